@@ -1,0 +1,95 @@
+#pragma once
+// A connection to one SQLite file: the stand-in for an ADO connection on Jet.
+//
+// Every connection turns foreign keys on, registers the LOCALE collation (system locale,
+// case ignored) and uses the rollback journal (no WAL), so a project stays one file.
+// Values reach SQL only as bound parameters: positional "?" with a QVariantList, or
+// named ":Name" / "@Name" with a QVariantMap. QDate binds as ISO text, bool as -1/0
+// (Jet's Yes/No), a null QVariant as NULL.
+//
+// Several connections may be open at once (project and option database). A Connection
+// is not copyable; it owns its sqlite3 handle and closes it in the destructor.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+
+struct sqlite3;
+
+namespace dd::db {
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing file. Throws DbError (Missing when the file does not exist,
+    // DamagedFile when it is no SQLite database). A connection that is open is closed first.
+    void open(const QString& path);
+    // Creates a new, empty database file (or opens it when it exists).
+    void create(const QString& path);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    QString path() const { return path_; }
+
+    // Runs one statement (or several separated by ";" when params are empty); returns the
+    // number of rows changed. Throws DbError.
+    int execute(const QString& sql, const QVariantList& params = {});
+    int execute(const QString& sql, const QVariantMap& params);
+    // First column of the first row, or a null QVariant when there is none.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    QVariant scalar(const QString& sql, const QVariantMap& params);
+    qint64 lastInsertRowId() const;
+
+    // ATTACH DATABASE ? AS alias, the path bound. alias must be a plain identifier.
+    void attach(const QString& path, const QString& alias);
+    void detach(const QString& alias);
+
+    bool tableExists(const QString& table, const QString& schema = "main");
+    bool columnExists(const QString& table, const QString& column, const QString& schema = "main");
+    QStringList columnNames(const QString& table, const QString& schema = "main");
+
+    bool inTransaction() const;
+
+    // The native number of the last failure on this connection (0 when the last statement
+    // succeeded): what NativeErrorCode reads from the error list.
+    long lastNativeError() const { return lastNative_; }
+    void setLastNativeError(long n) { lastNative_ = n; }
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    void openWith(const QString& path, int flags);
+    void configure();
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    long lastNative_ = 0;
+};
+
+// A transaction as a scoped object: rolls back in the destructor unless committed.
+// Nested transactions become savepoints, so a helper may open one inside a caller's.
+class Transaction {
+public:
+    explicit Transaction(Connection& c);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Connection& conn_;
+    QString savepoint_;  // empty for a top-level transaction
+    bool done_ = false;
+};
+
+// Is s a plain SQL identifier (letters, digits, underscore, not starting with a digit)?
+bool isIdentifier(const QString& s);
+
+}  // namespace dd::db

@@ -1,0 +1,71 @@
+#pragma once
+// Criteria of Recordset::find and Recordset::filter: ADO's small grammar, and the API that
+// keeps values apart from the text.
+//
+// Grammar (case of keywords ignored):
+//   expr    := term { OR term }
+//   term    := factor { AND factor }
+//   factor  := '(' expr ')' | field op value
+//   op      := = | <> | < | > | <= | >= | LIKE
+//   value   := 'text' (quote doubled inside) | #date# | number | NULL | TRUE | FALSE
+// Field names may be bracketed ([Field Name]). "F = Null" and "F IS NULL" test for Null.
+// Text compares ignore case, as Jet does. "=" is literal: "%" and "*" in its value match
+// themselves. LIKE takes "*" or "%" as any run of characters and "_" or "?" as one.
+//
+// Code that puts typed or stored text into a criterion builds it with Criteria::eq / like
+// (values kept apart from the text), never by building a criterion string.
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace dd::db {
+
+enum class CompareOp { Eq, Ne, Lt, Gt, Le, Ge, Like, IsNull, IsNotNull };
+
+class Criteria {
+public:
+    Criteria() = default;  // empty: matches every row
+
+    static Criteria compare(const QString& field, CompareOp op, const QVariant& value);
+    static Criteria eq(const QString& field, const QVariant& value) {
+        return compare(field, CompareOp::Eq, value);
+    }
+    // pattern uses "*" / "%" and "_" / "?" as wildcards.
+    static Criteria like(const QString& field, const QString& pattern) {
+        return compare(field, CompareOp::Like, pattern);
+    }
+    // Rows whose field starts with prefix; prefix is matched literally.
+    static Criteria startsWith(const QString& field, const QString& prefix);
+
+    // Parses ADO criteria text. Throws DbError (Kind::Usage) on a syntax error.
+    static Criteria parse(const QString& text);
+
+    Criteria operator&&(const Criteria& other) const;
+    Criteria operator||(const Criteria& other) const;
+
+    bool isEmpty() const { return !node_; }
+
+    struct Node;
+    const Node* root() const { return node_.get(); }
+
+private:
+    std::shared_ptr<const Node> node_;
+};
+
+struct Criteria::Node {
+    enum class Kind { Compare, And, Or } kind = Kind::Compare;
+    QString field;
+    CompareOp op = CompareOp::Eq;
+    QVariant value;
+    bool literalPrefix = false;  // startsWith: value is a literal prefix
+    std::shared_ptr<const Node> left, right;
+};
+
+// Does value satisfy "value op operand" by Jet's rules (text without regard to case)?
+bool compareValues(const QVariant& value, CompareOp op, const QVariant& operand);
+// LIKE with "*"/"%" and "_"/"?" wildcards, case ignored.
+bool likeMatch(const QString& text, const QString& pattern);
+
+}  // namespace dd::db

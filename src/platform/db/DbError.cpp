@@ -1,0 +1,42 @@
+#include "platform/db/DbError.h"
+
+#include <sqlite3.h>
+
+namespace dd::db {
+
+DbError::DbError(Kind kind, const QString& message, int sqliteCode, long nativeNumber)
+    : std::runtime_error(message.toStdString()),
+      kind_(kind),
+      message_(message),
+      sqliteCode_(sqliteCode),
+      native_(nativeNumber) {}
+
+long DbError::number() const {
+    switch (kind_) {
+        case Kind::Duplicate: return kGenericFailure;
+        case Kind::Closed: return 3704;     // operation not allowed when the object is closed
+        case Kind::Usage: return 3265;      // item not found in the collection
+        case Kind::RowMissing: return -2147217864;  // row cannot be located for updating
+        default: return kGenericFailure;
+    }
+}
+
+DbError DbError::fromSqlite(int code, const QString& sqliteMessage) {
+    const int primary = code & 0xff;
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        return DbError(Kind::Duplicate,
+                       "The changes you requested to the table were not successful because they "
+                       "would create duplicate values in the index, primary key, or relationship.",
+                       code, kNativeDuplicate);
+    }
+    if (primary == SQLITE_CONSTRAINT) return DbError(Kind::Constraint, sqliteMessage, code);
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        return DbError(Kind::DamagedFile, kDamagedFileText, code);
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM)
+        return DbError(Kind::ReadOnly, sqliteMessage, code);
+    if (sqliteMessage.startsWith("no such table") || sqliteMessage.startsWith("no such column"))
+        return DbError(Kind::DamagedFile, kDamagedFileText, code);
+    return DbError(Kind::Other, sqliteMessage, code);
+}
+
+}  // namespace dd::db

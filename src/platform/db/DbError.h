@@ -1,0 +1,57 @@
+#pragma once
+// The one error type of the database layer.
+//
+// It carries what the pages test of a failed statement, as ADO's error object did:
+// the message, the SQLite result code, the provider's error number (hresult) and the
+// engine's native number. A unique-index violation is the provider's "generic failure"
+// with the native number kNativeDuplicate; a missing table or column reads as a damaged
+// file. Helpers never catch it: it travels to the event handler that started the work.
+
+#include <QString>
+#include <stdexcept>
+
+namespace dd::db {
+
+// Jet's native number for a duplicate value in a unique index.
+inline constexpr long kNativeDuplicate = -105121349;
+// The provider's "generic failure" (E_FAIL), the error number of a duplicate label.
+inline constexpr long kGenericFailure = -2147467259;
+inline constexpr const char* kDamagedFileText = "The file has incorrect structure.";
+
+class DbError : public std::runtime_error {
+public:
+    enum class Kind {
+        Other,        // any other failure of the engine
+        Duplicate,    // unique index or primary key violated
+        Constraint,   // other constraint (foreign key, not null, check)
+        DamagedFile,  // missing table or column, not a database, corrupt file
+        Missing,      // the file does not exist
+        ReadOnly,     // the file or its folder is write protected
+        Closed,       // the connection or recordset is not open
+        Usage,        // misuse of the layer (bad criterion, no current row, unknown field)
+        RowMissing,   // an update or delete found no row to change
+    };
+
+    DbError(Kind kind, const QString& message, int sqliteCode = 0, long nativeNumber = 0);
+
+    Kind kind() const { return kind_; }
+    const QString& message() const { return message_; }
+    int sqliteCode() const { return sqliteCode_; }
+    long nativeError() const { return native_; }
+    // ADO's Err.Number: kGenericFailure for a duplicate, else a number derived from the kind.
+    long number() const;
+
+    bool isDuplicate() const { return kind_ == Kind::Duplicate; }
+    bool isGenericFailure() const { return number() == kGenericFailure; }
+
+    // Builds the error for a failed SQLite call on a handle (may be null) and result code.
+    static DbError fromSqlite(int code, const QString& sqliteMessage);
+
+private:
+    Kind kind_;
+    QString message_;
+    int sqliteCode_;
+    long native_;
+};
+
+}  // namespace dd::db

@@ -1,0 +1,145 @@
+#include "platform/gui/DialogBackend.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace dd::gui {
+namespace {
+
+std::unique_ptr<DialogBackend>& installed() {
+    static std::unique_ptr<DialogBackend> backend = std::make_unique<QtDialogBackend>();
+    return backend;
+}
+
+QMessageBox::Icon iconOf(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Warning: return QMessageBox::Warning;
+        case MessageKind::Error: return QMessageBox::Critical;
+        case MessageKind::Question: return QMessageBox::Question;
+        case MessageKind::Information: break;
+    }
+    return QMessageBox::Information;
+}
+
+std::optional<QString> nonEmpty(const QString& s) {
+    if (s.isEmpty()) return std::nullopt;
+    return s;
+}
+
+QString startPath(const FileRequest& r) {
+    if (r.fileName.isEmpty()) return r.folder;
+    if (r.folder.isEmpty()) return r.fileName;
+    return QDir(r.folder).filePath(r.fileName);
+}
+
+}  // namespace
+
+DialogBackend& dialogs() { return *installed(); }
+
+std::unique_ptr<DialogBackend> setDialogBackend(std::unique_ptr<DialogBackend> backend) {
+    std::unique_ptr<DialogBackend> previous = std::move(installed());
+    installed() = std::move(backend);
+    return previous;
+}
+
+int QtDialogBackend::message(const MessageRequest& request) {
+    if (presenter_) return presenter_(request);
+    QMessageBox box(iconOf(request.kind), request.title, request.text, QMessageBox::NoButton,
+                    parent_);
+    QStringList captions = request.buttons.isEmpty() ? QStringList{"OK"} : request.buttons;
+    std::vector<QPushButton*> buttons;
+    for (const QString& caption : captions)
+        buttons.push_back(box.addButton(caption, QMessageBox::AcceptRole));
+    if (request.defaultButton >= 0 && request.defaultButton < static_cast<int>(buttons.size()))
+        box.setDefaultButton(buttons[request.defaultButton]);
+    int cancel = request.cancelButton >= 0 ? request.cancelButton : request.defaultButton;
+    if (cancel >= 0 && cancel < static_cast<int>(buttons.size()))
+        box.setEscapeButton(buttons[cancel]);
+    box.exec();
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i]) return static_cast<int>(i);
+    return cancel;
+}
+
+std::optional<QString> QtDialogBackend::openFile(const FileRequest& request) {
+    QFileDialog::Options options;
+    return nonEmpty(
+        QFileDialog::getOpenFileName(parent_, request.title, startPath(request), request.filter,
+                                     nullptr, options));
+}
+
+std::optional<QString> QtDialogBackend::saveFile(const FileRequest& request) {
+    QFileDialog::Options options;
+    if (!request.confirmOverwrite) options |= QFileDialog::DontConfirmOverwrite;
+    return nonEmpty(QFileDialog::getSaveFileName(parent_, request.title, startPath(request),
+                                                 request.filter, nullptr, options));
+}
+
+std::optional<QString> QtDialogBackend::chooseFolder(const FileRequest& request) {
+    return nonEmpty(QFileDialog::getExistingDirectory(parent_, request.title, request.folder));
+}
+
+std::optional<QString> QtDialogBackend::choosePrinter(const PrinterRequest& request) {
+    bool ok = false;
+    int current = std::max(0, static_cast<int>(request.printers.indexOf(request.current)));
+    QString chosen = QInputDialog::getItem(parent_, "Printer", "Printer:", request.printers,
+                                           current, false, &ok);
+    if (!ok) return std::nullopt;
+    return chosen;
+}
+
+QStringList ScriptedDialogBackend::messageTexts() const {
+    QStringList texts;
+    for (const Record& r : asked_)
+        if (r.what == Asked::Message) texts << r.message.text;
+    return texts;
+}
+
+int ScriptedDialogBackend::message(const MessageRequest& request) {
+    asked_.push_back({Asked::Message, request, {}, {}});
+    if (!answers_.empty() && std::holds_alternative<int>(answers_.front())) {
+        int answer = std::get<int>(answers_.front());
+        answers_.pop_front();
+        return answer;
+    }
+    return request.defaultButton;
+}
+
+std::optional<QString> ScriptedDialogBackend::takePath(Asked what, const FileRequest& f,
+                                                       const PrinterRequest& p) {
+    asked_.push_back({what, {}, f, p});
+    if (!answers_.empty() && std::holds_alternative<std::optional<QString>>(answers_.front())) {
+        auto answer = std::get<std::optional<QString>>(answers_.front());
+        answers_.pop_front();
+        return answer;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ScriptedDialogBackend::openFile(const FileRequest& request) {
+    return takePath(Asked::OpenFile, request, {});
+}
+
+std::optional<QString> ScriptedDialogBackend::saveFile(const FileRequest& request) {
+    return takePath(Asked::SaveFile, request, {});
+}
+
+std::optional<QString> ScriptedDialogBackend::chooseFolder(const FileRequest& request) {
+    return takePath(Asked::ChooseFolder, request, {});
+}
+
+std::optional<QString> ScriptedDialogBackend::choosePrinter(const PrinterRequest& request) {
+    return takePath(Asked::ChoosePrinter, {}, request);
+}
+
+ScopedScriptedDialogs::ScopedScriptedDialogs() {
+    auto backend = std::make_unique<ScriptedDialogBackend>();
+    backend_ = backend.get();
+    previous_ = setDialogBackend(std::move(backend));
+}
+
+ScopedScriptedDialogs::~ScopedScriptedDialogs() { setDialogBackend(std::move(previous_)); }
+
+}  // namespace dd::gui
