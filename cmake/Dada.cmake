@@ -14,6 +14,14 @@ function(dada_library target)
         set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
     file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp ${A_DIR}/*.h)
+    file(GLOB cpps CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
+    if(NOT cpps)
+        # Nothing built here yet: an interface library keeps the dependents linking.
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+        target_link_libraries(${target} INTERFACE ${A_DEPS})
+        return()
+    endif()
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${A_DEPS})
@@ -44,3 +52,22 @@ function(dada_test target)
 endfunction()
 
 include(GoogleTest)
+
+# dada_subsystem(<sub> [DEPS <libs...>] [UI_DEPS <libs...>])
+#   The two libraries of a subsystem folder src/<sub>: dada_<sub>, its logic (QtCore and the
+#   database layer: everything tests drive without a window), and dada_<sub>_ui, its windows
+#   and controls from src/<sub>/ui.
+function(dada_subsystem sub)
+    cmake_parse_arguments(A "" "" "DEPS;UI_DEPS" ${ARGN})
+    dada_library(dada_${sub} DEPS dada_core ${A_DEPS})
+    dada_library(dada_${sub}_ui DIR ${CMAKE_CURRENT_SOURCE_DIR}/ui
+        DEPS dada_${sub} dada_controls dada_core_ui ${A_UI_DEPS})
+endfunction()
+
+# dada_subsystem_tests(<sub>)
+#   test_<sub> from tests/<sub>/*.cpp (linked with the logic) and test_<sub>_ui from
+#   tests/<sub>/ui/*.cpp (linked with the windows); either is skipped while it has no file.
+function(dada_subsystem_tests sub)
+    dada_test(test_${sub} DEPS dada_${sub})
+    dada_test(test_${sub}_ui DIR ${CMAKE_CURRENT_SOURCE_DIR}/ui DEPS dada_${sub}_ui)
+endfunction()
