@@ -1,0 +1,65 @@
+#include "core/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace dd::core {
+namespace {
+
+ProgramPaths paths;
+
+QString InFolder(const QString& folder, const QString& name) {
+    return QDir(folder).filePath(name);
+}
+
+QString DocumentsFolder(const QString& given) {
+    if (!given.isEmpty()) return given;
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!docs.isEmpty()) return docs;
+    return QDir::homePath();
+}
+
+// The folder for pl.INI and pl.opm: the program folder when it can be written, else the
+// user's data folder, created when missing.
+QString DataFolder(const QString& appFolder, const QString& userDataFolder) {
+    if (FolderIsWritable(appFolder)) return appFolder;
+    QString folder = userDataFolder;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty()) return appFolder;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+}  // namespace
+
+const ProgramPaths& Paths() {
+    return paths;
+}
+
+bool FolderIsWritable(const QString& folder) {
+    if (!QFileInfo(folder).isDir()) return false;
+    QTemporaryFile probe(InFolder(folder, QStringLiteral("write-test-XXXXXX")));
+    return probe.open();
+}
+
+void SetUpPaths(const QString& appFolder, const QString& userDataFolder,
+                const QString& documentsFolder) {
+    ProgramPaths p;
+    p.appFolder = QDir::cleanPath(appFolder);
+    p.dataFolder = QDir::cleanPath(DataFolder(p.appFolder, userDataFolder));
+    p.timetablesFolder = InFolder(DocumentsFolder(documentsFolder), QStringLiteral("TimeTables"));
+    p.iniFilePath = InFolder(p.dataFolder, QStringLiteral("pl.INI"));
+    p.optionDbPath = InFolder(p.dataFolder, QStringLiteral("pl.opm"));
+    p.optionTemplatePath = InFolder(p.appFolder, QStringLiteral("pl.opp"));
+    p.logoPath = InFolder(p.appFolder, QStringLiteral("pl.gif"));
+    p.styleSheetPath = InFolder(p.appFolder, QStringLiteral("pl.css"));
+    p.dotsImagePath = InFolder(p.appFolder, QStringLiteral("dots.gif"));
+    p.helpFilePath = InFolder(p.appFolder, QStringLiteral("Pl-Eng.chm"));
+    p.exampleProjectPath = InFolder(p.timetablesFolder, QStringLiteral("example.plr"));
+    paths = p;
+}
+
+}  // namespace dd::core

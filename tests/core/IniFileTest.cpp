@@ -1,0 +1,242 @@
+// The settings file: the line format, the sections with their defaults and acceptance rules,
+// the recent projects, and the program paths that place the file.
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+
+#include "core/IniFile.h"
+#include "core/Paths.h"
+#include "support/TempDir.h"
+
+namespace dd::core {
+namespace {
+
+class IniFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetUpPaths(dir.path(), dir.file("userdata"), dir.path());
+        Settings() = IniSettings();
+        SetRecentMenuBuilder(nullptr);
+    }
+    void TearDown() override { SetRecentMenuBuilder(nullptr); }
+
+    void WriteFile(const QByteArray& text) {
+        QFile f(Paths().iniFilePath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QByteArray FileText() {
+        QFile f(Paths().iniFilePath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(IniFileTest, MissingFileIsCreatedEmptyAndEverySectionReadsEmpty) {
+    ASSERT_FALSE(QFile::exists(Paths().iniFilePath));
+    EXPECT_TRUE(ReadIniSection("[recent files]").isEmpty());
+    EXPECT_TRUE(QFile::exists(Paths().iniFilePath));
+    EXPECT_EQ(FileText(), QByteArray());
+}
+
+TEST_F(IniFileTest, ReadsValueLinesUpToTheNextSection) {
+    WriteFile(
+        "[a]\r\nx\r\n\r\ny, with comma\r\n[b]\r\nz\r\n[a]\r\nsecond\r\n[last]\r\n[tail]\nt1\nt2");
+    EXPECT_EQ(ReadIniSection("[a]"), QStringList({"x", "", "y, with comma"}));
+    EXPECT_EQ(ReadIniSection("[b]"), QStringList({"z"}));
+    EXPECT_TRUE(ReadIniSection("[last]").isEmpty());
+    EXPECT_EQ(ReadIniSection("[tail]"), QStringList({"t1", "t2"}));  // LF alone, no final break
+    EXPECT_TRUE(ReadIniSection("[A]").isEmpty());                    // names compare exactly
+    EXPECT_TRUE(ReadIniSection("[missing]").isEmpty());
+}
+
+TEST_F(IniFileTest, WriteReplacesEveryOccurrenceKeepsOrderAndAppendsNewSections) {
+    WriteFile("[a]\r\nold1\r\nold2\r\n[b]\r\nb1\r\n[a]\r\nold3\r\n[turn]");
+    WriteIniSection("[a]", {"new"});
+    WriteIniSection("[turn]", {"5"});
+    WriteIniSection("[c]", {"c1", "c2"});
+    EXPECT_EQ(
+        FileText(),
+        QByteArray("[a]\r\nnew\r\n[b]\r\nb1\r\n[a]\r\nnew\r\n[turn]\r\n5\r\n[c]\r\nc1\r\nc2\r\n"));
+    WriteIniSection("[b]", {});
+    EXPECT_TRUE(ReadIniSection("[b]").isEmpty());
+    EXPECT_EQ(ReadIniSection("[turn]"), QStringList({"5"}));
+}
+
+TEST_F(IniFileTest, FolderWithACommaSurvivesARewrite) {
+    IniSettings s;
+    IniCurrentIds ids;
+    s.folders[kProjectFolder] = "/home/me/plans, 2024";
+    SaveIni(s, ids);
+    IniSettings back;
+    LoadIni(back, ids);
+    EXPECT_EQ(back.folders[kProjectFolder], "/home/me/plans, 2024");
+    EXPECT_EQ(ReadIniSection("[open file]").size(), 1);
+}
+
+TEST_F(IniFileTest, WriteLeavesNoTemporaryFileBehind) {
+    WriteIniSection("[a]", {"1"});
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_EQ(files, QStringList({"pl.INI"}));
+}
+
+TEST_F(IniFileTest, MagnificationAcceptsOnlyZoomsBetween49And151Percent) {
+    struct Case {
+        QByteArray lines;
+        float slot0, slot1;
+        bool maximized;
+        QStringList written;
+    };
+    const Case cases[] = {
+        {"150\r\n48\r\nN", 1.5f, 1.0f, false, {"150", "100", "N"}},
+        {"151\r\n49", 1.51f, 0.49f, true, {"151", "49", "Y"}},
+        {"152\r\nabc\r\nY", 1.0f, 1.0f, true, {"100", "100", "Y"}},
+        {"110", 1.1f, 1.0f, true, {"110", "100", "Y"}},
+        {"", 1.0f, 1.0f, true, {"100", "100", "Y"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        WriteFile("[magnification]\r\n" + c.lines);
+        IniSettings s;
+        IniCurrentIds ids;
+        LoadIni(s, ids);
+        EXPECT_FLOAT_EQ(s.magnification[0], c.slot0);
+        EXPECT_FLOAT_EQ(s.magnification[1], c.slot1);
+        EXPECT_EQ(s.previewMaximized, c.maximized);
+        SaveIni(s, ids);
+        EXPECT_EQ(ReadIniSection("[magnification]"), c.written);
+    }
+}
+
+TEST_F(IniFileTest, OptionSectionIsTakenOnlyWithTheExactNumberOfLines) {
+    WriteFile(
+        "[construction]\r\nY\r\nY\r\nY\r\nY\r\n"          // four lines of five: defaults stay
+        "[free students]\r\nY\r\nN\r\n"                   // exact
+        "[print]\r\nY\r\nY\r\nN\r\nN\r\nx\r\ny\r\nz\r\n"  // seven of six
+        "[timetable deletion]\r\nY\r\n"
+        "[elective]\r\n");
+    IniSettings s;
+    IniCurrentIds ids;
+    LoadIni(s, ids);
+    EXPECT_EQ(s.constructionOptions, QStringList({"N", "N", "N", "N", "N"}));
+    EXPECT_EQ(s.freeStudentsOptions, QStringList({"Y", "N"}));
+    EXPECT_EQ(s.printOptions, QStringList({"N", "N", "Y", "Y", "", ""}));
+    EXPECT_EQ(s.timetableDeletionOption, "Y");
+    EXPECT_EQ(s.electiveUseTeachers, "N");
+    EXPECT_EQ(s.individualUnitsOptions.size(), 7);
+    EXPECT_EQ(s.tabularTeachersOptions.size(), 9);
+}
+
+TEST_F(IniFileTest, CurrentIdsReadAsWholeNumbersOrMinusOne) {
+    struct Case {
+        QByteArray line;
+        long id;
+    };
+    const Case cases[] = {{"12", 12}, {"", -1}, {"abc", -1}, {" 7 ", 7}, {"-1", -1}, {"3x", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        WriteFile("[arrangement]\r\n" + c.line + "\r\n[timetable]\r\n[turn]\r\n4");
+        IniSettings s;
+        IniCurrentIds ids;
+        LoadIni(s, ids);
+        EXPECT_EQ(ids.arrangementId, c.id);
+        EXPECT_EQ(ids.timetableId, -1);
+        EXPECT_EQ(ids.turnId, 4);
+    }
+}
+
+TEST_F(IniFileTest, SaveAndLoadRoundTripEverySection) {
+    IniSettings s;
+    for (size_t i = 0; i < s.folders.size(); ++i) s.folders[i] = QString("/f%1").arg(i);
+    s.magnification = {1.25f, 0.75f};
+    s.previewMaximized = false;
+    s.individualUnitsOptions[6] = "Y";
+    s.individualStudentsOptions[0] = "Y";
+    s.individualTeachersOptions[4] = "Y";
+    s.individualRoomsOptions[5] = "Y";
+    s.tabularUnitsOptions[8] = "Y";
+    s.tabularRoomsOptions[7] = "Y";
+    s.tabularTeachersOptions[0] = "Y";
+    s.constructionOptions[2] = "Y";
+    s.timetableDeletionOption = "Y";
+    s.electiveUseTeachers = "Y";
+    s.printOptions[4] = "3";
+    const IniCurrentIds ids{3, 8, 1};
+    SaveIni(s, ids);
+
+    IniSettings back;
+    IniCurrentIds backIds;
+    LoadIni(back, backIds);
+    EXPECT_EQ(back.folders, s.folders);
+    EXPECT_EQ(back.magnification, s.magnification);
+    EXPECT_FALSE(back.previewMaximized);
+    EXPECT_EQ(back.individualUnitsOptions, s.individualUnitsOptions);
+    EXPECT_EQ(back.individualStudentsOptions, s.individualStudentsOptions);
+    EXPECT_EQ(back.individualTeachersOptions, s.individualTeachersOptions);
+    EXPECT_EQ(back.individualRoomsOptions, s.individualRoomsOptions);
+    EXPECT_EQ(back.tabularUnitsOptions, s.tabularUnitsOptions);
+    EXPECT_EQ(back.tabularRoomsOptions, s.tabularRoomsOptions);
+    EXPECT_EQ(back.tabularTeachersOptions, s.tabularTeachersOptions);
+    EXPECT_EQ(back.constructionOptions, s.constructionOptions);
+    EXPECT_EQ(back.timetableDeletionOption, "Y");
+    EXPECT_EQ(back.electiveUseTeachers, "Y");
+    EXPECT_EQ(back.printOptions, s.printOptions);
+    EXPECT_EQ(backIds.arrangementId, 3);
+    EXPECT_EQ(backIds.timetableId, 8);
+    EXPECT_EQ(backIds.turnId, 1);
+    EXPECT_TRUE(ReadIniSection("[recent files]").isEmpty());  // written only by AddRecentFile
+}
+
+TEST_F(IniFileTest, RecentFilesKeepFiveNewestFirstAndRebuildTheMenu) {
+    WriteFile("[recent files]\r\n/a\r\n\r\n/b\r\n/c\r\n/d\r\n/e\r\n/f\r\n");
+    IniCurrentIds ids;
+    LoadIni(Settings(), ids);
+    EXPECT_EQ(Settings().recentFiles, QStringList({"/a", "/b", "/c", "/d"}));
+
+    QStringList menu;
+    SetRecentMenuBuilder([&](const QStringList& list) { menu = list; });
+    AddRecentFile("/c");  // listed: moves to the head, the others keep their order
+    EXPECT_EQ(Settings().recentFiles, QStringList({"/c", "/a", "/b", "/d"}));
+    AddRecentFile("/x");
+    AddRecentFile("/y");  // a sixth distinct project drops the oldest
+    EXPECT_EQ(Settings().recentFiles, QStringList({"/y", "/x", "/c", "/a", "/b"}));
+    AddRecentFile("/A");  // letter case matters
+    EXPECT_EQ(Settings().recentFiles, QStringList({"/A", "/y", "/x", "/c", "/a"}));
+    EXPECT_EQ(menu, Settings().recentFiles);
+    EXPECT_EQ(ReadIniSection("[recent files]"), Settings().recentFiles);
+}
+
+TEST(PathsTest, WritableProgramFolderHoldsEveryFile) {
+    test::TempDir dir;
+    SetUpPaths(dir.path(), dir.file("userdata"), dir.file("docs"));
+    const ProgramPaths& p = Paths();
+    EXPECT_EQ(p.dataFolder, dir.path());
+    EXPECT_EQ(p.iniFilePath, dir.file("pl.INI"));
+    EXPECT_EQ(p.optionDbPath, dir.file("pl.opm"));
+    EXPECT_EQ(p.optionTemplatePath, dir.file("pl.opp"));
+    EXPECT_EQ(p.styleSheetPath, dir.file("pl.css"));
+    EXPECT_EQ(p.timetablesFolder, dir.file("docs/TimeTables"));
+    EXPECT_EQ(p.exampleProjectPath, dir.file("docs/TimeTables/example.plr"));
+    EXPECT_FALSE(QDir(p.timetablesFolder).exists());  // never created
+}
+
+TEST(PathsTest, UnwritableProgramFolderMovesSettingsAndOptionDatabaseToUserData) {
+    test::TempDir dir;
+    // A program "folder" that is no folder cannot take new files, whoever runs the test.
+    QFile blocker(dir.file("program"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SetUpPaths(dir.file("program"), dir.file("userdata"), dir.path());
+    const ProgramPaths& p = Paths();
+    EXPECT_EQ(p.iniFilePath, dir.file("userdata/pl.INI"));
+    EXPECT_EQ(p.optionDbPath, dir.file("userdata/pl.opm"));
+    EXPECT_EQ(p.optionTemplatePath, dir.file("program/pl.opp"));  // read-only files stay
+    EXPECT_TRUE(QDir(dir.file("userdata")).exists());
+    WriteIniSection("[a]", {"1"});
+    EXPECT_EQ(ReadIniSection("[a]"), QStringList({"1"}));
+}
+
+}  // namespace
+}  // namespace dd::core
