@@ -1,23 +1,343 @@
 #include "core/MGlavni.h"
 
+#include <QCoreApplication>
 #include <cstdio>
+
+#include "platform/db/DbError.h"
 
 namespace dd::core {
 namespace {
+
+MessageHandler fallbackHandler;
 MessageHandler* installedHandler = nullptr;
+StatusLineTarget* statusLine = nullptr;
+CommandBarTarget* commandBar = nullptr;
+bool busy = false;
+bool progressOpen = false;
+bool progressHidden = false;
+RunTimeError currentError;
+
+MessageHandler& handler() {
+    return installedHandler ? *installedHandler : fallbackHandler;
 }
 
-MessageHandler* setMessageHandler(MessageHandler* handler) {
+bool isWholeOrSingle(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString numberText(const QVariant& v) {
+    const QString digits = v.typeId() == QMetaType::Float
+                               ? QString::number(static_cast<double>(v.toFloat()), 'g', 7)
+                               : v.toString();
+    return digits.startsWith('-') ? digits : " " + digits;
+}
+
+int flagsForMode(int lowByte) {
+    switch (lowByte) {
+        case kMsgInfo:
+        case kMsgInfoBeep:
+            return kFlagsInformation;
+        case kMsgWarning:
+            return kFlagsExclamation;
+        case kMsgError:
+        case kMsgCurrentError:
+            return kFlagsCritical;
+        case kMsgQuestion:
+            return kFlagsQuestion;
+        default:
+            return 0;
+    }
+}
+
+// Mode 5: the fixed texts of the three file errors, or the caller's text with the error's
+// description and number appended after the substitution (so a "#" in it stays).
+void applyCurrentError(QString& text, int& flags, QString& suffix) {
+    const RunTimeError e = currentError;
+    if (e.number == kErrTableMissing) {
+        text = "The file has incorrect structure.";
+    } else if (e.number == kErrFileNotFound) {
+        text = "File # does not exist.";
+    } else if (e.number == kErrWriteProtected) {
+        text = "File # is write protected.\r\nRemove protection and try again.";
+    } else {
+        flags = kFlagsCritical;
+        if (e.number != 0 || !e.description.isEmpty())
+            suffix = "\r\n" + e.description + " (" + QString::number(e.number) + ")";
+        return;
+    }
+    flags = kFlagsExclamation;
+}
+
+int iconForFlags(int flags) {
+    if (flags & 32) return kIconWarning;
+    if (flags & 16) return kIconError;
+    return kIconInformation;
+}
+
+void reshowProgressIfAny() {
+    if (!progressOpen) return;
+    if (progressHidden) handler().progressReshow();
+    progressHidden = false;
+    DoEvents();
+}
+
+int runShowMessage(int mode, QString text, const QVariant& arg1, const QVariant& arg2, bool quote) {
+    if (busy) SetBusy(false);
+    const int low = mode & 0xFF;
+    int flags = 0;
+    QString suffix;
+    if (mode == kMsgStatusWarning) {
+        if (text.isEmpty()) {
+            ClearStatusText();
+            return 0;
+        }
+    } else {
+        if (!progressOpen && low == kMsgCloseProgress) return 0;
+        if (low == kMsgProgress || low == kMsgCloseProgress) {
+            ProgressMessage(text, low == kMsgProgress, arg1, arg2);
+            return 0;
+        }
+        if (progressOpen) {
+            if (mode & kKeepProgress) {
+                handler().progressHide();
+                progressHidden = true;
+            } else {
+                CloseProgressMessage();
+            }
+        }
+        flags = flagsForMode(low);
+        if (text.isEmpty()) text = kInternalErrorText;
+        if (low == kMsgCurrentError) applyCurrentError(text, flags, suffix);
+    }
+    text = SubstituteHash(SubstituteHash(text, arg1, quote), arg2, quote) + suffix;
+    int result = 0;
+    if (low == kMsgStatus || low == kMsgStatusWarning)
+        ShowStatusText(text, low == kMsgStatusWarning);
+    else
+        result = ShowMessageWindow(text, flags, low != kMsgInfo);
+    reshowProgressIfAny();
+    return result;
+}
+
+}  // namespace
+
+// ---- handler ----
+
+int MessageHandler::showMessage(int mode, const QString& text, const QVariant& arg1,
+                                const QVariant& arg2, bool quote) {
+    return runShowMessage(mode, text, arg1, arg2, quote);
+}
+
+int MessageHandler::showModal(const QString& text, int /*iconType*/,
+                              const std::vector<int>& buttonIds) {
+    std::fprintf(stderr, "%s: %s\n", kProductTitle, qPrintable(text));
+    return buttonIds.empty() ? 0 : static_cast<int>(buttonIds.size()) - 1;
+}
+
+void MessageHandler::progressShow(const QString& text) {
+    std::fprintf(stderr, "%s: %s\n", kProductTitle, qPrintable(text));
+}
+
+void MessageHandler::progressFinal(const QString& text) {
+    std::fprintf(stderr, "%s: %s\n", kProductTitle, qPrintable(text));
+}
+
+void MessageHandler::beep(int /*type*/) {}
+
+MessageHandler* setMessageHandler(MessageHandler* h) {
     MessageHandler* previous = installedHandler;
-    installedHandler = handler;
+    installedHandler = h;
     return previous;
 }
 
+// ---- messages ----
+
 int ShowMessage(int mode, const QString& text, const QVariant& arg1, const QVariant& arg2,
                 bool quote) {
-    if (installedHandler) return installedHandler->showMessage(mode, text, arg1, arg2, quote);
-    std::fprintf(stderr, "DadadeDeziv [%d]: %s\n", mode, qPrintable(text));
-    return (mode & 0xff) == kMsgQuestion ? kAnswerNo : 0;
+    return handler().showMessage(mode, text, arg1, arg2, quote);
+}
+
+QString SubstituteHash(const QString& text, const QVariant& value, bool quote) {
+    const int hash = text.indexOf('#');
+    if (hash < 0) return text;
+    QString inserted;
+    if (value.isValid() && isWholeOrSingle(value)) {
+        inserted = numberText(value);
+    } else if (value.typeId() == QMetaType::QString) {
+        inserted = value.toString();
+        if (quote && !inserted.isEmpty()) inserted = " '" + inserted + "'";
+    }
+    return text.left(hash) + inserted + text.mid(hash + 1);
+}
+
+int ShowMessageWindow(const QString& text, int flags, bool beep) {
+    DoEvents();
+    const bool yesNo = (flags & 0xF) == kFlagsYesNo;
+    const std::vector<int> buttons = yesNo ? std::vector<int>{46, 47} : std::vector<int>{32};
+    if (beep) handler().beep(0);
+    const int answer = handler().showModal(text, iconForFlags(flags), buttons);
+    if (yesNo) return answer == 0 ? kAnswerYes : kAnswerNo;
+    return 1;
+}
+
+bool ConfirmAction(const QString& text, const QString& text2, const QVariant& arg,
+                   int actionButton) {
+    const bool wasBusy = busy;
+    if (wasBusy) SetBusy(false);
+    QString message;
+    if (text2.isEmpty())
+        message = text;
+    else if (text.isEmpty())
+        message = text2;
+    else
+        message = text + "\r\n" + text2;
+    message = SubstituteHash(message, arg, true);
+    handler().beep(0);
+    const bool confirmed = handler().showModal(message, kIconWarning, {actionButton, 31}) == 0;
+    if (confirmed && wasBusy) SetBusy(true);
+    return confirmed;
+}
+
+// ---- progress ----
+
+void ProgressMessage(const QString& text, bool show, const QVariant& arg1, const QVariant& arg2) {
+    if (text.isEmpty()) {
+        if (progressOpen) CloseProgressMessage();
+        return;
+    }
+    progressOpen = true;
+    const QString filled = SubstituteHash(SubstituteHash(text, arg1, true), arg2, true);
+    if (show) {
+        progressHidden = false;
+        handler().progressShow(filled + " ...");
+        DoEvents();
+        return;
+    }
+    handler().beep(3);
+    handler().progressFinal(filled);
+    CloseProgressMessage();
+}
+
+void CloseProgressMessage() {
+    if (progressOpen) handler().progressClose();
+    progressOpen = false;
+    progressHidden = false;
+}
+
+bool ProgressOpen() {
+    return progressOpen;
+}
+
+// ---- status line ----
+
+void ShowStatusText(const QString& text, bool warning) {
+    if (!statusLine) return;
+    if (warning)
+        statusLine->setStatusWarningText(text);
+    else
+        statusLine->setStatusText(text);
+    DoEvents();
+}
+
+void ClearStatusText() {
+    if (statusLine && statusLine->statusTextSet()) statusLine->setStatusText(QString());
+}
+
+void SetStatusDataChanged(bool changed) {
+    if (statusLine) statusLine->setStatusDataChanged(changed);
+}
+
+void SetCommandBarDataChanged() {
+    if (commandBar) commandBar->SetDataChanged();
+}
+
+void SetStatusLine(StatusLineTarget* line) {
+    statusLine = line;
+}
+StatusLineTarget* StatusLine() {
+    return statusLine;
+}
+void SetCommandBar(CommandBarTarget* bar) {
+    commandBar = bar;
+}
+CommandBarTarget* CommandBar() {
+    return commandBar;
+}
+
+// ---- busy state ----
+
+void SetBusy(bool on) {
+    handler().setBusyPointer(on);
+    busy = on;
+    DoEvents();
+}
+
+bool Busy() {
+    return busy;
+}
+
+void DoEvents() {
+    static bool running = false;
+    if (running || !QCoreApplication::instance()) return;
+    running = true;
+    QCoreApplication::processEvents();
+    running = false;
+}
+
+// ---- run-time errors ----
+
+void SetCurrentError(long number, const QString& description) {
+    currentError = RunTimeError{number, description};
+}
+
+void SetCurrentError(const std::exception& error) {
+    const auto* db = dynamic_cast<const dd::db::DbError*>(&error);
+    if (!db) {
+        SetCurrentError(0, QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    using Kind = dd::db::DbError::Kind;
+    switch (db->kind()) {
+        case Kind::DamagedFile:
+            SetCurrentError(kErrTableMissing, db->message());
+            return;
+        case Kind::Missing:
+            SetCurrentError(kErrFileNotFound, db->message());
+            return;
+        case Kind::ReadOnly:
+            SetCurrentError(kErrWriteProtected, db->message());
+            return;
+        default:
+            SetCurrentError(db->number(), db->message());
+    }
+}
+
+void ClearCurrentError() {
+    currentError = RunTimeError{};
+}
+
+RunTimeError CurrentError() {
+    return currentError;
+}
+
+int ReportError(const std::exception& error, const QString& text, const QVariant& arg1) {
+    SetCurrentError(error);
+    const int result = ShowMessage(kMsgCurrentError, text, arg1);
+    ClearCurrentError();
+    return result;
 }
 
 }  // namespace dd::core

@@ -1,14 +1,20 @@
 #pragma once
-// The message interface of the whole program: ShowMessage and its modes.
+// The message interface of the whole program: ShowMessage and its modes, confirmations, the
+// progress message, the status-line procedures and the busy state.
 //
 // The procedures live below the windows so that logic code (the database helpers, the
-// project files) can report through them. What a message looks like is decided by the
-// installed MessageHandler: the program installs the one of the core's windows (the
-// message window, the progress window and the status line); with none installed a message
-// is written to stderr and a question is answered No.
+// project files) can report through them. The rules (modes, "#" substitution, which window
+// and which buttons, the progress window's life) are decided here; what a message looks
+// like is left to the installed MessageHandler. The program installs the one of the core's
+// windows (the message window, the progress window, the pointer); with none installed a
+// message is written to stderr and a question is answered No. The status line and the
+// command bar are reached through small interfaces that the controls implement and the page
+// map installs when it places the command bar; before that the status procedures do nothing.
 
 #include <QString>
 #include <QVariant>
+#include <exception>
+#include <vector>
 
 namespace dd::core {
 
@@ -29,18 +35,119 @@ enum MessageMode : int {
 inline constexpr int kAnswerYes = 6;
 inline constexpr int kAnswerNo = 7;
 
+// The flags of the old message-box convention; only "Yes/No" and the icon bits are read.
+inline constexpr int kFlagsYesNo = 4;
+inline constexpr int kFlagsCritical = 16;
+inline constexpr int kFlagsQuestion = 308;
+inline constexpr int kFlagsExclamation = 48;
+inline constexpr int kFlagsInformation = 64;
+
+// Icon types of the message window: none, error, information (and progress), warning.
+enum IconType : int { kIconNone = 0, kIconError = 1, kIconInformation = 2, kIconWarning = 3 };
+
+inline constexpr const char* kProductTitle = "DadadeDeziv";
+inline constexpr const char* kInternalErrorText = "Internal error of DadadeDeziv.";
+
+// Error numbers that mode 5 turns into fixed texts.
+inline constexpr long kErrTableMissing = -2147217865;  // 0x80040E37
+inline constexpr long kErrFileNotFound = 53;
+inline constexpr long kErrWriteProtected = 70;
+
 // Shows a message (see the modes). arg1 and arg2 fill the first and the next "#" of text;
 // quote puts text values in apostrophes. Returns 1 for the modal messages, 6 or 7 for a
 // question, 0 for the others.
 int ShowMessage(int mode, const QString& text, const QVariant& arg1 = QVariant(),
                 const QVariant& arg2 = QVariant(), bool quote = true);
 
-// What shows the messages; installed by the program's windows (or by tests).
+// Replaces the first "#" of text by value: a whole or single-precision number with a leading
+// blank (or its minus sign), a text as it is or, quoted and not empty, as " 'text'"; any
+// other kind and a missing value drop the "#".
+QString SubstituteHash(const QString& text, const QVariant& value, bool quote = true);
+
+// Asks to confirm an action with its own key (a catalogue id) and Cancel (Esc). text2 stands
+// on a line under text; arg fills the first "#". True when the action key was chosen; a busy
+// state switched off for the question is switched on again only then.
+bool ConfirmAction(const QString& text, const QString& text2, const QVariant& arg,
+                   int actionButton);
+
+// The modal message window with the buttons that flags ask for: 1, or 6/7 for Yes/No.
+int ShowMessageWindow(const QString& text, int flags, bool beep);
+// Shows (show) or finishes with an OK message (not show) the modeless progress window;
+// an empty text closes it.
+void ProgressMessage(const QString& text, bool show, const QVariant& arg1 = QVariant(),
+                     const QVariant& arg2 = QVariant());
+void CloseProgressMessage();
+bool ProgressOpen();
+
+// Status line.
+void ShowStatusText(const QString& text, bool warning);
+void ClearStatusText();
+void SetStatusDataChanged(bool changed);
+void SetCommandBarDataChanged();
+
+// The busy state: the wait pointer while set; page and command-bar keys are ignored.
+void SetBusy(bool busy);
+bool Busy();
+
+// Lets pending window events run once. Guarded against re-entry.
+void DoEvents();
+
+// The run-time error that mode 5 reports; the handler that caught an error sets it.
+struct RunTimeError {
+    long number = 0;
+    QString description;
+};
+void SetCurrentError(long number, const QString& description);
+// From a caught exception: a database error keeps its number and message.
+void SetCurrentError(const std::exception& error);
+void ClearCurrentError();
+RunTimeError CurrentError();
+// Reports a caught exception in mode 5 with text (may be empty) and arg1 for its "#".
+int ReportError(const std::exception& error, const QString& text = QString(),
+                const QVariant& arg1 = QVariant());
+
+// What the status procedures reach: the shared status line of the command bar.
+class StatusLineTarget {
+  public:
+    virtual ~StatusLineTarget() = default;
+    virtual void setStatusText(const QString& text) = 0;
+    virtual void setStatusWarningText(const QString& text) = 0;
+    virtual bool statusTextSet() const = 0;
+    virtual void setStatusDataChanged(bool changed) = 0;
+};
+class CommandBarTarget {
+  public:
+    virtual ~CommandBarTarget() = default;
+    virtual void SetDataChanged() = 0;
+};
+// Installed when the command bar is placed (not owned); nullptr removes them.
+void SetStatusLine(StatusLineTarget* line);
+StatusLineTarget* StatusLine();
+void SetCommandBar(CommandBarTarget* bar);
+CommandBarTarget* CommandBar();
+
+// What shows the messages. The default of every member is the fallback without windows:
+// text to stderr, the last button (No, Cancel or OK) as the answer. A handler may override
+// showMessage as a whole (tests that only record messages do).
 class MessageHandler {
-public:
+  public:
     virtual ~MessageHandler() = default;
+    // The whole of ShowMessage; the default runs the program's rules over the members below.
     virtual int showMessage(int mode, const QString& text, const QVariant& arg1,
-                            const QVariant& arg2, bool quote) = 0;
+                            const QVariant& arg2, bool quote);
+    // A modal message window with icon and catalogue buttons (0 to 3); returns the index of
+    // the chosen button, or of the last one when the window was closed in another way.
+    virtual int showModal(const QString& text, int iconType, const std::vector<int>& buttonIds);
+    // The progress window: shown or re-laid out with text (no buttons), hidden while another
+    // message is shown, shown again, turned into a modal OK message, closed.
+    virtual void progressShow(const QString& text);
+    virtual void progressHide() {}
+    virtual void progressReshow() {}
+    virtual void progressFinal(const QString& text);
+    virtual void progressClose() {}
+    // Beep: type 0 or 1 the default sound, any other the error sound.
+    virtual void beep(int type);
+    virtual void setBusyPointer(bool /*busy*/) {}
 };
 
 // Installs a handler (not owned); nullptr returns to the fallback. Returns the previous one.

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "core/MGlavni.h"
+#include "core/TextHelpers.h"
+
+using namespace dd::core;
+
+TEST(TextHelpers, ShadeColour) {
+    EXPECT_EQ(ShadeColour(Rgb(200, 100, 0), 50), Rgb(100, 50, 0));
+    EXPECT_EQ(ShadeColour(Rgb(200, 100, 0), -40), Rgb(222, 162, 102));
+    EXPECT_EQ(ShadeColour(Rgb(200, 100, 0), 0), Rgb(200, 100, 0));
+    EXPECT_EQ(ShadeColour(Rgb(101, 255, 1), 50), Rgb(51, 127, 1));  // halves to even
+}
+
+TEST(TextHelpers, SafeFileNameAndHtmlLatin2) {
+    EXPECT_EQ(SafeFileName(QString::fromUtf8("Šola 1/a")), "Shola_1_a");
+    EXPECT_EQ(SafeFileName(QString::fromUtf8("a\\b|c<d>e:f;g")), "a_b_c_d_e_f_g");
+    EXPECT_EQ(SafeFileName(QString::fromUtf8("žČćđĐŽšč")), "zhChchdjDjZhshch");
+    EXPECT_EQ(SafeFileName("plain-name.txt"), "plain-name.txt");
+
+    EXPECT_EQ(HtmlLatin2(QString::fromUtf8("<b>šžŠŽ&č</b>")),
+              QString("&lt;b&gt;") + QChar(0x0105) + QChar(0x013E) + QChar(0x00A9) + QChar(0x00AE) +
+                  "&" + QString::fromUtf8("č") + "&lt;/b&gt;");
+    EXPECT_EQ(EscapePercent("50% of 100%"), "50%% of 100%%");
+    EXPECT_EQ(RemoveChar("&File && more", '&'), "File  more");
+}
+
+TEST(TextHelpers, JoinCodeName) {
+    EXPECT_EQ(JoinCodeName("1A", "First A"), "1A - First A");
+    EXPECT_EQ(JoinCodeName("1A", ""), "1A");
+    EXPECT_EQ(JoinCodeName("1A", QVariant()), "1A");
+    EXPECT_EQ(JoinCodeName("Mat", "MAT"), "Mat");
+    EXPECT_EQ(JoinCodeName(7, "Seven"), "7 - Seven");
+}
+
+TEST(TextHelpers, NumbersReadFromValuesAndTexts) {
+    struct Case {
+        QVariant value;
+        int expected;
+    } cases[] = {
+        {QString(""), -1},
+        {QVariant(), -1},
+        {QVariant(QMetaType(QMetaType::QString)), -1},
+        {QString("abc"), -1},
+        {QString("12"), 12},
+        {QString("2.5"), 2},
+        {QString("3.5"), 4},
+        {QString(" 7 "), 7},
+        {QString("12x"), -1},
+        {42, 42},
+        {2.5, 2},
+        {QString("99999999999"), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToInteger(c.value), c.expected) << qPrintable(c.value.toString());
+
+    EXPECT_EQ(TrailingNumber("Name" + QString(100, ' ') + QString(18, ' ') + "42"), 42);
+    EXPECT_EQ(TrailingNumber("Name" + QString(100, ' ') + QString(17, ' ') + "123"), 123);
+    EXPECT_EQ(TrailingNumber(QString(30, 'x')), 0);
+    EXPECT_EQ(TrailingNumber("5"), 5);
+
+    QString name;
+    int number = -5;
+    SplitTextNumber("NORMATIV_MAX:3", name, number);
+    EXPECT_EQ(name, "NORMATIV_MAX");
+    EXPECT_EQ(number, 3);
+    SplitTextNumber("PLAIN", name, number);
+    EXPECT_EQ(name, "PLAIN");
+    EXPECT_EQ(number, 0);
+    SplitTextNumber("A:x", name, number);
+    EXPECT_EQ(number, 0);
+}
+
+TEST(TextHelpers, SplitAndJoinLists) {
+    const QStringList parts = SplitList("a;;b");
+    EXPECT_EQ(parts, QStringList({"a", "", "b"}));
+    EXPECT_EQ(JoinList(parts), "a;;b");
+    EXPECT_EQ(SplitList(""), QStringList({""}));
+    EXPECT_EQ(SplitList("one"), QStringList({"one"}));
+}
+
+TEST(TextHelpers, SplitPathAtThePlatformSeparator) {
+    QString folder = "unchanged", file;
+    EXPECT_FALSE(SplitPath("/home/a/plan.plr", folder, &file));
+    EXPECT_EQ(folder, "/home/a/");
+    EXPECT_EQ(file, "plan.plr");
+
+    folder = "unchanged";
+    EXPECT_TRUE(SplitPath("plan.plr", folder, &file));
+    EXPECT_EQ(folder, "unchanged");
+    EXPECT_EQ(file, "plan.plr");
+
+    EXPECT_FALSE(SplitPath("", folder, &file));
+    EXPECT_EQ(folder, "/");
+    EXPECT_EQ(file, "");
+    EXPECT_TRUE(SplitPath("C:\\x\\y.txt", folder));  // a backslash is no separator here
+}
+
+TEST(TextHelpers, OpenOutputFileWarnsOnTheStatusLine) {
+    struct Line : StatusLineTarget {
+        QString warning;
+        void setStatusText(const QString&) override {}
+        void setStatusWarningText(const QString& t) override { warning = t; }
+        bool statusTextSet() const override { return false; }
+        void setStatusDataChanged(bool) override {}
+    } line;
+    SetStatusLine(&line);
+    QTemporaryDir dir;
+    QFile f;
+    EXPECT_TRUE(OpenOutputFile(dir.filePath("out.csv"), f));
+    f.write("x");
+    f.close();
+    const QString bad = dir.filePath("missing/out.csv");
+    EXPECT_FALSE(OpenOutputFile(bad, f));
+    EXPECT_EQ(line.warning, "File  '" + bad + "' is write protected.");
+    SetStatusLine(nullptr);
+}
