@@ -3,7 +3,15 @@
 // entities are appended at the next position and lessons are entered into the matrices as
 // loading would enter them.
 
+#include <QString>
+#include <ostream>
+
 #include "timetable/TimetableModel.h"
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace dd::timetable::test {
 
