@@ -22,7 +22,7 @@ struct sqlite3;
 namespace dd::db {
 
 class Connection {
-public:
+  public:
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
@@ -63,7 +63,7 @@ public:
 
     sqlite3* handle() const { return db_; }
 
-private:
+  private:
     void openWith(const QString& path, int flags);
     void configure();
 
@@ -75,7 +75,7 @@ private:
 // A transaction as a scoped object: rolls back in the destructor unless committed.
 // Nested transactions become savepoints, so a helper may open one inside a caller's.
 class Transaction {
-public:
+  public:
     explicit Transaction(Connection& c);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -83,7 +83,7 @@ public:
     void commit();
     void rollback();
 
-private:
+  private:
     Connection& conn_;
     QString savepoint_;  // empty for a top-level transaction
     bool done_ = false;

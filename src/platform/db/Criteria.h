@@ -25,7 +25,7 @@ namespace dd::db {
 enum class CompareOp { Eq, Ne, Lt, Gt, Le, Ge, Like, IsNull, IsNotNull };
 
 class Criteria {
-public:
+  public:
     Criteria() = default;  // empty: matches every row
 
     static Criteria compare(const QString& field, CompareOp op, const QVariant& value);
@@ -50,7 +50,7 @@ public:
     struct Node;
     const Node* root() const { return node_.get(); }
 
-private:
+  private:
     std::shared_ptr<const Node> node_;
 };
 

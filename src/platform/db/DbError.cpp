@@ -13,11 +13,16 @@ DbError::DbError(Kind kind, const QString& message, int sqliteCode, long nativeN
 
 long DbError::number() const {
     switch (kind_) {
-        case Kind::Duplicate: return kGenericFailure;
-        case Kind::Closed: return 3704;     // operation not allowed when the object is closed
-        case Kind::Usage: return 3265;      // item not found in the collection
-        case Kind::RowMissing: return -2147217864;  // row cannot be located for updating
-        default: return kGenericFailure;
+        case Kind::Duplicate:
+            return kGenericFailure;
+        case Kind::Closed:
+            return 3704;  // operation not allowed when the object is closed
+        case Kind::Usage:
+            return 3265;  // item not found in the collection
+        case Kind::RowMissing:
+            return -2147217864;  // row cannot be located for updating
+        default:
+            return kGenericFailure;
     }
 }
 

@@ -19,7 +19,7 @@ inline constexpr long kGenericFailure = -2147467259;
 inline constexpr const char* kDamagedFileText = "The file has incorrect structure.";
 
 class DbError : public std::runtime_error {
-public:
+  public:
     enum class Kind {
         Other,        // any other failure of the engine
         Duplicate,    // unique index or primary key violated
@@ -47,7 +47,7 @@ public:
     // Builds the error for a failed SQLite call on a handle (may be null) and result code.
     static DbError fromSqlite(int code, const QString& sqliteMessage);
 
-private:
+  private:
     Kind kind_;
     QString message_;
     int sqliteCode_;

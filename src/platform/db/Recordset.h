@@ -11,7 +11,11 @@
 // fields (the table the column came from) by its primary key, or by rowid when the query
 // selected it as a column, else by the row's original values; the new row is read back
 // with its defaults and keys. cancelUpdate() drops the edit. deleteCurrent() deletes the
-// base row. Failures throw DbError and leave the recordset's row as it was.
+// base row. Failures throw DbError and leave the recordset's row as it was; a failed
+// update keeps the pending edit, so the caller can correct it or cancelUpdate(). Moving
+// to another row (and filter, sort, find) saves a pending edit first, as ADO does.
+// After deleteCurrent() the cursor stands between rows: moveNext() reaches the row that
+// followed the deleted one.
 //
 // clone() shares the rows (an update through one is seen by the other) with a cursor,
 // filter and sort of its own, as ADO's Clone does.
@@ -47,7 +51,7 @@ inline constexpr int kPosEof = -3;
 using Bookmark = qint64;  // identifies a row of this recordset and its clones
 
 class Recordset {
-public:
+  public:
     Recordset();
     ~Recordset();
     Recordset(Recordset&&) noexcept;
@@ -79,7 +83,7 @@ public:
     const FieldInfo& fieldInfo(int index) const;
     int fieldIndex(const QString& name) const;  // case ignored; -1 when absent
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
-    Field field(const QString& name) const;     // throws DbError(Usage) for an unknown name
+    Field field(const QString& name) const;  // throws DbError(Usage) for an unknown name
     Field field(int index) const;
     // The current row's value (with a pending edit applied). Throws at BOF/EOF.
     QVariant value(const QString& name) const;
@@ -100,7 +104,7 @@ public:
     void moveNext();
     void movePrevious();
     void move(int rows);
-    Bookmark bookmark() const;  // throws at BOF/EOF
+    Bookmark bookmark() const;     // throws at BOF/EOF
     void setBookmark(Bookmark b);  // throws DbError(Usage) when the row is not visible
     bool isBookmarkVisible(Bookmark b) const;
 
@@ -131,10 +135,16 @@ public:
 
     struct Data;  // rows shared between clones
 
-private:
+  private:
     struct Cursor;
+    void openWith(Connection& conn, const QString& sql, const QVariantList& params,
+                  const QVariantMap& named, bool useNamed);
     void rebuildView();
+    void sync() const;
+    void requireOpen() const;
     void requireRow() const;
+    void flushEdit();
+    void writeBack();
     std::shared_ptr<Data> data_;
     std::unique_ptr<Cursor> cur_;
 };

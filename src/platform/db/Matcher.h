@@ -1,0 +1,50 @@
+#pragma once
+// A criterion bound to the field positions of one recordset, for testing many rows.
+// Not for use outside this folder.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+#include "platform/db/Criteria.h"
+
+namespace dd::db::detail {
+
+// A comparison operand taken apart once, so that testing a row builds no text.
+struct Operand {
+    QVariant value;
+    QString text;  // the operand as text (for text compares and LIKE)
+    bool isNumber = false;
+    double number = 0;
+    bool isDate = false;
+    QDate date;
+    explicit Operand(const QVariant& v = QVariant());
+};
+
+bool compareWith(const QVariant& value, CompareOp op, const Operand& operand, bool literalPrefix);
+
+class Matcher {
+  public:
+    // fieldIndex gives the position of a field name, or -1; an unknown field throws
+    // DbError(Usage).
+    Matcher(const Criteria& c, const std::function<int(const QString&)>& fieldIndex);
+    bool matches(const std::vector<QVariant>& row) const;
+    bool isEmpty() const { return nodes_.empty(); }
+
+  private:
+    struct N {
+        Criteria::Node::Kind kind;
+        int field = -1;
+        CompareOp op = CompareOp::Eq;
+        bool literalPrefix = false;
+        Operand operand;
+        int left = -1, right = -1;
+    };
+    int add(const Criteria::Node* n, const std::function<int(const QString&)>& fieldIndex);
+    bool eval(int i, const std::vector<QVariant>& row) const;
+    std::vector<N> nodes_;
+};
+
+}  // namespace dd::db::detail

@@ -1,0 +1,112 @@
+#include <QFile>
+
+#include "DbFixture.h"
+#include "platform/db/DbError.h"
+#include "platform/db/NamedQueries.h"
+
+namespace dd::db::test {
+
+using ConnectionTest = DbTest;
+
+TEST_F(ConnectionTest, FailedTransactionLeavesFileUnchanged) {
+    {
+        Transaction tx(conn);
+        EXPECT_EQ(conn.execute("UPDATE UCITELJI SET IME = 'x' WHERE ID > ?", {4}), 3);
+        EXPECT_THROW(conn.execute("INSERT INTO UCITELJI (OZNAKA) VALUES ('ZL')"), DbError);
+        // Leaving the scope without commit undoes the update above.
+    }
+    EXPECT_FALSE(conn.inTransaction());
+    Connection other;
+    other.open(path);
+    EXPECT_EQ(other.scalar("SELECT count(*) FROM UCITELJI WHERE IME = 'x'").toInt(), 0);
+
+    // A nested transaction is a savepoint: its rollback keeps the caller's work.
+    Transaction outer(conn);
+    conn.execute("UPDATE UCITELJI SET IME = 'outer' WHERE ID = 2");
+    {
+        Transaction inner(conn);
+        conn.execute("UPDATE UCITELJI SET IME = 'inner' WHERE ID = 3");
+    }
+    outer.commit();
+    EXPECT_EQ(other.scalar("SELECT IME FROM UCITELJI WHERE ID = 2"), QVariant("outer"));
+    EXPECT_EQ(other.scalar("SELECT IME FROM UCITELJI WHERE ID = 3"), QVariant("O'Neil"));
+}
+
+TEST_F(ConnectionTest, OpenReportsMissingAndDamagedFiles) {
+    Connection c;
+    try {
+        c.open(tmp.file("none.plr"));
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Missing);
+    }
+    QFile text(tmp.file("text.plr"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("This is a plain text file and no database at all, but long enough.\n");
+    text.close();
+    try {
+        c.open(text.fileName());
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::DamagedFile);
+    }
+    EXPECT_FALSE(c.isOpen());
+}
+
+TEST_F(ConnectionTest, MissingTableOrColumnReadsAsDamagedFile) {
+    Recordset rs;
+    for (const char* sql : {"SELECT NIC FROM UCITELJI", "SELECT * FROM NIKJER", "NIKJER"}) {
+        SCOPED_TRACE(sql);
+        try {
+            rs.open(conn, sql);
+            FAIL();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::DamagedFile);
+            EXPECT_EQ(e.message(), "The file has incorrect structure.");
+        }
+    }
+    EXPECT_NE(conn.lastNativeError(), 0);
+    EXPECT_FALSE(rs.isOpen());
+}
+
+TEST_F(ConnectionTest, ActionStatementRunsAndLeavesRecordsetClosed) {
+    Recordset rs;
+    rs.open(conn, "SELECT * FROM UCITELJI");
+    rs.open(conn, "DELETE FROM PARI WHERE A = ?", {1});
+    EXPECT_FALSE(rs.isOpen());
+    EXPECT_EQ(conn.scalar("SELECT count(*) FROM PARI").toInt(), 3);
+    EXPECT_EQ(conn.execute("UPDATE PARI SET B = 'z'"), 3);
+    EXPECT_EQ(conn.execute("CREATE TABLE X (A INT)"), 0);
+    EXPECT_THROW(conn.execute("SELECT * FROM PARI WHERE A = ?", {1, 2}), DbError);
+}
+
+TEST_F(ConnectionTest, NamedQueryRunsWithBoundParameters) {
+    registerNamedQuery("qUciteljiOd", "SELECT * FROM UCITELJI WHERE ID >= :Od ORDER BY ID");
+    Recordset rs;
+    rs.open(conn, "QUCITELJIOD", QVariantMap{{"Od", 7}});  // names ignore case
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.value("ID").toInt(), 7);
+    conn.execute("CREATE VIEW vPari AS SELECT A FROM PARI WHERE B = 'x'");
+    rs.open(conn, "vPari");
+    EXPECT_EQ(rs.recordCount(), 2);
+}
+
+TEST_F(ConnectionTest, AttachWithApostropheInPath) {
+    const QString otherPath = tmp.file("O'Brien's school.plr");
+    {
+        Connection other;
+        other.create(otherPath);
+        other.execute(
+            "CREATE TABLE PARI (A INTEGER, B VARCHAR(10)); INSERT INTO PARI VALUES (42, 'q')");
+    }
+    conn.attach(otherPath, "src");
+    EXPECT_TRUE(conn.tableExists("pari", "src"));
+    EXPECT_TRUE(conn.columnExists("PARI", "b", "src"));
+    EXPECT_EQ(conn.execute("INSERT INTO PARI (A, B) SELECT A, B FROM src.PARI"), 1);
+    conn.detach("src");
+    EXPECT_EQ(conn.scalar("SELECT B FROM PARI WHERE A = 42"), QVariant("q"));
+    EXPECT_THROW(conn.attach(otherPath, "x; DROP TABLE PARI"), DbError);
+    EXPECT_THROW(conn.attach(tmp.file("none.plr"), "src"), DbError);
+}
+
+}  // namespace dd::db::test
