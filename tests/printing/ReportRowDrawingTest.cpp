@@ -1,0 +1,310 @@
+#include <QDate>
+#include <QLocale>
+
+#include "ReportFixture.h"
+#include "printing/ReportRowDrawing.h"
+
+namespace dd::printing::test {
+namespace {
+
+using Kind = RecordingSurface::Kind;
+
+class ReportRowDrawingTest : public ReportFixture {
+  protected:
+    void SetUp() override {
+        ReportFixture::SetUp();
+        PageState().OutputTarget = &printer;
+        PageState().PageNumber = 1;
+        PageState().HorizontalPage = 1;
+        AddBlock(false, 0, false, -1, "", false);
+    }
+
+    const ReportRow& lastRow() const { return CurrentReport().Blocks.back().Rows.back(); }
+
+    // Draws the last row from y 400 on the printer; returns its bottom.
+    int drawLastRow() {
+        int y = 400;
+        DrawRow(lastRow(), y, 1, false);
+        return y;
+    }
+
+    // One row of one cell 1000 wide with one line holding one item.
+    void itemRow(const QVariant& value, int style, bool padding, int verticalOffset = 0) {
+        AddRow(0, false, false, false);
+        AddColumn(0, 1000, false, false);
+        AddLine(240, 0);
+        AddItem(value, style, padding, 0, verticalOffset);
+    }
+
+    // A row of cells of the given widths, each holding its name c0, c1, ...
+    void cellRow(const std::vector<int>& widths, int breakAt = -1, bool repeatFirst = false) {
+        AddRow(0, false, false, false);
+        for (size_t i = 0; i < widths.size(); ++i) {
+            AddColumn(2, widths[i], i == 0 && repeatFirst, static_cast<int>(i) == breakAt);
+            AddLine(240, 0);
+            AddItem(QString("c%1").arg(i), 0, false, 0, 0);
+        }
+    }
+};
+
+TEST_F(ReportRowDrawingTest, RowIsGapTallestCellGapHighAndBoxesSpanIt) {
+    AddRow(0, false, false, false);
+    AddColumn(2, 1000, false, false);
+    AddLine(240, 0);
+    AddItem("A", 0, false, 0, 0);
+    AddColumn(3, 1000, false, false);
+    AddLine(210, 0);
+    AddItem("B1", 0, false, 0, 0);
+    AddLine(240, 0);
+    AddItem("B2", 0, false, 0, 0);
+
+    EXPECT_EQ(drawLastRow(), 400 + 540);
+    const auto boxes = printer.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const auto& box : boxes) {
+        EXPECT_EQ(box.y1, 400);
+        EXPECT_EQ(box.y2, 940);
+    }
+    EXPECT_EQ(boxes[1].width, 2) << "box style 3 draws a 2-pixel border";
+    EXPECT_EQ(printer.findText("A")->y1, 445);
+    EXPECT_EQ(printer.findText("B1")->y1, 445);
+    EXPECT_EQ(printer.findText("B2")->y1, 655);
+
+    AddRow(100, false, false, false);
+    AddCell("T", 0, 0, 1000, 240);
+    EXPECT_EQ(drawLastRow(), 400 + 100 + 45 + 240 + 45);
+    EXPECT_EQ(printer.findText("T")->y1, 545) << "TopOffset lowers the contents";
+}
+
+TEST_F(ReportRowDrawingTest, MeasuringDrawsNothing) {
+    AddRow(0, false, false, false);
+    AddCell("A", 2, 0, 1000, 240);
+    int y = 400;
+    DrawRow(lastRow(), y, 1, true);
+    EXPECT_EQ(y, 730);
+    y = 400;
+    DrawRow(lastRow(), y, 2, false);
+    EXPECT_EQ(y, 730);
+    EXPECT_EQ(printer.drawCount(), 0);
+}
+
+TEST_F(ReportRowDrawingTest, ItemsOfWidthZeroShareTheCell) {
+    AddRow(0, false, false, false);
+    AddColumn(0, 1000, false, false);
+    AddLine(240, 0);
+    for (const char* t : {"a", "b", "c"}) AddItem(t, 0, false, 0, 0);
+    drawLastRow();
+    EXPECT_EQ(printer.findText("a")->x1, 400);
+    EXPECT_EQ(printer.findText("b")->x1, 733);
+    EXPECT_EQ(printer.findText("c")->x1, 1066);
+}
+
+TEST_F(ReportRowDrawingTest, FirstItemWithAWidthMakesEveryItemUseItsOwn) {
+    AddRow(0, false, false, false);
+    AddColumn(0, 1000, false, false);
+    AddLine(240, 0);
+    AddItem("a", 0, false, 500, 0);
+    AddItem("b", 4, false, 0, 0);
+    drawLastRow();
+    EXPECT_EQ(printer.findText("a")->x1, 400);
+    // The second item starts at 900 with width 0: its right-aligned text ends 30 before it.
+    EXPECT_EQ(printer.findText("b")->x1, 900 - 30 - 100);
+}
+
+TEST_F(ReportRowDrawingTest, HorizontalPlacementByAlignmentPaddingAndSizes) {
+    struct Case {
+        int style;
+        bool padding;
+        bool small;
+        double x;
+        double size;
+    };
+    // "ab" is 2 x 10 twips per point wide in the recorder's metrics; cells start at 400.
+    const Case cases[] = {
+        {0, true, false, 400 + 90, 10},                // padded left: 90 in
+        {0, true, true, 400 + 60, 10},                 // 60 with the small sizes
+        {0, false, false, 400, 10},                    // unpadded left: at the edge
+        {4, false, false, 1400 - 30 - 200, 10},        // unpadded right: 30 before the edge
+        {4, true, false, 1400 - 90 - 200, 10},         // padded right
+        {2, true, false, 400 + (1000 - 200) / 2, 10},  // centred ignores padding
+        {13, true, false, 400 + (1000 - 200) / 2, 10},
+        {13, true, true, 400 + (1000 - 160) / 2, 8},  // style 13 is 8 points small
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << " small " << c.small);
+        printer.reset();
+        c.small ? UseSmallFont() : UseNormalFont();
+        itemRow("ab", c.style, c.padding);
+        drawLastRow();
+        ASSERT_NE(printer.findText("ab"), nullptr);
+        EXPECT_EQ(printer.findText("ab")->x1, c.x);
+        EXPECT_EQ(printer.findText("ab")->font.size, c.size);
+    }
+}
+
+TEST_F(ReportRowDrawingTest, VerticalOffsetRaisesTheText) {
+    itemRow("up", 0, true, 30);
+    drawLastRow();
+    EXPECT_EQ(printer.findText("up")->y1, 445 - 30);
+}
+
+TEST_F(ReportRowDrawingTest, NumbersAreWrittenInPrintFormAndAlignedOnTheirDigits) {
+    struct Case {
+        QVariant value;
+        QString written;
+        QString measured;
+    };
+    const QDate day(2026, 12, 14);
+    const Case cases[] = {
+        {5, " 5 ", "5"},
+        {-3, "-3 ", "-3"},
+        {2.5, " 2.5 ", "2.5"},
+        {0, " 0 ", "0"},
+        {QString("5"), "5", "5"},
+        {day, QLocale().toString(day, QLocale::ShortFormat),
+         QLocale().toString(day, QLocale::ShortFormat)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PrintForm(c.value).written, c.written) << c.value.toString().toStdString();
+        EXPECT_EQ(PrintForm(c.value).measured, c.measured) << c.value.toString().toStdString();
+    }
+    itemRow(5, 4, false);
+    drawLastRow();
+    ASSERT_NE(printer.findText(" 5 "), nullptr);
+    EXPECT_EQ(printer.findText(" 5 ")->x1, 1400 - 30 - 100);
+}
+
+TEST_F(ReportRowDrawingTest, DottedRuleAlongTheTopOfALineOfStyleOne) {
+    AddRow(0, false, false, false);
+    AddColumn(0, 1000, false, false);
+    AddLine(240, 1);
+    AddItem("x", 0, false, 0, 0);
+    AddLine(240, 0);
+    AddItem("y", 0, false, 0, 0);
+    drawLastRow();
+    std::vector<RecordingSurface::Op> lines;
+    for (const auto& op : printer.ops())
+        if (op.kind == Kind::Line) lines.push_back(op);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].x1, 400);
+    EXPECT_EQ(lines[0].x2, 1400);
+    EXPECT_EQ(lines[0].y1, 445);
+    EXPECT_EQ(lines[0].y2, 445);
+    EXPECT_EQ(lines[0].pen, PenStyle::Dotted);
+    EXPECT_EQ(lines[0].color, 1052688);
+}
+
+TEST_F(ReportRowDrawingTest, BoxStylesFillAndBorder) {
+    AddRow(0, false, false, false);
+    AddCell("none", 0, 0, 1000, 240);
+    AddCell("filled", 5, 0, 1000, 240);
+    AddCell("open", 2, 0, 1000, 240);
+    drawLastRow();
+    const auto boxes = printer.boxes();
+    ASSERT_EQ(boxes.size(), 2u) << "box style 0 draws no box";
+    EXPECT_EQ(boxes[0].x1, 1400);
+    EXPECT_EQ(boxes[0].fill, 15661552);
+    EXPECT_EQ(boxes[1].fill, kNoFill);
+    EXPECT_EQ(boxes[1].color, 0);
+}
+
+TEST_F(ReportRowDrawingTest, OverflowContinuesOnTheNextBandWithTheOverlap) {
+    cellRow({3000, 3000, 3000, 3000, 3000});
+    drawLastRow();
+    EXPECT_EQ(printer.textsOnSheet(1), QStringList({"c0", "c1", "c2", "c3"}));
+    EXPECT_EQ(printer.findText("c3")->x1, 9400);
+
+    printer.reset();
+    PageState().HorizontalPage = 2;
+    drawLastRow();
+    // x continues at 12400 - 10000 + 360 = 2760: cell 3 again whole at -240, cell 2 skipped.
+    EXPECT_EQ(printer.textsOnSheet(1), QStringList({"c3", "c4"}));
+    EXPECT_EQ(printer.findText("c3")->x1, -240);
+    EXPECT_EQ(printer.findText("c4")->x1, 2760);
+    const auto boxes = printer.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].x1, -240);
+    EXPECT_EQ(boxes[0].x2, 2760);
+}
+
+TEST_F(ReportRowDrawingTest, OverflowShowsTheTailOfTheCellBefore) {
+    cellRow({3000, 3000, 3500, 300, 1000});
+    PageState().HorizontalPage = 2;
+    drawLastRow();
+    // Cell 3 ends at 10200; band 2 goes on at 560, so cell 3 starts at 260 and the last
+    // 260 twips of cell 2 show before it.
+    EXPECT_EQ(printer.textsOnSheet(1), QStringList({"c2", "c3", "c4"}));
+    EXPECT_EQ(printer.findText("c2")->x1, 260 - 3500);
+    EXPECT_EQ(printer.findText("c3")->x1, 260);
+    EXPECT_EQ(printer.findText("c4")->x1, 560);
+}
+
+TEST_F(ReportRowDrawingTest, ForcedBreakRepeatsTheFirstCell) {
+    cellRow({1500, 2000, 2000}, 2, true);
+    PageState().HorizontalPage = 2;
+    drawLastRow();
+    EXPECT_EQ(printer.textsOnSheet(1), QStringList({"c0", "c2"}));
+    EXPECT_EQ(printer.findText("c0")->x1, 400);
+    EXPECT_EQ(printer.findText("c2")->x1, 1900);
+
+    BeginReport(false, false);
+    AddBlock(false, 0, false, -1, "", false);
+    cellRow({1500, 2000, 2000}, 2, false);
+    printer.reset();
+    drawLastRow();
+    EXPECT_EQ(printer.textsOnSheet(1), QStringList({"c2"}));
+    EXPECT_EQ(printer.findText("c2")->x1, 400);
+}
+
+TEST_F(ReportRowDrawingTest, CountingHorizontalPages) {
+    struct Case {
+        std::vector<int> widths;
+        int breakAt;
+        bool repeatFirst;
+        int bands;
+    };
+    const Case cases[] = {
+        {{3000, 3000, 3000}, -1, false, 1},
+        {{3000, 3000, 3000, 3000}, -1, false, 2},
+        {{3000, 3000, 3000, 3000, 3000, 3000, 3000}, -1, false, 3},
+        {{3000, 3000, 3000, 1000}, 3, false, 2},
+        {{3000, 3000, 3000, 3000, 1000}, 4, false, 3},  // an overflow and then a break
+        {{6000, 3000, 3000, 1000}, 2, true, 3},         // 400 + 6000 + 3000 overflows
+    };
+    for (const Case& c : cases) {
+        BeginReport(false, false);
+        AddBlock(false, 0, false, -1, "", false);
+        AddRow(0, false, false, false);
+        AddCell("short", 0, 0, 1000, 240);
+        cellRow(c.widths, c.breakAt, c.repeatFirst);
+        PageState().HorizontalPageCount = 1;
+        CountHorizontalPages();
+        EXPECT_EQ(PageState().HorizontalPageCount, c.bands) << c.widths.size() << " cells";
+    }
+}
+
+TEST_F(ReportRowDrawingTest, MeasureTextWidthAlwaysUsesThePrinter) {
+    EXPECT_EQ(MeasureTextWidth("", 0), 0);
+    EXPECT_EQ(MeasureTextWidth("abc", 0), 300);
+    UseSmallFont();
+    EXPECT_EQ(MeasureTextWidth("abc", 13), 240);
+    UseNormalFont();
+
+    FakePreview& view = openPreview(0.5F);
+    GoToPage(1, 1, true);
+    EXPECT_EQ(PageState().OutputTarget, &view.paper());
+    EXPECT_EQ(MeasureTextWidth("abc", 0), 300) << "not the zoomed preview font";
+}
+
+TEST_F(ReportRowDrawingTest, PreviewDrawsFontsAtItsZoom) {
+    itemRow("zoomed", 13, true);
+    FakePreview& view = openPreview(0.5F);
+    GoToPage(1, 1, true);
+    const auto* text = view.paper_.findText("zoomed");
+    ASSERT_NE(text, nullptr);
+    EXPECT_DOUBLE_EQ(text->font.size, 5.0);
+    EXPECT_EQ(text->x1, 400 + (1000 - 6 * 5 * 10) / 2) << "positions stay in printer twips";
+}
+
+}  // namespace
+}  // namespace dd::printing::test
