@@ -1,0 +1,341 @@
+#include "core/Schema.h"
+
+#include <QFile>
+
+#include "core/SavedQueries.h"
+#include "platform/db/Connection.h"
+
+namespace dd::core {
+
+namespace {
+
+ColumnDef id() { return {"ID", "INTEGER", "PRIMARY KEY"}; }
+ColumnDef num(const QString& name) { return {name, "INTEGER", {}}; }
+ColumnDef text(const QString& name, int width) {
+    return {name, QString("VARCHAR(%1)").arg(width), "COLLATE NOCASE"};
+}
+ColumnDef flag(const QString& name) { return {name, "BIT", "DEFAULT 0"}; }
+ColumnDef date(const QString& name) { return {name, "DATE", {}}; }
+
+// Widths of the text columns, shared where the same kind of text appears in many tables.
+constexpr int kLabel = 10;       // labels of teachers, units, subjects, rooms, buildings
+constexpr int kGroupLabel = 15;  // labels of groups and programs ("$..." and elective groups)
+constexpr int kName = 50;        // names of entities, arrangements and timetables
+constexpr int kPersonName = 30;  // surname, middle and first name
+constexpr int kCode = 10;
+constexpr int kNote = 255;
+
+std::vector<TableDef> buildTables() {
+    std::vector<TableDef> t;
+    t.push_back({"INI", {text("ATRIBUT", kName), text("VREDNOST", kNote)}, {"ATRIBUT"}, {}});
+    t.push_back({"TURNUSI", {id(), text("OZNAKA", 5)}, {}, {}});
+    t.push_back({"IZMENE", {id(), text("OZNAKA", 5)}, {}, {}});
+    t.push_back({"IZMENA_TURNUS",
+                 {num("ID_TURNUSA"), num("ID_IZMENE"), num("PRVA_URA_PON"), num("PRVA_URA_TOR"),
+                  num("PRVA_URA_SRE"), num("PRVA_URA_CET"), num("PRVA_URA_PET")},
+                 {"ID_TURNUSA", "ID_IZMENE"},
+                 {{"ID_TURNUSA", "TURNUSI"}}});
+    t.push_back({"URE", {num("URA"), text("OZNAKA", kLabel), text("IME", 20)}, {"URA"}, {}});
+    t.push_back({"STAVBE", {id(), text("OZNAKA", kLabel), text("IME", kName)}, {}, {}});
+    t.push_back({"PROSTORI",
+                 {id(), text("OZNAKA", kLabel), text("IME", kName), flag("KABINET"),
+                  num("ID_STAVBE")},
+                 {},
+                 {{"ID_STAVBE", "STAVBE"}}});
+    t.push_back(
+        {"SKUPINE_PROSTOROV", {id(), text("OZNAKA", kGroupLabel), text("IME", kName)}, {}, {}});
+    t.push_back({"PROSTORI_V_SKUPINI",
+                 {num("ID_SKUPINE"), num("ID_PROSTORA")},
+                 {},
+                 {{"ID_SKUPINE", "SKUPINE_PROSTOROV"}, {"ID_PROSTORA", "PROSTORI"}}});
+    t.push_back({"ODDELKI", {id(), text("OZNAKA", kLabel), text("IME", kName)}, {}, {}});
+    t.push_back({"PREDMETI",
+                 {id(), text("OZNAKA", kLabel), text("IME", kName), text("TIP", 5),
+                  flag("KABINETNI")},
+                 {},
+                 {}});
+    t.push_back({"UCITELJI",
+                 {id(), text("OZNAKA", kLabel), text("PRIIMEK", kPersonName),
+                  text("VMESNOIME", kPersonName), text("IME", kPersonName)},
+                 {},
+                 {}});
+    t.push_back({"PREDMETNIKI",
+                 {id(), text("IME", kName), text("NAVODILO_IZBIRA", kNote),
+                  text("NAVODILO_NEDODELJENI", kNote), text("NAVODILO_DODELJENI", kNote)},
+                 {},
+                 {}});
+    t.push_back({"SKUPINE_ODDELKOV",
+                 {id(), text("OZNAKA", kGroupLabel), text("IME", kName),
+                  num("ID_RAZ_PREDMETNIKA"), num("ID_IZBIRNEGA_PROGRAMA"), num("ID_STAR")},
+                 {},
+                 {}});
+    t.push_back({"ODDELKI_V_SKUPINI",
+                 {num("ID_ODDELKA"), num("ID_SKUPINE")},
+                 {},
+                 {{"ID_ODDELKA", "ODDELKI"}, {"ID_SKUPINE", "SKUPINE_ODDELKOV"}}});
+    t.push_back({"SKUPINE_PREDMETOV",
+                 {id(), text("OZNAKA", kGroupLabel), text("IME", kName),
+                  num("ID_RAZ_PREDMETNIKA"), num("ID_IZBIRNEGA_PROGRAMA"), num("ID_STAR")},
+                 {},
+                 {}});
+    t.push_back({"PREDMETI_V_SKUPINI",
+                 {id(), num("ID_SKUPINE"), num("ID_PREDMETA"), num("ID_IZBIRNEGA_PREDMETA"),
+                  num("ID_NADREJENEGA_PREDMETA_V_SKUPINI"), num("ID_STAR")},
+                 {},
+                 {{"ID_SKUPINE", "SKUPINE_PREDMETOV"}, {"ID_PREDMETA", "PREDMETI"}}});
+    t.push_back({"UCITELJ_PREDMET",
+                 {num("ID_UCITELJA"), num("ID_PREDMETA")},
+                 {},
+                 {{"ID_UCITELJA", "UCITELJI"}}});
+    t.push_back({"UCITELJ_PROSTOR",
+                 {num("ID_UCITELJA"), num("ID_SKUPINE_PROSTOROV")},
+                 {},
+                 {{"ID_UCITELJA", "UCITELJI"}, {"ID_SKUPINE_PROSTOROV", "SKUPINE_PROSTOROV"}}});
+    t.push_back({"PREDMET_PROSTOR",
+                 {num("ID_PREDMETA"), num("ID_SKUPINE_PROSTOROV")},
+                 {},
+                 {{"ID_SKUPINE_PROSTOROV", "SKUPINE_PROSTOROV"}}});
+    t.push_back({"ODDELEK_PROSTOR",
+                 {num("ID_ODDELKA"), num("ID_PROSTORA")},
+                 {},
+                 {{"ID_PROSTORA", "PROSTORI"}}});
+    t.push_back({"PREPOVEDI_ODDELKOV", {num("ID_ODDELKA"), num("DAN"), num("URA")}, {}, {}});
+    t.push_back({"PREPOVEDI_PROSTOROV", {num("ID_PROSTORA"), num("DAN"), num("URA")}, {}, {}});
+    t.push_back({"PREPOVEDI_UCITELJEV",
+                 {num("ID_UCITELJA"), num("DAN"), num("URA")},
+                 {},
+                 {{"ID_UCITELJA", "UCITELJI"}}});
+    t.push_back({"ODDELKI_V_PREDMETNIKU",
+                 {num("ID_ODDELKA"), num("ID_PREDMETNIKA"), num("ID_RAZREDNIKA"),
+                  text("KODA", kCode), num("ID_IZMENE")},
+                 {},
+                 {{"ID_ODDELKA", "ODDELKI"}, {"ID_PREDMETNIKA", "PREDMETNIKI"}}});
+    t.push_back({"PROGRAMI",
+                 {id(), text("OZNAKA", kGroupLabel), text("IME", kName),
+                  num("ID_RAZ_PREDMETNIKA"), num("ID_IZBIRNEGA_NABORA"), num("ID_STAR")},
+                 {},
+                 {{"ID_RAZ_PREDMETNIKA", "PREDMETNIKI"}}});
+    t.push_back({"PREDMETI_V_PROGRAMU",
+                 {num("ID_PROGRAMA"), num("ID_SKUPINE_PREDMETOV"), num("ID_TURNUSA"),
+                  num("STEVILO_UR"), num("DOLZINA_TERMINA"), num("ZAHTEVNOST"),
+                  text("KODA", kCode)},
+                 {},
+                 {{"ID_PROGRAMA", "PROGRAMI"},
+                  {"ID_SKUPINE_PREDMETOV", "SKUPINE_PREDMETOV"},
+                  {"ID_TURNUSA", "TURNUSI"}}});
+    t.push_back({"PROGRAM_SKUPINE",
+                 {num("ID_PREDMETNIKA"), num("ID_PROGRAMA"), num("ID_SKUPINE_ODDELKOV")},
+                 {},
+                 {{"ID_PREDMETNIKA", "PREDMETNIKI"},
+                  {"ID_PROGRAMA", "PROGRAMI"},
+                  {"ID_SKUPINE_ODDELKOV", "SKUPINE_ODDELKOV"}}});
+    t.push_back({"RAZPORED",
+                 {id(), num("ID_PREDMETNIKA"), num("ID_SKUPINE_ODDELKOV"), num("ID_PROGRAMA"),
+                  num("ID_SKUPINE_PREDMETOV"), num("ID_PREDMETA"), num("ID_UCITELJA"),
+                  num("ID_SKUPINE_PROSTOROV"), num("ID_TURNUSA"), num("ID_PREDMETI_V_SKUPINI"),
+                  num("ID_ORIG")},
+                 {},
+                 {{"ID_PREDMETNIKA", "PREDMETNIKI"},
+                  {"ID_SKUPINE_ODDELKOV", "SKUPINE_ODDELKOV"},
+                  {"ID_PROGRAMA", "PROGRAMI"},
+                  {"ID_SKUPINE_PREDMETOV", "SKUPINE_PREDMETOV"},
+                  {"ID_UCITELJA", "UCITELJI"},
+                  {"ID_SKUPINE_PROSTOROV", "SKUPINE_PROSTOROV"},
+                  {"ID_TURNUSA", "TURNUSI"}}});
+    t.push_back({"URNIKI",
+                 {id(), num("ID_PREDMETNIKA"), text("IME", kName), num("ID_ORIG")},
+                 {},
+                 {{"ID_PREDMETNIKA", "PREDMETNIKI"}}});
+    t.push_back({"TERMINI",
+                 {id(), num("ID_URNIKA"), num("ID_RAZPOREDA"), num("ID_PROSTORA"), num("DAN"),
+                  num("URA"), text("TIP", 1), num("ID_TURNUSA"),
+                  {"ODDELEK_NASTISNJEN", "INTEGER", "DEFAULT 0"},
+                  {"PROSTOR_NATISNJEN", "INTEGER", "DEFAULT 0"},
+                  {"UCITELJ_NATISNJEN", "INTEGER", "DEFAULT 0"}},
+                 {},
+                 {{"ID_URNIKA", "URNIKI"}, {"ID_RAZPOREDA", "RAZPORED"}, {"ID_TURNUSA", "TURNUSI"}}});
+    t.push_back({"ODDELKI_OKVIR",
+                 {num("ID_URNIKA"), num("ID_ODDELKA"), num("DAN"), num("ID_TURNUSA"),
+                  num("PRVA_URA")},
+                 {},
+                 {{"ID_URNIKA", "URNIKI"}, {"ID_TURNUSA", "TURNUSI"}}});
+    t.push_back({"VELJAVNOST_URNIKA",
+                 {id(), num("ID_URNIKA"), date("VELJA_OD"), date("VELJA_DO"),
+                  num("STEVILO_TURNUSOV"), num("ZACETNI_TURNUS_IZMENE_A")},
+                 {},
+                 {{"ID_URNIKA", "URNIKI"}}});
+    t.push_back({"PROSTI_DNEVI",
+                 {id(), date("DATUM_OD"), date("DATUM_DO"), text("RAZLOG", kName)},
+                 {},
+                 {}});
+    t.push_back({"URNIK_DAN", {id(), date("DATUM"), num("DAN")}, {}, {}});
+    t.push_back({"ODSOTNOSTI_UCITELJEV",
+                 {id(), num("ID_UCITELJA"), date("OD_DNE"), num("OD_URE"), num("DO_URE")},
+                 {},
+                 {}});
+    t.push_back({"ODSOTNOSTI_PROSTOROV",
+                 {id(), num("ID_PROSTORA"), date("OD_DNE"), num("OD_URE"), num("DO_URE")},
+                 {},
+                 {}});
+    t.push_back({"ODSOTNOSTI_ODDELKOV",
+                 {id(), num("ID_ODDELKA"), date("OD_DNE"), num("OD_URE"), num("DO_URE")},
+                 {},
+                 {}});
+    t.push_back({"SUPLENCE",
+                 {id(), date("VELJA_OD"), num("DAN"), num("URA"), num("ID_TERMINA"),
+                  num("ID_UCITELJA"), num("ID_PREDMETA"), num("ID_PROSTORA"),
+                  num("ID_SKUPINE_ODDELKOV"), flag("ZASEDEN"), flag("SPROSCEN")},
+                 {},
+                 {}});
+    t.push_back({"KSV_UCENEC",
+                 {id(), text("OZNAKA", 20), text("PRIIMEK", kPersonName),
+                  text("VMESNOIME", kPersonName), text("IME", kPersonName), text("SPOL", 1),
+                  text("LETOVPISA", 10), text("PARALELKA", 10), text("USMERITEV", kName),
+                  date("DATUMROJSTVA")},
+                 {},
+                 {}});
+    t.push_back({"KSV_UCENCI_ODDELKA",
+                 {id(), num("ID_UCENCA"), num("ID_ODDELKA"), num("ID_PREDMETNIKA"),
+                  num("ID_STAR")},
+                 {},
+                 {{"ID_UCENCA", "KSV_UCENEC"}}});
+    t.push_back({"KSV_UCENCI_PREDMETA",
+                 {id(), num("ID_UCENCA"), num("ID_SKUPINE_ODDELKOV"), num("ID_PREDMETNIKA"),
+                  num("ID_PROGRAMA"), num("ID_PREDMETI_V_SKUPINI"), num("ID_TURNUSA")},
+                 {},
+                 {{"ID_UCENCA", "KSV_UCENEC"}}});
+    t.push_back({"IZBIRNI_NABORI",
+                 {id(), text("IME", kName), num("ID_TURNUSA"), num("ID_RAZ_PREDMETNIKA"),
+                  text("PREDPONA", kCode), num("STEVILO_UR"), num("ID_STAR")},
+                 {},
+                 {}});
+    t.push_back({"IZBIRNI_NABORI_ODDELKI",
+                 {num("ID_IZBIRNEGA_NABORA"), num("ID_ODDELKA")},
+                 {},
+                 {{"ID_IZBIRNEGA_NABORA", "IZBIRNI_NABORI"}}});
+    t.push_back({"IZBIRNI_PREDMETI",
+                 {id(), num("ID_IZBIRNEGA_NABORA"), num("ID_PREDMETA"), num("NORMATIV_MAX"),
+                  num("NORMATIV_MIN"), {"STEVILO_UCITELJEV", "INTEGER", "NOT NULL DEFAULT 0"},
+                  num("STEVILO_UR"), num("ID_STAR")},
+                 {},
+                 {{"ID_IZBIRNEGA_NABORA", "IZBIRNI_NABORI"}}});
+    t.push_back({"IZBIRNI_PREDMETI_UCENCI",
+                 {id(), num("ID_IZBIRNEGA_PREDMETA"), num("ID_UCENCI_ODDELKA"), text("TIP", 1)},
+                 {},
+                 {{"ID_IZBIRNEGA_PREDMETA", "IZBIRNI_PREDMETI"}}});
+    return t;
+}
+
+std::vector<IndexDef> buildUniqueIndexes() {
+    return {
+        {"STAVBE_OZNAKA", "STAVBE", {"OZNAKA"}},
+        {"PROSTORI_OZNAKA", "PROSTORI", {"OZNAKA"}},
+        {"SKUPINE_PROSTOROV_OZNAKA", "SKUPINE_PROSTOROV", {"OZNAKA"}},
+        {"ODDELKI_OZNAKA", "ODDELKI", {"OZNAKA"}},
+        {"PREDMETI_OZNAKA", "PREDMETI", {"OZNAKA"}},
+        {"PREDMETNIKI_IME", "PREDMETNIKI", {"IME"}},
+        {"PREDMETI_V_PROGRAMU_KLJUC",
+         "PREDMETI_V_PROGRAMU",
+         {"ID_PROGRAMA", "ID_SKUPINE_PREDMETOV", "ID_TURNUSA"}},
+        {"RAZPORED_KLJUC",
+         "RAZPORED",
+         {"ID_PREDMETNIKA", "ID_SKUPINE_ODDELKOV", "ID_PREDMETI_V_SKUPINI",
+          "ID_SKUPINE_PROSTOROV", "ID_TURNUSA"}},
+        {"URNIKI_IME", "URNIKI", {"ID_PREDMETNIKA", "IME"}},
+    };
+}
+
+// A plain index on each cascading child column: without it every parent delete scans
+// the child table once per deleted row.
+QStringList cascadeIndexSql(const TableDef& table) {
+    QStringList out;
+    for (const ForeignKeyDef& fk : table.cascades) {
+        out << QString("CREATE INDEX %1_%2 ON %1 (%2)").arg(table.name, fk.column);
+    }
+    return out;
+}
+
+QString columnSql(const ColumnDef& c) {
+    QString s = c.name + " " + c.type;
+    if (!c.constraints.isEmpty()) s += " " + c.constraints;
+    return s;
+}
+
+}  // namespace
+
+const ColumnDef* TableDef::column(const QString& n) const {
+    for (const ColumnDef& c : columns) {
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0) return &c;
+    }
+    return nullptr;
+}
+
+const std::vector<TableDef>& schemaTables() {
+    static const std::vector<TableDef> tables = buildTables();
+    return tables;
+}
+
+const TableDef* schemaTable(const QString& name) {
+    for (const TableDef& t : schemaTables()) {
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+    }
+    return nullptr;
+}
+
+const std::vector<IndexDef>& schemaUniqueIndexes() {
+    static const std::vector<IndexDef> indexes = buildUniqueIndexes();
+    return indexes;
+}
+
+QString createTableSql(const TableDef& table) {
+    QStringList parts;
+    for (const ColumnDef& c : table.columns) parts << columnSql(c);
+    if (!table.primaryKey.isEmpty()) {
+        parts << "PRIMARY KEY (" + table.primaryKey.join(", ") + ")";
+    }
+    for (const ForeignKeyDef& fk : table.cascades) {
+        parts << QString("FOREIGN KEY (%1) REFERENCES %2 (ID) ON DELETE CASCADE")
+                     .arg(fk.column, fk.parentTable);
+    }
+    return "CREATE TABLE " + table.name + " (\n    " + parts.join(",\n    ") + "\n)";
+}
+
+QString createIndexSql(const IndexDef& index) {
+    return QString("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+        .arg(index.name, index.table, index.columns.join(", "));
+}
+
+QString addColumnSql(const QString& table, const QString& column) {
+    const TableDef* t = schemaTable(table);
+    const ColumnDef* c = t ? t->column(column) : nullptr;
+    if (!c) return {};
+    ColumnDef added = *c;
+    if (added.constraints.contains("NOT NULL", Qt::CaseInsensitive) &&
+        !added.constraints.contains("DEFAULT", Qt::CaseInsensitive)) {
+        added.constraints += " DEFAULT 0";
+    }
+    return "ALTER TABLE " + t->name + " ADD COLUMN " + columnSql(added);
+}
+
+void createProjectSchema(db::Connection& conn) {
+    db::Transaction tx(conn);
+    for (const TableDef& t : schemaTables()) {
+        conn.execute(createTableSql(t), QVariantList{});
+        for (const QString& sql : cascadeIndexSql(t)) conn.execute(sql, QVariantList{});
+    }
+    for (const IndexDef& i : schemaUniqueIndexes()) conn.execute(createIndexSql(i), QVariantList{});
+    createSavedQueryViews(conn);
+    conn.execute("INSERT INTO INI (ATRIBUT, VREDNOST) VALUES (?, ?)",
+                 QVariantList{QString(kIniVersion), QString::number(kSchemaVersion)});
+    tx.commit();
+}
+
+void createSchemaFile(const QString& path) {
+    QFile::remove(path);
+    db::Connection conn;
+    conn.create(path);
+    createProjectSchema(conn);
+    conn.close();
+}
+
+}  // namespace dd::core
