@@ -1,6 +1,5 @@
 #include "core/MBaza.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "core/GridLink.h"
 #include "core/MGlavni.h"
 #include "core/SavedQueries.h"
+#include "core/TextHelpers.h"
 #include "platform/db/Criteria.h"
 #include "platform/db/DbError.h"
 
@@ -67,14 +67,6 @@ QString nameText(const db::Recordset& rs, const char* field) {
 QString fullName(const db::Recordset& rs) {
     return trimBlanks(nameText(rs, "IME") + " " + nameText(rs, "VMESNOIME") + " " +
                       nameText(rs, "PRIIMEK"));
-}
-
-void yieldOnce() {
-    static bool yielding = false;
-    if (yielding || !QCoreApplication::instance()) return;
-    yielding = true;
-    QCoreApplication::processEvents();
-    yielding = false;
 }
 
 bool onRow(const db::Recordset& rs) { return rs.isOpen() && !rs.bof() && !rs.eof(); }
@@ -234,7 +226,7 @@ void FindAndShow(const QString& field, const QVariant& value, db::Recordset& rs,
         if (grid) grid->refreshGrid();
     } catch (...) {
     }
-    yieldOnce();
+    DoEvents();
 }
 
 // --- Field values ---------------------------------------------------------------------------
@@ -429,10 +421,7 @@ QString TeacherDisplayName(const db::Recordset& rs) {
 }
 
 QString TeacherCodeAndName(const db::Recordset& rs) {
-    const QString label = nameText(rs, "OZNAKA");
-    const QString name = fullName(rs);
-    if (name.isEmpty() || name.compare(label, Qt::CaseInsensitive) == 0) return label;
-    return label + " - " + name;
+    return JoinCodeName(nameText(rs, "OZNAKA"), fullName(rs));
 }
 
 // --- Current context ------------------------------------------------------------------------
