@@ -13,7 +13,7 @@ class Recordset;
 namespace dd::core {
 
 class GridLink {
-public:
+  public:
     virtual ~GridLink() = default;
     // Requeries the grid's own source and finds the same record again by up to three key
     // fields; with an empty key1 it goes to the last record.

@@ -38,7 +38,9 @@ bool isTrue(const QVariant& v) {
     return ok ? d != 0 : v.toBool();
 }
 
-bool isDecimal(FieldType t) { return t == FieldType::Decimal || t == FieldType::Numeric; }
+bool isDecimal(FieldType t) {
+    return t == FieldType::Decimal || t == FieldType::Numeric;
+}
 
 // Leading and trailing blanks only, as the pages' text fields pad with blanks.
 QString trimBlanks(const QString& s) {
@@ -55,9 +57,15 @@ QString plainNumber(double d) {
 }
 
 // The fallback of a missing value, by field type.
-QVariant missingText(FieldType t) { return t == FieldType::Boolean ? QVariant("No") : QVariant(QString()); }
-QVariant missingValue(FieldType t) { return t == FieldType::Boolean ? QVariant(0) : QVariant(QString()); }
-QString missingLiteral(FieldType t) { return t == FieldType::Boolean ? "0" : "Null"; }
+QVariant missingText(FieldType t) {
+    return t == FieldType::Boolean ? QVariant("No") : QVariant(QString());
+}
+QVariant missingValue(FieldType t) {
+    return t == FieldType::Boolean ? QVariant(0) : QVariant(QString());
+}
+QString missingLiteral(FieldType t) {
+    return t == FieldType::Boolean ? "0" : "Null";
+}
 
 QString nameText(const db::Recordset& rs, const char* field) {
     return FieldValue(rs, field).toString();
@@ -69,7 +77,9 @@ QString fullName(const db::Recordset& rs) {
                       nameText(rs, "PRIIMEK"));
 }
 
-bool onRow(const db::Recordset& rs) { return rs.isOpen() && !rs.bof() && !rs.eof(); }
+bool onRow(const db::Recordset& rs) {
+    return rs.isOpen() && !rs.bof() && !rs.eof();
+}
 
 void requireIdentifier(const QString& name) {
     if (!db::isIdentifier(name)) {
@@ -147,16 +157,22 @@ void CloseRecordset(db::Recordset& rs) {
     if (rs.isOpen()) rs.close();
 }
 
-bool HasRecords(const db::Recordset* rs) { return rs && HasRecords(*rs); }
+bool HasRecords(const db::Recordset* rs) {
+    return rs && HasRecords(*rs);
+}
 
-bool HasRecords(const db::Recordset& rs) { return rs.isOpen() && rs.recordCount() > 0; }
+bool HasRecords(const db::Recordset& rs) {
+    return rs.isOpen() && rs.recordCount() > 0;
+}
 
 long NativeErrorCode(const db::Recordset& rs) {
     const db::Connection* c = rs.connection();
     return c ? c->lastNativeError() : 0;
 }
 
-long NativeErrorCode(const db::Connection& conn) { return conn.lastNativeError(); }
+long NativeErrorCode(const db::Connection& conn) {
+    return conn.lastNativeError();
+}
 
 // --- Grid-bound recordsets ------------------------------------------------------------------
 
@@ -212,10 +228,11 @@ void CancelAddNew(db::Recordset& rs, GridLink* grid) {
     }
 }
 
-void RestoreGridRow(db::Recordset&, GridLink& grid) { grid.restoreRowPos(); }
+void RestoreGridRow(db::Recordset&, GridLink& grid) {
+    grid.restoreRowPos();
+}
 
-void FindAndShow(const QString& field, const QVariant& value, db::Recordset& rs,
-                 GridLink* grid) {
+void FindAndShow(const QString& field, const QVariant& value, db::Recordset& rs, GridLink* grid) {
     try {
         if (!HasRecords(rs)) return;
         rs.moveFirst();
@@ -319,21 +336,25 @@ QVariant EmptyToNull(const QVariant& value) {
 QString TeacherNameSql(const QString& table, bool useLabel) {
     const QString t = table.isEmpty() ? QString("UCITELJI") : table;
     const QString noSurname = useLabel ? t + ".OZNAKA" : QString("''");
-    return QString(" ltrim(iif(%1.PRIIMEK IS NULL, %2, %1.PRIIMEK || ' ') || "
-                   "iif(%1.VMESNOIME IS NULL, '', %1.VMESNOIME || ' ') || "
-                   "iif(%1.IME IS NULL, '', %1.IME)) ")
+    return QString(
+               " ltrim(iif(%1.PRIIMEK IS NULL, %2, %1.PRIIMEK || ' ') || "
+               "iif(%1.VMESNOIME IS NULL, '', %1.VMESNOIME || ' ') || "
+               "iif(%1.IME IS NULL, '', %1.IME)) ")
         .arg(t, noSurname);
 }
 
 QString TeacherNameFirstLastSql(const QString& table) {
     const QString t = table.isEmpty() ? QString("UCITELJI") : table;
-    return QString(" ltrim(iif(%1.IME IS NULL, '', %1.IME) || ' ' || "
-                   "iif(%1.VMESNOIME IS NULL, '', %1.VMESNOIME) || ' ' || "
-                   "iif(%1.PRIIMEK IS NULL, '', %1.PRIIMEK)) ")
+    return QString(
+               " ltrim(iif(%1.IME IS NULL, '', %1.IME) || ' ' || "
+               "iif(%1.VMESNOIME IS NULL, '', %1.VMESNOIME) || ' ' || "
+               "iif(%1.PRIIMEK IS NULL, '', %1.PRIIMEK)) ")
         .arg(t);
 }
 
-QString SqlDate(const QDate& date) { return " '" + date.toString(Qt::ISODate) + "' "; }
+QString SqlDate(const QDate& date) {
+    return " '" + date.toString(Qt::ISODate) + "' ";
+}
 
 QString IifSql(const QString& condition, const QString& whenTrue, const QString& whenFalse) {
     return " iif(" + condition + ", " + whenTrue + ", " + whenFalse + ") ";
@@ -354,7 +375,9 @@ QString GenderNameSql(const QString& table) {
     return IifSql(table + ".SPOL = 'M'", "'male'", "'female'") + " AS ImeSpola ";
 }
 
-QString CStrSql(const QString& expression) { return "CAST(" + expression + " AS TEXT)"; }
+QString CStrSql(const QString& expression) {
+    return "CAST(" + expression + " AS TEXT)";
+}
 
 QString InListSql(const QVariantList& values, int first) {
     if (first < 0 || first >= values.size()) {

@@ -85,8 +85,7 @@ void CancelAddNew(db::Recordset& rs, GridLink* grid);
 void RestoreGridRow(db::Recordset& rs, GridLink& grid);
 // Makes the first row whose field equals value current (the first row when none does),
 // repaints the grid and yields once to the message loop. Never fails.
-void FindAndShow(const QString& field, const QVariant& value, db::Recordset& rs,
-                 GridLink* grid);
+void FindAndShow(const QString& field, const QVariant& value, db::Recordset& rs, GridLink* grid);
 
 // --- Field values ---------------------------------------------------------------------------
 

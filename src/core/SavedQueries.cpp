@@ -170,7 +170,9 @@ QStringList namedSavedQueries() {
     return names;
 }
 
-QStringList savedQueryViews() { return {"QIzberePredmeteOddelka", "QIzberePredmeteRazporeda"}; }
+QStringList savedQueryViews() {
+    return {"QIzberePredmeteOddelka", "QIzberePredmeteRazporeda"};
+}
 
 QString savedQuerySql(const QString& name) {
     for (const auto& [n, sql] : namedQueries()) {

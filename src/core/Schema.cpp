@@ -9,13 +9,21 @@ namespace dd::core {
 
 namespace {
 
-ColumnDef id() { return {"ID", "INTEGER", "PRIMARY KEY"}; }
-ColumnDef num(const QString& name) { return {name, "INTEGER", {}}; }
+ColumnDef id() {
+    return {"ID", "INTEGER", "PRIMARY KEY"};
+}
+ColumnDef num(const QString& name) {
+    return {name, "INTEGER", {}};
+}
 ColumnDef text(const QString& name, int width) {
     return {name, QString("VARCHAR(%1)").arg(width), "COLLATE NOCASE"};
 }
-ColumnDef flag(const QString& name) { return {name, "BIT", "DEFAULT 0"}; }
-ColumnDef date(const QString& name) { return {name, "DATE", {}}; }
+ColumnDef flag(const QString& name) {
+    return {name, "BIT", "DEFAULT 0"};
+}
+ColumnDef date(const QString& name) {
+    return {name, "DATE", {}};
+}
 
 // Widths of the text columns, shared where the same kind of text appears in many tables.
 constexpr int kLabel = 10;       // labels of teachers, units, subjects, rooms, buildings
@@ -37,11 +45,11 @@ std::vector<TableDef> buildTables() {
                  {{"ID_TURNUSA", "TURNUSI"}}});
     t.push_back({"URE", {num("URA"), text("OZNAKA", kLabel), text("IME", 20)}, {"URA"}, {}});
     t.push_back({"STAVBE", {id(), text("OZNAKA", kLabel), text("IME", kName)}, {}, {}});
-    t.push_back({"PROSTORI",
-                 {id(), text("OZNAKA", kLabel), text("IME", kName), flag("KABINET"),
-                  num("ID_STAVBE")},
-                 {},
-                 {{"ID_STAVBE", "STAVBE"}}});
+    t.push_back(
+        {"PROSTORI",
+         {id(), text("OZNAKA", kLabel), text("IME", kName), flag("KABINET"), num("ID_STAVBE")},
+         {},
+         {{"ID_STAVBE", "STAVBE"}}});
     t.push_back(
         {"SKUPINE_PROSTOROV", {id(), text("OZNAKA", kGroupLabel), text("IME", kName)}, {}, {}});
     t.push_back({"PROSTORI_V_SKUPINI",
@@ -49,11 +57,11 @@ std::vector<TableDef> buildTables() {
                  {},
                  {{"ID_SKUPINE", "SKUPINE_PROSTOROV"}, {"ID_PROSTORA", "PROSTORI"}}});
     t.push_back({"ODDELKI", {id(), text("OZNAKA", kLabel), text("IME", kName)}, {}, {}});
-    t.push_back({"PREDMETI",
-                 {id(), text("OZNAKA", kLabel), text("IME", kName), text("TIP", 5),
-                  flag("KABINETNI")},
-                 {},
-                 {}});
+    t.push_back(
+        {"PREDMETI",
+         {id(), text("OZNAKA", kLabel), text("IME", kName), text("TIP", 5), flag("KABINETNI")},
+         {},
+         {}});
     t.push_back({"UCITELJI",
                  {id(), text("OZNAKA", kLabel), text("PRIIMEK", kPersonName),
                   text("VMESNOIME", kPersonName), text("IME", kPersonName)},
@@ -65,8 +73,8 @@ std::vector<TableDef> buildTables() {
                  {},
                  {}});
     t.push_back({"SKUPINE_ODDELKOV",
-                 {id(), text("OZNAKA", kGroupLabel), text("IME", kName),
-                  num("ID_RAZ_PREDMETNIKA"), num("ID_IZBIRNEGA_PROGRAMA"), num("ID_STAR")},
+                 {id(), text("OZNAKA", kGroupLabel), text("IME", kName), num("ID_RAZ_PREDMETNIKA"),
+                  num("ID_IZBIRNEGA_PROGRAMA"), num("ID_STAR")},
                  {},
                  {}});
     t.push_back({"ODDELKI_V_SKUPINI",
@@ -74,8 +82,8 @@ std::vector<TableDef> buildTables() {
                  {},
                  {{"ID_ODDELKA", "ODDELKI"}, {"ID_SKUPINE", "SKUPINE_ODDELKOV"}}});
     t.push_back({"SKUPINE_PREDMETOV",
-                 {id(), text("OZNAKA", kGroupLabel), text("IME", kName),
-                  num("ID_RAZ_PREDMETNIKA"), num("ID_IZBIRNEGA_PROGRAMA"), num("ID_STAR")},
+                 {id(), text("OZNAKA", kGroupLabel), text("IME", kName), num("ID_RAZ_PREDMETNIKA"),
+                  num("ID_IZBIRNEGA_PROGRAMA"), num("ID_STAR")},
                  {},
                  {}});
     t.push_back({"PREDMETI_V_SKUPINI",
@@ -111,18 +119,18 @@ std::vector<TableDef> buildTables() {
                  {},
                  {{"ID_ODDELKA", "ODDELKI"}, {"ID_PREDMETNIKA", "PREDMETNIKI"}}});
     t.push_back({"PROGRAMI",
-                 {id(), text("OZNAKA", kGroupLabel), text("IME", kName),
-                  num("ID_RAZ_PREDMETNIKA"), num("ID_IZBIRNEGA_NABORA"), num("ID_STAR")},
+                 {id(), text("OZNAKA", kGroupLabel), text("IME", kName), num("ID_RAZ_PREDMETNIKA"),
+                  num("ID_IZBIRNEGA_NABORA"), num("ID_STAR")},
                  {},
                  {{"ID_RAZ_PREDMETNIKA", "PREDMETNIKI"}}});
-    t.push_back({"PREDMETI_V_PROGRAMU",
-                 {num("ID_PROGRAMA"), num("ID_SKUPINE_PREDMETOV"), num("ID_TURNUSA"),
-                  num("STEVILO_UR"), num("DOLZINA_TERMINA"), num("ZAHTEVNOST"),
-                  text("KODA", kCode)},
-                 {},
-                 {{"ID_PROGRAMA", "PROGRAMI"},
-                  {"ID_SKUPINE_PREDMETOV", "SKUPINE_PREDMETOV"},
-                  {"ID_TURNUSA", "TURNUSI"}}});
+    t.push_back(
+        {"PREDMETI_V_PROGRAMU",
+         {num("ID_PROGRAMA"), num("ID_SKUPINE_PREDMETOV"), num("ID_TURNUSA"), num("STEVILO_UR"),
+          num("DOLZINA_TERMINA"), num("ZAHTEVNOST"), text("KODA", kCode)},
+         {},
+         {{"ID_PROGRAMA", "PROGRAMI"},
+          {"ID_SKUPINE_PREDMETOV", "SKUPINE_PREDMETOV"},
+          {"ID_TURNUSA", "TURNUSI"}}});
     t.push_back({"PROGRAM_SKUPINE",
                  {num("ID_PREDMETNIKA"), num("ID_PROGRAMA"), num("ID_SKUPINE_ODDELKOV")},
                  {},
@@ -146,19 +154,26 @@ std::vector<TableDef> buildTables() {
                  {id(), num("ID_PREDMETNIKA"), text("IME", kName), num("ID_ORIG")},
                  {},
                  {{"ID_PREDMETNIKA", "PREDMETNIKI"}}});
-    t.push_back({"TERMINI",
-                 {id(), num("ID_URNIKA"), num("ID_RAZPOREDA"), num("ID_PROSTORA"), num("DAN"),
-                  num("URA"), text("TIP", 1), num("ID_TURNUSA"),
-                  {"ODDELEK_NASTISNJEN", "INTEGER", "DEFAULT 0"},
-                  {"PROSTOR_NATISNJEN", "INTEGER", "DEFAULT 0"},
-                  {"UCITELJ_NATISNJEN", "INTEGER", "DEFAULT 0"}},
-                 {},
-                 {{"ID_URNIKA", "URNIKI"}, {"ID_RAZPOREDA", "RAZPORED"}, {"ID_TURNUSA", "TURNUSI"}}});
-    t.push_back({"ODDELKI_OKVIR",
-                 {num("ID_URNIKA"), num("ID_ODDELKA"), num("DAN"), num("ID_TURNUSA"),
-                  num("PRVA_URA")},
-                 {},
-                 {{"ID_URNIKA", "URNIKI"}, {"ID_TURNUSA", "TURNUSI"}}});
+    t.push_back(
+        {"TERMINI",
+         {id(),
+          num("ID_URNIKA"),
+          num("ID_RAZPOREDA"),
+          num("ID_PROSTORA"),
+          num("DAN"),
+          num("URA"),
+          text("TIP", 1),
+          num("ID_TURNUSA"),
+          {"ODDELEK_NASTISNJEN", "INTEGER", "DEFAULT 0"},
+          {"PROSTOR_NATISNJEN", "INTEGER", "DEFAULT 0"},
+          {"UCITELJ_NATISNJEN", "INTEGER", "DEFAULT 0"}},
+         {},
+         {{"ID_URNIKA", "URNIKI"}, {"ID_RAZPOREDA", "RAZPORED"}, {"ID_TURNUSA", "TURNUSI"}}});
+    t.push_back(
+        {"ODDELKI_OKVIR",
+         {num("ID_URNIKA"), num("ID_ODDELKA"), num("DAN"), num("ID_TURNUSA"), num("PRVA_URA")},
+         {},
+         {{"ID_URNIKA", "URNIKI"}, {"ID_TURNUSA", "TURNUSI"}}});
     t.push_back({"VELJAVNOST_URNIKA",
                  {id(), num("ID_URNIKA"), date("VELJA_OD"), date("VELJA_DO"),
                   num("STEVILO_TURNUSOV"), num("ZACETNI_TURNUS_IZMENE_A")},
@@ -187,16 +202,15 @@ std::vector<TableDef> buildTables() {
                   num("ID_SKUPINE_ODDELKOV"), flag("ZASEDEN"), flag("SPROSCEN")},
                  {},
                  {}});
-    t.push_back({"KSV_UCENEC",
-                 {id(), text("OZNAKA", 20), text("PRIIMEK", kPersonName),
-                  text("VMESNOIME", kPersonName), text("IME", kPersonName), text("SPOL", 1),
-                  text("LETOVPISA", 10), text("PARALELKA", 10), text("USMERITEV", kName),
-                  date("DATUMROJSTVA")},
-                 {},
-                 {}});
+    t.push_back(
+        {"KSV_UCENEC",
+         {id(), text("OZNAKA", 20), text("PRIIMEK", kPersonName), text("VMESNOIME", kPersonName),
+          text("IME", kPersonName), text("SPOL", 1), text("LETOVPISA", 10), text("PARALELKA", 10),
+          text("USMERITEV", kName), date("DATUMROJSTVA")},
+         {},
+         {}});
     t.push_back({"KSV_UCENCI_ODDELKA",
-                 {id(), num("ID_UCENCA"), num("ID_ODDELKA"), num("ID_PREDMETNIKA"),
-                  num("ID_STAR")},
+                 {id(), num("ID_UCENCA"), num("ID_ODDELKA"), num("ID_PREDMETNIKA"), num("ID_STAR")},
                  {},
                  {{"ID_UCENCA", "KSV_UCENEC"}}});
     t.push_back({"KSV_UCENCI_PREDMETA",
@@ -214,9 +228,14 @@ std::vector<TableDef> buildTables() {
                  {},
                  {{"ID_IZBIRNEGA_NABORA", "IZBIRNI_NABORI"}}});
     t.push_back({"IZBIRNI_PREDMETI",
-                 {id(), num("ID_IZBIRNEGA_NABORA"), num("ID_PREDMETA"), num("NORMATIV_MAX"),
-                  num("NORMATIV_MIN"), {"STEVILO_UCITELJEV", "INTEGER", "NOT NULL DEFAULT 0"},
-                  num("STEVILO_UR"), num("ID_STAR")},
+                 {id(),
+                  num("ID_IZBIRNEGA_NABORA"),
+                  num("ID_PREDMETA"),
+                  num("NORMATIV_MAX"),
+                  num("NORMATIV_MIN"),
+                  {"STEVILO_UCITELJEV", "INTEGER", "NOT NULL DEFAULT 0"},
+                  num("STEVILO_UR"),
+                  num("ID_STAR")},
                  {},
                  {{"ID_IZBIRNEGA_NABORA", "IZBIRNI_NABORI"}}});
     t.push_back({"IZBIRNI_PREDMETI_UCENCI",
@@ -239,8 +258,8 @@ std::vector<IndexDef> buildUniqueIndexes() {
          {"ID_PROGRAMA", "ID_SKUPINE_PREDMETOV", "ID_TURNUSA"}},
         {"RAZPORED_KLJUC",
          "RAZPORED",
-         {"ID_PREDMETNIKA", "ID_SKUPINE_ODDELKOV", "ID_PREDMETI_V_SKUPINI",
-          "ID_SKUPINE_PROSTOROV", "ID_TURNUSA"}},
+         {"ID_PREDMETNIKA", "ID_SKUPINE_ODDELKOV", "ID_PREDMETI_V_SKUPINI", "ID_SKUPINE_PROSTOROV",
+          "ID_TURNUSA"}},
         {"URNIKI_IME", "URNIKI", {"ID_PREDMETNIKA", "IME"}},
     };
 }

@@ -23,7 +23,7 @@ const QDate kOtherDate(2024, 9, 3);
 // Lessons on Monday in turn I: L1 of 11 at period 1, L2 of 12 at period 1 (no room), L3 of 13
 // at period 2; L4 on Tuesday; L5 in turn 0. Unit 1a is absent at period 1 to 2 on the date.
 class DayLessons : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         p.seedTimeStructure();
         p.insert("PREDMETNIKI", {{"ID", 5}, {"IME", "A"}});
@@ -37,9 +37,12 @@ protected:
         for (int g : {21, 22, 23}) p.insert("SKUPINE_PREDMETOV", {{"ID", g}, {"OZNAKA", g}});
         for (int t : {1, 2, 3}) {
             p.insert("UCITELJI", {{"ID", t}, {"OZNAKA", QString("T%1").arg(t)}});
-            p.insert("RAZPORED", {{"ID", 100 + t}, {"ID_PREDMETNIKA", 5},
-                                  {"ID_SKUPINE_ODDELKOV", 10 + t}, {"ID_UCITELJA", t},
-                                  {"ID_PREDMETA", 70 + t}, {"ID_SKUPINE_PREDMETOV", 20 + t},
+            p.insert("RAZPORED", {{"ID", 100 + t},
+                                  {"ID_PREDMETNIKA", 5},
+                                  {"ID_SKUPINE_ODDELKOV", 10 + t},
+                                  {"ID_UCITELJA", t},
+                                  {"ID_PREDMETA", 70 + t},
+                                  {"ID_SKUPINE_PREDMETOV", 20 + t},
                                   {"ID_TURNUSA", 1}});
         }
         l1 = lesson(101, 1, 1, 1, 30);
@@ -54,14 +57,18 @@ protected:
     }
 
     qint64 lesson(int row, int day, int period, int turn, const QVariant& room) {
-        return p.insert("TERMINI", {{"ID_URNIKA", 50}, {"ID_RAZPOREDA", row}, {"DAN", day},
-                                    {"URA", period}, {"TIP", "a"}, {"ID_TURNUSA", turn},
+        return p.insert("TERMINI", {{"ID_URNIKA", 50},
+                                    {"ID_RAZPOREDA", row},
+                                    {"DAN", day},
+                                    {"URA", period},
+                                    {"TIP", "a"},
+                                    {"ID_TURNUSA", turn},
                                     {"ID_PROSTORA", room}});
     }
 
     QVariantMap day(int timetable = 50) const {
-        return {{"Datum", kDate}, {"IzbranDan", 1}, {"IzbranUrnik", timetable},
-                {"IzbranTurnus", 1}};
+        return {
+            {"Datum", kDate}, {"IzbranDan", 1}, {"IzbranUrnik", timetable}, {"IzbranTurnus", 1}};
     }
 
     static QSet<qint64> ids(Recordset& rs, const char* field = "ID") {
@@ -78,6 +85,7 @@ TEST_F(DayLessons, QTerminiPULeavesOutLessonsWhoseUnitsAreAllAbsent) {
     Recordset rs;
     OpenRecordset(rs, "QTerminiPU", day());
     EXPECT_EQ(ids(rs), (QSet<qint64>{l2, l3}));
+    rs.moveFirst();
     ASSERT_TRUE(rs.find(dd::db::Criteria::eq("ID", l2)));
     EXPECT_EQ(rs.value("URA").toInt(), 1);
     EXPECT_EQ(rs.value("ID_UCITELJA").toInt(), 2);
@@ -195,12 +203,14 @@ TEST(SavedQueries, QIzberePredmeteRazporedaPutsRowsWithoutTeacherFirst) {
     p.insert("PREDMETNIKI", {{"ID", 5}, {"IME", "A"}});
     p.insert("ODDELKI", {{"ID", 1}, {"OZNAKA", "1a"}});
     p.insert("SKUPINE_ODDELKOV", {{"ID", 10}, {"OZNAKA", "1a"}});
-    p.insert("SKUPINE_ODDELKOV", {{"ID", 14}, {"OZNAKA", "$E"}, {"ID_RAZ_PREDMETNIKA", 5},
-                                  {"ID_IZBIRNEGA_PROGRAMA", 41}});
+    p.insert(
+        "SKUPINE_ODDELKOV",
+        {{"ID", 14}, {"OZNAKA", "$E"}, {"ID_RAZ_PREDMETNIKA", 5}, {"ID_IZBIRNEGA_PROGRAMA", 41}});
     for (int g : {10, 14}) p.insert("ODDELKI_V_SKUPINI", {{"ID_ODDELKA", 1}, {"ID_SKUPINE", g}});
     for (int prog : {40, 41}) {
         p.insert("PROGRAMI", {{"ID", prog}, {"OZNAKA", prog}, {"ID_RAZ_PREDMETNIKA", 5}});
-        p.insert("PROGRAM_SKUPINE", {{"ID_PREDMETNIKA", 5}, {"ID_PROGRAMA", prog},
+        p.insert("PROGRAM_SKUPINE", {{"ID_PREDMETNIKA", 5},
+                                     {"ID_PROGRAMA", prog},
                                      {"ID_SKUPINE_ODDELKOV", prog == 40 ? 10 : 14}});
     }
     p.insert("SKUPINE_PREDMETOV", {{"ID", 20}, {"OZNAKA", "$S"}, {"ID_RAZ_PREDMETNIKA", 5}});
@@ -212,31 +222,58 @@ TEST(SavedQueries, QIzberePredmeteRazporedaPutsRowsWithoutTeacherFirst) {
     p.insert("PREDMETI_V_SKUPINI", {{"ID", 62}, {"ID_SKUPINE", 20}, {"ID_PREDMETA", 8}});
     p.insert("PREDMETI_V_SKUPINI", {{"ID", 63}, {"ID_SKUPINE", 21}, {"ID_PREDMETA", 9}});
     for (auto [prog, group] : {std::pair{40, 20}, {40, 21}, {41, 21}}) {
-        p.insert("PREDMETI_V_PROGRAMU",
-                 {{"ID_PROGRAMA", prog}, {"ID_SKUPINE_PREDMETOV", group}, {"ID_TURNUSA", 1},
-                  {"STEVILO_UR", 3}, {"DOLZINA_TERMINA", 1}, {"ZAHTEVNOST", 2}});
+        p.insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", prog},
+                                         {"ID_SKUPINE_PREDMETOV", group},
+                                         {"ID_TURNUSA", 1},
+                                         {"STEVILO_UR", 3},
+                                         {"DOLZINA_TERMINA", 1},
+                                         {"ZAHTEVNOST", 2}});
     }
     p.insert("UCITELJI", {{"ID", 1}, {"OZNAKA", "T1"}, {"PRIIMEK", "Novak"}, {"IME", "Ana"}});
     p.insert("SKUPINE_PROSTOROV", {{"ID", 30}, {"OZNAKA", "R1"}});
-    p.insert("RAZPORED", {{"ID", 101}, {"ID_PREDMETNIKA", 5}, {"ID_SKUPINE_ODDELKOV", 10},
-                          {"ID_PROGRAMA", 40}, {"ID_SKUPINE_PREDMETOV", 20}, {"ID_PREDMETA", 7},
-                          {"ID_UCITELJA", 1}, {"ID_SKUPINE_PROSTOROV", 30}, {"ID_TURNUSA", 1},
+    p.insert("RAZPORED", {{"ID", 101},
+                          {"ID_PREDMETNIKA", 5},
+                          {"ID_SKUPINE_ODDELKOV", 10},
+                          {"ID_PROGRAMA", 40},
+                          {"ID_SKUPINE_PREDMETOV", 20},
+                          {"ID_PREDMETA", 7},
+                          {"ID_UCITELJA", 1},
+                          {"ID_SKUPINE_PROSTOROV", 30},
+                          {"ID_TURNUSA", 1},
                           {"ID_PREDMETI_V_SKUPINI", 61}});
 
     Recordset rs;
     OpenRecordset(rs, "SELECT * FROM QIzberePredmeteRazporeda");
-    const QStringList columns = {
-        "SKUPINA", "OZNAKA", "OZNAKA_UCITELJA", "UCITELJ", "PROSTOR", "ID_SKUPINE_ODDELKOV", "ID",
-        "ID_PROGRAMA", "ID_SKUPINE_PREDMETOV", "ID_PREDMETA", "ID_UCITELJA",
-        "ID_SKUPINE_PROSTOROV", "ID_TURNUSA", "ID_PREDMETNIKA", "ST_UR", "DOL_TER", "ZAH",
-        "Oboje", "TURNUS", "SKUPAJZ", "ID_SKUPAJZ", "ID_ODDELKA", "ID_PREDMETI_V_SKUPINI",
-        "TipIzbirnosti", "ID_NADREJENEGA_PREDMETA_V_SKUPINI"};
+    const QStringList columns = {"SKUPINA",
+                                 "OZNAKA",
+                                 "OZNAKA_UCITELJA",
+                                 "UCITELJ",
+                                 "PROSTOR",
+                                 "ID_SKUPINE_ODDELKOV",
+                                 "ID",
+                                 "ID_PROGRAMA",
+                                 "ID_SKUPINE_PREDMETOV",
+                                 "ID_PREDMETA",
+                                 "ID_UCITELJA",
+                                 "ID_SKUPINE_PROSTOROV",
+                                 "ID_TURNUSA",
+                                 "ID_PREDMETNIKA",
+                                 "ST_UR",
+                                 "DOL_TER",
+                                 "ZAH",
+                                 "Oboje",
+                                 "TURNUS",
+                                 "SKUPAJZ",
+                                 "ID_SKUPAJZ",
+                                 "ID_ODDELKA",
+                                 "ID_PREDMETI_V_SKUPINI",
+                                 "TipIzbirnosti",
+                                 "ID_NADREJENEGA_PREDMETA_V_SKUPINI"};
     ASSERT_EQ(rs.fieldCount(), columns.size());
     for (int i = 0; i < rs.fieldCount(); ++i) EXPECT_EQ(rs.fieldInfo(i).name, columns[i]);
 
     // member, type of the unit group
-    const std::vector<std::pair<int, QString>> order = {
-        {63, "N"}, {62, "N"}, {63, "I"}, {61, "N"}};
+    const std::vector<std::pair<int, QString>> order = {{63, "N"}, {62, "N"}, {63, "I"}, {61, "N"}};
     ASSERT_EQ(rs.recordCount(), int(order.size()));
     rs.moveFirst();
     for (const auto& [member, type] : order) {

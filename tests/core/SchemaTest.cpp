@@ -91,10 +91,11 @@ TEST(Schema, EveryCascadeOfTheTemplateIsDeclaredAndNoOther) {
     };
     QSet<QString> actual;
     for (const auto& t : dd::core::schemaTables()) {
-        const auto rows = dd::db::selectRows(
-            p.db(), "SELECT \"table\" AS parent, \"from\" AS col, on_delete "
-                    "FROM pragma_foreign_key_list(?)",
-            {t.name});
+        const auto rows =
+            dd::db::selectRows(p.db(),
+                               "SELECT \"table\" AS parent, \"from\" AS col, on_delete "
+                               "FROM pragma_foreign_key_list(?)",
+                               {t.name});
         for (const auto& r : rows) {
             EXPECT_EQ(r["on_delete"].toString(), "CASCADE");
             actual << r["parent"].toString() + ">" + t.name + "." + r["col"].toString();
@@ -116,23 +117,36 @@ struct SmallSchool {
         p.insert("SKUPINE_PROSTOROV", {{"ID", 30}, {"OZNAKA", "R1"}});
         p.insert("PROGRAMI", {{"ID", 40}, {"OZNAKA", "P"}, {"ID_RAZ_PREDMETNIKA", 5}});
         for (int teacher : {1, 2}) {
-            p.insert("RAZPORED", {{"ID", 100 + teacher}, {"ID_PREDMETNIKA", 5},
-                                  {"ID_SKUPINE_ODDELKOV", 10}, {"ID_PROGRAMA", 40},
-                                  {"ID_SKUPINE_PREDMETOV", 20}, {"ID_UCITELJA", teacher},
-                                  {"ID_SKUPINE_PROSTOROV", 30}, {"ID_TURNUSA", 1},
+            p.insert("RAZPORED", {{"ID", 100 + teacher},
+                                  {"ID_PREDMETNIKA", 5},
+                                  {"ID_SKUPINE_ODDELKOV", 10},
+                                  {"ID_PROGRAMA", 40},
+                                  {"ID_SKUPINE_PREDMETOV", 20},
+                                  {"ID_UCITELJA", teacher},
+                                  {"ID_SKUPINE_PROSTOROV", 30},
+                                  {"ID_TURNUSA", 1},
                                   {"ID_PREDMETI_V_SKUPINI", teacher}});
             p.insert("UCITELJ_PREDMET", {{"ID_UCITELJA", teacher}, {"ID_PREDMETA", 7}});
             p.insert("UCITELJ_PROSTOR", {{"ID_UCITELJA", teacher}, {"ID_SKUPINE_PROSTOROV", 30}});
             p.insert("PREPOVEDI_UCITELJEV", {{"ID_UCITELJA", teacher}, {"DAN", 1}, {"URA", 2}});
         }
         p.insert("URNIKI", {{"ID", 50}, {"ID_PREDMETNIKA", 5}, {"IME", "U"}});
-        p.insert("TERMINI", {{"ID_URNIKA", 50}, {"ID_RAZPOREDA", 101}, {"DAN", 1}, {"URA", 1},
-                             {"TIP", "a"}, {"ID_TURNUSA", 1}});
-        p.insert("TERMINI", {{"ID_URNIKA", 50}, {"ID_RAZPOREDA", 102}, {"DAN", 2}, {"URA", 1},
-                             {"TIP", "a"}, {"ID_TURNUSA", 0}});
+        p.insert("TERMINI", {{"ID_URNIKA", 50},
+                             {"ID_RAZPOREDA", 101},
+                             {"DAN", 1},
+                             {"URA", 1},
+                             {"TIP", "a"},
+                             {"ID_TURNUSA", 1}});
+        p.insert("TERMINI", {{"ID_URNIKA", 50},
+                             {"ID_RAZPOREDA", 102},
+                             {"DAN", 2},
+                             {"URA", 1},
+                             {"TIP", "a"},
+                             {"ID_TURNUSA", 0}});
         p.insert("VELJAVNOST_URNIKA", {{"ID_URNIKA", 50}, {"VELJA_OD", "2024-09-02"}});
-        p.insert("ODDELKI_OKVIR", {{"ID_URNIKA", 50}, {"ID_ODDELKA", 3}, {"DAN", 1},
-                                   {"ID_TURNUSA", 1}, {"PRVA_URA", 1}});
+        p.insert(
+            "ODDELKI_OKVIR",
+            {{"ID_URNIKA", 50}, {"ID_ODDELKA", 3}, {"DAN", 1}, {"ID_TURNUSA", 1}, {"PRVA_URA", 1}});
     }
 };
 
@@ -203,10 +217,17 @@ TEST(Schema, UniqueIndexesRefuseDuplicatesAsTheGenericFailure) {
          {{"ID_PROGRAMA", 40}, {"ID_SKUPINE_PREDMETOV", 20}, {"ID_TURNUSA", 1}},
          true},
         {"RAZPORED",
-         {{"ID_PREDMETNIKA", 5}, {"ID_SKUPINE_ODDELKOV", 10}, {"ID_PREDMETI_V_SKUPINI", 3},
-          {"ID_SKUPINE_PROSTOROV", 30}, {"ID_TURNUSA", 1}},
-         {{"ID_PREDMETNIKA", 5}, {"ID_SKUPINE_ODDELKOV", 10}, {"ID_PREDMETI_V_SKUPINI", 3},
-          {"ID_SKUPINE_PROSTOROV", 30}, {"ID_TURNUSA", 1}, {"ID_UCITELJA", 2}},
+         {{"ID_PREDMETNIKA", 5},
+          {"ID_SKUPINE_ODDELKOV", 10},
+          {"ID_PREDMETI_V_SKUPINI", 3},
+          {"ID_SKUPINE_PROSTOROV", 30},
+          {"ID_TURNUSA", 1}},
+         {{"ID_PREDMETNIKA", 5},
+          {"ID_SKUPINE_ODDELKOV", 10},
+          {"ID_PREDMETI_V_SKUPINI", 3},
+          {"ID_SKUPINE_PROSTOROV", 30},
+          {"ID_TURNUSA", 1},
+          {"ID_UCITELJA", 2}},
          true},
         // Unit and subject group labels repeat across arrangements.
         {"SKUPINE_ODDELKOV",

@@ -18,7 +18,9 @@ ProjectFixture::~ProjectFixture() {
     core::current() = core::CurrentContext{};
 }
 
-db::Connection& ProjectFixture::db() { return core::ProjectConnection(); }
+db::Connection& ProjectFixture::db() {
+    return core::ProjectConnection();
+}
 
 qint64 ProjectFixture::insert(const QString& table, const QVariantMap& values) {
     QStringList marks;
@@ -29,8 +31,7 @@ qint64 ProjectFixture::insert(const QString& table, const QVariantMap& values) {
     return db().lastInsertRowId();
 }
 
-int ProjectFixture::count(const QString& table, const QString& where,
-                          const QVariantList& params) {
+int ProjectFixture::count(const QString& table, const QString& where, const QVariantList& params) {
     QString sql = "SELECT COUNT(*) FROM " + table;
     if (!where.isEmpty()) sql += " WHERE " + where;
     return db().scalar(sql, params).toInt();
@@ -40,8 +41,12 @@ void ProjectFixture::seedTimeStructure() {
     insert("TURNUSI", {{"ID", 0}, {"OZNAKA", "0"}});
     insert("TURNUSI", {{"ID", 1}, {"OZNAKA", "I"}});
     insert("IZMENE", {{"ID", 1}, {"OZNAKA", "A"}});
-    insert("IZMENA_TURNUS", {{"ID_TURNUSA", 1}, {"ID_IZMENE", 1}, {"PRVA_URA_PON", 1},
-                             {"PRVA_URA_TOR", 1}, {"PRVA_URA_SRE", 1}, {"PRVA_URA_CET", 1},
+    insert("IZMENA_TURNUS", {{"ID_TURNUSA", 1},
+                             {"ID_IZMENE", 1},
+                             {"PRVA_URA_PON", 1},
+                             {"PRVA_URA_TOR", 1},
+                             {"PRVA_URA_SRE", 1},
+                             {"PRVA_URA_CET", 1},
                              {"PRVA_URA_PET", 1}});
     for (int p = 0; p <= 15; ++p) {
         insert("URE", {{"URA", p}, {"OZNAKA", QString::number(p)}, {"IME", QString::number(p)}});

@@ -14,7 +14,7 @@
 namespace dd::test {
 
 class ProjectFixture {
-public:
+  public:
     ProjectFixture();
     ~ProjectFixture();
     ProjectFixture(const ProjectFixture&) = delete;
@@ -34,7 +34,7 @@ public:
     // period 1 in turn I, and the periods 0 to 15.
     void seedTimeStructure();
 
-private:
+  private:
     TempDir dir_;
     QString path_;
 };
