@@ -65,6 +65,13 @@ FieldType typeOfValue(const QVariant& v) {
     }
 }
 
+// Statements of one word, which are no table name.
+bool isBareStatement(const QString& word) {
+    for (const char* w : {"VACUUM", "ANALYZE", "REINDEX", "BEGIN", "COMMIT", "END", "ROLLBACK"})
+        if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 // Strips the brackets of "[Field Name]".
 QString bare(const QString& name) {
     const QString t = name.trimmed();
@@ -480,7 +487,7 @@ void Recordset::openWith(Connection& conn, const QString& sql, const QVariantLis
     if (isIdentifier(name)) {
         if (auto q = namedQuery(name))
             text = *q;
-        else
+        else if (!isBareStatement(name))
             text = "SELECT * FROM " + quoteIdentifier(name);
     }
     d->sql = text;
@@ -831,7 +838,7 @@ void Recordset::moveLast() {
 }
 
 void Recordset::moveNext() {
-    if (eof()) usage(kNoCurrentRow);
+    if (eof() && !cur_->gap) usage(kNoCurrentRow);
     flushEdit();
     Cursor& c = *cur_;
     if (c.gap)
@@ -841,11 +848,11 @@ void Recordset::moveNext() {
 }
 
 void Recordset::movePrevious() {
-    if (bof()) usage(kNoCurrentRow);
+    if (bof() && !cur_->gap) usage(kNoCurrentRow);
     flushEdit();
     Cursor& c = *cur_;
     c.gap = false;
-    --c.pos;
+    c.pos = std::max(c.pos - 1, -1);
 }
 
 void Recordset::move(int rows) {

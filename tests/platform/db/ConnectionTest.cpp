@@ -73,6 +73,8 @@ TEST_F(ConnectionTest, ActionStatementRunsAndLeavesRecordsetClosed) {
     Recordset rs;
     rs.open(conn, "SELECT * FROM UCITELJI");
     rs.open(conn, "DELETE FROM PARI WHERE A = ?", {1});
+    rs.open(conn, "VACUUM");
+    EXPECT_FALSE(rs.isOpen());
     EXPECT_FALSE(rs.isOpen());
     EXPECT_EQ(conn.scalar("SELECT count(*) FROM PARI").toInt(), 3);
     EXPECT_EQ(conn.execute("UPDATE PARI SET B = 'z'"), 3);

@@ -1,0 +1,143 @@
+#include <QLocale>
+
+#include "DbFixture.h"
+#include "platform/db/Collation.h"
+#include "platform/db/DbError.h"
+
+namespace dd::db::test {
+
+namespace {
+
+// Pins the collation to a locale for one test and restores the English default.
+class ScopedCollation {
+  public:
+    explicit ScopedCollation(const QLocale& l) { setCollationLocale(l); }
+    ~ScopedCollation() { setCollationLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
+};
+
+const QLocale kSlovenian(QLocale::Slovenian, QLocale::Slovenia);
+
+}  // namespace
+
+TEST(MemoryRecordset, SortsRanksAndFilters) {
+    ScopedCollation sl(kSlovenian);
+    Recordset rs;
+    rs.appendField("IME", FieldType::VarWChar, 30);
+    rs.appendField("URE", FieldType::Integer);
+    rs.openInMemory();
+    EXPECT_EQ(rs.recordCount(), 0);
+    const std::pair<const char*, QVariant> rows[] = {
+        {"čebula", 4}, {"Cvek", 12}, {"dren", 4}, {"cesta", QVariant()}, {"Žaba", 9}};
+    for (const auto& [name, hours] : rows) {
+        rs.addNew();
+        rs.setValue("IME", QString::fromUtf8(name));
+        rs.setValue("URE", hours);
+        rs.update();
+    }
+    EXPECT_EQ(rs.recordCount(), 5);
+    rs.setSort("IME");
+    QStringList names;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) names << rs.value("IME").toString();
+    EXPECT_EQ(names, QString::fromUtf8("cesta Cvek čebula dren Žaba").split(' '));
+    rs.setSort("URE desc, IME");
+    QVariantList hours;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) hours << rs.value("URE");
+    EXPECT_EQ(hours, (QVariantList{12, 9, 4, 4, QVariant()}));
+    rs.setFilter("URE < 10");
+    EXPECT_EQ(rs.recordCount(), 3);
+    rs.moveFirst();
+    rs.setValue("URE", "5");  // text to a number field is converted
+    rs.update();
+    EXPECT_EQ(rs.value("URE"), QVariant(5));
+    rs.deleteCurrent();
+    rs.clearFilter();
+    EXPECT_EQ(rs.recordCount(), 4);
+    EXPECT_THROW(rs.appendField("X", FieldType::Integer), DbError);
+}
+
+TEST(Collation, SqlOrderFollowsLocaleIgnoringCase) {
+    ScopedCollation sl(kSlovenian);
+    EXPECT_LT(localeCompare("cz", QString::fromUtf8("č")), 0);
+    EXPECT_EQ(localeCompare("ABC", "abc"), 0);
+    dd::test::TempDir tmp;
+    Connection c;
+    c.create(tmp.file("c.plr"));
+    c.execute("CREATE TABLE T (X TEXT)");
+    for (const char* x : {"dan", "Čas", "cvet", "Beseda", "čaj"})
+        c.execute("INSERT INTO T VALUES (?)", {QString::fromUtf8(x)});
+    QStringList order;
+    for (const auto& row : selectRows(c, "SELECT X FROM T ORDER BY X COLLATE LOCALE"))
+        order << row["X"].toString();
+    EXPECT_EQ(order, QString::fromUtf8("Beseda cvet čaj Čas dan").split(' '));
+}
+
+TEST(Criteria, ComparesAsJetDoes) {
+    struct Case {
+        QVariant value;
+        CompareOp op;
+        QVariant operand;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Abc", CompareOp::Eq, "aBC", true},
+        {"Abc", CompareOp::Lt, "abd", true},
+        {"50%", CompareOp::Eq, "50%", true},
+        {"500", CompareOp::Eq, "50%", false},  // "=" has no wildcards
+        {"500", CompareOp::Like, "50%", true},
+        {"9", CompareOp::Lt, 10, true},     // digits in text against a number: numeric
+        {"9", CompareOp::Lt, "10", false},  // text against text: by characters
+        {7, CompareOp::Eq, "7", true},
+        {2.5, CompareOp::Gt, 2, true},
+        {true, CompareOp::Eq, -1, true},
+        {false, CompareOp::Eq, 0, true},
+        {QVariant(), CompareOp::Eq, "x", false},
+        {QVariant(), CompareOp::Ne, "x", false},
+        {QVariant(), CompareOp::IsNull, QVariant(), true},
+        {"", CompareOp::IsNull, QVariant(), false},
+        {QDate(2014, 2, 1), CompareOp::Eq, "2014-02-01", true},
+        {QDate(2014, 2, 1), CompareOp::Lt, QDate(2014, 2, 2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.value.toString() + " ? " + c.operand.toString()).toStdString());
+        EXPECT_EQ(compareValues(c.value, c.op, c.operand), c.expected);
+    }
+}
+
+TEST(Criteria, LikePatterns) {
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"1a", "1*", true},   {"a1", "1*", false},    {"ABC", "a%c", true},
+        {"abc", "a_c", true}, {"abbc", "a?c", false}, {"", "*", true},
+        {"xay", "*a*", true}, {"aaab", "*ab", true},  {"ab", "ab*c", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " like " + c.pattern);
+        EXPECT_EQ(likeMatch(c.text, c.pattern), c.expected);
+    }
+}
+
+TEST(Criteria, ParsesAndRejects) {
+    EXPECT_TRUE(Criteria::parse("  ").isEmpty());
+    for (const char* bad :
+         {"A =", "= 5", "A = 'x", "A = 5 AND", "(A = 5", "A ! 5", "A = B", "A < Null", "[A = 5"}) {
+        SCOPED_TRACE(bad);
+        try {
+            Criteria::parse(bad);
+            FAIL();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Usage);
+        }
+    }
+    const Criteria c = Criteria::parse("[Moj Predmet] = 'It''s' or X <> -2.5");
+    ASSERT_NE(c.root(), nullptr);
+    EXPECT_EQ(c.root()->kind, Criteria::Node::Kind::Or);
+    EXPECT_EQ(c.root()->left->field, "Moj Predmet");
+    EXPECT_EQ(c.root()->left->value, QVariant("It's"));
+    EXPECT_EQ(c.root()->right->value.toDouble(), -2.5);
+}
+
+}  // namespace dd::db::test
