@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/Tables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "timetable/RoomList.h"
@@ -54,7 +55,9 @@ int IntOf(const QVariant& v) {
 }
 
 QString DayText(const QStringList& abbreviations, int day) {
-    if (day >= 1 && day <= 7 && day < abbreviations.size()) return abbreviations[day];
+    if (day < 1 || day > 7) return QString::number(day);
+    if (abbreviations.isEmpty()) return core::DayAbbreviations(day);
+    if (day < abbreviations.size()) return abbreviations[day];
     return QString::number(day);
 }
 
@@ -619,12 +622,13 @@ LoadResult LoadTimetable(db::Connection& conn, TimetableModel& m, const LoadCont
         const int firstEntry = LastPosition(m.ModelOverlaps) + 1;
         ++result.Passes;
         const bool overlaps = pass.Run();
-        result.Warnings = warnings;  // each pass reads the same rows; keep the last
+        result.Warnings += warnings;
         if (!overlaps) break;
         // Every overlap deletes at least one stored row; if none went, a further pass
         // would read the same lessons again.
         if (pass.DeleteOverlappingLessons(firstEntry) == 0) break;
     }
+    result.Warnings.removeDuplicates();  // the passes read mostly the same rows
     result.OverlapReport = OverlapReportText(m, context.DayAbbreviations);
     if (!result.OverlapReport.isEmpty() && report) report(result.OverlapReport);
     return result;

@@ -32,7 +32,8 @@ struct LoadContext {
     int ArrangementId = -1;
     int TimetableId = -1;
     int TurnId = -1;
-    // Day abbreviations 0..7 ("", "MON", ...); a day without an entry is written as its number.
+    // Day abbreviations 0..7 ("", "MON", ...) for the overlap report; empty: the program's
+    // own from the regional settings. A day without an entry is written as its number.
     QStringList DayAbbreviations;
 };
 
