@@ -475,12 +475,13 @@ class LoadPass {
     void ReadLesson(const db::Recordset& rs, int teacher, int row) {
         const QVariant dayValue = rs.value(kDay);
         const QVariant periodValue = rs.value(kPeriod);
+        auto shown = [](const QVariant& v) { return v.isNull() ? QString("none") : v.toString(); };
         const int day = IntOf(dayValue);
         const int period = IntOf(periodValue);
         if (dayValue.isNull() || periodValue.isNull() || !InMatrix(day, period)) {
             Warn(QString("lesson %1 at day %2, period %3 lies outside the week: skipped")
                      .arg(IntOf(rs.value(kLessonId)))
-                     .arg(dayValue.toString(), periodValue.toString()));
+                     .arg(shown(dayValue), shown(periodValue)));
             return;
         }
         const Key terminKey{day, period, block_};
@@ -546,7 +547,7 @@ class LoadPass {
         if (id.isNull()) return 0;
         const int room = IdMapSearch(roomMap_, id.toInt());
         if (room >= 1 && !m_.ModelRooms[room].IsGroup) return room;
-        Warn(QString("lesson %1 uses room %2, which is not a room of the project: read as "
+        Warn(QString("lesson %1 uses room %2, which is not a single room of the project: read as "
                      "without room")
                  .arg(lessonId)
                  .arg(id.toInt()));

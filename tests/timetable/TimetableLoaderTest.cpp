@@ -15,7 +15,7 @@ namespace {
 // group $X; teachers T1..T3; timetables 1 and 2 of arrangement 1; turns 0, I and II.
 class School {
   public:
-    test::ProjectFixture f;
+    ::dd::test::ProjectFixture f;
     TimetableModel m;
     LoadResult result;
 
