@@ -5,6 +5,7 @@
 #include <QTextStream>
 #include <cmath>
 
+#include "core/MBaza.h"
 #include "core/Paths.h"
 
 namespace dd::core {
@@ -83,12 +84,13 @@ QString ZoomText(float factor) {
 }
 
 // A current id line: -1 when the section is missing, its first line empty or not a number.
-long ReadId(const QString& section) {
+int ReadId(const QString& section) {
     const QString text = FirstLine(ReadIniSection(section)).trimmed();
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value)) return -1;
-    return static_cast<long>(std::nearbyint(value));
+    if (std::fabs(value) > 2147483647.0) return -1;
+    return static_cast<int>(std::nearbyint(value));
 }
 
 // Replaces options only when the section has exactly as many lines as there are options.
@@ -219,6 +221,21 @@ void SaveIni(const IniSettings& s, const IniCurrentIds& ids) {
     WriteIniSection(QStringLiteral("[timetable deletion]"), {s.timetableDeletionOption});
     WriteIniSection(QStringLiteral("[elective]"), {s.electiveUseTeachers});
     WriteIniSection(QStringLiteral("[print]"), s.printOptions);
+}
+
+void LoadIni() {
+    IniCurrentIds ids;
+    LoadIni(settings, ids);
+    CurrentContext& ctx = current();
+    ctx.arrangementId = ids.arrangementId;
+    ctx.timetableId = ids.timetableId;
+    ctx.turnId = ids.turnId;
+    if (recentMenuBuilder) recentMenuBuilder(settings.recentFiles);
+}
+
+void SaveIni() {
+    const CurrentContext& ctx = current();
+    SaveIni(settings, IniCurrentIds{ctx.arrangementId, ctx.timetableId, ctx.turnId});
 }
 
 void AddRecentFile(const QString& path) {

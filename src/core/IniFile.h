@@ -48,9 +48,9 @@ struct IniSettings {
 
 // The current ids as the settings file keeps them (-1: none).
 struct IniCurrentIds {
-    long arrangementId = -1;
-    long timetableId = -1;
-    long turnId = -1;
+    int arrangementId = -1;
+    int timetableId = -1;
+    int turnId = -1;
 };
 
 inline constexpr int kMaxRecentFiles = 5;
@@ -75,6 +75,12 @@ void WriteIniSection(const QString& section, const QStringList& values);
 void LoadIni(IniSettings& settings, IniCurrentIds& ids);
 // Writes every section but "[recent files]".
 void SaveIni(const IniSettings& settings, const IniCurrentIds& ids);
+
+// Start-up and shutdown: Settings() and the current ids of the current context from and to
+// the file. LoadIni also rebuilds the recent-projects menu; the names of the current ids are
+// filled when a project opens.
+void LoadIni();
+void SaveIni();
 
 // Puts path at the head of Settings().recentFiles (moving it there when listed, exactly as
 // spelled; dropping the fifth entry otherwise), writes "[recent files]" and rebuilds the menu.

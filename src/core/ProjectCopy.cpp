@@ -1,0 +1,242 @@
+#include "core/ProjectCopy.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/ProjectFiles.h"
+#include "core/Schema.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+
+namespace dd::core {
+namespace {
+
+using db::Connection;
+using db::DbError;
+
+const QString kSrc = QString::fromLatin1(kSourceAlias);
+
+void RequireIdentifier(const QString& name) {
+    if (!db::isIdentifier(name))
+        throw DbError(DbError::Kind::Usage, "Not a valid table or column name: " + name);
+}
+
+// Brackets, not double quotes: SQLite reads a double-quoted name that matches no column as a
+// text literal, and a column missing in an older source file must fail the copy instead.
+QString Quoted(const QString& identifier) {
+    return '[' + identifier + ']';
+}
+
+// Is the file attached to connection under the source alias?
+bool SourceAttached(Connection& connection, const QString& sourcePath) {
+    const QList<QVariantMap> rows = db::selectRows(connection, "PRAGMA database_list");
+    const QString wanted = QFileInfo(sourcePath).canonicalFilePath();
+    for (const QVariantMap& row : rows) {
+        if (row.value("name").toString() != kSrc) continue;
+        return QFileInfo(row.value("file").toString()).canonicalFilePath() == wanted;
+    }
+    return false;
+}
+
+QString IniValue(Connection& connection, const QString& name) {
+    return connection.scalar("SELECT VREDNOST FROM INI WHERE ATRIBUT = ?", {name}).toString();
+}
+
+// The target's columns, in the target's order.
+QStringList TargetColumns(Connection& target, const QString& table) {
+    const QStringList columns = target.columnNames(table);
+    if (columns.isEmpty())
+        throw DbError(DbError::Kind::DamagedFile, QString::fromLatin1(db::kDamagedFileText));
+    return columns;
+}
+
+void CopyTableOrThrow(const QString& table, Connection& target, const QString& where,
+                      bool deleteFirst, const QVariantList& whereParams) {
+    RequireIdentifier(table);
+    QStringList columns = TargetColumns(target, table);
+    for (QString& c : columns) c = Quoted(c);
+    const QString list = columns.join(", ");
+    db::Transaction tx(target);
+    if (deleteFirst) target.execute("DELETE FROM main." + table);
+    target.execute("INSERT INTO main." + table + " (" + list + ") SELECT " + list + " FROM " +
+                       kSrc + "." + table + " " + where,
+                   whereParams);
+    tx.commit();
+}
+
+void CopySettingsRows(Connection& target, const QStringList& names) {
+    db::Transaction tx(target);
+    for (const QString& name : names) {
+        target.execute("DELETE FROM main.INI WHERE ATRIBUT = ?", {name});
+        target.execute("INSERT INTO main.INI (ATRIBUT, VREDNOST) SELECT ATRIBUT, VREDNOST FROM " +
+                           kSrc + ".INI WHERE ATRIBUT = ?",
+                       {name});
+    }
+    tx.commit();
+}
+
+// Runs one step of a copied set: with Skip a failure only leaves the step out.
+template <typename Step>
+void RunStep(CopyFailure onFailure, Step step) {
+    if (onFailure == CopyFailure::Throw) {
+        step();
+        return;
+    }
+    try {
+        step();
+    } catch (const DbError&) {
+    }
+}
+
+}  // namespace
+
+SourceAttachment::SourceAttachment(Connection& target, const QString& sourcePath)
+    : target_(target) {
+    if (SourceAttached(target, sourcePath)) return;
+    target.attach(sourcePath, kSrc);
+    attached_ = true;
+}
+
+SourceAttachment::~SourceAttachment() {
+    if (!attached_) return;
+    try {
+        target_.detach(kSrc);
+    } catch (const DbError&) {
+        // The connection may have been closed meanwhile; the attachment went with it.
+    }
+}
+
+int SchemaVersion(Connection& connection) {
+    const QString text = IniValue(connection, QStringLiteral("Verzija")).trimmed();
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return 1;
+    return static_cast<int>(std::nearbyint(value));
+}
+
+QString MoveToBackup(const QString& path) {
+    QString name = path + ".bak";
+    for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = path + ".bak" + QString::number(n);
+    std::error_code ec;
+    std::filesystem::rename(path.toStdString(), name.toStdString(), ec);
+    if (ec)
+        throw DbError(DbError::Kind::Other, "The file " + path + " cannot be moved to " + name +
+                                                ": " + QString::fromStdString(ec.message()));
+    return name;
+}
+
+void EnsureTeacherCountColumn(Connection& project) {
+    try {
+        if (project.columnExists("IZBIRNI_PREDMETI", "STEVILO_UCITELJEV")) return;
+        db::Transaction tx(project);
+        project.execute(
+            "ALTER TABLE IZBIRNI_PREDMETI ADD STEVILO_UCITELJEV INT NOT NULL DEFAULT 0");
+        // Only the elective subjects whose subject has teachers are counted; the others keep 0.
+        project.execute(
+            "UPDATE IZBIRNI_PREDMETI SET STEVILO_UCITELJEV = "
+            "(SELECT COUNT(UCITELJ_PREDMET.ID_UCITELJA) FROM UCITELJ_PREDMET "
+            "WHERE UCITELJ_PREDMET.ID_PREDMETA = IZBIRNI_PREDMETI.ID_PREDMETA) "
+            "WHERE EXISTS (SELECT 1 FROM UCITELJ_PREDMET "
+            "WHERE UCITELJ_PREDMET.ID_PREDMETA = IZBIRNI_PREDMETI.ID_PREDMETA)");
+        tx.commit();
+    } catch (const DbError&) {
+    }
+}
+
+bool UpgradeProject() {
+    if (SchemaVersion(ProjectConnection()) >= kSchemaVersion) return true;
+    ShowMessage(kMsgWarning,
+                QStringLiteral("Project # is formatted for older version of the program."),
+                Project().projectFileName);
+    return false;
+}
+
+bool CopyTable(const QString& table, const QString& sourcePath, Connection& target,
+               const QString& where, bool deleteFirst, CopyFailure onFailure,
+               const QVariantList& whereParams) {
+    try {
+        SourceAttachment source(target, sourcePath);
+        CopyTableOrThrow(table, target, where, deleteFirst, whereParams);
+        return true;
+    } catch (const DbError&) {
+        if (onFailure == CopyFailure::Throw) throw;
+        return false;
+    }
+}
+
+bool CopyTableRows(const QString& table, Connection& source, Connection& target,
+                   const QString& where, const QString& setField, const QVariant& setValue,
+                   bool deleteFirst, const QVariantList& whereParams) {
+    try {
+        RequireIdentifier(table);
+        const QList<QVariantMap> rows =
+            db::selectRows(source, "SELECT * FROM " + table + " " + where, whereParams);
+        const QStringList targetColumns = TargetColumns(target, table);
+        db::Transaction tx(target);
+        if (deleteFirst) target.execute("DELETE FROM " + table);
+        for (const QVariantMap& row : rows) {
+            QStringList names;
+            QVariantList values;
+            for (const QString& column : targetColumns) {
+                const bool isSet = column.compare(setField, Qt::CaseInsensitive) == 0;
+                if (!isSet && !row.contains(column)) continue;
+                names << Quoted(column);
+                values << (isSet ? setValue : row.value(column));
+            }
+            if (names.isEmpty()) continue;
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i) marks << "?";
+            try {
+                target.execute("INSERT INTO " + table + " (" + names.join(", ") + ") VALUES (" +
+                                   marks.join(", ") + ")",
+                               values);
+            } catch (const DbError&) {
+                // A row the target refuses is left out; the copy goes on.
+            }
+        }
+        tx.commit();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+void CopySchoolAndRooms(const QString& sourcePath, Connection& target, CopyFailure onFailure) {
+    std::unique_ptr<SourceAttachment> source;
+    RunStep(onFailure, [&] { source = std::make_unique<SourceAttachment>(target, sourcePath); });
+    if (!source) return;
+    RunStep(onFailure, [&] {
+        CopySettingsRows(target,
+                         {QStringLiteral("Ime_Sole"), QStringLiteral("Privzet normativ max"),
+                          QStringLiteral("Privzet normativ min")});
+    });
+    for (const char* table : {"STAVBE", "PROSTORI", "SKUPINE_PROSTOROV", "PROSTORI_V_SKUPINI"})
+        CopyTable(QString::fromLatin1(table), sourcePath, target, QString(), true, onFailure);
+}
+
+void CopyTimeStructure(const QString& sourcePath, Connection& target, CopyFailure onFailure) {
+    std::unique_ptr<SourceAttachment> source;
+    RunStep(onFailure, [&] { source = std::make_unique<SourceAttachment>(target, sourcePath); });
+    if (!source) return;
+    for (const char* table : {"TURNUSI", "IZMENE", "URE", "IZMENA_TURNUS"})
+        CopyTable(QString::fromLatin1(table), sourcePath, target, QString(), true, onFailure);
+}
+
+void CopyInfrastructure(const QString& sourcePath, Connection& target) {
+    CopySchoolAndRooms(sourcePath, target);
+    CopyTimeStructure(sourcePath, target);
+    const QVariantList version{QStringLiteral("Verzija"), QString::number(kSchemaVersion)};
+    db::Transaction tx(target);
+    target.execute("DELETE FROM INI WHERE ATRIBUT = ?", {version[0]});
+    target.execute("INSERT INTO INI (ATRIBUT, VREDNOST) VALUES (?, ?)", version);
+    tx.commit();
+}
+
+}  // namespace dd::core

@@ -1,0 +1,91 @@
+#pragma once
+// Copies between database files, the schema version and the backup of a replaced file.
+//
+// A copy reads a source file and writes into a target connection. Whole tables travel with
+// one INSERT ... SELECT over the source attached to the target (ATTACH DATABASE ? AS src,
+// the path bound, never written into SQL text); tables whose rows the target may refuse
+// travel row by row. Both kinds are tolerant by design: older files lack tables and columns,
+// and rows whose parents the target lacks are left out. They therefore report nothing and
+// only tell the caller whether they succeeded; each copy of a table is one transaction, so a
+// table is either copied whole or keeps what it held.
+//
+// A caller that must have all or nothing (saving the preferences as the default) asks for
+// CopyFailure::Throw and wraps the copies in one transaction of its own; attach the source
+// first with SourceAttachment, since SQLite cannot attach a file inside a transaction.
+//
+// Table names and where clauses come from the program's own constants; values in a where
+// clause are bound through whereParams.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+namespace dd::db {
+class Connection;
+}
+
+namespace dd::core {
+
+// The schema the source of a copy is reached by.
+inline constexpr const char* kSourceAlias = "src";
+
+enum class CopyFailure { Skip, Throw };
+
+// Attaches sourcePath to target as "src" for the life of the object, unless that file is
+// attached there already. Throws DbError when the file does not exist or is no database.
+class SourceAttachment {
+  public:
+    SourceAttachment(db::Connection& target, const QString& sourcePath);
+    ~SourceAttachment();
+    SourceAttachment(const SourceAttachment&) = delete;
+    SourceAttachment& operator=(const SourceAttachment&) = delete;
+
+  private:
+    db::Connection& target_;
+    bool attached_ = false;
+};
+
+// The settings row Verzija as a whole number; 1 when the row is missing, empty or not a
+// number. Throws DbError when the file has no settings table.
+int SchemaVersion(db::Connection& connection);
+
+// Moves the file to path + ".bak", or to ".bak1", ".bak2" ... when that name is taken, and
+// returns the new name. Throws DbError when the file cannot be moved.
+QString MoveToBackup(const QString& path);
+
+// Adds STEVILO_UCITELJEV to IZBIRNI_PREDMETI when the project lacks it, filled with the number
+// of teachers of each elective subject's subject. Silent and whole: on a failure the table
+// stays as it was.
+void EnsureTeacherCountColumn(db::Connection& project);
+
+// Copies the table (or the rows that where selects, a "WHERE ..." clause over the source
+// table) from the file at sourcePath with one statement, deleting the target's rows first
+// when deleteFirst is set. Both files must have the target's columns. True on success.
+bool CopyTable(const QString& table, const QString& sourcePath, db::Connection& target,
+               const QString& where = QString(), bool deleteFirst = true,
+               CopyFailure onFailure = CopyFailure::Skip, const QVariantList& whereParams = {});
+
+// Copies the table row by row, the fields that both tables have; when setField is given the
+// target field gets setValue in every row. A row that the target refuses (a duplicate key, a
+// missing parent) is left out. False when the source cannot be read.
+bool CopyTableRows(const QString& table, db::Connection& source, db::Connection& target,
+                   const QString& where = QString(), const QString& setField = QString(),
+                   const QVariant& setValue = QVariant(), bool deleteFirst = true,
+                   const QVariantList& whereParams = {});
+
+// True when the open project has the current schema; an older one is refused (the planner is
+// told), and the caller closes it.
+bool UpgradeProject();
+
+// The school-and-rooms set: the settings rows Ime_Sole and the two default norms, then
+// STAVBE, PROSTORI, SKUPINE_PROSTOROV and PROSTORI_V_SKUPINI, each replaced whole.
+void CopySchoolAndRooms(const QString& sourcePath, db::Connection& target,
+                        CopyFailure onFailure = CopyFailure::Skip);
+// The time structure: TURNUSI, IZMENE, URE and IZMENA_TURNUS, each replaced whole.
+void CopyTimeStructure(const QString& sourcePath, db::Connection& target,
+                       CopyFailure onFailure = CopyFailure::Skip);
+// Both sets, then Verzija "19" in the target. A failed table does not stop the next one.
+void CopyInfrastructure(const QString& sourcePath, db::Connection& target);
+
+}  // namespace dd::core

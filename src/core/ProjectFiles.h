@@ -1,0 +1,108 @@
+#pragma once
+// The life of the two database files: the option database pl.opm, open from start-up to
+// exit, and the one project that may be open at a time.
+//
+// The option database is opened (and when necessary renewed from the template pl.opp) at
+// start-up; a new project is a copy of it; opening a project checks that the file can be
+// written, upgrades an older file, validates the current ids and repairs what a project must
+// hold (turns 0 and I, a shift, the first periods, the periods 0 to 15). Every routine reports
+// its failures to the planner itself (through ShowMessage) and tells the caller only whether
+// it succeeded, so the main window just calls them and updates nothing but its own state.
+//
+// Anything that needs a window (the file dialogs, ending the program) stays with the caller:
+// the routines take the chosen path as an argument, and OpenOptionDatabase returns false when
+// the program must end at once. What the main window shows of an open project (menus,
+// caption, school name on the background, the remembered tabs) reaches it through
+// ProjectFrame.
+
+#include <QDate>
+#include <QString>
+
+namespace dd::db {
+class Connection;
+}
+
+namespace dd::core {
+
+// What opening and closing a project changes in the main window.
+class ProjectFrame {
+  public:
+    virtual ~ProjectFrame() = default;
+    // Shows or hides the project menus; with false the caption goes back to the title.
+    virtual void EnableProjectMenus(bool open) = 0;
+    virtual void SetCaption(const QString& caption) = 0;
+    // Writes the school name on the background window.
+    virtual void NapisiImeSole(const QString& schoolName) = 0;
+    // Every menu group starts again on its first tab.
+    virtual void ResetTabGroups() = 0;
+};
+
+// Installs the main window's side (not owned); nullptr: nothing is shown.
+void SetProjectFrame(ProjectFrame* frame);
+
+// State kept for the open project (and the option database's school name).
+struct ProjectState {
+    QString optionSchoolName;  // shown on the background while no project is open
+    QString schoolName;
+    QString projectFolder;  // ends with a separator
+    QString projectFileName;
+    long defaultNormMax = 28;  // default size limits of elective groups
+    long defaultNormMin = 14;
+    bool singleTurn = true;  // at most the turns 0 and I
+    long rememberedTeacherId = -1;
+    long rememberedProgramId = -1;
+    long rememberedRoomId = -1;
+    long rememberedUnitId = -1;
+    long rememberedSubjectId = -1;
+
+    QString projectPath() const { return projectFolder + projectFileName; }
+};
+ProjectState& Project();
+
+// Opens the option database at start-up, renewing it from the template when it is missing,
+// unreadable (kept as a backup) or outdated (kept as a backup after handing its school,
+// rooms and time structure to the renewed file). False when neither file can be used: the
+// planner has been told, and the program must end at once without writing the settings.
+bool OpenOptionDatabase();
+
+// The name the save dialog of a new project proposes: "TimeTable yyyy-mm-dd.plr".
+QString DefaultNewProjectName(const QDate& today);
+
+// Creates a project at chosenPath (from the save dialog; ".plr" is added unless the name ends
+// with it) as a copy of the option database and opens it. An empty path does nothing. The
+// project is never written over the option database, and an open project of that name is
+// closed before its file is replaced. True when the new project is open.
+bool NewEmptyProject(const QString& chosenPath);
+
+// Opens the project at path and puts it at the head of the recent projects. True when open.
+bool OpenProject(const QString& path);
+
+// Opens the file as the project (testOpen: try it on a connection of its own first). On a
+// failure no project is open and the main window is in its no-project state.
+bool OpenProjectDatabase(const QString& path, bool testOpen);
+
+// Closes the open project, if any, and puts the main window in its no-project state.
+void CloseProject();
+
+// SingleTurn from the number of turns of the open project.
+void UpdateSingleTurnFlag();
+
+// Stores the time structure of the open project (turns, shifts, periods, first periods) as
+// the default for new projects, all or nothing.
+void SavePreferencesAsDefault();
+
+// Removes unused space from the open project. The compacted copy replaces the file only when
+// it is complete; on any failure the file stays as it was and is opened again.
+void CompactProject();
+
+// Steps of opening, for tests and the windows that need them.
+bool CheckWritable(db::Connection& connection);
+void ValidateCurrentIds();
+void SeedTurns();
+void SeedShifts();
+void SeedTurnShiftRows();
+void SeedPeriods();
+void CleanUpProject();
+void LoadDefaultNorms();
+
+}  // namespace dd::core

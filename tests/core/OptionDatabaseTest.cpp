@@ -1,0 +1,110 @@
+// Opening the option database at start-up, and its renewal from the template.
+
+#include <QFileInfo>
+
+#include "ProjectFilesFixture.h"
+#include "core/ProjectCopy.h"
+
+namespace dd::core {
+namespace {
+
+class OptionDatabaseTest : public test::ProjectFilesFixture {
+  protected:
+    QString opm() const { return Paths().optionDbPath; }
+
+    // An option database of version 18 holding a school, its rooms and a time structure.
+    void MakeOutdatedOptionDatabase(const QString& school) {
+        MakeDatabase(opm());
+        Exec(opm(), {"UPDATE INI SET VREDNOST = '18' WHERE ATRIBUT = 'Verzija'",
+                     "INSERT INTO INI VALUES ('Ime_Sole', '" + school + "')",
+                     "INSERT INTO INI VALUES ('Privzet normativ max', '30')",
+                     "INSERT INTO STAVBE (ID, OZNAKA, IME) VALUES (3, 'B', 'Main')",
+                     "INSERT INTO PROSTORI (ID, OZNAKA, IME, ID_STAVBE) VALUES (5, 'R5', 'Lab', 3)",
+                     "INSERT INTO SKUPINE_PROSTOROV (ID, OZNAKA, IME) VALUES (5, 'R5', 'Lab')",
+                     "INSERT INTO PROSTORI_V_SKUPINI (ID_SKUPINE, ID_PROSTORA) VALUES (5, 5)",
+                     "INSERT INTO TURNUSI (ID, OZNAKA) VALUES (0, '0'), (1, 'I'), (2, 'II')",
+                     "INSERT INTO IZMENE (ID, OZNAKA) VALUES (1, 'A')",
+                     "INSERT INTO URE (URA, OZNAKA, IME) VALUES (1, '1', 'first')",
+                     "INSERT INTO IZMENA_TURNUS VALUES (2, 1, 3, 3, 3, 3, 2)"});
+    }
+};
+
+TEST_F(OptionDatabaseTest, CurrentOptionDatabaseOpensAsItIs) {
+    MakeDatabase(opm());
+    Exec(opm(), {"INSERT INTO INI VALUES ('Ime_Sole', 'St Mary''s')"});
+    ASSERT_TRUE(OpenOptionDatabase());
+    EXPECT_TRUE(OptionConnection().isOpen());
+    EXPECT_EQ(Project().optionSchoolName, "St Mary's");
+    EXPECT_FALSE(QFileInfo::exists(opm() + ".bak"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(OptionDatabaseTest, MissingOptionDatabaseIsCopiedFromTheTemplate) {
+    ASSERT_TRUE(OpenOptionDatabase());
+    EXPECT_TRUE(QFileInfo::exists(opm()));
+    EXPECT_EQ(SchemaVersion(OptionConnection()), 19);
+    EXPECT_EQ(Project().optionSchoolName, "");
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(OptionDatabaseTest, NeitherFileEndsTheProgramNamingTheTemplate) {
+    QFile::remove(Paths().optionTemplatePath);
+    EXPECT_FALSE(OpenOptionDatabase());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].mode, kMsgError);
+    EXPECT_EQ(messages.shown[0].text, "The file # is missing.");
+    EXPECT_EQ(messages.shown[0].arg1.toString(), Paths().optionTemplatePath);
+}
+
+TEST_F(OptionDatabaseTest, OutdatedWithoutTemplateEndsTheProgramAndKeepsTheFile) {
+    MakeOutdatedOptionDatabase("Old school");
+    QFile::remove(Paths().optionTemplatePath);
+    EXPECT_FALSE(OpenOptionDatabase());
+    EXPECT_TRUE(messages.has(kMsgError, "The file # is missing."));
+    EXPECT_EQ(Scalar(opm(), "SELECT VREDNOST FROM INI WHERE ATRIBUT = 'Verzija'").toString(), "18");
+}
+
+TEST_F(OptionDatabaseTest, OutdatedIsRenewedKeepingItsInfrastructureAndABackup) {
+    MakeOutdatedOptionDatabase("Old school");
+    ASSERT_TRUE(OpenOptionDatabase());
+    EXPECT_EQ(Project().optionSchoolName, "Old school");
+    db::Connection& c = OptionConnection();
+    EXPECT_EQ(ReadIniAttribute("Verzija", &c), "19");
+    EXPECT_EQ(ReadIniAttribute("Privzet normativ max", &c), "30");
+    EXPECT_EQ(c.scalar("SELECT IME FROM STAVBE WHERE ID = 3").toString(), "Main");
+    EXPECT_EQ(c.scalar("SELECT ID_STAVBE FROM PROSTORI WHERE ID = 5").toInt(), 3);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM SKUPINE_PROSTOROV").toInt(), 1);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM PROSTORI_V_SKUPINI").toInt(), 1);
+    EXPECT_EQ(c.scalar("SELECT group_concat(OZNAKA, ',') FROM TURNUSI").toString(), "0,I,II");
+    EXPECT_EQ(c.scalar("SELECT IME FROM URE WHERE URA = 1").toString(), "first");
+    EXPECT_EQ(c.scalar("SELECT PRVA_URA_PET FROM IZMENA_TURNUS WHERE ID_TURNUSA = 2").toInt(), 2);
+
+    const QString backup = opm() + ".bak";
+    ASSERT_TRUE(QFileInfo::exists(backup));
+    EXPECT_EQ(Scalar(backup, "SELECT VREDNOST FROM INI WHERE ATRIBUT = 'Verzija'").toString(),
+              "18");
+
+    // The next outdated file finds .bak taken and goes to .bak1.
+    OptionConnection().close();
+    QFile::remove(opm());
+    MakeOutdatedOptionDatabase("Second");
+    ASSERT_TRUE(OpenOptionDatabase());
+    EXPECT_EQ(Project().optionSchoolName, "Second");
+    EXPECT_TRUE(QFileInfo::exists(opm() + ".bak1"));
+    EXPECT_EQ(Scalar(backup, "SELECT VREDNOST FROM INI WHERE ATRIBUT = 'Ime_Sole'").toString(),
+              "Old school");
+}
+
+TEST_F(OptionDatabaseTest, UnreadableOptionDatabaseIsMovedAsideBeforeItIsRenewed) {
+    QFile f(opm());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a database, but the planner's only copy");
+    f.close();
+    ASSERT_TRUE(OpenOptionDatabase());
+    EXPECT_TRUE(messages.has(kMsgWarning, "The file is of a wrong type or is corrupted."));
+    EXPECT_EQ(FileBytes(opm() + ".bak"), QByteArray("not a database, but the planner's only copy"));
+    EXPECT_EQ(SchemaVersion(OptionConnection()), 19);
+}
+
+}  // namespace
+}  // namespace dd::core

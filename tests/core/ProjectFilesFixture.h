@@ -1,0 +1,118 @@
+#pragma once
+// A program folder of its own for each test of the option database and the project files:
+// the template pl.opp built from the schema code, the settings file and pl.opm beside it,
+// the messages recorded instead of shown and the main window's side recorded too.
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include "core/IniFile.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/Paths.h"
+#include "core/ProjectFiles.h"
+#include "core/Schema.h"
+#include "platform/db/Connection.h"
+#include "support/TempDir.h"
+
+namespace dd::test {
+
+struct ShownMessage {
+    int mode;
+    QString text;
+    QVariant arg1;
+};
+
+class RecordingMessages : public core::MessageHandler {
+  public:
+    int showMessage(int mode, const QString& text, const QVariant& arg1, const QVariant&,
+                    bool) override {
+        shown << ShownMessage{mode & 0xff, text, arg1};
+        if ((mode & 0xff) != core::kMsgQuestion) return (mode & 0xff) <= 5 ? 1 : 0;
+        return answers.isEmpty() ? core::kAnswerNo : answers.takeFirst();
+    }
+    bool has(int mode, const QString& text) const {
+        for (const ShownMessage& m : shown)
+            if (m.mode == mode && m.text == text) return true;
+        return false;
+    }
+    bool hasMode(int mode) const {
+        for (const ShownMessage& m : shown)
+            if (m.mode == mode) return true;
+        return false;
+    }
+    QList<ShownMessage> shown;
+    QList<int> answers;
+};
+
+class RecordingFrame : public core::ProjectFrame {
+  public:
+    void EnableProjectMenus(bool open) override {
+        menusOpen = open;
+        if (!open) caption = "DadadeDeziv";
+    }
+    void SetCaption(const QString& c) override { caption = c; }
+    void NapisiImeSole(const QString& name) override { schoolName = name; }
+    void ResetTabGroups() override { ++tabResets; }
+    bool menusOpen = false;
+    QString caption;
+    QString schoolName;
+    int tabResets = 0;
+};
+
+class ProjectFilesFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::SetUpPaths(dir.path(), dir.file("userdata"), dir.path());
+        core::Settings() = core::IniSettings();
+        core::Project() = core::ProjectState();
+        core::current() = core::CurrentContext();
+        previous = core::setMessageHandler(&messages);
+        core::SetProjectFrame(&frame);
+        MakeDatabase(core::Paths().optionTemplatePath);
+    }
+    void TearDown() override {
+        core::ProjectConnection().close();
+        core::OptionConnection().close();
+        core::SetProjectFrame(nullptr);
+        core::setMessageHandler(previous);
+    }
+
+    // A database of the current schema, empty but for its settings row Verzija.
+    static void MakeDatabase(const QString& path) {
+        db::Connection c;
+        c.create(path);
+        core::createProjectSchema(c);
+    }
+    // A project file beside the option files; returns its path.
+    QString MakeProject(const QString& name) {
+        const QString path = dir.file(name);
+        MakeDatabase(path);
+        return path;
+    }
+    // Runs statements on the file through a connection of their own.
+    static void Exec(const QString& path, const QStringList& statements) {
+        db::Connection c;
+        c.open(path);
+        for (const QString& s : statements) c.execute(s);
+    }
+    static QVariant Scalar(const QString& path, const QString& sql) {
+        db::Connection c;
+        c.open(path);
+        return c.scalar(sql);
+    }
+    static QByteArray FileBytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    TempDir dir;
+    RecordingMessages messages;
+    RecordingFrame frame;
+    core::MessageHandler* previous = nullptr;
+};
+
+}  // namespace dd::test

@@ -1,0 +1,385 @@
+// New, opened, compacted projects and the time structure saved as the default.
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "ProjectFilesFixture.h"
+#include "core/ProjectCopy.h"
+#include "platform/db/DbError.h"
+
+namespace dd::core {
+namespace {
+
+class ProjectFilesTest : public test::ProjectFilesFixture {
+  protected:
+    void SetUp() override {
+        ProjectFilesFixture::SetUp();
+        ASSERT_TRUE(OpenOptionDatabase());
+        messages.shown.clear();
+    }
+    QVariant ProjectScalar(const QString& sql) { return ProjectConnection().scalar(sql); }
+    QStringList FilesInFolder() { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+};
+
+TEST_F(ProjectFilesTest, NewEmptyProjectIsACopyOfTheOptionDatabaseWithItsSeeds) {
+    Exec(Paths().optionDbPath, {"INSERT INTO INI VALUES ('Ime_Sole', 'North')",
+                                "INSERT INTO STAVBE (ID, OZNAKA, IME) VALUES (2, 'N', 'North')"});
+    ASSERT_TRUE(NewEmptyProject(dir.file("plan")));
+    const QString path = dir.file("plan.plr");
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(ProjectConnection().path(), path);
+    EXPECT_EQ(Project().projectFileName, "plan.plr");
+    EXPECT_EQ(Project().projectFolder, dir.path() + "/");
+    EXPECT_EQ(ProjectScalar("SELECT group_concat(ID || '=' || OZNAKA, ',') FROM "
+                            "(SELECT * FROM TURNUSI ORDER BY ID)")
+                  .toString(),
+              "0=0,1=I");
+    EXPECT_EQ(ProjectScalar("SELECT group_concat(ID || '=' || OZNAKA) FROM IZMENE").toString(),
+              "1=A");
+    EXPECT_EQ(ProjectScalar("SELECT count(*) FROM URE").toInt(), 16);
+    EXPECT_EQ(ProjectScalar("SELECT IME FROM URE WHERE URA = 15").toString(), "15");
+    EXPECT_EQ(ProjectScalar("SELECT ID_TURNUSA || ID_IZMENE || PRVA_URA_PON || PRVA_URA_PET "
+                            "FROM IZMENA_TURNUS")
+                  .toString(),
+              "1111");
+    EXPECT_EQ(ProjectScalar("SELECT IME FROM STAVBE").toString(), "North");
+    EXPECT_EQ(Settings().recentFiles, QStringList({path}));
+    EXPECT_EQ(Settings().folders[kProjectFolder], "");  // the dialog's folder is not remembered
+    EXPECT_TRUE(frame.menusOpen);
+    EXPECT_EQ(frame.caption, "DadadeDeziv North - plan.plr");
+    EXPECT_EQ(frame.schoolName, "North");
+    EXPECT_TRUE(Project().singleTurn);
+}
+
+TEST_F(ProjectFilesTest, NewProjectNameGetsItsExtensionOnlyWhenItLacksIt) {
+    struct Case {
+        const char* typed;
+        const char* file;
+    };
+    for (const Case& c : {Case{"a", "a.plr"}, Case{"b.PLR", "b.PLR"}, Case{"c.txt", "c.txt.plr"}}) {
+        ASSERT_TRUE(NewEmptyProject(dir.file(c.typed)));
+        EXPECT_EQ(Project().projectFileName, c.file);
+    }
+    EXPECT_EQ(DefaultNewProjectName(QDate(2024, 3, 5)), "TimeTable 2024-03-05.plr");
+}
+
+TEST_F(ProjectFilesTest, NewProjectRefusals) {
+    EXPECT_FALSE(NewEmptyProject(QString()));  // the dialog was cancelled
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    // Never written over the option database it is copied from, even through another name.
+    ASSERT_TRUE(QFile::link(Paths().optionDbPath, dir.file("link.plr")));
+    EXPECT_FALSE(NewEmptyProject(dir.file("link.plr")));
+    EXPECT_TRUE(messages.hasMode(kMsgWarning));
+    EXPECT_EQ(SchemaVersion(OptionConnection()), 19);
+    EXPECT_EQ(OptionConnection().scalar("SELECT count(*) FROM TURNUSI").toInt(), 0);
+
+    OptionConnection().close();
+    QFile::remove(Paths().optionDbPath);
+    messages.shown.clear();
+    EXPECT_FALSE(NewEmptyProject(dir.file("x")));
+    EXPECT_TRUE(messages.has(kMsgError, "The file # is missing."));
+    EXPECT_EQ(messages.shown[0].arg1.toString(), "pl.opm");
+    EXPECT_FALSE(QFileInfo::exists(dir.file("x.plr")));
+}
+
+TEST_F(ProjectFilesTest, NewProjectOverTheOpenProjectClosesItFirst) {
+    ASSERT_TRUE(NewEmptyProject(dir.file("plan")));
+    ProjectConnection().execute("INSERT INTO UCITELJI (ID, OZNAKA) VALUES (2, 'T')");
+    ASSERT_TRUE(NewEmptyProject(dir.file("plan.plr")));
+    EXPECT_EQ(ProjectScalar("SELECT count(*) FROM UCITELJI").toInt(), 0);
+    EXPECT_EQ(Scalar(dir.file("plan.plr"), "SELECT count(*) FROM UCITELJI").toInt(), 0);
+}
+
+TEST_F(ProjectFilesTest, NewProjectThatFailsToOpenIsDeleted) {
+    // An option database without settings rows copies into a project that cannot be written.
+    Exec(Paths().optionDbPath, {"DELETE FROM INI"});
+    EXPECT_FALSE(NewEmptyProject(dir.file("plan")));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("plan.plr")));
+    EXPECT_FALSE(ProjectConnection().isOpen());
+    EXPECT_FALSE(frame.menusOpen);
+    EXPECT_TRUE(Settings().recentFiles.isEmpty());
+}
+
+TEST_F(ProjectFilesTest, OpenProjectRemembersItsFolderAndResetsThePages) {
+    const QString path = MakeProject("school.plr");
+    Project().rememberedTeacherId = 4;
+    Project().rememberedSubjectId = 9;
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_EQ(Settings().folders[kProjectFolder], dir.path() + "/");
+    EXPECT_EQ(Settings().recentFiles, QStringList({path}));
+    EXPECT_EQ(ReadIniSection("[recent files]"), QStringList({path}));
+    EXPECT_EQ(frame.tabResets, 1);
+    EXPECT_EQ(Project().rememberedTeacherId, -1);
+    EXPECT_EQ(Project().rememberedSubjectId, -1);
+    EXPECT_EQ(frame.caption, "DadadeDeziv  - school.plr");  // no school name
+}
+
+TEST_F(ProjectFilesTest, FailedOpensLeaveNoProjectOpen) {
+    const QString good = MakeProject("good.plr");
+    const QString text = dir.file("text.plr");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("just text");
+    f.close();
+    const QString old = MakeProject("old.plr");
+    Exec(old, {"UPDATE INI SET VREDNOST = '18' WHERE ATRIBUT = 'Verzija'"});
+    const QString noRow = MakeProject("norow.plr");
+    Exec(noRow, {"DELETE FROM INI"});
+
+    struct Case {
+        QString path;
+        int mode;
+        QString message;
+    };
+    const Case cases[] = {
+        {dir.file("missing.plr"), kMsgError, "The file # is missing."},
+        {text, kMsgWarning, "The file is of a wrong type or is corrupted."},
+        {old, -1, ""},  // refused by the upgrade, whatever it asks
+        {noRow, kMsgWarning, "File # is write protected.\r\nRemove protection and try again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_TRUE(OpenProject(good));
+        messages.shown.clear();
+        EXPECT_FALSE(OpenProject(c.path));
+        if (c.mode >= 0) EXPECT_TRUE(messages.has(c.mode, c.message));
+        EXPECT_FALSE(ProjectConnection().isOpen());
+        EXPECT_FALSE(frame.menusOpen);
+        EXPECT_EQ(frame.caption, "DadadeDeziv");
+        EXPECT_EQ(Project().projectPath(), c.path);
+        EXPECT_EQ(Settings().recentFiles, QStringList({good}));
+    }
+    EXPECT_EQ(Scalar(old, "SELECT VREDNOST FROM INI WHERE ATRIBUT = 'Verzija'").toString(), "18");
+}
+
+TEST_F(ProjectFilesTest, OpeningAddsMissingTimeStructureAndDeletesNothing) {
+    const QString path = MakeProject("p.plr");
+    QStringList sql{"INSERT INTO TURNUSI (ID, OZNAKA) VALUES (1, 'I')",
+                    "INSERT INTO IZMENE (ID, OZNAKA) VALUES (1, 'A'), (2, 'B')",
+                    "INSERT INTO IZMENA_TURNUS VALUES (1, 1, 3, 3, 3, 3, 3)",
+                    "INSERT INTO PREDMETNIKI (ID, IME) VALUES (1, 'Arr')",
+                    "INSERT INTO URNIKI (ID, ID_PREDMETNIKA, IME) VALUES (1, 1, 'T')",
+                    "INSERT INTO PREDMETI (ID, OZNAKA) VALUES (1, 'S')",
+                    "INSERT INTO SKUPINE_PREDMETOV (ID, OZNAKA) VALUES (1, 'S')",
+                    "INSERT INTO PREDMETI_V_SKUPINI (ID, ID_SKUPINE, ID_PREDMETA) VALUES (5, 1, 1)",
+                    "INSERT INTO RAZPORED (ID, ID_PREDMETNIKA, ID_TURNUSA, ID_PREDMETI_V_SKUPINI) "
+                    "VALUES (1, 1, 1, 5)",
+                    "INSERT INTO TERMINI (ID, ID_URNIKA, ID_RAZPOREDA, DAN, URA, ID_TURNUSA) "
+                    "VALUES (1, 1, 1, 1, 1, 1)"};
+    for (int period = 0; period < 10; ++period)
+        sql << QString("INSERT INTO URE VALUES (%1, 'L%1', 'name %1')").arg(period);
+    Exec(path, sql);
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_EQ(ProjectScalar("SELECT group_concat(OZNAKA, ',') FROM (SELECT * FROM TURNUSI "
+                            "ORDER BY ID)")
+                  .toString(),
+              "0,I");
+    EXPECT_EQ(ProjectScalar("SELECT count(*) FROM TERMINI").toInt(), 1);  // the lesson stays
+    EXPECT_EQ(ProjectScalar("SELECT count(*) FROM URE").toInt(), 16);
+    EXPECT_EQ(ProjectScalar("SELECT IME FROM URE WHERE URA = 3").toString(), "name 3");
+    EXPECT_EQ(ProjectScalar("SELECT OZNAKA || IME FROM URE WHERE URA = 12").toString(), "1212");
+    // A first-period row for every turn but 0 and every shift; the existing one stays.
+    EXPECT_EQ(ProjectScalar("SELECT group_concat(ID_TURNUSA || ID_IZMENE || PRVA_URA_PON, ',') "
+                            "FROM (SELECT * FROM IZMENA_TURNUS ORDER BY ID_IZMENE)")
+                  .toString(),
+              "113,121");
+    EXPECT_EQ(ProjectScalar("SELECT count(*) FROM IZMENE").toInt(), 2);
+}
+
+TEST_F(ProjectFilesTest, SingleTurnFollowsTheNumberOfTurns) {
+    const QString path = MakeProject("p.plr");
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_TRUE(Project().singleTurn);
+    ProjectConnection().execute("INSERT INTO TURNUSI (ID, OZNAKA) VALUES (2, 'II')");
+    UpdateSingleTurnFlag();
+    EXPECT_FALSE(Project().singleTurn);
+}
+
+TEST_F(ProjectFilesTest, CurrentIdsNameExistingRowsOfOneArrangementOrAreMinusOne) {
+    const QString path = MakeProject("p.plr");
+    Exec(path, {"INSERT INTO PREDMETNIKI (ID, IME) VALUES (1, 'First'), (2, 'Second')",
+                "INSERT INTO URNIKI (ID, ID_PREDMETNIKA, IME) VALUES (3, 1, 'T1'), (4, 2, NULL)",
+                "INSERT INTO TURNUSI (ID, OZNAKA) VALUES (0, '0'), (1, 'I'), (2, 'II')"});
+    struct Case {
+        CurrentContext in;
+        CurrentContext out;
+    };
+    const Case cases[] = {
+        {{1, "", 3, "", 2, ""}, {1, "First", 3, "T1", 2, "II"}},
+        {{1, "", 7, "old", 2, ""}, {1, "First", -1, "", 2, "II"}},  // no timetable 7
+        {{9, "x", -1, "", 5, "V"}, {-1, "", -1, "", -1, ""}},
+        // A timetable of another arrangement goes, and its turn with it.
+        {{1, "", 4, "", 2, ""}, {1, "First", -1, "", -1, ""}},
+        {{2, "", 4, "", 1, ""}, {2, "Second", 4, "", 1, "I"}},
+    };
+    for (const Case& c : cases) {
+        current() = c.in;
+        ASSERT_TRUE(OpenProject(path));
+        const CurrentContext& ctx = current();
+        EXPECT_EQ(ctx.arrangementId, c.out.arrangementId);
+        EXPECT_EQ(ctx.arrangementName, c.out.arrangementName);
+        EXPECT_EQ(ctx.timetableId, c.out.timetableId);
+        EXPECT_EQ(ctx.timetableName, c.out.timetableName);
+        EXPECT_EQ(ctx.turnId, c.out.turnId);
+        EXPECT_EQ(ctx.turnLabel, c.out.turnLabel);
+    }
+}
+
+TEST_F(ProjectFilesTest, DefaultNorms) {
+    struct Case {
+        const char* max;
+        const char* min;
+        long wantMax, wantMin;
+    };
+    const Case cases[] = {{"30", "40", 30, 15}, {"abc", "5", 28, 14}, {"20", "5", 20, 5},
+                          {"20", "", 20, 10},   {"", "", 28, 14},     {"0", "3", 28, 14},
+                          {"21", "-2", 21, 10}};
+    const QString path = MakeProject("p.plr");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.max) + "/" + c.min);
+        Exec(path, {"DELETE FROM INI WHERE ATRIBUT LIKE 'Privzet%'"});
+        if (*c.max)
+            Exec(path,
+                 {QString("INSERT INTO INI VALUES ('Privzet normativ max', '%1')").arg(c.max)});
+        if (*c.min)
+            Exec(path,
+                 {QString("INSERT INTO INI VALUES ('Privzet normativ min', '%1')").arg(c.min)});
+        ASSERT_TRUE(OpenProject(path));
+        EXPECT_EQ(Project().defaultNormMax, c.wantMax);
+        EXPECT_EQ(Project().defaultNormMin, c.wantMin);
+        ProjectConnection().close();
+    }
+}
+
+TEST_F(ProjectFilesTest, CleanUpRemovesWhatAProjectMustNotHold) {
+    const QString path = MakeProject("p.plr");
+    Exec(path,
+         {"INSERT INTO PROSTORI (ID, OZNAKA) VALUES (0, 'zero'), (2, NULL), (3, 'R3')",
+          "INSERT INTO ODDELKI (ID, OZNAKA) VALUES (1, 'U1')",
+          "INSERT INTO SKUPINE_ODDELKOV (ID, OZNAKA) VALUES (1, 'U1'), (8, '$empty')",
+          "INSERT INTO ODDELKI_V_SKUPINI VALUES (1, 1)",
+          "INSERT INTO PREDMETI (ID, OZNAKA) VALUES (1, 'S1'), (2, 'S2')",
+          "INSERT INTO SKUPINE_PREDMETOV (ID, OZNAKA) VALUES (1, 'S1'), (9, '$none')",
+          "INSERT INTO PREDMETI_V_SKUPINI (ID, ID_SKUPINE, ID_PREDMETA) VALUES (5, 1, 1)",
+          "INSERT INTO PREDMETNIKI (ID, IME) VALUES (1, 'A'), (2, 'B')",
+          "INSERT INTO TURNUSI (ID, OZNAKA) VALUES (0, '0'), (1, 'I')",
+          "INSERT INTO URNIKI (ID, ID_PREDMETNIKA, IME) VALUES (1, 1, 'T')",
+          "INSERT INTO RAZPORED (ID, ID_PREDMETNIKA, ID_PREDMETI_V_SKUPINI) "
+          "VALUES (1, 1, 5), (2, 2, 5), (3, 1, 77)",
+          "INSERT INTO TERMINI (ID, ID_URNIKA, ID_RAZPOREDA, DAN, URA, ID_TURNUSA) "
+          "VALUES (1, 1, 1, 1, 1, 1), (2, 1, 2, 1, 2, 1)",
+          "INSERT INTO KSV_UCENEC (ID, OZNAKA, PRIIMEK, IME, VMESNOIME) "
+          "VALUES (1, 'a', ' Novak ', 'Ana', NULL)",
+          "INSERT INTO PROGRAMI (ID, OZNAKA, ID_RAZ_PREDMETNIKA) VALUES (4, 'E', 1), (6, 'P', 1)",
+          "INSERT INTO SKUPINE_ODDELKOV (ID, OZNAKA, ID_IZBIRNEGA_PROGRAMA) VALUES (10, 'E1', 4)",
+          "INSERT INTO ODDELKI_V_SKUPINI VALUES (1, 10)"});
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_EQ(ProjectScalar("SELECT group_concat(ID) FROM PROSTORI").toString(), "3");
+    EXPECT_EQ(ProjectScalar("SELECT count(*) FROM SKUPINE_ODDELKOV WHERE ID = 8").toInt(), 0);
+    EXPECT_EQ(ProjectScalar("SELECT count(*) FROM SKUPINE_PREDMETOV WHERE ID = 9").toInt(), 0);
+    EXPECT_EQ(ProjectScalar("SELECT group_concat(ID) FROM PREDMETI").toString(), "1");
+    EXPECT_EQ(ProjectScalar("SELECT group_concat(ID) FROM RAZPORED").toString(), "1,2");
+    EXPECT_EQ(ProjectScalar("SELECT group_concat(ID) FROM TERMINI").toString(), "1");
+    EXPECT_EQ(ProjectScalar("SELECT '[' || PRIIMEK || ']' FROM KSV_UCENEC").toString(), "[Novak]");
+    EXPECT_EQ(ProjectScalar("SELECT ID_IZBIRNEGA_NABORA FROM PROGRAMI WHERE ID = 4").toInt(), -1);
+    EXPECT_TRUE(ProjectScalar("SELECT ID_IZBIRNEGA_NABORA FROM PROGRAMI WHERE ID = 6").isNull());
+}
+
+TEST_F(ProjectFilesTest, SavePreferencesCopiesTheTimeStructureAsTheDefault) {
+    SavePreferencesAsDefault();
+    EXPECT_TRUE(messages.has(kMsgWarning, "No project is currently open."));
+
+    const QString path = MakeProject("p.plr");
+    Exec(path, {"INSERT INTO TURNUSI (ID, OZNAKA) VALUES (0, '0'), (1, 'I'), (2, 'II')",
+                "INSERT INTO IZMENE (ID, OZNAKA) VALUES (1, 'A'), (2, 'B')",
+                "INSERT INTO URE (URA, OZNAKA, IME) VALUES (0, 'z', 'zero')"});
+    ASSERT_TRUE(OpenProject(path));
+    messages.shown.clear();
+    SavePreferencesAsDefault();
+    EXPECT_TRUE(messages.has(kMsgProgress, "Saving preferences"));
+    EXPECT_TRUE(messages.has(kMsgCloseProgress, "Preferences saved."));
+    db::Connection& o = OptionConnection();
+    EXPECT_EQ(o.scalar("SELECT group_concat(OZNAKA, ',') FROM (SELECT * FROM TURNUSI ORDER BY ID)")
+                  .toString(),
+              "0,I,II");
+    EXPECT_EQ(o.scalar("SELECT count(*) FROM IZMENA_TURNUS").toInt(), 4);
+    EXPECT_EQ(o.scalar("SELECT IME FROM URE WHERE URA = 0").toString(), "zero");
+    EXPECT_EQ(o.scalar("SELECT count(*) FROM URE").toInt(), 16);
+}
+
+TEST_F(ProjectFilesTest, SavePreferencesThatFailsChangesNothing) {
+    Exec(Paths().optionDbPath, {"INSERT INTO TURNUSI (ID, OZNAKA) VALUES (0, '0'), (1, 'I')",
+                                "INSERT INTO URE (URA, OZNAKA, IME) VALUES (1, '1', 'kept')"});
+    const QString path = MakeProject("p.plr");
+    ASSERT_TRUE(OpenProject(path));
+    // A first-period row whose turn the project lacks: the option database refuses it, after
+    // the turns and periods were already replaced.
+    ProjectConnection().execute("PRAGMA foreign_keys=OFF");
+    ProjectConnection().execute("UPDATE URE SET IME = 'new'");
+    ProjectConnection().execute("INSERT INTO IZMENA_TURNUS VALUES (9, 1, 1, 1, 1, 1, 1)");
+    messages.shown.clear();
+    SavePreferencesAsDefault();
+    EXPECT_TRUE(messages.hasMode(kMsgCurrentError));
+    EXPECT_FALSE(messages.has(kMsgCloseProgress, "Preferences saved."));
+    db::Connection& o = OptionConnection();
+    EXPECT_EQ(o.scalar("SELECT group_concat(IME) FROM URE").toString(), "kept");
+    EXPECT_EQ(o.scalar("SELECT count(*) FROM TURNUSI").toInt(), 2);
+    EXPECT_EQ(o.scalar("SELECT count(*) FROM IZMENA_TURNUS").toInt(), 0);
+}
+
+TEST_F(ProjectFilesTest, CompactionReplacesTheFileAndReopensIt) {
+    const QString path = MakeProject("p.plr");
+    ASSERT_TRUE(OpenProject(path));
+    db::Connection& c = ProjectConnection();
+    c.execute("INSERT INTO UCITELJI (ID, OZNAKA, IME) VALUES (2, 'keep', 'Kept')");
+    {
+        db::Transaction tx(c);
+        for (int i = 10; i < 3000; ++i)
+            c.execute("INSERT INTO UCITELJI (ID, OZNAKA, IME) VALUES (?, ?, ?)",
+                      {i, QString("T%1").arg(i), QString(200, 'x')});
+        tx.commit();
+    }
+    c.execute("DELETE FROM UCITELJI WHERE ID >= 10");
+    const qint64 before = QFileInfo(path).size();
+    messages.shown.clear();
+    CompactProject();
+    EXPECT_TRUE(messages.has(kMsgInfo, "Project # has been compressed."));
+    EXPECT_EQ(messages.shown.last().arg1.toString(), "p.plr");
+    EXPECT_LT(QFileInfo(path).size(), before);
+    ASSERT_TRUE(ProjectConnection().isOpen());
+    EXPECT_EQ(ProjectScalar("SELECT IME FROM UCITELJI").toString(), "Kept");
+    EXPECT_TRUE(frame.menusOpen);
+    EXPECT_FALSE(FilesInFolder().join(",").contains("compact"));
+}
+
+TEST_F(ProjectFilesTest, CompactionThatFailsLeavesTheProjectIntactAndOpen) {
+    const QString path = MakeProject("p.plr");
+    ASSERT_TRUE(OpenProject(path));
+    ProjectConnection().execute("INSERT INTO UCITELJI (ID, OZNAKA) VALUES (2, 'keep')");
+    // The engine cannot compact a file while a transaction is open on it.
+    ProjectConnection().execute("BEGIN");
+    messages.shown.clear();
+    CompactProject();
+    EXPECT_TRUE(messages.hasMode(kMsgCurrentError));
+    EXPECT_FALSE(messages.has(kMsgInfo, "Project # has been compressed."));
+    ASSERT_TRUE(ProjectConnection().isOpen());
+    EXPECT_EQ(ProjectScalar("SELECT OZNAKA FROM UCITELJI").toString(), "keep");
+    EXPECT_TRUE(frame.menusOpen);
+    EXPECT_FALSE(FilesInFolder().join(",").contains("compact"));
+}
+
+TEST_F(ProjectFilesTest, WriteTest) {
+    const QString path = MakeProject("p.plr");
+    db::Connection c;
+    c.open(path);
+    EXPECT_TRUE(CheckWritable(c));
+    c.execute("PRAGMA query_only = 1");  // as a write-protected file behaves
+    EXPECT_FALSE(CheckWritable(c));
+    c.execute("PRAGMA query_only = 0");
+    c.execute("DELETE FROM INI");
+    EXPECT_FALSE(CheckWritable(c));
+}
+
+}  // namespace
+}  // namespace dd::core
