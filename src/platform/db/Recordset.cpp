@@ -101,6 +101,17 @@ struct Recordset::Data {
         const QString n = bare(name);
         for (size_t i = 0; i < fields.size(); ++i)
             if (fields[i].name.compare(n, Qt::CaseInsensitive) == 0) return int(i);
+        // "TABLE.COLUMN" names one of the like-named columns of a join.
+        const int dot = n.indexOf('.');
+        if (dot <= 0) return -1;
+        const QString table = bare(n.left(dot));
+        const QString column = bare(n.mid(dot + 1));
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const FieldInfo& f = fields[i];
+            if (f.baseTable.compare(table, Qt::CaseInsensitive) == 0 &&
+                f.name.compare(column, Qt::CaseInsensitive) == 0)
+                return int(i);
+        }
         return -1;
     }
 };
@@ -719,7 +730,7 @@ Field Recordset::field(const QString& name) const {
 Field Recordset::field(int index) const {
     Field f;
     f.info = fieldInfo(index);
-    f.value = value(index);
+    if (hasCurrentRow()) f.value = value(index);
     return f;
 }
 
@@ -768,6 +779,13 @@ void Recordset::setValue(int index, const QVariant& v) {
 
 // ---------------------------------------------------------------------------------------
 // Position and movement
+
+bool Recordset::hasCurrentRow() const {
+    if (!isOpen()) return false;
+    sync();
+    const Cursor& c = *cur_;
+    return c.mode == EditMode::Add || (!c.gap && c.pos >= 0 && c.pos < int(c.view.size()));
+}
 
 void Recordset::requireRow() const {
     requireOpen();

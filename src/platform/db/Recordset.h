@@ -83,8 +83,12 @@ class Recordset {
     const FieldInfo& fieldInfo(int index) const;
     int fieldIndex(const QString& name) const;  // case ignored; -1 when absent
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
-    Field field(const QString& name) const;  // throws DbError(Usage) for an unknown name
+    // A field's metadata and the current row's value; the value is Null at BOF/EOF, so that
+    // metadata (defined size, type) can be read from an empty recordset. An unknown name
+    // throws DbError(Usage). Of a join, "TABLE.COLUMN" names one of two like-named columns.
+    Field field(const QString& name) const;
     Field field(int index) const;
+    bool hasCurrentRow() const;
     // The current row's value (with a pending edit applied). Throws at BOF/EOF.
     QVariant value(const QString& name) const;
     QVariant value(int index) const;

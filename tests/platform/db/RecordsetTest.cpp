@@ -43,6 +43,10 @@ TEST_F(RecordsetTest, PositionAndCountAfterOpen) {
     EXPECT_TRUE(empty.bof());
     EXPECT_TRUE(empty.eof());
     EXPECT_EQ(empty.absolutePosition(), kPosUnknown);
+    // Metadata stays readable without a current row.
+    EXPECT_EQ(empty.field("OZNAKA").definedSize(), 10);
+    EXPECT_TRUE(empty.field("OZNAKA").isNull());
+    EXPECT_THROW(empty.value("OZNAKA"), DbError);
 }
 
 TEST_F(RecordsetTest, FieldsCarryTypeSizeAndNull) {
@@ -59,6 +63,11 @@ TEST_F(RecordsetTest, FieldsCarryTypeSizeAndNull) {
     EXPECT_EQ(rs.value("AKTIVEN"), QVariant(true));
     EXPECT_EQ(rs.value("ROJEN"), QVariant(QDate(1980, 1, 2)));
     EXPECT_THROW(rs.field("NIC"), DbError);
+    // Like-named columns of a join are told apart by their table.
+    Recordset join;
+    join.open(conn, "SELECT * FROM UCITELJI JOIN PARI ON PARI.A = UCITELJI.ID - 1 ORDER BY ID");
+    ASSERT_GT(join.recordCount(), 0);
+    EXPECT_EQ(join.value("PARI.A").toInt(), join.value("UCITELJI.ID").toInt() - 1);
     // Yes/No is kept as Jet keeps it, and any non-zero number reads as True.
     EXPECT_EQ(conn.scalar("SELECT AKTIVEN * 1 FROM UCITELJI WHERE ID = 2").toInt(), -1);
     conn.execute("UPDATE UCITELJI SET AKTIVEN = 1 WHERE ID = 3");
