@@ -183,6 +183,11 @@ class TerminTable {
         items_.push_back(std::move(termin));
         return Last();
     }
+    // Drops the termini above position last (never the ScratchTermin or the empty termin).
+    void Truncate(int last) {
+        if (last < 0) last = 0;
+        if (last < Last()) items_.resize(static_cast<std::size_t>(last) + 2);
+    }
     ModelTermin& Scratch() { return items_[0]; }
 
   private:

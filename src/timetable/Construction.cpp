@@ -1,0 +1,227 @@
+#include "timetable/Construction.h"
+
+#include <QLocale>
+#include <chrono>
+#include <cmath>
+
+#include "platform/db/Connection.h"
+#include "platform/sys/Clock.h"
+#include "timetable/TimetableLoader.h"
+
+namespace dd::timetable {
+
+long RoundHalfEven(double value) {
+    return std::lrint(value);
+}
+
+int ProgressTotal(int progressBase) {
+    return static_cast<int>(RoundHalfEven(static_cast<double>(progressBase) * 44.1 / 43.0));
+}
+
+QString ConstructedPercentText(int totalHours, int hoursToPlace) {
+    double share = 0.0;
+    if (totalHours > 0) {
+        share = static_cast<double>(totalHours - hoursToPlace) * 100.0 / totalHours;
+    }
+    share = static_cast<double>(RoundHalfEven(share * 100.0)) / 100.0;
+    const QLocale locale;
+    QString number = locale.toString(share, 'f', 2);
+    const QString point = locale.decimalPoint();
+    if (number.contains(point)) {
+        while (number.endsWith(QLatin1Char('0'))) number.chop(1);
+        if (number.endsWith(point)) number.chop(point.size());
+    }
+    return QStringLiteral("Constructed: ") + number + QLatin1Char('%');
+}
+
+int LessonLength(int hours, int hoursLeft, int blockLength) {
+    int length = 0;
+    if (blockLength > 1) {
+        length = std::min(blockLength, hoursLeft);
+    } else if (hours <= 5) {
+        length = blockLength;
+    } else {
+        // The weekly periods are dealt to the five days: (Hours mod 5) days of q + 1
+        // periods, then days of q; the next lesson takes the next day's share.
+        const int q = hours / 5;
+        int r = hours % 5;
+        int placed = hours - hoursLeft;
+        for (int i = 0; i < 5 && placed > 0 && r > 0; ++i) {
+            placed -= q + 1;
+            --r;
+        }
+        length = r > 0 ? q + 1 : q;
+    }
+    // A lesson never outgrows what is left of its block (a lesson taken off in the third
+    // round, or lessons placed by hand, leave a remainder the dealing does not foresee).
+    if (hoursLeft > 0 && length > hoursLeft) length = hoursLeft;
+    return length;
+}
+
+int RandomMemberOf(double rnd, int n) {
+    if (n < 1) return 0;
+    return static_cast<int>(RoundHalfEven(rnd * 765436.0) % n) + 1;
+}
+
+QString PreparationText(Preparation preparation, const QStringList& overbooked) {
+    switch (preparation) {
+        case Preparation::NotEnoughData:
+            return QString::fromLatin1(kTextNotEnoughData);
+        case Preparation::NothingToPlace:
+            return QString::fromLatin1(kTextNothingToPlace);
+        case Preparation::Overbooked:
+            return QString::fromLatin1(kTextOverbooked) + overbooked.join(QStringLiteral(", "));
+        case Preparation::Ready:
+            break;
+    }
+    return {};
+}
+
+Construction::Construction(dd::db::Connection& conn, TimetableModel& model, int arrangementId,
+                           int timetableId, int turnId, ConstructionOptions options,
+                           ConstructionSink* sink)
+    : conn_(conn),
+      model_(model),
+      arrangementId_(arrangementId),
+      timetableId_(timetableId),
+      turnId_(turnId),
+      options_(options),
+      sink_(sink ? sink : &noSink_) {
+    if (options_.Seed) random_.seed(*options_.Seed);
+}
+
+void Construction::SetOptions(const ConstructionOptions& options) {
+    const bool reseed = options.Seed && options.Seed != options_.Seed;
+    options_ = options;
+    if (reseed) random_.seed(*options_.Seed);
+}
+
+void Construction::SeedFromClock() {
+    random_.seed(
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+Preparation Construction::Prepare() {
+    saved_ = false;
+    LoadContext context;
+    context.ArrangementId = arrangementId_;
+    context.TimetableId = timetableId_;
+    context.TurnId = turnId_;
+    LoadTimetable(conn_, model_, context, true);
+    if (LastPosition(model_.ModelBlocks) < 1) return Preparation::NotEnoughData;
+    PrepareLoaded();
+    if (frames_.HoursToPlace <= 0) return Preparation::NothingToPlace;
+    return Overbooked().isEmpty() ? Preparation::Ready : Preparation::Overbooked;
+}
+
+void Construction::PrepareLoaded(const FirstPeriods* firstPeriods) {
+    saved_ = false;
+    if (firstPeriods) {
+        DolociOkvire(model_, *firstPeriods, frames_);
+    } else {
+        DolociOkvire(model_, ReadFirstPeriods(conn_, model_, timetableId_, turnId_), frames_);
+    }
+    DolociObremenitveProstorov(model_, frames_);
+}
+
+void Construction::Construct() {
+    startTimeMs_ = dd::sys::monotonicMs();
+    progressBase_ = progressLeft_ = frames_.HoursToPlace;
+    UpdateStatus();
+    SestaviUrnik();
+    if (options_.UseGeneralRooms) UseGeneralRooms();
+    if (options_.ContinueUntilStopped) RunThirdRound();
+}
+
+void Construction::UpdateStatus() {
+    sink_->ShowProgress(progressBase_ - progressLeft_, ProgressTotal(progressBase_));
+    sink_->Yield();
+}
+
+QString Construction::ConstructedText() const {
+    if (!saved_) return {};
+    return ConstructedPercentText(frames_.TotalHours, frames_.HoursToPlace);
+}
+
+// ---- writes that the third round may undo ------------------------------------------------
+
+void Construction::SetRoomCell(int room, int day, int period, OccupancyEntry value) {
+    OccupancyEntry& cell = model_.ModelRooms[room].Occupancy(day, period);
+    if (journaling_) {
+        undo_.push_back(
+            {UndoEntry::RoomCell, room, day * kPeriods + period, cell.Termin, cell.Row});
+    }
+    cell = value;
+}
+
+void Construction::SetTeacherCell(int teacher, int day, int period, OccupancyEntry value) {
+    OccupancyEntry& cell = model_.ModelTeachers[teacher].Occupancy(day, period);
+    if (journaling_) {
+        undo_.push_back(
+            {UndoEntry::TeacherCell, teacher, day * kPeriods + period, cell.Termin, cell.Row});
+    }
+    cell = value;
+}
+
+void Construction::SetUnitCell(int unit, int day, int period, int value) {
+    int& cell = model_.ModelUnits[unit].Occupancy(day, period);
+    if (journaling_) undo_.push_back({UndoEntry::UnitCell, unit, day * kPeriods + period, cell, 0});
+    cell = value;
+}
+
+void Construction::SetHoursLeft(int block, int value) {
+    int& hours = model_.ModelBlocks[block].HoursLeft;
+    if (journaling_) undo_.push_back({UndoEntry::HoursLeft, block, 0, hours, 0});
+    hours = value;
+}
+
+void Construction::SetHoursToPlace(int value) {
+    if (journaling_) undo_.push_back({UndoEntry::HoursToPlace, 0, 0, frames_.HoursToPlace, 0});
+    frames_.HoursToPlace = value;
+}
+
+void Construction::SetTerminDay(int termin, int day) {
+    int& cell = model_.ModelTermini[termin].Day;
+    if (journaling_) undo_.push_back({UndoEntry::TerminDay, termin, 0, cell, 0});
+    cell = day;
+}
+
+int Construction::AppendTermin(ModelTermin termin) {
+    const int position = model_.ModelTermini.Append(std::move(termin));
+    if (journaling_) undo_.push_back({UndoEntry::TerminAppended, position, 0, 0, 0});
+    return position;
+}
+
+void Construction::UndoTo(std::size_t mark) {
+    while (undo_.size() > mark) {
+        const UndoEntry e = undo_.back();
+        undo_.pop_back();
+        const int day = e.Cell / kPeriods;
+        const int period = e.Cell % kPeriods;
+        switch (e.What) {
+            case UndoEntry::RoomCell:
+                model_.ModelRooms[e.Index].Occupancy(day, period) = {e.Old1, e.Old2};
+                break;
+            case UndoEntry::TeacherCell:
+                model_.ModelTeachers[e.Index].Occupancy(day, period) = {e.Old1, e.Old2};
+                break;
+            case UndoEntry::UnitCell:
+                model_.ModelUnits[e.Index].Occupancy(day, period) = e.Old1;
+                break;
+            case UndoEntry::HoursLeft:
+                model_.ModelBlocks[e.Index].HoursLeft = e.Old1;
+                break;
+            case UndoEntry::HoursToPlace:
+                frames_.HoursToPlace = e.Old1;
+                break;
+            case UndoEntry::TerminDay:
+                model_.ModelTermini[e.Index].Day = e.Old1;
+                break;
+            case UndoEntry::TerminAppended:
+                model_.ModelTermini.Truncate(e.Index - 1);
+                break;
+        }
+    }
+}
+
+}  // namespace dd::timetable

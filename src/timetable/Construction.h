@@ -1,0 +1,240 @@
+#pragma once
+// The automatic construction engine: everything the construction page drives, below any
+// window.
+//
+// One Construction works on one TimetableModel (not owned) for one timetable and turn:
+//   Prepare()  loads the model (blocks of difficulty 0 get nothing to place), builds the
+//              frames, teacher profiles and room loads and counts the hours;
+//   Construct() runs round one, then round two and round three as the options say;
+//   ZapisiVBazo() stores the new lessons and deletes those taken off, in one transaction.
+// The counters the page shows (TotalHours, HoursToPlace, ProgressBase, ProgressLeft and the
+// third round's figures) live here, as do the page's options.
+//
+// The engine never waits for a user: it reports through a ConstructionSink, lets the
+// message loop run through the sink's Yield, and round three stops when Stop() clears the
+// running flag (the Finish key, the page closing). Random numbers come from the engine's own
+// generator: seeded once from ConstructionOptions::Seed when a test or the benchmark gives
+// one, otherwise from the clock each time round one starts.
+//
+// Round three undoes a failed displacement from a log of the changes it made (UndoLog),
+// not by copying the model at every step; CopyModel keeps the copying search for
+// comparison, and both give the same timetable for the same seed.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/sys/Random.h"
+#include "timetable/ConstructionFrames.h"
+#include "timetable/TimetableModel.h"
+
+namespace dd::db {
+class Connection;
+}
+
+namespace dd::timetable {
+
+enum class ThirdRoundRestore { UndoLog, CopyModel };
+
+struct ConstructionOptions {
+    bool BuildingBrake = false;         // "Insert a brake when the building is changed"
+    bool UseGeneralRooms = false;       // round two
+    bool ContinueUntilStopped = false;  // round three
+    std::optional<std::uint64_t> Seed;  // a fixed random sequence (tests, benchmark)
+    ThirdRoundRestore Restore = ThirdRoundRestore::UndoLog;
+};
+
+// Where the engine reports to; every call has a default that does nothing.
+class ConstructionSink {
+  public:
+    virtual ~ConstructionSink() = default;
+    // The progress bar: value of total (UpdateStatus).
+    virtual void ShowProgress(int /*value*/, int /*total*/) {}
+    // Lets the message loop run (timer, Finish key, window events).
+    virtual void Yield() {}
+    virtual void ThirdRoundStarted() {}
+    virtual void ThirdRoundEnded() {}
+};
+
+// What the preparation found.
+enum class Preparation {
+    Ready,           // construction can start
+    Overbooked,      // ready, but some rooms are overbooked: warn and wait for Continue
+    NotEnoughData,   // the arrangement has no block
+    NothingToPlace,  // every period is already placed
+};
+
+class Construction {
+  public:
+    Construction(dd::db::Connection& conn, TimetableModel& model, int arrangementId,
+                 int timetableId, int turnId, ConstructionOptions options = {},
+                 ConstructionSink* sink = nullptr);
+
+    const ConstructionOptions& Options() const { return options_; }
+    void SetOptions(const ConstructionOptions& options);
+
+    // Loads the model and builds frames and loads (PripraviZaSestavljanje and the checks of a
+    // Construct press).
+    Preparation Prepare();
+    // Builds frames, loads and totals on a model that is already loaded (no database read
+    // but the first periods when none are given).
+    void PrepareLoaded(const FirstPeriods* firstPeriods = nullptr);
+    QStringList Overbooked() const { return OverbookedRooms(model_, frames_); }
+
+    // Runs the rounds the options ask for; the counters start here.
+    void Construct();
+
+    // Round one and its parts.
+    void SestaviUrnik();
+    float TockeRazporeda(int block);
+    int GetSteviloProstihTerminov(int block);
+    int DolociDozinoBloka(int block) const;
+    bool ZeTaDan(int block, int day) const;
+    bool BlokProst(int block, int day, int period, int length);
+    bool TerminProst(int block, int day, int period);
+    bool ProstaSkupinaProstorov(int block, int room, int day, int period);
+    bool ProsteVseSkupineProstorov(int block, int day, int period);
+    bool ProstProstor(int block, int room, int day, int period);
+    void RazporediTermin(int block);
+    float TockeTermina(int block, int day, int period, int length);
+    int NajdiProstor(int block, int room, int day, int period);
+    void VpisiNovTermin(int block, int day, int period);
+    void NeRazporediTermin(int block);
+
+    // Rounds two and three.
+    void UseGeneralRooms();
+    void RunThirdRound();
+    bool DisplaceAndPlace(int block, int level, int depth);
+    bool PlaceBlockAnywhere(int block);
+    bool PlaceByDisplacement(int block, int day, int period, IndexList& removed);
+    bool fnBlokMozen(int block, int day, int period, int length) const;
+    bool fnTerminMozen(int block, int day, int period) const;
+    bool fnOdmakniBlok(int block, int day, int period, int length, IndexList& removed);
+    bool fnOdmakniIzTermina(int block, int day, int period, IndexList& removed);
+    bool RemoveLesson(int termin, IndexList& removed);
+    bool RemoveFromRoomGroup(int group, int day, int period, int count, IndexList& removed);
+    int CountFreeRooms(int group, int day, int period) const;
+    int RandomMember(int n);
+
+    // Clears the running flag: round three ends at its next check.
+    void Stop() { thirdRoundRunning_ = false; }
+    bool ThirdRoundRunning() const { return thirdRoundRunning_; }
+
+    // Stores the lessons of the run in one transaction. Throws DbError, leaving the stored
+    // timetable as it was.
+    void ZapisiVBazo();
+    // "Constructed: 97.26%" after a successful save; empty before.
+    QString ConstructedText() const;
+    bool Saved() const { return saved_; }
+
+    // The progress bar's figures (UpdateStatus).
+    void UpdateStatus();
+
+    // Counters.
+    int TotalHours() const { return frames_.TotalHours; }
+    int HoursToPlace() const { return frames_.HoursToPlace; }
+    int ProgressBase() const { return progressBase_; }
+    int ProgressLeft() const { return progressLeft_; }
+    int PlacedCount() const { return placedCount_; }
+    int PlacedAtThirdStart() const { return placedAtThirdStart_; }
+    int Passes() const { return passes_; }
+    qint64 StartTimeMs() const { return startTimeMs_; }
+    qint64 LastChangeTimeMs() const { return lastChangeTimeMs_; }
+    // Hours placed by this run so far (TotalHours - HoursToPlace).
+    int Placed() const { return frames_.TotalHours - frames_.HoursToPlace; }
+
+    const ConstructionFrames& Frames() const { return frames_; }
+    ConstructionFrames& Frames() { return frames_; }
+    TimetableModel& Model() { return model_; }
+    dd::sys::Random& RandomGenerator() { return random_; }
+
+  private:
+    struct Snapshot;
+    struct UndoEntry {
+        enum Kind : std::uint8_t {
+            RoomCell,
+            TeacherCell,
+            UnitCell,
+            HoursLeft,
+            TerminDay,
+            TerminAppended,
+            HoursToPlace,
+        };
+        Kind What;
+        int Index;
+        int Cell;
+        int Old1;
+        int Old2;
+    };
+
+    // Writes that round three may have to undo.
+    void SetRoomCell(int room, int day, int period, OccupancyEntry value);
+    void SetTeacherCell(int teacher, int day, int period, OccupancyEntry value);
+    void SetUnitCell(int unit, int day, int period, int value);
+    void SetHoursLeft(int block, int value);
+    void SetHoursToPlace(int value);
+    void SetTerminDay(int termin, int day);
+    int AppendTermin(ModelTermin termin);
+    void UndoTo(std::size_t mark);
+
+    bool TeacherFarApart(int teacher, int day, int period) const;
+    bool BuildingBrakeAllows(int block, int room, int day, int period) const;
+    bool RoomUsable(int room, int day, int period) const;
+    void ServeRoomsOfNewTermin(int block, int termin, int day, int period);
+    void GiveUp(int block, int length);
+    void CheckPlacedCount();
+    void SeedFromClock();
+
+    dd::db::Connection& conn_;
+    TimetableModel& model_;
+    int arrangementId_;
+    int timetableId_;
+    int turnId_;
+    ConstructionOptions options_;
+    ConstructionSink* sink_;
+    ConstructionSink noSink_;
+    dd::sys::Random random_;
+    ConstructionFrames frames_;
+
+    int progressBase_ = 0;
+    int progressLeft_ = 0;
+    int placedCount_ = 0;
+    int placedAtThirdStart_ = 0;
+    int passes_ = 0;
+    qint64 startTimeMs_ = 0;
+    qint64 lastChangeTimeMs_ = 0;
+    bool thirdRoundRunning_ = false;
+
+    bool saved_ = false;
+    bool journaling_ = false;
+    std::vector<UndoEntry> undo_;
+};
+
+// The status-line texts of a run.
+inline constexpr const char* kTextNotEnoughData =
+    "Not enough data was entered in the arrangement to construct timetable.";
+inline constexpr const char* kTextNothingToPlace =
+    "There is no unassigned subjects in the timetable";
+inline constexpr const char* kTextOverbooked = "Overbooked rooms: ";
+inline constexpr const char* kTextSaving = "Saving data ...";
+inline constexpr const char* kTextFinished = "Automatic construction is finished.";
+
+// The status-line warning of a preparation; empty when construction may start at once.
+QString PreparationText(Preparation preparation, const QStringList& overbooked);
+
+// Pieces of the arithmetic, exposed for tests.
+// Round to a whole number, a half to the even neighbour.
+long RoundHalfEven(double value);
+// The progress bar's total: ProgressBase x 44.1 / 43, a half to even.
+int ProgressTotal(int progressBase);
+// The share placed, as the status line shows it: "Constructed: 97.26%".
+QString ConstructedPercentText(int totalHours, int hoursToPlace);
+// The length of a block's next lesson from its weekly periods, hours left and block length,
+// never longer than the hours left.
+int LessonLength(int hours, int hoursLeft, int blockLength);
+// (rnd x 765436) Mod n + 1, Mod rounding first (a half to even).
+int RandomMemberOf(double rnd, int n);
+
+}  // namespace dd::timetable

@@ -1,0 +1,306 @@
+// Rounds two and three of the automatic construction.
+//
+// Round three searches by displacement: to place a block's next lesson it clears a position
+// of the lessons in the way and re-places each of them, one level deeper, restoring the
+// model when a chain fails. The restore replays an undo log of the writes made since the
+// attempt began (occupancy cells, hours left, days of termini, appended termini and the
+// hours to place); ThirdRoundRestore::CopyModel copies the five model tables instead, the
+// slow way the search was first described, and is kept to check that both agree.
+
+#include "platform/sys/Clock.h"
+#include "timetable/Construction.h"
+
+namespace dd::timetable {
+
+struct Construction::Snapshot {
+    TerminTable Termini;
+    std::vector<ModelRoom> Rooms;
+    std::vector<ModelTeacher> Teachers;
+    std::vector<ModelBlock> Blocks;
+    std::vector<ModelUnit> Units;
+    int HoursToPlace = 0;
+};
+
+namespace {
+
+inline int Members(const TimetableModel& m, int room) {
+    return LastPosition(m.ModelRooms[room].Members);
+}
+
+}  // namespace
+
+void Construction::UseGeneralRooms() {
+    for (int b = 1; b <= LastPosition(model_.ModelBlocks); ++b) {
+        ModelBlock& block = model_.ModelBlocks[b];
+        if (block.HoursGivenUp <= 0) continue;
+        block.HoursLeft = block.HoursGivenUp;
+        block.HoursGivenUp = 0;
+        for (int r = 1; r <= LastPosition(block.Rows); ++r) {
+            const int g = block.Rows[r].Room;
+            if (g <= 0 || Members(model_, g) != 1) continue;
+            const int member = model_.ModelRooms[g].Members[1];
+            if (model_.ModelRooms[member].Specialized) continue;
+            block.Rows[r].Room = model_.CommonRoomsGroupIndex;
+        }
+    }
+    SestaviUrnik();
+}
+
+void Construction::CheckPlacedCount() {
+    if (placedCount_ == Placed()) return;
+    placedCount_ = Placed();
+    lastChangeTimeMs_ = dd::sys::monotonicMs();
+}
+
+void Construction::RunThirdRound() {
+    lastChangeTimeMs_ = dd::sys::monotonicMs();
+    thirdRoundRunning_ = true;
+    sink_->ThirdRoundStarted();
+    for (int b = 1; b <= LastPosition(model_.ModelBlocks); ++b) {
+        ModelBlock& block = model_.ModelBlocks[b];
+        if (block.HoursGivenUp <= 0) continue;
+        block.HoursLeft = block.HoursGivenUp;
+        block.HoursGivenUp = 0;
+    }
+    placedCount_ = placedAtThirdStart_ = Placed();
+    passes_ = 0;
+    journaling_ = options_.Restore == ThirdRoundRestore::UndoLog;
+    undo_.clear();
+
+    bool done = frames_.HoursToPlace <= 0;
+    for (int depth = 1; !done && thirdRoundRunning_ && depth < 100; ++depth) {
+        passes_ = depth;
+        const int blocks = LastPosition(model_.ModelBlocks);
+        for (int b = 1; b <= blocks; ++b) {
+            if (model_.ModelBlocks[b].HoursLeft <= 0) continue;
+            DisplaceAndPlace(b, 0, depth);
+            // What a finished top-level search kept can no longer be undone.
+            undo_.clear();
+            CheckPlacedCount();
+            if (frames_.HoursToPlace <= 0) {
+                done = true;
+                break;
+            }
+        }
+    }
+
+    journaling_ = false;
+    undo_.clear();
+    thirdRoundRunning_ = false;
+    sink_->ThirdRoundEnded();
+}
+
+bool Construction::DisplaceAndPlace(int block, int level, int depth) {
+    sink_->Yield();
+    const bool copying = options_.Restore == ThirdRoundRestore::CopyModel;
+    const std::size_t mark = undo_.size();
+    std::unique_ptr<Snapshot> snapshot;
+    if (copying) {
+        snapshot.reset(new Snapshot{model_.ModelTermini, model_.ModelRooms, model_.ModelTeachers,
+                                    model_.ModelBlocks, model_.ModelUnits, frames_.HoursToPlace});
+    }
+    const auto restore = [&] {
+        if (!copying) {
+            UndoTo(mark);
+            return;
+        }
+        model_.ModelTermini = snapshot->Termini;
+        model_.ModelRooms = snapshot->Rooms;
+        model_.ModelTeachers = snapshot->Teachers;
+        model_.ModelBlocks = snapshot->Blocks;
+        model_.ModelUnits = snapshot->Units;
+        frames_.HoursToPlace = snapshot->HoursToPlace;
+    };
+
+    if (!thirdRoundRunning_) return false;
+    // A lesson taken off a block that had more lessons than hours leaves nothing to place.
+    if (model_.ModelBlocks[block].HoursLeft <= 0) return true;
+    // A lesson of no periods can never be placed.
+    if (DolociDozinoBloka(block) <= 0) return false;
+    if (PlaceBlockAnywhere(block)) return true;
+    if (level + 1 > depth) return false;
+
+    for (int day = 1; day <= 5; ++day) {
+        if (ZeTaDan(block, day)) continue;
+        for (int period = 0; period < kPeriods; ++period) {
+            IndexList removed = EmptyIndexList();
+            if (!PlaceByDisplacement(block, day, period, removed)) {
+                restore();
+                continue;
+            }
+            bool all = true;
+            for (int i = 1; i <= LastPosition(removed) && all; ++i) {
+                all = DisplaceAndPlace(removed[i], level + 1, depth);
+            }
+            if (all) return true;
+            restore();
+        }
+    }
+    return false;
+}
+
+bool Construction::PlaceBlockAnywhere(int block) {
+    const int length = DolociDozinoBloka(block);
+    if (length <= 0) return false;
+    for (int day = 1; day <= 5; ++day) {
+        if (ZeTaDan(block, day)) continue;
+        for (int period = 0; period < kPeriods; ++period) {
+            if (!BlokProst(block, day, period, length)) continue;
+            VpisiNovTermin(block, day, period);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Construction::PlaceByDisplacement(int block, int day, int period, IndexList& removed) {
+    const int length = DolociDozinoBloka(block);
+    if (!fnBlokMozen(block, day, period, length)) return false;
+    if (!fnOdmakniBlok(block, day, period, length, removed)) return false;
+    if (!BlokProst(block, day, period, length)) return false;
+    VpisiNovTermin(block, day, period);
+    return true;
+}
+
+bool Construction::fnBlokMozen(int block, int day, int period, int length) const {
+    if (period + length - 1 > 15) return false;
+    for (int q = period; q <= period + length - 1; ++q) {
+        if (!fnTerminMozen(block, day, q)) return false;
+    }
+    return true;
+}
+
+bool Construction::fnTerminMozen(int block, int day, int period) const {
+    const ModelBlock& b = model_.ModelBlocks[block];
+    if (b.UnitGroup < 1) return false;
+    if (frames_.UnitGroupFrames[b.UnitGroup].Cells(day, period) != kFrameUsable) return false;
+    const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
+    for (int k = 1; k <= LastPosition(members); ++k) {
+        if (model_.ModelUnits[members[k]].Prohibited(day, period)) return false;
+    }
+    for (int i = 1; i <= LastPosition(b.Rows); ++i) {
+        const int t = b.Rows[i].Teacher;
+        if (!TeacherFarApart(t, day, period)) return false;
+        if (model_.ModelTeachers[t].Prohibited(day, period)) return false;
+    }
+    return true;
+}
+
+bool Construction::fnOdmakniBlok(int block, int day, int period, int length, IndexList& removed) {
+    for (int q = period; q <= period + length - 1; ++q) {
+        if (!fnOdmakniIzTermina(block, day, q, removed)) return false;
+    }
+    return true;
+}
+
+bool Construction::fnOdmakniIzTermina(int block, int day, int period, IndexList& removed) {
+    const ModelBlock& b = model_.ModelBlocks[block];
+    const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
+    for (int k = 1; k <= LastPosition(members); ++k) {
+        if (!RemoveLesson(model_.ModelUnits[members[k]].Occupancy(day, period), removed))
+            return false;
+    }
+    const int rows = LastPosition(b.Rows);
+    for (int i = 1; i <= rows; ++i) {
+        const int t = b.Rows[i].Teacher;
+        if (!RemoveLesson(model_.ModelTeachers[t].Occupancy(day, period).Termin, removed))
+            return false;
+    }
+    if (rows == 1) {
+        const int g = b.Rows[1].Room;
+        if (g == 0 || ProstaSkupinaProstorov(block, g, day, period)) return true;
+        const int n = Members(model_, g);
+        if (n < 1) return false;
+        const int member = model_.ModelRooms[g].Members[RandomMember(n)];
+        return RemoveLesson(model_.ModelRooms[member].Occupancy(day, period).Termin, removed);
+    }
+    if (rows > 1 && !ProsteVseSkupineProstorov(block, day, period)) {
+        // The room demand: each distinct room group of the rows with how many rows name it.
+        std::vector<std::pair<int, int>> demand;
+        for (int i = 1; i <= rows; ++i) {
+            const int g = b.Rows[i].Room;
+            if (g <= 0) continue;
+            bool known = false;
+            for (auto& entry : demand) {
+                if (entry.first != g) continue;
+                ++entry.second;
+                known = true;
+                break;
+            }
+            if (!known) demand.emplace_back(g, 1);
+        }
+        for (const auto& [g, count] : demand) {
+            if (Members(model_, g) < count) return false;
+            const int need = count - CountFreeRooms(g, day, period);
+            if (need > 0 && !RemoveFromRoomGroup(g, day, period, need, removed)) return false;
+        }
+    }
+    return true;
+}
+
+bool Construction::RemoveLesson(int termin, IndexList& removed) {
+    if (termin == 0) return true;
+    const ModelTermin& t = model_.ModelTermini[termin];
+    if (t.Type == kTypePermanent) return false;
+    const int block = t.Block;
+    const ModelBlock& b = model_.ModelBlocks[block];
+    if (b.BlockLength > 1) return false;
+    const int day = t.Day;
+    const int period = t.Period;
+
+    const int hoursLeft = b.HoursLeft + 1;
+    SetHoursLeft(block, hoursLeft);
+    // Cells are cleared only where they name this lesson, so a stray entry of another
+    // lesson is never wiped with it.
+    for (int k = 1; k <= LastPosition(t.Rows); ++k) {
+        const int room = t.Rows[k].Room;
+        if (room <= 0) continue;
+        const OccupancyEntry cell = model_.ModelRooms[room].Occupancy(day, period);
+        if (cell.Termin == termin) SetRoomCell(room, day, period, {0, cell.Row});
+    }
+    const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
+    for (int k = 1; k <= LastPosition(members); ++k) {
+        if (model_.ModelUnits[members[k]].Occupancy(day, period) == termin) {
+            SetUnitCell(members[k], day, period, 0);
+        }
+    }
+    for (int i = 1; i <= LastPosition(b.Rows); ++i) {
+        const int teacher = b.Rows[i].Teacher;
+        if (teacher <= 0) continue;
+        const OccupancyEntry cell = model_.ModelTeachers[teacher].Occupancy(day, period);
+        if (cell.Termin == termin) SetTeacherCell(teacher, day, period, {0, cell.Row});
+    }
+    SetTerminDay(termin, 0);
+    // Only hours the block still lacks are hours to place.
+    if (hoursLeft > 0) SetHoursToPlace(frames_.HoursToPlace + 1);
+    removed.push_back(block);
+    return true;
+}
+
+bool Construction::RemoveFromRoomGroup(int group, int day, int period, int count,
+                                       IndexList& removed) {
+    const int n = Members(model_, group);
+    if (n < 1) return false;
+    for (int i = 0; i < count; ++i) {
+        const int member = model_.ModelRooms[group].Members[RandomMember(n)];
+        if (!RemoveLesson(model_.ModelRooms[member].Occupancy(day, period).Termin, removed)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int Construction::CountFreeRooms(int group, int day, int period) const {
+    const IndexList& members = model_.ModelRooms[group].Members;
+    int free = 0;
+    for (int k = 1; k <= LastPosition(members); ++k) {
+        free += model_.ModelRooms[members[k]].Occupancy(day, period).Termin == 0;
+    }
+    return free;
+}
+
+int Construction::RandomMember(int n) {
+    return RandomMemberOf(static_cast<float>(random_.next()), n);
+}
+
+}  // namespace dd::timetable
