@@ -1,0 +1,21 @@
+#include "core/ui/FCommandBar.h"
+
+#include "controls/VoComndBar.h"
+#include "core/ui/MainWindowLook.h"
+
+namespace dd::core {
+
+FCommandBar::FCommandBar(QWidget* parent)
+    : QWidget(parent), commandBar_(new controls::VoComndBar(this)) {
+    setObjectName("FCommandBar");
+    setAttribute(Qt::WA_DeleteOnClose);
+    commandBar_->setObjectName("CommandBar");
+    PaintBackground(this, kMainBackgroundColour);
+}
+
+void FCommandBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    commandBar_->setGeometry(0, 0, width(), height());
+}
+
+}  // namespace dd::core
