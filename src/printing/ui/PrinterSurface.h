@@ -1,0 +1,65 @@
+#pragma once
+// A printer as the report engine's drawing surface: a QPrinter with a QPainter that lives
+// for one print job. The printable area is the printer's paint rectangle; the painter's
+// origin is its top-left corner.
+//
+// A sheet begun by newPage is only started on the device when something is drawn on it or
+// another newPage follows, so the job's last newPage leaves no blank sheet. Device errors
+// are kept (failed, errorText) for the engine to report; nothing is swallowed here.
+//
+// The PDF printer writes a file: it asks for the file name when a job begins, unless one was
+// given beforehand; cancelling that question cancels the job.
+
+#include <QPainter>
+#include <QPrinter>
+#include <memory>
+
+#include "printing/ui/PainterSurface.h"
+
+namespace dd::printing {
+
+// The name of the printer that is always there.
+inline const QString kPdfPrinterName = QStringLiteral("Print to PDF");
+
+class PrinterSurface : public PainterSurface {
+  public:
+    // An installed printer by its name, or the PDF printer for kPdfPrinterName.
+    explicit PrinterSurface(const QString& printerName);
+    ~PrinterSurface() override;
+
+    QPrinter& printer() { return *printer_; }
+    bool isPdf() const { return pdf_; }
+    // The file the PDF printer writes next, without asking (empty: ask).
+    void setOutputFile(const QString& path) { outputFile_ = path; }
+
+    double scaleWidth() const override;
+    double scaleHeight() const override;
+    QString deviceName() const override { return name_; }
+    void clear() override {}
+
+    DocumentStart beginDocument() override;
+    void newPage() override;
+    void endDocument() override;
+    bool failed() const override { return failed_; }
+    QString errorText() const override { return error_; }
+
+  protected:
+    QPaintDevice* device() override { return printer_.get(); }
+    double pixelsPerTwip() const override;
+    QPainter* beginDrawing() override;
+
+  private:
+    void fail(const QString& text);
+    bool askForFile();
+
+    QString name_;
+    bool pdf_ = false;
+    std::unique_ptr<QPrinter> printer_;
+    QPainter painter_;
+    QString outputFile_;
+    bool pendingPage_ = false;
+    bool failed_ = false;
+    QString error_;
+};
+
+}  // namespace dd::printing

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QFontInfo>
+#include <QImage>
+#include <QtMath>
+#include <memory>
+
+#include "core/MGlavni.h"
+#include "platform/gui/DialogBackend.h"
+#include "printing/PreviewView.h"
+#include "printing/ReportDocument.h"
+#include "printing/ReportLayout.h"
+#include "printing/ReportRowDrawing.h"
+#include "printing/ReportStyles.h"
+#include "printing/ui/PixmapSurface.h"
+#include "printing/ui/ReportPrinter.h"
+#include "support/TempDir.h"
+
+namespace dd::printing {
+namespace {
+
+class PixmapPreview : public PreviewView {
+  public:
+    DrawingSurface& paper() override { return paper_; }
+    double zoom() const override { return paper_.zoom(); }
+    void setZoom(double factor) override {
+        paper_.setArea(PrinterScaleWidth(), PrinterScaleHeight(), factor);
+    }
+    void setSheetColor(int) override {}
+    void setPaperVisible(bool) override {}
+    void setZoomText(const QString&) override {}
+    void setZoomInEnabled(bool) override {}
+    void setZoomOutEnabled(bool) override {}
+    void setPageText(const QString&) override {}
+    void setPageUpEnabled(bool) override {}
+    void setPageDownEnabled(bool) override {}
+    void SetVisibleStraniDesno(bool) override {}
+    void setHorizontalPageText(const QString&) override {}
+    void setPageLeftEnabled(bool) override {}
+    void setPageRightEnabled(bool) override {}
+
+    PixmapSurface paper_;
+};
+
+class KeptMessages : public core::MessageHandler {
+  public:
+    int showMessage(int, const QString& text, const QVariant&, const QVariant&, bool) override {
+        texts << text;
+        return 0;
+    }
+    QStringList texts;
+};
+
+class ReportSurfacesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitReportStyles();
+        PageState() = ReportPageState{};
+        ChoosePrinter(kPdfPrinterName);
+        InstallReportPrinter();
+        previous = core::setMessageHandler(&messages);
+    }
+    void TearDown() override {
+        core::setMessageHandler(previous);
+        if (preview) PreviewClosed(preview.get());
+        SetPreviewFactory(nullptr);
+        SetReportPrinter(nullptr);
+    }
+
+    PixmapPreview& openPreview(float zoom) {
+        SetPreviewFactory([this] {
+            preview = std::make_unique<PixmapPreview>();
+            return preview.get();
+        });
+        SetMagnification(0, zoom);
+        PageState().PreviewMode = 1;
+        SetPreviewZoom(0, false);
+        return *preview;
+    }
+
+    // A list of teachers as the data reports build it: a header, a table with a heading row
+    // repeated on every page, and the footer.
+    static void buildTeacherList(int rows) {
+        BeginReport(false, false);
+        SetPageFooter("school.plr", "Teachers");
+        AddBlock(false, 200, false, -1, "", false);
+        AddRow(0, false, false, false);
+        AddCell("Lower Valley Grammar School", 0, 21, 6000, 300);
+        AddCell("14.12.2026", 0, 20, 4000, 300);
+        AddBlock(false, 0, false, 0, "", false);
+        AddRow(0, true, false, false);
+        AddCell("Code", 4, 13, 1200, 240);
+        AddCell("Name", 4, 13, 4000, 240);
+        AddCell("Periods", 4, 13, 1500, 240);
+        for (int i = 0; i < rows; ++i) {
+            AddRow(0, false, false, false);
+            AddCell(QString("T%1").arg(i + 1), 2, 0, 1200, 240);
+            AddCell(QString("Teacher number %1").arg(i + 1), 2, 0, 4000, 240);
+            AddCell(20 + i % 7, 2, 4, 1500, 240);
+        }
+    }
+
+    KeptMessages messages;
+    core::MessageHandler* previous = nullptr;
+    std::unique_ptr<PixmapPreview> preview;
+};
+
+TEST_F(ReportSurfacesTest, ReportFacesMapToLiberation) {
+    struct Case {
+        const char* face;
+        const char* family;
+    };
+    const Case cases[] = {{"Arial", "Liberation Sans"},
+                          {"Times New Roman", "Liberation Serif"},
+                          {"Courier New", "Liberation Mono"}};
+    for (const Case& c : cases) {
+        const QFont font = ReportFont(SurfaceFont{c.face, 10, false, false});
+        EXPECT_EQ(QFontInfo(font).family(), c.family);
+    }
+}
+
+TEST_F(ReportSurfacesTest, PdfPrinterIsAlwaysThereWithAPrintableArea) {
+    EXPECT_TRUE(InstalledPrinters().contains(kPdfPrinterName));
+    EXPECT_EQ(CurrentPrinterName(), kPdfPrinterName);
+    // A4 less 6 mm margins: 198 x 285 mm.
+    EXPECT_NEAR(PrinterScaleWidth(), 198 / 25.4 * 1440, 15);
+    EXPECT_NEAR(PrinterScaleHeight(), 285 / 25.4 * 1440, 15);
+    // Liberation Sans 10 pt: "Teacher" is a little under half an inch.
+    const int width = MeasureTextWidth("Teacher", 0);
+    EXPECT_GT(width, 650);
+    EXPECT_LT(width, 780);
+    EXPECT_EQ(MeasureTextWidth("", 0), 0);
+}
+
+TEST_F(ReportSurfacesTest, PreviewTextKeepsItsWidthAtEveryZoom) {
+    SurfaceFont font{"Arial", 10, false, false};
+    PixmapSurface paper;
+    paper.setArea(10000, 15000, 1.0);
+    paper.setFont(font);
+    const double atOne = paper.textWidth("Teacher number 12");
+    paper.setArea(10000, 15000, 0.5);
+    font.size = 5;
+    paper.setFont(font);
+    EXPECT_NEAR(paper.textWidth("Teacher number 12"), atOne, atOne * 0.01);
+    EXPECT_EQ(paper.pixmap().width(), 333) << "10000 twips at half size, 15 twips a pixel";
+}
+
+TEST_F(ReportSurfacesTest, PreviewPagePaintsBoxesAndText) {
+    buildTeacherList(12);
+    PixmapPreview& view = openPreview(1.0F);
+    GoToPage(1, 1, true);
+    const QImage image = view.paper_.pixmap().toImage();
+    if (!qEnvironmentVariableIsEmpty("DADA_REPORT_SAMPLE"))
+        image.save(qEnvironmentVariable("DADA_REPORT_SAMPLE"));
+
+    // The heading row starts below the header block: 400 + 45 + 300 + 45 + 200 = 990.
+    const double px = 1.0 / 15.0;
+    const QPoint headingFill(qRound((400 + 30) * px), qRound((990 + 20) * px));
+    EXPECT_EQ(image.pixelColor(headingFill), QColor(249, 251, 238));
+    bool border = false;
+    for (int x = qFloor(400 * px) - 1; x <= qCeil(400 * px); ++x)
+        border = border || image.pixelColor(x, qRound(1100 * px)) == QColor(Qt::black);
+    EXPECT_TRUE(border) << "the cell's left edge at 400 twips";
+    int dark = 0;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = qRound(1400 * px); y < qRound(1600 * px); ++y)
+            if (image.pixelColor(x, y).lightness() < 100) ++dark;
+    EXPECT_GT(dark, 100) << "the first data row has text";
+}
+
+TEST_F(ReportSurfacesTest, PrintingToPdfWritesEverySheet) {
+    test::TempDir dir;
+    const QString path = dir.file("teachers.pdf");
+    gui::ScopedScriptedDialogs dialogs;
+    dialogs->answerPath(path);
+    buildTeacherList(70);
+    AddRow(0, false, false, false);
+    for (int i = 0; i < 5; ++i) AddCell(QString("wide %1").arg(i), 2, 0, 3000, 240);
+    openPreview(1.0F);
+    GoToPage(1, 1, true);
+    ASSERT_EQ(PageState().PageCount, 2);
+    ASSERT_EQ(PageState().HorizontalPageCount, 2);
+
+    ASSERT_TRUE(PrintDocument());
+    ASSERT_EQ(dialogs->asked().size(), 1u);
+    EXPECT_EQ(dialogs->asked()[0].file.filter, "PDF files (*.pdf)");
+    if (!qEnvironmentVariableIsEmpty("DADA_REPORT_SAMPLE_PDF"))
+        QFile::copy(path, qEnvironmentVariable("DADA_REPORT_SAMPLE_PDF"));
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 4)
+        << "2 pages of 2 bands, no blank sheet after them";
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(ReportSurfacesTest, PdfFileThatCannotBeWrittenIsReported) {
+    test::TempDir dir;
+    gui::ScopedScriptedDialogs dialogs;
+    dialogs->answerPath(dir.file("missing/folder/out.pdf"));
+    buildTeacherList(3);
+    EXPECT_FALSE(PrintDocument());
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains("cannot be written"));
+
+    dialogs->answerPath(std::nullopt);
+    EXPECT_FALSE(PrintCurrentPage()) << "cancelled";
+    EXPECT_EQ(messages.texts.size(), 1) << "a cancelled file choice is no error";
+}
+
+TEST_F(ReportSurfacesTest, SelectPrinterOffersThePrintersWithTheCurrentOne) {
+    gui::ScopedScriptedDialogs dialogs;
+    dialogs->answerPath(std::nullopt);
+    SelectPrinter();
+    ASSERT_EQ(dialogs->asked().size(), 1u);
+    EXPECT_EQ(dialogs->asked()[0].printer.printers, InstalledPrinters());
+    EXPECT_EQ(dialogs->asked()[0].printer.current, kPdfPrinterName);
+    EXPECT_EQ(CurrentPrinterName(), kPdfPrinterName);
+
+    dialogs->answerPath(QString("No such printer"));
+    SelectPrinter();
+    EXPECT_EQ(CurrentPrinterName(), kPdfPrinterName) << "an unknown name changes nothing";
+
+    dialogs->answerPath(kPdfPrinterName);
+    SelectPrinter();
+    EXPECT_EQ(ReportPrinter(), &CurrentPrinter()) << "the engine follows the new printer";
+}
+
+}  // namespace
+}  // namespace dd::printing
