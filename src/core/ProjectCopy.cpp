@@ -44,8 +44,12 @@ bool SourceAttached(Connection& connection, const QString& sourcePath) {
     return false;
 }
 
-QString IniValue(Connection& connection, const QString& name) {
-    return connection.scalar("SELECT VREDNOST FROM INI WHERE ATRIBUT = ?", {name}).toString();
+// The key of row that names column, case ignored; "" when the row has no such field.
+QString SourceKey(const QVariantMap& row, const QString& column) {
+    if (row.contains(column)) return column;
+    for (auto it = row.keyBegin(); it != row.keyEnd(); ++it)
+        if (it->compare(column, Qt::CaseInsensitive) == 0) return *it;
+    return QString();
 }
 
 // The target's columns, in the target's order.
@@ -113,7 +117,7 @@ SourceAttachment::~SourceAttachment() {
 }
 
 int SchemaVersion(Connection& connection) {
-    const QString text = IniValue(connection, QStringLiteral("Verzija")).trimmed();
+    const QString text = ReadIniAttribute(kIniVersion, &connection).trimmed();
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value)) return 1;
@@ -185,10 +189,12 @@ bool CopyTableRows(const QString& table, Connection& source, Connection& target,
             QStringList names;
             QVariantList values;
             for (const QString& column : targetColumns) {
+                // Older files may spell a column in another case; the engine ignores case.
+                const QString key = SourceKey(row, column);
                 const bool isSet = column.compare(setField, Qt::CaseInsensitive) == 0;
-                if (!isSet && !row.contains(column)) continue;
+                if (!isSet && key.isEmpty()) continue;
                 names << Quoted(column);
-                values << (isSet ? setValue : row.value(column));
+                values << (isSet ? setValue : row.value(key));
             }
             if (names.isEmpty()) continue;
             QStringList marks;
@@ -232,11 +238,7 @@ void CopyTimeStructure(const QString& sourcePath, Connection& target, CopyFailur
 void CopyInfrastructure(const QString& sourcePath, Connection& target) {
     CopySchoolAndRooms(sourcePath, target);
     CopyTimeStructure(sourcePath, target);
-    const QVariantList version{QStringLiteral("Verzija"), QString::number(kSchemaVersion)};
-    db::Transaction tx(target);
-    target.execute("DELETE FROM INI WHERE ATRIBUT = ?", {version[0]});
-    target.execute("INSERT INTO INI (ATRIBUT, VREDNOST) VALUES (?, ?)", version);
-    tx.commit();
+    WriteIniAttribute(kIniVersion, QString::number(kSchemaVersion), &target);
 }
 
 }  // namespace dd::core

@@ -32,6 +32,14 @@ const QString kWriteProtected =
     QStringLiteral("File # is write protected.\r\nRemove protection and try again.");
 const QString kNoProject = QStringLiteral("No project is currently open.");
 
+// The wait pointer for the length of a long action, on every way out of it.
+struct BusyScope {
+    BusyScope() { SetBusy(true); }
+    ~BusyScope() {
+        if (Busy()) SetBusy(false);
+    }
+};
+
 void EnableMenus(bool open) {
     if (frame) frame->EnableProjectMenus(open);
 }
@@ -377,6 +385,7 @@ void SavePreferencesAsDefault() {
         ShowMessage(kMsgWarning, kNoProject);
         return;
     }
+    BusyScope busy;
     ShowMessage(kMsgProgress, QStringLiteral("Saving preferences"));
     try {
         Connection& options = OptionConnection();
@@ -396,6 +405,7 @@ void CompactProject() {
         ShowMessage(kMsgWarning, kNoProject);
         return;
     }
+    BusyScope busy;
     const QString path = state.projectPath();
     QTemporaryFile compacted(path + ".compact.XXXXXX");
     try {

@@ -105,6 +105,7 @@ TEST_F(ProjectCopyTest, CopyTableRowsDropsOnlyTheRowsTheTargetRefuses) {
     src.execute(
         "INSERT INTO SKUPINE_ODDELKOV (ID, OZNAKA, ID_RAZ_PREDMETNIKA) "
         "VALUES (1, 'u', 4), (2, '$g', 4)");
+    src.execute("ALTER TABLE SKUPINE_ODDELKOV RENAME COLUMN OZNAKA TO Oznaka");  // older spelling
     EXPECT_TRUE(CopyTableRows("SKUPINE_ODDELKOV", src, target, "WHERE OZNAKA NOT LIKE ?",
                               "ID_RAZ_PREDMETNIKA", QVariant(), true, {"$%"}));
     EXPECT_EQ(Concat("SELECT group_concat(ID || OZNAKA || coalesce(ID_RAZ_PREDMETNIKA, 'null')) "
