@@ -1,17 +1,17 @@
 #include "timetable/RoomList.h"
 
-#include <QCollator>
 #include <algorithm>
+
+#include "platform/db/Collation.h"
+#include "platform/db/Recordset.h"
 
 namespace dd::timetable {
 
 std::vector<int> RoomsInLabelOrder(const TimetableModel& m, int first, int last) {
     std::vector<int> order;
     for (int i = first; i <= last; ++i) order.push_back(i);
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return collator.compare(m.ModelRooms[a].Label, m.ModelRooms[b].Label) < 0;
+        return db::localeCompare(m.ModelRooms[a].Label, m.ModelRooms[b].Label) < 0;
     });
     return order;
 }
@@ -78,6 +78,20 @@ void RoomFreeAfterChange(const TimetableModel& m, int room, int day, int period,
         if (c.Rooms[k] == room) free = false;
         termin = c.Termin;
     }
+}
+
+void RoomListToRecordset(const TimetableModel& m, db::Recordset& rs) {
+    rs = db::Recordset();
+    rs.appendField("Ix", db::FieldType::Integer);
+    rs.appendField("Oznaka", db::FieldType::VarWChar, 10);
+    rs.openInMemory();
+    for (const RoomListEntry& e : m.RoomList) {
+        rs.addNew();
+        rs.setValue(0, e.Ix);
+        rs.setValue(1, e.Oznaka);
+        rs.update();
+    }
+    if (rs.recordCount() > 0) rs.moveLast();
 }
 
 bool ListContains(int value, const IndexList& list) {

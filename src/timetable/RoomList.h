@@ -12,6 +12,10 @@
 
 #include "timetable/TimetableModel.h"
 
+namespace dd::db {
+class Recordset;
+}
+
 namespace dd::timetable {
 
 inline constexpr const char* kNoRoomLabel = "-----";
@@ -23,6 +27,9 @@ inline constexpr const char* kCommonRoomsLabel = "--C--";
 // 1..n) are listed without a test.
 void FillRoomList(TimetableModel& m, bool freeOnly, int position, const IndexList& heldRooms);
 void AddFreeRooms(TimetableModel& m, int day, int period, int position, const IndexList& heldRooms);
+// The room list as the in-memory recordset that the room combo binds to: fields "Ix"
+// (Integer) and "Oznaka" (text of 10), one record per entry in order, left at the last one.
+void RoomListToRecordset(const TimetableModel& m, db::Recordset& rs);
 // Replays pending change j over the room's state at the cell: free becomes true unless the
 // change puts a lesson into the room there; termin becomes the change's termin whenever the
 // change stands at the cell with at least one room.

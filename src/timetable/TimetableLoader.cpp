@@ -1,12 +1,12 @@
 #include "timetable/TimetableLoader.h"
 
-#include <QCollator>
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "core/Tables.h"
+#include "platform/db/Collation.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "timetable/RoomList.h"
@@ -593,10 +593,8 @@ QString OverlapReportText(const TimetableModel& m, const QStringList& dayAbbrevi
              known ? m.ModelUnitGroups[m.ModelBlocks[block].UnitGroup].Label : QString()});
     }
     if (lines.empty()) return QString();
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(lines.begin(), lines.end(), [&](const Line& a, const Line& b) {
-        if (const int c = collator.compare(a.unitGroup, b.unitGroup); c != 0) return c < 0;
+        if (const int c = db::localeCompare(a.unitGroup, b.unitGroup); c != 0) return c < 0;
         if (a.day != b.day) return a.day < b.day;
         if (a.period != b.period) return a.period < b.period;
         return a.termin < b.termin;

@@ -28,4 +28,9 @@ void TimetableModel::TruncatePendingChanges(int count) {
     ChangeCount = LastPosition(PendingChanges);
 }
 
+TimetableModel& SharedModel() {
+    static TimetableModel model;
+    return model;
+}
+
 }  // namespace dd::timetable

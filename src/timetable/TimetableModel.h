@@ -273,4 +273,8 @@ struct TimetableModel {
     void TruncatePendingChanges(int count);
 };
 
+// The program's one model, which the construction page and the board load and edit in turn
+// (each rebuilds it from the database before it works on it).
+TimetableModel& SharedModel();
+
 }  // namespace dd::timetable

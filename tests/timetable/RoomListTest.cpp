@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HandModel.h"
+#include "platform/db/Recordset.h"
 #include "timetable/RoomList.h"
 
 namespace dd::timetable {
@@ -46,6 +47,25 @@ TEST(RoomChooser, FullListStartsWithNoRoomThenCommonThenLabels) {
     r.m.CommonRoomsGroupHasMembers = false;
     FillRoomList(r.m, false, 0, {0});
     EXPECT_EQ(Labels(r.m).mid(0, 2), (QStringList{"-----", "$Labs"}));
+}
+
+TEST(RoomChooser, AsRecordsetForTheCombo) {
+    Rooms r;
+    FillRoomList(r.m, false, 0, {0});
+    db::Recordset rs;
+    RoomListToRecordset(r.m, rs);
+    EXPECT_EQ(rs.recordCount(), 8);
+    EXPECT_EQ(rs.absolutePosition(), 8);  // left at the last record
+    EXPECT_EQ(rs.fieldInfo(1).definedSize, 10);
+    rs.moveFirst();
+    EXPECT_EQ(rs.value("Oznaka").toString(), "-----");
+    EXPECT_EQ(rs.value("Ix").toInt(), 0);
+    rs.moveNext();
+    EXPECT_EQ(rs.value("Ix").toInt(), r.common);
+    // A second fill replaces the records.
+    FillRoomList(r.m, true, 0, {0});
+    RoomListToRecordset(r.m, rs);
+    EXPECT_EQ(rs.recordCount(), 5);
 }
 
 TEST(RoomChooser, FreeRoomsAtTheActiveCell) {
