@@ -1,0 +1,88 @@
+#include "controls/Appearance.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
+
+#include "core/Tables.h"
+#include "core/TextHelpers.h"
+#include "platform/gui/MSistFun.h"
+
+namespace dd::controls {
+
+void ApplyFont(QFont& font, int type) {
+    if (type < 0 || type >= dd::core::kFontTypes) return;
+    const dd::core::FontEntry& e = dd::core::FontTable()[type];
+    font.setFamily(e.name);
+    font.setPointSize(e.size);
+    font.setBold(e.bold);
+    SetDefaultCharset(font);
+}
+
+QFont FontOfType(int type) {
+    QFont font;
+    ApplyFont(font, type);
+    return font;
+}
+
+QColor GetColour(int type) {
+    if (type < 0 || type >= dd::core::kColourTypes) return QColor(Qt::black);
+    return dd::gui::ResolveColour(dd::core::ColourTable()[type]);
+}
+
+QColor ShadeColour(const QColor& colour, int percent) {
+    const std::uint32_t shaded =
+        dd::core::ShadeColour(dd::core::Rgb(colour.red(), colour.green(), colour.blue()), percent);
+    return QColor(dd::core::RedOf(shaded), dd::core::GreenOf(shaded), dd::core::BlueOf(shaded));
+}
+
+void DrawFrameLines(int left, int top, int right, int bottom, LineSegment& topLine,
+                    LineSegment& rightLine, LineSegment& bottomLine, LineSegment& leftLine,
+                    int width, int style) {
+    LineSegment* all[] = {&topLine, &rightLine, &bottomLine, &leftLine};
+    if (style == 0) {
+        for (LineSegment* l : all) l->visible = false;
+        return;
+    }
+    const QColor light = GetColour(12), dark = GetColour(13);
+    const QColor first = style == 1 ? light : dark, second = style == 1 ? dark : light;
+    for (LineSegment* l : all) {
+        l->visible = true;
+        l->width = width;
+    }
+    topLine.colour = leftLine.colour = first;
+    rightLine.colour = bottomLine.colour = second;
+    const int r = right - width, b = bottom - width;
+    topLine.from = {left - 2, top};
+    topLine.to = {r, top};
+    rightLine.from = {r, top};
+    rightLine.to = {r, b};
+    bottomLine.from = {left, b};
+    bottomLine.to = {right, b};
+    leftLine.from = {left, top};
+    leftLine.to = {left, b};
+}
+
+void PaintLine(QPainter& painter, const LineSegment& line) {
+    if (!line.visible) return;
+    const int w = std::max(1, line.width);
+    // A line from a to b covers the pixels from a up to, not including, b, w pixels thick.
+    const int x1 = std::min(line.from.x(), line.to.x()), x2 = std::max(line.from.x(), line.to.x());
+    const int y1 = std::min(line.from.y(), line.to.y()), y2 = std::max(line.from.y(), line.to.y());
+    QRect r =
+        x1 == x2 ? QRect(x1, y1, w, std::max(1, y2 - y1)) : QRect(x1, y1, std::max(1, x2 - x1), w);
+    painter.fillRect(r, line.colour);
+}
+
+void SetBackground(QWidget* widget, const QColor& colour) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, colour);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+int TextHeight(const QFont& font) {
+    return QFontMetrics(font).height();
+}
+
+}  // namespace dd::controls

@@ -1,0 +1,51 @@
+#pragma once
+// Fonts and colours by type number, and the flat line segments from which the controls
+// draw their raised and sunken edges.
+//
+// The tables themselves are data of the core; this is the half that needs the widget
+// toolkit: a font type becomes a QFont, a colour type a QColor (system colours resolved at
+// the moment of use, so the look follows the desktop's colour scheme).
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QString>
+
+class QPainter;
+class QWidget;
+
+namespace dd::controls {
+
+// Sets name, size and bold from entry type of the font table.
+void ApplyFont(QFont& font, int type);
+QFont FontOfType(int type);
+// The desktop's default character set; fonts here are Unicode, so there is nothing to set.
+inline void SetDefaultCharset(QFont&) {}
+// Entry type of the colour table as the colour to paint now.
+QColor GetColour(int type);
+// See dd::core::ShadeColour.
+QColor ShadeColour(const QColor& colour, int percent);
+
+// A line segment drawn by a control (the stand-in for a line control on a form).
+struct LineSegment {
+    QPoint from, to;
+    QColor colour;
+    int width = 1;
+    bool visible = false;
+};
+// Style 0 hides the four lines; otherwise they show with the given width, top and left in
+// colour type 12 and right and bottom in 13 for style 1 (raised), swapped for any other.
+void DrawFrameLines(int left, int top, int right, int bottom, LineSegment& topLine,
+                    LineSegment& rightLine, LineSegment& bottomLine, LineSegment& leftLine,
+                    int width, int style);
+// Paints a visible segment; the pen widens to the right and below of the line, as the
+// desktop draws wide lines in the controls' layouts.
+void PaintLine(QPainter& painter, const LineSegment& line);
+
+// Fills the widget's background with a colour (autoFillBackground and its palette).
+void SetBackground(QWidget* widget, const QColor& colour);
+
+// The height of one line of text (a single blank) in a font, in pixels.
+int TextHeight(const QFont& font);
+
+}  // namespace dd::controls

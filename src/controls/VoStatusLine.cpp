@@ -1,0 +1,153 @@
+#include "controls/VoStatusLine.h"
+
+#include <cmath>
+
+#include "controls/Appearance.h"
+#include "controls/VoLabel.h"
+#include "core/TextHelpers.h"
+#include "platform/gui/MSistFun.h"
+#include "platform/gui/Twips.h"
+#include "platform/sys/Random.h"
+
+namespace dd::controls {
+namespace {
+constexpr int kHeightTwips = 300;
+}
+
+VoStatusLine::VoStatusLine(QWidget* parent) : QWidget(parent) {
+    setEnabled(false);
+    setFixedHeight(dd::gui::twipsToPixels(kHeightTwips));
+    SetBackground(this, GetColour(7));
+    for (int i = 0; i < 3; ++i) {
+        boxes_[i] = new VoLabel(this);
+        boxes_[i]->setLabelStyle(VoLabel::kSunken);
+        boxes_[i]->setCaptionHorizAlign(i == 0 ? VoLabel::kLeft : VoLabel::kCentre);
+        boxes_[i]->setBackColorType(7);
+        boxes_[i]->setForeColorType(8);
+        boxes_[i]->setFontType(5);
+    }
+    boxes_[1]->hide();
+    boxes_[2]->hide();
+    bar_ = new QWidget(this);
+    SetBackground(bar_, QColor(0x80, 0x80, 0x80));
+    bar_->hide();
+}
+
+void VoStatusLine::resizeEvent(QResizeEvent*) {
+    layoutCells();
+}
+
+void VoStatusLine::layoutCells() {
+    if (width() == 0) return;
+    if (height() != dd::gui::twipsToPixels(kHeightTwips))
+        setFixedHeight(dd::gui::twipsToPixels(kHeightTwips));
+    const int w = width();
+    const int h = height() - 2;
+    const int w0 = dataChangedShown_ ? w - 51 : statusShown_ ? w - 111 : w - 10;
+    boxes_[0]->setGeometry(5, 1, w0, h);
+    const int next = 5 + w0 + 2;
+    if (dataChangedShown_) {
+        boxes_[1]->setGeometry(next, 1, 39, h);
+        boxes_[1]->show();
+    } else if (statusShown_) {
+        boxes_[1]->setGeometry(next, 1, 79, h);
+        boxes_[2]->setGeometry(next + 79 + 2, 1, 19, h);
+        boxes_[1]->show();
+        boxes_[2]->show();
+    }
+    bar_->setGeometry(6, 2, bar_->width(), h - 2);
+}
+
+void VoStatusLine::clearSecondCell() {
+    boxes_[1]->setCaption(dataChanged_ ? "Chg" : "");
+}
+
+void VoStatusLine::setText(const QString& text) {
+    boxes_[0]->setBackColorType(7);
+    clearSecondCell();
+    textSet_ = !text.isEmpty();
+    boxes_[0]->setCaption(textSet_ ? text + " " : QString());
+    bar_->hide();
+}
+
+void VoStatusLine::showInFirstCell(const QString& text, int colourType, bool beep) {
+    bar_->hide();
+    textSet_ = !text.isEmpty();
+    if (!textSet_) {
+        boxes_[0]->setCaption(QString());
+        return;
+    }
+    if (beep) dd::gui::PlayBeep(0);
+    boxes_[0]->setCaption(text + " ");
+    boxes_[0]->setBackColorType(colourType);
+}
+
+void VoStatusLine::setWarningText(const QString& text) {
+    showInFirstCell(text, 9, true);
+}
+
+void VoStatusLine::setEmphasisedText(const QString& text) {
+    showInFirstCell(text, 9, false);
+}
+
+void VoStatusLine::setDataChanged(bool changed) {
+    if (changed == dataChanged_) return;
+    dataChanged_ = changed;
+    boxes_[1]->setCaption(changed ? "Chg" : "");
+    boxes_[1]->setBackColorType(changed ? 9 : 7);
+}
+
+void VoStatusLine::setDataChangedShown(bool shown) {
+    dataChangedShown_ = shown;
+    layoutCells();
+}
+
+void VoStatusLine::setStatusShown(bool shown) {
+    statusShown_ = shown;
+    boxes_[2]->setFontType(3);
+    if (shown) dataChangedShown_ = false;
+    layoutCells();
+}
+
+void VoStatusLine::setStatus1(const QString& text) {
+    boxes_[1]->setCaption(text);
+}
+
+void VoStatusLine::setStatus2(const QString& text) {
+    boxes_[2]->setCaption(text);
+    boxes_[2]->setBackColorType(text.isEmpty() ? 7 : 24);
+}
+
+void VoStatusLine::ShowProgress(double value, double total, bool percent) {
+    float v = static_cast<float>(value);
+    const float t = static_cast<float>(total);
+    if (v > t)
+        v = t;
+    else if (!(v >= 0))
+        v = 0;
+    if (v > 0) {
+        const int available = boxes_[0]->width() - 2;
+        const float r = v / t;
+        bar_->resize(static_cast<int>(dd::core::RoundHalfEven(r * available)), bar_->height());
+        bar_->show();
+        textSet_ = true;
+        boxes_[1]->setCaption(percent ? QString::number(std::lround(r * 100.0f)) + "%" : "");
+    } else {
+        bar_->hide();
+        textSet_ = false;
+        clearSecondCell();
+    }
+    dd::core::DoEvents();
+}
+
+void VoStatusLine::ShowDelam(int) {
+    bar_->hide();
+    busyText_.clear();
+    for (int i = 0; i < 120; ++i) busyText_ += dd::sys::random().next() < 0.5 ? "0 " : "1 ";
+    boxes_[0]->setCaption(busyText_);
+    boxes_[1]->setCaption(busyText_.left(4));
+    textSet_ = true;
+    dd::core::DoEvents();
+}
+
+}  // namespace dd::controls

@@ -1,0 +1,66 @@
+#pragma once
+// The one-line strip of short messages at the bottom of the command bar and of the small
+// dialogs: a message cell, the "Chg" cell (also a percentage), an optional third cell for the
+// board, a progress bar laid over the message cell and a busy indicator. It only shows; it
+// takes no input. Layout unit: pixels; the height is always 300 twips.
+//
+// The "Chg" mark belongs to the data: it stays while changes are pending, so a message, the
+// end of a progress display or the busy indicator never removes it for good; only
+// setDataChanged(false) does.
+
+#include <QWidget>
+
+#include "core/MGlavni.h"
+
+namespace dd::controls {
+
+class VoLabel;
+
+class VoStatusLine : public QWidget, public dd::core::StatusLineTarget {
+    Q_OBJECT
+  public:
+    explicit VoStatusLine(QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    void setWarningText(const QString& text);
+    void setEmphasisedText(const QString& text);
+    bool TextSet() const { return textSet_; }
+    void setDataChanged(bool changed);
+    bool dataChangedState() const { return dataChanged_; }
+    bool DataChangedShown() const { return dataChangedShown_; }
+    void setDataChangedShown(bool shown);
+    bool StatusShown() const { return statusShown_; }
+    void setStatusShown(bool shown);
+    void setStatus1(const QString& text);
+    void setStatus2(const QString& text);
+    void ShowProgress(double value, double total, bool percent);
+    void ShowDelam(int unused = 0);
+
+    VoLabel* textBox(int i) const { return boxes_[i]; }
+    QWidget* progressBar() const { return bar_; }
+
+    // The message interface's view of the line.
+    void setStatusText(const QString& text) override { setText(text); }
+    void setStatusWarningText(const QString& text) override { setWarningText(text); }
+    bool statusTextSet() const override { return textSet_; }
+    void setStatusDataChanged(bool changed) override { setDataChanged(changed); }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void layoutCells();
+    void showInFirstCell(const QString& text, int colourType, bool beep);
+    // What the second cell shows when nothing else is meant for it.
+    void clearSecondCell();
+
+    VoLabel* boxes_[3];
+    QWidget* bar_;
+    bool dataChangedShown_ = true;
+    bool statusShown_ = false;
+    bool dataChanged_ = false;
+    bool textSet_ = false;
+    QString busyText_;
+};
+
+}  // namespace dd::controls

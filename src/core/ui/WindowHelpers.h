@@ -1,0 +1,35 @@
+#pragma once
+// Placing, showing and focusing windows, and the file dialog, for every subsystem's windows.
+// The main window and the tab-strip window register themselves here when they are built,
+// so that dialogs can centre on the one and long operations can disable the other.
+
+#include <QString>
+
+class QWidget;
+
+namespace dd::core::ui {
+
+void SetMainWindow(QWidget* window);
+QWidget* MainWindow();
+void SetTabStripWindow(QWidget* window);
+
+// Centres form on the main window; a negative place becomes 0. Nothing without a main window.
+void CenterOnMainWindow(QWidget* form);
+// Shows form modelessly, enables it, gives it the focus and lets the message loop run once.
+void ShowAndActivate(QWidget* form);
+// Gives control the focus; nothing happens when it cannot take it.
+void SafeSetFocus(QWidget* control);
+// Both controls are visible unless the project has a single turn.
+void ShowTurnControls(QWidget* control1, QWidget* control2, bool singleTurn);
+void EnableTabStrip(bool enabled);
+// Applies font type n to the widget and sets its caption (a label's or a button's text).
+void SetFontCaption(QWidget* control, const QString& caption, int fontType);
+
+// The common file dialog: mode 0 open, 1 save. An open dialog insists on an existing file
+// ("File # does not exist."), a save dialog asks before overwriting one; the chosen full path,
+// or the empty text when the planner cancels. filter may use the "Name|*.ext|..." form.
+enum FileDialogMode { kFileOpen = 0, kFileSave = 1 };
+QString FileDialog(int mode, const QString& title, const QString& initialFolder,
+                   const QString& fileName, const QString& filter);
+
+}  // namespace dd::core::ui

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "controls/VoLabel.h"
+#include "controls/VoStatusLine.h"
+#include "platform/gui/MSistFun.h"
+#include "platform/sys/Random.h"
+
+using dd::controls::VoStatusLine;
+
+namespace {
+
+struct StatusLine : ::testing::Test {
+    void SetUp() override {
+        previous = dd::gui::setBeepObserver([this](int t) { beeps.push_back(t); });
+        line.resize(400, 40);
+        line.show();
+    }
+    void TearDown() override { dd::gui::setBeepObserver(previous); }
+    QString cell(int i) const { return line.textBox(i)->Caption(); }
+    int colour(int i) const { return line.textBox(i)->BackColorType(); }
+
+    VoStatusLine line;
+    std::vector<int> beeps;
+    std::function<void(int)> previous;
+};
+
+}  // namespace
+
+TEST_F(StatusLine, LayoutOfTheCells) {
+    EXPECT_EQ(line.height(), 20);  // 300 twips whatever the host gave
+    EXPECT_EQ(line.textBox(0)->geometry(), QRect(5, 1, 349, 18));
+    EXPECT_EQ(line.textBox(1)->geometry(), QRect(356, 1, 39, 18));
+    EXPECT_TRUE(line.textBox(1)->isVisible());
+    EXPECT_FALSE(line.textBox(2)->isVisible());
+
+    line.setStatusShown(true);
+    EXPECT_FALSE(line.DataChangedShown());
+    EXPECT_EQ(line.textBox(0)->width(), 289);  // 60 pixels narrower
+    EXPECT_EQ(line.textBox(1)->geometry(), QRect(296, 1, 79, 18));
+    EXPECT_EQ(line.textBox(2)->geometry(), QRect(377, 1, 19, 18));
+    line.setStatus2("P");
+    EXPECT_EQ(colour(2), 24);
+    line.setStatus2("");
+    EXPECT_EQ(colour(2), 7);
+
+    VoStatusLine dialogLine;
+    dialogLine.setDataChangedShown(false);
+    dialogLine.resize(200, 20);
+    dialogLine.show();
+    EXPECT_EQ(dialogLine.textBox(0)->width(), 190);
+    EXPECT_TRUE(dialogLine.textBox(1)->isHidden());
+    dialogLine.setDataChanged(true);
+    EXPECT_EQ(dialogLine.textBox(1)->Caption(), "Chg");  // computed into the hidden cell
+}
+
+TEST_F(StatusLine, MessagesWarningsAndTheirColours) {
+    line.setWarningText("Bad value");
+    EXPECT_EQ(cell(0), "Bad value ");
+    EXPECT_EQ(colour(0), 9);
+    EXPECT_TRUE(line.TextSet());
+    EXPECT_EQ(beeps.size(), 1u);
+
+    line.setWarningText("");  // empties the cell, keeps the warning colour
+    EXPECT_EQ(cell(0), "");
+    EXPECT_EQ(colour(0), 9);
+    EXPECT_FALSE(line.TextSet());
+    EXPECT_EQ(beeps.size(), 1u);
+
+    line.setEmphasisedText("Note");
+    EXPECT_EQ(colour(0), 9);
+    EXPECT_EQ(beeps.size(), 1u);
+
+    line.setText("");  // any Text resets the colour
+    EXPECT_EQ(colour(0), 7);
+    line.setText("Saved");
+    EXPECT_EQ(cell(0), "Saved ");
+    EXPECT_TRUE(line.TextSet());
+}
+
+TEST_F(StatusLine, ChangedMarkStaysWhileChangesArePending) {
+    line.setDataChanged(false);  // already false: nothing
+    EXPECT_EQ(colour(1), 7);
+    line.setDataChanged(true);
+    EXPECT_EQ(cell(1), "Chg");
+    EXPECT_EQ(colour(1), 9);
+
+    line.setText("Record saved");
+    EXPECT_EQ(cell(1), "Chg");
+    line.ShowProgress(5, 10, true);
+    EXPECT_EQ(cell(1), "50%");
+    line.ShowProgress(0, 10, true);
+    EXPECT_EQ(cell(1), "Chg");
+
+    line.setDataChanged(false);
+    EXPECT_EQ(cell(1), "");
+    EXPECT_EQ(colour(1), 7);
+    line.ShowProgress(3, 10, true);
+    line.setText("x");
+    EXPECT_EQ(cell(1), "");  // a percentage goes with the next message
+}
+
+TEST_F(StatusLine, ProgressBarAndPercentage) {
+    struct Case {
+        double value, total;
+        bool shown;
+        QString second;
+        int width;
+    } cases[] = {
+        {5, 0, false, "", 0},        {-3, 10, false, "", 0},
+        {12, 10, true, "100%", 347}, {5, 10, true, "50%", 174},  // 173.5 rounds to even
+        {1, 3, true, "33%", 116},
+    };
+    for (const Case& c : cases) {
+        line.ShowProgress(c.value, c.total, true);
+        EXPECT_EQ(!line.progressBar()->isHidden(), c.shown) << c.value;
+        EXPECT_EQ(line.TextSet(), c.shown) << c.value;
+        EXPECT_EQ(cell(1), c.second) << c.value;
+        if (c.shown) EXPECT_EQ(line.progressBar()->width(), c.width) << c.value;
+    }
+    line.ShowProgress(5, 10, false);
+    EXPECT_EQ(cell(1), "");
+    EXPECT_EQ(line.progressBar()->geometry().topLeft(), QPoint(6, 2));
+}
+
+TEST_F(StatusLine, BusyIndicatorDrawsAFreshRowOfDigits) {
+    dd::sys::random().seed(7);
+    line.setWarningText("w");
+    line.ShowDelam();
+    const QString row = cell(0);
+    EXPECT_EQ(row.size(), 240);
+    EXPECT_TRUE(QRegularExpression("^([01] ){120}$").match(row).hasMatch());
+    EXPECT_EQ(cell(1), row.left(4));
+    EXPECT_EQ(colour(0), 9);  // colour untouched
+    EXPECT_TRUE(line.TextSet());
+    line.ShowDelam();
+    EXPECT_NE(cell(0), row);
+}
