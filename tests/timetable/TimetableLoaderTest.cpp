@@ -306,11 +306,20 @@ TEST(LoadTimetable, OverlapDeletesTheLaterLessonAndReportsIt) {
     EXPECT_TRUE(s.reports[0].contains("\r\n$5AB  --  WED  4. uro\r\n"));
     EXPECT_EQ(s.Lessons(), 2);
     EXPECT_EQ(s.m.ModelBlocks[3].HoursLeft, 2);
+    // Lessons at the same cell whose arrangement rows the model leaves out (turn II, no
+    // program row for the turn) are not loaded, not counted and not deleted.
+    const int turn2 = s.Row(1, 101, 101, 3, QVariant(), 2);
+    const int noProgram = s.Row(1, 100, 100, 3, QVariant(), 1);
+    s.Lesson(turn2, QVariant(), 1, 2);
+    s.Lesson(noProgram, QVariant(), 1, 2);
     // A further load finds nothing more.
     s.reports.clear();
     s.Load();
     EXPECT_TRUE(s.reports.isEmpty());
     EXPECT_EQ(s.result.Passes, 1);
+    EXPECT_EQ(s.Lessons(), 4);
+    EXPECT_EQ(s.m.ModelTermini.Last(), 2);
+    EXPECT_EQ(s.m.ModelBlocks[2].HoursLeft, 3);
 }
 
 TEST(LoadTimetable, RowsOfOneLessonSharingARoomOrTeacher) {
