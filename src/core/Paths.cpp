@@ -39,6 +39,10 @@ const ProgramPaths& Paths() {
     return paths;
 }
 
+void SetPaths(const ProgramPaths& p) {
+    paths = p;
+}
+
 bool FolderIsWritable(const QString& folder) {
     if (!QFileInfo(folder).isDir()) return false;
     QTemporaryFile probe(InFolder(folder, QStringLiteral("write-test-XXXXXX")));

@@ -35,6 +35,9 @@ const ProgramPaths& Paths();
 void SetUpPaths(const QString& appFolder, const QString& userDataFolder = QString(),
                 const QString& documentsFolder = QString());
 
+// Replaces the paths as a whole (tests that place the files themselves).
+void SetPaths(const ProgramPaths& paths);
+
 // Whether a new file can be created in folder (the folder must exist).
 bool FolderIsWritable(const QString& folder);
 

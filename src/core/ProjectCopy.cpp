@@ -37,6 +37,7 @@ QString Quoted(const QString& identifier) {
 bool SourceAttached(Connection& connection, const QString& sourcePath) {
     const QList<QVariantMap> rows = db::selectRows(connection, "PRAGMA database_list");
     const QString wanted = QFileInfo(sourcePath).canonicalFilePath();
+    if (wanted.isEmpty()) return false;
     for (const QVariantMap& row : rows) {
         if (row.value("name").toString() != kSrc) continue;
         return QFileInfo(row.value("file").toString()).canonicalFilePath() == wanted;

@@ -133,6 +133,20 @@ int OptionDatabaseVersion() {
     }
 }
 
+// When pl.opm lives in the user's data folder (the program folder cannot be written) and is
+// not there yet, the one installed beside the program is its first copy, so that the school
+// kept there is not lost. A failed copy leaves the renewal from the template to do the work.
+void AdoptInstalledOptionDatabase() {
+    const ProgramPaths& p = Paths();
+    const QString installed = QDir(p.appFolder).filePath(QStringLiteral("pl.opm"));
+    if (SameFile(installed, p.optionDbPath) || QFileInfo::exists(p.optionDbPath)) return;
+    if (!QFileInfo::exists(installed)) return;
+    try {
+        CopyFileOver(installed, p.optionDbPath);
+    } catch (const DbError&) {
+    }
+}
+
 }  // namespace
 
 void SetProjectFrame(ProjectFrame* f) {
@@ -146,6 +160,7 @@ ProjectState& Project() {
 bool OpenOptionDatabase() {
     const ProgramPaths& p = Paths();
     state.optionSchoolName.clear();
+    AdoptInstalledOptionDatabase();
     bool opened = OpenConnection(OptionConnection(), p.optionDbPath, false);
     const int version = opened ? OptionDatabaseVersion() : 0;
     if (version < kSchemaVersion) {

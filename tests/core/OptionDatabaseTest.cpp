@@ -1,5 +1,6 @@
 // Opening the option database at start-up, and its renewal from the template.
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "ProjectFilesFixture.h"
@@ -104,6 +105,24 @@ TEST_F(OptionDatabaseTest, UnreadableOptionDatabaseIsMovedAsideBeforeItIsRenewed
     EXPECT_TRUE(messages.has(kMsgWarning, "The file is of a wrong type or is corrupted."));
     EXPECT_EQ(FileBytes(opm() + ".bak"), QByteArray("not a database, but the planner's only copy"));
     EXPECT_EQ(SchemaVersion(OptionConnection()), 19);
+}
+
+TEST_F(OptionDatabaseTest, UserDataFolderStartsFromTheOptionDatabaseInstalledBesideTheProgram) {
+    MakeDatabase(opm());
+    Exec(opm(), {"INSERT INTO INI VALUES ('Ime_Sole', 'Installed')"});
+    ProgramPaths p = Paths();
+    p.dataFolder = dir.file("userdata");
+    p.optionDbPath = dir.file("userdata/pl.opm");
+    ASSERT_TRUE(QDir().mkpath(p.dataFolder));
+    SetPaths(p);
+    ASSERT_TRUE(OpenOptionDatabase());
+    EXPECT_EQ(OptionConnection().path(), p.optionDbPath);
+    EXPECT_EQ(Project().optionSchoolName, "Installed");
+    // From then on the user's copy is the one in use.
+    OptionConnection().execute("UPDATE INI SET VREDNOST = 'Mine' WHERE ATRIBUT = 'Ime_Sole'");
+    OptionConnection().close();
+    ASSERT_TRUE(OpenOptionDatabase());
+    EXPECT_EQ(Project().optionSchoolName, "Mine");
 }
 
 }  // namespace
