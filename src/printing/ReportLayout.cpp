@@ -111,10 +111,13 @@ QString pageFooterText(int page, int horizontalPage) {
                       .arg(st.HorizontalPageCount);
 }
 
+// The device's own words go in as an argument, so a "#" in a file name stays as it is.
 void reportPrinterFailure(DrawingSurface& printer) {
-    QString text = QStringLiteral("The document could not be printed on#.");
-    if (!printer.errorText().isEmpty()) text += QStringLiteral("\r\n") + printer.errorText();
-    core::ShowMessage(core::kMsgError, text, printer.deviceName());
+    const QString detail = printer.errorText();
+    const QString text = detail.isEmpty()
+                             ? QStringLiteral("The document could not be printed on #.")
+                             : QStringLiteral("The document could not be printed on #.\r\n#");
+    core::ShowMessage(core::kMsgError, text, printer.deviceName(), detail, false);
 }
 
 // Begins a print job on the printer; false (the failure reported) when it cannot.

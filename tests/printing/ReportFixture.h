@@ -47,16 +47,18 @@ class FakePreview : public PreviewView {
 
 class RecordingMessages : public core::MessageHandler {
   public:
-    int showMessage(int mode, const QString& text, const QVariant& arg1, const QVariant&,
+    int showMessage(int mode, const QString& text, const QVariant& arg1, const QVariant& arg2,
                     bool) override {
         modes << mode;
         texts << text;
         args << arg1.toString();
+        details << arg2.toString();
         return 0;
     }
     QList<int> modes;
     QStringList texts;
     QStringList args;
+    QStringList details;
 };
 
 class ReportFixture : public ::testing::Test {

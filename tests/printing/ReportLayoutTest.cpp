@@ -180,7 +180,9 @@ TEST_F(ReportLayoutTest, FooterTexts) {
         CountHorizontalPages();
         drawOnPrinter(c.page);
         EXPECT_EQ(rightFooter(), c.expected);
-        EXPECT_EQ(printer.textsOnSheet(1).contains("plan.plr"), !c.left.isEmpty());
+        int footerTexts = 0;
+        for (const auto& op : printer.texts()) footerTexts += op.font.size == 8 ? 1 : 0;
+        EXPECT_EQ(footerTexts, c.left.isEmpty() ? 1 : 2) << "no left footer for an empty text";
     }
 }
 
@@ -245,7 +247,7 @@ TEST_F(ReportLayoutTest, PrinterFailuresAreReportedAndNotTakenForSuccess) {
     printer.failOnSheet(2);
     EXPECT_FALSE(PrintDocument());
     EXPECT_EQ(messages.texts.size(), 2);
-    EXPECT_TRUE(messages.texts[1].contains("The device stopped."));
+    EXPECT_EQ(messages.details[1], "The device stopped.");
     EXPECT_LT(printer.drawCount(), 8) << "the job stops at the failure";
 
     printer.failOnSheet(0);

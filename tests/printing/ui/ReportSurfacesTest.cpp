@@ -44,8 +44,9 @@ class PixmapPreview : public PreviewView {
 
 class KeptMessages : public core::MessageHandler {
   public:
-    int showMessage(int, const QString& text, const QVariant&, const QVariant&, bool) override {
-        texts << text;
+    int showMessage(int, const QString& text, const QVariant&, const QVariant& detail,
+                    bool) override {
+        texts << text + " " + detail.toString();
         return 0;
     }
     QStringList texts;
