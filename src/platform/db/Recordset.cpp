@@ -471,6 +471,7 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept {
     data_ = std::move(o.data_);
     cur_ = std::move(o.cur_);
     o.cur_ = std::make_unique<Cursor>();
+    notify(RecordsetEvent::Moved);
     return *this;
 }
 
@@ -507,11 +508,13 @@ void Recordset::openWith(Connection& conn, const QString& sql, const QVariantLis
     data_ = std::move(d);
     cur_ = std::make_unique<Cursor>();
     rebuildView();
+    notify(RecordsetEvent::Moved);
 }
 
 void Recordset::close() {
     data_.reset();
     cur_ = std::make_unique<Cursor>();
+    notify(RecordsetEvent::Moved);
 }
 
 bool Recordset::isOpen() const {
@@ -535,6 +538,7 @@ void Recordset::requery() {
         ++d.generation;
     }
     rebuildView();
+    notify(RecordsetEvent::Moved);
 }
 
 void Recordset::appendField(const QString& name, FieldType type, int definedSize) {
@@ -554,6 +558,7 @@ void Recordset::openInMemory() {
     data_->inMemory = true;
     cur_ = std::make_unique<Cursor>();
     rebuildView();
+    notify(RecordsetEvent::Moved);
 }
 
 Connection* Recordset::connection() const {
@@ -615,19 +620,22 @@ void Recordset::sync() const {
 }
 
 void Recordset::setFilter(const Criteria& criteria) {
+    applyFilter(criteria, QString());
+}
+
+void Recordset::setFilter(const QString& criteria) {
+    applyFilter(Criteria::parse(criteria), criteria.trimmed());
+}
+
+void Recordset::applyFilter(const Criteria& criteria, const QString& text) {
     requireOpen();
     flushEdit();
     // Check the field names before anything changes.
     detail::Matcher(criteria, [&](const QString& n) { return data_->fieldIndex(n); });
     cur_->filter = criteria;
-    cur_->filterText.clear();
+    cur_->filterText = text;
     rebuildView();
-}
-
-void Recordset::setFilter(const QString& criteria) {
-    const Criteria c = Criteria::parse(criteria);
-    setFilter(c);
-    cur_->filterText = criteria.trimmed();
+    notify(RecordsetEvent::Moved);
 }
 
 QString Recordset::filterText() const {
@@ -662,6 +670,7 @@ void Recordset::setSort(const QString& sort) {
     cur_->keys = std::move(keys);
     cur_->sortText = sort.trimmed();
     rebuildView();
+    notify(RecordsetEvent::Moved);
 }
 
 QString Recordset::sort() const {
@@ -698,6 +707,48 @@ void Recordset::setBookmark(Bookmark b) {
     if (b <= 0 || it == v.end()) usage("The bookmark names no visible row.");
     cur_->pos = int(it - v.begin());
     cur_->gap = false;
+    notify(RecordsetEvent::Moved);
+}
+
+int Recordset::positionOf(Bookmark b) const {
+    if (!isOpen()) return kPosUnknown;
+    sync();
+    const auto& v = cur_->view;
+    const auto it = std::find(v.begin(), v.end(), int(b - 1));
+    return it == v.end() ? kPosUnknown : int(it - v.begin()) + 1;
+}
+
+Bookmark Recordset::bookmarkAt(int position) const {
+    requireOpen();
+    sync();
+    if (position < 1 || position > int(cur_->view.size()))
+        usage("The position is outside the recordset.");
+    return Bookmark(cur_->view[position - 1]) + 1;
+}
+
+QVariant Recordset::valueAt(int position, int fieldIndex) const {
+    fieldInfo(fieldIndex);
+    const Bookmark b = bookmarkAt(position);
+    const Cursor& c = *cur_;
+    if (c.mode == EditMode::InProgress && c.pos == position - 1 && c.dirty[fieldIndex])
+        return c.pending[fieldIndex];
+    return data_->rows[b - 1].values[fieldIndex];
+}
+
+int Recordset::addListener(RecordsetListener listener) {
+    listeners_.emplace_back(++nextListener_, std::move(listener));
+    return nextListener_;
+}
+
+void Recordset::removeListener(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void Recordset::notify(RecordsetEvent e) const {
+    if (listeners_.empty()) return;
+    // A listener may add or remove listeners while it runs.
+    const auto copy = listeners_;
+    for (const auto& l : copy) l.second(e);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -837,6 +888,7 @@ void Recordset::setAbsolutePosition(int position) {
         usage("The position is outside the recordset.");
     cur_->pos = position - 1;
     cur_->gap = false;
+    notify(RecordsetEvent::Moved);
 }
 
 void Recordset::moveFirst() {
@@ -845,6 +897,7 @@ void Recordset::moveFirst() {
     sync();
     cur_->pos = 0;
     cur_->gap = false;
+    notify(RecordsetEvent::Moved);
 }
 
 void Recordset::moveLast() {
@@ -853,6 +906,7 @@ void Recordset::moveLast() {
     sync();
     cur_->pos = cur_->view.empty() ? 0 : int(cur_->view.size()) - 1;
     cur_->gap = false;
+    notify(RecordsetEvent::Moved);
 }
 
 void Recordset::moveNext() {
@@ -863,6 +917,7 @@ void Recordset::moveNext() {
         c.gap = false;
     else
         ++c.pos;
+    notify(RecordsetEvent::Moved);
 }
 
 void Recordset::movePrevious() {
@@ -871,6 +926,7 @@ void Recordset::movePrevious() {
     Cursor& c = *cur_;
     c.gap = false;
     c.pos = std::max(c.pos - 1, -1);
+    notify(RecordsetEvent::Moved);
 }
 
 void Recordset::move(int rows) {
@@ -882,6 +938,7 @@ void Recordset::move(int rows) {
     if (c.gap && rows > 0) --target;
     c.gap = false;
     c.pos = std::clamp(target, -1, int(c.view.size()));
+    notify(RecordsetEvent::Moved);
 }
 
 bool Recordset::find(const QString& criteria, int skipRows, SearchDirection dir) {
@@ -906,10 +963,12 @@ bool Recordset::find(const Criteria& criteria, int skipRows, SearchDirection dir
     for (int i = start; i >= 0 && i < n; i += step) {
         if (m.matches(d.rows[c.view[i]].values)) {
             c.pos = i;
+            notify(RecordsetEvent::Moved);
             return true;
         }
     }
     c.pos = step > 0 ? n : -1;
+    notify(RecordsetEvent::Moved);
     return false;
 }
 
@@ -933,9 +992,16 @@ void Recordset::addNew() {
     c.pending.assign(data_->fields.size(), QVariant());
     c.dirty.assign(data_->fields.size(), 0);
     c.gap = false;
+    notify(RecordsetEvent::Moved);
 }
 
 void Recordset::cancelUpdate() {
+    const bool adding = cur_->mode == EditMode::Add;
+    dropEdit();
+    if (adding) notify(RecordsetEvent::Moved);
+}
+
+void Recordset::dropEdit() {
     cur_->mode = EditMode::None;
     cur_->pending.clear();
     cur_->dirty.clear();
@@ -945,8 +1011,11 @@ void Recordset::update() {
     requireOpen();
     if (cur_->mode == EditMode::None) return;
     sync();
+    const bool adding = cur_->mode == EditMode::Add;
     writeBack();
-    cancelUpdate();
+    dropEdit();
+    notify(RecordsetEvent::Written);
+    if (adding) notify(RecordsetEvent::Moved);
 }
 
 void Recordset::writeBack() {
@@ -986,7 +1055,7 @@ void Recordset::deleteCurrent() {
         return;
     }
     requireRow();
-    cancelUpdate();
+    dropEdit();
     Data& d = *data_;
     const int index = c.view[c.pos];
     if (!d.inMemory) {
@@ -998,6 +1067,8 @@ void Recordset::deleteCurrent() {
     c.view.erase(c.view.begin() + c.pos);
     c.gap = true;
     c.generation = d.generation;
+    notify(RecordsetEvent::Written);
+    notify(RecordsetEvent::Moved);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,11 @@ inline constexpr int kPosBof = -2;
 inline constexpr int kPosEof = -3;
 
 using Bookmark = qint64;  // identifies a row of this recordset and its clones
+
+// What a listener of a recordset hears: the current row changed (Moved), or a row was
+// written or deleted (Written).
+enum class RecordsetEvent { Moved, Written };
+using RecordsetListener = std::function<void(RecordsetEvent)>;
 
 class Recordset {
   public:
@@ -112,6 +118,20 @@ class Recordset {
     void setBookmark(Bookmark b);  // throws DbError(Usage) when the row is not visible
     bool isBookmarkVisible(Bookmark b) const;
 
+    // Reading a visible row without moving the cursor (a grid painting its rows):
+    // position is 1-based as absolutePosition(). Out of range throws DbError(Usage).
+    QVariant valueAt(int position, int fieldIndex) const;
+    Bookmark bookmarkAt(int position) const;
+    int positionOf(Bookmark b) const;  // kPosUnknown when the row is not visible
+
+    // Listeners (a bound grid) hear Moved after every change of the current row (moves,
+    // find, bookmarks, filter, sort, requery, open, close, addNew, cancelUpdate, delete)
+    // and Written after a row was stored or deleted. They belong to this variable: they
+    // stay across open(), close() and move-assignment, and a clone has none. A listener
+    // must not throw; it may move the recordset.
+    int addListener(RecordsetListener listener);
+    void removeListener(int id);
+
     // ADO's Find: searches from the current row (skipping skipRows) in the direction given;
     // on no match the cursor is at EOF (forward) or BOF (backward) and the result is false.
     bool find(const Criteria& criteria, int skipRows = 0,
@@ -148,9 +168,14 @@ class Recordset {
     void requireOpen() const;
     void requireRow() const;
     void flushEdit();
+    void dropEdit();
+    void applyFilter(const Criteria& criteria, const QString& text);
     void writeBack();
     std::shared_ptr<Data> data_;
     std::unique_ptr<Cursor> cur_;
+    void notify(RecordsetEvent e) const;
+    std::vector<std::pair<int, RecordsetListener>> listeners_;
+    int nextListener_ = 0;
 };
 
 // Runs a SELECT and returns its rows as maps, for code that only reads (no cursor).

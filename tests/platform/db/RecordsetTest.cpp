@@ -265,4 +265,31 @@ TEST_F(RecordsetTest, DuplicateLabelIsGenericFailure) {
     EXPECT_EQ(rs.recordCount(), 5);
 }
 
+TEST_F(RecordsetTest, ListenersHearMovesAndWritesAndRowsReadWithoutMoving) {
+    Recordset rs;
+    std::vector<RecordsetEvent> heard;
+    const int id = rs.addListener([&](RecordsetEvent e) { heard.push_back(e); });
+    rs.open(conn, "SELECT * FROM UCITELJI ORDER BY ID");
+    EXPECT_FALSE(heard.empty());  // the listener stays with the variable across open()
+    heard.clear();
+    rs.moveNext();
+    rs.find("ID = 9");
+    rs.setValue("IME", "Cvetka");
+    EXPECT_EQ(heard.size(), 2u);  // a pending edit is no move
+    rs.update();
+    EXPECT_EQ(heard.back(), RecordsetEvent::Written);
+
+    const int ime = rs.fieldIndex("IME");
+    EXPECT_EQ(rs.valueAt(2, ime), QVariant("O'Neil"));
+    EXPECT_EQ(rs.valueAt(5, ime), QVariant("Cvetka"));
+    EXPECT_EQ(rs.positionOf(rs.bookmarkAt(3)), 3);
+    EXPECT_EQ(rs.absolutePosition(), 5);  // reading rows did not move the cursor
+    EXPECT_THROW(rs.valueAt(6, ime), DbError);
+
+    rs.removeListener(id);
+    heard.clear();
+    rs.moveFirst();
+    EXPECT_TRUE(heard.empty());
+}
+
 }  // namespace dd::db::test
