@@ -5,7 +5,8 @@
 // The engine drives the preview, not the other way round: SetPreviewZoom creates the window
 // through the installed factory before it is shown (so the first page can be drawn into it),
 // GoToPage draws pages and updates the navigation, and the window announces its end with
-// PreviewClosed. While no window exists the navigation is left alone, so a print made after
+// PreviewClosed. The window's paper is a PixmapSurface (printing/ui) given the printer's
+// printable area and the zoom in setZoom. While no window exists the navigation is left alone, so a print made after
 // the preview has closed touches no window.
 
 #include <QString>
