@@ -6,8 +6,8 @@
 // through the installed factory before it is shown (so the first page can be drawn into it),
 // GoToPage draws pages and updates the navigation, and the window announces its end with
 // PreviewClosed. The window's paper is a PixmapSurface (printing/ui) given the printer's
-// printable area and the zoom in setZoom. While no window exists the navigation is left alone, so a print made after
-// the preview has closed touches no window.
+// printable area and the zoom in setZoom. While no window exists the navigation is left
+// alone, so a print made after the preview has closed touches no window.
 
 #include <QString>
 #include <functional>
