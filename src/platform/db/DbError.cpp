@@ -39,7 +39,8 @@ DbError DbError::fromSqlite(int code, const QString& sqliteMessage) {
         return DbError(Kind::DamagedFile, kDamagedFileText, code);
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM)
         return DbError(Kind::ReadOnly, sqliteMessage, code);
-    if (sqliteMessage.startsWith("no such table") || sqliteMessage.startsWith("no such column"))
+    if (sqliteMessage.startsWith("no such table") || sqliteMessage.startsWith("no such column") ||
+        sqliteMessage.contains("has no column named"))
         return DbError(Kind::DamagedFile, kDamagedFileText, code);
     return DbError(Kind::Other, sqliteMessage, code);
 }

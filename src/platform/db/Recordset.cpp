@@ -246,7 +246,7 @@ QString whereFor(const Recordset::Data& d, const QString& table, const Row& row,
         if (f.baseTable.isEmpty() || tableKey(f.baseSchema, f.baseTable) != table) continue;
         const QString col = quoteIdentifier(f.baseColumn);
         const QVariant& v = row.values[i];
-        if (f.isKey) {
+        if (f.isKey && !keys.contains(col + " = ?")) {
             keys << col + " = ?";
             keyParams << v;
         }

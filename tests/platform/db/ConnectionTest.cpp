@@ -55,7 +55,8 @@ TEST_F(ConnectionTest, OpenReportsMissingAndDamagedFiles) {
 
 TEST_F(ConnectionTest, MissingTableOrColumnReadsAsDamagedFile) {
     Recordset rs;
-    for (const char* sql : {"SELECT NIC FROM UCITELJI", "SELECT * FROM NIKJER", "NIKJER"}) {
+    for (const char* sql : {"SELECT NIC FROM UCITELJI", "SELECT * FROM NIKJER", "NIKJER",
+                            "INSERT INTO PARI (C) VALUES (1)"}) {
         SCOPED_TRACE(sql);
         try {
             rs.open(conn, sql);

@@ -28,10 +28,12 @@ class DbTest : public ::testing::Test {
             {7, "1%", "Percent", "Sign", true, QVariant(), 18.0},
             {9, "ab", "Cene", "Cvetko", false, QVariant(), 0.0},
         };
+        Transaction tx(conn);
         for (const QVariantList& t : teachers)
             conn.execute("INSERT INTO UCITELJI VALUES (?, ?, ?, ?, ?, ?, ?)", t);
         const QVariantList pairs[] = {{1, "x"}, {2, "y"}, {1, "y"}, {3, "x"}, {2, QVariant()}};
         for (const QVariantList& p : pairs) conn.execute("INSERT INTO PARI VALUES (?, ?)", p);
+        tx.commit();
     }
 
     dd::test::TempDir tmp;
