@@ -1,11 +1,12 @@
-// The program: installs the real dialog back end and the font substitutions, then shows
-// the main window.
+// The program: installs the real dialog back end and the font substitutions, registers the
+// page windows of the subsystems and runs the main window's start-up.
 
 #include <QApplication>
-#include <QMainWindow>
 
+#include "core/ui/FGlavna.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Fonts.h"
+#include "printing/ReportStyles.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -14,9 +15,13 @@ int main(int argc, char* argv[]) {
     dd::gui::installFontSubstitutions();
     dd::gui::setDialogBackend(std::make_unique<dd::gui::QtDialogBackend>());
 
-    QMainWindow window;
-    window.setWindowTitle("DadadeDeziv");
-    window.resize(1033, 667);
+    dd::core::FGlavna window;
+    dd::core::FGlavna::StartupOptions options;
+    options.version = QStringLiteral(DADA_VERSION);
+    options.appFolder = QCoreApplication::applicationDirPath();
+    options.initReportStyles = [] { dd::printing::InitReportStyles(); };
+    // Without a usable option database the program ends at once, writing no settings.
+    if (!window.Load(options)) return 1;
     window.show();
     return QApplication::exec();
 }

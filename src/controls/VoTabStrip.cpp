@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <algorithm>
@@ -56,7 +57,9 @@ class VoTabStrip::Row : public QTabBar {
   protected:
     QSize tabSizeHint(int index) const override {
         QSize size = QTabBar::tabSizeHint(index);
-        if (tabWidth_ > 0) size.setWidth(tabWidth_ + 12);
+        if (tabWidth_ > 0)
+            size.setWidth(tabWidth_ +
+                          style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this));
         if (tabHeight_ > 0) size.setHeight(tabHeight_);
         return size;
     }
