@@ -115,6 +115,10 @@ void MessageWindows::progressShow(const QString& text) {
     ShowAndActivate(progress_);
 }
 
+FSporocilo* MessageWindows::progressWindow() const {
+    return progress_.data();
+}
+
 void MessageWindows::progressHide() {
     if (progress_) progress_->hide();
 }

@@ -36,7 +36,7 @@ class MessageWindows : public MessageHandler {
     void setBusyPointer(bool busy) override;
 
     // The open progress window, or none.
-    FSporocilo* progressWindow() const { return progress_; }
+    FSporocilo* progressWindow() const;
 
   private:
     MessageHandler* previous_;

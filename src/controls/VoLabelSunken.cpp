@@ -1,0 +1,76 @@
+#include "controls/VoLabelSunken.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "controls/Appearance.h"
+#include "platform/gui/Twips.h"
+
+namespace dd::controls {
+
+VoLabelSunken::VoLabelSunken(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setFontType(fontType_);
+}
+
+void VoLabelSunken::setCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void VoLabelSunken::setCaptionHorizAlign(int align) {
+    align_ = align;
+    update();
+}
+
+void VoLabelSunken::setFontType(int type) {
+    fontType_ = type;
+    captionFont_ = FontOfType(type);
+    th_ = TextHeight(captionFont_);
+    update();
+}
+
+void VoLabelSunken::setBackColorType(int type) {
+    backColorType_ = type;
+    update();
+}
+
+void VoLabelSunken::setForeColorType(int type) {
+    foreColorType_ = type;
+    update();
+}
+
+void VoLabelSunken::resizeEvent(QResizeEvent*) {
+    const int inset = dd::gui::twipsToPixels(60);
+    captionRect_ = QRect(inset, (height() - th_) / 2, width() - 2 * inset, th_);
+}
+
+void VoLabelSunken::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), GetColour(backColorType_));
+    // A single sunken border: dark at top and left, light at right and bottom.
+    const QColor dark = GetColour(13), light = GetColour(12);
+    p.fillRect(QRect(0, 0, width(), 1), dark);
+    p.fillRect(QRect(0, 0, 1, height()), dark);
+    p.fillRect(QRect(0, height() - 1, width(), 1), light);
+    p.fillRect(QRect(width() - 1, 0, 1, height()), light);
+    if (caption_.isEmpty()) return;
+    const Qt::Alignment h = align_ == 0   ? Qt::AlignLeft
+                            : align_ == 1 ? Qt::AlignRight
+                                          : Qt::AlignHCenter;
+    p.setFont(captionFont_);
+    p.setPen(GetColour(foreColorType_));
+    p.drawText(captionRect_, h | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+}
+
+void VoLabelSunken::mouseReleaseEvent(QMouseEvent* event) {
+    if (captionRect_.contains(event->position().toPoint())) Q_EMIT Click();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void VoLabelSunken::mouseMoveEvent(QMouseEvent* event) {
+    Q_EMIT Click();
+    QWidget::mouseMoveEvent(event);
+}
+
+}  // namespace dd::controls

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "controls/Appearance.h"
+#include "controls/VoFrame.h"
+#include "controls/VoHeaderLine.h"
+#include "controls/VoLabel.h"
+#include "controls/VoLabelNavadna.h"
+#include "controls/VoLabelSunken.h"
+
+using namespace dd::controls;
+
+TEST(VoLabel, BorderAndCaptionPlace) {
+    VoLabel label;
+    label.resize(100, 30);
+    label.show();
+    const int th = label.textHeight();
+    EXPECT_EQ(label.captionRect(), QRect(0, (30 - th) / 2, 100, th));  // flat: full width
+    EXPECT_FALSE(label.line(0).visible);
+
+    label.setLabelStyle(VoLabel::kSunken);
+    EXPECT_EQ(label.captionRect().x(), 0);  // the style alone does not move the caption
+    label.resize(100, 31);
+    EXPECT_EQ(label.captionRect(), QRect(1, (31 - th) / 2, 98, th));
+    EXPECT_TRUE(label.line(0).visible);
+    EXPECT_EQ(label.line(0).colour, GetColour(13));  // sunken: dark top
+    EXPECT_EQ(label.line(1).colour, GetColour(12));
+
+    label.setShadowWidth(0);
+    EXPECT_EQ(label.ShadowWidth(), 1);
+    EXPECT_EQ(label.line(0).width, 1);
+    EXPECT_EQ(label.line(0).from, QPoint(-2, 0));
+
+    label.setShadowWidth(2);  // corner to (1, 1), rectangle one pixel larger
+    EXPECT_EQ(label.line(3).from, QPoint(1, 1));
+    EXPECT_EQ(label.line(2).to, QPoint(101, 30));
+    EXPECT_EQ(label.line(1).from, QPoint(99, 1));
+
+    label.setFontType(13);  // a new font keeps the caption's height until a resize
+    EXPECT_EQ(label.captionRect().height(), th);
+    label.resize(100, 32);
+    EXPECT_EQ(label.captionRect().height(), label.textHeight());
+}
+
+TEST(VoHeaderLine, RulesAroundTheText) {
+    VoHeaderLine header;
+    header.resize(0, 30);
+    header.setText("x");  // zero width: nothing laid out
+    EXPECT_EQ(header.label()->pos(), QPoint(0, 0));
+
+    header.resize(200, 30);
+    header.show();
+    header.setText("");
+    EXPECT_FALSE(header.line1()->isHidden());
+    EXPECT_TRUE(header.line2()->isHidden());
+    header.setText("Teachers");
+    EXPECT_FALSE(header.line2()->isHidden());
+    EXPECT_EQ(header.line1()->geometry(), QRect(2, 0, 197, 2));
+    EXPECT_EQ(header.label()->geometry(), QRect(2, 1, 197, 28));
+    EXPECT_EQ(header.line2()->geometry(), QRect(2, 28, 197, 2));
+    EXPECT_FALSE(header.isEnabled());
+}
+
+TEST(VoFrame, TypesCaptionAndLabelHeight) {
+    VoFrame frame;
+    frame.resize(300, 200);
+    frame.show();
+    auto* field = new QLineEdit(&frame);
+    EXPECT_EQ(frame.ContContr(), QList<QWidget*>{field});
+    frame.setCaption("Teacher");
+    EXPECT_EQ(frame.captionStrip()->Caption(), "Teacher");
+    EXPECT_EQ(frame.captionStrip()->geometry(), QRect(4, 4, 292, 22));
+    EXPECT_EQ(frame.LabelHeight(), (22 + 9) * 15);
+    EXPECT_EQ(frame.line(4).from, QPoint(299, 0));
+    EXPECT_EQ(frame.line(5).from, QPoint(2, 199));
+
+    const int layouts = frame.layoutCount();
+    frame.setCaptionShown(true);  // unchanged: no new layout
+    EXPECT_EQ(frame.layoutCount(), layouts);
+
+    frame.setFrameType(VoFrame::kNoFrame);
+    EXPECT_FALSE(frame.CaptionShown());
+    EXPECT_EQ(frame.LabelHeight(), 15);
+    frame.setCaption("Hidden");
+    frame.setFrameType(VoFrame::kClassic);
+    EXPECT_EQ(frame.classicFrame()->title(), "");  // only a later Caption moves it
+    EXPECT_FALSE(frame.classicFrame()->isHidden());
+    frame.setCaption("Shown");
+    EXPECT_EQ(frame.classicFrame()->title(), "Shown");
+    EXPECT_EQ(frame.classicFrame()->geometry(), QRect(0, 0, 300, 200));
+
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QCoreApplication::sendEvent(&frame, &key);
+    EXPECT_TRUE(key.isAccepted());  // discarded by the frame
+}
+
+TEST(PlainLabels, CaptionPlaces) {
+    VoLabelNavadna navadna;
+    navadna.resize(100, 40);
+    navadna.show();
+    const int h = navadna.captionRect().height();
+    EXPECT_EQ(navadna.captionRect(), QRect(0, (40 - h) / 2, 100, h));
+    EXPECT_EQ(navadna.TextTopOffset(), (40 - h) / 2 * 15);
+    EXPECT_EQ(navadna.BackColor(), 6);
+
+    VoLabelSunken sunken;
+    sunken.resize(100, 30);
+    sunken.show();
+    EXPECT_EQ(sunken.captionRect(),
+              QRect(4, (30 - sunken.textHeight()) / 2, 92, sunken.textHeight()));
+    int clicks = 0;
+    QObject::connect(&sunken, &VoLabelSunken::Click, [&clicks] { ++clicks; });
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&sunken, &move);
+    QCoreApplication::sendEvent(&sunken, &move);
+    EXPECT_EQ(clicks, 2);
+}
