@@ -142,7 +142,7 @@ void OpenRecordset(db::Recordset& rs, const QString& sql, const QVariantList& pa
     if (rs.isOpen()) rs.close();
     db::Connection& c = connectionOr(conn);
     registerSavedQueries();
-    rs.open(c, sql, params);
+    rs.open(c, expandSavedQueries(sql), params);
 }
 
 void OpenRecordset(db::Recordset& rs, const QString& sql, const QVariantMap& params,
@@ -150,7 +150,7 @@ void OpenRecordset(db::Recordset& rs, const QString& sql, const QVariantMap& par
     if (rs.isOpen()) rs.close();
     db::Connection& c = connectionOr(conn);
     registerSavedQueries();
-    rs.open(c, sql, params);
+    rs.open(c, expandSavedQueries(sql), params);
 }
 
 void CloseRecordset(db::Recordset& rs) {

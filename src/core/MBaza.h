@@ -54,8 +54,9 @@ void CloseConnection(db::Connection& conn);
 // --- Recordsets -----------------------------------------------------------------------------
 
 // Opens sql (a query, an action statement, or the name of a saved query) on rs, closing it
-// first when it is open. No connection means ProjectConnection(). Throws DbError, also
-// when the connection is closed.
+// first when it is open. Saved queries that the SQL names as tables are expanded in it
+// (expandSavedQueries); give their parameters by name. No connection means ProjectConnection().
+// Throws DbError, also when the connection is closed.
 void OpenRecordset(db::Recordset& rs, const QString& sql, db::Connection* conn = nullptr);
 void OpenRecordset(db::Recordset& rs, const QString& sql, const QVariantList& params,
                    db::Connection* conn = nullptr);

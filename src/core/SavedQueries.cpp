@@ -1,5 +1,6 @@
 #include "core/SavedQueries.h"
 
+#include <QRegularExpression>
 #include <map>
 
 #include "platform/db/Connection.h"
@@ -185,6 +186,49 @@ QString savedQueryFrom(const QString& name) {
     const QString sql = savedQuerySql(name);
     if (sql.isEmpty()) return {};
     return "(" + sql + ") AS " + name;
+}
+
+namespace {
+
+// Words that may follow a table in a FROM clause and are no alias.
+bool isClauseWord(const QString& word) {
+    static const QStringList words = {"ON",    "WHERE",  "LEFT",   "RIGHT",    "INNER",
+                                      "OUTER", "FULL",   "CROSS",  "JOIN",     "NATURAL",
+                                      "GROUP", "ORDER",  "HAVING", "UNION",    "LIMIT",
+                                      "USING", "WINDOW", "EXCEPT", "INTERSECT"};
+    return words.contains(word, Qt::CaseInsensitive);
+}
+
+QRegularExpression savedQueryReference() {
+    QStringList names;
+    for (const auto& entry : namedQueries()) {
+        if (entry.first != "UpdateIDIzbirnega") names << entry.first;
+    }
+    return QRegularExpression(
+        "(\\bFROM\\b|\\bJOIN\\b|,|\\()(\\s*)\\[?(" + names.join('|') + ")\\]?(?![\\w.(])",
+        QRegularExpression::CaseInsensitiveOption);
+}
+
+}  // namespace
+
+QString expandSavedQueries(const QString& sql) {
+    static const QRegularExpression reference = savedQueryReference();
+    static const QRegularExpression nextWord("^\\s*(\\w+)");
+    QString out;
+    qsizetype done = 0;
+    auto it = reference.globalMatch(sql);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(3);
+        const QRegularExpressionMatch after =
+            nextWord.match(QStringView(sql).mid(m.capturedEnd(0)));
+        const bool aliased = after.hasMatch() && !isClauseWord(after.captured(1));
+        out += sql.mid(done, m.capturedStart(3) - done - (sql.at(m.capturedStart(3) - 1) == u'['));
+        out += "(" + savedQuerySql(name) + ")";
+        if (!aliased) out += " AS " + name;
+        done = m.capturedEnd(0);
+    }
+    return out + sql.mid(done);
 }
 
 void createSavedQueryViews(db::Connection& conn) {

@@ -4,7 +4,8 @@
 // Those without parameters are views in the file (created with the schema), so any SQL
 // can name them like tables. Those with parameters are named SQL texts registered with the
 // database layer: a recordset opens one by its bare name with bound values, and SQL that
-// joins one embeds it with savedQueryFrom(name), its parameters bound by name.
+// names one as a table has it expanded by expandSavedQueries (OpenRecordset does), its
+// parameters bound by name.
 //
 // Parameters (":Name" in the texts): Datum (the working date), IzbranDan (weekday taught,
 // 1 Monday to 5 Friday), IzbranUrnik (timetable, -1 for none), IzbranTurnus (turn),
@@ -37,6 +38,12 @@ QStringList savedQueryViews();
 QString savedQuerySql(const QString& name);
 // "(<sql>) AS <name>": a parameterised saved query as a table of a FROM clause.
 QString savedQueryFrom(const QString& name);
+
+// The SQL with every parameterised saved query that it names as a table (after FROM, JOIN,
+// a comma or an opening parenthesis, and not followed by "." or "(") replaced by
+// "(<sql>) AS <name>", or by "(<sql>)" where the SQL gives it an alias. Lets SQL join the
+// saved queries by name as it would join a view; their parameters bind by name.
+QString expandSavedQueries(const QString& sql);
 
 // Creates the views on a database that has the schema's tables.
 void createSavedQueryViews(dd::db::Connection& conn);

@@ -161,16 +161,45 @@ TEST_F(DayLessons, AbsenceAndSubstitutionQueriesSelectTheRowsOfTheDate) {
 }
 
 TEST_F(DayLessons, SavedQueriesJoinInsideOtherSqlLikeTables) {
+    p.insert("ODSOTNOSTI_UCITELJEV",
+             {{"ID_UCITELJA", 2}, {"OD_DNE", kDate}, {"OD_URE", 4}, {"DO_URE", 5}});
     Recordset rs;
     OpenRecordset(rs,
-                  "SELECT UCITELJI.ID, QTerminiPU.URA FROM UCITELJI LEFT JOIN " +
-                      dd::core::savedQueryFrom("QTerminiPU") +
-                      " ON UCITELJI.ID = QTerminiPU.ID_UCITELJA ORDER BY UCITELJI.ID",
+                  "SELECT UCITELJI.ID, QTerminiPU.URA, OdsotnostiUciteljev.OD_URE "
+                  "FROM (UCITELJI LEFT JOIN OdsotnostiUciteljev "
+                  "ON UCITELJI.ID = OdsotnostiUciteljev.ID_UCITELJA) "
+                  "LEFT JOIN QterminiPU ON UCITELJI.ID = QTerminiPU.ID_UCITELJA "
+                  "ORDER BY UCITELJI.ID, URA, OD_URE",
                   day());
     ASSERT_EQ(rs.recordCount(), 3);
     EXPECT_TRUE(rs.value("URA").isNull());  // teacher 1's only lesson has no unit present
     rs.moveNext();
     EXPECT_EQ(rs.value("URA").toInt(), 1);
+    EXPECT_EQ(rs.value("OD_URE").toInt(), 4);
+}
+
+TEST(SavedQueries, ExpansionReplacesOnlyTableReferences) {
+    const QString pu = "(" + dd::core::savedQuerySql("QTerminiPU") + ")";
+    const QString puos = "(" + dd::core::savedQuerySql("QTerminiPUOS") + ")";
+    struct Case {
+        QString sql;
+        QString expanded;
+    };
+    const std::vector<Case> cases = {
+        {"SELECT * FROM QTerminiPU ORDER BY ID_UCITELJA",
+         "SELECT * FROM " + pu + " AS QTerminiPU ORDER BY ID_UCITELJA"},
+        {"SELECT Q.URA FROM [QTerminiPU] AS Q", "SELECT Q.URA FROM " + pu + " AS Q"},
+        {"SELECT Q.URA FROM QTerminiPU Q", "SELECT Q.URA FROM " + pu + " Q"},
+        {"SELECT QTerminiPUOS.URA FROM ((QTerminiPUOS INNER JOIN X ON 1)",
+         "SELECT QTerminiPUOS.URA FROM ((" + puos + " AS QTerminiPUOS INNER JOIN X ON 1)"},
+        {"SELECT * FROM A, QTerminiPU WHERE 1",
+         "SELECT * FROM A, " + pu + " AS QTerminiPU WHERE 1"},
+        {"SELECT * FROM QTerminiPUX", "SELECT * FROM QTerminiPUX"},
+        {"QTerminiPU", "QTerminiPU"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dd::core::expandSavedQueries(c.sql), c.expanded) << c.sql.toStdString();
+    }
 }
 
 TEST(SavedQueries, UpdateIDIzbirnegaLinksElectiveMembersAndReturnsNoRows) {
