@@ -50,6 +50,14 @@ bool SameFile(const QString& a, const QString& b) {
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
+// A temporary file is created readable by its owner only; the file it becomes keeps the
+// permissions of the file it replaces, or those of its source.
+void TakePermissions(QFileDevice& temp, const QString& replaced, const QString& source) {
+    const QString model = QFileInfo::exists(replaced) ? replaced : source;
+    temp.setPermissions(QFile::permissions(model) | QFileDevice::ReadOwner |
+                        QFileDevice::WriteOwner);
+}
+
 // Copies source over target through a temporary file beside target, so that target is
 // either the old file or the whole copy. Throws DbError on failure.
 void CopyFileOver(const QString& source, const QString& target) {
@@ -66,6 +74,7 @@ void CopyFileOver(const QString& source, const QString& target) {
     if (in.error() != QFileDevice::NoError || !temp.flush() || temp.error() != QFileDevice::NoError)
         throw DbError(DbError::Kind::Other,
                       "The file " + source + " cannot be copied to " + target);
+    TakePermissions(temp, target, source);
     temp.close();
     std::error_code ec;
     std::filesystem::rename(temp.fileName().toStdString(), target.toStdString(), ec);
@@ -427,6 +436,7 @@ void CompactProject() {
         if (!compacted.open())
             throw DbError(DbError::Kind::ReadOnly,
                           "The file " + compacted.fileTemplate() + " cannot be created.");
+        TakePermissions(compacted, path, path);
         compacted.close();
         ProjectConnection().execute("VACUUM INTO ?", {compacted.fileName()});
         ProjectConnection().close();

@@ -24,6 +24,10 @@ class ProjectFilesTest : public test::ProjectFilesFixture {
 TEST_F(ProjectFilesTest, NewEmptyProjectIsACopyOfTheOptionDatabaseWithItsSeeds) {
     Exec(Paths().optionDbPath, {"INSERT INTO INI VALUES ('Ime_Sole', 'North')",
                                 "INSERT INTO STAVBE (ID, OZNAKA, IME) VALUES (2, 'N', 'North')"});
+    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ReadUser | QFileDevice::WriteUser |
+                             QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(Paths().optionDbPath, permissions));
     ASSERT_TRUE(NewEmptyProject(dir.file("plan")));
     const QString path = dir.file("plan.plr");
     EXPECT_TRUE(QFileInfo::exists(path));
@@ -43,6 +47,7 @@ TEST_F(ProjectFilesTest, NewEmptyProjectIsACopyOfTheOptionDatabaseWithItsSeeds) 
                   .toString(),
               "1111");
     EXPECT_EQ(ProjectScalar("SELECT IME FROM STAVBE").toString(), "North");
+    EXPECT_EQ(QFile::permissions(path), permissions);
     EXPECT_EQ(Settings().recentFiles, QStringList({path}));
     EXPECT_EQ(Settings().folders[kProjectFolder], "");  // the dialog's folder is not remembered
     EXPECT_TRUE(frame.menusOpen);
@@ -342,11 +347,16 @@ TEST_F(ProjectFilesTest, CompactionReplacesTheFileAndReopensIt) {
     }
     c.execute("DELETE FROM UCITELJI WHERE ID >= 10");
     const qint64 before = QFileInfo(path).size();
+    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ReadUser | QFileDevice::WriteUser |
+                             QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, permissions));
     messages.shown.clear();
     CompactProject();
     EXPECT_TRUE(messages.has(kMsgInfo, "Project # has been compressed."));
     EXPECT_EQ(messages.shown.last().arg1.toString(), "p.plr");
     EXPECT_LT(QFileInfo(path).size(), before);
+    EXPECT_EQ(QFile::permissions(path), permissions);
     ASSERT_TRUE(ProjectConnection().isOpen());
     EXPECT_EQ(ProjectScalar("SELECT IME FROM UCITELJI").toString(), "Kept");
     EXPECT_TRUE(frame.menusOpen);
