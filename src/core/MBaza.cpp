@@ -353,6 +353,7 @@ QString TeacherNameFirstLastSql(const QString& table) {
 }
 
 QString SqlDate(const QDate& date) {
+    if (!date.isValid()) return " NULL ";
     return " '" + date.toString(Qt::ISODate) + "' ";
 }
 

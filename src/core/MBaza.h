@@ -116,7 +116,8 @@ QString DoubleText(double value);
 QString TeacherNameSql(const QString& table = {}, bool useLabel = true);
 // Full name, first name first; the separating blanks stay when a part is Null.
 QString TeacherNameFirstLastSql(const QString& table = {});
-// A date literal: the ISO text of the date in quotes, as the files store dates.
+// A date literal: the ISO text of the date in quotes, as the files store dates (NULL for an
+// invalid date). Code that has the date as a value binds it instead.
 QString SqlDate(const QDate& date);
 QString IifSql(const QString& condition, const QString& whenTrue, const QString& whenFalse);
 // Display text and sort key of an elective choice type (TIP): "I" chosen shows S and

@@ -36,6 +36,8 @@ QString qTerminiPU() {
            kDayLessons + kUnitPresent;
 }
 
+// Every lesson of the date, those of absent units included: its caller shows each unit's
+// lessons beside that unit's absences.
 QString qTerminiO() {
     return QString(kDayParams) +
            "SELECT TERMINI.ID, TERMINI.URA, RAZPORED.ID_SKUPINE_ODDELKOV, "

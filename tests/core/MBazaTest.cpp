@@ -266,6 +266,7 @@ TEST(MBazaFragments, ChoiceTypeGenderAndDateTexts) {
     }
     QLocale::setDefault(QLocale(QLocale::German));
     EXPECT_EQ(SqlDate(QDate(2014, 2, 1)), " '2014-02-01' ");
+    EXPECT_EQ(SqlDate(QDate()), " NULL ");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(IifSql("a", "b", "c"), " iif(a, b, c) ");
 }
