@@ -11,6 +11,8 @@ ProjectFixture::ProjectFixture() : path_(dir_.file("project.plr")) {
     core::createSchemaFile(path_);
     core::current() = core::CurrentContext{};
     core::OpenConnection(core::ProjectConnection(), path_, true);
+    // A test's file outlives no crash: skipping the disk flushes keeps fixtures fast.
+    db().execute("PRAGMA synchronous = OFF", QVariantList{});
 }
 
 ProjectFixture::~ProjectFixture() {
