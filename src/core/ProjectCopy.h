@@ -62,6 +62,8 @@ void EnsureTeacherCountColumn(db::Connection& project);
 // Copies the table (or the rows that where selects, a "WHERE ..." clause over the source
 // table) from the file at sourcePath with one statement, deleting the target's rows first
 // when deleteFirst is set. Both files must have the target's columns. True on success.
+// The columns of the copied rows may be written bare or as TABLE.COLUMN; a table that where
+// names in a subquery without a schema is the target's (write src.TABLE for the source's).
 bool CopyTable(const QString& table, const QString& sourcePath, db::Connection& target,
                const QString& where = QString(), bool deleteFirst = true,
                CopyFailure onFailure = CopyFailure::Skip, const QVariantList& whereParams = {});
