@@ -193,6 +193,12 @@ int ShowMessageWindow(const QString& text, int flags, bool beep) {
     return 1;
 }
 
+int ShowMessageWithButtons(const QString& text, int iconType, const std::vector<int>& buttonIds) {
+    if (busy) SetBusy(false);
+    DoEvents();
+    return handler().showModal(text, iconType, buttonIds);
+}
+
 bool ConfirmAction(const QString& text, const QString& text2, const QVariant& arg,
                    int actionButton) {
     const bool wasBusy = busy;

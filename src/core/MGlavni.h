@@ -70,6 +70,10 @@ QString SubstituteHash(const QString& text, const QVariant& value, bool quote = 
 bool ConfirmAction(const QString& text, const QString& text2, const QVariant& arg,
                    int actionButton);
 
+// A modal question with keys of its own (zero to three catalogue ids, the first the leftmost)
+// for the pages that ask more than Yes or No; the index of the chosen key, or of the last one
+// when the window was closed in another way. Ends the busy state like ShowMessage.
+int ShowMessageWithButtons(const QString& text, int iconType, const std::vector<int>& buttonIds);
 // The modal message window with the buttons that flags ask for: 1, or 6/7 for Yes/No.
 int ShowMessageWindow(const QString& text, int flags, bool beep);
 // Shows (show) or finishes with an OK message (not show) the modeless progress window;

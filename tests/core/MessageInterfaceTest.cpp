@@ -130,6 +130,8 @@ TEST_F(MessageInterface, StatusWarningFillsBothHashesAndDropsMissingOne) {
     EXPECT_EQ(line.warning, "Student Ana in row  12 is already in the database.");
     ShowMessage(kMsgStatusWarning, text, QString("Ana"));
     EXPECT_EQ(line.warning, "Student  'Ana' in row  is already in the database.");
+    ShowMessage(kMsgStatusWarning, "Row #.", 12, QString("extra"));  // nothing for arg2 to fill
+    EXPECT_EQ(line.warning, "Row  12.");
     ShowMessage(kMsgStatus, "Saved.");
     EXPECT_EQ(line.text, "Saved.");
     EXPECT_TRUE(h.modals.empty());
@@ -137,6 +139,14 @@ TEST_F(MessageInterface, StatusWarningFillsBothHashesAndDropsMissingOne) {
     EXPECT_EQ(ShowMessage(kMsgStatusWarning, ""), 0);  // clears the line
     EXPECT_FALSE(line.set);
     EXPECT_EQ(line.text, "");
+}
+
+TEST_F(MessageInterface, OwnKeysAnswerWithTheChosenIndex) {
+    SetBusy(true);
+    h.answers = {2};
+    EXPECT_EQ(ShowMessageWithButtons("Which one?", kIconWarning, {46, 50, 47}), 2);
+    EXPECT_FALSE(Busy());
+    EXPECT_EQ(h.modals[0].buttons, (std::vector<int>{46, 50, 47}));
 }
 
 TEST_F(MessageInterface, StatusProceduresDoNothingBeforeTheCommandBarIsPlaced) {
