@@ -145,6 +145,10 @@ QStringList ReadIniSection(const QString& section) {
 }
 
 void WriteIniSection(const QString& section, const QStringList& values) {
+    // A value is one line: a line break in it would end the section early and could start
+    // another, so such a section is not written at all.
+    for (const QString& value : values)
+        if (value.contains('\n') || value.contains('\r')) return;
     const QString path = EnsureIniFile();
     QStringList lines;
     if (!ReadAllLines(path, lines)) return;

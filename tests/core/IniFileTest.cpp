@@ -60,6 +60,9 @@ TEST_F(IniFileTest, WriteReplacesEveryOccurrenceKeepsOrderAndAppendsNewSections)
     EXPECT_EQ(
         FileText(),
         QByteArray("[a]\r\nnew\r\n[b]\r\nb1\r\n[a]\r\nnew\r\n[turn]\r\n5\r\n[c]\r\nc1\r\nc2\r\n"));
+    WriteIniSection("[b]", {"/odd\n[turn]\n9"});  // would forge a section
+    EXPECT_EQ(ReadIniSection("[b]"), QStringList({"b1"}));
+    EXPECT_EQ(ReadIniSection("[turn]"), QStringList({"5"}));
     WriteIniSection("[b]", {});
     EXPECT_TRUE(ReadIniSection("[b]").isEmpty());
     EXPECT_EQ(ReadIniSection("[turn]"), QStringList({"5"}));
