@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <cmath>
@@ -81,7 +82,12 @@ void FSporocilo::Init(const QString& text, int iconType, const std::vector<int>&
         const int textWidth = width - iw - 780;
         const int lineCount =
             std::max(1, static_cast<int>(std::ceil(static_cast<double>(tw) / textWidth)));
-        const int textHeight = th * lineCount;
+        // Wrapping at word boundaries can need more lines than the widths alone say; the text
+        // never stands cut off below its box.
+        tekst_->setCaption(text);
+        const int wrapped =
+            dd::gui::pixelsToTwips(tekst_->textElement()->heightForWidth(twipsToPixels(textWidth)));
+        const int textHeight = std::max(th * lineCount, wrapped);
         const int top = std::max((ih - textHeight) / 2 + 150, 150);
         textTwips = QRect(iw + 390, top, textWidth, textHeight);
         tekst_->setAlignment(0);

@@ -143,6 +143,8 @@ TEST(FSporocilo, LayoutFollowsTextIconAndButtons) {
     EXPECT_EQ(longText.sizeTwips().width(), 7620);
     const QRect text = longText.tekst()->geometry();
     EXPECT_GT(text.height(), 2 * longText.tekst()->fontMetrics().height());
+    // Never cut off: the box is as high as the wrapped text.
+    EXPECT_GE(text.height(), longText.tekst()->textElement()->heightForWidth(text.width()));
     // The button stands under the text, right-aligned.
     EXPECT_GE(longText.gumb(0)->y(), text.bottom());
     EXPECT_EQ(longText.gumb(0)->x() + longText.gumb(0)->width(),
