@@ -5,7 +5,6 @@
 
 #include "core/ui/FGlavna.h"
 #include "core/ui/MessageWindows.h"
-#include "core/ui/WindowHelpers.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Fonts.h"
 #include "printing/ReportStyles.h"
@@ -18,9 +17,7 @@ int main(int argc, char* argv[]) {
     dd::gui::setDialogBackend(std::make_unique<dd::gui::QtDialogBackend>());
     // Messages, questions and the progress window in the program's own message window.
     dd::core::ui::MessageWindows messageWindows;
-
     dd::core::FGlavna window;
-    dd::core::ui::SetMainWindow(&window);
     dd::core::FGlavna::StartupOptions options;
     options.version = QStringLiteral(DADA_VERSION);
     options.appFolder = QCoreApplication::applicationDirPath();

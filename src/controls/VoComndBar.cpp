@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
+#include "controls/VoStatusLine.h"
 #include "platform/gui/Twips.h"
 
 namespace dd::controls {
@@ -10,8 +11,15 @@ namespace {
 constexpr int kStatusHeightTwips = 300;
 }
 
-VoComndBar::VoComndBar(QWidget* parent) : QWidget(parent), statusArea_(new QWidget(this)) {
+VoComndBar::VoComndBar(QWidget* parent) : QWidget(parent), statusLine_(new VoStatusLine(this)) {
     setFocusPolicy(Qt::NoFocus);
+    statusLine_->setObjectName("StatusLine");
+}
+
+// The message interface must never reach a bar that is gone.
+VoComndBar::~VoComndBar() {
+    if (core::StatusLine() == statusLine_) core::SetStatusLine(nullptr);
+    if (core::CommandBar() == this) core::SetCommandBar(nullptr);
 }
 
 void VoComndBar::ResetAllKeys(bool& cancel, bool& someActionDone) {
@@ -20,19 +28,21 @@ void VoComndBar::ResetAllKeys(bool& cancel, bool& someActionDone) {
     Q_EMIT PendingEditCheck(cancel, someActionDone);
 }
 
+void VoComndBar::SetDataChanged() {
+    statusLine_->setDataChanged(true);
+}
+
 void VoComndBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     int height = gui::twipsToPixels(kStatusHeightTwips);
-    statusArea_->setGeometry(0, this->height() - height, width(), height);
-    for (QWidget* child : statusArea_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        child->setGeometry(0, 0, width(), height);
+    statusLine_->setGeometry(0, this->height() - height, width(), height);
 }
 
 void VoComndBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QStyleOptionFrame frame;
     frame.initFrom(this);
-    frame.rect = rect().adjusted(0, 0, 0, -statusArea_->height());
+    frame.rect = rect().adjusted(0, 0, 0, -statusLine_->height());
     frame.lineWidth = 1;
     frame.state |= QStyle::State_Raised;
     style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);

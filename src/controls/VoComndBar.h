@@ -9,19 +9,26 @@
 
 #include <QWidget>
 
+#include "core/MGlavni.h"
+
 namespace dd::controls {
 
-class VoComndBar : public QWidget {
+class VoStatusLine;
+
+class VoComndBar : public QWidget, public core::CommandBarTarget {
     Q_OBJECT
   public:
     explicit VoComndBar(QWidget* parent = nullptr);
+    ~VoComndBar() override;
 
     // Releases the pressed key, finishing its pending action; cancel when the action was
     // refused, someActionDone when something was saved or dropped on the way.
     void ResetAllKeys(bool& cancel, bool& someActionDone);
 
-    // The status line's place: the strip along the bottom of the bar.
-    QWidget* StatusArea() const { return statusArea_; }
+    // Marks the page's data as changed on the status line.
+    void SetDataChanged() override;
+
+    VoStatusLine* StatusLine() const { return statusLine_; }
 
   Q_SIGNALS:
     void PendingEditCheck(bool& cancel, bool& someActionDone);
@@ -31,7 +38,7 @@ class VoComndBar : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QWidget* statusArea_;
+    VoStatusLine* statusLine_;
 };
 
 }  // namespace dd::controls

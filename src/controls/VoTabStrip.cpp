@@ -8,7 +8,7 @@
 #include <QTabBar>
 #include <algorithm>
 
-#include "core/Tables.h"
+#include "controls/Appearance.h"
 #include "platform/gui/Twips.h"
 
 namespace dd::controls {
@@ -19,14 +19,6 @@ constexpr int kSubFontType = 5;
 // The sub row sits inside the frame of the main row.
 constexpr int kSubRowLeftTwips = 60;
 constexpr int kSubRowTopTwips = 400;
-
-QFont FontOfType(int type) {
-    const core::FontEntry& entry = core::FontTable()[type];
-    QFont font(entry.name);
-    if (entry.size > 0) font.setPointSize(entry.size);
-    font.setBold(entry.bold);
-    return font;
-}
 
 }  // namespace
 

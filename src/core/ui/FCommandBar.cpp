@@ -1,7 +1,8 @@
 #include "core/ui/FCommandBar.h"
 
+#include "controls/Appearance.h"
 #include "controls/VoComndBar.h"
-#include "core/ui/MainWindowLook.h"
+#include "core/ui/Navigation.h"
 
 namespace dd::core {
 
@@ -10,7 +11,7 @@ FCommandBar::FCommandBar(QWidget* parent)
     setObjectName("FCommandBar");
     setAttribute(Qt::WA_DeleteOnClose);
     commandBar_->setObjectName("CommandBar");
-    PaintBackground(this, kMainBackgroundColour);
+    controls::SetBackground(this, controls::GetColour(kMainBackgroundColour));
 }
 
 void FCommandBar::resizeEvent(QResizeEvent* event) {

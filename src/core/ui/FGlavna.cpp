@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "controls/Appearance.h"
+#include "controls/VoHeaderLine.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/MainWindowState.h"
@@ -20,19 +22,20 @@
 #include "core/Tables.h"
 #include "core/ui/FOProgramu.h"
 #include "core/ui/FOzadje.h"
-#include "core/ui/MainWindowLook.h"
 #include "core/ui/Navigation.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageWindow.h"
-#include "platform/gui/DialogBackend.h"
+#include "core/ui/WindowHelpers.h"
+#include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
+#include "platform/sys/Clock.h"
 
 namespace dd::core {
 namespace {
 
 const QString kTitle = QStringLiteral("DadadeDeziv");
 constexpr int kHeaderHeightTwips = 300;
-const QString kProjectFilter = QStringLiteral("Time tables (*.plr);;All files (*)");
+const QString kProjectFilter = QStringLiteral("Time tables (*.plr)|*.plr|All files (*.*)|*.*");
 
 // The menu item of each menu group; group 1 shows the caption of its parent menu.
 const char* const kGroupItems[kGroupCount] = {
@@ -56,13 +59,9 @@ FGlavna::FGlavna(QWidget* parent) : QMainWindow(parent) {
     auto* layout = new QVBoxLayout(central_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    headerLine_ = new QLabel(central_);
+    headerLine_ = new controls::VoHeaderLine(central_);
     headerLine_->setObjectName("HeaderLine");
     headerLine_->setFixedHeight(gui::twipsToPixels(kHeaderHeightTwips));
-    headerLine_->setAlignment(Qt::AlignCenter);
-    QFont headerFont = headerLine_->font();
-    headerFont.setBold(true);
-    headerLine_->setFont(headerFont);
     client_ = new QWidget(central_);
     client_->setObjectName("MDIClient");
     layout->addWidget(headerLine_);
@@ -96,6 +95,7 @@ FGlavna::FGlavna(QWidget* parent) : QMainWindow(parent) {
     helpViewer_ = [](const QString& path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
+    ui::SetMainWindow(this);
     SetProjectFrame(this);
     SetRecentMenuBuilder([this](const QStringList& list) { RebuildRecentMenu(list); });
 }
@@ -218,7 +218,7 @@ QList<QAction*> FGlavna::RecentItems() const {
 }
 
 QString FGlavna::HeaderText() const {
-    return headerLine_->text();
+    return headerLine_->Text();
 }
 
 void FGlavna::SetHelpViewer(std::function<bool(const QString&)> viewer) {
@@ -246,16 +246,17 @@ bool FGlavna::Load(const StartupOptions& options) {
     current().timetableId = static_cast<int>(iniIds_.timetableId);
     current().turnId = static_cast<int>(iniIds_.turnId);
     RebuildRecentMenu(Settings().recentFiles);
-    PaintBackground(this, kMainBackgroundColour);
-    PaintBackground(client_, kMainBackgroundColour);
+    controls::SetBackground(this, controls::GetColour(kMainBackgroundColour));
+    controls::SetBackground(client_, controls::GetColour(kMainBackgroundColour));
     ozadje_->Load();
     commDlg_->move(gui::twipsToPixels(QPoint(500, 500)));
-    PaintBackground(commDlg_, kMainBackgroundColour);
+    controls::SetBackground(commDlg_, controls::GetColour(kMainBackgroundColour));
     navigation_->SetHeaderText("");
     bool opened = ReopenLastProject();
     if (!opened && !Project().optionSchoolName.isEmpty())
         ozadje_->NapisiImeSole(Project().optionSchoolName);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    gui::RemoveMaximizeBox(this);
+    gui::TrimSystemMenu(this);
     if (options.initReportStyles) options.initReportStyles();
     ozadje_->show();
     ozadje_->lower();
@@ -344,15 +345,11 @@ void FGlavna::ShowGroup(int group) {
 
 void FGlavna::MenuProjektOdZacetka_Click() {
     if (!navigation_->CloseChildForms()) return;
-    gui::FileRequest request;
-    request.title = "Create new project";
-    request.folder = Settings().folders[kProjectFolder];
-    request.fileName = DefaultNewProjectName(QDate::currentDate());
-    request.filter = kProjectFilter;
-    request.mustExist = false;
-    std::optional<QString> path = gui::dialogs().saveFile(request);
-    if (!path || path->isEmpty()) return;
-    NewEmptyProject(*path);
+    QString path =
+        ui::FileDialog(ui::kFileSave, "Create new project", Settings().folders[kProjectFolder],
+                       DefaultNewProjectName(sys::today()), kProjectFilter);
+    if (path.isEmpty()) return;
+    NewEmptyProject(path);
 }
 
 void FGlavna::MenuProjektUvoz_Click() {
@@ -370,13 +367,10 @@ void FGlavna::MenuProjektUvoz_Click() {
 
 void FGlavna::MenuOdpriProjekt_Click() {
     if (!navigation_->CloseChildForms()) return;
-    gui::FileRequest request;
-    request.title = "Open project";
-    request.folder = Settings().folders[kProjectFolder];
-    request.filter = kProjectFilter;
-    std::optional<QString> path = gui::dialogs().openFile(request);
-    if (!path || path->isEmpty()) return;
-    OpenProject(*path);
+    QString path = ui::FileDialog(ui::kFileOpen, "Open project", Settings().folders[kProjectFolder],
+                                  QString(), kProjectFilter);
+    if (path.isEmpty()) return;
+    OpenProject(path);
 }
 
 void FGlavna::MenuNastavitveShranjevanje_Click() {

@@ -15,8 +15,11 @@
 #include "core/ProjectFiles.h"
 
 class QAction;
-class QLabel;
 class QMenu;
+
+namespace dd::controls {
+class VoHeaderLine;
+}
 
 namespace dd::core {
 
@@ -92,7 +95,7 @@ class FGlavna : public QMainWindow, public ProjectFrame {
 
     Navigation* navigation_ = nullptr;
     QWidget* central_ = nullptr;
-    QLabel* headerLine_ = nullptr;
+    controls::VoHeaderLine* headerLine_ = nullptr;
     QWidget* client_ = nullptr;
     FOzadje* ozadje_ = nullptr;
     QWidget* commDlg_ = nullptr;

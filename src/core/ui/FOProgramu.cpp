@@ -5,19 +5,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
+#include "controls/Appearance.h"
+#include "controls/VoTipka.h"
 #include "core/MBaza.h"
 #include "core/MainWindowState.h"
-#include "core/ui/MainWindowLook.h"
 #include "platform/gui/Twips.h"
 
 namespace dd::core {
 namespace {
 constexpr int kWidthTwips = 4005;
 constexpr int kLabelFontType = 2;
+constexpr int kOkButton = 32;  // Enter, "OK"
 
 QString optionSchoolName() {
     try {
@@ -33,7 +34,7 @@ FOProgramu::FOProgramu(QWidget* parent)
       image1_(new QLabel(this)),
       label1_(new QLabel(this)),
       label2_(new QLabel(this)),
-      zapriB_(new QPushButton(this)),
+      zapriB_(new controls::VoTipka(this)),
       text1_(new QLineEdit(this)) {
     setObjectName("FOProgramu");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -41,9 +42,10 @@ FOProgramu::FOProgramu(QWidget* parent)
     setModal(true);
     text1_->move(gui::twipsToPixels(QPoint(-1000, -1000)));
     zapriB_->setObjectName("ZapriB");
-    zapriB_->setText("OK");
-    connect(zapriB_, &QPushButton::clicked, this, &QDialog::accept);
-    QFont font = TableFont(kLabelFontType);
+    zapriB_->SetNormalButton(kOkButton);
+    zapriB_->setCaption("OK");
+    connect(zapriB_, &controls::VoTipka::Click, this, [this](bool&) { accept(); });
+    QFont font = controls::FontOfType(kLabelFontType);
     setFont(font);
     label2_->setFont(font);
     setWindowTitle("DadadeDeziv");

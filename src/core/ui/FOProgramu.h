@@ -6,7 +6,10 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
+
+namespace dd::controls {
+class VoTipka;
+}
 
 namespace dd::core {
 
@@ -25,7 +28,7 @@ class FOProgramu : public QDialog {
     QLabel* image1_;
     QLabel* label1_;
     QLabel* label2_;
-    QPushButton* zapriB_;
+    controls::VoTipka* zapriB_;
     QLineEdit* text1_;
 };
 

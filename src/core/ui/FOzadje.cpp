@@ -3,9 +3,10 @@
 #include <QLabel>
 #include <cmath>
 
+#include "controls/Appearance.h"
 #include "core/MGlavni.h"
 #include "core/MainWindowState.h"
-#include "core/ui/MainWindowLook.h"
+#include "core/ui/Navigation.h"
 #include "platform/gui/Twips.h"
 
 namespace dd::core {
@@ -31,7 +32,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, bool bold) {
 FOzadje::FOzadje(QWidget* parent) : QWidget(parent) {
     setObjectName("FOzadje");
     setEnabled(false);
-    PaintBackground(this, kMainBackgroundColour);
+    controls::SetBackground(this, controls::GetColour(kMainBackgroundColour));
     for (int i = 0; i < 3; ++i) {
         labelNaslov_[i] = makeLabel(this, QString("labelNaslov%1").arg(i), true);
         sola_[i] = makeLabel(this, QString("Sola%1").arg(i), false);
@@ -49,7 +50,7 @@ void FOzadje::NapisiImeSole(const QString& name) {
 
 void FOzadje::WriteOffsetLabels(const OffsetLabels& labels, const QString& text, int fontSize,
                                 int top) {
-    const QColor colours[3] = {Qt::black, TableColour(kMainBackgroundColour), Qt::white};
+    const QColor colours[3] = {Qt::black, controls::GetColour(kMainBackgroundColour), Qt::white};
     for (QLabel* label : labels) label->hide();
     for (int i = 0; i < 3; ++i) {
         QLabel* label = labels[i];

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 
-#include "core/ui/MainWindowLook.h"
+#include "controls/Appearance.h"
 #include "core/ui/Navigation.h"
 #include "platform/gui/Twips.h"
 
@@ -26,7 +26,7 @@ FOzadjeTabStrip::FOzadjeTabStrip(Navigation* navigation, QWidget* parent)
     setObjectName("FOzadjeTabStrip");
     setAttribute(Qt::WA_DeleteOnClose);
     setEnabled(false);
-    PaintBackground(this, kMainBackgroundColour);
+    controls::SetBackground(this, controls::GetColour(kMainBackgroundColour));
 }
 
 void FOzadjeTabStrip::Nastavi(bool withBar) {

@@ -2,10 +2,11 @@
 
 #include <QCloseEvent>
 
+#include "controls/Appearance.h"
 #include "controls/VoTabStrip.h"
 #include "core/PageMap.h"
-#include "core/ui/MainWindowLook.h"
 #include "core/ui/Navigation.h"
+#include "core/ui/WindowHelpers.h"
 #include "platform/gui/Twips.h"
 
 namespace dd::core {
@@ -21,6 +22,7 @@ FTabStrip::FTabStrip(Navigation* navigation, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     tabStrip_->setObjectName("TabStrip");
     PagePlaced.assign(PageRows().size(), false);
+    ui::SetTabStripWindow(this);
     connect(tabStrip_, &controls::VoTabStrip::TabClick, this,
             [this](int pageId) { navigation_->onTabClick(pageId); });
     connect(tabStrip_, &controls::VoTabStrip::BeforeTabClick, this,
@@ -29,7 +31,7 @@ FTabStrip::FTabStrip(Navigation* navigation, QWidget* parent)
             [this] { ActivatedWithMouse = true; });
     connect(tabStrip_, &controls::VoTabStrip::ReturnFocus, this, [this] {
         ActivatedWithMouse = false;
-        if (QWidget* page = navigation_->CurrentChildForm()) page->setFocus();
+        ui::SafeSetFocus(navigation_->CurrentChildForm());
     });
 }
 
@@ -38,7 +40,7 @@ void FTabStrip::Prikazi(int group, const QString& title) {
     navigation_->SetHeaderText(title);
     // Disabled until the first page is placed.
     setEnabled(false);
-    PaintBackground(this, kMainBackgroundColour);
+    controls::SetBackground(this, controls::GetColour(kMainBackgroundColour));
     QSize inner = navigation_->InnerTwips();
     setGeometry(gui::twipsToPixels(QRect(0, kStripTopTwips, inner.width(), kStripHeightTwips)));
     tabStrip_->setGeometry(

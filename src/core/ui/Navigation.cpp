@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/VoComndBar.h"
+#include "controls/VoStatusLine.h"
 #include "controls/VoTabStrip.h"
 #include "core/MGlavni.h"
 #include "core/ui/FCommandBar.h"
@@ -11,6 +12,7 @@
 #include "core/ui/FTabStrip.h"
 #include "core/ui/PageRegistry.h"
 #include "core/ui/PageWindow.h"
+#include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 
 namespace dd::core {
@@ -201,6 +203,9 @@ void Navigation::PlaceCommandBar() {
         commandBarWindow_ = window;
         RegisterLoadedWindow(window);
     }
+    controls::VoComndBar* bar = commandBarWindow_->CommandBar();
+    SetCommandBar(bar);
+    SetStatusLine(bar->StatusLine());
     QSize inner = InnerTwips();
     setGeometryTwips(commandBarWindow_, QRect(kPageSideTwips, inner.height() - 1300,
                                               inner.width() - 2 * kPageSideTwips, 1150));
@@ -236,6 +241,7 @@ void Navigation::onBeforeTabClick(bool& cancel, bool& someActionDone) {
 
 void Navigation::onTabClick(int pageId) {
     if (tabStrip_) tabStrip_->ActivatedWithMouse = false;
+    gui::UnhookMouseWheel();
     if (background_ && tabStrip_)
         background_->SetInnerFrameVisible(tabStrip_->TabStrip()->SubRowVisible());
     if (!ShowPageWindow(pageId)) return;

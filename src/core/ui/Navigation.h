@@ -38,6 +38,9 @@ class VoTabStrip;
 
 namespace dd::core {
 
+// The colour type of the main window, its background and the navigation windows.
+inline constexpr int kMainBackgroundColour = 17;
+
 class Navigation : public QObject {
     Q_OBJECT
   public:

@@ -11,7 +11,7 @@ PageWindow::PageWindow(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
 }
 
-void PageWindow::MouseWheel(int, int, int, int) {}
+void PageWindow::MouseWheel(int&, int&, int&, int&) {}
 
 void PageWindow::PopUpMenu(PopUpCommand) {}
 

@@ -7,7 +7,9 @@
 // below; a page overrides what it serves and leaves the rest alone:
 //   PrikaziForm(pageId)  prepare and show the page of that id, leaving the window visible,
 //                        enabled and focused with the busy state off;
-//   MouseWheel(...)      the wheel of the pointer while the page is hooked;
+//   MouseWheel(...)      the wheel of the pointer while the page is hooked: a page hooks
+//                        itself (HookMouseWheel(this, this)) each time it shows a page, and
+//                        the navigation unhooks it before another page is shown;
 //   PopUpMenu(command)   a command of the main window's pop-up menu (only the board);
 //   RefuseUnload()       the page's unload handler: true keeps it open. By default a page
 //                        answers CanUnloadChild, so a pending edit that the command bar
@@ -16,6 +18,8 @@
 // Closing a page (close()) runs RefuseUnload; an accepted close deletes the window.
 
 #include <QWidget>
+
+#include "platform/gui/MSistFun.h"
 
 namespace dd::core {
 
@@ -32,13 +36,13 @@ enum class PopUpCommand {
     PrekliciVse,        // Cancel all (F11)
 };
 
-class PageWindow : public QWidget {
+class PageWindow : public QWidget, public gui::MouseWheelTarget {
     Q_OBJECT
   public:
     explicit PageWindow(QWidget* parent = nullptr);
 
     virtual void PrikaziForm(int pageId) = 0;
-    virtual void MouseWheel(int keys, int delta, int x, int y);
+    void MouseWheel(int& keys, int& delta, int& x, int& y) override;
     virtual void PopUpMenu(PopUpCommand command);
 
   protected:
