@@ -149,6 +149,10 @@ bool Navigation::ShowPageWindow(int pageId) {
         tabStrip_->PagePlaced[rowIndex] = true;
     }
     ensureBackground()->Nastavi(row.withCommandBar);
+    // The frame was brought forward to hide the previous page; the page and a shown command
+    // bar go back in front of it.
+    current_->raise();
+    if (commandBarWindow_ && commandBarWindow_->isVisible()) commandBarWindow_->raise();
     return true;
 }
 

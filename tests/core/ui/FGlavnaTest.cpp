@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include "core/IniFile.h"
 #include "core/MBaza.h"
@@ -240,6 +241,10 @@ TEST_F(FGlavnaTest, NothingToReopenShowsTheOptionSchoolName) {
     FOProgramu about(window.get());
     EXPECT_EQ(about.Label1Text(), "DadadeDeziv  1.2.3");
     EXPECT_EQ(about.Label2Text(), "Hill School");
+    about.show();
+    QTest::keyClick(&about, Qt::Key_Return);
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+    EXPECT_FALSE(about.isVisible());
 }
 
 TEST_F(FGlavnaTest, MissingRecentProjectIsWarnedAndStaysListed) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include "controls/VoComndBar.h"
 #include "controls/VoTabStrip.h"
@@ -137,6 +138,11 @@ TEST_F(NavigationTest, AnotherTabOfTheGroupHidesThePageWithoutClosingIt) {
     strip()->ClickMainTab(0);
     EXPECT_EQ(current(), buildings.data());
     EXPECT_TRUE(buildings->isVisible());
+    // The page and the command bar stay in front of the frame behind the pages.
+    QObjectList stack = client->children();
+    int frame = stack.indexOf(nav->TabStripBackground());
+    EXPECT_GT(stack.indexOf(buildings.data()), frame);
+    EXPECT_GT(stack.indexOf(nav->CommandBarWindow()), frame);
 }
 
 TEST_F(NavigationTest, PageThatRefusesToCloseKeepsItsGroup) {
@@ -209,6 +215,11 @@ TEST_F(NavigationTest, CtrlDigitReachesTheTabStripOfTheGroup) {
     key = Qt::Key_2;
     EXPECT_TRUE(CheckTabSelect(key, 2));
     EXPECT_EQ(currentPage(), 114);
+    // The same keys typed on a page: Ctrl+Shift+3 picks the third sub tab.
+    QTest::keyClick(current(), Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(currentPage(), 116);
+    QTest::keyClick(current(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(currentPage(), 111);
 }
 
 TEST_F(NavigationTest, EveryMappedPageOpensAWindowThatNamesIt) {
