@@ -92,6 +92,17 @@ void SetCommandBarDataChanged();
 // The busy state: the wait pointer while set; page and command-bar keys are ignored.
 void SetBusy(bool busy);
 bool Busy();
+// Busy for its lifetime: SetBusy(true) now, SetBusy(false) on every way out (unless a message
+// shown meanwhile has ended the busy state already).
+class ScopedBusy {
+  public:
+    ScopedBusy() { SetBusy(true); }
+    ~ScopedBusy() {
+        if (Busy()) SetBusy(false);
+    }
+    ScopedBusy(const ScopedBusy&) = delete;
+    ScopedBusy& operator=(const ScopedBusy&) = delete;
+};
 
 // Lets pending window events run once. Guarded against re-entry.
 void DoEvents();

@@ -4,6 +4,7 @@
 
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
+#include "core/MGlavni.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/sys/Random.h"
 
@@ -136,4 +137,20 @@ TEST_F(StatusLine, BusyIndicatorDrawsAFreshRowOfDigits) {
     EXPECT_TRUE(line.TextSet());
     line.ShowDelam();
     EXPECT_NE(cell(0), row);
+}
+
+TEST_F(StatusLine, MessageInterfaceReachesTheSharedLine) {
+    dd::core::SetStatusLine(&line);
+    line.setDataChanged(true);
+    dd::core::ShowMessage(dd::core::kMsgStatusWarning, "Label # is taken.", QString("1A"));
+    EXPECT_EQ(cell(0), "Label  '1A' is taken. ");
+    EXPECT_EQ(colour(0), 9);
+    EXPECT_EQ(cell(1), "Chg");  // a message does not remove the mark
+    dd::core::ClearStatusText();
+    EXPECT_EQ(cell(0), "");
+    EXPECT_EQ(colour(0), 7);
+    EXPECT_FALSE(line.TextSet());
+    dd::core::SetStatusDataChanged(false);
+    EXPECT_EQ(cell(1), "");
+    dd::core::SetStatusLine(nullptr);
 }

@@ -166,6 +166,17 @@ TEST_F(MessageInterface, AnyMessageEndsTheBusyState) {
     EXPECT_EQ(h.pointer, (std::vector<bool>{true, false}));
 }
 
+TEST_F(MessageInterface, ScopedBusyEndsOnEveryWayOut) {
+    try {
+        ScopedBusy busy;
+        EXPECT_TRUE(Busy());
+        throw std::runtime_error("failed");
+    } catch (const std::exception&) {
+    }
+    EXPECT_FALSE(Busy());
+    EXPECT_EQ(h.pointer, (std::vector<bool>{true, false}));
+}
+
 TEST_F(MessageInterface, ConfirmActionRestoresBusyOnlyWhenConfirmed) {
     const QString t1 = "Confirm deletion of turn #.";
     const QString t2 = "It will be deleted from all programs, arrangements, and timetables.";
