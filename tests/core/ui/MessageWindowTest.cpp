@@ -129,6 +129,11 @@ TEST(FSporocilo, KeysAnswerByTheirKeyboardKeyAndEverythingElseIsSwallowed) {
     window.show();
     QTest::mouseClick(window.gumb(0), Qt::LeftButton);
     EXPECT_EQ(window.Odgovor(), 0);
+
+    window.Init("Closed", 3, {46, 47});
+    window.show();
+    window.close();  // closed in another way: the last key
+    EXPECT_EQ(window.Odgovor(), 1);
 }
 
 TEST(FSporocilo, LayoutFollowsTextIconAndButtons) {
