@@ -80,8 +80,8 @@ FOProgramu::FOProgramu(QWidget* parent)
     label2_->setGeometry(gui::twipsToPixels(120), label2Top, label2Width, label2Height);
 
     int keyTop = label2Top + label2Height + gui::twipsToPixels(150);
-    int keyHeight = gui::twipsToPixels(375);
-    int keyWidth = gui::twipsToPixels(1215);
+    int keyHeight = gui::twipsToPixels(570);
+    int keyWidth = gui::twipsToPixels(975);
     int width = gui::twipsToPixels(kWidthTwips);
     zapriB_->setGeometry((width - keyWidth) / 2, keyTop, keyWidth, keyHeight);
     setFixedSize(width, keyTop + keyHeight + gui::twipsToPixels(480));
