@@ -101,13 +101,13 @@ void Construction::SeedFromClock() {
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
-Preparation Construction::Prepare() {
+Preparation Construction::Prepare(const OverlapReporter& report) {
     saved_ = false;
     LoadContext context;
     context.ArrangementId = arrangementId_;
     context.TimetableId = timetableId_;
     context.TurnId = turnId_;
-    LoadTimetable(conn_, model_, context, true);
+    LoadTimetable(conn_, model_, context, true, report);
     if (LastPosition(model_.ModelBlocks) < 1) return Preparation::NotEnoughData;
     PrepareLoaded();
     if (frames_.HoursToPlace <= 0) return Preparation::NothingToPlace;
@@ -124,10 +124,14 @@ void Construction::PrepareLoaded(const FirstPeriods* firstPeriods) {
     DolociObremenitveProstorov(model_, frames_);
 }
 
-void Construction::Construct() {
+void Construction::Begin() {
     startTimeMs_ = dd::sys::monotonicMs();
     progressBase_ = progressLeft_ = frames_.HoursToPlace;
     UpdateStatus();
+}
+
+void Construction::Construct() {
+    Begin();
     SestaviUrnik();
     if (options_.UseGeneralRooms) UseGeneralRooms();
     if (options_.ContinueUntilStopped) RunThirdRound();

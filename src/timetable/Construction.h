@@ -28,6 +28,7 @@
 
 #include "platform/sys/Random.h"
 #include "timetable/ConstructionFrames.h"
+#include "timetable/TimetableLoader.h"
 #include "timetable/TimetableModel.h"
 
 namespace dd::db {
@@ -77,7 +78,8 @@ class Construction {
 
     // Loads the model and builds frames and loads (PripraviZaSestavljanje and the checks of a
     // Construct press).
-    Preparation Prepare();
+    // Overlapping lessons that the load deletes are shown through report.
+    Preparation Prepare(const OverlapReporter& report = {});
     // Builds frames, loads and totals on a model that is already loaded (no database read
     // but the first periods when none are given).
     void PrepareLoaded(const FirstPeriods* firstPeriods = nullptr);
@@ -85,6 +87,9 @@ class Construction {
 
     // Runs the rounds the options ask for; the counters start here.
     void Construct();
+    // Starts the clock and the progress counters (the first thing Construct does); for
+    // callers that run the rounds one by one.
+    void Begin();
 
     // Round one and its parts.
     void SestaviUrnik();

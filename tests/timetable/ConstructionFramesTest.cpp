@@ -49,6 +49,9 @@ struct FrameCase {
     int weekly;
     std::set<Cell> usable;
 };
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UnitFrameTest : public ::testing::TestWithParam<FrameCase> {};
 

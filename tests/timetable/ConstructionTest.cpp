@@ -346,6 +346,9 @@ struct DisplaceCase {
     int blockLength;
     bool displaced;
 };
+void PrintTo(const DisplaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ThirdRoundTest : public ConstructionFixture,
                        public ::testing::WithParamInterface<DisplaceCase> {};
