@@ -1,0 +1,62 @@
+#include "controls/MoverList.h"
+
+namespace dd::controls {
+
+namespace {
+const QString kIdGap(100, QLatin1Char(' '));
+}
+
+MoverList::MoverList(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUniformItemSizes(true);
+}
+
+QString MoverList::DisplayPart(const QString& text) {
+    const int gap = text.indexOf(kIdGap);
+    return gap < 0 ? text : text.left(gap);
+}
+
+int MoverList::AddItem(const QString& text) {
+    const QString key = text.toCaseFolded();
+    int at = count();
+    for (int i = 0; i < count(); ++i) {
+        if (QString::localeAwareCompare(key, ItemText(i).toCaseFolded()) < 0) {
+            at = i;
+            break;
+        }
+    }
+    auto* item = new QListWidgetItem(DisplayPart(text));
+    item->setData(Qt::UserRole, text);
+    insertItem(at, item);
+    return at;
+}
+
+QString MoverList::ItemText(int index) const {
+    const QListWidgetItem* it = item(index);
+    return it ? it->data(Qt::UserRole).toString() : QString();
+}
+
+QStringList MoverList::ItemTexts() const {
+    QStringList out;
+    for (int i = 0; i < count(); ++i) out << ItemText(i);
+    return out;
+}
+
+int MoverList::ListIndex() const {
+    const QList<QListWidgetItem*> sel = selectedItems();
+    return sel.isEmpty() ? -1 : row(sel.first());
+}
+
+void MoverList::setListIndex(int index) {
+    if (index < 0 || index >= count()) {
+        clearSelection();
+        setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+        Q_EMIT ListIndexSet(-1);
+        return;
+    }
+    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    Q_EMIT ListIndexSet(index);
+}
+
+}  // namespace dd::controls

@@ -1,0 +1,158 @@
+#pragma once
+// Edits a set by moving items between two lists side by side: the left list holds the
+// members, the right list the candidates. Layout unit: twips.
+//
+// Both lists are filled from recordsets; with IdField set each item carries its record's
+// id after 100 blanks (MoverList). The control records, per key (the id as text, or the
+// whole item without IdField), whether it entered or left the left list since the set was
+// loaded: AddedItems and RemovedItems. A key that goes out and comes back cancels itself,
+// so the page writes only real changes. With ConstantList the right list is a catalogue
+// that never changes and from which copies are taken.
+//
+// The control is read-only (Locked) outside editing; the focus chain unlocks it when the
+// page enters editing, which also empties the two records. The page can refuse a move in
+// OpClick and refill a right list in ListChanged.
+
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+#include <functional>
+
+namespace dd::db {
+class Recordset;
+}
+
+class QLabel;
+class QPushButton;
+
+namespace dd::controls {
+
+class MoverList;
+
+class VoMoverBox : public QWidget {
+    Q_OBJECT
+  public:
+    explicit VoMoverBox(QWidget* parent = nullptr);
+
+    dd::db::Recordset* RowSourceLeft() const { return source_[0]; }
+    void setRowSourceLeft(dd::db::Recordset* rs);
+    dd::db::Recordset* RowSourceRight() const { return source_[1]; }
+    void setRowSourceRight(dd::db::Recordset* rs);
+    QString ListFieldLeft() const { return listField_[0]; }
+    void setListFieldLeft(const QString& field) { listField_[0] = field; }
+    QString ListFieldRight() const { return listField_[1]; }
+    void setListFieldRight(const QString& field) { listField_[1] = field; }
+    QString IdField() const { return idField_; }
+    void setIdField(const QString& field) { idField_ = field; }
+
+    bool Locked() const { return locked_; }
+    void setLocked(bool locked);
+    bool ConstantList() const { return constantList_; }
+    void setConstantList(bool on) { constantList_ = on; }
+    void setMoveAllAllowed(bool on) { moveAllAllowed_ = on; }
+    bool MoveAllAllowed() const { return moveAllAllowed_; }
+    void setSmallFont(bool on);
+    void setSkupaj(const QString& text);
+    void setDodatenOkvirWidth(int twips) { extraWidth_ = twips; }
+    int NextControl() const { return next_; }
+    void setNextControl(int index) { next_ = index; }
+    int PreviousControl() const { return previous_; }
+    void setPreviousControl(int index) { previous_ = index; }
+    void Validate(bool& cancel) { cancel = false; }
+
+    QString AddedItems(int i) const { return added_.value(i); }
+    QString RemovedItems(int i) const { return removed_.value(i); }
+    int AddedItemsCount() const { return int(added_.size()); }
+    int RemovedItemsCount() const { return int(removed_.size()); }
+    MoverList* ListLeft() const { return list_[0]; }
+    MoverList* ListRight() const { return list_[1]; }
+    int ListTop() const { return listRect_[1].top(); }
+    int ListHeight() const { return listRect_[1].height(); }
+
+    void SetCaptions(const QVariant& title = {}, const QVariant& left = {},
+                     const QVariant& right = {});
+    // The ids of the left list (0) or the right list (other): element 0 a placeholder 0.
+    QVector<int> GetList(int index) const;
+    int ListCount(int index) const;
+    void SetObjFocusClrs(bool title, bool left, bool right);
+    void SetButtonVisibility();
+    void NapisiStevilo();
+    void FillIDLIsts();
+
+    // The move of a button (0 ">", 1 ">>", 2 "<", 3 "<<"), as a click runs it.
+    void OpClickMove(int index);
+
+    // Where Up on the first left item and Down on the last right item go: the focus chain
+    // of the page (none: the focus stays).
+    std::function<void(bool forward)> chainStep;
+
+    // Twips geometry of the parts, as the last layout left it.
+    QRect ListRect(int i) const { return listRect_[i]; }
+    QRect ButtonRect(int i) const { return buttonRect_[i]; }
+    QRect PlateRect() const { return plateRect_; }
+    QPushButton* Button(int i) const { return op_[i]; }
+    QLabel* CaptionLabel(int i) const { return label_[i]; }
+    QString CountText() const;
+    int ActiveList() const { return active_; }
+    QWidget* Past() const { return past_; }
+
+  Q_SIGNALS:
+    void OpClick(int index, bool& cancel);
+    void ListDblClick(int& index);
+    void GotInnerFocus(int& index);
+    void ListChanged();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+  private:
+    void fill(int side);
+    void moveItems(int index);
+    void leaves(const QString& key);
+    void enters(const QString& key);
+    QString keyOf(const QString& text) const;
+    void idleButtons();
+    void restoreCaptions();
+    void typeAhead(int side, const QString& typed);
+    void search(int side);
+    void selectByCode(int side, int index);
+    void layoutParts();
+    bool listKey(int side, QKeyEvent* event);
+    void listFocusIn(int side);
+    void listFocusOut(int side);
+
+    dd::db::Recordset* source_[2] = {nullptr, nullptr};
+    QString listField_[2];
+    QString idField_;
+    bool locked_ = true;
+    bool constantList_ = false;
+    bool moveAllAllowed_ = true;
+    QString skupaj_;
+    int extraWidth_ = 0;
+    int next_ = -1;
+    int previous_ = -1;
+    int active_ = 0;
+    int remembered_[2] = {0, 0};
+    QVector<int> ids_[2];
+    QStringList added_;
+    QStringList removed_;
+    QString typed_;
+    QString captions_[3];
+    bool buttonPressed_ = false;
+    bool selectingByCode_ = false;
+
+    MoverList* list_[2];
+    QPushButton* op_[4];
+    QLabel* label_[3];
+    QWidget* band_[3];
+    QLabel* plate_;
+    QLabel* countLabel_;
+    QWidget* past_;
+    QRect listRect_[2];
+    QRect buttonRect_[4];
+    QRect plateRect_;
+};
+
+}  // namespace dd::controls

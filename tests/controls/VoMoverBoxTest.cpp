@@ -1,0 +1,252 @@
+// The mover box: filling with hidden ids and the exclusion of members, the record of added
+// and removed keys, the catalogue mode, a refused move, type-ahead, the buttons, the count
+// line, the read-only state and the layout.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "controls/MoverList.h"
+#include "controls/VoMoverBox.h"
+#include "platform/db/Recordset.h"
+
+using namespace dd;
+using dd::controls::VoMoverBox;
+
+namespace {
+
+void fillRs(db::Recordset& rs, const QList<std::pair<int, QString>>& rows) {
+    if (rs.isOpen()) rs.close();
+    rs = db::Recordset();
+    rs.appendField("ID", db::FieldType::Integer);
+    rs.appendField("OZNAKA", db::FieldType::VarWChar, 20);
+    rs.openInMemory();
+    for (const auto& [id, label] : rows) {
+        rs.addNew();
+        rs.setValue("ID", id);
+        rs.setValue("OZNAKA", label);
+        rs.update();
+    }
+}
+
+QStringList shown(const controls::MoverList* list) {
+    QStringList out;
+    for (const QString& t : list->ItemTexts()) out << controls::MoverList::DisplayPart(t);
+    return out;
+}
+
+class MoverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        box.resize(400, 250);
+        box.setIdField("ID");
+        box.setListFieldLeft("OZNAKA");
+        box.setListFieldRight("OZNAKA");
+    }
+    void load(const QList<std::pair<int, QString>>& left,
+              const QList<std::pair<int, QString>>& right) {
+        fillRs(leftRs, left);
+        fillRs(rightRs, right);
+        box.setRowSourceLeft(&leftRs);
+        box.setRowSourceRight(&rightRs);
+        box.setLocked(false);
+    }
+    // Selects an item of a list as a click would and runs a button.
+    void move(int button, int index) {
+        const int side = button < 2 ? 0 : 1;
+        (side == 0 ? box.ListLeft() : box.ListRight())->setListIndex(index);
+        box.OpClickMove(button);
+    }
+    QStringList added() const {
+        QStringList out;
+        for (int i = 0; i < box.AddedItemsCount(); ++i) out << box.AddedItems(i);
+        return out;
+    }
+    db::Recordset leftRs, rightRs;
+    VoMoverBox box;
+};
+
+TEST_F(MoverTest, FillingSkipsMembersUnlessCatalogueOrWithoutIds) {
+    load({{2, "MATH"}}, {{1, "ART"}, {2, "MATH"}, {3, "bio"}});
+    EXPECT_EQ(shown(box.ListRight()), QStringList({"ART", "bio"}));
+    EXPECT_EQ(box.ListLeft()->ItemText(0), "MATH" + QString(100, ' ') + "2");
+    EXPECT_EQ(box.GetList(1), QVector<int>({0, 1, 3}));
+    EXPECT_EQ(box.GetList(0), QVector<int>({0, 2}));
+
+    box.setConstantList(true);
+    box.setRowSourceRight(&rightRs);
+    EXPECT_EQ(box.ListCount(1), 3);
+
+    VoMoverBox plain;
+    plain.setListFieldLeft("OZNAKA");
+    plain.setListFieldRight("OZNAKA");
+    plain.setRowSourceLeft(&leftRs);
+    plain.setRowSourceRight(&rightRs);
+    EXPECT_EQ(shown(plain.ListRight()), QStringList({"ART", "bio", "MATH"}));
+    EXPECT_EQ(plain.GetList(0), QVector<int>({0}));
+}
+
+TEST_F(MoverTest, KeysRecordOnlyRealChanges) {
+    load({{1, "A"}}, {{2, "B"}, {3, "C"}, {4, "D"}});
+    QSignalSpy changed(&box, &VoMoverBox::ListChanged);
+    move(0, 0);  // A out
+    move(2, 0);  // A back in
+    EXPECT_EQ(box.AddedItemsCount(), 0);
+    EXPECT_EQ(box.RemovedItemsCount(), 0);
+    EXPECT_EQ(changed.count(), 2);
+
+    // B, C, D in, then B out again: the last entry takes B's place.
+    move(2, 0);
+    move(2, 0);
+    move(2, 0);
+    EXPECT_EQ(added(), QStringList({"2", "3", "4"}));
+    move(0, shown(box.ListLeft()).indexOf("B"));
+    EXPECT_EQ(added(), QStringList({"4", "3"}));
+    EXPECT_EQ(box.RemovedItemsCount(), 0);
+
+    // All out: the added ones cancel, A is removed.
+    box.OpClickMove(1);
+    EXPECT_EQ(box.AddedItemsCount(), 0);
+    EXPECT_EQ(box.RemovedItems(0), "1");
+    EXPECT_EQ(box.ListCount(0), 0);
+    box.OpClickMove(3);
+    EXPECT_EQ(box.RemovedItemsCount(), 0);
+    EXPECT_EQ(box.ListCount(1), 0);
+    EXPECT_EQ(box.GetList(0), QVector<int>({0, 1, 2, 3, 4}));
+
+    // A new left source starts a new record.
+    move(0, 0);
+    box.setRowSourceLeft(&leftRs);
+    EXPECT_EQ(box.RemovedItemsCount(), 0);
+}
+
+TEST_F(MoverTest, CatalogueGivesCopies) {
+    box.setConstantList(true);
+    load({}, {{5, "PE"}, {6, "ART"}});
+    move(2, 1);
+    move(2, 1);
+    EXPECT_EQ(shown(box.ListLeft()), QStringList({"PE", "PE"}));
+    EXPECT_EQ(added(), QStringList({"5", "5"}));
+    EXPECT_EQ(box.ListCount(1), 2);
+    move(0, 0);
+    EXPECT_EQ(box.ListCount(0), 1);
+    EXPECT_EQ(box.ListCount(1), 2);
+    EXPECT_EQ(added(), QStringList({"5"}));
+}
+
+TEST_F(MoverTest, RefusedMoveChangesNothing) {
+    load({{1, "O'Brien"}}, {{2, "B"}});
+    box.setSkupaj("Num. stud.");
+    const QString countBefore = box.CountText();
+    QSignalSpy changed(&box, &VoMoverBox::ListChanged);
+    int clicks = 0;
+    QObject::connect(&box, &VoMoverBox::OpClick, [&](int index, bool& cancel) {
+        ++clicks;
+        EXPECT_EQ(index, 0);
+        EXPECT_EQ(leftRs.value("OZNAKA").toString(), "O'Brien");  // source on the item
+        cancel = true;
+    });
+    move(0, 0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(box.ListCount(0), 1);
+    EXPECT_EQ(box.ListCount(1), 1);
+    EXPECT_EQ(box.RemovedItemsCount(), 0);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(box.CountText(), countBefore);
+}
+
+TEST_F(MoverTest, CountLineFollowsTheLeftList) {
+    box.setSkupaj("Num. stud.");
+    EXPECT_EQ(box.CountText(), "Num. stud.: 0");
+    load({{1, "A"}, {2, "B"}}, {{3, "C"}});
+    EXPECT_EQ(box.CountText(), "Num. stud.: 2");
+    move(2, 0);
+    EXPECT_EQ(box.CountText(), "Num. stud.: 3");
+    box.OpClickMove(1);
+    EXPECT_EQ(box.CountText(), "Num. stud.: 0");
+}
+
+TEST_F(MoverTest, TypeAheadDropsWhatMatchesNothing) {
+    load({{1, "MARS"}, {2, "MATH"}, {3, "ART"}}, {});
+    box.SetCaptions("Title", "Members", "Others");
+    box.show();
+    box.ListLeft()->setFocus();
+    QTest::keyClicks(box.ListLeft(), "ma");
+    EXPECT_EQ(box.ListLeft()->ListIndex(), 1);  // ART, MARS, MATH
+    QTest::keyClicks(box.ListLeft(), "x");
+    EXPECT_EQ(box.CaptionLabel(1)->text(), "MA");
+    EXPECT_EQ(box.ListLeft()->ListIndex(), 1);
+    QTest::keyClick(box.ListLeft(), Qt::Key_T);
+    EXPECT_EQ(box.ListLeft()->ListIndex(), 2);
+    QTest::keyClick(box.ListLeft(), Qt::Key_Delete);
+    EXPECT_EQ(box.ListLeft()->ListIndex(), -1);
+    EXPECT_EQ(box.CaptionLabel(1)->text(), "Members");
+}
+
+TEST_F(MoverTest, ButtonsFollowTheActiveListAndMoveAll) {
+    load({{1, "A"}}, {{2, "B"}});
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    auto visible = [this] {
+        QString s;
+        for (int i = 0; i < 4; ++i) s += box.Button(i)->isVisibleTo(&box) ? '1' : '0';
+        return s;
+    };
+    box.setLocked(true);
+    EXPECT_EQ(visible(), "0011");
+    EXPECT_FALSE(box.Button(2)->isEnabled());
+    box.setLocked(false);
+    box.ListRight()->setFocus();
+    box.SetButtonVisibility();
+    EXPECT_EQ(box.ActiveList(), 1);
+    EXPECT_EQ(visible(), "0011");
+    EXPECT_TRUE(box.Button(2)->isEnabled());
+
+    // Ins moves the selected right item; Shift+Ins does nothing without move-all.
+    box.setMoveAllAllowed(false);
+    box.SetButtonVisibility();
+    EXPECT_EQ(visible(), "0010");
+    box.ListRight()->setListIndex(0);
+    box.ListRight()->setFocus();
+    QTest::keyClick(box.ListRight(), Qt::Key_Insert);
+    EXPECT_EQ(box.ListCount(0), 2);
+    box.ListLeft()->setFocus();
+    QTest::keyClick(box.ListLeft(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(box.ListCount(0), 2);
+    EXPECT_EQ(visible(), "1000");
+}
+
+TEST_F(MoverTest, ReadOnlyBoxMovesNothing) {
+    load({{1, "A"}}, {{2, "B"}});
+    box.setLocked(true);
+    box.show();
+    const QRect item = box.ListRight()->visualItemRect(box.ListRight()->item(0));
+    QTest::mouseDClick(box.ListRight()->viewport(), Qt::LeftButton, {}, item.center());
+    QTest::keyClick(box.ListRight(), Qt::Key_Insert);
+    EXPECT_EQ(box.ListCount(0), 1);
+    EXPECT_EQ(box.ListCount(1), 1);
+    EXPECT_EQ(box.ListRight()->ListIndex(), -1);
+}
+
+TEST_F(MoverTest, LayoutInTwips) {
+    VoMoverBox b;
+    b.resize(4245 / 15, 3000 / 15);
+    b.show();
+    const int L = int(std::nearbyint((4245 - 160 - 375) / 2.0));  // 1855
+    EXPECT_EQ(b.ListRect(0), QRect(0, 720, L, 2280));
+    EXPECT_EQ(b.ListRect(1), QRect(L + 535, 720, L, 2280));
+    EXPECT_EQ(b.ButtonRect(0).topLeft(), QPoint(L + 80, 720 + 1140 - 330));
+    EXPECT_EQ(b.ButtonRect(1).top(), 720 + 1140 + 50);
+    EXPECT_EQ(b.ListTop(), 720);
+    b.setDodatenOkvirWidth(600);
+    b.setSkupaj("Num. stud.");
+    EXPECT_EQ(b.ListRect(0), QRect(0, 735, 1555, 3000 - 735 - 330));
+    EXPECT_EQ(b.PlateRect(), QRect(0, 2700, 1555, 300));
+    EXPECT_EQ(b.ListHeight(), 3000 - 735);
+}
+
+}  // namespace
