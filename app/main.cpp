@@ -1,5 +1,7 @@
-// The program: installs the real dialog back end and the font substitutions, registers the
-// page windows of the subsystems and runs the main window's start-up.
+// The program: installs the real dialog back end, the font substitutions and the message
+// windows, then runs the main window's start-up. A subsystem whose windows serve pages
+// registers them here, before the start-up (core/ui/PageRegistry.h); a page without a
+// registered window is shown by a placeholder.
 
 #include <QApplication>
 
@@ -14,10 +16,13 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("DadadeDeziv");
     QApplication::setOrganizationName("DadadeDeziv");
     dd::gui::installFontSubstitutions();
-    dd::gui::setDialogBackend(std::make_unique<dd::gui::QtDialogBackend>());
+    auto backend = std::make_unique<dd::gui::QtDialogBackend>();
+    dd::gui::QtDialogBackend* dialogs = backend.get();
+    dd::gui::setDialogBackend(std::move(backend));
     // Messages, questions and the progress window in the program's own message window.
     dd::core::ui::MessageWindows messageWindows;
     dd::core::FGlavna window;
+    dialogs->setParentWindow(&window);
     dd::core::FGlavna::StartupOptions options;
     options.version = QStringLiteral(DADA_VERSION);
     options.appFolder = QCoreApplication::applicationDirPath();

@@ -178,8 +178,6 @@ void VoTabStrip::applyMain(int main) {
     mainRow_->select(main);
     const MainTabEntry& entry = entries_[main];
     rebuildSubRow(entry);
-    bool withSubRow = entry.subs.size() > 1;
-    Q_EMIT SubRowShown(withSubRow);
     currentMain_ = main;
     int pageId = pageIdOf(main);
     core::RememberedTabs(group_) = {main, pageId};

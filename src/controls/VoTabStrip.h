@@ -74,8 +74,6 @@ class VoTabStrip : public QWidget {
   Q_SIGNALS:
     void BeforeTabClick(bool& cancel, bool& someActionDone);
     void TabClick(int pageId);
-    // The sub row was shown or hidden: the frame around the page follows it.
-    void SubRowShown(bool visible);
     // A mouse button went down on a row.
     void ActivatedWithMouse();
     // A selection that changed nothing: the focus belongs back to the page.

@@ -57,10 +57,6 @@ void FTabStrip::Prikazi(int group, const QString& title) {
     tabStrip_->ShowTab(group);
 }
 
-void FTabStrip::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-}
-
 void FTabStrip::closeEvent(QCloseEvent* event) {
     navigation_->SetCurrentChildForm(nullptr);
     event->accept();

@@ -31,7 +31,6 @@ class FTabStrip : public QWidget {
     std::vector<bool> PagePlaced;
 
   protected:
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:

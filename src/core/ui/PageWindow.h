@@ -16,6 +16,12 @@
 //                        cannot accept keeps the page; pages without the record-editing
 //                        protocol override it.
 // Closing a page (close()) runs RefuseUnload; an accepted close deletes the window.
+//
+// A subsystem makes its windows reachable with RegisterPageWindow (core/ui/PageRegistry.h)
+// under the window name of the page map (core/PageMap.h); the program calls each
+// subsystem's registration at start-up. While a page prepares itself it may ask
+// TabLoaded(pageId, true) (one-time preparation), SetHeaderText and CurrentChildForm
+// (core/ui/Navigation.h).
 
 #include <QWidget>
 
