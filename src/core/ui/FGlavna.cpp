@@ -361,7 +361,7 @@ void FGlavna::MenuProjektUvoz_Click() {
     navigation_->PlaceCommandBar();
     navigation_->PlaceChildForm(true);
     navigation_->ShowCommandBar();
-    window->PrikaziForm(0);
+    window->PrikaziForm(-1);
 }
 
 void FGlavna::MenuOdpriProjekt_Click() {

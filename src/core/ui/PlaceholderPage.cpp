@@ -44,7 +44,12 @@ PlaceholderPage::PlaceholderPage(const QString& windowName, QWidget* parent)
 
 void PlaceholderPage::PrikaziForm(int pageId) {
     pageId_ = pageId;
-    label_->setText(QString("%1\nPage %2: %3").arg(windowName_).arg(pageId).arg(PageTitle(pageId)));
+    // A window shown outside the tabs (the import window) has no page id.
+    if (pageId < 0)
+        label_->setText(windowName_);
+    else
+        label_->setText(
+            QString("%1\nPage %2: %3").arg(windowName_).arg(pageId).arg(PageTitle(pageId)));
     show();
     raise();
     setEnabled(true);
