@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoFrame.h"
 #include "controls/VoTabStrip.h"
 #include "core/PageMap.h"
 #include "core/ui/Navigation.h"
@@ -167,11 +169,17 @@ TEST_F(NavigationTest, PendingEditThatCannotBeAcceptedKeepsTabAndGroup) {
     registerRefusingBuildings();
     nav->ShowTabGroup(2, "Elementary data");
     bool accepts = false;
-    QObject::connect(nav->CommandBar(), &dd::controls::VoComndBar::PendingEditCheck,
-                     [&](bool& cancel, bool& done) {
-                         cancel = !accepts;
-                         done = accepts;
-                     });
+    dd::controls::VoComndBarClient client;
+    dd::controls::VoFrame frame;
+    QObject::connect(&client, &dd::controls::VoComndBarClient::AcceptEdit,
+                     [&](bool& cancel) { cancel = !accepts; });
+    dd::controls::VoComndBar* bar = nav->CommandBar();
+    SetBusy(false);  // the page above does not switch it off when shown
+    bar->Init(&client, &frame, {4, 12});
+    bar->UpdateStatus(false);
+    bar->ButtonPress(true, {4});
+    bar->SetDataChanged();
+    ASSERT_EQ(bar->State(), dd::controls::VoComndBar::kEdit);
     strip()->ClickMainTab(2);
     EXPECT_EQ(currentPage(), 7);
     nav->ShowTabGroup(5, "Management");
@@ -179,6 +187,7 @@ TEST_F(NavigationTest, PendingEditThatCannotBeAcceptedKeepsTabAndGroup) {
     accepts = true;
     strip()->ClickMainTab(2);
     EXPECT_EQ(currentPage(), 11);
+    EXPECT_EQ(bar->State(), dd::controls::VoComndBar::kBrowse);
 }
 
 TEST_F(NavigationTest, CloseChildFormsKeepsOnlyTheFirstThreeWindows) {

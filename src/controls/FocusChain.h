@@ -1,0 +1,45 @@
+#pragma once
+// The keyboard focus chain of a data page's input frame, and the key handling of the
+// controls inside it.
+//
+// A container (VoFrame) lists its controls by position (ContContr). InitControlChain links
+// every control with a Tag into a circle in TabIndex order: each member keeps the positions
+// of its neighbours (NextControl, PreviousControl), the container the positions of the
+// members tagged "F" and "L". Enter, Tab, Shift+Tab and the Up and Down arrows walk the
+// circle; a move forward validates the member that is left, a move back does not. A member
+// is a focus target only while it is not locked, is a tab stop and is visible.
+//
+// Keys use the desktop's virtual-key codes (platform/gui/MSistFun.h) and a shift mask of
+// 1 Shift, 2 Ctrl, 4 Alt. A handled key comes back as 0 (or the function returns true).
+// The page's own dispatch (HandleFormKeyDown) sits with the windows, which know the tab
+// strip and the current page.
+
+class QWidget;
+
+namespace dd::controls {
+
+class VoFrame;
+
+inline constexpr int kChainMaxMembers = 50;
+
+void InitControlChain(VoFrame* container);
+// Locks (editable false) or unlocks every tab-stop member; with focusFirst the first visible
+// member gets the focus when unlocking, the page's "Past" box when locking.
+void SetChainEditable(VoFrame* container, bool editable, bool focusFirst);
+// Validates ctrl and moves on; true when the key that caused it is consumed.
+bool FocusNextControl(QWidget* ctrl);
+// Moves back without validation.
+void FocusPreviousControl(QWidget* ctrl);
+
+bool HandleFormEnterKey(int& keyCode, int shift, QWidget* ctrl);
+bool HandleControlKey(int& keyCode, int shift, QWidget* ctrl, bool listDropped);
+bool HandleArrowKeys(int& keyCode, int shift, QWidget* ctrl);
+bool IsCommandKey(int keyCode, int shift, int buttonId);
+
+// The window's active control: the input control (or other widget) that holds the focus,
+// seen from outside (a text field, not its inner text box).
+QWidget* ActiveControl();
+// The shift mask of Qt modifiers.
+int ShiftMaskOf(int qtModifiers);
+
+}  // namespace dd::controls
