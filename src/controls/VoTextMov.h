@@ -1,0 +1,103 @@
+#pragma once
+// Chooses the objects a printout covers: one recordset fills the source list, and the user
+// moves the wanted items into the chosen list; the page reads their ids (GetList,
+// GetListNum). Layout unit: twips.
+//
+// It moves like the mover box but keeps no record of additions and removals, cannot be
+// read-only and reports a move after it happened (OpClick). DefaultDisplay names the source
+// list: 1 (the right list, as every page uses it) or 0. A page restores a stored choice with
+// EmptyList(false) and AddItem for each id.
+
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace dd::db {
+class Recordset;
+}
+
+namespace dd::controls {
+
+class MoverList;
+
+class VoTextMov : public QWidget {
+    Q_OBJECT
+  public:
+    explicit VoTextMov(QWidget* parent = nullptr);
+
+    dd::db::Recordset* RowSource() const { return source_; }
+    void setRowSource(dd::db::Recordset* rs);
+    QString ListField() const { return listField_; }
+    void setListField(const QString& field) { listField_ = field; }
+    QString IdField() const { return idField_; }
+    void setIdField(const QString& field) { idField_ = field; }
+    int DefaultDisplay() const { return defaultDisplay_; }
+    void setDefaultDisplay(int list) { defaultDisplay_ = list == 0 ? 0 : 1; }
+    int VoTabIndexLeft = 0;
+    int VoTabIndexRight = 0;
+
+    void SetCaptions(const QVariant& title = {}, const QVariant& left = {},
+                     const QVariant& right = {});
+    // The chosen ids: element 0 empty, then the id text of each chosen item in list order.
+    QStringList GetList() const { return chosen_; }
+    QVector<int> GetListNum() const;
+    void SetInnerFocus(int index);
+    void EmptyList(bool toLeft);
+    void AddItem(int id);
+    void Find(const QString& prompt, bool names);
+    void FillList();
+    void SetButtonVisibility();
+    void SetObjFocusClrs(bool title, bool left, bool right);
+    // The move of a button (0 ">", 1 ">>", 2 "<", 3 "<<").
+    void OpMove(int index);
+
+    MoverList* List(int i) const { return list_[i]; }
+    QPushButton* Button(int i) const { return op_[i]; }
+    QLabel* CaptionLabel(int i) const { return label_[i]; }
+    QRect ListRect(int i) const { return listRect_[i]; }
+    QRect ButtonRect(int i) const { return buttonRect_[i]; }
+    int ActiveList() const { return active_; }
+
+  Q_SIGNALS:
+    void OpClick(int& index);
+    void RowChange(int& index);
+    void ListKeyDown(int& index, int& keyCode, int& shift);
+    void ListDblClick(int& index);
+    void GotInnerFocus(int& index);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    void rebuildChosen();
+    bool handleKey(int side, QKeyEvent* event);
+    void typeAhead(int side, const QString& typed);
+    void search(int side);
+    void restoreCaptions();
+    void layoutParts();
+
+    dd::db::Recordset* source_ = nullptr;
+    QString listField_;
+    QString idField_;
+    int defaultDisplay_ = 1;
+    QStringList chosen_{QString()};
+    int active_ = 1;
+    bool hasFocus_[2] = {false, false};
+    QString typed_;
+    QString captions_[3];
+
+    MoverList* list_[2];
+    QPushButton* op_[4];
+    QLabel* label_[3];
+    QWidget* band_[3];
+    QRect listRect_[2];
+    QRect buttonRect_[4];
+};
+
+}  // namespace dd::controls
