@@ -125,10 +125,15 @@ int SchemaVersion(Connection& connection) {
     return static_cast<int>(std::nearbyint(value));
 }
 
-QString MoveToBackup(const QString& path) {
+QString BackupName(const QString& path) {
     QString name = path + ".bak";
     for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
         name = path + ".bak" + QString::number(n);
+    return name;
+}
+
+QString MoveToBackup(const QString& path) {
+    const QString name = BackupName(path);
     std::error_code ec;
     std::filesystem::rename(path.toStdString(), name.toStdString(), ec);
     if (ec)
@@ -153,14 +158,6 @@ void EnsureTeacherCountColumn(Connection& project) {
         tx.commit();
     } catch (const DbError&) {
     }
-}
-
-bool UpgradeProject() {
-    if (SchemaVersion(ProjectConnection()) >= kSchemaVersion) return true;
-    ShowMessage(kMsgWarning,
-                QStringLiteral("Project # is formatted for older version of the program."),
-                Project().projectFileName);
-    return false;
 }
 
 bool CopyTable(const QString& table, const QString& sourcePath, Connection& target,

@@ -50,6 +50,8 @@ class SourceAttachment {
 // number. Throws DbError when the file has no settings table.
 int SchemaVersion(db::Connection& connection);
 
+// The name MoveToBackup would move the file to now.
+QString BackupName(const QString& path);
 // Moves the file to path + ".bak", or to ".bak1", ".bak2" ... when that name is taken, and
 // returns the new name. Throws DbError when the file cannot be moved.
 QString MoveToBackup(const QString& path);
@@ -76,8 +78,9 @@ bool CopyTableRows(const QString& table, db::Connection& source, db::Connection&
                    const QVariant& setValue = QVariant(), bool deleteFirst = true,
                    const QVariantList& whereParams = {});
 
-// True when the open project has the current schema; an older one is refused (the planner is
-// told), and the caller closes it.
+// True when the open project has the current schema or has been upgraded to it; false when
+// the planner declined or the upgrade failed, and the caller closes the project
+// (ProjectUpgrade.cpp).
 bool UpgradeProject();
 
 // The school-and-rooms set: the settings rows Ime_Sole and the two default norms, then

@@ -1,0 +1,70 @@
+#pragma once
+// Copies of a project's data into another file: the upgrade of an older project into a fresh
+// copy of the option database, and a new project made from parts of another project.
+//
+// The source file is attached to the target connection (ATTACH DATABASE ? AS src, the path
+// bound) and every table travels inside the target's transaction, so an operation either
+// completes or leaves the target as it found it. Schema versions differ in their tables and
+// columns: a table the source lacks is left out, a column it lacks keeps the target's
+// default, and a statement that names something the source lacks is skipped. Rows that the
+// target refuses by its keys and relations (a duplicate, a parent that was not copied) are
+// left out on purpose: that is how one arrangement's rows are taken from a file that holds
+// several, and how room links drop rooms that the option database does not know. Any other
+// failure reaches the caller as a DbError and undoes the whole operation.
+//
+// The caller attaches the source first when it wraps several copies in a transaction of its
+// own (SourceAttachment, ProjectCopy.h): SQLite attaches no file inside a transaction.
+
+#include <QString>
+
+namespace dd::db {
+class Connection;
+}
+
+namespace dd::core {
+
+// The arrangement selector: every arrangement, or an arrangement id.
+inline constexpr int kAllArrangements = -1;
+// The timetable selector: every timetable with the calendar, absences and substitutions;
+// a timetable id (0 or more) copies that timetable alone; kNoTimetable copies none.
+inline constexpr int kAllTimetables = -1;
+inline constexpr int kNoTimetable = -2;
+
+// What a new project takes from another one besides its time structure and basic data.
+enum ImportMode : int {
+    kImportBasicData = 0,     // no arrangement, no student
+    kImportArrangement = 1,   // one arrangement with its students, no timetable
+    kImportWithTimetable = 2  // one arrangement and one of its timetables
+};
+
+// The school name, default norms, buildings, rooms and room groups (strict: only what the
+// source lacks is left out).
+void CopySchoolAndRoomsStrict(db::Connection& target);
+// Turns, shifts, periods and first periods.
+void CopyTimeStructureStrict(db::Connection& target);
+
+// Units, subjects, teachers, their general groups, reservations and room links; in an
+// upgrade (importMode false) also the students. source is the source file's own connection,
+// read for its schema version; the rows travel through the attachment of sourcePath.
+void CopyBasicData(const QString& sourcePath, db::Connection& source, db::Connection& target,
+                   bool importMode);
+
+// Arrangements with their programs, groups, elective sets, students and arrangement rows,
+// and the timetables that the selector asks for. Files older than version 7, whose programs
+// and "$" groups all arrangements shared, get a copy of them per arrangement numbered
+// old id + 1000 x arrangement id, and what no arrangement uses is removed afterwards.
+void CopyArrangements(const QString& sourcePath, db::Connection& source, db::Connection& target,
+                      int arrangement, int timetable);
+
+// Everything of the project at sourcePath into target (a fresh copy of the option database),
+// ending with Verzija "19": the upgrade's copy. All or nothing.
+void CopyOlderProject(const QString& sourcePath, db::Connection& source, db::Connection& target);
+
+// Fills the new project at targetPath (already a copy of the option database) from the
+// project at sourcePath: the time structure and basic data, and with kImportArrangement or
+// kImportWithTimetable the arrangement (and timetable) chosen. All or nothing; throws
+// DbError (a file that does not open has been reported already).
+void ImportFromProject(const QString& sourcePath, const QString& targetPath, int mode,
+                       int arrangement, int timetable);
+
+}  // namespace dd::core

@@ -1,0 +1,355 @@
+// The upgrade of older projects when they are opened.
+
+#include <QFileInfo>
+
+#include "OlderProjects.h"
+#include "ProjectFilesFixture.h"
+#include "core/ProjectCopy.h"
+#include "core/ProjectUpgrade.h"
+
+namespace dd::core {
+namespace {
+
+// Keeps the second argument of the questions as well.
+class QuestionRecorder : public test::RecordingMessages {
+  public:
+    int showMessage(int mode, const QString& text, const QVariant& arg1, const QVariant& arg2,
+                    bool quote) override {
+        if ((mode & 0xff) == kMsgQuestion) backups << arg2.toString();
+        return RecordingMessages::showMessage(mode, text, arg1, arg2, quote);
+    }
+    QStringList backups;
+};
+
+class UpgradeTest : public test::ProjectFilesFixture {
+  protected:
+    void SetUp() override {
+        ProjectFilesFixture::SetUp();
+        setMessageHandler(&rec);
+        ASSERT_TRUE(OpenOptionDatabase());
+    }
+
+    // An older project at name of the version, filled by statements.
+    QString OldProject(const QString& name, int version, const QStringList& statements = {}) {
+        const QString path = dir.file(name);
+        test::CreateOlderProject(path, version);
+        Exec(path, statements);
+        return path;
+    }
+    QuestionRecorder rec;
+
+    // What a file holds, apart from the counter that the write test on opening moves.
+    static QString Content(const QString& path) {
+        return Scalar(path,
+                      "SELECT (SELECT group_concat(ATRIBUT || '=' || VREDNOST) FROM INI) || '|' || "
+                      "(SELECT group_concat(OZNAKA) FROM STAVBE) || '|' || "
+                      "(SELECT group_concat(PRIIMEK) FROM UCITELJI) || '|' || "
+                      "(SELECT count(*) FROM sqlite_master)")
+            .toString();
+    }
+
+    QString Column(const QString& sql) {
+        return ProjectConnection()
+            .scalar("SELECT group_concat(x, ',') FROM (" + sql + ")")
+            .toString();
+    }
+    int Questions() const {
+        int n = 0;
+        for (const test::ShownMessage& m : rec.shown) n += m.mode == kMsgQuestion;
+        return n;
+    }
+    const test::ShownMessage* Question() const {
+        for (const test::ShownMessage& m : rec.shown)
+            if (m.mode == kMsgQuestion) return &m;
+        return nullptr;
+    }
+};
+
+// Teachers, rooms and the time structure every older file of these tests holds.
+const QStringList kCommon = {
+    "INSERT INTO TURNUSI VALUES (0, '0'), (1, 'I')",
+    "INSERT INTO IZMENE VALUES (1, 'A')",
+    "INSERT INTO STAVBE VALUES (1, 'S', 'School')",
+    "INSERT INTO PROSTORI (ID, OZNAKA, ID_STAVBE) VALUES (1, 'R1', 1)",
+    "INSERT INTO SKUPINE_PROSTOROV VALUES (1, 'R1', 'R1')",
+    "INSERT INTO PROSTORI_V_SKUPINI VALUES (1, 1)",
+    "INSERT INTO INI VALUES ('Ime_Sole', 'Old school')",
+    "INSERT INTO UCITELJI (ID, OZNAKA, PRIIMEK) VALUES (1, 'T1', 'Novak')",
+    "INSERT INTO UCITELJ_PREDMET VALUES (1, 10)",
+};
+
+TEST_F(UpgradeTest, CurrentProjectOpensWithoutAQuestion) {
+    const QString path = MakeProject("now.plr");
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_EQ(Questions(), 0);
+    EXPECT_FALSE(QFileInfo::exists(path + ".bak"));
+}
+
+TEST_F(UpgradeTest, DeclinedUpgradeLeavesTheFileAsItWas) {
+    const QString path = OldProject("old.plr", 18, kCommon);
+    const QString before = Content(path);
+    rec.answers = {kAnswerNo};
+    EXPECT_FALSE(OpenProject(path));
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_EQ(rec.backups, QStringList({"old.plr.bak"}));
+    EXPECT_FALSE(ProjectConnection().isOpen());
+    EXPECT_EQ(Content(path), before);
+    EXPECT_FALSE(QFileInfo::exists(path + ".bak"));
+}
+
+TEST_F(UpgradeTest, QuestionNamesTheBackupThatIsWritten) {
+    const QString path = OldProject("old.plr", 18, kCommon);
+    for (const QString& taken : {path + ".bak", path + ".bak1"}) {
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    rec.answers = {kAnswerYes};
+    ASSERT_TRUE(OpenProject(path));
+    ASSERT_NE(Question(), nullptr);
+    EXPECT_EQ(Question()->text, QString::fromLatin1(kUpgradeQuestion));
+    EXPECT_EQ(Question()->arg1.toString(), "old.plr");
+    EXPECT_EQ(rec.backups, QStringList({"old.plr.bak2"}));
+    EXPECT_TRUE(rec.has(kMsgCloseProgress, "Project # has been upgraded."));
+    EXPECT_EQ(
+        Scalar(path + ".bak2", "SELECT VREDNOST FROM INI WHERE ATRIBUT = 'Verzija'").toString(),
+        "18");
+    EXPECT_EQ(ReadIniAttribute(kIniVersion), "19");
+    EXPECT_EQ(ReadIniAttribute(kIniSchoolName), "Old school");
+    EXPECT_EQ(Column("SELECT PRIIMEK AS x FROM UCITELJI"), "Novak");
+}
+
+TEST_F(UpgradeTest, KdrProjectBecomesPlrUnlessThatNameExists) {
+    struct Case {
+        bool plrExists;
+        QString opened;
+    };
+    for (const Case& c : {Case{false, "old.plr"}, Case{true, "old.KDR"}}) {
+        SCOPED_TRACE(c.opened.toStdString());
+        test::TempDir folder;
+        const QString kdr = folder.file("old.KDR");
+        test::CreateOlderProject(kdr, 15);
+        Exec(kdr, kCommon);
+        if (c.plrExists) MakeDatabase(folder.file("old.plr"));
+        rec.answers = {kAnswerYes};
+        ASSERT_TRUE(OpenProject(kdr));
+        EXPECT_EQ(Project().projectFileName, c.opened);
+        EXPECT_EQ(
+            Scalar(folder.file(c.opened), "SELECT VREDNOST FROM INI WHERE ATRIBUT = 'Verzija'")
+                .toString(),
+            "19");
+        EXPECT_TRUE(QFileInfo::exists(kdr + ".bak"));
+        EXPECT_EQ(frame.caption, "DadadeDeziv Old school - " + c.opened);
+        EXPECT_EQ(Settings().recentFiles.first(), folder.file(c.opened));
+        CloseProject();
+    }
+    EXPECT_EQ(UpgradedProjectPath("/a/x.kdr"), "/a/x.plr");
+    EXPECT_EQ(UpgradedProjectPath("/a/x.plr"), "/a/x.plr");
+}
+
+TEST_F(UpgradeTest, FailedUpgradePutsTheOldProjectBack) {
+    // Older files had no unique labels: two buildings "S" cannot enter the current schema.
+    struct Case {
+        QString name;
+        bool removeOptionDb;
+    };
+    for (const Case& c : {Case{"dup.KDR", false}, Case{"nocopy.plr", true}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        QStringList statements = kCommon;
+        if (!c.removeOptionDb) statements << "INSERT INTO STAVBE VALUES (2, 's', 'Again')";
+        const QString path = OldProject(c.name, 14, statements);
+        const QString before = Content(path);
+        if (c.removeOptionDb) {
+            OptionConnection().close();
+            QFile::rename(Paths().optionDbPath, Paths().optionDbPath + ".away");
+        }
+        rec.shown.clear();
+        rec.answers = {kAnswerYes};
+        EXPECT_FALSE(OpenProject(path));
+        EXPECT_TRUE(rec.hasMode(kMsgCurrentError));
+        EXPECT_FALSE(ProjectConnection().isOpen());
+        EXPECT_EQ(Content(path), before);
+        EXPECT_FALSE(QFileInfo::exists(path + ".bak"));
+        EXPECT_FALSE(QFileInfo::exists(dir.file("dup.plr")));
+        EXPECT_EQ(Project().projectFileName, c.name);
+        if (c.removeOptionDb) QFile::rename(Paths().optionDbPath + ".away", Paths().optionDbPath);
+    }
+}
+
+// Version 6: programs and "$" groups were shared by both arrangements.
+const QStringList kVersion6 =
+    kCommon +
+    QStringList{
+        "INSERT INTO ODDELKI VALUES (1, '1a', ''), (2, '1b', '')",
+        "INSERT INTO SKUPINE_ODDELKOV (ID, OZNAKA) VALUES (1, '1a'), (2, '1b'), (3, '$ab')",
+        "INSERT INTO ODDELKI_V_SKUPINI VALUES (1, 1), (2, 2), (1, 3), (2, 3)",
+        "INSERT INTO PREDMETI (ID, OZNAKA) VALUES (10, 'MAT'), (11, 'ANG'), (12, 'NEM')",
+        "INSERT INTO SKUPINE_PREDMETOV (ID, OZNAKA) VALUES (10, 'MAT'), (11, 'ANG'), (12, 'NEM'), "
+        "(7, '$JEZ'), (8, '$X')",
+        "INSERT INTO PREDMETI_V_SKUPINI (ID, ID_SKUPINE, ID_PREDMETA) VALUES (40, 10, 10), "
+        "(41, 11, 11), (42, 12, 12), (50, 7, 11), (51, 7, 12), (52, 8, 10)",
+        "INSERT INTO PREDMETNIKI (ID, IME) VALUES (1, 'A1'), (2, 'A2')",
+        "INSERT INTO PROGRAMI (ID, OZNAKA) VALUES (5, 'P5'), (6, 'P6')",
+        "INSERT INTO PROGRAM_SKUPINE VALUES (1, 5, 1), (2, 5, 3), (1, 6, 2)",
+        "INSERT INTO PREDMETI_V_PROGRAMU (ID_PROGRAMA, ID_SKUPINE_PREDMETOV, ID_TURNUSA, "
+        "STEVILO_UR) "
+        "VALUES (5, 10, 1, 4), (5, 7, 1, 3), (6, 10, 1, 2)",
+        // Rows 101 and 102 differ only in the member of the "$" group.
+        "INSERT INTO RAZPORED (ID, ID_PREDMETNIKA, ID_SKUPINE_ODDELKOV, ID_PROGRAMA, "
+        "ID_SKUPINE_PREDMETOV, ID_PREDMETA, ID_UCITELJA, ID_SKUPINE_PROSTOROV, ID_TURNUSA, "
+        "ID_PREDMETI_V_SKUPINI) VALUES (100, 1, 1, 5, 10, 10, 1, 1, 1, 40), "
+        "(101, 2, 3, 5, 7, 11, 1, 1, 1, 50), (102, 2, 3, 5, 7, 12, 1, 1, 1, 51)",
+        "INSERT INTO URNIKI (ID, ID_PREDMETNIKA, IME) VALUES (1, 2, 'U')",
+        "INSERT INTO TERMINI (ID, ID_URNIKA, ID_RAZPOREDA, DAN, URA, ID_TURNUSA) VALUES "
+        "(1, 1, 101, 1, 1, 1)",
+    };
+
+TEST_F(UpgradeTest, Version6SharedRowsBecomeOnePerArrangement) {
+    const QString path = OldProject("six.plr", 6, kVersion6);
+    rec.answers = {kAnswerYes};
+    ASSERT_TRUE(OpenProject(path));
+    // Program 6 is followed only in arrangement 1; "$X" and "$ab" of arrangement 1 serve none.
+    EXPECT_EQ(Column("SELECT ID || ':' || ID_RAZ_PREDMETNIKA AS x FROM PROGRAMI ORDER BY ID"),
+              "1005:1,1006:1,2005:2");
+    EXPECT_EQ(Column("SELECT ID AS x FROM SKUPINE_PREDMETOV ORDER BY ID"), "10,11,12,1007,2007");
+    EXPECT_EQ(Column("SELECT ID AS x FROM SKUPINE_ODDELKOV ORDER BY ID"), "1,2,2003");
+    EXPECT_EQ(Column("SELECT ID_PREDMETNIKA || '/' || ID_PROGRAMA || '/' || ID_SKUPINE_ODDELKOV "
+                     "AS x FROM PROGRAM_SKUPINE ORDER BY 1"),
+              "1/1005/1,1/1006/2,2/2005/2003");
+    EXPECT_EQ(Column("SELECT ID_PROGRAMA || '/' || ID_SKUPINE_PREDMETOV AS x "
+                     "FROM PREDMETI_V_PROGRAMU ORDER BY 1"),
+              "1005/10,1005/1007,1006/10,2005/10,2005/2007");
+    // Arrangement rows of the "$" group point at the copied member of their own subject.
+    EXPECT_EQ(Column("SELECT R.ID || ':' || R.ID_SKUPINE_ODDELKOV || '/' || R.ID_PROGRAMA || '/' "
+                     "|| R.ID_SKUPINE_PREDMETOV || '/' || M.ID_SKUPINE || '/' || M.ID_PREDMETA "
+                     "AS x FROM RAZPORED R JOIN PREDMETI_V_SKUPINI M "
+                     "ON M.ID = R.ID_PREDMETI_V_SKUPINI ORDER BY R.ID"),
+              "100:1/1005/10/10/10,101:2003/2005/2007/2007/11,102:2003/2005/2007/2007/12");
+    EXPECT_EQ(Column("SELECT DISTINCT ID_ORIG AS x FROM RAZPORED"), "0");
+    EXPECT_EQ(Column("SELECT ID_RAZPOREDA AS x FROM TERMINI"), "101");
+    EXPECT_EQ(ReadIniAttribute(kIniVersion), "19");
+}
+
+TEST_F(UpgradeTest, ElectiveSetsOfOlderVersions) {
+    struct Case {
+        int version;
+        QString prefix;   // of set 1234 after the upgrade
+        QString periods;  // of its elective subject
+    };
+    for (const Case& c : {Case{10, "34", "3"}, Case{12, "34", "2"}, Case{13, "P", "2"}}) {
+        SCOPED_TRACE(c.version);
+        QStringList statements =
+            kCommon +
+            QStringList{
+                "INSERT INTO PREDMETI (ID, OZNAKA) VALUES (10, 'MAT')",
+                "INSERT INTO SKUPINE_PREDMETOV (ID, OZNAKA) VALUES (10, 'MAT')",
+                "INSERT INTO PREDMETI_V_SKUPINI (ID, ID_SKUPINE, ID_PREDMETA) VALUES (40, 10, 10)",
+                "INSERT INTO PREDMETNIKI (ID, IME) VALUES (1, 'A1')",
+                "INSERT INTO IZBIRNI_NABORI (ID, IME, ID_RAZ_PREDMETNIKA, STEVILO_UR) "
+                "VALUES (1234, 'S', 1, 3)",
+            };
+        statements << (c.version >= 11 ? "INSERT INTO IZBIRNI_PREDMETI (ID, ID_IZBIRNEGA_NABORA, "
+                                         "ID_PREDMETA, STEVILO_UCITELJEV, STEVILO_UR) "
+                                         "VALUES (1, 1234, 10, 1, 2)"
+                                       : "INSERT INTO IZBIRNI_PREDMETI (ID, ID_IZBIRNEGA_NABORA, "
+                                         "ID_PREDMETA, STEVILO_UCITELJEV) VALUES (1, 1234, 10, 1)");
+        if (c.version >= 13) statements << "UPDATE IZBIRNI_NABORI SET PREDPONA = 'P'";
+        const QString path = OldProject(QString("e%1.plr").arg(c.version), c.version, statements);
+        rec.answers = {kAnswerYes};
+        ASSERT_TRUE(OpenProject(path));
+        EXPECT_EQ(Column("SELECT PREDPONA AS x FROM IZBIRNI_NABORI"), c.prefix);
+        EXPECT_EQ(Column("SELECT STEVILO_UR AS x FROM IZBIRNI_PREDMETI"), c.periods);
+        CloseProject();
+    }
+}
+
+// The same school written by several versions keeps its data; what a version lacked is
+// left out without a word.
+TEST_F(UpgradeTest, EveryVersionBranchKeepsTheSchool) {
+    for (int version : {7, 8, 9, 12, 13, 15, 16, 18}) {
+        SCOPED_TRACE(version);
+        QStringList s =
+            kCommon +
+            QStringList{
+                "INSERT INTO ODDELKI VALUES (1, '1a', ''), (2, '1b', '')",
+                "INSERT INTO PREPOVEDI_ODDELKOV VALUES (1, 1, 1)",
+                "INSERT INTO PREPOVEDI_UCITELJEV VALUES (1, 2, 3)",
+                "INSERT INTO PREPOVEDI_PROSTOROV VALUES (1, 5, 5)",
+                "INSERT INTO SKUPINE_ODDELKOV (ID, OZNAKA) VALUES (1, '1a'), (2, '1b'), (3, '$ab')",
+                "INSERT INTO ODDELKI_V_SKUPINI VALUES (1, 1), (2, 2), (1, 3), (2, 3)",
+                "INSERT INTO PREDMETI (ID, OZNAKA) VALUES (10, 'MAT')",
+                "INSERT INTO SKUPINE_PREDMETOV (ID, OZNAKA) VALUES (10, 'MAT')",
+                "INSERT INTO PREDMETI_V_SKUPINI (ID, ID_SKUPINE, ID_PREDMETA) VALUES (40, 10, 10)",
+                "INSERT INTO PREDMET_PROSTOR VALUES (10, 1)",
+                "INSERT INTO UCITELJ_PROSTOR VALUES (1, 1)",
+                "INSERT INTO PREDMETNIKI (ID, IME) VALUES (1, 'A1')",
+                "INSERT INTO ODDELKI_V_PREDMETNIKU (ID_ODDELKA, ID_PREDMETNIKA) VALUES (1, 1)",
+                "INSERT INTO PROGRAMI (ID, OZNAKA, ID_RAZ_PREDMETNIKA) VALUES (5, 'P5', 1)",
+                "INSERT INTO PROGRAM_SKUPINE VALUES (1, 5, 3)",
+                "INSERT INTO PREDMETI_V_PROGRAMU (ID_PROGRAMA, ID_SKUPINE_PREDMETOV, ID_TURNUSA, "
+                "STEVILO_UR) VALUES (5, 10, 1, 4)",
+                "INSERT INTO RAZPORED (ID, ID_PREDMETNIKA, ID_SKUPINE_ODDELKOV, ID_PROGRAMA, "
+                "ID_SKUPINE_PREDMETOV, ID_PREDMETA, ID_UCITELJA, ID_SKUPINE_PROSTOROV, ID_TURNUSA, "
+                "ID_PREDMETI_V_SKUPINI) VALUES (100, 1, 3, 5, 10, 10, 1, 1, 1, 40)",
+                "INSERT INTO URNIKI (ID, ID_PREDMETNIKA, IME) VALUES (1, 1, 'U')",
+                "INSERT INTO TERMINI (ID, ID_URNIKA, ID_RAZPOREDA, DAN, URA, ID_TURNUSA) VALUES "
+                "(1, 1, 100, 1, 1, 1)",
+                "INSERT INTO PROSTI_DNEVI (ID, DATUM_OD, DATUM_DO, RAZLOG) VALUES "
+                "(1, '2026-12-24', '2026-12-31', 'Holidays')",
+            };
+        if (version >= 9)
+            s << "UPDATE SKUPINE_ODDELKOV SET ID_RAZ_PREDMETNIKA = 1 WHERE ID = 3"
+              << "UPDATE UCITELJI SET VMESNOIME = 'M'"
+              << "INSERT INTO KSV_UCENEC (ID, PRIIMEK) VALUES (1, 'Kos')"
+              << "INSERT INTO KSV_UCENCI_ODDELKA (ID, ID_UCENCA, ID_ODDELKA, ID_PREDMETNIKA) "
+                 "VALUES (1, 1, 1, 1)";
+        if (version >= 13) s << "UPDATE SKUPINE_PREDMETOV SET ID_RAZ_PREDMETNIKA = NULL";
+        if (version >= 16) s << "INSERT INTO ODDELEK_PROSTOR VALUES (1, 1)";
+        const QString path = OldProject(QString("v%1.plr").arg(version), version, s);
+        rec.answers = {kAnswerYes};
+        rec.shown.clear();
+        ASSERT_TRUE(OpenProject(path));
+        EXPECT_FALSE(rec.hasMode(kMsgCurrentError));
+        const QString counts = Column(
+            "SELECT (SELECT count(*) FROM ODDELKI) || (SELECT count(*) FROM SKUPINE_ODDELKOV) || "
+            "(SELECT count(*) FROM ODDELKI_V_SKUPINI) || (SELECT count(*) FROM PREPOVEDI_ODDELKOV) "
+            "|| (SELECT count(*) FROM PREPOVEDI_UCITELJEV) || (SELECT count(*) FROM "
+            "PREPOVEDI_PROSTOROV) || (SELECT count(*) FROM PREDMET_PROSTOR) || (SELECT count(*) "
+            "FROM UCITELJ_PROSTOR) || (SELECT count(*) FROM PROGRAMI) || (SELECT count(*) FROM "
+            "PROGRAM_SKUPINE) || (SELECT count(*) FROM PREDMETI_V_PROGRAMU) || (SELECT count(*) "
+            "FROM RAZPORED) || (SELECT count(*) FROM TERMINI) || (SELECT count(*) FROM "
+            "PROSTI_DNEVI) AS x");
+        EXPECT_EQ(counts, "23411111111111");
+        EXPECT_EQ(Column("SELECT count(*) AS x FROM KSV_UCENCI_ODDELKA"), version >= 9 ? "1" : "0");
+        EXPECT_EQ(Column("SELECT count(*) AS x FROM ODDELEK_PROSTOR"), version >= 16 ? "1" : "0");
+        EXPECT_EQ(Column("SELECT coalesce(VMESNOIME, '-') AS x FROM UCITELJI"),
+                  version >= 9 ? "M" : "-");
+        // Current files are copied as they are: nothing is cleaned up.
+        EXPECT_EQ(Column("SELECT ID AS x FROM PROGRAMI"), "5");
+        EXPECT_EQ(ReadIniAttribute(kIniVersion), "19");
+        CloseProject();
+    }
+}
+
+TEST_F(UpgradeTest, CurrentFilesKeepProgramsThatNoUnitGroupFollows) {
+    const QString path = OldProject(
+        "v18.plr", 18,
+        kCommon +
+            QStringList{
+                "INSERT INTO PREDMETNIKI (ID, IME) VALUES (1, 'A1')",
+                "INSERT INTO PROGRAMI (ID, OZNAKA, ID_RAZ_PREDMETNIKA) VALUES (5, 'P5', 1), (6, "
+                "'P6', 1)",
+                "INSERT INTO SKUPINE_PREDMETOV (ID, OZNAKA, ID_RAZ_PREDMETNIKA) VALUES (7, '$J', "
+                "1)",
+                "INSERT INTO PREDMETI (ID, OZNAKA) VALUES (10, 'MAT')",
+                "INSERT INTO PREDMETI_V_SKUPINI (ID, ID_SKUPINE, ID_PREDMETA) VALUES (50, 7, 10)",
+                "INSERT INTO PREDMETI_V_PROGRAMU (ID_PROGRAMA, ID_SKUPINE_PREDMETOV, ID_TURNUSA) "
+                "VALUES (6, 7, 1)",
+            });
+    rec.answers = {kAnswerYes};
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_EQ(Column("SELECT ID AS x FROM PROGRAMI ORDER BY ID"), "5,6");
+    EXPECT_EQ(Column("SELECT ID AS x FROM SKUPINE_PREDMETOV WHERE ID = 7"), "7");
+}
+
+}  // namespace
+}  // namespace dd::core
