@@ -19,6 +19,7 @@
 #include "core/PageMap.h"
 #include "core/Paths.h"
 #include "core/Tables.h"
+#include "core/ui/FIskanje.h"
 #include "core/ui/FOProgramu.h"
 #include "core/ui/FOzadje.h"
 #include "core/ui/Navigation.h"
@@ -95,6 +96,7 @@ FGlavna::FGlavna(QWidget* parent) : QMainWindow(parent) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     ui::SetMainWindow(this);
+    ui::InstallFindPopup();
     SetProjectFrame(this);
     SetRecentMenuBuilder([this](const QStringList& list) { RebuildRecentMenu(list); });
 }

@@ -1,0 +1,140 @@
+// The find pop-up over a grid's recordset and over a list: prefix search while typing, the
+// "$" of group labels, labels with quotes and "%", keeping the last hit, closing keys, and
+// the default place beside the main window.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "controls/VoDataGrid.h"
+#include "core/MBaza.h"
+#include "core/ui/FIskanje.h"
+#include "core/ui/WindowHelpers.h"
+#include "support/ProjectFixture.h"
+
+using namespace dd;
+using dd::core::ui::FIskanje;
+
+namespace {
+
+class FindTest : public ::testing::Test {
+  protected:
+    void open(const QStringList& labels) {
+        for (const QString& l : labels) project.insert("ODDELKI", {{"OZNAKA", l}});
+        core::OpenRecordset(rs, "SELECT ID, OZNAKA FROM ODDELKI ORDER BY OZNAKA");
+    }
+    void type(const QString& text) {
+        for (QChar c : text) QTest::keyClicks(popup.OznakaE(), QString(c));
+    }
+    QString label() const { return rs.value("OZNAKA").toString(); }
+
+    test::ProjectFixture project;
+    db::Recordset rs;
+    FIskanje popup;
+};
+
+TEST_F(FindTest, EachKeystrokeMovesToTheFirstMatchAndKeepsTheLastHit) {
+    open({"1A", "1B", "2A", "2B", "3A"});
+    int refreshed = 0;
+    popup.prepareGrid(
+        rs, "OZNAKA", false, [&] { ++refreshed; }, "Label");
+    popup.show();
+    rs.moveLast();
+    type("2");
+    EXPECT_EQ(label(), "2A");
+    type("b");  // forced to upper case
+    EXPECT_EQ(popup.OznakaE()->text(), "2B");
+    EXPECT_EQ(label(), "2B");
+    type("X");  // nothing matches: the last hit stays
+    EXPECT_EQ(label(), "2B");
+    EXPECT_EQ(refreshed, 3);
+
+    popup.OznakaE()->clear();
+    type("9");  // one character and no match: the first record
+    EXPECT_EQ(label(), "1A");
+
+    QTest::keyClick(popup.OznakaE(), Qt::Key_Return);
+    EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(FindTest, QuotesAndPercentAreSearchedAsTyped) {
+    open({"50%", "500", "O'NEIL", "ONE"});
+    popup.prepareGrid(rs, "OZNAKA", false, {}, "Label");
+    popup.show();
+    type("O'");
+    EXPECT_EQ(label(), "O'NEIL");
+    popup.OznakaE()->clear();
+    type("50%");
+    EXPECT_EQ(label(), "50%");
+}
+
+TEST_F(FindTest, GroupLabelsAreSearchedWithTheDollar) {
+    open({"A", "$A", "$B"});
+    popup.prepareGrid(rs, "OZNAKA", true, {}, "Group");
+    popup.show();
+    type("b");
+    EXPECT_EQ(label(), "$B");
+    popup.OznakaE()->clear();
+    type(".");
+    EXPECT_EQ(popup.OznakaE()->text(), "$");
+    type("a");
+    EXPECT_EQ(label(), "$A");
+    EXPECT_EQ(popup.Label()->text(), "Group:");
+}
+
+TEST_F(FindTest, ListModeIgnoresCaseAndEscRestores) {
+    QListWidget list;
+    list.addItems({"Art", "biology", "Chemistry"});
+    list.setCurrentRow(2);
+    popup.prepareList(&list, "Subject");
+    popup.show();
+    type("B");
+    EXPECT_EQ(list.currentRow(), 1);
+    type("x");
+    EXPECT_EQ(list.currentRow(), 0);  // begins no item
+    QTest::keyClick(popup.OznakaE(), Qt::Key_Escape);
+    EXPECT_EQ(list.currentRow(), 2);
+    EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(FindTest, DefaultPlaceBesideTheMainWindowCentre) {
+    QWidget main;
+    main.setGeometry(100, 100, 600, 400);
+    core::ui::SetMainWindow(&main);
+    popup.setTwipsTop(0);
+    QListWidget list;
+    popup.prepareList(&list, "Label");
+    const QRect m = main.frameGeometry();
+    const QPoint at = popup.twipsPosition();
+    EXPECT_NEAR(at.x(), m.x() * 15 + (m.width() * 15 - popup.twipsWidth()) / 4, 15);
+    EXPECT_NEAR(at.y(), m.y() * 15 + (m.height() * 15 - popup.twipsHeight()) / 2, 15);
+    core::ui::SetMainWindow(nullptr);
+}
+
+TEST_F(FindTest, GridFindOpensThePopupBesideTheGrid) {
+    open({"$A", "$B", "B"});
+    core::ui::InstallFindPopup();
+    controls::VoDataGrid grid;
+    grid.setLeadingChar(true);
+    grid.setDataSource(&rs);
+    grid.Move(0, 0, 3000, 3000);
+    grid.show();
+    QLineEdit* seen = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FIskanje*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = dialog->OznakaE();
+        QTest::keyClicks(seen, "b");
+        QTest::keyClick(seen, Qt::Key_F3);
+    });
+    grid.Find("Group", false);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(label(), "$B");
+}
+
+}  // namespace
