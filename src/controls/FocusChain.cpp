@@ -1,6 +1,7 @@
 #include "controls/FocusChain.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <vector>
 
@@ -212,6 +213,19 @@ int ShiftMaskOf(int qtModifiers) {
     if (qtModifiers & Qt::ControlModifier) mask |= 2;
     if (qtModifiers & Qt::AltModifier) mask |= 4;
     return mask;
+}
+
+int KeyCodeOf(const QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Enter:
+            return gui::kVkReturn;
+        case Qt::Key_Backtab:
+            return gui::kVkTab;
+        case Qt::Key_NumLock:
+            return kNumLock;
+        default:
+            return gui::VirtualKeyFromQt(event->key());
+    }
 }
 
 }  // namespace dd::controls

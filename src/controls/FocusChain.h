@@ -14,6 +14,7 @@
 // The page's own dispatch (HandleFormKeyDown) sits with the windows, which know the tab
 // strip and the current page.
 
+class QKeyEvent;
 class QWidget;
 
 namespace dd::controls {
@@ -21,6 +22,14 @@ namespace dd::controls {
 class VoFrame;
 
 inline constexpr int kChainMaxMembers = 50;
+
+// A control that owns a floating drop-down list (the combo): while the list floats, the
+// page hands it Enter and Esc.
+class DropDownOwner {
+  public:
+    virtual ~DropDownOwner() = default;
+    virtual void ProcessKeyDown(int& keyCode, int shift) = 0;
+};
 
 void InitControlChain(VoFrame* container);
 // Locks (editable false) or unlocks every tab-stop member; with focusFirst the first visible
@@ -41,5 +50,8 @@ bool IsCommandKey(int keyCode, int shift, int buttonId);
 QWidget* ActiveControl();
 // The shift mask of Qt modifiers.
 int ShiftMaskOf(int qtModifiers);
+// The virtual-key code of a key event, with the keys the desktop names alike: the keypad's
+// Enter is Enter, Shift+Tab is Tab, NumLock is 144. 0 for a key without a code.
+int KeyCodeOf(const QKeyEvent* event);
 
 }  // namespace dd::controls

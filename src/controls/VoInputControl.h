@@ -9,6 +9,9 @@
 // the mover controls. A widget inside a container that does not derive from it is never a
 // member, whatever else it is.
 //
+// Each control raises its Validate event as the signal Validating(bool& cancel), since the
+// method Validate(cancel) of this interface already carries the name.
+//
 // Tag: empty = not in the chain; any text = in the chain; "F" marks the first member, "L"
 // the last one (Enter does not advance from it); the letters are case-sensitive.
 

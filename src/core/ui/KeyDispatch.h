@@ -1,0 +1,41 @@
+#pragma once
+// The key handling of a data page: every key the page sees goes to HandleFormKeyDown,
+// which hands it to the right receiver, in this order: an open drop-down list (Enter and
+// Esc only, nothing else happens then), nothing while the program is busy, the focus chain
+// (NumLock, Enter moving on), the tab strip (Ctrl+digit) and finally the command bar
+// (Escape, PgUp/PgDn, Enter as the save key, the function keys).
+//
+// Pages see their keys before their controls do ("key preview"): KeyPreview watches the
+// key presses meant for any widget of the page and runs them through HandleFormKeyDown
+// first; a key that comes back as 0 is consumed and never reaches the control. Key
+// releases keep the page's LastShift.
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace dd::core {
+
+// keyCode is a virtual-key code, shift 1 Shift, 2 Ctrl, 4 Alt; lastShift is the page's own.
+void HandleFormKeyDown(int& keyCode, int shift, int& lastShift);
+
+class KeyPreview : public QObject {
+    Q_OBJECT
+  public:
+    // Watches the keys of page for as long as both live.
+    explicit KeyPreview(QWidget* page);
+    ~KeyPreview() override;
+
+    int LastShift() const { return lastShift_; }
+    int& LastShiftRef() { return lastShift_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QPointer<QWidget> page_;
+    int lastShift_ = 0;
+};
+
+}  // namespace dd::core

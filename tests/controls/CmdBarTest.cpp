@@ -1,0 +1,459 @@
+// The command bar's record-editing protocol over a small page bound to a real table: the
+// events the page hears and their order, the state afterwards, the keys' enabled states and
+// the record moves of PgUp, PgDn and Enter.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include "controls/FocusChain.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoStatusLine.h"
+#include "controls/VoText.h"
+#include "controls/VoTipka.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "platform/db/Recordset.h"
+#include "platform/gui/MSistFun.h"
+#include "support/ProjectFixture.h"
+
+using namespace dd;
+using controls::VoComndBar;
+
+void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << "[" << list.join(", ").toStdString() << "]";
+}
+
+namespace {
+
+// Catalogue ids and their keys.
+constexpr int kFind = 0, kNew = 2, kEdit = 4, kDelete = 8, kSave = 12, kUndo = 14;
+constexpr int kFindPassThrough = 1, kConstruct = 17;
+constexpr int kF3 = 114, kF5 = 116, kF6 = 117, kF9 = 120, kF11 = 122, kF12 = 123;
+constexpr int kEnter = gui::kVkReturn, kEsc = gui::kVkEscape, kPgUp = gui::kVkPrior,
+              kPgDn = gui::kVkNext;
+
+// What the page answers and what it heard.
+struct Page {
+    QStringList events;
+    bool refuseAcceptEdit = false;
+    bool refuseAcceptAddNew = false;
+    bool refuseBeforeAddNew = false;
+    bool refuseBeginEdit = false;
+    bool refuseButton = false;
+    int stateDuringFind = -1;
+
+    void attach(controls::VoComndBarClient& c, VoComndBar& bar) {
+        using C = controls::VoComndBarClient;
+        QObject::connect(&c, &C::ButtonClick, [this, &bar](int type, bool& cancel) {
+            events << QString("ButtonClick(%1)").arg(type);
+            if (type == 1) stateDuringFind = bar.State();
+            cancel = refuseButton;
+        });
+        QObject::connect(&c, &C::AcceptAddNew, [this](bool& cancel) {
+            events << "AcceptAddNew";
+            cancel = refuseAcceptAddNew;
+        });
+        QObject::connect(&c, &C::AcceptEdit, [this](bool& cancel) {
+            events << "AcceptEdit";
+            cancel = refuseAcceptEdit;
+        });
+        QObject::connect(&c, &C::BeforeAddNew, [this](bool& cancel) {
+            events << "BeforeAddNew";
+            cancel = refuseBeforeAddNew;
+        });
+        QObject::connect(&c, &C::BeginEditClick, [this](bool& cancel) {
+            events << "BeginEditClick";
+            cancel = refuseBeginEdit;
+        });
+        auto note = [this](const char* name) { return [this, name] { events << name; }; };
+        QObject::connect(&c, &C::CancelAddNew, note("CancelAddNew"));
+        QObject::connect(&c, &C::ClearAddNew, note("ClearAddNew"));
+        QObject::connect(&c, &C::CancelEdit, note("CancelEdit"));
+        QObject::connect(&c, &C::EditBegin, note("EditBegin"));
+        QObject::connect(&c, &C::EditEnd, note("EditEnd"));
+        QObject::connect(&c, &C::AddNewCanceled, note("AddNewCanceled"));
+        QObject::connect(&c, &C::EditAccepted, note("EditAccepted"));
+        QObject::connect(&c, &C::KeyProcessEditAccepted, note("KeyProcessEditAccepted"));
+    }
+};
+
+class CmdBarTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::SetBusy(false);
+        for (const char* label : {"A", "B", "C", "D"})
+            project.insert("STAVBE", {{"OZNAKA", label}, {"IME", QString("Building ") + label}});
+        core::OpenRecordset(rs, "SELECT ID, OZNAKA, IME FROM STAVBE ORDER BY OZNAKA");
+        grid.setDataField("OZNAKA;IME");
+        grid.setDataSource(&rs);
+        field = new controls::VoText(&frame);
+        field->setTag("FL");
+        controls::InitControlChain(&frame);
+        page.attach(client, bar);
+        bar.resize(900, 85);
+    }
+
+    void init(const std::vector<VoComndBar::Param>& keys, bool withFrame = true) {
+        std::vector<VoComndBar::Param> params = keys;
+        params.push_back(&grid);
+        bar.Init(&client, withFrame ? &frame : nullptr, params);
+        bar.UpdateStatus(false);
+        page.events.clear();
+    }
+    void initStandard() { init({kFind, kNew, kEdit, kDelete, kSave, kUndo}); }
+    int key(int code, int shift = 0) {
+        bar.ProcessKey(code, shift);
+        return code;
+    }
+    void startEdit() {
+        key(kF5);
+        page.events.clear();
+    }
+    QString label() const { return rs.value("OZNAKA").toString(); }
+    bool enabled(int position) const { return bar.Button(position)->Enabled(); }
+
+    test::ProjectFixture project;
+    db::Recordset rs;
+    controls::VoDataGrid grid;
+    controls::VoFrame frame;
+    controls::VoText* field = nullptr;
+    controls::VoComndBarClient client;
+    VoComndBar bar;
+    Page page;
+};
+
+TEST_F(CmdBarTest, SaveInEditAcceptsTheChangesAndStaysInEdit) {
+    initStandard();
+    startEdit();
+    bar.SetDataChanged();
+    EXPECT_TRUE(bar.StatusLine()->dataChangedState());
+    key(kF12);
+    EXPECT_EQ(page.events,
+              QStringList({"AcceptEdit", "EditBegin", "EditAccepted", "KeyProcessEditAccepted"}));
+    EXPECT_EQ(bar.State(), VoComndBar::kEdit);
+    EXPECT_FALSE(bar.DataChanged());
+    EXPECT_FALSE(bar.StatusLine()->dataChangedState());
+    EXPECT_TRUE(bar.Button(2)->Value());  // the Edit key stays pressed
+}
+
+TEST_F(CmdBarTest, EditKeyInEditWithChangesLeavesOnlyWhenAccepted) {
+    initStandard();
+    startEdit();
+    bar.SetDataChanged();
+    page.refuseAcceptEdit = true;
+    key(kF5);
+    EXPECT_EQ(page.events, QStringList({"AcceptEdit"}));
+    EXPECT_EQ(bar.State(), VoComndBar::kEdit);
+    EXPECT_TRUE(bar.Button(2)->Value());
+    EXPECT_TRUE(bar.DataChanged());
+
+    page.events.clear();
+    page.refuseAcceptEdit = false;
+    key(kF5);
+    EXPECT_EQ(page.events,
+              QStringList({"AcceptEdit", "EditEnd", "EditAccepted", "KeyProcessEditAccepted"}));
+    EXPECT_EQ(bar.State(), VoComndBar::kBrowse);
+    EXPECT_FALSE(bar.Button(2)->Value());
+}
+
+TEST_F(CmdBarTest, RefusedBeginEditStaysInBrowse) {
+    initStandard();
+    page.refuseBeginEdit = true;
+    key(kF5);
+    EXPECT_EQ(page.events, QStringList({"BeginEditClick"}));
+    EXPECT_EQ(bar.State(), VoComndBar::kBrowse);
+    EXPECT_FALSE(bar.Button(2)->Value());
+    EXPECT_TRUE(field->Locked());
+}
+
+TEST_F(CmdBarTest, EditingUnlocksTheInputFrameAndBrowsingLocksItAgain) {
+    initStandard();
+    EXPECT_TRUE(field->Locked());
+    key(kF5);
+    EXPECT_FALSE(field->Locked());
+    key(kEsc);
+    EXPECT_TRUE(field->Locked());
+    bar.setDataEntryDisabled(true);
+    key(kF6);
+    EXPECT_EQ(bar.State(), VoComndBar::kAdd);
+    EXPECT_TRUE(field->Locked());
+}
+
+TEST_F(CmdBarTest, PgDnInEditAcceptsBeforeTheGridMoves) {
+    initStandard();
+    startEdit();
+    bar.SetDataChanged();
+    page.refuseAcceptEdit = true;
+    EXPECT_EQ(key(kPgDn), 0);
+    EXPECT_EQ(label(), "A");
+    EXPECT_EQ(page.events, QStringList({"AcceptEdit"}));
+
+    page.events.clear();
+    page.refuseAcceptEdit = false;
+    QString labelAtLastEvent;
+    QObject::connect(&client, &controls::VoComndBarClient::KeyProcessEditAccepted,
+                     [&] { labelAtLastEvent = label(); });
+    EXPECT_EQ(key(kPgDn), kPgDn);
+    EXPECT_EQ(label(), "B");
+    EXPECT_EQ(labelAtLastEvent, "B");
+    EXPECT_EQ(bar.State(), VoComndBar::kEdit);
+    EXPECT_EQ(page.events,
+              QStringList({"AcceptEdit", "EditBegin", "EditAccepted", "KeyProcessEditAccepted"}));
+}
+
+TEST_F(CmdBarTest, PgUpAndPgDnMoveTheMainGrid) {
+    initStandard();
+    struct Case {
+        int keyCode, shift;
+        const char* expected;
+    } cases[] = {{kPgDn, 0, "B"}, {kPgDn, 2, "D"}, {kPgUp, 0, "C"}, {kPgUp, 2, "A"},
+                 {kPgUp, 0, "A"}, {kPgDn, 1, "B"}};  // without a second grid Shift is ignored
+    for (const Case& c : cases) {
+        key(c.keyCode, c.shift);
+        EXPECT_EQ(label(), c.expected) << c.keyCode << " " << c.shift;
+    }
+    EXPECT_TRUE(page.events.isEmpty());
+}
+
+TEST_F(CmdBarTest, AddingIsContinuousUntilBeforeAddNewRefuses) {
+    initStandard();
+    key(kF6);
+    EXPECT_EQ(page.events, QStringList({"ButtonClick(3)", "EditBegin"}));
+    EXPECT_EQ(bar.State(), VoComndBar::kAdd);
+
+    page.events.clear();
+    key(kPgDn);  // also without changes
+    EXPECT_EQ(page.events, QStringList({"AcceptAddNew", "BeforeAddNew", "ButtonClick(3)"}));
+    EXPECT_EQ(bar.State(), VoComndBar::kAdd);
+    EXPECT_EQ(label(), "A");
+
+    page.events.clear();
+    page.refuseBeforeAddNew = true;
+    bar.SetDataChanged();
+    key(kF12);
+    EXPECT_EQ(page.events, QStringList({"AcceptAddNew", "BeforeAddNew", "CancelAddNew", "EditEnd",
+                                        "AddNewCanceled"}));
+    EXPECT_EQ(bar.State(), VoComndBar::kBrowse);
+    EXPECT_FALSE(bar.Button(1)->Value());
+}
+
+TEST_F(CmdBarTest, RefusedStoreStaysInAdd) {
+    initStandard();
+    key(kF6);
+    bar.SetDataChanged();
+    page.events.clear();
+    page.refuseAcceptAddNew = true;
+    key(kF12);
+    EXPECT_EQ(page.events, QStringList({"AcceptAddNew"}));
+    EXPECT_EQ(bar.State(), VoComndBar::kAdd);
+    EXPECT_TRUE(bar.DataChanged());
+    page.events.clear();
+    key(kF6);  // New again with changes asks to store, refused: the key stays pressed
+    EXPECT_EQ(page.events, QStringList({"AcceptAddNew"}));
+    EXPECT_TRUE(bar.Button(1)->Value());
+}
+
+TEST_F(CmdBarTest, LeavingAddWithoutChanges) {
+    struct Case {
+        int keyCode;
+        QStringList events;
+    } cases[] = {{kPgUp, {"CancelAddNew", "EditEnd"}},
+                 {kEsc, {"CancelAddNew", "EditEnd"}},
+                 {kF6, {"CancelAddNew", "EditEnd"}}};
+    for (const Case& c : cases) {
+        rs.moveFirst();
+        initStandard();
+        key(kPgDn);
+        key(kF6);
+        page.events.clear();
+        key(c.keyCode);
+        EXPECT_EQ(page.events, c.events) << c.keyCode;
+        EXPECT_EQ(bar.State(), VoComndBar::kBrowse);
+        EXPECT_EQ(label(), "B") << "no record moves after adding ended, key " << c.keyCode;
+    }
+}
+
+TEST_F(CmdBarTest, UndoAndEscape) {
+    initStandard();
+    EXPECT_FALSE(enabled(5));  // Undo without changes
+    key(kEsc);
+    EXPECT_TRUE(page.events.isEmpty());
+
+    key(kF6);
+    bar.SetDataChanged();
+    page.events.clear();
+    key(kF11);
+    EXPECT_EQ(page.events, QStringList({"ClearAddNew"}));
+    EXPECT_EQ(bar.State(), VoComndBar::kAdd);
+    EXPECT_FALSE(bar.DataChanged());
+
+    key(kEsc);
+    startEdit();
+    bar.SetDataChanged();
+    key(kF11);
+    EXPECT_EQ(page.events, QStringList({"CancelEdit", "EditBegin"}));
+    EXPECT_EQ(bar.State(), VoComndBar::kEdit);
+
+    bar.SetDataChanged();
+    page.events.clear();
+    key(kEsc);
+    EXPECT_EQ(page.events, QStringList({"CancelEdit", "EditEnd"}));
+    EXPECT_EQ(bar.State(), VoComndBar::kBrowse);
+    EXPECT_FALSE(bar.DataChanged());
+}
+
+TEST_F(CmdBarTest, EnterSavesAndMovesOnUnlessAMessageShows) {
+    initStandard();
+    key(kEnter);
+    EXPECT_EQ(label(), "B");
+    bar.StatusLine()->setText("Label is missing.");
+    EXPECT_EQ(key(kEnter), 0);
+    EXPECT_EQ(label(), "B");
+
+    bar.StatusLine()->setText(QString());
+    startEdit();
+    bar.SetDataChanged();
+    key(kEnter);
+    EXPECT_EQ(label(), "C");
+    EXPECT_EQ(page.events,
+              QStringList({"AcceptEdit", "EditBegin", "EditAccepted", "KeyProcessEditAccepted"}));
+}
+
+TEST_F(CmdBarTest, FindRunsInTheFindStateAndKeepsTheMark) {
+    initStandard();
+    startEdit();
+    bar.SetDataChanged();
+    bar.UpdateButtons();
+    EXPECT_FALSE(enabled(0));  // Find in edit only without changes
+    bar.UpdateStatus(false);
+    bar.SetDataChanged();
+    bar.UpdateStatus(true);
+    key(kEsc);
+    bar.SetDataChanged();
+    page.events.clear();
+    key(kF3);
+    EXPECT_EQ(page.stateDuringFind, VoComndBar::kFind);
+    EXPECT_EQ(bar.State(), VoComndBar::kBrowse);
+    EXPECT_TRUE(bar.DataChanged());
+    EXPECT_EQ(page.events, QStringList({"ButtonClick(1)"}));
+    EXPECT_FALSE(bar.Button(0)->Value());
+}
+
+TEST_F(CmdBarTest, DeleteClearsTheMarkUnlessCancelled) {
+    initStandard();
+    for (bool cancel : {true, false}) {
+        bar.SetDataChanged();
+        page.refuseButton = cancel;
+        key(kF9);
+        EXPECT_EQ(bar.DataChanged(), cancel);
+        EXPECT_FALSE(bar.Button(3)->Value());
+    }
+    bar.setDeleteDisabled(true);
+    EXPECT_FALSE(enabled(3));
+    key(kF5);
+    EXPECT_FALSE(enabled(3));
+}
+
+TEST_F(CmdBarTest, DialogModeSendsEveryKeyToThePage) {
+    init({kNew, kEdit, kSave, kConstruct}, false);
+    EXPECT_TRUE(bar.DialogMode());
+    key(kF6);
+    key(kF5);
+    bar.ButtonPress(true, {kSave});  // Save is disabled in browse, but the page may press it
+    EXPECT_EQ(page.events, QStringList({"ButtonClick(3)", "ButtonClick(4)", "ButtonClick(8)"}));
+    EXPECT_EQ(bar.State(), VoComndBar::kBrowse);
+    EXPECT_TRUE(bar.Button(0)->Value());  // pressed until the page releases it
+    bar.ButtonPress(false, {kNew});
+    EXPECT_FALSE(bar.Button(0)->Value());
+}
+
+TEST_F(CmdBarTest, KeysEnabledByStateAndRecords) {
+    // Before the page's UpdateStatus(false), New and the page's own keys are disabled.
+    bar.Init(&client, &frame, {kNew, kEdit, kConstruct, &grid});
+    EXPECT_FALSE(enabled(0));
+    EXPECT_FALSE(enabled(2));
+    bar.UpdateStatus(false);
+    EXPECT_TRUE(enabled(0));
+    EXPECT_TRUE(enabled(2));
+
+    // A second grid over an empty recordset, and an empty main one: New is disabled.
+    db::Recordset empty, emptyMain;
+    core::OpenRecordset(empty, "SELECT ID, OZNAKA FROM STAVBE WHERE ID < 0");
+    core::OpenRecordset(emptyMain, "SELECT ID, OZNAKA FROM STAVBE WHERE ID < 0");
+    controls::VoDataGrid main, second;
+    main.setDataSource(&emptyMain);
+    second.setDataSource(&empty);
+    bar.Init(&client, &frame, {kNew, kEdit, &main, &second});
+    bar.UpdateStatus(false);
+    EXPECT_TRUE(second.SecondKeySet());
+    EXPECT_FALSE(enabled(0));
+    EXPECT_FALSE(enabled(1));
+
+    // Without any recordset, Edit is enabled.
+    bar.Init(&client, &frame, {kNew, kEdit});
+    bar.UpdateStatus(false);
+    EXPECT_TRUE(enabled(1));
+}
+
+TEST_F(CmdBarTest, LogoShowsBesideSevenKeysAtMost) {
+    init({kFind, kNew, kEdit, kDelete, kSave, kUndo, kConstruct});
+    EXPECT_FALSE(bar.NaslovL(0)->isHidden());
+    init({kFind, kNew, kEdit, kDelete, kSave, kUndo, kConstruct, 22});
+    EXPECT_TRUE(bar.NaslovL(0)->isHidden());
+    EXPECT_TRUE(bar.Button(8)->isHidden());
+    EXPECT_EQ(bar.KeyId(8), -1);
+}
+
+// A pass-through key at position 0 must not swallow the bar's own request to accept the
+// pending changes before a record move.
+TEST_F(CmdBarTest, RecordMoveAsksThePageEvenBehindAPassThroughKey) {
+    init({kFindPassThrough, kNew, kEdit, kSave});
+    key(kF5);
+    bar.SetDataChanged();
+    page.events.clear();
+    EXPECT_TRUE(bar.RecordMoveAllowed());
+    EXPECT_EQ(page.events, QStringList({"AcceptEdit", "EditBegin", "EditAccepted"}));
+
+    key(kEsc);
+    page.events.clear();
+    key(kF3);
+    EXPECT_EQ(page.events, QStringList({"ButtonClick(2)"}));
+}
+
+TEST_F(CmdBarTest, ResetAllKeysFinishesThePendingAction) {
+    initStandard();
+    bool cancel = true, done = true;
+    bar.ResetAllKeys(cancel, done);
+    EXPECT_FALSE(cancel);
+    EXPECT_FALSE(done);
+
+    key(kF5);
+    bar.SetDataChanged();
+    page.refuseAcceptEdit = true;
+    bar.ResetAllKeys(cancel, done);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(bar.State(), VoComndBar::kEdit);
+
+    page.refuseAcceptEdit = false;
+    bar.ResetAllKeys(cancel, done);
+    EXPECT_FALSE(cancel);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(bar.State(), VoComndBar::kBrowse);
+    EXPECT_FALSE(bar.Button(2)->Value());
+}
+
+TEST_F(CmdBarTest, BusyIgnoresTheKeys) {
+    initStandard();
+    core::SetBusy(true);
+    key(kF5);
+    core::SetBusy(false);
+    EXPECT_EQ(bar.State(), VoComndBar::kBrowse);
+    EXPECT_TRUE(page.events.isEmpty());
+}
+
+}  // namespace
