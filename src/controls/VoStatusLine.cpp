@@ -131,7 +131,10 @@ void VoStatusLine::ShowProgress(double value, double total, bool percent) {
         bar_->resize(static_cast<int>(dd::core::RoundHalfEven(r * available)), bar_->height());
         bar_->show();
         textSet_ = true;
-        boxes_[1]->setCaption(percent ? QString::number(std::lround(r * 100.0f)) + "%" : "");
+        if (percent)
+            boxes_[1]->setCaption(QString::number(std::lround(r * 100.0f)) + "%");
+        else
+            clearSecondCell();
     } else {
         bar_->hide();
         textSet_ = false;

@@ -93,6 +93,8 @@ TEST_F(StatusLine, ChangedMarkStaysWhileChangesArePending) {
     EXPECT_EQ(cell(1), "50%");
     line.ShowProgress(0, 10, true);
     EXPECT_EQ(cell(1), "Chg");
+    line.ShowProgress(4, 10, false);  // a bar without percentage leaves the mark
+    EXPECT_EQ(cell(1), "Chg");
 
     line.setDataChanged(false);
     EXPECT_EQ(cell(1), "");

@@ -70,12 +70,15 @@ void FSporocilo::Init(const QString& text, int iconType, const std::vector<int>&
     int ih = 0;
     QRect textTwips(kTextLeft, kTextTop, kTextWidth, kTextHeight);
     if (iconType != 0) {
-        const QFontMetrics fm(dd::controls::FontOfType(6));
+        // Measured in fractions of a pixel and rounded up: a width rounded down makes the text
+        // element wrap a line that was meant to fit.
+        const QFontMetricsF fm(dd::controls::FontOfType(6));
         const QStringList lines = QString(text).replace("\r\n", "\n").split('\n');
-        int widest = 0;
+        qreal widest = 0;
         for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
-        const int tw = widest * kTwipsPerPixel;
-        const int th = static_cast<int>(lines.size()) * fm.lineSpacing() * kTwipsPerPixel;
+        const int tw = static_cast<int>(std::ceil(widest)) * kTwipsPerPixel;
+        const int th = static_cast<int>(lines.size()) *
+                       static_cast<int>(std::ceil(fm.lineSpacing())) * kTwipsPerPixel;
         const int iw = kIconTwips;
         ih = kIconTwips;
         width = std::clamp(iw + tw + 780, 3000, 7620);

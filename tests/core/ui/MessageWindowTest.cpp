@@ -155,6 +155,16 @@ TEST(FSporocilo, LayoutFollowsTextIconAndButtons) {
     EXPECT_EQ(longText.gumb(0)->x() + longText.gumb(0)->width(),
               longText.width() - 26);  // 390 twips from the right edge
 
+    // A text as wide as the box it was measured for stays on one line.
+    for (const QString& t :
+         {QString("Internal error of DadadeDeziv."), QString("Creating project  'demo' ...")}) {
+        FSporocilo oneLine;
+        oneLine.Init(t, 3, {32});
+        const QLabel* element = oneLine.tekst()->textElement();
+        EXPECT_EQ(element->heightForWidth(oneLine.tekst()->width()), element->heightForWidth(10000))
+            << qPrintable(t);
+    }
+
     FSporocilo noIcon;
     noIcon.Init("Centred", 0, {46, 47});
     EXPECT_EQ(noIcon.tekst()->textElement()->alignment() & Qt::AlignHorizontal_Mask,
