@@ -1,0 +1,81 @@
+#pragma once
+// The run-time layout of the data pages: a column layout that puts the data grids and the
+// input frame side by side across the page, a field layout that stacks label and field
+// pairs inside the input frame (binding each field to its column or list and sizing it),
+// and the caption of the input frame from the editing state. All measures are twips.
+//
+// The state belongs to this module and serves one page set-up at a time: every page starts
+// with BeginLayout and BeginFieldLayout, so no page depends on another's state.
+//
+// Fields are sized by their class: mover boxes and list boxes take the rest of the frame's
+// height, an option stands on its label's text line, the others are one 390-twip row. A
+// field of a class that takes no binding is placed but not bound.
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class QWidget;
+
+namespace dd::db {
+class Recordset;
+}
+namespace dd::controls {
+class VoDataGrid;
+class VoFrame;
+class VoLabelNavadna;
+}  // namespace dd::controls
+
+namespace dd::core::ui {
+
+struct PageLayoutState {
+    // Column layout.
+    int areaWidth = 0;
+    int areaHeight = 0;
+    int columnX = 30;
+    int columnY = 0;
+    // Field layout.
+    int fieldLeft = 50;
+    int fieldTop = 600;
+    int labelWidth = 1400;
+    int columnGap = 0;
+    int previousRowHeight = 0;
+    int previousWidth = 0;
+    int savedLeft = 50;
+};
+const PageLayoutState& LayoutState();
+
+void BeginLayout(QWidget* form, QWidget* frame);
+void LayoutGrid(dd::controls::VoDataGrid* grid, const QString& caption,
+                dd::db::Recordset* dataSource, const QString& dataField,
+                const QString& dataFieldCaption, int width, int height);
+void LayoutControl(QWidget* ctrl, int width, int height);
+
+void BeginFieldLayout(std::optional<int> left = {}, std::optional<int> top = {},
+                      std::optional<int> labelWidth = {});
+void SetFieldColumnMode(int gap);
+void AddLayoutSpace(int height);
+
+// One label and field pair. label nullptr: no label; field nullptr: a row of the label
+// alone. caption and binding are optional (an invalid QVariant is missing).
+struct FieldArgs {
+    QVariant caption;
+    QVariant binding;
+    dd::db::Recordset* dataSource = nullptr;
+    QString listFieldRight;
+    dd::db::Recordset* rowSourceRight = nullptr;
+    bool below = false;
+    int extraTop = 0;
+    int labelIndent = 0;
+    int width = 0;
+    int height = 0;
+};
+void LayoutField(dd::controls::VoLabelNavadna* label, QWidget* field, const FieldArgs& args);
+
+void SetEditorCaption(dd::controls::VoFrame* frame, int state, const QString& entityName,
+                      const QString& newRecordCaption, const QVariant& code, const QVariant& name);
+
+// Twips geometry of a widget within its parent.
+QRect TwipsGeometry(const QWidget* widget);
+
+}  // namespace dd::core::ui
