@@ -1,0 +1,242 @@
+#include "core/ImportSelection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "core/IniFile.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/Paths.h"
+#include "core/ProjectFiles.h"
+#include "core/ProjectImport.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+
+namespace dd::core {
+namespace {
+
+using db::DbError;
+
+constexpr int kLongPath = 84;
+constexpr int kShownTail = 80;
+
+bool SameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+QString FolderOf(const QString& path) {
+    QString folder = QFileInfo(path).absolutePath();
+    if (!folder.endsWith('/')) folder += '/';
+    return folder;
+}
+
+// Writes a copy of source at target; target is the old file or the whole copy, never half.
+void ReplaceWithCopy(const QString& source, const QString& target) {
+    QFile in(source);
+    QSaveFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        throw DbError(DbError::Kind::Other,
+                      "The file " + source + " cannot be copied to " + target);
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (out.write(chunk) != chunk.size()) break;
+    }
+    if (in.error() != QFileDevice::NoError || !out.commit())
+        throw DbError(DbError::Kind::Other,
+                      "The file " + source + " cannot be copied to " + target);
+}
+
+}  // namespace
+
+ImportSelection::ImportSelection() {
+    boxes_[0] = {true, true};
+}
+
+ImportSelection::~ImportSelection() {
+    CloseSource();
+}
+
+QString ImportSelection::ShortenedPath(const QString& path) {
+    if (path.size() < kLongPath) return path;
+    return "..." + path.right(kShownTail);
+}
+
+void ImportSelection::CloseSource() {
+    try {
+        source_.close();
+    } catch (const DbError&) {
+    }
+}
+
+bool ImportSelection::OpenSource(const QString& path) {
+    if (path.isEmpty()) return source_.isOpen();
+    sourcePath_ = path;
+    try {
+        if (!OpenConnection(source_, path, true))
+            throw DbError(DbError::Kind::Closed, "The file " + path + " cannot be opened.", 0);
+        ListArrangements();
+    } catch (const DbError& e) {
+        // Nothing of the old source stays choosable: a new project needs a readable one.
+        const bool reported = e.kind() == DbError::Kind::Closed;
+        CloseSource();
+        lists_[1] = List();
+        lists_[2] = List();
+        boxes_[1] = Box();
+        boxes_[2] = Box();
+        shownPath_.clear();
+        saveEnabled_ = false;
+        if (reported) return false;
+        if (e.isGenericFailure())
+            ShowMessage(kMsgWarning,
+                        QStringLiteral("The file is of a wrong type or is corrupted."));
+        else
+            ReportError(e);
+        return false;
+    }
+    shownPath_ = ShortenedPath(path);
+    Settings().folders[kSourceProjectFolder] = FolderOf(path);
+    saveEnabled_ = true;
+    return true;
+}
+
+void ImportSelection::SetRows(List& list, const QList<Row>& rows) {
+    list.items.clear();
+    for (const Row& row : rows) list.items << row.name;
+    list.current = rows.isEmpty() ? -1 : 0;
+    list.locked = rows.size() < 2;
+    list.tabStop = !list.locked;
+}
+
+void ImportSelection::ListArrangements() {
+    QList<Row> rows;
+    for (const QVariantMap& r :
+         db::selectRows(source_, "SELECT ID, IME FROM PREDMETNIKI ORDER BY ID"))
+        rows << Row{r.value("ID").toInt(), r.value("IME").toString()};
+    arrangements_ = rows;
+    timetables_.clear();
+    boxes_[1] = Box{false, arrangements_.isEmpty()};
+    // Box 2 follows box 1, which is unticked now.
+    boxes_[2] = Box{false, true};
+    SetRows(lists_[1], arrangements_);
+    lists_[1].visible = false;
+    lists_[2] = List();
+}
+
+void ImportSelection::FillTimetables() {
+    QList<Row> rows;
+    for (const QVariantMap& r :
+         db::selectRows(source_, "SELECT ID, IME FROM URNIKI WHERE ID_PREDMETNIKA = ? ORDER BY ID",
+                        {ArrangementId()}))
+        rows << Row{r.value("ID").toInt(), r.value("IME").toString()};
+    timetables_ = rows;
+    SetRows(lists_[2], timetables_);
+    if (timetables_.isEmpty()) {
+        lists_[2].visible = false;
+        boxes_[2].locked = true;
+        return;
+    }
+    boxes_[2].locked = !boxes_[1].ticked;
+    lists_[2].visible = boxes_[2].ticked;
+}
+
+void ImportSelection::PlannerClick(int index) {
+    if (index < 0 || index > 2 || boxes_[index].locked) return;
+    boxes_[index].ticked = !boxes_[index].ticked;
+    try {
+        if (index == 1) OnBox1(boxes_[1].ticked);
+        if (index == 2) OnBox2(boxes_[2].ticked);
+    } catch (const DbError& e) {
+        ReportError(e);
+    }
+}
+
+void ImportSelection::OnBox1(bool ticked) {
+    if (!ticked) {
+        boxes_[2] = Box{false, true};
+        lists_[2].visible = false;
+        lists_[1].visible = false;
+        return;
+    }
+    FillTimetables();
+    if (source_.isOpen()) lists_[1].visible = true;
+    if (!timetables_.isEmpty() && lists_[1].visible) boxes_[2] = Box{false, false};
+}
+
+void ImportSelection::OnBox2(bool ticked) {
+    if (!ticked) {
+        lists_[2].visible = false;
+        return;
+    }
+    if (source_.isOpen()) lists_[2].visible = true;
+    boxes_[1].ticked = true;
+}
+
+void ImportSelection::Choose(int list, int row) {
+    if (list < 1 || list > 2 || row < 0 || row >= lists_[list].items.size()) return;
+    lists_[list].current = row;
+    if (list != 1) return;
+    try {
+        FillTimetables();
+    } catch (const DbError& e) {
+        ReportError(e);
+    }
+}
+
+int ImportSelection::Mode() const {
+    if (boxes_[2].ticked) return kImportWithTimetable;
+    if (boxes_[1].ticked) return kImportArrangement;
+    return kImportBasicData;
+}
+
+int ImportSelection::ArrangementId() const {
+    const int row = lists_[1].current;
+    return row >= 0 && row < arrangements_.size() ? arrangements_[row].id : -1;
+}
+
+int ImportSelection::TimetableId() const {
+    const int row = lists_[2].current;
+    return row >= 0 && row < timetables_.size() ? timetables_[row].id : -1;
+}
+
+ImportSelection::SaveResult ImportSelection::CreateProject(const QString& targetPath) {
+    if (targetPath.isEmpty() || !saveEnabled_) return kKeepOpen;
+    const QString optionDb = Paths().optionDbPath;
+    if (SameFile(targetPath, sourcePath_) || SameFile(targetPath, optionDb)) {
+        ShowMessage(kMsgWarning, QStringLiteral("A project cannot be written over the file #."),
+                    targetPath);
+        return kKeepOpen;
+    }
+    const QString fileName = QFileInfo(targetPath).fileName();
+    Settings().folders[kProjectFolder] = FolderOf(targetPath);
+    ShowMessage(kMsgProgress, QStringLiteral("Creating project #"), fileName);
+    bool written = false;
+    try {
+        if (ProjectConnection().isOpen() && SameFile(targetPath, ProjectConnection().path()))
+            CloseProject();
+        ReplaceWithCopy(optionDb, targetPath);
+        written = true;
+        ImportFromProject(sourcePath_, targetPath, Mode(), ArrangementId(), TimetableId());
+    } catch (const std::exception& e) {
+        // A copy of the option database under the new name would pass for the project.
+        if (written) QFile::remove(targetPath);
+        CloseProgressMessage();
+        ReportError(e, QStringLiteral("Project # could not be created."), targetPath);
+        return kKeepOpen;
+    }
+    ProjectState& state = Project();
+    state.projectFolder = FolderOf(targetPath);
+    state.projectFileName = fileName;
+    if (!OpenProjectDatabase(targetPath, true)) {
+        CloseProgressMessage();
+        return kFinished;
+    }
+    AddRecentFile(targetPath);
+    ShowMessage(kMsgCloseProgress, QStringLiteral("Project # has been created."), fileName);
+    return kFinished;
+}
+
+}  // namespace dd::core

@@ -1,0 +1,187 @@
+// The choice of a source project, its arrangement and timetable, and the project made of it.
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "ProjectFilesFixture.h"
+#include "core/ImportSelection.h"
+#include "core/ProjectImport.h"
+
+namespace dd::core {
+namespace {
+
+class ImportSelectionTest : public test::ProjectFilesFixture {
+  protected:
+    void SetUp() override {
+        ProjectFilesFixture::SetUp();
+        ASSERT_TRUE(OpenOptionDatabase());
+        rec.shown.clear();
+    }
+    // A source with arrangements named by the keys and timetables of each as values.
+    QString Source(const QString& name, const QList<QStringList>& timetables) {
+        const QString path = MakeProject(name);
+        QStringList s = {"INSERT INTO ODDELKI VALUES (1, '1a', '')"};
+        int timetable = 1;
+        for (int a = 0; a < timetables.size(); ++a) {
+            s << QString("INSERT INTO PREDMETNIKI (ID, IME) VALUES (%1, 'A%1')").arg(a + 1);
+            for (const QString& t : timetables[a])
+                s << QString("INSERT INTO URNIKI (ID, ID_PREDMETNIKA, IME) VALUES (%1, %2, '%3')")
+                         .arg(timetable++)
+                         .arg(a + 1)
+                         .arg(t);
+        }
+        Exec(path, s);
+        return path;
+    }
+    test::RecordingMessages& rec = messages;
+};
+
+TEST_F(ImportSelectionTest, LongPathsShowTheirLastEightyCharacters) {
+    for (int length : {83, 84, 90}) {
+        const QString path = QString(length - 4, 'a') + ".plr";
+        const QString shown = ImportSelection::ShortenedPath(path);
+        if (length < 84)
+            EXPECT_EQ(shown, path);
+        else
+            EXPECT_EQ(shown, "..." + path.right(80)) << length;
+    }
+}
+
+TEST_F(ImportSelectionTest, SourceWithoutArrangementsOffersBasicDataOnly) {
+    ImportSelection s;
+    EXPECT_FALSE(s.SaveEnabled());
+    ASSERT_TRUE(s.OpenSource(Source("bare.plr", {})));
+    EXPECT_TRUE(s.box(0).ticked && s.box(0).locked);
+    EXPECT_TRUE(s.box(1).locked);
+    EXPECT_TRUE(s.box(2).locked);
+    EXPECT_FALSE(s.list(1).visible);
+    s.PlannerClick(1);
+    s.PlannerClick(2);
+    EXPECT_FALSE(s.box(1).ticked || s.box(2).ticked);
+    EXPECT_EQ(s.Mode(), kImportBasicData);
+    EXPECT_TRUE(s.SaveEnabled());
+    EXPECT_EQ(Settings().folders[kSourceProjectFolder], dir.path() + "/");
+
+    const QString made = dir.file("made.plr");
+    EXPECT_EQ(s.CreateProject(made), ImportSelection::kFinished);
+    EXPECT_TRUE(ProjectConnection().isOpen());
+    EXPECT_EQ(Project().projectFileName, "made.plr");
+    EXPECT_EQ(ProjectConnection().scalar("SELECT OZNAKA FROM ODDELKI").toString(), "1a");
+    EXPECT_EQ(Settings().recentFiles.first(), made);
+    EXPECT_TRUE(rec.has(kMsgCloseProgress, "Project # has been created."));
+}
+
+TEST_F(ImportSelectionTest, OneArrangementIsShownLockedOnceTicked) {
+    ImportSelection s;
+    ASSERT_TRUE(s.OpenSource(Source("one.plr", {{}})));
+    EXPECT_FALSE(s.box(1).locked);
+    EXPECT_FALSE(s.list(1).visible);
+    s.PlannerClick(1);
+    EXPECT_TRUE(s.list(1).visible);
+    EXPECT_TRUE(s.list(1).locked);
+    EXPECT_FALSE(s.list(1).tabStop);
+    // No timetable: box 2 stays locked and its list hidden.
+    EXPECT_TRUE(s.box(2).locked);
+    s.PlannerClick(2);
+    EXPECT_FALSE(s.box(2).ticked);
+    EXPECT_FALSE(s.list(2).visible);
+    EXPECT_EQ(s.Mode(), kImportArrangement);
+    EXPECT_EQ(s.ArrangementId(), 1);
+}
+
+TEST_F(ImportSelectionTest, TimetableBoxFollowsTheArrangementBox) {
+    ImportSelection s;
+    ASSERT_TRUE(s.OpenSource(Source("two.plr", {{"U1"}, {"V1", "V2"}})));
+    EXPECT_EQ(s.list(1).items, QStringList({"A1", "A2"}));
+    s.PlannerClick(2);  // locked while box 1 is unticked
+    EXPECT_FALSE(s.box(2).ticked);
+
+    s.PlannerClick(1);
+    EXPECT_TRUE(s.list(1).visible && !s.list(1).locked && s.list(1).tabStop);
+    EXPECT_FALSE(s.box(2).locked);
+    EXPECT_FALSE(s.list(2).visible);
+    s.PlannerClick(2);
+    EXPECT_TRUE(s.list(2).visible);
+    EXPECT_TRUE(s.list(2).locked);  // one timetable
+    EXPECT_EQ(s.Mode(), kImportWithTimetable);
+    EXPECT_EQ(s.TimetableId(), 1);
+
+    s.Choose(1, 1);
+    EXPECT_EQ(s.list(2).items, QStringList({"V1", "V2"}));
+    EXPECT_TRUE(s.list(2).visible && !s.list(2).locked && s.list(2).tabStop);
+    s.Choose(2, 1);
+    EXPECT_EQ(s.ArrangementId(), 2);
+    EXPECT_EQ(s.TimetableId(), 3);
+
+    s.PlannerClick(1);  // unticking box 1 unticks and locks box 2 and hides both lists
+    EXPECT_FALSE(s.box(2).ticked);
+    EXPECT_TRUE(s.box(2).locked);
+    EXPECT_FALSE(s.list(1).visible || s.list(2).visible);
+    EXPECT_EQ(s.Mode(), kImportBasicData);
+
+    // Browsing again starts over.
+    s.PlannerClick(1);
+    s.PlannerClick(2);
+    ASSERT_TRUE(s.OpenSource(Source("again.plr", {{"W1"}})));
+    EXPECT_FALSE(s.box(1).ticked || s.box(2).ticked);
+    EXPECT_TRUE(s.box(2).locked);
+    EXPECT_FALSE(s.list(2).visible);
+}
+
+TEST_F(ImportSelectionTest, UnreadableSourceHidesTheChoice) {
+    const QString text = dir.file("text.plr");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no database");
+    f.close();
+    const QString noTables = dir.file("empty.plr");
+    {
+        db::Connection c;
+        c.create(noTables);
+        c.execute("CREATE TABLE X (A INTEGER)");
+    }
+    const QString good = Source("good.plr", {{"U1"}});
+    for (const QString& path : {text, noTables}) {
+        SCOPED_TRACE(path.toStdString());
+        ImportSelection s;
+        ASSERT_TRUE(s.OpenSource(good));
+        s.PlannerClick(1);
+        rec.shown.clear();
+        EXPECT_FALSE(s.OpenSource(path));
+        EXPECT_TRUE(rec.has(kMsgWarning, "The file is of a wrong type or is corrupted."));
+        EXPECT_EQ(rec.shown.size(), 1);
+        EXPECT_FALSE(s.list(1).visible || s.list(2).visible);
+        EXPECT_FALSE(s.SaveEnabled());
+        EXPECT_EQ(s.CreateProject(dir.file("x.plr")), ImportSelection::kKeepOpen);
+        EXPECT_FALSE(QFileInfo::exists(dir.file("x.plr")));
+    }
+}
+
+TEST_F(ImportSelectionTest, TheSourceOrTheOptionDatabaseIsNoTarget) {
+    ImportSelection s;
+    const QString source = Source("src.plr", {{"U1"}});
+    ASSERT_TRUE(s.OpenSource(source));
+    for (const QString& target : {source, Paths().optionDbPath}) {
+        rec.shown.clear();
+        EXPECT_EQ(s.CreateProject(target), ImportSelection::kKeepOpen);
+        EXPECT_TRUE(rec.has(kMsgWarning, "A project cannot be written over the file #."));
+    }
+    EXPECT_EQ(Scalar(source, "SELECT count(*) FROM PREDMETNIKI").toInt(), 1);
+    EXPECT_EQ(Scalar(source, "SELECT count(*) FROM ODDELKI").toInt(), 1);
+}
+
+TEST_F(ImportSelectionTest, FailedCreationNamesTheNewFileAndRemovesIt) {
+    ImportSelection s;
+    const QString source = Source("src.plr", {{"U1"}});
+    Exec(source, {"DROP INDEX ODDELKI_OZNAKA", "INSERT INTO ODDELKI VALUES (2, '1A', '')"});
+    ASSERT_TRUE(s.OpenSource(source));
+    const QString made = dir.file("made.plr");
+    EXPECT_EQ(s.CreateProject(made), ImportSelection::kKeepOpen);
+    ASSERT_TRUE(rec.hasMode(kMsgCurrentError));
+    EXPECT_EQ(rec.shown.last().arg1.toString(), made);
+    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_FALSE(ProjectConnection().isOpen());
+}
+
+}  // namespace
+}  // namespace dd::core
