@@ -1,6 +1,7 @@
 #include "timetable/Construction.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -61,6 +62,16 @@ int LessonLength(int hours, int hoursLeft, int blockLength) {
 int RandomMemberOf(double rnd, int n) {
     if (n < 1) return 0;
     return static_cast<int>(RoundHalfEven(rnd * 765436.0) % n) + 1;
+}
+
+QString ElapsedText(qint64 ms) {
+    const qint64 seconds = std::max<qint64>(0, ms) / 1000;
+    const QString separator =
+        QLocale().timeFormat(QLocale::LongFormat).contains(QLatin1Char('.')) ? "." : ":";
+    const auto two = [](qint64 n) {
+        return QString::number(n).rightJustified(2, QLatin1Char('0'));
+    };
+    return two(seconds / 3600) + separator + two(seconds / 60 % 60) + separator + two(seconds % 60);
 }
 
 QString PreparationText(Preparation preparation, const QStringList& overbooked) {
@@ -140,6 +151,21 @@ void Construction::Construct() {
 void Construction::UpdateStatus() {
     sink_->ShowProgress(progressBase_ - progressLeft_, ProgressTotal(progressBase_));
     sink_->Yield();
+}
+
+ThirdRoundProgress Construction::ShowThirdRoundProgress() const {
+    const qint64 now = dd::sys::monotonicMs();
+    const QLocale locale;
+    const double share = frames_.TotalHours > 0 ? 100.0 * placedCount_ / frames_.TotalHours : 0.0;
+    ThirdRoundProgress p;
+    p.SinceStart = ElapsedText(now - startTimeMs_);
+    p.SinceChange = ElapsedText(now - lastChangeTimeMs_);
+    p.Changes = locale.toString(placedCount_ - placedAtThirdStart_);
+    p.Constructed = QStringLiteral("%1 / %2 = %3%")
+                        .arg(placedCount_)
+                        .arg(frames_.TotalHours)
+                        .arg(locale.toString(share, 'f', 2));
+    return p;
 }
 
 QString Construction::ConstructedText() const {

@@ -39,6 +39,14 @@ namespace dd::timetable {
 
 enum class ThirdRoundRestore { UndoLog, CopyModel };
 
+// The figures the third round's progress window shows (ShowThirdRoundProgress).
+struct ThirdRoundProgress {
+    QString SinceStart;   // elapsed since the construction began, "00:01:05"
+    QString SinceChange;  // elapsed since the third round began or last placed a period
+    QString Changes;      // periods placed by the third round
+    QString Constructed;  // "450 / 500 = 90.00%"
+};
+
 struct ConstructionOptions {
     bool BuildingBrake = false;         // "Insert a brake when the building is changed"
     bool UseGeneralRooms = false;       // round two
@@ -136,6 +144,9 @@ class Construction {
 
     // The progress bar's figures (UpdateStatus).
     void UpdateStatus();
+    // The progress window's figures at this moment. Elapsed times come from a monotonic
+    // clock, so a run across midnight never shows a negative time.
+    ThirdRoundProgress ShowThirdRoundProgress() const;
 
     // Counters.
     int TotalHours() const { return frames_.TotalHours; }
@@ -216,6 +227,9 @@ class Construction {
     bool journaling_ = false;
     std::vector<UndoEntry> undo_;
 };
+
+// An elapsed time as hours, minutes and seconds with the locale's separator.
+QString ElapsedText(qint64 ms);
 
 // The status-line texts of a run.
 inline constexpr const char* kTextNotEnoughData =

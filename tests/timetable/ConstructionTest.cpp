@@ -58,6 +58,13 @@ TEST(ConstructionArithmetic, RoundingAndDraws) {
     EXPECT_EQ(RandomMemberOf(0.5, 0), 0);  // a group without members draws nothing
 }
 
+TEST(ConstructionArithmetic, ElapsedTimesNeverRunBackwards) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(ElapsedText(3725000), "01:02:05");
+    EXPECT_EQ(ElapsedText(999), "00:00:00");
+    EXPECT_EQ(ElapsedText(-5000), "00:00:00");
+}
+
 // ---- a construction on a hand-built model -----------------------------------------------
 
 // Records what the engine reports.
@@ -377,6 +384,9 @@ TEST_P(ThirdRoundTest, DisplacesOnlyMovableLessons) {
             EXPECT_EQ(LessonsOf(p), (std::map<int, std::vector<int>>{{2, {1}}}));
             EXPECT_EQ(h.m.ModelTermini[lesson].Day, 0) << "its stored rows go when saved";
             EXPECT_EQ(c.HoursToPlace(), 0);
+            const ThirdRoundProgress shown = c.ShowThirdRoundProgress();
+            EXPECT_EQ(shown.Changes, "1");
+            EXPECT_EQ(shown.Constructed, "2 / 2 = 100.00%");
         } else {
             EXPECT_EQ(LessonsOf(q).size(), 0u);
             EXPECT_EQ(h.m.ModelTermini.Last(), 1);
