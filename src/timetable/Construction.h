@@ -243,7 +243,7 @@ inline constexpr const char* kTextFinished = "Automatic construction is finished
 // The status-line warning of a preparation; empty when construction may start at once.
 QString PreparationText(Preparation preparation, const QStringList& overbooked);
 
-// Pieces of the arithmetic, exposed for tests.
+// The arithmetic of the rounds, exposed for tests.
 // Round to a whole number, a half to the even neighbour.
 long RoundHalfEven(double value);
 // The progress bar's total: ProgressBase x 44.1 / 43, a half to even.
