@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "controls/Appearance.h"
+#include "controls/FocusChain.h"
 #include "controls/MoverList.h"
 #include "core/MGlavni.h"
 #include "core/TextHelpers.h"
@@ -506,7 +507,8 @@ bool VoMoverBox::listKey(int side, QKeyEvent* event) {
         case Qt::Key_Up:
             if (list->ListIndex() != 0) return false;
             if (side == 0) {
-                if (mods == Qt::NoModifier && chainStep) chainStep(false);
+                int code = dd::gui::kVkUp;
+                if (mods == Qt::NoModifier) HandleArrowKeys(code, 0, this);
             } else {
                 list_[0]->setFocus();
                 selectByCode(0, list_[0]->count() - 1);
@@ -515,7 +517,8 @@ bool VoMoverBox::listKey(int side, QKeyEvent* event) {
         case Qt::Key_Down:
             if (list->count() > 0 && list->ListIndex() != list->count() - 1) return false;
             if (side == 1) {
-                if (mods == Qt::NoModifier && chainStep) chainStep(true);
+                int code = dd::gui::kVkDown;
+                if (mods == Qt::NoModifier) HandleArrowKeys(code, 0, this);
             } else {
                 list_[1]->setFocus();
                 if (list_[1]->count() > 0) selectByCode(1, 0);

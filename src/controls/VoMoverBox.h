@@ -16,7 +16,7 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
-#include <functional>
+#include "controls/VoInputControl.h"
 
 namespace dd::db {
 class Recordset;
@@ -29,7 +29,7 @@ namespace dd::controls {
 
 class MoverList;
 
-class VoMoverBox : public QWidget {
+class VoMoverBox : public QWidget, public VoInputControl {
     Q_OBJECT
   public:
     explicit VoMoverBox(QWidget* parent = nullptr);
@@ -45,8 +45,9 @@ class VoMoverBox : public QWidget {
     QString IdField() const { return idField_; }
     void setIdField(const QString& field) { idField_ = field; }
 
-    bool Locked() const { return locked_; }
-    void setLocked(bool locked);
+    bool Locked() const override { return locked_; }
+    void setLocked(bool locked) override;
+    QWidget* inputWidget() override { return this; }
     bool ConstantList() const { return constantList_; }
     void setConstantList(bool on) { constantList_ = on; }
     void setMoveAllAllowed(bool on) { moveAllAllowed_ = on; }
@@ -54,11 +55,8 @@ class VoMoverBox : public QWidget {
     void setSmallFont(bool on);
     void setSkupaj(const QString& text);
     void setDodatenOkvirWidth(int twips) { extraWidth_ = twips; }
-    int NextControl() const { return next_; }
-    void setNextControl(int index) { next_ = index; }
-    int PreviousControl() const { return previous_; }
-    void setPreviousControl(int index) { previous_ = index; }
-    void Validate(bool& cancel) { cancel = false; }
+    // The mover box never holds the focus chain back.
+    void Validate(bool& cancel) override { cancel = false; }
 
     QString AddedItems(int i) const { return added_.value(i); }
     QString RemovedItems(int i) const { return removed_.value(i); }
@@ -81,10 +79,6 @@ class VoMoverBox : public QWidget {
 
     // The move of a button (0 ">", 1 ">>", 2 "<", 3 "<<"), as a click runs it.
     void OpClickMove(int index);
-
-    // Where Up on the first left item and Down on the last right item go: the focus chain
-    // of the page (none: the focus stays).
-    std::function<void(bool forward)> chainStep;
 
     // Twips geometry of the parts, as the last layout left it.
     QRect ListRect(int i) const { return listRect_[i]; }
@@ -131,8 +125,6 @@ class VoMoverBox : public QWidget {
     bool moveAllAllowed_ = true;
     QString skupaj_;
     int extraWidth_ = 0;
-    int next_ = -1;
-    int previous_ = -1;
     int active_ = 0;
     int remembered_[2] = {0, 0};
     QVector<int> ids_[2];

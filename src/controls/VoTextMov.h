@@ -12,6 +12,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "controls/VoInputControl.h"
+
 class QLabel;
 class QPushButton;
 
@@ -23,7 +25,7 @@ namespace dd::controls {
 
 class MoverList;
 
-class VoTextMov : public QWidget {
+class VoTextMov : public QWidget, public VoInputControl {
     Q_OBJECT
   public:
     explicit VoTextMov(QWidget* parent = nullptr);
@@ -36,6 +38,11 @@ class VoTextMov : public QWidget {
     void setIdField(const QString& field) { idField_ = field; }
     int DefaultDisplay() const { return defaultDisplay_; }
     void setDefaultDisplay(int list) { defaultDisplay_ = list == 0 ? 0 : 1; }
+    // In the focus chain like every input control; it has no read-only state of its own.
+    bool Locked() const override { return locked_; }
+    void setLocked(bool locked) override { locked_ = locked; }
+    void Validate(bool& cancel) override { cancel = false; }
+    QWidget* inputWidget() override { return this; }
     int VoTabIndexLeft = 0;
     int VoTabIndexRight = 0;
 
@@ -86,6 +93,7 @@ class VoTextMov : public QWidget {
     QString listField_;
     QString idField_;
     int defaultDisplay_ = 1;
+    bool locked_ = false;
     QStringList chosen_{QString()};
     int active_ = 1;
     bool hasFocus_[2] = {false, false};

@@ -6,6 +6,7 @@
 #include "controls/VoFrame.h"
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoMoverBox.h"
+#include "controls/VoText.h"
 #include "core/TextHelpers.h"
 #include "platform/gui/Twips.h"
 
@@ -211,8 +212,16 @@ void LayoutField(controls::VoLabelNavadna* label, QWidget* field, const FieldArg
             mover->setRowSourceLeft(a.dataSource);
             mover->setListFieldRight(a.listFieldRight);
             mover->setRowSourceRight(a.rowSourceRight);
+        } else if (auto* text = qobject_cast<controls::VoText*>(field)) {
+            text->setDataField(a.binding.toString());
+            text->setDataSource(a.dataSource);
+            if (a.width > 0) text->setWidthInChar(a.width);
         }
-        fieldWidth = twipsWidth(field);
+        // Binding and the width in characters size the field: its place stays as laid out.
+        const QRect placed = field->property(kTwipsProperty).toRect();
+        fieldWidth = pixelsToTwips(field->width());
+        rememberTwips(field,
+                      QRect(placed.topLeft(), QSize(fieldWidth, pixelsToTwips(field->height()))));
     }
     s.previousWidth = offset + fieldWidth;
     s.previousRowHeight = rowHeight + textOffset;

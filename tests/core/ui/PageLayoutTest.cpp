@@ -7,6 +7,7 @@
 #include "controls/VoFrame.h"
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoMoverBox.h"
+#include "controls/VoText.h"
 #include "core/ui/PageLayout.h"
 
 using namespace dd;
@@ -95,6 +96,17 @@ TEST_F(LayoutTest, LabelAloneAndMoverBox) {
     EXPECT_EQ(m.bottom() + 1, 5955 - 180);
     EXPECT_EQ(mover.ListFieldLeft(), "OZNAKA");
     EXPECT_EQ(mover.ListFieldRight(), "IME");
+}
+
+TEST_F(LayoutTest, TextFieldIsBoundAndSizedByItsWidthInCharacters) {
+    BeginFieldLayout();
+    controls::VoLabelNavadna label(&outer);
+    controls::VoText text(&outer);
+    LayoutField(&label, &text, {.caption = "Norm", .binding = "NORMATIV_MAX:3", .width = 5});
+    EXPECT_EQ(text.DataField(), "NORMATIV_MAX");
+    EXPECT_EQ(TwipsGeometry(&text).topLeft(), QPoint(1540, 690));
+    EXPECT_EQ(LayoutState().previousWidth, 1490 + text.width() * 15);
+    EXPECT_EQ(label.Caption(), "Norm:");
 }
 
 TEST(EditorCaption, FromStateAndRecord) {
