@@ -48,7 +48,9 @@ struct ThirdRoundProgress {
 };
 
 struct ConstructionOptions {
-    bool BuildingBrake = false;         // "Insert a brake when the building is changed"
+    // "Insert a brake when the building is changed": a room in another building than a room
+    // the unit uses in the period just before or after is not free for the unit.
+    bool BuildingBrake = false;
     bool UseGeneralRooms = false;       // round two
     bool ContinueUntilStopped = false;  // round three
     std::optional<std::uint64_t> Seed;  // a fixed random sequence (tests, benchmark)

@@ -71,7 +71,8 @@ void CheckTimetable(db::Connection& conn, const examples::ExampleIds& ids, const
     SCOPED_TRACE(what);
     TimetableModel m;
     LoadContext context{ids.ArrangementId, ids.TimetableId, ids.TurnId, {}};
-    const LoadResult loaded = LoadTimetable(conn, m, context, false);
+    // Loaded as the construction loads it, so that the frames are the ones it worked in.
+    const LoadResult loaded = LoadTimetable(conn, m, context, true);
     EXPECT_TRUE(loaded.OverlapReport.isEmpty()) << loaded.OverlapReport.toStdString();
     EXPECT_EQ(loaded.Passes, 1);
 
@@ -281,6 +282,41 @@ TEST_F(SchoolFixture, FailedSaveLeavesTheTimetableAsItWasAndShowsNoShare) {
     EXPECT_TRUE(c.ConstructedText().startsWith("Constructed: "));
     // A second run finds nothing left to place.
     EXPECT_EQ(Engine({}).Prepare(), Preparation::NothingToPlace);
+}
+
+TEST(ConstructionPreparation, FirstPeriodsOfTheCurrentTimetableAndTurnOnly) {
+    test::ProjectFixture project;
+    project.seedTimeStructure();
+    project.insert("TURNUSI", {{"ID", 2}, {"OZNAKA", "II"}});
+    project.insert("PREDMETNIKI", {{"ID", 1}, {"IME", "A"}});
+    project.insert("URNIKI", {{"ID", 1}, {"ID_PREDMETNIKA", 1}, {"IME", "T1"}});
+    project.insert("URNIKI", {{"ID", 2}, {"ID_PREDMETNIKA", 1}, {"IME", "T2"}});
+    const auto first = [&](int timetable, int unit, int day, int turn, const QVariant& period) {
+        project.insert("ODDELKI_OKVIR", {{"ID_URNIKA", timetable},
+                                         {"ID_ODDELKA", unit},
+                                         {"DAN", day},
+                                         {"ID_TURNUSA", turn},
+                                         {"PRVA_URA", period}});
+    };
+    first(1, 10, 1, 1, 3);
+    first(1, 10, 2, 1, 4);
+    first(1, 10, 2, 1, 5);   // a later row overrides an earlier one
+    first(1, 10, 3, 0, 6);   // turn 0 does not count
+    first(1, 10, 4, 2, 7);   // nor does another turn
+    first(2, 10, 5, 1, 8);   // nor another timetable
+    first(1, 10, 5, 1, 16);  // a period outside 0..15 is ignored
+    first(1, 10, 6, 1, 2);   // so is a day outside the week
+    first(1, 10, 3, 1, QVariant());
+    TimetableModel m;
+    for (int id : {10, 20}) {
+        ModelUnit u;
+        u.Id = id;
+        m.ModelUnits.push_back(u);
+    }
+    const FirstPeriods f = ReadFirstPeriods(project.db(), m, 1, 1);
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(std::vector<int>(f[1].begin() + 1, f[1].end()), (std::vector<int>{3, 5, 1, 1, 1}));
+    EXPECT_EQ(std::vector<int>(f[2].begin() + 1, f[2].end()), (std::vector<int>{1, 1, 1, 1, 1}));
 }
 
 TEST(ConstructionPreparation, EmptyArrangementIsNotEnoughData) {
