@@ -1,0 +1,106 @@
+#include "controls/VoListBox.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+
+#include "controls/Appearance.h"
+#include "core/MBaza.h"
+#include "platform/db/Recordset.h"
+#include "platform/gui/Twips.h"
+
+namespace dd::controls {
+namespace {
+constexpr int kTitleHeightTwips = 360;
+}
+
+VoListBox::VoListBox(QWidget* parent)
+    : QWidget(parent),
+      shape_(new QWidget(this)),
+      label_(new QLabel(this)),
+      listB_(new QListWidget(this)) {
+    shape_->setObjectName("Shape");
+    label_->setObjectName("Label");
+    listB_->setObjectName("ListB");
+    SetBackground(this, GetColour(6));
+    SetBackground(shape_, GetColour(14));
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setFont(FontOfType(12));
+    QPalette palette = label_->palette();
+    palette.setColor(QPalette::WindowText, GetColour(15));
+    label_->setPalette(palette);
+    listB_->setSortingEnabled(true);
+    listB_->setFont(FontOfType(10));
+    palette = listB_->palette();
+    palette.setColor(QPalette::Base, GetColour(22));
+    listB_->setPalette(palette);
+    listB_->viewport()->installEventFilter(this);
+    installEventFilter(this);
+    listB_->installEventFilter(this);
+    setFocusProxy(listB_);
+    updateTabStops();
+}
+
+QString VoListBox::Caption() const {
+    return label_->text();
+}
+
+void VoListBox::setCaption(const QString& caption) {
+    label_->setText(caption);
+}
+
+void VoListBox::setRowSource(db::Recordset* recordset) {
+    rowSource_ = recordset;
+    listB_->clear();
+    if (core::HasRecords(recordset)) {
+        recordset->moveFirst();
+        const int count = recordset->recordCount();
+        for (int i = 0; i < count && !recordset->eof(); ++i) {
+            listB_->addItem(core::FieldValue(*recordset, listField_).toString());
+            recordset->moveNext();
+        }
+    }
+    updateTabStops();
+}
+
+QStringList VoListBox::items() const {
+    QStringList out;
+    for (int i = 0; i < listB_->count(); ++i) out << listB_->item(i)->text();
+    return out;
+}
+
+void VoListBox::setLocked(bool locked) {
+    locked_ = locked;
+    updateTabStops();
+}
+
+bool VoListBox::TabStop() const {
+    return !locked_;
+}
+
+void VoListBox::updateTabStops() {
+    const bool stop = !locked_ && listB_->count() > 0;
+    listB_->setFocusPolicy(stop ? Qt::StrongFocus : Qt::NoFocus);
+    setFocusPolicy(stop ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+bool VoListBox::eventFilter(QObject* watched, QEvent* event) {
+    if (!locked_) return false;
+    if (watched == listB_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        listB_->clearSelection();
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn && (watched == listB_ || watched == this)) {
+        if (QWidget* holder = window()) holder->setFocus(Qt::OtherFocusReason);
+    }
+    return false;
+}
+
+void VoListBox::resizeEvent(QResizeEvent*) {
+    const int top = gui::twipsToPixels(kTitleHeightTwips);
+    shape_->setGeometry(0, 0, width(), top);
+    label_->setGeometry(0, 0, width(), top);
+    listB_->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+}  // namespace dd::controls
