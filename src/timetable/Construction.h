@@ -82,6 +82,8 @@ class Construction {
     Construction(dd::db::Connection& conn, TimetableModel& model, int arrangementId,
                  int timetableId, int turnId, ConstructionOptions options = {},
                  ConstructionSink* sink = nullptr);
+    Construction(const Construction&) = delete;
+    Construction& operator=(const Construction&) = delete;
 
     const ConstructionOptions& Options() const { return options_; }
     void SetOptions(const ConstructionOptions& options);
