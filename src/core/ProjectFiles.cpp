@@ -32,14 +32,6 @@ const QString kWriteProtected =
     QStringLiteral("File # is write protected.\r\nRemove protection and try again.");
 const QString kNoProject = QStringLiteral("No project is currently open.");
 
-// The wait pointer for the length of a long action, on every way out of it.
-struct BusyScope {
-    BusyScope() { SetBusy(true); }
-    ~BusyScope() {
-        if (Busy()) SetBusy(false);
-    }
-};
-
 void EnableMenus(bool open) {
     if (frame) frame->EnableProjectMenus(open);
 }
@@ -409,7 +401,7 @@ void SavePreferencesAsDefault() {
         ShowMessage(kMsgWarning, kNoProject);
         return;
     }
-    BusyScope busy;
+    ScopedBusy busy;
     ShowMessage(kMsgProgress, QStringLiteral("Saving preferences"));
     try {
         Connection& options = OptionConnection();
@@ -429,7 +421,7 @@ void CompactProject() {
         ShowMessage(kMsgWarning, kNoProject);
         return;
     }
-    BusyScope busy;
+    ScopedBusy busy;
     const QString path = state.projectPath();
     QTemporaryFile compacted(path + ".compact.XXXXXX");
     try {
@@ -447,7 +439,8 @@ void CompactProject() {
                                                     QString::fromStdString(ec.message()));
         compacted.setAutoRemove(false);
     } catch (const DbError& e) {
-        ReportError(e);
+        // Every step works on the project's file or its folder: the file errors name it.
+        ReportError(e, QString(), path);
         OpenProjectDatabase(path, false);
         return;
     }

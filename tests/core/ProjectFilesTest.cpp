@@ -379,6 +379,21 @@ TEST_F(ProjectFilesTest, CompactionThatFailsLeavesTheProjectIntactAndOpen) {
     EXPECT_FALSE(FilesInFolder().join(",").contains("compact"));
 }
 
+TEST_F(ProjectFilesTest, CompactionThatCannotWriteBesideTheProjectNamesIt) {
+    ASSERT_TRUE(QDir().mkpath(dir.file("sub")));
+    const QString path = MakeProject("sub/p.plr");
+    ASSERT_TRUE(OpenProject(path));
+    // The folder moves away under the open file: nothing can be created beside it any more.
+    ASSERT_TRUE(QDir().rename(dir.file("sub"), dir.file("moved")));
+    messages.shown.clear();
+    CompactProject();
+    ASSERT_FALSE(messages.shown.isEmpty());
+    EXPECT_EQ(messages.shown[0].mode, kMsgCurrentError);
+    EXPECT_EQ(messages.shown[0].arg1.toString(), path);
+    EXPECT_FALSE(messages.has(kMsgInfo, "Project # has been compressed."));
+    EXPECT_TRUE(QFileInfo::exists(dir.file("moved/p.plr")));
+}
+
 TEST_F(ProjectFilesTest, WriteTest) {
     const QString path = MakeProject("p.plr");
     db::Connection c;
