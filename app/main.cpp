@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "core/ui/FGlavna.h"
+#include "core/ui/FUvoz.h"
 #include "core/ui/MessageWindows.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Fonts.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     dd::gui::setDialogBackend(std::move(backend));
     // Messages, questions and the progress window in the program's own message window.
     dd::core::ui::MessageWindows messageWindows;
+    dd::core::RegisterFUvoz();
     dd::core::FGlavna window;
     dialogs->setParentWindow(&window);
     dd::core::FGlavna::StartupOptions options;

@@ -1,0 +1,214 @@
+#include "core/ui/FUvoz.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalBlocker>
+
+#include "controls/FocusChain.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoFrame.h"
+#include "controls/VoNapis.h"
+#include "controls/VoText.h"
+#include "core/IniFile.h"
+#include "core/ProjectFiles.h"
+#include "core/ui/KeyDispatch.h"
+#include "core/ui/Navigation.h"
+#include "core/ui/PageLayout.h"
+#include "core/ui/PageRegistry.h"
+#include "core/ui/WindowHelpers.h"
+#include "platform/gui/Twips.h"
+#include "platform/sys/Clock.h"
+
+namespace dd::core {
+namespace {
+
+using controls::VoComndBar;
+
+const QString kProjectFilter = QStringLiteral("Time tables (*.plr)|*.plr|All files (*.*)|*.*");
+
+// Catalogue ids of the keys and the types that reach ButtonClick.
+constexpr int kKeyCancel = 13;
+constexpr int kKeyBrowse = 49;
+constexpr int kKeySave = 12;
+constexpr int kTypeSave = 8;
+constexpr int kTypeCancel = 12;
+constexpr int kTypeBrowse = 27;
+
+// Geometry in twips.
+constexpr int kListWidth = 2570;
+constexpr int kRowHeight = 390;
+constexpr int kLeft = 120;
+constexpr int kPathWidth = 7000;
+constexpr int kBoxWidth = 7800;
+constexpr int kFrameWidth = 8400;
+constexpr int kFrameHeight = 3900;
+
+const char* const kBoxCaptions[3] = {
+    "Elementary data (buildings, rooms, subjects, units, teachers, programs) without students",
+    "Arrangement (with corresponding teachers)",
+    "Time table",
+};
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(gui::twipsToPixels(left), gui::twipsToPixels(top), gui::twipsToPixels(width),
+                   gui::twipsToPixels(height));
+}
+
+}  // namespace
+
+void RegisterFUvoz() {
+    RegisterPageWindow(QString::fromLatin1(kFUvozName),
+                       [](QWidget* parent) { return new FUvoz(parent); });
+}
+
+FUvoz::FUvoz(QWidget* parent) : PageWindow(parent) {
+    setObjectName(QString::fromLatin1(kFUvozName));
+    build();
+}
+
+FUvoz::~FUvoz() = default;
+
+void FUvoz::build() {
+    vnosFrame_ = new QWidget(this);
+    vnosFrame_->setObjectName("VnosFrame");
+    uvozCon_ = new controls::VoFrame(vnosFrame_);
+    uvozCon_->setObjectName("UvozCon");
+    vhDNapis_ = new controls::VoNapis(uvozCon_);
+    vhDNapis_->setObjectName("VhDNapis");
+    inpF_ = new controls::VoText(uvozCon_);
+    inpF_->setObjectName("InpF");
+    inpF_->setDisplayOnly(true);
+    inpF_->setLocked(true);
+    inpF_->setTabStop(false);
+    podatkiNapis_ = new controls::VoNapis(uvozCon_);
+    podatkiNapis_->setObjectName("PodatkiNapis");
+    for (int i = 0; i < 3; ++i) {
+        uvozCB_[i] = new QCheckBox(uvozCon_);
+        uvozCB_[i]->setObjectName(QString("UvozCB%1").arg(i));
+        connect(uvozCB_[i], &QCheckBox::clicked, this, [this, i] { onBoxClick(i); });
+    }
+    for (int i = 1; i < 3; ++i) {
+        uvozDC_[i] = new QComboBox(uvozCon_);
+        uvozDC_[i]->setObjectName(QString("UvozDC%1").arg(i));
+        connect(uvozDC_[i], QOverload<int>::of(&QComboBox::activated), this,
+                [this, i](int row) { onListChange(i, row); });
+    }
+    commandBar_ = new controls::VoComndBarClient(this);
+    connect(commandBar_, &controls::VoComndBarClient::ButtonClick, this,
+            [this](int type, bool& cancel) { onButtonClick(type, cancel); });
+    keys_ = std::make_unique<KeyPreview>(this);
+}
+
+void FUvoz::PrikaziForm(int) {
+    hide();
+    for (int i = 0; i < 3; ++i) uvozCB_[i]->setText(QString::fromLatin1(kBoxCaptions[i]));
+    vhDNapis_->setCaption(QStringLiteral("Project file:"));
+    podatkiNapis_->setCaption(QStringLiteral("Data selection") + ':');
+    placeControls();
+    initCommandBar();
+    uvozCon_->setCaption(QStringLiteral("Existing project"));
+    showSelection();
+    ui::ShowAndActivate(this);
+    OdpriUrnikZaUvoz();
+    ui::SafeSetFocus(this);
+}
+
+void FUvoz::placeControls() {
+    ui::BeginLayout(this, vnosFrame_);
+    ui::LayoutControl(uvozCon_, kFrameWidth, kFrameHeight);
+    const int top = 450;
+    Place(vhDNapis_, kLeft, top, 1400, kRowHeight);
+    Place(inpF_, kLeft + 1450, top, kPathWidth - 1450, kRowHeight);
+    Place(podatkiNapis_, kLeft, top + 600, 2400, kRowHeight);
+    for (int i = 0; i < 3; ++i)
+        Place(uvozCB_[i], kLeft, top + 1050 + i * 500, i == 0 ? kBoxWidth : 4200, kRowHeight);
+    for (int i = 1; i < 3; ++i)
+        Place(uvozDC_[i], kLeft + 4300, top + 1050 + i * 500, kListWidth, kRowHeight);
+    controls::InitControlChain(uvozCon_);
+}
+
+void FUvoz::initCommandBar() {
+    VoComndBar* bar = controls::CommandBar();
+    if (!bar) return;
+    bar->Init(commandBar_, nullptr, {kKeyCancel, kKeyBrowse, kKeySave});
+    bar->ButtonActivate(true, {kKeyCancel, kKeyBrowse});
+    bar->ButtonActivate(false, {kKeySave});
+    bar->setShowChangeAndResetDisabled(true);
+}
+
+// Mirrors the choice into the controls; setting them by code raises no click.
+void FUvoz::showSelection() {
+    const ImportSelection& s = selection_;
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker block(uvozCB_[i]);
+        uvozCB_[i]->setChecked(s.box(i).ticked);
+        uvozCB_[i]->setEnabled(!s.box(i).locked);
+    }
+    for (int i = 1; i < 3; ++i) {
+        const QSignalBlocker block(uvozDC_[i]);
+        const ImportSelection::List& l = s.list(i);
+        uvozDC_[i]->clear();
+        uvozDC_[i]->addItems(l.items);
+        uvozDC_[i]->setCurrentIndex(l.current);
+        uvozDC_[i]->setVisible(l.visible);
+        uvozDC_[i]->setEnabled(!l.locked);
+        uvozDC_[i]->setFocusPolicy(l.tabStop ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    inpF_->setText(s.ShownPath());
+    if (VoComndBar* bar = controls::CommandBar()) bar->ButtonActivate(s.SaveEnabled(), {kKeySave});
+}
+
+void FUvoz::OdpriUrnikZaUvoz() {
+    const QString path =
+        ui::FileDialog(ui::kFileOpen, QStringLiteral("Existing project"),
+                       Settings().folders[kSourceProjectFolder], QString(), kProjectFilter);
+    if (path.isEmpty()) return;
+    const bool opened = selection_.OpenSource(path);
+    showSelection();
+    if (opened) ui::SafeSetFocus(uvozCB_[1]);
+}
+
+void FUvoz::UvoziUrnik() {
+    const QString path = ui::FileDialog(ui::kFileSave, QStringLiteral("Create new project"),
+                                        Settings().folders[kProjectFolder],
+                                        DefaultNewProjectName(sys::today()), kProjectFilter);
+    if (selection_.CreateProject(path) != ImportSelection::kFinished) return;
+    selection_.CloseSource();
+    CloseChildForms();
+}
+
+void FUvoz::onButtonClick(int type, bool& cancel) {
+    switch (type) {
+        case kTypeSave:
+            UvoziUrnik();
+            if (VoComndBar* bar = controls::CommandBar()) bar->ButtonPress(false, {kKeySave});
+            break;
+        case kTypeCancel:
+            CloseChildForms();
+            break;
+        case kTypeBrowse:
+            OdpriUrnikZaUvoz();
+            cancel = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void FUvoz::onBoxClick(int index) {
+    selection_.PlannerClick(index);
+    showSelection();
+}
+
+void FUvoz::onListChange(int index, int row) {
+    selection_.Choose(index, row);
+    showSelection();
+}
+
+bool FUvoz::RefuseUnload() {
+    selection_.CloseSource();
+    return false;
+}
+
+}  // namespace dd::core

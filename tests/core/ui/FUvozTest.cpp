@@ -1,0 +1,93 @@
+// The page of a new project made from another project, with the dialogs scripted.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+
+#include "controls/VoText.h"
+#include "core/ProjectFilesFixture.h"
+#include "core/ui/FUvoz.h"
+#include "platform/gui/DialogBackend.h"
+
+namespace dd::core {
+namespace {
+
+class FUvozTest : public test::ProjectFilesFixture {
+  protected:
+    void SetUp() override {
+        ProjectFilesFixture::SetUp();
+        ASSERT_TRUE(OpenOptionDatabase());
+    }
+    // A source of exactly length characters with two arrangements, the first with a timetable.
+    QString Source(int length) {
+        const QString folder = dir.file("sub");
+        QDir().mkpath(folder);
+        const int nameLength = length - folder.size() - 1;
+        const QString path = folder + "/" + QString(nameLength - 4, 'p') + ".plr";
+        MakeDatabase(path);
+        Exec(path, {"INSERT INTO ODDELKI VALUES (1, '1a', '')",
+                    "INSERT INTO PREDMETNIKI (ID, IME) VALUES (1, 'A1'), (2, 'A2')",
+                    "INSERT INTO URNIKI (ID, ID_PREDMETNIKA, IME) VALUES (1, 1, 'U1')"});
+        return path;
+    }
+    gui::ScopedScriptedDialogs dialogs;
+};
+
+TEST_F(FUvozTest, ShowingThePageAsksForTheSourceAndListsItsArrangements) {
+    const QString source = Source(90);
+    ASSERT_EQ(source.size(), 90);
+    dialogs->answerPath(source);
+    FUvoz page;
+    page.PrikaziForm(-1);
+    ASSERT_EQ(dialogs->asked().size(), 1u);
+    EXPECT_EQ(dialogs->asked()[0].what, gui::ScriptedDialogBackend::Asked::OpenFile);
+    EXPECT_EQ(page.pathField()->Text(), "..." + source.right(80));
+    EXPECT_EQ(page.box(0)->text(),
+              "Elementary data (buildings, rooms, subjects, units, teachers, programs) without "
+              "students");
+    EXPECT_TRUE(page.box(0)->isChecked());
+    EXPECT_FALSE(page.box(0)->isEnabled());
+    EXPECT_TRUE(page.box(1)->isEnabled());
+    EXPECT_FALSE(page.box(2)->isEnabled());
+    EXPECT_TRUE(page.list(1)->isHidden());
+    EXPECT_EQ(page.list(1)->count(), 2);
+
+    page.box(1)->click();
+    EXPECT_TRUE(page.box(1)->isChecked());
+    EXPECT_FALSE(page.list(1)->isHidden());
+    EXPECT_TRUE(page.box(2)->isEnabled());
+    page.box(2)->click();
+    EXPECT_FALSE(page.list(2)->isHidden());
+    EXPECT_EQ(page.list(2)->currentText(), "U1");
+    EXPECT_EQ(page.selection().Mode(), 2);
+
+    page.box(1)->click();
+    EXPECT_FALSE(page.box(2)->isChecked());
+    EXPECT_FALSE(page.box(2)->isEnabled());
+    EXPECT_TRUE(page.list(1)->isHidden() && page.list(2)->isHidden());
+}
+
+TEST_F(FUvozTest, SaveWritesTheNewProjectAndRefusesTheSourceItself) {
+    const QString source = Source(60);
+    dialogs->answerPath(source);
+    FUvoz page;
+    page.PrikaziForm(-1);
+    dialogs->answerPath(source);
+    messages.answers = {kAnswerYes};  // the save dialog's question about the existing file
+    page.UvoziUrnik();
+    EXPECT_TRUE(messages.has(kMsgWarning, "A project cannot be written over the file #."));
+    EXPECT_FALSE(ProjectConnection().isOpen());
+
+    const QString made = dir.file("made.plr");
+    dialogs->answerPath(made);
+    page.UvoziUrnik();
+    EXPECT_EQ(dialogs->asked().back().what, gui::ScriptedDialogBackend::Asked::SaveFile);
+    ASSERT_TRUE(ProjectConnection().isOpen());
+    EXPECT_EQ(ProjectConnection().scalar("SELECT OZNAKA FROM ODDELKI").toString(), "1a");
+    EXPECT_EQ(ProjectConnection().scalar("SELECT count(*) FROM PREDMETNIKI").toInt(), 0);
+    EXPECT_EQ(Project().projectPath(), made);
+}
+
+}  // namespace
+}  // namespace dd::core
