@@ -9,6 +9,7 @@
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/ProjectFiles.h"
+#include "core/ProjectImport.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -234,9 +235,13 @@ void CopyTimeStructure(const QString& sourcePath, Connection& target, CopyFailur
 }
 
 void CopyInfrastructure(const QString& sourcePath, Connection& target) {
-    CopySchoolAndRooms(sourcePath, target);
-    CopyTimeStructure(sourcePath, target);
+    // Whole or not at all: only what an older source lacks is left out (ProjectImport.h).
+    SourceAttachment source(target, sourcePath);
+    db::Transaction tx(target);
+    CopySchoolAndRoomsStrict(target);
+    CopyTimeStructureStrict(target);
     WriteIniAttribute(kIniVersion, QString::number(kSchemaVersion), &target);
+    tx.commit();
 }
 
 }  // namespace dd::core

@@ -90,7 +90,8 @@ void CopySchoolAndRooms(const QString& sourcePath, db::Connection& target,
 // The time structure: TURNUSI, IZMENE, URE and IZMENA_TURNUS, each replaced whole.
 void CopyTimeStructure(const QString& sourcePath, db::Connection& target,
                        CopyFailure onFailure = CopyFailure::Skip);
-// Both sets, then Verzija "19" in the target. A failed table does not stop the next one.
+// Both sets, then Verzija "19" in the target, in one transaction: a table or column that an
+// older source lacks is left out, any other failure throws DbError and changes nothing.
 void CopyInfrastructure(const QString& sourcePath, db::Connection& target);
 
 }  // namespace dd::core

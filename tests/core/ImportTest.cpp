@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "ProjectFilesFixture.h"
+#include "core/ProjectCopy.h"
 #include "core/ProjectImport.h"
 #include "platform/db/DbError.h"
 
@@ -175,6 +176,24 @@ TEST_F(ImportTest, AFailedCopyLeavesTheNewProjectAsItWas) {
 TEST_F(ImportTest, SourceCannotBeItsOwnTarget) {
     EXPECT_THROW(ImportFromProject(source, source, kImportBasicData, -1, -1), db::DbError);
     EXPECT_EQ(Scalar(source, "SELECT count(*) FROM PREDMETNIKI").toInt(), 2);
+}
+
+TEST_F(ImportTest, InfrastructureCopyIsWholeOrNothing) {
+    db::Connection options;
+    options.open(target);
+    // An older source without the building names still hands over its rooms.
+    const QString older = MakeProject("older.plr");
+    Exec(older, {"DROP INDEX STAVBE_OZNAKA", "ALTER TABLE STAVBE DROP COLUMN IME",
+                 "INSERT INTO STAVBE (ID, OZNAKA) VALUES (3, 'B')",
+                 "INSERT INTO PROSTORI (ID, OZNAKA, ID_STAVBE) VALUES (5, 'R5', 3)"});
+    CopyInfrastructure(older, options);
+    EXPECT_EQ(Target("SELECT OZNAKA || coalesce(IME, '-') AS x FROM STAVBE"), "B-");
+    EXPECT_EQ(Target("SELECT OZNAKA AS x FROM PROSTORI"), "R5");
+    // Two buildings of one label cannot both enter: nothing changes.
+    Exec(older, {"INSERT INTO STAVBE (ID, OZNAKA) VALUES (4, 'b')"});
+    EXPECT_THROW(CopyInfrastructure(older, options), db::DbError);
+    EXPECT_EQ(Target("SELECT OZNAKA AS x FROM STAVBE"), "B");
+    EXPECT_EQ(Target("SELECT OZNAKA AS x FROM PROSTORI"), "R5");
 }
 
 }  // namespace
