@@ -52,10 +52,14 @@ std::vector<int> idsFor(const dd::gui::MessageRequest& r) {
     return ids;
 }
 
-int present(const dd::gui::MessageRequest& request, const std::vector<int>& pending) {
+int present(const dd::gui::MessageRequest& request, const std::vector<int>& pending,
+            int pendingIcon) {
     FSporocilo window;
     const bool own = !pending.empty();
-    window.Init(request.text, iconOf(request.kind), own ? pending : idsFor(request));
+    // A request carries only a kind, which has no "no icon": the program's own messages keep
+    // the icon type they asked for.
+    window.Init(request.text, own ? pendingIcon : iconOf(request.kind),
+                own ? pending : idsFor(request));
     if (!own) {
         for (int i = 0; i < request.buttons.size() && i < 3; ++i) {
             window.gumb(i)->setCaption(request.buttons[i]);
@@ -76,7 +80,8 @@ MessageWindows::MessageWindows() : previous_(setMessageHandler(this)) {
     active = this;
     if (auto* qt = qtBackend())
         qt->setMessagePresenter([](const dd::gui::MessageRequest& r) {
-            return present(r, active ? active->pendingIds_ : std::vector<int>{});
+            if (!active) return present(r, {}, kIconNone);
+            return present(r, active->pendingIds_, active->pendingIcon_);
         });
 }
 
@@ -103,6 +108,7 @@ int MessageWindows::showModal(const QString& text, int iconType,
             request.defaultButton = static_cast<int>(i);
     }
     pendingIds_ = buttonIds;
+    pendingIcon_ = iconType;
     const int answer = dd::gui::dialogs().message(request);
     pendingIds_.clear();
     return answer;

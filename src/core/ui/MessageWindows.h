@@ -42,6 +42,7 @@ class MessageWindows : public MessageHandler {
     MessageHandler* previous_;
     QPointer<FSporocilo> progress_;
     std::vector<int> pendingIds_;
+    int pendingIcon_ = kIconNone;
     bool pointerSet_ = false;
 };
 

@@ -59,23 +59,31 @@ TEST_F(MessageWindowsTest, RealBackEndShowsTheMessageWindowAndTakesKeys) {
     MessageWindows windows;
     // Presses key in the modal window as soon as one is up (the message procedure lets
     // events run before it opens the window).
-    auto answerWith = [](Qt::Key key) {
+    int shownIcon = -1;
+    auto answerWith = [&shownIcon](Qt::Key key) {
         auto* timer = new QTimer;
         timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, key] {
+        QObject::connect(timer, &QTimer::timeout, [timer, key, &shownIcon] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal) return;
             timer->stop();
             timer->deleteLater();
-            EXPECT_NE(qobject_cast<FSporocilo*>(modal), nullptr);
+            auto* window = qobject_cast<FSporocilo*>(modal);
+            ASSERT_NE(window, nullptr);
+            shownIcon = window->iconType();
             QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, key);
         });
         timer->start();
     };
     answerWith(Qt::Key_Escape);
     EXPECT_EQ(ShowMessage(kMsgQuestion, "Delete?"), kAnswerNo);
+    EXPECT_EQ(shownIcon, kIconWarning);
     answerWith(Qt::Key_Return);
     EXPECT_EQ(ShowMessage(kMsgQuestion, "Delete?"), kAnswerYes);
+    // A page's own question keeps the icon type it asks for, none included.
+    answerWith(Qt::Key_F4);
+    EXPECT_EQ(ShowMessageWithButtons("Replace?", kIconNone, {46, 50, 47}), 1);
+    EXPECT_EQ(shownIcon, kIconNone);
 }
 
 TEST_F(MessageWindowsTest, ProgressWindowShowsUpdatesAndEndsWithOk) {
