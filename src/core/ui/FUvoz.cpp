@@ -39,9 +39,10 @@ constexpr int kTypeBrowse = 27;
 constexpr int kListWidth = 2570;
 constexpr int kRowHeight = 390;
 constexpr int kLeft = 120;
-constexpr int kPathWidth = 7000;
-constexpr int kBoxWidth = 7800;
-constexpr int kFrameWidth = 8400;
+constexpr int kPathWidth = 10000;
+constexpr int kBoxWidth = 10000;
+constexpr int kChoiceBoxWidth = 5000;
+constexpr int kFrameWidth = 10400;
 constexpr int kFrameHeight = 3900;
 
 const char* const kBoxCaptions[3] = {
@@ -50,12 +51,22 @@ const char* const kBoxCaptions[3] = {
     "Time table",
 };
 
+// A locked box or list keeps its look but takes neither clicks nor the focus.
+void SetLocked(QWidget* w, bool locked, bool tabStop) {
+    w->setAttribute(Qt::WA_TransparentForMouseEvents, locked);
+    w->setFocusPolicy(!locked && tabStop ? Qt::StrongFocus : Qt::NoFocus);
+}
+
 void Place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(gui::twipsToPixels(left), gui::twipsToPixels(top), gui::twipsToPixels(width),
                    gui::twipsToPixels(height));
 }
 
 }  // namespace
+
+bool FUvoz::IsLocked(const QWidget* control) {
+    return control->testAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
 void RegisterFUvoz() {
     RegisterPageWindow(QString::fromLatin1(kFUvozName),
@@ -122,9 +133,11 @@ void FUvoz::placeControls() {
     Place(inpF_, kLeft + 1450, top, kPathWidth - 1450, kRowHeight);
     Place(podatkiNapis_, kLeft, top + 600, 2400, kRowHeight);
     for (int i = 0; i < 3; ++i)
-        Place(uvozCB_[i], kLeft, top + 1050 + i * 500, i == 0 ? kBoxWidth : 4200, kRowHeight);
+        Place(uvozCB_[i], kLeft, top + 1050 + i * 500, i == 0 ? kBoxWidth : kChoiceBoxWidth,
+              kRowHeight);
     for (int i = 1; i < 3; ++i)
-        Place(uvozDC_[i], kLeft + 4300, top + 1050 + i * 500, kListWidth, kRowHeight);
+        Place(uvozDC_[i], kLeft + kChoiceBoxWidth + 100, top + 1050 + i * 500, kListWidth,
+              kRowHeight);
     controls::InitControlChain(uvozCon_);
 }
 
@@ -143,7 +156,7 @@ void FUvoz::showSelection() {
     for (int i = 0; i < 3; ++i) {
         const QSignalBlocker block(uvozCB_[i]);
         uvozCB_[i]->setChecked(s.box(i).ticked);
-        uvozCB_[i]->setEnabled(!s.box(i).locked);
+        SetLocked(uvozCB_[i], s.box(i).locked, true);
     }
     for (int i = 1; i < 3; ++i) {
         const QSignalBlocker block(uvozDC_[i]);
@@ -152,8 +165,7 @@ void FUvoz::showSelection() {
         uvozDC_[i]->addItems(l.items);
         uvozDC_[i]->setCurrentIndex(l.current);
         uvozDC_[i]->setVisible(l.visible);
-        uvozDC_[i]->setEnabled(!l.locked);
-        uvozDC_[i]->setFocusPolicy(l.tabStop ? Qt::StrongFocus : Qt::NoFocus);
+        SetLocked(uvozDC_[i], l.locked, l.tabStop);
     }
     inpF_->setText(s.ShownPath());
     if (VoComndBar* bar = controls::CommandBar()) bar->ButtonActivate(s.SaveEnabled(), {kKeySave});

@@ -48,6 +48,8 @@ class FUvoz : public PageWindow {
     QCheckBox* box(int index) const { return uvozCB_[index]; }
     QComboBox* list(int index) const { return uvozDC_[index]; }
     controls::VoText* pathField() const { return inpF_; }
+    // A locked box or list shows its value but takes no click and no focus.
+    static bool IsLocked(const QWidget* control);
 
   protected:
     bool RefuseUnload() override;

@@ -47,16 +47,18 @@ TEST_F(FUvozTest, ShowingThePageAsksForTheSourceAndListsItsArrangements) {
               "Elementary data (buildings, rooms, subjects, units, teachers, programs) without "
               "students");
     EXPECT_TRUE(page.box(0)->isChecked());
-    EXPECT_FALSE(page.box(0)->isEnabled());
-    EXPECT_TRUE(page.box(1)->isEnabled());
-    EXPECT_FALSE(page.box(2)->isEnabled());
+    EXPECT_TRUE(FUvoz::IsLocked(page.box(0)));
+    EXPECT_FALSE(FUvoz::IsLocked(page.box(1)));
+    EXPECT_TRUE(FUvoz::IsLocked(page.box(2)));
     EXPECT_TRUE(page.list(1)->isHidden());
     EXPECT_EQ(page.list(1)->count(), 2);
 
     page.box(1)->click();
     EXPECT_TRUE(page.box(1)->isChecked());
     EXPECT_FALSE(page.list(1)->isHidden());
-    EXPECT_TRUE(page.box(2)->isEnabled());
+    EXPECT_FALSE(FUvoz::IsLocked(page.list(1)));  // two arrangements
+    EXPECT_EQ(page.list(1)->focusPolicy(), Qt::StrongFocus);
+    EXPECT_FALSE(FUvoz::IsLocked(page.box(2)));
     page.box(2)->click();
     EXPECT_FALSE(page.list(2)->isHidden());
     EXPECT_EQ(page.list(2)->currentText(), "U1");
@@ -64,7 +66,7 @@ TEST_F(FUvozTest, ShowingThePageAsksForTheSourceAndListsItsArrangements) {
 
     page.box(1)->click();
     EXPECT_FALSE(page.box(2)->isChecked());
-    EXPECT_FALSE(page.box(2)->isEnabled());
+    EXPECT_TRUE(FUvoz::IsLocked(page.box(2)));
     EXPECT_TRUE(page.list(1)->isHidden() && page.list(2)->isHidden());
 }
 
