@@ -26,24 +26,46 @@ void OpenOrThrow(Connection& conn, const QString& path) {
     throw DbError(DbError::Kind::Closed, "The file " + path + " cannot be opened.");
 }
 
-void CopyOptionDatabaseTo(const QString& path) {
+// The upgraded file takes the place, and the permissions, of the old one.
+void CopyOptionDatabaseTo(const QString& path, const QString& backup) {
     const QString optionDb = Paths().optionDbPath;
-    if (QFile::copy(optionDb, path)) return;
+    if (QFile::copy(optionDb, path)) {
+        QFile::setPermissions(
+            path, QFile::permissions(backup) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return;
+    }
     throw DbError(DbError::Kind::Other, "The file " + optionDb + " cannot be copied to " + path);
 }
 
 // Undoes a failed upgrade: the file being filled goes, the backup takes the old name again.
-void RestoreOldProject(const QString& filled, const QString& backup, const QString& oldPath) {
+// False when the backup could not be moved back (it then stays under its own name).
+bool RestoreOldProject(const QString& filled, const QString& backup, const QString& oldPath) {
     ProjectConnection().close();
     if (QFileInfo::exists(filled)) QFile::remove(filled);
     std::error_code ec;
     std::filesystem::rename(backup.toStdString(), oldPath.toStdString(), ec);
     Project().projectFileName = QFileInfo(oldPath).fileName();
+    return !ec;
+}
+
+void ReportFailedUpgrade(const std::exception& e, const QString& name, const QString& backup,
+                         bool restored) {
+    SetCurrentError(e);
+    if (restored)
+        ShowMessage(kMsgCurrentError,
+                    QStringLiteral("Project # could not be upgraded; it has been kept as it was."),
+                    name);
+    else
+        ShowMessage(
+            kMsgCurrentError,
+            QStringLiteral("Project # could not be upgraded; the old version is kept as #."), name,
+            QFileInfo(backup).fileName());
+    ClearCurrentError();
 }
 
 // Steps 8 to 11 of the upgrade: fill a copy of the option database at path from backup.
 void FillUpgradedProject(const QString& path, const QString& backup) {
-    CopyOptionDatabaseTo(path);
+    CopyOptionDatabaseTo(path, backup);
     Connection& project = ProjectConnection();
     Connection old;
     OpenOrThrow(project, path);
@@ -80,11 +102,9 @@ bool UpgradeProject() {
     try {
         FillUpgradedProject(path, backup);
     } catch (const std::exception& e) {
-        RestoreOldProject(path, backup, oldPath);
+        const bool restored = RestoreOldProject(path, backup, oldPath);
         CloseProgressMessage();
-        ReportError(e,
-                    QStringLiteral("Project # could not be upgraded; it has been kept as it was."),
-                    oldName);
+        ReportFailedUpgrade(e, oldName, backup, restored);
         return false;
     }
     ShowMessage(kMsgCloseProgress, QStringLiteral("Project # has been upgraded."),

@@ -165,7 +165,8 @@ TEST_F(UpgradeTest, FailedUpgradePutsTheOldProjectBack) {
         rec.shown.clear();
         rec.answers = {kAnswerYes};
         EXPECT_FALSE(OpenProject(path));
-        EXPECT_TRUE(rec.hasMode(kMsgCurrentError));
+        EXPECT_TRUE(rec.has(kMsgCurrentError,
+                            "Project # could not be upgraded; it has been kept as it was."));
         EXPECT_FALSE(ProjectConnection().isOpen());
         EXPECT_EQ(Content(path), before);
         EXPECT_FALSE(QFileInfo::exists(path + ".bak"));
