@@ -199,6 +199,15 @@ bool IsCommandKey(int keyCode, int /*shift*/, int buttonId) {
     return entry && entry->keyCode == keyCode;
 }
 
+bool TabThroughChain(QWidget* ctrl, const QKeyEvent* event) {
+    const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    if (back)
+        FocusPreviousControl(ctrl);
+    else
+        FocusNextControl(ctrl);
+    return true;
+}
+
 QWidget* ActiveControl() {
     QWidget* focus = QApplication::focusWidget();
     for (QWidget* w = focus; w; w = w->parentWidget()) {

@@ -45,6 +45,11 @@ bool HandleControlKey(int& keyCode, int shift, QWidget* ctrl, bool listDropped);
 bool HandleArrowKeys(int& keyCode, int shift, QWidget* ctrl);
 bool IsCommandKey(int keyCode, int shift, int buttonId);
 
+// Tab (Shift+Tab back) inside a chain member moves along the chain, as the window's own
+// Tab order would (the chain is the TabIndex order), validating when it moves on. Returns
+// true: the key is used.
+bool TabThroughChain(QWidget* ctrl, const QKeyEvent* event);
+
 // The window's active control: the input control (or other widget) that holds the focus,
 // seen from outside (a text field, not its inner text box).
 QWidget* ActiveControl();

@@ -1,5 +1,6 @@
 #include "controls/VoCBText.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -248,7 +249,12 @@ void VoCBText::DropAndSearch() {
     if (!FListDropped) {
         dropList_->move(0, frame_->y() + frame_->height());
         dropList_->show();
+        QWidget* active = QApplication::activeWindow();
         gui::AttachDropDown(dropList_, this);
+        // The floating list never takes the window's activation (and so the focus) away.
+        dropList_->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+        dropList_->show();
+        if (active && QApplication::activeWindow() != active) active->activateWindow();
         oldValue_ = keyDownText_;
         FListDropped = true;
     }
@@ -309,10 +315,13 @@ void VoCBText::ProcessDropClick(bool keepOldValue) {
 }
 
 void VoCBText::HideDropList() {
+    const bool floated = dropList_->isWindow();
     dropList_->hide();
     FListDropped = false;
     gui::DetachDropDown();
     dropList_->hide();
+    // Closing the floating window must not leave the page's window without activation.
+    if (floated && window()->isVisible()) window()->activateWindow();
 }
 
 void VoCBText::selectAllIfEditable() {

@@ -1,10 +1,12 @@
 #include "controls/VoCheckBox.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 
 #include "controls/Appearance.h"
 #include "controls/FocusChain.h"
 #include "core/MGlavni.h"
+#include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 
 namespace dd::controls {
@@ -29,6 +31,7 @@ VoCheckBox::VoCheckBox(QWidget* parent)
     setFocusProxy(check_);
     setFocusPolicy(Qt::StrongFocus);
     connect(check_, &QCheckBox::clicked, this, &VoCheckBox::onClicked);
+    check_->installEventFilter(this);
     setBackColor(6);
     setLocked(true);
     resize(120, gui::twipsToPixels(kBoxWidthTwips));
@@ -92,6 +95,18 @@ void VoCheckBox::onClicked() {
     if (showChange_) dd::core::SetCommandBarDataChanged();
     Q_EMIT Click();
     check1_->setChecked(check_->isChecked());
+}
+
+bool VoCheckBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != check_ || event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    int code = KeyCodeOf(key);
+    if (Tag().isEmpty()) return false;
+    if (code == gui::kVkTab) return TabThroughChain(this, key);
+    if (code != gui::kVkUp && code != gui::kVkDown) return false;
+    // The arrows belong to the chain: Shift with them does nothing.
+    HandleArrowKeys(code, ShiftMaskOf(key->modifiers().toInt()), this);
+    return true;
 }
 
 void VoCheckBox::resizeEvent(QResizeEvent*) {

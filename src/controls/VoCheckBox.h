@@ -42,6 +42,7 @@ class VoCheckBox : public QWidget, public VoInputControl {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void onClicked();

@@ -289,6 +289,7 @@ bool VoText::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             int code = KeyCodeOf(key);
+            if (code == gui::kVkTab && !Tag().isEmpty()) return TabThroughChain(this, key);
             if (code && HandleArrowKeys(code, ShiftMaskOf(key->modifiers().toInt()), this))
                 return true;
             if (Locked()) return false;
@@ -306,6 +307,8 @@ bool VoText::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn:
             hasFocus_ = true;
             validatedText_ = textE_->text();
+            selectOnEntry();
+            // A mouse press places the caret after the focus arrived: select again then.
             QTimer::singleShot(0, this, [this] {
                 if (hasFocus_) selectOnEntry();
             });
