@@ -9,6 +9,7 @@
 #include "controls/Appearance.h"
 #include "controls/FindService.h"
 #include "controls/FocusChain.h"
+#include "controls/VoText.h"
 #include "core/MGlavni.h"
 #include "core/ui/WindowHelpers.h"
 #include "platform/db/DbError.h"
@@ -31,17 +32,19 @@ constexpr int kDesignHeight = 900;
 FIskanje::FIskanje(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       label_(new QLabel(this)),
-      edit_(new QLineEdit(this)) {
+      edit_(new controls::VoText(this)) {
     setWindowTitle(QStringLiteral("Find"));
     setModal(true);
     setFont(controls::FontOfType(2));
     label_->setFont(font());
     label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label_->setGeometry(twipsToPixels(QRect(120, kLabelTop, 2235, kLabelHeight)));
-    edit_->setFont(font());
+    edit_->setFontType(2);
+    edit_->setShowChange(false);
+    edit_->setLocked(false);
     edit_->setGeometry(twipsToPixels(QRect(1080, kFieldTop, 900, kFieldHeight)));
     setFixedSize(twipsToPixels(QSize(2430, kDesignHeight)));
-    connect(edit_, &QLineEdit::textEdited, this, &FIskanje::onTextEdited);
+    connect(edit_, &controls::VoText::Change, this, &FIskanje::onChange);
     setPrompt(QStringLiteral("Label"));
 }
 
@@ -98,7 +101,9 @@ void FIskanje::prepareGrid(db::Recordset& rs, const QString& field, bool groupFl
     gridMode_ = true;
     field_ = field;
     groupFlag_ = groupFlag;
-    edit_->clear();
+    edit_->setText({});
+    edit_->setAllowD(true);
+    edit_->setForceCase(upperCase_ ? controls::VoText::kUpper : controls::VoText::kCaseNone);
     setPrompt(promptText);
     rs_ = &rs;
     copy_.reset();
@@ -114,6 +119,8 @@ void FIskanje::prepareList(QListWidget* list, const QString& promptText) {
     gridMode_ = false;
     list_ = list;
     savedIndex_ = list ? list->currentRow() : -1;
+    edit_->setAllowD(false);
+    edit_->setForceCase(upperCase_ ? controls::VoText::kUpper : controls::VoText::kCaseNone);
     if (list && list->selectedItems().isEmpty()) savedIndex_ = -1;
     setPrompt(promptText);
     placeDefault();
@@ -141,25 +148,15 @@ void FIskanje::finish() {
 
 void FIskanje::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    edit_->clear();
-    edit_->setFocus();
+    edit_->setText({});
+    edit_->textBox()->setFocus();
 }
 
 // --- Searching ----------------------------------------------------------------------------
 
-void FIskanje::onTextEdited(const QString& raw) {
-    if (editing_) return;
-    QString text = raw;
-    // A "." typed first stands for the "$" of group labels; the field forces its case.
-    if (gridMode_ && text.startsWith(QLatin1Char('.'))) text[0] = QLatin1Char('$');
-    if (upperCase_) text = text.toUpper();
-    if (text != raw) {
-        editing_ = true;
-        const int cursor = edit_->cursorPosition();
-        edit_->setText(text);
-        edit_->setCursorPosition(cursor);
-        editing_ = false;
-    }
+void FIskanje::onChange() {
+    // The field forces the case and turns a "." typed first into the "$" of group labels.
+    const QString text = edit_->Text();
     if (gridMode_)
         searchGrid(text);
     else

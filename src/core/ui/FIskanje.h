@@ -20,8 +20,11 @@
 #include "platform/db/Recordset.h"
 
 class QLabel;
-class QLineEdit;
 class QListWidget;
+
+namespace dd::controls {
+class VoText;
+}
 
 namespace dd::core::ui {
 
@@ -52,7 +55,7 @@ class FIskanje : public QDialog {
                      std::function<void()> refresh, const QString& promptText);
     void prepareList(QListWidget* list, const QString& promptText);
 
-    QLineEdit* OznakaE() const { return edit_; }
+    dd::controls::VoText* OznakaE() const { return edit_; }
     QLabel* Label() const { return label_; }
     QPoint twipsPosition() const;
 
@@ -63,13 +66,13 @@ class FIskanje : public QDialog {
   private:
     void setPrompt(const QString& promptText);
     void placeDefault();
-    void onTextEdited(const QString& text);
+    void onChange();
     void searchGrid(const QString& typed);
     void searchList(const QString& typed);
     void finish();
 
     QLabel* label_;
-    QLineEdit* edit_;
+    dd::controls::VoText* edit_;
     bool gridMode_ = false;
     QString field_;
     bool groupFlag_ = false;
@@ -82,7 +85,6 @@ class FIskanje : public QDialog {
     int top_ = 0;
     int fieldWidth_ = 900;
     bool upperCase_ = true;
-    bool editing_ = false;
 };
 
 // Lets the grids and the text movers open the pop-up.

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "controls/VoDataGrid.h"
+#include "controls/VoText.h"
 #include "core/MBaza.h"
 #include "core/ui/FIskanje.h"
 #include "core/ui/WindowHelpers.h"
@@ -28,8 +29,14 @@ class FindTest : public ::testing::Test {
         for (const QString& l : labels) project.insert("ODDELKI", {{"OZNAKA", l}});
         core::OpenRecordset(rs, "SELECT ID, OZNAKA FROM ODDELKI ORDER BY OZNAKA");
     }
+    // Typing counts only in the window that has the focus.
+    void showPopup() {
+        popup.show();
+        QApplication::setActiveWindow(&popup);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+    }
     void type(const QString& text) {
-        for (QChar c : text) QTest::keyClicks(popup.OznakaE(), QString(c));
+        for (QChar c : text) QTest::keyClicks(popup.OznakaE()->textBox(), QString(c));
     }
     QString label() const { return rs.value("OZNAKA").toString(); }
 
@@ -43,32 +50,32 @@ TEST_F(FindTest, EachKeystrokeMovesToTheFirstMatchAndKeepsTheLastHit) {
     int refreshed = 0;
     popup.prepareGrid(
         rs, "OZNAKA", false, [&] { ++refreshed; }, "Label");
-    popup.show();
+    showPopup();
     rs.moveLast();
     type("2");
     EXPECT_EQ(label(), "2A");
     type("b");  // forced to upper case
-    EXPECT_EQ(popup.OznakaE()->text(), "2B");
+    EXPECT_EQ(popup.OznakaE()->Text(), "2B");
     EXPECT_EQ(label(), "2B");
     type("X");  // nothing matches: the last hit stays
     EXPECT_EQ(label(), "2B");
     EXPECT_EQ(refreshed, 3);
 
-    popup.OznakaE()->clear();
+    popup.OznakaE()->setText({});
     type("9");  // one character and no match: the first record
     EXPECT_EQ(label(), "1A");
 
-    QTest::keyClick(popup.OznakaE(), Qt::Key_Return);
+    QTest::keyClick(popup.OznakaE()->textBox(), Qt::Key_Return);
     EXPECT_FALSE(popup.isVisible());
 }
 
 TEST_F(FindTest, QuotesAndPercentAreSearchedAsTyped) {
     open({"50%", "500", "O'NEIL", "ONE"});
     popup.prepareGrid(rs, "OZNAKA", false, {}, "Label");
-    popup.show();
+    showPopup();
     type("O'");
     EXPECT_EQ(label(), "O'NEIL");
-    popup.OznakaE()->clear();
+    popup.OznakaE()->setText({});
     type("50%");
     EXPECT_EQ(label(), "50%");
 }
@@ -76,12 +83,12 @@ TEST_F(FindTest, QuotesAndPercentAreSearchedAsTyped) {
 TEST_F(FindTest, GroupLabelsAreSearchedWithTheDollar) {
     open({"A", "$A", "$B"});
     popup.prepareGrid(rs, "OZNAKA", true, {}, "Group");
-    popup.show();
+    showPopup();
     type("b");
     EXPECT_EQ(label(), "$B");
-    popup.OznakaE()->clear();
+    popup.OznakaE()->setText({});
     type(".");
-    EXPECT_EQ(popup.OznakaE()->text(), "$");
+    EXPECT_EQ(popup.OznakaE()->Text(), "$");
     type("a");
     EXPECT_EQ(label(), "$A");
     EXPECT_EQ(popup.Label()->text(), "Group:");
@@ -92,12 +99,12 @@ TEST_F(FindTest, ListModeIgnoresCaseAndEscRestores) {
     list.addItems({"Art", "biology", "Chemistry"});
     list.setCurrentRow(2);
     popup.prepareList(&list, "Subject");
-    popup.show();
+    showPopup();
     type("B");
     EXPECT_EQ(list.currentRow(), 1);
     type("x");
     EXPECT_EQ(list.currentRow(), 0);  // begins no item
-    QTest::keyClick(popup.OznakaE(), Qt::Key_Escape);
+    QTest::keyClick(popup.OznakaE()->textBox(), Qt::Key_Escape);
     EXPECT_EQ(list.currentRow(), 2);
     EXPECT_FALSE(popup.isVisible());
 }
@@ -124,11 +131,13 @@ TEST_F(FindTest, GridFindOpensThePopupBesideTheGrid) {
     grid.setDataSource(&rs);
     grid.Move(0, 0, 3000, 3000);
     grid.show();
-    QLineEdit* seen = nullptr;
+    QWidget* seen = nullptr;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<FIskanje*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        seen = dialog->OznakaE();
+        if (!dialog) return;
+        QApplication::setActiveWindow(dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        seen = dialog->OznakaE()->textBox();
         QTest::keyClicks(seen, "b");
         QTest::keyClick(seen, Qt::Key_F3);
     });
