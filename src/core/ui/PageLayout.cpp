@@ -2,10 +2,14 @@
 
 #include <QWidget>
 
+#include "controls/VoCheckBox.h"
+#include "controls/VoComboBox.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
 #include "controls/VoLabelNavadna.h"
+#include "controls/VoListBox.h"
 #include "controls/VoMoverBox.h"
+#include "controls/VoOption.h"
 #include "controls/VoText.h"
 #include "core/TextHelpers.h"
 #include "platform/gui/Twips.h"
@@ -69,9 +73,16 @@ void advanceColumn(int width, int height, int heightArgument) {
     }
 }
 
-// The caption of a field that shows its own (an option, a check box).
+// The caption of a field that shows its own (an option, a check box, a list box).
 void setCaptionOf(QWidget* field, const QString& caption) {
-    if (auto* label = qobject_cast<controls::VoLabelNavadna*>(field)) label->setCaption(caption);
+    if (auto* option = qobject_cast<controls::VoOption*>(field))
+        option->setCaption(caption);
+    else if (auto* check = qobject_cast<controls::VoCheckBox*>(field))
+        check->setCaption(caption);
+    else if (auto* list = qobject_cast<controls::VoListBox*>(field))
+        list->setCaption(caption);
+    else if (auto* label = qobject_cast<controls::VoLabelNavadna*>(field))
+        label->setCaption(caption);
 }
 
 }  // namespace
@@ -212,6 +223,12 @@ void LayoutField(controls::VoLabelNavadna* label, QWidget* field, const FieldArg
             mover->setRowSourceLeft(a.dataSource);
             mover->setListFieldRight(a.listFieldRight);
             mover->setRowSourceRight(a.rowSourceRight);
+        } else if (auto* combo = qobject_cast<controls::VoComboBox*>(field)) {
+            // Without a list the combo stays unbound.
+            if (a.dataSource) {
+                combo->setListFields(a.binding.toString());
+                combo->setRowSource(a.dataSource);
+            }
         } else if (auto* text = qobject_cast<controls::VoText*>(field)) {
             text->setDataField(a.binding.toString());
             text->setDataSource(a.dataSource);

@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include "controls/MoverList.h"
+#include "controls/VoCBText.h"
+#include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
@@ -40,8 +42,12 @@ class ExamplePageTest : public ::testing::Test {
   protected:
     void SetUp() override {
         previous = core::setMessageHandler(&answers);
+        b1 = int(project.insert("STAVBE", {{"OZNAKA", "MAIN"}}));
+        b2 = int(project.insert("STAVBE", {{"OZNAKA", "O'HARA HALL"}}));
         for (const char* label : {"R1", "R2", "R3"})
-            project.insert("PROSTORI", {{"OZNAKA", label}, {"IME", QString(label) + " room"}});
+            project.insert(
+                "PROSTORI",
+                {{"OZNAKA", label}, {"IME", QString(label) + " room"}, {"ID_STAVBE", b1}});
         g1 = int(project.insert("SKUPINE_PROSTOROV", {{"OZNAKA", "$G1"}}));
         g2 = int(project.insert("SKUPINE_PROSTOROV", {{"OZNAKA", "$G2"}}));
         project.insert("PROSTORI_V_SKUPINI", {{"ID_SKUPINE", g1}, {"ID_PROSTORA", 1}});
@@ -77,7 +83,7 @@ class ExamplePageTest : public ::testing::Test {
     test::ProjectFixture project;
     AnswerYes answers;
     core::MessageHandler* previous = nullptr;
-    int g1 = 0, g2 = 0;
+    int g1 = 0, g2 = 0, b1 = 0, b2 = 0;
     QWidget host;
     controls::VoComndBar bar;
     ExampleRoomsPage page{&bar, &host};
@@ -86,6 +92,7 @@ class ExamplePageTest : public ::testing::Test {
 TEST_F(ExamplePageTest, BrowsingShowsTheRecordAndItsGroups) {
     EXPECT_EQ(bar.State(), controls::VoComndBar::kBrowse);
     EXPECT_EQ(page.LabelField()->Text(), "R1");
+    EXPECT_EQ(page.BuildingField()->Text(), "MAIN");
     EXPECT_TRUE(page.LabelField()->Locked());
     EXPECT_EQ(page.Groups()->ListCount(0), 1);
     EXPECT_EQ(page.Groups()->ListCount(1), 1);
@@ -104,6 +111,12 @@ TEST_F(ExamplePageTest, EditStoresFieldsAndMembershipInOneGo) {
     EXPECT_FALSE(page.Groups()->Locked());
     type(page.NameField(), "Gym");
     EXPECT_TRUE(bar.DataChanged());
+    auto* combo = page.BuildingField()->inner()->textBox();
+    combo->setFocus();
+    combo->selectAll();
+    QTest::keyClicks(combo, "O'");
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(page.BuildingField()->Text(), "O'HARA HALL");
     page.Groups()->ListRight()->setListIndex(0);
     page.Groups()->OpClickMove(2);  // $G2 joins
     page.Groups()->ListLeft()->setListIndex(0);
@@ -111,7 +124,8 @@ TEST_F(ExamplePageTest, EditStoresFieldsAndMembershipInOneGo) {
     key(123);                       // F12 Save
     EXPECT_EQ(bar.State(), controls::VoComndBar::kEdit);
     EXPECT_FALSE(bar.DataChanged());
-    EXPECT_EQ(project.count("PROSTORI", "IME = 'Gym' AND OZNAKA = 'R1'"), 1);
+    EXPECT_EQ(project.count("PROSTORI", "IME = 'Gym' AND OZNAKA = 'R1' AND ID_STAVBE = ?", {b2}),
+              1);
     EXPECT_EQ(project.count("PROSTORI_V_SKUPINI", "ID_PROSTORA = 1 AND ID_SKUPINE = ?", {g2}), 1);
     EXPECT_EQ(members(1), 1);
     EXPECT_EQ(current(), "R1");

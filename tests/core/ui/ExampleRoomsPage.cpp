@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "controls/FocusChain.h"
+#include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
 #include "controls/VoDataGrid.h"
@@ -30,8 +31,10 @@ ExampleRoomsPage::ExampleRoomsPage(VoComndBar* bar, QWidget* parent)
       input_(new VoFrame(outer_)),
       labelCaption_(new VoLabelNavadna(input_)),
       nameCaption_(new VoLabelNavadna(input_)),
+      buildingCaption_(new VoLabelNavadna(input_)),
       label_(new VoText(input_)),
       name_(new VoText(input_)),
+      building_(new VoComboBox(input_)),
       groups_(new VoMoverBox(input_)),
       past_(new QLineEdit(this)),
       client_(new VoComndBarClient(this)),
@@ -44,8 +47,11 @@ ExampleRoomsPage::ExampleRoomsPage(VoComndBar* bar, QWidget* parent)
     label_->setForceCase(VoText::kUpper);
     name_->setTag(QStringLiteral("M"));
     name_->setTabIndex(1);
+    building_->setTag(QStringLiteral("M"));
+    building_->setTabIndex(2);
+    building_->setIdField(QStringLiteral("ID"));
     groups_->setTag(QStringLiteral("L"));
-    groups_->setTabIndex(2);
+    groups_->setTabIndex(3);
     groups_->setIdField(QStringLiteral("ID"));
     groups_->SetCaptions(QStringLiteral("Room groups"), QStringLiteral("Member of"),
                          QStringLiteral("Other groups"));
@@ -65,7 +71,8 @@ ExampleRoomsPage::ExampleRoomsPage(VoComndBar* bar, QWidget* parent)
 ExampleRoomsPage::~ExampleRoomsPage() = default;
 
 void ExampleRoomsPage::Show() {
-    core::OpenRecordset(rooms_, "SELECT ID, OZNAKA, IME FROM PROSTORI ORDER BY OZNAKA");
+    core::OpenRecordset(rooms_, "SELECT ID, OZNAKA, IME, ID_STAVBE FROM PROSTORI ORDER BY OZNAKA");
+    core::OpenRecordset(buildings_, "SELECT ID, OZNAKA FROM STAVBE ORDER BY OZNAKA");
     core::OpenRecordset(groupsAll_, "SELECT ID, OZNAKA FROM SKUPINE_PROSTOROV ORDER BY OZNAKA");
     core::OpenRecordset(groupsIn_, "SELECT ID, OZNAKA FROM SKUPINE_PROSTOROV WHERE 0");
 
@@ -78,6 +85,8 @@ void ExampleRoomsPage::Show() {
     LayoutField(labelCaption_, label_,
                 {.caption = "Label", .binding = "OZNAKA", .dataSource = &rooms_});
     LayoutField(nameCaption_, name_, {.caption = "Name", .binding = "IME", .dataSource = &rooms_});
+    LayoutField(buildingCaption_, building_,
+                {.caption = "Building", .binding = "OZNAKA", .dataSource = &buildings_});
     AddLayoutSpace(90);
     LayoutField(nullptr, groups_,
                 {.binding = "OZNAKA",
@@ -99,6 +108,7 @@ void ExampleRoomsPage::clearFields() {
     SetEditorCaption(input_, bar_->State(), "Room", "New room", {}, {});
     label_->setText({});
     name_->setText({});
+    building_->setText({});
     core::OpenRecordset(groupsIn_, "SELECT ID, OZNAKA FROM SKUPINE_PROSTOROV WHERE 0");
     groups_->setRowSourceLeft(&groupsIn_);
     groups_->setRowSourceRight(&groupsAll_);
@@ -113,6 +123,11 @@ void ExampleRoomsPage::showRecord() {
                      rooms_.value("IME"));
     label_->setText(core::FieldValue(rooms_, "OZNAKA").toString());
     name_->setText(core::FieldValue(rooms_, "IME").toString());
+    const QList<QVariantMap> building =
+        db::selectRows(core::ProjectConnection(), "SELECT OZNAKA FROM STAVBE WHERE ID = ?",
+                       {rooms_.value("ID_STAVBE")});
+    building_->setText(building.isEmpty() ? QString()
+                                          : building.first().value("OZNAKA").toString());
     core::OpenRecordset(groupsIn_,
                         "SELECT S.ID, S.OZNAKA FROM SKUPINE_PROSTOROV S JOIN PROSTORI_V_SKUPINI P "
                         "ON P.ID_SKUPINE = S.ID WHERE P.ID_PROSTORA = ? ORDER BY S.OZNAKA",
@@ -148,6 +163,7 @@ bool ExampleRoomsPage::store(bool adding) {
         db::Transaction transaction(core::ProjectConnection());
         rooms_.setValue("OZNAKA", label);
         rooms_.setValue("IME", core::EmptyToNull(name_->Text()));
+        rooms_.setValue("ID_STAVBE", buildingId());
         rooms_.update();
         written = true;
         writeMembers(rooms_.value("ID").toInt(), added, removed);
@@ -165,6 +181,15 @@ bool ExampleRoomsPage::store(bool adding) {
     grid_->Requery("OZNAKA");
     showRecord();
     return true;
+}
+
+// The building of the combo's text; Null for none.
+QVariant ExampleRoomsPage::buildingId() const {
+    const QString text = building_->Text();
+    if (text.isEmpty()) return {};
+    const QList<QVariantMap> rows =
+        db::selectRows(core::ProjectConnection(), "SELECT ID FROM STAVBE WHERE OZNAKA = ?", {text});
+    return rows.isEmpty() ? QVariant() : rows.first().value("ID");
 }
 
 void ExampleRoomsPage::writeMembers(int roomId, const QStringList& added,

@@ -1,7 +1,8 @@
 #pragma once
 // A small data page built the way every page of the program is built: the rooms of the
 // project, listed in a grid, edited in an input frame with text fields and a mover box of
-// the room groups the room belongs to, driven by the shared command bar.
+// the room groups the room belongs to and a combo of the building it stands in, driven by
+// the shared command bar.
 //
 // The shape to copy:
 //   - the page owns its recordsets, its grid, its input frame with labels and fields, a
@@ -20,6 +21,7 @@
 
 namespace dd::controls {
 class VoComndBar;
+class VoComboBox;
 class VoComndBarClient;
 class VoDataGrid;
 class VoFrame;
@@ -47,6 +49,7 @@ class ExampleRoomsPage : public QWidget {
     dd::controls::VoFrame* InputFrame() const { return input_; }
     dd::controls::VoText* LabelField() const { return label_; }
     dd::controls::VoText* NameField() const { return name_; }
+    dd::controls::VoComboBox* BuildingField() const { return building_; }
     dd::controls::VoMoverBox* Groups() const { return groups_; }
 
   private:
@@ -56,6 +59,7 @@ class ExampleRoomsPage : public QWidget {
     void acceptAddNew(bool& cancel);
     void buttonClick(int type, bool& cancel);
     bool store(bool adding);
+    QVariant buildingId() const;
     void writeMembers(int roomId, const QStringList& added, const QStringList& removed);
     void deleteRoom(bool& cancel);
 
@@ -63,13 +67,16 @@ class ExampleRoomsPage : public QWidget {
     dd::db::Recordset rooms_;
     dd::db::Recordset groupsIn_;
     dd::db::Recordset groupsAll_;
+    dd::db::Recordset buildings_;
     QWidget* outer_;
     dd::controls::VoDataGrid* grid_;
     dd::controls::VoFrame* input_;
     dd::controls::VoLabelNavadna* labelCaption_;
     dd::controls::VoLabelNavadna* nameCaption_;
+    dd::controls::VoLabelNavadna* buildingCaption_;
     dd::controls::VoText* label_;
     dd::controls::VoText* name_;
+    dd::controls::VoComboBox* building_;
     dd::controls::VoMoverBox* groups_;
     QWidget* past_;
     dd::controls::VoComndBarClient* client_;

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/VoComboBox.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoMoverBox.h"
+#include "controls/VoOption.h"
 #include "controls/VoText.h"
 #include "core/ui/PageLayout.h"
+#include "platform/db/Recordset.h"
 
 using namespace dd;
 using namespace dd::core::ui;
@@ -107,6 +110,26 @@ TEST_F(LayoutTest, TextFieldIsBoundAndSizedByItsWidthInCharacters) {
     EXPECT_EQ(TwipsGeometry(&text).topLeft(), QPoint(1540, 690));
     EXPECT_EQ(LayoutState().previousWidth, 1490 + text.width() * 15);
     EXPECT_EQ(label.Caption(), "Norm:");
+}
+
+TEST_F(LayoutTest, OptionsStandOnTheTextLineAndCombosTakeTheirList) {
+    BeginFieldLayout();
+    controls::VoOption option(&outer);
+    LayoutField(nullptr, &option, {.binding = "Whole week"});
+    EXPECT_EQ(TwipsGeometry(&option).top(), 690 - 45);
+    EXPECT_EQ(option.Caption(), "Whole week");
+
+    controls::VoLabelNavadna label(&outer);
+    controls::VoComboBox combo(&outer), unbound(&outer);
+    db::Recordset buildings;
+    buildings.appendField("OZNAKA", db::FieldType::VarWChar, 10);
+    buildings.openInMemory();
+    LayoutField(&label, &combo,
+                {.caption = "Building", .binding = "OZNAKA", .dataSource = &buildings});
+    EXPECT_EQ(combo.RowSource(), &buildings);
+    EXPECT_EQ(TwipsGeometry(&label).top(), 690 + TwipsGeometry(&option).height() - 45 + 90);
+    LayoutField(nullptr, &unbound, {.binding = "OZNAKA"});
+    EXPECT_EQ(unbound.RowSource(), nullptr);
 }
 
 TEST(EditorCaption, FromStateAndRecord) {
