@@ -67,6 +67,8 @@ QString ImportSelection::ShortenedPath(const QString& path) {
 
 void ImportSelection::CloseSource() {
     try {
+        arrangementRows_.close();
+        timetableRows_.close();
         source_.close();
     } catch (const DbError&) {
     }
@@ -111,12 +113,18 @@ void ImportSelection::SetRows(List& list, const QList<Row>& rows) {
     list.tabStop = !list.locked;
 }
 
-void ImportSelection::ListArrangements() {
+QList<ImportSelection::Row> ImportSelection::ReadRows(db::Recordset& rs) {
     QList<Row> rows;
-    for (const QVariantMap& r :
-         db::selectRows(source_, "SELECT ID, IME FROM PREDMETNIKI ORDER BY ID"))
-        rows << Row{r.value("ID").toInt(), r.value("IME").toString()};
-    arrangements_ = rows;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        rows << Row{rs.value("ID").toInt(), rs.value("IME").toString()};
+    if (!rows.isEmpty()) rs.moveFirst();
+    return rows;
+}
+
+void ImportSelection::ListArrangements() {
+    timetableRows_.close();
+    arrangementRows_.open(source_, "SELECT ID, IME FROM PREDMETNIKI ORDER BY ID");
+    arrangements_ = ReadRows(arrangementRows_);
     timetables_.clear();
     boxes_[1] = Box{false, arrangements_.isEmpty()};
     // Box 2 follows box 1, which is unticked now.
@@ -127,12 +135,9 @@ void ImportSelection::ListArrangements() {
 }
 
 void ImportSelection::FillTimetables() {
-    QList<Row> rows;
-    for (const QVariantMap& r :
-         db::selectRows(source_, "SELECT ID, IME FROM URNIKI WHERE ID_PREDMETNIKA = ? ORDER BY ID",
-                        {ArrangementId()}))
-        rows << Row{r.value("ID").toInt(), r.value("IME").toString()};
-    timetables_ = rows;
+    timetableRows_.open(source_, "SELECT ID, IME FROM URNIKI WHERE ID_PREDMETNIKA = ? ORDER BY ID",
+                        {ArrangementId()});
+    timetables_ = ReadRows(timetableRows_);
     SetRows(lists_[2], timetables_);
     if (timetables_.isEmpty()) {
         lists_[2].visible = false;
@@ -178,6 +183,7 @@ void ImportSelection::OnBox2(bool ticked) {
 void ImportSelection::Choose(int list, int row) {
     if (list < 1 || list > 2 || row < 0 || row >= lists_[list].items.size()) return;
     lists_[list].current = row;
+    (list == 1 ? arrangementRows_ : timetableRows_).setAbsolutePosition(row + 1);
     if (list != 1) return;
     try {
         FillTimetables();

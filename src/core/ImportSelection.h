@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 
 namespace dd::core {
 
@@ -65,6 +66,10 @@ class ImportSelection {
     QString ShownPath() const { return shownPath_; }
     bool SaveEnabled() const { return saveEnabled_; }
     bool SourceOpen() const { return source_.isOpen(); }
+    // The source's arrangements and the chosen arrangement's timetables (ID, IME), standing
+    // on the chosen rows: the row sources of the two choice lists.
+    db::Recordset& arrangementRows() { return arrangementRows_; }
+    db::Recordset& timetableRows() { return timetableRows_; }
 
     // "..." and the last 80 characters of a path of 84 characters or more.
     static QString ShortenedPath(const QString& path);
@@ -79,12 +84,15 @@ class ImportSelection {
     void OnBox1(bool ticked);
     void OnBox2(bool ticked);
     static void SetRows(List& list, const QList<Row>& rows);
+    static QList<Row> ReadRows(db::Recordset& rs);
 
     db::Connection source_;
     QString sourcePath_;
     QString shownPath_;
     QList<Row> arrangements_;
     QList<Row> timetables_;
+    db::Recordset arrangementRows_;
+    db::Recordset timetableRows_;
     Box boxes_[3];
     List lists_[3];  // 1 and 2 are used
     bool saveEnabled_ = false;

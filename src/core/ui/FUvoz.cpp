@@ -1,10 +1,8 @@
 #include "core/ui/FUvoz.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QSignalBlocker>
-
 #include "controls/FocusChain.h"
+#include "controls/VoCheckBox.h"
+#include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
 #include "controls/VoFrame.h"
@@ -51,22 +49,12 @@ const char* const kBoxCaptions[3] = {
     "Time table",
 };
 
-// A locked box or list keeps its look but takes neither clicks nor the focus.
-void SetLocked(QWidget* w, bool locked, bool tabStop) {
-    w->setAttribute(Qt::WA_TransparentForMouseEvents, locked);
-    w->setFocusPolicy(!locked && tabStop ? Qt::StrongFocus : Qt::NoFocus);
-}
-
 void Place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(gui::twipsToPixels(left), gui::twipsToPixels(top), gui::twipsToPixels(width),
                    gui::twipsToPixels(height));
 }
 
 }  // namespace
-
-bool FUvoz::IsLocked(const QWidget* control) {
-    return control->testAttribute(Qt::WA_TransparentForMouseEvents);
-}
 
 void RegisterFUvoz() {
     RegisterPageWindow(QString::fromLatin1(kFUvozName),
@@ -95,15 +83,22 @@ void FUvoz::build() {
     podatkiNapis_ = new controls::VoNapis(uvozCon_);
     podatkiNapis_->setObjectName("PodatkiNapis");
     for (int i = 0; i < 3; ++i) {
-        uvozCB_[i] = new QCheckBox(uvozCon_);
+        uvozCB_[i] = new controls::VoCheckBox(uvozCon_);
         uvozCB_[i]->setObjectName(QString("UvozCB%1").arg(i));
-        connect(uvozCB_[i], &QCheckBox::clicked, this, [this, i] { onBoxClick(i); });
+        uvozCB_[i]->setShowChange(false);
+        uvozCB_[i]->setTag(i == 0 ? "F" : "M");
+        uvozCB_[i]->setTabIndex(i * 2);
+        connect(uvozCB_[i], &controls::VoCheckBox::Click, this, [this, i] { onBoxClick(i); });
     }
     for (int i = 1; i < 3; ++i) {
-        uvozDC_[i] = new QComboBox(uvozCon_);
+        uvozDC_[i] = new controls::VoComboBox(uvozCon_);
         uvozDC_[i]->setObjectName(QString("UvozDC%1").arg(i));
-        connect(uvozDC_[i], QOverload<int>::of(&QComboBox::activated), this,
-                [this, i](int row) { onListChange(i, row); });
+        uvozDC_[i]->setListFields("IME");
+        uvozDC_[i]->setIdField("ID");
+        uvozDC_[i]->setShowDataChanged(false);
+        uvozDC_[i]->setTag(i == 2 ? "L" : "M");
+        uvozDC_[i]->setTabIndex(i * 2 + 1);
+        connect(uvozDC_[i], &controls::VoComboBox::Change, this, [this, i] { onListChange(i); });
     }
     commandBar_ = new controls::VoComndBarClient(this);
     connect(commandBar_, &controls::VoComndBarClient::ButtonClick, this,
@@ -113,7 +108,7 @@ void FUvoz::build() {
 
 void FUvoz::PrikaziForm(int) {
     hide();
-    for (int i = 0; i < 3; ++i) uvozCB_[i]->setText(QString::fromLatin1(kBoxCaptions[i]));
+    for (int i = 0; i < 3; ++i) uvozCB_[i]->setCaption(QString::fromLatin1(kBoxCaptions[i]));
     vhDNapis_->setCaption(QStringLiteral("Project file:"));
     podatkiNapis_->setCaption(QStringLiteral("Data selection") + ':');
     placeControls();
@@ -152,23 +147,24 @@ void FUvoz::initCommandBar() {
 
 // Mirrors the choice into the controls; setting them by code raises no click.
 void FUvoz::showSelection() {
-    const ImportSelection& s = selection_;
     for (int i = 0; i < 3; ++i) {
-        const QSignalBlocker block(uvozCB_[i]);
-        uvozCB_[i]->setChecked(s.box(i).ticked);
-        SetLocked(uvozCB_[i], s.box(i).locked, true);
+        uvozCB_[i]->setValue(selection_.box(i).ticked ? 1 : 0);
+        uvozCB_[i]->setLocked(selection_.box(i).locked);
     }
     for (int i = 1; i < 3; ++i) {
-        const QSignalBlocker block(uvozDC_[i]);
-        const ImportSelection::List& l = s.list(i);
-        uvozDC_[i]->clear();
-        uvozDC_[i]->addItems(l.items);
-        uvozDC_[i]->setCurrentIndex(l.current);
+        const ImportSelection::List& l = selection_.list(i);
+        db::Recordset& rows = i == 1 ? selection_.arrangementRows() : selection_.timetableRows();
+        uvozDC_[i]->setRowSource(rows.isOpen() ? &rows : nullptr);
+        // The list keeps the page's width, not the one its column would ask for.
+        uvozDC_[i]->resize(gui::twipsToPixels(kListWidth), gui::twipsToPixels(kRowHeight));
+        if (l.current >= 0) uvozDC_[i]->setListIndex(l.current);
+        uvozDC_[i]->setLocked(l.locked);
+        uvozDC_[i]->setTabStop(l.tabStop);
         uvozDC_[i]->setVisible(l.visible);
-        SetLocked(uvozDC_[i], l.locked, l.tabStop);
     }
-    inpF_->setText(s.ShownPath());
-    if (VoComndBar* bar = controls::CommandBar()) bar->ButtonActivate(s.SaveEnabled(), {kKeySave});
+    inpF_->setText(selection_.ShownPath());
+    if (VoComndBar* bar = controls::CommandBar())
+        bar->ButtonActivate(selection_.SaveEnabled(), {kKeySave});
 }
 
 void FUvoz::OdpriUrnikZaUvoz() {
@@ -213,8 +209,11 @@ void FUvoz::onBoxClick(int index) {
     showSelection();
 }
 
-void FUvoz::onListChange(int index, int row) {
-    selection_.Choose(index, row);
+// The list stands on the chosen row of its recordset.
+void FUvoz::onListChange(int index) {
+    db::Recordset& rows = index == 1 ? selection_.arrangementRows() : selection_.timetableRows();
+    if (!rows.isOpen() || !rows.hasCurrentRow()) return;
+    selection_.Choose(index, rows.absolutePosition() - 1);
     showSelection();
 }
 

@@ -6,17 +6,15 @@
 //
 // The rules of the boxes and lists live in ImportSelection (core/ImportSelection.h); the
 // window shows its state after every call and passes the planner's clicks and choices on.
-// The check boxes and choice lists are plain Qt boxes until the program's own ones exist.
 
 #include <memory>
 
 #include "core/ImportSelection.h"
 #include "core/ui/PageWindow.h"
 
-class QCheckBox;
-class QComboBox;
-
 namespace dd::controls {
+class VoCheckBox;
+class VoComboBox;
 class VoComndBarClient;
 class VoFrame;
 class VoNapis;
@@ -45,11 +43,9 @@ class FUvoz : public PageWindow {
     void UvoziUrnik();
 
     const ImportSelection& selection() const { return selection_; }
-    QCheckBox* box(int index) const { return uvozCB_[index]; }
-    QComboBox* list(int index) const { return uvozDC_[index]; }
+    controls::VoCheckBox* box(int index) const { return uvozCB_[index]; }
+    controls::VoComboBox* list(int index) const { return uvozDC_[index]; }
     controls::VoText* pathField() const { return inpF_; }
-    // A locked box or list shows its value but takes no click and no focus.
-    static bool IsLocked(const QWidget* control);
 
   protected:
     bool RefuseUnload() override;
@@ -61,7 +57,7 @@ class FUvoz : public PageWindow {
     void showSelection();
     void onButtonClick(int type, bool& cancel);
     void onBoxClick(int index);
-    void onListChange(int index, int row);
+    void onListChange(int index);
 
     ImportSelection selection_;
     QWidget* vnosFrame_ = nullptr;
@@ -69,8 +65,8 @@ class FUvoz : public PageWindow {
     controls::VoNapis* vhDNapis_ = nullptr;
     controls::VoText* inpF_ = nullptr;
     controls::VoNapis* podatkiNapis_ = nullptr;
-    QCheckBox* uvozCB_[3] = {};
-    QComboBox* uvozDC_[3] = {};  // 1 and 2 are used
+    controls::VoCheckBox* uvozCB_[3] = {};
+    controls::VoComboBox* uvozDC_[3] = {};  // 1 and 2 are used
     controls::VoComndBarClient* commandBar_ = nullptr;
     std::unique_ptr<KeyPreview> keys_;
 };

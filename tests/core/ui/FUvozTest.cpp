@@ -1,10 +1,12 @@
 // The page of a new project made from another project, with the dialogs scripted.
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 
+#include "controls/VoCheckBox.h"
+#include "controls/VoComboBox.h"
 #include "controls/VoText.h"
 #include "core/ProjectFilesFixture.h"
 #include "core/ui/FUvoz.h"
@@ -31,6 +33,11 @@ class FUvozTest : public test::ProjectFilesFixture {
                     "INSERT INTO URNIKI (ID, ID_PREDMETNIKA, IME) VALUES (1, 1, 'U1')"});
         return path;
     }
+    // A click of the planner: the box has the focus when its check is clicked.
+    static void Click(controls::VoCheckBox* box) {
+        box->setFocus(Qt::MouseFocusReason);
+        box->check()->click();
+    }
     gui::ScopedScriptedDialogs dialogs;
 };
 
@@ -40,34 +47,39 @@ TEST_F(FUvozTest, ShowingThePageAsksForTheSourceAndListsItsArrangements) {
     dialogs->answerPath(source);
     FUvoz page;
     page.PrikaziForm(-1);
+    QApplication::setActiveWindow(&page);
     ASSERT_EQ(dialogs->asked().size(), 1u);
     EXPECT_EQ(dialogs->asked()[0].what, gui::ScriptedDialogBackend::Asked::OpenFile);
     EXPECT_EQ(page.pathField()->Text(), "..." + source.right(80));
-    EXPECT_EQ(page.box(0)->text(),
+    EXPECT_EQ(page.box(0)->Caption(),
               "Elementary data (buildings, rooms, subjects, units, teachers, programs) without "
               "students");
-    EXPECT_TRUE(page.box(0)->isChecked());
-    EXPECT_TRUE(FUvoz::IsLocked(page.box(0)));
-    EXPECT_FALSE(FUvoz::IsLocked(page.box(1)));
-    EXPECT_TRUE(FUvoz::IsLocked(page.box(2)));
+    EXPECT_EQ(page.box(0)->Value(), 1);
+    EXPECT_TRUE(page.box(0)->Locked());
+    EXPECT_FALSE(page.box(1)->Locked());
+    EXPECT_TRUE(page.box(2)->Locked());
     EXPECT_TRUE(page.list(1)->isHidden());
-    EXPECT_EQ(page.list(1)->count(), 2);
+    EXPECT_EQ(page.list(1)->Text(), "A1");
 
-    page.box(1)->click();
-    EXPECT_TRUE(page.box(1)->isChecked());
+    Click(page.box(1));
+    EXPECT_EQ(page.box(1)->Value(), 1);
     EXPECT_FALSE(page.list(1)->isHidden());
-    EXPECT_FALSE(FUvoz::IsLocked(page.list(1)));  // two arrangements
-    EXPECT_EQ(page.list(1)->focusPolicy(), Qt::StrongFocus);
-    EXPECT_FALSE(FUvoz::IsLocked(page.box(2)));
-    page.box(2)->click();
+    EXPECT_FALSE(page.list(1)->Locked());  // two arrangements
+    EXPECT_TRUE(page.list(1)->TabStop());
+    EXPECT_FALSE(page.box(2)->Locked());
+    Click(page.box(2));
     EXPECT_FALSE(page.list(2)->isHidden());
-    EXPECT_EQ(page.list(2)->currentText(), "U1");
+    EXPECT_EQ(page.list(2)->Text(), "U1");
+    EXPECT_TRUE(page.list(2)->Locked());  // one timetable
     EXPECT_EQ(page.selection().Mode(), 2);
 
-    page.box(1)->click();
-    EXPECT_FALSE(page.box(2)->isChecked());
-    EXPECT_TRUE(FUvoz::IsLocked(page.box(2)));
+    Click(page.box(1));
+    EXPECT_EQ(page.box(2)->Value(), 0);
+    EXPECT_TRUE(page.box(2)->Locked());
     EXPECT_TRUE(page.list(1)->isHidden() && page.list(2)->isHidden());
+    // A locked box takes no click.
+    Click(page.box(2));
+    EXPECT_EQ(page.box(2)->Value(), 0);
 }
 
 TEST_F(FUvozTest, SaveWritesTheNewProjectAndRefusesTheSourceItself) {
