@@ -1,5 +1,6 @@
 #include "controls/VoDataGrid.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -416,8 +417,8 @@ void VoDataGrid::bind(db::Recordset* rs) {
         rs_ = rs;
         if (rs_) {
             QPointer<VoDataGrid> self(this);
-            listenerId_ = rs_->addListener([self](db::RecordsetEvent e) {
-                if (self) self->onRecordsetEvent(e);
+            listenerId_ = rs_->addListener([self, rs](db::RecordsetEvent e) {
+                if (self && self->rs_ == rs) self->onRecordsetEvent(e);
             });
         }
     }
@@ -507,7 +508,9 @@ void VoDataGrid::navigatorClicked(int index) {
             RecordMove(kMoveLast);
             break;
     }
-    past_->setFocus();
+    // The grid never keeps the focus; a field of the page that holds it keeps it.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus)) past_->setFocus();
 }
 
 bool VoDataGrid::RecordMove(int move) {

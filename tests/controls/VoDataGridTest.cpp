@@ -300,6 +300,16 @@ TEST_F(GridTest, RequeryFindsTheRecordAgainByItsKeys) {
     grid.Requery("OZNAKA");
     EXPECT_EQ(rs.absolutePosition(), 3);
 
+    // The record keeps its place: the same rows stay visible.
+    addUnits({"8A", "8B", "8C"});
+    grid.Requery("OZNAKA");
+    rs.moveLast();
+    rs.setAbsolutePosition(2);
+    const int firstRow = grid.FirstVisibleRow();
+    ASSERT_EQ(firstRow, 1);
+    grid.Requery("OZNAKA");
+    EXPECT_EQ(grid.FirstVisibleRow(), firstRow);
+
     // An empty first key goes to the last record.
     rs.moveFirst();
     grid.Requery("");
