@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "OlderProjects.h"
 #include "ProjectFilesFixture.h"
 #include "core/ProjectCopy.h"
 #include "core/ProjectImport.h"
@@ -176,6 +177,22 @@ TEST_F(ImportTest, AFailedCopyLeavesTheNewProjectAsItWas) {
 TEST_F(ImportTest, SourceCannotBeItsOwnTarget) {
     EXPECT_THROW(ImportFromProject(source, source, kImportBasicData, -1, -1), db::DbError);
     EXPECT_EQ(Scalar(source, "SELECT count(*) FROM PREDMETNIKI").toInt(), 2);
+}
+
+TEST_F(ImportTest, OneArrangementOfAVersion6File) {
+    const QString six = dir.file("six.plr");
+    test::CreateOlderProject(six, 6);
+    Exec(six, test::Version6School());
+    // Room group 1 of the old school is group 1 of the option database ("O1") as well.
+    ImportFromProject(six, target, kImportWithTimetable, 2, 1);
+    EXPECT_EQ(Target("SELECT ID AS x FROM PROGRAMI"), "2005");
+    EXPECT_EQ(Target("SELECT ID AS x FROM SKUPINE_PREDMETOV ORDER BY ID"), "10,11,12,2007");
+    EXPECT_EQ(Target("SELECT ID AS x FROM SKUPINE_ODDELKOV ORDER BY ID"), "1,2,2003");
+    EXPECT_EQ(Target("SELECT R.ID || ':' || M.ID_SKUPINE || '/' || M.ID_PREDMETA AS x FROM "
+                     "RAZPORED R JOIN PREDMETI_V_SKUPINI M ON M.ID = R.ID_PREDMETI_V_SKUPINI "
+                     "ORDER BY R.ID"),
+              "101:2007/11,102:2007/12");
+    EXPECT_EQ(Target("SELECT ID_RAZPOREDA AS x FROM TERMINI"), "101");
 }
 
 TEST_F(ImportTest, InfrastructureCopyIsWholeOrNothing) {

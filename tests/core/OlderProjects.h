@@ -10,6 +10,7 @@
 // on labels, so a file may hold what the current schema refuses. No saved-query views.
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <vector>
 
@@ -72,6 +73,57 @@ inline void CreateOlderProject(const QString& path, int version) {
     c.execute("INSERT INTO INI (ATRIBUT, VREDNOST) VALUES ('Verzija', ?)",
               {QString::number(version)});
     tx.commit();
+}
+
+// A teacher, a room, the turns and a shift, which every older school of the tests holds.
+inline const QStringList& OlderSchoolBasics() {
+    static const QStringList rows = {
+        "INSERT INTO TURNUSI VALUES (0, '0'), (1, 'I')",
+        "INSERT INTO IZMENE VALUES (1, 'A')",
+        "INSERT INTO STAVBE VALUES (1, 'S', 'School')",
+        "INSERT INTO PROSTORI (ID, OZNAKA, ID_STAVBE) VALUES (1, 'R1', 1)",
+        "INSERT INTO SKUPINE_PROSTOROV VALUES (1, 'R1', 'R1')",
+        "INSERT INTO PROSTORI_V_SKUPINI VALUES (1, 1)",
+        "INSERT INTO INI VALUES ('Ime_Sole', 'Old school')",
+        "INSERT INTO UCITELJI (ID, OZNAKA, PRIIMEK) VALUES (1, 'T1', 'Novak')",
+        "INSERT INTO UCITELJ_PREDMET VALUES (1, 10)",
+    };
+    return rows;
+}
+
+// A school of version 6 with two arrangements that share programs 5 and 6, the unit group
+// "$ab" and the subject groups "$JEZ" (7, two members) and "$X" (8): program 5 is followed
+// in both arrangements, program 6 only in arrangement 1. Arrangement rows 101 and 102
+// differ only in the member of "$JEZ"; lesson 1 of timetable 1 (arrangement 2) is row 101.
+inline const QStringList& Version6School() {
+    static const QStringList rows =
+        OlderSchoolBasics() +
+        QStringList{
+            "INSERT INTO ODDELKI VALUES (1, '1a', ''), (2, '1b', '')",
+            "INSERT INTO SKUPINE_ODDELKOV (ID, OZNAKA) VALUES (1, '1a'), (2, '1b'), (3, '$ab')",
+            "INSERT INTO ODDELKI_V_SKUPINI VALUES (1, 1), (2, 2), (1, 3), (2, 3)",
+            "INSERT INTO PREDMETI (ID, OZNAKA) VALUES (10, 'MAT'), (11, 'ANG'), (12, 'NEM')",
+            "INSERT INTO SKUPINE_PREDMETOV (ID, OZNAKA) VALUES (10, 'MAT'), (11, 'ANG'), (12, "
+            "'NEM'), "
+            "(7, '$JEZ'), (8, '$X')",
+            "INSERT INTO PREDMETI_V_SKUPINI (ID, ID_SKUPINE, ID_PREDMETA) VALUES (40, 10, 10), "
+            "(41, 11, 11), (42, 12, 12), (50, 7, 11), (51, 7, 12), (52, 8, 10)",
+            "INSERT INTO PREDMETNIKI (ID, IME) VALUES (1, 'A1'), (2, 'A2')",
+            "INSERT INTO PROGRAMI (ID, OZNAKA) VALUES (5, 'P5'), (6, 'P6')",
+            "INSERT INTO PROGRAM_SKUPINE VALUES (1, 5, 1), (2, 5, 3), (1, 6, 2)",
+            "INSERT INTO PREDMETI_V_PROGRAMU (ID_PROGRAMA, ID_SKUPINE_PREDMETOV, ID_TURNUSA, "
+            "STEVILO_UR) "
+            "VALUES (5, 10, 1, 4), (5, 7, 1, 3), (6, 10, 1, 2)",
+            // Rows 101 and 102 differ only in the member of the "$" group.
+            "INSERT INTO RAZPORED (ID, ID_PREDMETNIKA, ID_SKUPINE_ODDELKOV, ID_PROGRAMA, "
+            "ID_SKUPINE_PREDMETOV, ID_PREDMETA, ID_UCITELJA, ID_SKUPINE_PROSTOROV, ID_TURNUSA, "
+            "ID_PREDMETI_V_SKUPINI) VALUES (100, 1, 1, 5, 10, 10, 1, 1, 1, 40), "
+            "(101, 2, 3, 5, 7, 11, 1, 1, 1, 50), (102, 2, 3, 5, 7, 12, 1, 1, 1, 51)",
+            "INSERT INTO URNIKI (ID, ID_PREDMETNIKA, IME) VALUES (1, 2, 'U')",
+            "INSERT INTO TERMINI (ID, ID_URNIKA, ID_RAZPOREDA, DAN, URA, ID_TURNUSA) VALUES "
+            "(1, 1, 101, 1, 1, 1)",
+        };
+    return rows;
 }
 
 }  // namespace dd::test

@@ -65,18 +65,7 @@ class UpgradeTest : public test::ProjectFilesFixture {
     }
 };
 
-// Teachers, rooms and the time structure every older file of these tests holds.
-const QStringList kCommon = {
-    "INSERT INTO TURNUSI VALUES (0, '0'), (1, 'I')",
-    "INSERT INTO IZMENE VALUES (1, 'A')",
-    "INSERT INTO STAVBE VALUES (1, 'S', 'School')",
-    "INSERT INTO PROSTORI (ID, OZNAKA, ID_STAVBE) VALUES (1, 'R1', 1)",
-    "INSERT INTO SKUPINE_PROSTOROV VALUES (1, 'R1', 'R1')",
-    "INSERT INTO PROSTORI_V_SKUPINI VALUES (1, 1)",
-    "INSERT INTO INI VALUES ('Ime_Sole', 'Old school')",
-    "INSERT INTO UCITELJI (ID, OZNAKA, PRIIMEK) VALUES (1, 'T1', 'Novak')",
-    "INSERT INTO UCITELJ_PREDMET VALUES (1, 10)",
-};
+const QStringList& kCommon = test::OlderSchoolBasics();
 
 TEST_F(UpgradeTest, CurrentProjectOpensWithoutAQuestion) {
     const QString path = MakeProject("now.plr");
@@ -176,33 +165,7 @@ TEST_F(UpgradeTest, FailedUpgradePutsTheOldProjectBack) {
     }
 }
 
-// Version 6: programs and "$" groups were shared by both arrangements.
-const QStringList kVersion6 =
-    kCommon +
-    QStringList{
-        "INSERT INTO ODDELKI VALUES (1, '1a', ''), (2, '1b', '')",
-        "INSERT INTO SKUPINE_ODDELKOV (ID, OZNAKA) VALUES (1, '1a'), (2, '1b'), (3, '$ab')",
-        "INSERT INTO ODDELKI_V_SKUPINI VALUES (1, 1), (2, 2), (1, 3), (2, 3)",
-        "INSERT INTO PREDMETI (ID, OZNAKA) VALUES (10, 'MAT'), (11, 'ANG'), (12, 'NEM')",
-        "INSERT INTO SKUPINE_PREDMETOV (ID, OZNAKA) VALUES (10, 'MAT'), (11, 'ANG'), (12, 'NEM'), "
-        "(7, '$JEZ'), (8, '$X')",
-        "INSERT INTO PREDMETI_V_SKUPINI (ID, ID_SKUPINE, ID_PREDMETA) VALUES (40, 10, 10), "
-        "(41, 11, 11), (42, 12, 12), (50, 7, 11), (51, 7, 12), (52, 8, 10)",
-        "INSERT INTO PREDMETNIKI (ID, IME) VALUES (1, 'A1'), (2, 'A2')",
-        "INSERT INTO PROGRAMI (ID, OZNAKA) VALUES (5, 'P5'), (6, 'P6')",
-        "INSERT INTO PROGRAM_SKUPINE VALUES (1, 5, 1), (2, 5, 3), (1, 6, 2)",
-        "INSERT INTO PREDMETI_V_PROGRAMU (ID_PROGRAMA, ID_SKUPINE_PREDMETOV, ID_TURNUSA, "
-        "STEVILO_UR) "
-        "VALUES (5, 10, 1, 4), (5, 7, 1, 3), (6, 10, 1, 2)",
-        // Rows 101 and 102 differ only in the member of the "$" group.
-        "INSERT INTO RAZPORED (ID, ID_PREDMETNIKA, ID_SKUPINE_ODDELKOV, ID_PROGRAMA, "
-        "ID_SKUPINE_PREDMETOV, ID_PREDMETA, ID_UCITELJA, ID_SKUPINE_PROSTOROV, ID_TURNUSA, "
-        "ID_PREDMETI_V_SKUPINI) VALUES (100, 1, 1, 5, 10, 10, 1, 1, 1, 40), "
-        "(101, 2, 3, 5, 7, 11, 1, 1, 1, 50), (102, 2, 3, 5, 7, 12, 1, 1, 1, 51)",
-        "INSERT INTO URNIKI (ID, ID_PREDMETNIKA, IME) VALUES (1, 2, 'U')",
-        "INSERT INTO TERMINI (ID, ID_URNIKA, ID_RAZPOREDA, DAN, URA, ID_TURNUSA) VALUES "
-        "(1, 1, 101, 1, 1, 1)",
-    };
+const QStringList& kVersion6 = test::Version6School();
 
 TEST_F(UpgradeTest, Version6SharedRowsBecomeOnePerArrangement) {
     const QString path = OldProject("six.plr", 6, kVersion6);
