@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "controls/MoverList.h"
 #include "controls/VoCBText.h"
@@ -173,6 +174,22 @@ TEST_F(ExamplePageTest, NewRecordWithAQuoteIsStoredWithItsGroups) {
     EXPECT_EQ(bar.State(), controls::VoComndBar::kAdd);
     EXPECT_EQ(project.count("PROSTORI"), 4);
     key(gui::kVkEscape);
+}
+
+TEST_F(ExamplePageTest, FindMovesToTheTypedLabelAndShowsIt) {
+    core::ui::InstallFindPopup();
+    QTimer::singleShot(0, [] {
+        auto* popup = qobject_cast<core::ui::FIskanje*>(QApplication::activeModalWidget());
+        if (!popup) return;
+        QApplication::setActiveWindow(popup);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(popup));
+        QTest::keyClicks(popup->OznakaE()->textBox(), "r3");
+        QTest::keyClick(popup->OznakaE()->textBox(), Qt::Key_Return);
+    });
+    key(114);  // F3 Find
+    EXPECT_EQ(current(), "R3");
+    EXPECT_EQ(page.LabelField()->Text(), "R3");
+    EXPECT_EQ(bar.State(), controls::VoComndBar::kBrowse);
 }
 
 TEST_F(ExamplePageTest, DeleteShowsTheRecordThatTookItsPlace) {
