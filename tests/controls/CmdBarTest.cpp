@@ -24,7 +24,7 @@
 using namespace dd;
 using controls::VoComndBar;
 
-void PrintTo(const QStringList& list, std::ostream* os) {
+inline void PrintTo(const QStringList& list, std::ostream* os) {
     *os << "[" << list.join(", ").toStdString() << "]";
 }
 

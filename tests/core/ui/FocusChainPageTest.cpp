@@ -28,7 +28,7 @@
 using namespace dd;
 using namespace dd::controls;
 
-void PrintTo(const QStringList& list, std::ostream* os) {
+inline void PrintTo(const QStringList& list, std::ostream* os) {
     *os << "[" << list.join(", ").toStdString() << "]";
 }
 
