@@ -195,6 +195,30 @@ TEST_F(ImportTest, OneArrangementOfAVersion6File) {
     EXPECT_EQ(Target("SELECT ID_RAZPOREDA AS x FROM TERMINI"), "101");
 }
 
+TEST_F(ImportTest, UnitGroupsOfAVersion8ArrangementAreThoseItsProgramsUse) {
+    const QString eight = dir.file("eight.plr");
+    test::CreateOlderProject(eight, 8);
+    Exec(eight, test::OlderSchoolBasics() +
+                    QStringList{
+                        "INSERT INTO ODDELKI VALUES (1, '1a', ''), (2, '1b', '')",
+                        "INSERT INTO SKUPINE_ODDELKOV (ID, OZNAKA) VALUES (1, '1a'), (2, '1b'), "
+                        "(3, '$ab'), "
+                        "(4, '$cd')",
+                        "INSERT INTO ODDELKI_V_SKUPINI VALUES (1, 1), (2, 2), (1, 3), (2, 4)",
+                        "INSERT INTO PREDMETNIKI (ID, IME) VALUES (1, 'A1'), (2, 'A2')",
+                        "INSERT INTO PROGRAMI (ID, OZNAKA, ID_RAZ_PREDMETNIKA) VALUES (5, 'P5', "
+                        "1), (6, 'P6', 2)",
+                        "INSERT INTO PROGRAM_SKUPINE VALUES (1, 5, 3), (2, 6, 4)",
+                    });
+    ImportFromProject(eight, target, kImportArrangement, 1, -1);
+    EXPECT_EQ(Target("SELECT ID || ':' || coalesce(ID_RAZ_PREDMETNIKA, '-') AS x "
+                     "FROM SKUPINE_ODDELKOV ORDER BY ID"),
+              "1:-,2:-,3:1");
+    EXPECT_EQ(Target("SELECT ID_SKUPINE AS x FROM ODDELKI_V_SKUPINI ORDER BY 1"), "1,2,3");
+    EXPECT_EQ(Target("SELECT ID_PROGRAMA || '/' || ID_SKUPINE_ODDELKOV AS x FROM PROGRAM_SKUPINE"),
+              "5/3");
+}
+
 TEST_F(ImportTest, InfrastructureCopyIsWholeOrNothing) {
     db::Connection options;
     options.open(target);
