@@ -11,6 +11,7 @@
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Fonts.h"
 #include "printing/ReportStyles.h"
+#include "printing/ui/ReportPrinter.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -28,7 +29,11 @@ int main(int argc, char* argv[]) {
     dd::core::FGlavna::StartupOptions options;
     options.version = QStringLiteral(DADA_VERSION);
     options.appFolder = QCoreApplication::applicationDirPath();
-    options.initReportStyles = [] { dd::printing::InitReportStyles(); };
+    // The report engine's styles, and the printer it lays out on, before any page can print.
+    options.initReportStyles = [] {
+        dd::printing::InitReportStyles();
+        dd::printing::InstallReportPrinter();
+    };
     // Without a usable option database the program ends at once, writing no settings.
     if (!window.Load(options)) return 1;
     window.show();
