@@ -242,11 +242,7 @@ bool FGlavna::Load(const StartupOptions& options) {
     core::ResetTabGroups();
     SetEnglishCaptions();
     if (!OpenOptionDatabase()) return false;
-    LoadIni(Settings(), iniIds_);
-    current().arrangementId = static_cast<int>(iniIds_.arrangementId);
-    current().timetableId = static_cast<int>(iniIds_.timetableId);
-    current().turnId = static_cast<int>(iniIds_.turnId);
-    RebuildRecentMenu(Settings().recentFiles);
+    LoadIni();
     controls::SetBackground(this, controls::GetColour(kMainBackgroundColour));
     controls::SetBackground(client_, controls::GetColour(kMainBackgroundColour));
     ozadje_->Load();
@@ -436,8 +432,7 @@ void FGlavna::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    const CurrentContext& c = current();
-    SaveIni(Settings(), IniCurrentIds{c.arrangementId, c.timetableId, c.turnId});
+    SaveIni();
 }
 
 }  // namespace dd::core

@@ -100,7 +100,6 @@ class FGlavna : public QMainWindow, public ProjectFrame {
     FOzadje* ozadje_ = nullptr;
     QWidget* commDlg_ = nullptr;
     QMenu* popUp1_ = nullptr;
-    IniCurrentIds iniIds_;
     std::function<bool(const QString&)> helpViewer_;
 };
 
