@@ -18,18 +18,21 @@ QString MoverList::DisplayPart(const QString& text) {
 }
 
 int MoverList::AddItem(const QString& text) {
+    // After the last item that does not sort behind it, so equal texts keep their order;
+    // the list is sorted, so a binary search finds the place (lists of students are long).
     const QString key = text.toCaseFolded();
-    int at = count();
-    for (int i = 0; i < count(); ++i) {
-        if (QString::localeAwareCompare(key, ItemText(i).toCaseFolded()) < 0) {
-            at = i;
-            break;
-        }
+    int low = 0, high = count();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (QString::localeAwareCompare(key, ItemText(mid).toCaseFolded()) < 0)
+            high = mid;
+        else
+            low = mid + 1;
     }
     auto* item = new QListWidgetItem(DisplayPart(text));
     item->setData(Qt::UserRole, text);
-    insertItem(at, item);
-    return at;
+    insertItem(low, item);
+    return low;
 }
 
 QString MoverList::ItemText(int index) const {

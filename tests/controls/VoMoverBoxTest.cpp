@@ -250,3 +250,18 @@ TEST_F(MoverTest, LayoutInTwips) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MoverListTest, SortsWithoutRegardToCaseAndKeepsEqualTextsInOrder) {
+    controls::MoverList list;
+    const QString gap(100, ' ');
+    for (const QString& t :
+         {"b" + gap + "1", "A" + gap + "2", "a" + gap + "3", "C" + gap + "4", "AB" + gap + "5"})
+        list.AddItem(t);
+    EXPECT_EQ(shown(&list), QStringList({"A", "a", "AB", "b", "C"}));
+    EXPECT_EQ(list.item(0)->text(), "A");  // the id stays out of sight
+    EXPECT_EQ(list.ItemText(1), "a" + gap + "3");
+}
+
+}  // namespace
