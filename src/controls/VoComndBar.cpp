@@ -194,7 +194,11 @@ void VoComndBar::onKeyClick(int position, bool& cancel) {
     if (dd::core::Busy() || !ready_) return;
     clearStatusText();
     if (dialogMode_) {
-        if (client_) Q_EMIT client_->ButtonClick(typeAt(position), cancel);
+        // Without a client the key only returns to where it was.
+        if (!client_)
+            cancel = true;
+        else
+            Q_EMIT client_->ButtonClick(typeAt(position), cancel);
         return;
     }
     cancel = !KeyAction(position, typeAt(position));

@@ -220,6 +220,37 @@ TEST_F(CmdBarTest, PgUpAndPgDnMoveTheMainGrid) {
     EXPECT_TRUE(page.events.isEmpty());
 }
 
+TEST_F(CmdBarTest, ShiftMovesTheSecondGridAndFollowsOnItsEnds) {
+    for (const char* room : {"R1", "R2"}) project.insert("PROSTORI", {{"OZNAKA", room}});
+    db::Recordset rooms;
+    core::OpenRecordset(rooms, "SELECT ID, OZNAKA FROM PROSTORI ORDER BY OZNAKA");
+    controls::VoDataGrid second;
+    second.setDataField("OZNAKA");
+    second.setDataSource(&rooms);
+    bar.Init(&client, &frame, {kFind, kNew, kEdit, &grid, &second});
+    bar.UpdateStatus(false);
+    struct Case {
+        int keyCode, shift;
+        const char* building;
+        const char* room;
+    } cases[] = {
+        {kPgDn, 1, "A", "R2"},  // within the second grid
+        {kPgDn, 1, "B", "R1"},  // past its end: next building, first room
+        {kPgUp, 1, "A", "R2"},  // before its start: previous building, last room
+        {kPgDn, 3, "A", "R2"},  // Ctrl+Shift: last room, the building stays
+        {kPgDn, 0, "B", "R2"},  // without Shift: the main grid only
+    };
+    for (const Case& c : cases) {
+        key(c.keyCode, c.shift);
+        EXPECT_EQ(label(), c.building) << c.keyCode << " " << c.shift;
+        EXPECT_EQ(rooms.value("OZNAKA").toString(), c.room) << c.keyCode << " " << c.shift;
+    }
+    // In edit the second grid's end stops the move.
+    key(kF5);
+    key(kPgDn, 1);
+    EXPECT_EQ(label(), "B");
+}
+
 TEST_F(CmdBarTest, AddingIsContinuousUntilBeforeAddNewRefuses) {
     initStandard();
     key(kF6);
