@@ -455,7 +455,9 @@ void VoDataGrid::onRecordsetEvent(db::RecordsetEvent event) {
         rowChanged();
         return;
     }
-    if (suppress_ || row < 0) return;
+    // No current row (before the first, after the last, or where a deleted row stood):
+    // nothing to report until the recordset stands on a record again.
+    if (suppress_ || !currentBookmark()) return;
     mouseAllowed_ = false;
     rowChanged();
 }

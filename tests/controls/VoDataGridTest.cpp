@@ -325,8 +325,9 @@ TEST_F(GridTest, RestoreRowPosShowsTheRecordThatTookTheDeletedPlace) {
     QSignalSpy changes(&grid, &VoDataGrid::RowColChange);
     rs.setAbsolutePosition(4);
     grid.SaveRowPos();
-    rs.deleteCurrent();
     changes.clear();
+    rs.deleteCurrent();
+    EXPECT_EQ(changes.count(), 0);  // no record stands there until the position is restored
     const int firstRow = grid.FirstVisibleRow();
     EXPECT_GT(firstRow, 0);
     grid.RestoreRowPos();
