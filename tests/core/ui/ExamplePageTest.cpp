@@ -122,6 +122,8 @@ TEST_F(ExamplePageTest, EditStoresFieldsAndMembershipInOneGo) {
     page.Groups()->OpClickMove(2);  // $G2 joins
     page.Groups()->ListLeft()->setListIndex(0);
     page.Groups()->OpClickMove(0);  // $G1 leaves
+    if (qEnvironmentVariableIsSet("DADA_GRAB_DIR"))
+        host.grab().save(qEnvironmentVariable("DADA_GRAB_DIR") + "/example-page-edit.png");
     key(123);                       // F12 Save
     EXPECT_EQ(bar.State(), controls::VoComndBar::kEdit);
     EXPECT_FALSE(bar.DataChanged());
