@@ -254,6 +254,9 @@ bool FGlavna::Load(const StartupOptions& options) {
         ozadje_->NapisiImeSole(Project().optionSchoolName);
     gui::RemoveMaximizeBox(this);
     gui::TrimSystemMenu(this);
+    // Without its Size item the frame keeps the size it was given: the tab strip, the pages
+    // and the command bar are placed once for it.
+    gui::SetSizable(this, false);
     if (options.initReportStyles) options.initReportStyles();
     ozadje_->show();
     ozadje_->lower();

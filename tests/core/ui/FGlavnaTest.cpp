@@ -139,6 +139,9 @@ TEST_F(FGlavnaTest, WithNoProjectOnlyFileAndHelpShow) {
     EXPECT_TRUE(window->RecentItems().isEmpty());
     EXPECT_FALSE(window->MenuItem("MenuRealizacija")->isVisible());
     EXPECT_EQ(window->MenuItem("MenuOdpriProjekt")->shortcut(), QKeySequence("Ctrl+O"));
+    // No maximize box and no sizing: the navigation windows are placed for this one size.
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
     // The background shows the title with the version; no school name is known.
     EXPECT_EQ(window->Ozadje()->LabelNaslov()[1]->text(), "DadadeDeziv 1.2.3");
     EXPECT_TRUE(window->Ozadje()->Sola()[1]->text().isEmpty());
