@@ -149,10 +149,11 @@ bool Navigation::ShowPageWindow(int pageId) {
         tabStrip_->PagePlaced[rowIndex] = true;
     }
     ensureBackground()->Nastavi(row.withCommandBar);
-    // The frame was brought forward to hide the previous page; the page and a shown command
-    // bar go back in front of it.
-    current_->raise();
+    // The frame was brought forward to hide the previous page; a shown command bar and then
+    // the page go back in front of it, so that a page without the bar covers a bar that an
+    // earlier page of the group showed.
     if (commandBarWindow_ && commandBarWindow_->isVisible()) commandBarWindow_->raise();
+    current_->raise();
     return true;
 }
 

@@ -48,7 +48,10 @@ class NavigationTest : public ::testing::Test {
         nav->SetContextSource([this] { return context; }, [this] { return timetableCurrent; });
         main.show();
     }
-    void TearDown() override { UnregisterPageWindow("FStavbe"); }
+    void TearDown() override {
+        UnregisterPageWindow("FStavbe");
+        UnregisterPageWindow("FUrnikRocno");
+    }
 
     QWidget* current() const { return nav->CurrentChildForm(); }
     int currentPage() const {
@@ -117,6 +120,19 @@ TEST_F(NavigationTest, BoardPagesHaveTheTimetableHeaderAndNoCommandBar) {
     EXPECT_EQ(header, "Time tables");
     EXPECT_TRUE(nav->CommandBarWindow()->isVisible());
     EXPECT_FALSE(nav->TabStripBackground()->InnerFrameVisible());
+}
+
+TEST_F(NavigationTest, BoardLiesOverACommandBarShownEarlierInTheGroup) {
+    RegisterPageWindow("FUrnikRocno", [](QWidget* parent) { return new RefusingPage(parent); });
+    timetableCurrent = true;
+    RememberedTabs(kTimetableGroup) = {2, 46};
+    nav->ShowTabGroup(kTimetableGroup, "&Time tables");
+    ASSERT_TRUE(nav->CommandBarWindow()->isVisible());
+    strip()->ClickMainTab(3);
+    EXPECT_EQ(current()->objectName(), "FUrnikRocno");
+    EXPECT_TRUE(nav->CommandBarWindow()->isVisible());
+    QObjectList stack = client->children();
+    EXPECT_GT(stack.indexOf(current()), stack.indexOf(nav->CommandBarWindow()));
 }
 
 TEST_F(NavigationTest, ArrangementHeaderFollowsThePage) {
