@@ -11,8 +11,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "controls/MoverList.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoText.h"
+#include "controls/VoTextMov.h"
 #include "core/MBaza.h"
 #include "core/ui/FIskanje.h"
 #include "core/ui/WindowHelpers.h"
@@ -144,6 +146,30 @@ TEST_F(FindTest, GridFindOpensThePopupBesideTheGrid) {
     grid.Find("Group", false);
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(label(), "$B");
+}
+
+TEST_F(FindTest, TextMoverFindSearchesItsActiveList) {
+    core::ui::InstallFindPopup();
+    open({"1A", "2B", "3C"});
+    controls::VoTextMov mover;
+    mover.setListField("OZNAKA");
+    mover.setIdField("ID");
+    mover.setRowSource(&rs);
+    mover.resize(400, 200);
+    mover.show();
+    QApplication::setActiveWindow(&mover);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mover));
+    mover.SetInnerFocus(1);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<FIskanje*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        QApplication::setActiveWindow(dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClicks(dialog->OznakaE()->textBox(), "2");
+        QTest::keyClick(dialog->OznakaE()->textBox(), Qt::Key_Return);
+    });
+    mover.Find("Unit", false);
+    EXPECT_EQ(mover.List(1)->ListIndex(), 1);
 }
 
 }  // namespace
