@@ -77,6 +77,9 @@ VoCBText::VoCBText(QWidget* parent)
     dropList_->setMouseTracking(true);
     dropList_->viewport()->installEventFilter(this);
     dropList_->setUniformItemSizes(true);
+    dropList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    dropList_->setTextElideMode(Qt::ElideNone);
+    dropList_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     dropList_->hide();
     setBackground(dropList_, GetColour(kEditableColour));
     setFocusProxy(textE_);
@@ -154,7 +157,8 @@ void VoCBText::FillList() {
         QString item(" ");
         for (int c = 0; c < columns_.size(); ++c)
             item += text(columns_[c]).leftJustified(widths[c]) + ' ';
-        dropList_->addItem(item);
+        auto* entry = new QListWidgetItem(item, dropList_);
+        entry->setSizeHint(QSize(item.size() * charWidth_, int(std::lround(rowHeight()))));
     }
     itemLength_ = dropList_->count() ? dropList_->item(0)->text().size() : 0;
     const int visible = std::min(rowCount_, kVisibleRows);

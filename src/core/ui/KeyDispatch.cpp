@@ -36,6 +36,11 @@ KeyPreview::~KeyPreview() {
     qApp->removeEventFilter(this);
 }
 
+void KeyPreview::MouseWheel(int delta) {
+    int keyCode = delta > 0 ? gui::kVkPrior : gui::kVkNext;
+    HandleFormKeyDown(keyCode, 0, lastShift_);
+}
+
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;

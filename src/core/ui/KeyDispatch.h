@@ -27,6 +27,9 @@ class KeyPreview : public QObject {
     explicit KeyPreview(QWidget* page);
     ~KeyPreview() override;
 
+    // The page's wheel: a positive delta is PgUp, any other PgDn, through the same dispatch.
+    void MouseWheel(int delta);
+
     int LastShift() const { return lastShift_; }
     int& LastShiftRef() { return lastShift_; }
 

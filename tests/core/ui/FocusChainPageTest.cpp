@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include "controls/FocusChain.h"
@@ -325,6 +326,15 @@ TEST_F(FocusChainPageTest, ComboChoiceByTypingAndEnter) {
         1);
 }
 
+TEST_F(FocusChainPageTest, WheelTurnsMoveTheRecord) {
+    page->preview->MouseWheel(-120);
+    page->preview->MouseWheel(-120);
+    EXPECT_EQ(current(), "R3");
+    page->preview->MouseWheel(120);
+    EXPECT_EQ(current(), "R2");
+    EXPECT_EQ(page->label->Text(), "R2");
+}
+
 TEST_F(FocusChainPageTest, EscapeDropsTheChangesAndLocksTheFields) {
     press(Qt::Key_F5);
     type("zz");
@@ -358,6 +368,21 @@ TEST_F(FocusChainPageTest, PageLooksRightInEdit) {
         image.save(QDir(qEnvironmentVariable("DADA_GRAB_DIR")).filePath("rooms-page.png"));
     EXPECT_EQ(page->label->backColourType(), 23);
     EXPECT_EQ(page->name->backColourType(), 23);
+
+    // The open list floats below the combo, as wide as the combo or its items.
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_F4);
+    QListWidget* list = page->building->inner()->dropList();
+    ASSERT_TRUE(list->isWindow());
+    const QPoint below = page->building->mapToGlobal(QPoint(0, page->building->height()));
+    EXPECT_LE(std::abs(list->geometry().top() - below.y()), 4);
+    EXPECT_EQ(list->geometry().left(), below.x());
+    EXPECT_EQ(list->count(), 2);
+    if (qEnvironmentVariableIsSet("DADA_GRAB_DIR"))
+        list->grab().save(QDir(qEnvironmentVariable("DADA_GRAB_DIR")).filePath("rooms-list.png"));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(list->isWindow());
 }
 
 }  // namespace
