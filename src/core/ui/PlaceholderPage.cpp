@@ -16,6 +16,8 @@ int digitKeyOf(const QKeyEvent* event) {
     static const QString shifted = ")!@#$%^&*(";
     int key = event->key();
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
+    // Modifier and function keys lie beyond the characters; only a character can be a symbol.
+    if (key < 0x20 || key > 0x7e) return key;
     int index = shifted.indexOf(QChar(key));
     return index < 0 ? key : Qt::Key_0 + index;
 }
