@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <system_error>
 
 #include "core/IniFile.h"
 #include "core/MBaza.h"
@@ -32,6 +35,31 @@ QString FolderOf(const QString& path) {
     QString folder = QFileInfo(path).absolutePath();
     if (!folder.endsWith('/')) folder += '/';
     return folder;
+}
+
+// A new empty file in the folder of path, named after it.
+QString TemporaryBeside(const QString& path) {
+    QTemporaryFile file(path + ".XXXXXX");
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw DbError(DbError::Kind::Other, "The file " + path + " cannot be written.");
+    return file.fileName();
+}
+
+// The new project takes the target's name whole, with the permissions an existing file of
+// that name had (a temporary file is the owner's alone).
+void MoveOver(const QString& from, const QString& target) {
+    const QFileDevice::Permissions permissions =
+        QFileInfo::exists(target)
+            ? QFile::permissions(target)
+            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile::setPermissions(from, permissions);
+    std::error_code ec;
+    std::filesystem::rename(from.toStdString(), target.toStdString(), ec);
+    if (ec)
+        throw DbError(DbError::Kind::Other, "The file " + target + " cannot be written: " +
+                                                QString::fromStdString(ec.message()));
 }
 
 // Writes a copy of source at target; target is the old file or the whole copy, never half.
@@ -140,8 +168,9 @@ void ImportSelection::FillTimetables() {
     timetables_ = ReadRows(timetableRows_);
     SetRows(lists_[2], timetables_);
     if (timetables_.isEmpty()) {
+        // A tick left on would ask for a timetable that is not there.
+        boxes_[2] = Box{false, true};
         lists_[2].visible = false;
-        boxes_[2].locked = true;
         return;
     }
     boxes_[2].locked = !boxes_[1].ticked;
@@ -219,16 +248,19 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
     const QString fileName = QFileInfo(targetPath).fileName();
     Settings().folders[kProjectFolder] = FolderOf(targetPath);
     ShowMessage(kMsgProgress, QStringLiteral("Creating project #"), fileName);
-    bool written = false;
+    // The project is built under a temporary name beside the target and takes the target's
+    // name only when complete: a failure leaves no half project, and a file the planner
+    // agreed to write over stays as it was (and open, when it is the open project).
+    QString building;
     try {
+        building = TemporaryBeside(targetPath);
+        ReplaceWithCopy(optionDb, building);
+        ImportFromProject(sourcePath_, building, Mode(), ArrangementId(), TimetableId());
         if (ProjectConnection().isOpen() && SameFile(targetPath, ProjectConnection().path()))
             CloseProject();
-        ReplaceWithCopy(optionDb, targetPath);
-        written = true;
-        ImportFromProject(sourcePath_, targetPath, Mode(), ArrangementId(), TimetableId());
+        MoveOver(building, targetPath);
     } catch (const std::exception& e) {
-        // A copy of the option database under the new name would pass for the project.
-        if (written) QFile::remove(targetPath);
+        if (!building.isEmpty()) QFile::remove(building);
         CloseProgressMessage();
         ReportError(e, QStringLiteral("Project # could not be created."), targetPath);
         return kKeepOpen;

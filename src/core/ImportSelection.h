@@ -51,7 +51,8 @@ class ImportSelection {
 
     // Creates the project at targetPath (from the save dialog) from the choice. A source or
     // option database chosen as the target is refused. Any failure is reported with the new
-    // path and the new file goes again. A project that was created but fails to open stays.
+    // path and leaves nothing of the new project; a file of that name stays as it was. A
+    // project that was created but fails to open stays.
     SaveResult CreateProject(const QString& targetPath);
 
     // The import mode and the chosen arrangement and timetable ids (-1 when none).

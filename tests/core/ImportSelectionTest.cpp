@@ -1,5 +1,6 @@
 // The choice of a source project, its arrangement and timetable, and the project made of it.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -68,6 +69,7 @@ TEST_F(ImportSelectionTest, SourceWithoutArrangementsOffersBasicDataOnly) {
     EXPECT_EQ(Project().projectFileName, "made.plr");
     EXPECT_EQ(ProjectConnection().scalar("SELECT OZNAKA FROM ODDELKI").toString(), "1a");
     EXPECT_EQ(Settings().recentFiles.first(), made);
+    EXPECT_TRUE(QFile::permissions(made) & QFileDevice::ReadOther);
     EXPECT_TRUE(rec.has(kMsgCloseProgress, "Project # has been created."));
 }
 
@@ -112,6 +114,21 @@ TEST_F(ImportSelectionTest, TimetableBoxFollowsTheArrangementBox) {
     s.Choose(2, 1);
     EXPECT_EQ(s.ArrangementId(), 2);
     EXPECT_EQ(s.TimetableId(), 3);
+
+    // An arrangement without timetables takes no timetable, not every one of the source.
+    ASSERT_TRUE(s.box(2).ticked);
+    Exec(s.SourcePath(), {"INSERT INTO PREDMETNIKI (ID, IME) VALUES (3, 'A3')"});
+    ASSERT_TRUE(s.OpenSource(s.SourcePath()));
+    s.PlannerClick(1);
+    s.PlannerClick(2);
+    s.Choose(1, 2);
+    EXPECT_FALSE(s.box(2).ticked);
+    EXPECT_TRUE(s.box(2).locked);
+    EXPECT_FALSE(s.list(2).visible);
+    EXPECT_EQ(s.Mode(), kImportArrangement);
+    s.Choose(1, 1);
+    s.PlannerClick(2);
+    s.Choose(2, 1);
 
     s.PlannerClick(1);  // unticking box 1 unticks and locks box 2 and hides both lists
     EXPECT_FALSE(s.box(2).ticked);
@@ -170,7 +187,7 @@ TEST_F(ImportSelectionTest, TheSourceOrTheOptionDatabaseIsNoTarget) {
     EXPECT_EQ(Scalar(source, "SELECT count(*) FROM ODDELKI").toInt(), 1);
 }
 
-TEST_F(ImportSelectionTest, FailedCreationNamesTheNewFileAndRemovesIt) {
+TEST_F(ImportSelectionTest, FailedCreationNamesTheNewFileAndLeavesNothingOfIt) {
     ImportSelection s;
     const QString source = Source("src.plr", {{"U1"}});
     Exec(source, {"DROP INDEX ODDELKI_OZNAKA", "INSERT INTO ODDELKI VALUES (2, '1A', '')"});
@@ -181,6 +198,18 @@ TEST_F(ImportSelectionTest, FailedCreationNamesTheNewFileAndRemovesIt) {
     EXPECT_EQ(rec.shown.last().arg1.toString(), made);
     EXPECT_FALSE(QFileInfo::exists(made));
     EXPECT_FALSE(ProjectConnection().isOpen());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter("made"), QStringList());
+
+    // A project that the planner agreed to write over stays as it was, and stays open.
+    const QString kept = MakeProject("kept.plr");
+    Exec(kept, {"INSERT INTO ODDELKI VALUES (7, 'k', '')"});
+    ASSERT_TRUE(OpenProject(kept));
+    rec.shown.clear();
+    EXPECT_EQ(s.CreateProject(kept), ImportSelection::kKeepOpen);
+    EXPECT_TRUE(rec.hasMode(kMsgCurrentError));
+    ASSERT_TRUE(ProjectConnection().isOpen());
+    EXPECT_EQ(ProjectConnection().scalar("SELECT OZNAKA FROM ODDELKI").toString(), "k");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter("kept"), QStringList({"kept.plr"}));
 }
 
 }  // namespace
