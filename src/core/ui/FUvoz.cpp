@@ -1,5 +1,8 @@
 #include "core/ui/FUvoz.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 #include "controls/FocusChain.h"
 #include "controls/VoCheckBox.h"
 #include "controls/VoComboBox.h"
@@ -38,6 +41,7 @@ constexpr int kListWidth = 2570;
 constexpr int kRowHeight = 390;
 constexpr int kLeft = 120;
 constexpr int kPathWidth = 10000;
+constexpr int kPathLeft = 1450;  // from the caption's left
 constexpr int kBoxWidth = 10000;
 constexpr int kChoiceBoxWidth = 5000;
 constexpr int kFrameWidth = 10400;
@@ -48,6 +52,14 @@ const char* const kBoxCaptions[3] = {
     "Arrangement (with corresponding teachers)",
     "Time table",
 };
+
+// Width of the path field in twips: wide enough for "..." and the last 80 characters of a
+// long path in the field's own font, so that the planner sees the whole shortened path.
+int PathFieldWidth(const QWidget* field) {
+    constexpr int kMargins = 16;  // pixels of the field's frame and inner padding
+    const int pixels = QFontMetrics(field->font()).horizontalAdvance(QString(83, QChar('0')));
+    return std::max(kPathWidth - kPathLeft, gui::pixelsToTwips(pixels + kMargins));
+}
 
 void Place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(gui::twipsToPixels(left), gui::twipsToPixels(top), gui::twipsToPixels(width),
@@ -121,11 +133,13 @@ void FUvoz::PrikaziForm(int) {
 }
 
 void FUvoz::placeControls() {
+    const int pathWidth = PathFieldWidth(inpF_);
     ui::BeginLayout(this, vnosFrame_);
-    ui::LayoutControl(uvozCon_, kFrameWidth, kFrameHeight);
+    ui::LayoutControl(uvozCon_, std::max(kFrameWidth, kLeft + kPathLeft + pathWidth + 2 * kLeft),
+                      kFrameHeight);
     const int top = 450;
     Place(vhDNapis_, kLeft, top, 1400, kRowHeight);
-    Place(inpF_, kLeft + 1450, top, kPathWidth - 1450, kRowHeight);
+    Place(inpF_, kLeft + kPathLeft, top, pathWidth, kRowHeight);
     Place(podatkiNapis_, kLeft, top + 600, 2400, kRowHeight);
     for (int i = 0; i < 3; ++i)
         Place(uvozCB_[i], kLeft, top + 1050 + i * 500, i == 0 ? kBoxWidth : kChoiceBoxWidth,

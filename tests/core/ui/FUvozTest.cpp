@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 
 #include "controls/VoCheckBox.h"
 #include "controls/VoComboBox.h"
@@ -51,6 +52,9 @@ TEST_F(FUvozTest, ShowingThePageAsksForTheSourceAndListsItsArrangements) {
     ASSERT_EQ(dialogs->asked().size(), 1u);
     EXPECT_EQ(dialogs->asked()[0].what, gui::ScriptedDialogBackend::Asked::OpenFile);
     EXPECT_EQ(page.pathField()->Text(), "..." + source.right(80));
+    // The planner sees the whole shortened path, "..." included.
+    EXPECT_GT(page.pathField()->width(),
+              QFontMetrics(page.pathField()->font()).horizontalAdvance(page.pathField()->Text()));
     EXPECT_EQ(page.box(0)->Caption(),
               "Elementary data (buildings, rooms, subjects, units, teachers, programs) without "
               "students");
