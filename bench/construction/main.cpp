@@ -278,8 +278,11 @@ int main(int argc, char** argv) {
     for (const Target& t : s.Targets) {
         benchmark::RegisterBenchmark((t.Name + "/round1").c_str(), RoundOne, t)
             ->Unit(benchmark::kMillisecond);
+        // Round two takes a millisecond after a round one that it cannot time: left to
+        // choose, the library would repeat that untimed round one a thousand times.
         benchmark::RegisterBenchmark((t.Name + "/round2").c_str(), RoundTwo, t)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
         benchmark::RegisterBenchmark((t.Name + "/round3").c_str(), RoundThree, t,
                                      ThirdRoundRestore::UndoLog)
             ->Unit(benchmark::kMillisecond)
