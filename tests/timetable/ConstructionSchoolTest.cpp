@@ -105,6 +105,11 @@ void CheckTimetable(db::Connection& conn, const examples::ExampleIds& ids, const
         std::sort(periods.begin(), periods.end());
         EXPECT_EQ(periods.back() - periods.front() + 1, static_cast<int>(periods.size()))
             << "block " << key.first << " has one run of consecutive periods on day " << key.second;
+        // Two lessons of a block side by side also make one run: no run may be longer than
+        // the block's longest lesson.
+        const ModelBlock& b = m.ModelBlocks[key.first];
+        EXPECT_LE(static_cast<int>(periods.size()), LessonLength(b.Hours, b.Hours, b.BlockLength))
+            << "block " << key.first << " has one lesson on day " << key.second;
     }
     for (auto& [key, periods] : periodsOfTeacherDay) {
         std::sort(periods.begin(), periods.end());

@@ -138,6 +138,45 @@ TEST_F(ConstructionFixture, SevenSinglePeriodsBecomeTwoTwoOneOneOneOnFiveDays) {
     EXPECT_EQ(h.m.ModelTermini[1].Type, kTypeUnsaved);
 }
 
+// The scan keeps the chosen block's score rounded to a whole number (a half to even), so a
+// later block whose score lies above that whole number is taken instead. A block's score is
+// (3 + rows) x hours / free cells here: one unit, no room, every teacher its own.
+TEST_F(ConstructionFixture, ScanComparesWithTheChosenScoreRoundedHalfToEven) {
+    struct Side {
+        int rows, hours, free;
+    };
+    struct Case {
+        const char* what;
+        Side first, second;
+        bool secondTaken;
+    };
+    const Case cases[] = {
+        {"2.4 kept as 2, then 2.29", {1, 3, 5}, {1, 4, 7}, true},
+        {"2.5 kept as 2, then 2.4", {1, 5, 8}, {1, 3, 5}, true},
+        {"3.5 kept as 4, then 3.75", {4, 1, 2}, {2, 3, 4}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        h = HandModel();
+        std::vector<std::pair<int, int>> blocks;  // block, free cells
+        for (const Side& side : {k.first, k.second}) {
+            const int u = h.AddUnit(QString("U%1").arg(blocks.size()));
+            IndexList teachers = EmptyIndexList();
+            for (int r = 0; r < side.rows; ++r) teachers.push_back(h.AddTeacher("T"));
+            blocks.emplace_back(h.AddBlock(h.GroupOfUnit(u), teachers, {0}, side.hours), side.free);
+        }
+        Construction& c = Start();
+        for (const auto& [block, free] : blocks) {
+            ConstructionFrame& f = c.Frames().UnitGroupFrames[h.m.ModelBlocks[block].UnitGroup];
+            f.Cells.Clear();
+            for (int p = 0; p < free; ++p) f.Cells(1, p) = kFrameUsable;
+        }
+        c.Construct();
+        ASSERT_GE(h.m.ModelTermini.Last(), 1);
+        EXPECT_EQ(h.m.ModelTermini[1].Block, k.secondTaken ? blocks[1].first : blocks[0].first);
+    }
+}
+
 TEST_F(ConstructionFixture, BlockWithoutUsableCellIsGivenUpBeforeAnythingIsPlaced) {
     const int u = h.AddUnit("1A");
     const int v = h.AddUnit("1B");
