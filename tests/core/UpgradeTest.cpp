@@ -199,7 +199,8 @@ TEST_F(UpgradeTest, ElectiveSetsOfOlderVersions) {
         QString prefix;   // of set 1234 after the upgrade
         QString periods;  // of its elective subject
     };
-    for (const Case& c : {Case{10, "34", "3"}, Case{12, "34", "2"}, Case{13, "P", "2"}}) {
+    for (const Case& c :
+         {Case{8, "34", "3"}, Case{10, "34", "3"}, Case{12, "34", "2"}, Case{13, "P", "2"}}) {
         SCOPED_TRACE(c.version);
         QStringList statements =
             kCommon +
