@@ -247,10 +247,15 @@ bool VoTextMov::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+bool VoTextMov::passOn(int side, int keyCode, int shift, bool swallow) {
+    int index = side;
+    Q_EMIT ListKeyDown(index, keyCode, shift);
+    return swallow;
+}
+
 bool VoTextMov::handleKey(int side, QKeyEvent* event) {
-    int keyCode = dd::gui::VirtualKeyFromQt(event->key());
-    int shift = shiftMask(event->modifiers());
-    bool consumed = true;
+    const int keyCode = dd::gui::VirtualKeyFromQt(event->key());
+    const int shift = shiftMask(event->modifiers());
     switch (event->key()) {
         case Qt::Key_Insert: {
             const int single = side == 0 ? 0 : 2;
@@ -279,19 +284,17 @@ bool VoTextMov::handleKey(int side, QKeyEvent* event) {
             break;
         case Qt::Key_Backspace:
             typeAhead(side, QStringLiteral("\b"));
-            break;
+            return passOn(side, keyCode, shift, true);
         default: {
+            // A typed character feeds the type-ahead and never reaches the list box, but
+            // its key is not one the control uses up: the page still sees its code.
             const QString text = event->text();
-            if (!text.isEmpty() && text[0].unicode() > 27)
-                typeAhead(side, text);
-            else
-                consumed = false;
+            const bool typed = !text.isEmpty() && text[0].unicode() > 27;
+            if (typed) typeAhead(side, text);
+            return passOn(side, keyCode, shift, typed);
         }
     }
-    if (consumed) keyCode = 0;
-    int index = side;
-    Q_EMIT ListKeyDown(index, keyCode, shift);
-    return consumed;
+    return passOn(side, 0, shift, true);
 }
 
 void VoTextMov::typeAhead(int side, const QString& typed) {

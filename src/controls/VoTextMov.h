@@ -84,6 +84,8 @@ class VoTextMov : public QWidget, public VoInputControl {
   private:
     void rebuildChosen();
     bool handleKey(int side, QKeyEvent* event);
+    // Raises ListKeyDown; swallow keeps the key from the list box.
+    bool passOn(int side, int keyCode, int shift, bool swallow);
     void typeAhead(int side, const QString& typed);
     void search(int side);
     void restoreCaptions();

@@ -166,11 +166,15 @@ TEST_F(GridTest, NavigatorTooltipsAndEnabling) {
         for (int i = 0; i < 4; ++i) s += grid.Navigator(i)->isEnabled() ? '1' : '0';
         return s;
     };
-    EXPECT_EQ(grid.Navigator(0)->toolTip(), "Key Ctrl+PgUp");
-    EXPECT_EQ(grid.Navigator(3)->toolTip(), "Key Ctrl+PgDn");
+    const QStringList tips[2] = {
+        {"Key Ctrl+PgUp", "Key PgUp", "Key PgDn", "Key Ctrl+PgDn"},
+        {"Key Ctrl+Shift+PgUp", "Key Shift+PgUp", "Key Shift+PgDn", "Key Ctrl+Shift+PgDn"},
+    };
+    for (bool second : {false, true, false}) {
+        grid.setSecondKeySet(second);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(grid.Navigator(i)->toolTip(), tips[second][i]);
+    }
     grid.setSecondKeySet(true);
-    EXPECT_EQ(grid.Navigator(1)->toolTip(), "Key Shift+PgUp");
-    EXPECT_EQ(grid.Navigator(3)->toolTip(), "Key Ctrl+Shift+PgDn");
 
     open();
     grid.setDataSource(&rs);

@@ -6,11 +6,15 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "controls/FocusChain.h"
 #include "controls/MoverList.h"
+#include "controls/VoFrame.h"
 #include "controls/VoMoverBox.h"
+#include "controls/VoText.h"
 #include "platform/db/Recordset.h"
 
 using namespace dd;
@@ -218,6 +222,45 @@ TEST_F(MoverTest, ButtonsFollowTheActiveListAndMoveAll) {
     QTest::keyClick(box.ListLeft(), Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(box.ListCount(0), 2);
     EXPECT_EQ(visible(), "1000");
+}
+
+TEST_F(MoverTest, ArrowsLeaveTheListsAtTheirEnds) {
+    EXPECT_EQ(box.Button(0)->toolTip(), "Key Ins");
+    EXPECT_EQ(box.Button(1)->toolTip(), "Key Shift+Ins");
+    EXPECT_EQ(box.Button(2)->toolTip(), "Key Ins");
+    EXPECT_EQ(box.Button(3)->toolTip(), "Key Shift+Ins");
+
+    controls::VoFrame frame;
+    frame.resize(700, 400);
+    controls::VoText before(&frame);
+    before.setTag("F");
+    before.setTabIndex(0);
+    box.setParent(&frame);
+    const auto release = qScopeGuard([this] { box.setParent(nullptr); });  // the fixture owns it
+    box.setTag("L");
+    box.setTabIndex(1);
+    box.move(0, 50);
+    controls::InitControlChain(&frame);
+    load({{1, "A"}, {2, "B"}}, {{3, "C"}, {4, "D"}});
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+
+    // Up on the first right item: the last item of the left list.
+    box.ListRight()->setFocus();
+    box.ListRight()->setListIndex(0);
+    QTest::keyClick(box.ListRight(), Qt::Key_Up);
+    EXPECT_TRUE(box.ListLeft()->hasFocus());
+    EXPECT_EQ(box.ListLeft()->ListIndex(), 1);
+    // Down on the last left item: the first item of the right list.
+    QTest::keyClick(box.ListLeft(), Qt::Key_Down);
+    EXPECT_TRUE(box.ListRight()->hasFocus());
+    EXPECT_EQ(box.ListRight()->ListIndex(), 0);
+    // Up on the first left item: the previous control of the chain.
+    box.ListLeft()->setFocus();
+    box.ListLeft()->setListIndex(0);
+    QTest::keyClick(box.ListLeft(), Qt::Key_Up);
+    EXPECT_TRUE(before.isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(MoverTest, ReadOnlyBoxMovesNothing) {

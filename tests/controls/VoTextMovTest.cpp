@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include "controls/MoverList.h"
@@ -110,6 +111,33 @@ TEST_F(TextMovTest, KeysReachThePageConsumedOrNot) {
     mov.SetInnerFocus(1);
     QTest::keyClick(mov.List(1), Qt::Key_Down);
     EXPECT_EQ(lastCode, 40);
+    // A typed letter feeds the type-ahead, yet the page sees its key.
+    QTest::keyClick(mov.List(1), Qt::Key_9);
+    EXPECT_EQ(lastCode, '9');
+    EXPECT_TRUE(mov.List(1)->ItemText(mov.List(1)->ListIndex()).startsWith("9B"));
+    QTest::keyClick(mov.List(1), Qt::Key_Backspace);
+    EXPECT_EQ(lastCode, 8);
+}
+
+TEST_F(TextMovTest, ButtonsTooltipsAndLayout) {
+    EXPECT_EQ(mov.Button(0)->toolTip(), "Tipka Ins");
+    EXPECT_EQ(mov.Button(1)->toolTip(), "Tipka Shift Ins");
+    EXPECT_EQ(mov.Button(2)->toolTip(), "Tipka Ins");
+    EXPECT_EQ(mov.Button(3)->toolTip(), "Tipka Shift Ins");
+    // Neither list has the focus: "<" and "<<" shown, disabled.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(mov.Button(i)->isVisibleTo(&mov), i >= 2) << i;
+        EXPECT_FALSE(mov.Button(i)->isEnabled()) << i;
+    }
+
+    // 5010 x 3000 twips: lists (5010 - 600 - 375) / 2 = 2017.5, to the even 2018.
+    mov.resize(5010 / 15, 3000 / 15);
+    mov.show();
+    const int L = 2018;
+    EXPECT_EQ(mov.ListRect(0), QRect(150, 720, L, 3000 - 720 - 150));
+    EXPECT_EQ(mov.ListRect(1), QRect(L + 450 + 375, 720, L, 3000 - 720 - 150));
+    EXPECT_EQ(mov.ButtonRect(0), QRect(L + 300, 1500 - 330, 375, 330));
+    EXPECT_EQ(mov.ButtonRect(1).top(), 1500 + 50);
 }
 
 TEST_F(TextMovTest, TypeAheadInTheLongerLeftList) {
