@@ -84,7 +84,9 @@ void ExampleRoomsPage::Show() {
     BeginFieldLayout();
     LayoutField(labelCaption_, label_,
                 {.caption = "Label", .binding = "OZNAKA", .dataSource = &rooms_});
-    LayoutField(nameCaption_, name_, {.caption = "Name", .binding = "IME", .dataSource = &rooms_});
+    // A long column would reach past the frame: the width in characters keeps it inside.
+    LayoutField(nameCaption_, name_,
+                {.caption = "Name", .binding = "IME", .dataSource = &rooms_, .width = 24});
     LayoutField(buildingCaption_, building_,
                 {.caption = "Building", .binding = "OZNAKA", .dataSource = &buildings_});
     AddLayoutSpace(90);

@@ -71,6 +71,19 @@ TEST_F(FindTest, EachKeystrokeMovesToTheFirstMatchAndKeepsTheLastHit) {
     EXPECT_FALSE(popup.isVisible());
 }
 
+TEST_F(FindTest, EnterEscAndF3CloseWithTheRecordFound) {
+    open({"1A", "2A", "3A"});
+    for (Qt::Key closing : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_F3}) {
+        rs.moveFirst();
+        popup.prepareGrid(rs, "OZNAKA", false, {}, "Label");
+        showPopup();
+        type("3");
+        QTest::keyClick(popup.OznakaE()->textBox(), closing);
+        EXPECT_FALSE(popup.isVisible()) << closing;
+        EXPECT_EQ(label(), "3A") << closing;
+    }
+}
+
 TEST_F(FindTest, QuotesAndPercentAreSearchedAsTyped) {
     open({"50%", "500", "O'NEIL", "ONE"});
     popup.prepareGrid(rs, "OZNAKA", false, {}, "Label");
@@ -134,9 +147,15 @@ TEST_F(FindTest, GridFindOpensThePopupBesideTheGrid) {
     grid.Move(0, 0, 3000, 3000);
     grid.show();
     QWidget* seen = nullptr;
+    QPoint at, expected;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<FIskanje*>(QApplication::activeModalWidget());
         if (!dialog) return;
+        // Beside the grid, its bottom level with the grid's.
+        const QPoint screen = grid.mapToGlobal(QPoint(0, 0)) * 15;
+        at = dialog->twipsPosition();
+        expected = QPoint(screen.x() + grid.GridRect().width() + 150,
+                          screen.y() + grid.GridRect().height() - dialog->twipsHeight());
         QApplication::setActiveWindow(dialog);
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
         seen = dialog->OznakaE()->textBox();
@@ -146,6 +165,7 @@ TEST_F(FindTest, GridFindOpensThePopupBesideTheGrid) {
     grid.Find("Group", false);
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(label(), "$B");
+    EXPECT_EQ(at, expected);
 }
 
 TEST_F(FindTest, TextMoverFindSearchesItsActiveList) {
