@@ -177,6 +177,57 @@ TEST_F(ConstructionFixture, ScanComparesWithTheChosenScoreRoundedHalfToEven) {
     }
 }
 
+// The score of one position, Monday period 4 for a lesson of one period, in a unit that
+// starts at period 1: each case adds one thing around it and the figure it must add.
+TEST_F(ConstructionFixture, PositionScoreTerms) {
+    struct Case {
+        const char* what;
+        std::vector<int> unitLessons;     // periods of the unit's other lessons that Monday
+        std::vector<int> teacherLessons;  // periods of the teacher's lessons in another unit
+        int spread;
+        float centre;
+        float roomLoad;  // the load of the block's room at the cell; below 0: no room
+        double added;
+    };
+    const Case cases[] = {
+        {"nothing around", {}, {}, 0, 0, -1, 0},
+        {"unit lessons just before and after", {3, 5}, {}, 0, 0, -1, 200},
+        {"unit lesson two periods before", {2}, {}, 0, 0, -1, 0},
+        {"teacher directly before", {}, {3}, 0, 0, -1, 40},
+        {"teacher one free period before", {}, {2}, 0, 0, -1, 20},
+        {"teacher two free periods before", {}, {1}, 0, 0, -1, 0},
+        {"teacher three free periods before", {}, {0}, 0, 0, -1, -20},
+        {"only the nearest lesson before counts", {}, {0, 3}, 0, 0, -1, 40},
+        {"teacher directly after", {}, {5}, 0, 0, -1, 40},
+        {"teacher four free periods after", {}, {9}, 0, 0, -1, -40},
+        {"teacher before and after", {}, {3, 6}, 0, 0, -1, 60},
+        {"teacher's spread around the centre", {}, {}, 2, 4.0f, -1, 20 * 2 * (15 - 0.5)},
+        {"least loaded free room", {}, {}, 0, 0, 0.2f, 10 / (0.2 + 0.8)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        h = HandModel();
+        const int u = h.AddUnit("1A");
+        const int v = h.AddUnit("1B");
+        const int t = h.AddTeacher("T");
+        const int s = h.AddTeacher("S");
+        const int room = h.AddRoom("R");
+        const int b = h.AddBlock(h.GroupOfUnit(u), {0, t}, {0, k.roomLoad < 0 ? 0 : room}, 1);
+        const int unitLessons = h.AddBlock(h.GroupOfUnit(u), {0, s}, {0}, 5);
+        const int teacherLessons = h.AddBlock(h.GroupOfUnit(v), {0, t}, {0}, 5);
+        for (int p : k.unitLessons) h.Place(unitLessons, 1, p);
+        for (int p : k.teacherLessons) h.Place(teacherLessons, 1, p);
+        Construction& c = Start();
+        c.Frames().TeacherProfiles[t].Spread = k.spread;
+        c.Frames().TeacherProfiles[t].Centre = k.centre;
+        if (k.roomLoad >= 0) c.Frames().RoomLoads[room].Load(1, 4) = k.roomLoad;
+        dd::sys::Random next = c.RandomGenerator();
+        const double r = static_cast<float>(next.next());
+        const double base = 100000 + 5 * (r + 1.1) - 50 * (4 - 1);
+        EXPECT_NEAR(c.TockeTermina(b, 1, 4, 1), base + k.added, 0.03);
+    }
+}
+
 TEST_F(ConstructionFixture, BlockWithoutUsableCellIsGivenUpBeforeAnythingIsPlaced) {
     const int u = h.AddUnit("1A");
     const int v = h.AddUnit("1B");
