@@ -228,6 +228,80 @@ TEST_F(ConstructionFixture, PositionScoreTerms) {
     }
 }
 
+// x = 3 per unit + 1 per row, + 5 x the teacher's spread, + 2 / members for a room group,
+// + 2 for a single room not named by an earlier row; the score is x x hours left / free
+// positions, every one of the 80 cells being free here.
+TEST_F(ConstructionFixture, BlockScoreTerms) {
+    struct Case {
+        const char* what;
+        int units;
+        std::vector<int> rooms;  // per row: 0 none, 1 room A, 2 room B, 3 group of A and B
+        int spread;
+        float x;
+    };
+    const Case cases[] = {
+        {"one unit, one row", 1, {0}, 0, 4},
+        {"a single room", 1, {1}, 0, 6},
+        {"two rows in one single room", 1, {1, 1}, 0, 7},
+        {"two rows in two single rooms", 1, {1, 2}, 0, 9},
+        {"a room group of two", 1, {3}, 0, 5},
+        {"a teacher's spread", 1, {0}, 2, 14},
+        {"two units", 2, {0}, 0, 7},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        h = HandModel();
+        IndexList units = EmptyIndexList();
+        for (int i = 0; i < k.units; ++i) units.push_back(h.AddUnit(QString("U%1").arg(i)));
+        const int group = k.units == 1 ? h.GroupOfUnit(units[1]) : h.AddUnitGroup("$U", units);
+        const int a = h.AddRoom("A");
+        const int b = h.AddRoom("B");
+        const int pair = h.AddRoomGroup("$AB", {0, a, b});
+        IndexList teachers = EmptyIndexList();
+        IndexList rooms = EmptyIndexList();
+        for (int room : k.rooms) {
+            teachers.push_back(h.AddTeacher("T"));
+            rooms.push_back(room == 0 ? 0 : room == 1 ? a : room == 2 ? b : pair);
+        }
+        const int block = h.AddBlock(group, teachers, rooms, 3);
+        Construction& c = Start();
+        OpenFrame(group);
+        c.Frames().TeacherProfiles[teachers[1]].Spread = k.spread;
+        EXPECT_EQ(c.GetSteviloProstihTerminov(block), 80);
+        EXPECT_FLOAT_EQ(c.TockeRazporeda(block), k.x * 3 / 80);
+    }
+}
+
+// A displaced lesson is put back by plain placement in the first pass; a chain of two
+// displacements needs the second. P stands where Q must go, R where P can go next.
+TEST_F(ConstructionFixture, EachPassAllowsAChainOneDisplacementLonger) {
+    const int u = h.AddUnit("1A");
+    const int tq = h.AddTeacher("TQ");
+    const int tp = h.AddTeacher("TP");
+    const int tr = h.AddTeacher("TR");
+    const int q = h.AddBlock(h.GroupOfUnit(u), {0, tq}, {0}, 1);
+    const int p = h.AddBlock(h.GroupOfUnit(u), {0, tp}, {0}, 1);
+    const int r = h.AddBlock(h.GroupOfUnit(u), {0, tr}, {0}, 1);
+    h.Place(p, 1, 1);
+    h.Place(r, 2, 1);
+    for (int day : {2, 3}) h.m.ModelTeachers[tq].Prohibited(day, 1) = true;
+    h.m.ModelTeachers[tp].Prohibited(3, 1) = true;
+    for (auto restore : {ThirdRoundRestore::UndoLog, ThirdRoundRestore::CopyModel}) {
+        HandModel before = h;
+        Construction& c = Start({false, false, true, 3, restore});
+        ConstructionFrame& f = c.Frames().UnitGroupFrames[h.GroupOfUnit(u)];
+        f.Cells.Clear();
+        for (int day : {1, 2, 3}) f.Cells(day, 1) = kFrameUsable;
+        c.Construct();
+        EXPECT_EQ(c.Passes(), 2);
+        EXPECT_EQ(c.HoursToPlace(), 0);
+        EXPECT_EQ(LessonsOf(q), (std::map<int, std::vector<int>>{{1, {1}}}));
+        EXPECT_EQ(LessonsOf(p), (std::map<int, std::vector<int>>{{2, {1}}}));
+        EXPECT_EQ(LessonsOf(r), (std::map<int, std::vector<int>>{{3, {1}}}));
+        h = before;
+    }
+}
+
 TEST_F(ConstructionFixture, BlockWithoutUsableCellIsGivenUpBeforeAnythingIsPlaced) {
     const int u = h.AddUnit("1A");
     const int v = h.AddUnit("1B");
