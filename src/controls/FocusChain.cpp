@@ -74,6 +74,8 @@ void InitControlChain(VoFrame* container) {
     for (int pos = 0; pos < controls.size(); ++pos) {
         VoInputControl* member = InputControlOf(controls[pos]);
         if (!member || member->Tag().isEmpty()) continue;
+        // The chain holds a fixed number of members; later ones stay outside it.
+        if (order.size() == kChainMaxMembers) break;
         auto at = order.begin();
         while (at != order.end() && InputControlOf(controls[*at])->TabIndex() <= member->TabIndex())
             ++at;

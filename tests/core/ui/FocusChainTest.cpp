@@ -107,6 +107,22 @@ TEST_F(FocusChainTest, SingleMemberIsItsOwnNeighbourAndUntaggedControlsStayOut) 
     EXPECT_EQ(key, kEnter);
 }
 
+TEST_F(FocusChainTest, AChainHoldsFiftyMembersAtMost) {
+    std::vector<VoText*> fields;
+    for (int i = 0; i < kChainMaxMembers + 2; ++i) fields.push_back(add(i == 0 ? "F" : "M", i));
+    fields.back()->setTag("L");
+    InitControlChain(frame);
+    const QList<QWidget*> controls = frame->ContContr();
+    EXPECT_EQ(controls[fields[kChainMaxMembers - 1]->NextControl()], fields[0]);
+    EXPECT_EQ(controls[fields[0]->PreviousControl()], fields[kChainMaxMembers - 1]);
+    for (int i = kChainMaxMembers; i < kChainMaxMembers + 2; ++i) {
+        EXPECT_EQ(fields[i]->NextControl(), -1) << i;
+        EXPECT_EQ(fields[i]->PreviousControl(), -1) << i;
+    }
+    EXPECT_NE(frame->LastControl(), controls.indexOf(fields.back()))
+        << "a member left outside does not become the last one";
+}
+
 TEST_F(FocusChainTest, EnterValidatesAndMovesOnUnlessCancelled) {
     buildFml();
     bool refuse = true;
