@@ -403,7 +403,14 @@ void VoMoverBox::setLocked(bool locked) {
 // --- Keys, focus and mouse ----------------------------------------------------------------
 
 void VoMoverBox::focusInEvent(QFocusEvent*) {
-    if (locked_) past_->setFocus();
+    if (locked_) {
+        past_->setFocus();
+        return;
+    }
+    // The focus chain and Tab give the focus to the control itself; the keys work in its
+    // lists, so it goes on to the first one that is a tab stop (the left list when it has
+    // items).
+    list_[list_[0]->count() == 0 && list_[1]->count() > 0 ? 1 : 0]->setFocus();
 }
 
 bool VoMoverBox::eventFilter(QObject* watched, QEvent* event) {

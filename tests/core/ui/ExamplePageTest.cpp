@@ -124,7 +124,7 @@ TEST_F(ExamplePageTest, EditStoresFieldsAndMembershipInOneGo) {
     page.Groups()->OpClickMove(0);  // $G1 leaves
     if (qEnvironmentVariableIsSet("DADA_GRAB_DIR"))
         host.grab().save(qEnvironmentVariable("DADA_GRAB_DIR") + "/example-page-edit.png");
-    key(123);                       // F12 Save
+    key(123);  // F12 Save
     EXPECT_EQ(bar.State(), controls::VoComndBar::kEdit);
     EXPECT_FALSE(bar.DataChanged());
     EXPECT_EQ(project.count("PROSTORI", "IME = 'Gym' AND OZNAKA = 'R1' AND ID_STAVBE = ?", {b2}),
@@ -132,6 +132,20 @@ TEST_F(ExamplePageTest, EditStoresFieldsAndMembershipInOneGo) {
     EXPECT_EQ(project.count("PROSTORI_V_SKUPINI", "ID_PROSTORA = 1 AND ID_SKUPINE = ?", {g2}), 1);
     EXPECT_EQ(members(1), 1);
     EXPECT_EQ(current(), "R1");
+}
+
+TEST_F(ExamplePageTest, KeyboardAloneReachesTheMoverListsAndStores) {
+    key(116);  // F5 Edit
+    page.LabelField()->findChild<QLineEdit*>()->setFocus();
+    // Enter walks the chain: name, building, then into the mover box's list.
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), page.Groups()->ListLeft());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), page.Groups()->ListRight());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);  // $G2 joins
+    EXPECT_EQ(page.Groups()->AddedItemsCount(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    EXPECT_EQ(members(1), 2);
 }
 
 TEST_F(ExamplePageTest, RefusedChangesKeepTheRow) {
