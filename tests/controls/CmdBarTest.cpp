@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -388,6 +389,52 @@ TEST_F(CmdBarTest, DeleteClearsTheMarkUnlessCancelled) {
     EXPECT_FALSE(enabled(3));
     key(kF5);
     EXPECT_FALSE(enabled(3));
+}
+
+TEST_F(CmdBarTest, PageOptionsAfterInit) {
+    // Changes not marked: Save and Undo serve in browse and only refresh the bar.
+    initStandard();
+    bar.setShowChangeAndResetDisabled(true);
+    bar.UpdateButtons();
+    bar.SetDataChanged();
+    EXPECT_FALSE(bar.DataChanged());
+    EXPECT_FALSE(bar.StatusLine()->dataChangedState());
+    EXPECT_TRUE(enabled(4));
+    EXPECT_TRUE(enabled(5));
+    for (int k : {kF12, kF11}) {
+        EXPECT_EQ(key(k), 0);
+        EXPECT_EQ(bar.State(), VoComndBar::kBrowse);
+        EXPECT_FALSE(bar.Button(4)->Value());
+        EXPECT_FALSE(bar.Button(5)->Value());
+    }
+    EXPECT_TRUE(page.events.isEmpty());
+
+    // Changes not marked and the focus left alone when the frame unlocks.
+    initStandard();
+    EXPECT_FALSE(bar.ShowChangeAndResetDisabled()) << "every Init clears the options";
+    bar.setShowChangeDisabled(true);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QWidget* before = QApplication::focusWidget();
+    key(kF5);
+    EXPECT_FALSE(field->Locked());
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    bar.SetDataChanged();
+    EXPECT_FALSE(bar.DataChanged());
+
+    // A key the page switched off stays off until the bar recomputes the keys.
+    initStandard();
+    bar.ButtonActivate(false, {kEdit, 99});
+    EXPECT_FALSE(enabled(2));
+    EXPECT_TRUE(enabled(1));
+    key(kF5);
+    EXPECT_EQ(bar.State(), VoComndBar::kBrowse) << "a disabled key does nothing";
+    bar.ButtonActivate(false, {});
+    EXPECT_FALSE(enabled(1));
+    bar.UpdateButtons();
+    EXPECT_TRUE(enabled(1));
+    EXPECT_TRUE(enabled(2));
 }
 
 TEST_F(CmdBarTest, DialogModeSendsEveryKeyToThePage) {
