@@ -121,7 +121,13 @@ TEST_F(MoverTest, KeysRecordOnlyRealChanges) {
     EXPECT_EQ(box.ListCount(1), 0);
     EXPECT_EQ(box.GetList(0), QVector<int>({0, 1, 2, 3, 4}));
 
-    // A new left source starts a new record.
+    // Leaving editing keeps the record for the page; entering it again starts a new one,
+    // as does a new left source.
+    move(0, 0);
+    box.setLocked(true);
+    EXPECT_EQ(box.RemovedItemsCount(), 1);
+    box.setLocked(false);
+    EXPECT_EQ(box.RemovedItemsCount(), 0);
     move(0, 0);
     box.setRowSourceLeft(&leftRs);
     EXPECT_EQ(box.RemovedItemsCount(), 0);
