@@ -54,6 +54,9 @@ void VoOption::select(bool byCode) {
             }
             optionB1_->setValue(true);
         }
+    } else if (byCode) {
+        // A page that loads a selected state must not clear an option that shows it already.
+        optionB1_->setValue(true);
     } else {
         optionB1_->setValue(!Value());
     }

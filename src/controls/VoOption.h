@@ -3,7 +3,8 @@
 // takes the clicks (OptionB) and an option indicator over its left end that shows the state
 // (OptionB1). Options form a group as the elements of one control array: controls of the
 // same window with the same object name and an ArrayIndex of 0 or more. Selecting one
-// clears the others; a single option outside an array toggles. Layout unit: pixels.
+// clears the others; a single option outside an array toggles on each click, while Value
+// set to true by code selects it. Layout unit: pixels.
 //
 // A click always raises Click and marks the page's data as changed, also when nothing
 // changed; Value set by code does neither.

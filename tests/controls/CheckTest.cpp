@@ -118,6 +118,13 @@ TEST_F(CheckTest, OptionsOfOneArraySelectOneAtATime) {
         click(single.optionB());
         EXPECT_EQ(single.Value(), expected);
     }
+    // Loading a selected state twice keeps it selected.
+    QSignalSpy singleClicks(&single, &VoOption::Click);
+    for (int round = 0; round < 2; ++round) {
+        single.setValue(true);
+        EXPECT_TRUE(single.Value()) << round;
+    }
+    EXPECT_EQ(singleClicks.count(), 0);
     bool cancel = true;
     single.Validate(cancel);
     EXPECT_TRUE(cancel) << "an option never changes cancel";
