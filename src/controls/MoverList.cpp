@@ -62,4 +62,26 @@ void MoverList::setListIndex(int index) {
     Q_EMIT ListIndexSet(index);
 }
 
+int MoverList::TypeAhead(QString& typed, const QString& keys) {
+    for (QChar c : keys) {
+        if (c.unicode() == 8) {
+            if (!typed.isEmpty()) typed.chop(1);
+        } else if (c.unicode() > 27) {
+            typed += c.toUpper();
+        }
+    }
+    int found = -1;
+    while (!typed.isEmpty() && found < 0) {
+        for (int i = 0; i < count(); ++i) {
+            if (ItemText(i).left(typed.size()).toUpper() == typed) {
+                found = i;
+                break;
+            }
+        }
+        if (found < 0) typed.chop(1);
+    }
+    setListIndex(found);
+    return found;
+}
+
 }  // namespace dd::controls

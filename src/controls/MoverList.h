@@ -26,6 +26,10 @@ class MoverList : public QListWidget {
     void setListIndex(int index);
     // The display value of an item text (the part before the 100 blanks).
     static QString DisplayPart(const QString& text);
+    // Type-ahead of both mover controls: adds the typed characters to typed (upper case;
+    // Backspace takes one off), shortens it until an item starts with it, selects that item
+    // (or none) and returns its index, -1 when typed ends empty.
+    int TypeAhead(QString& typed, const QString& keys);
 
   Q_SIGNALS:
     // Every setListIndex, also when the selection stays as it was.

@@ -547,7 +547,7 @@ bool VoMoverBox::listKey(int side, QKeyEvent* event) {
             return true;
         case Qt::Key_Delete:
             typed_.clear();
-            search(side);
+            typeAhead(side, QString());
             return true;
         case Qt::Key_Backspace:
             typeAhead(side, QStringLiteral("\b"));
@@ -565,29 +565,7 @@ bool VoMoverBox::listKey(int side, QKeyEvent* event) {
 }
 
 void VoMoverBox::typeAhead(int side, const QString& typed) {
-    for (QChar c : typed) {
-        if (c.unicode() == 8) {
-            if (!typed_.isEmpty()) typed_.chop(1);
-        } else if (c.unicode() > 27) {
-            typed_ += c.toUpper();
-        }
-    }
-    search(side);
-}
-
-void VoMoverBox::search(int side) {
-    MoverList* list = list_[side];
-    int found = -1;
-    while (!typed_.isEmpty() && found < 0) {
-        for (int i = 0; i < list->count(); ++i) {
-            if (list->ItemText(i).left(typed_.size()).toUpper() == typed_) {
-                found = i;
-                break;
-            }
-        }
-        if (found < 0) typed_.chop(1);
-    }
-    list->setListIndex(found);
+    list_[side]->TypeAhead(typed_, typed);
     if (typed_.isEmpty())
         restoreCaptions();
     else

@@ -110,7 +110,6 @@ class VoMoverBox : public QWidget, public VoInputControl {
     void idleButtons();
     void restoreCaptions();
     void typeAhead(int side, const QString& typed);
-    void search(int side);
     void selectByCode(int side, int index);
     void layoutParts();
     bool listKey(int side, QKeyEvent* event);

@@ -87,7 +87,6 @@ class VoTextMov : public QWidget, public VoInputControl {
     // Raises ListKeyDown; swallow keeps the key from the list box.
     bool passOn(int side, int keyCode, int shift, bool swallow);
     void typeAhead(int side, const QString& typed);
-    void search(int side);
     void restoreCaptions();
     void layoutParts();
 
