@@ -11,9 +11,12 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "controls/FocusChain.h"
 #include "controls/VoCBText.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
+#include "controls/VoFrame.h"
+#include "controls/VoText.h"
 #include "core/MBaza.h"
 #include "platform/db/Recordset.h"
 #include "platform/gui/MSistFun.h"
@@ -279,4 +282,35 @@ TEST_F(ComboTest, EmptyingByTypingMarksTheDataChanged) {
     controls::SetCommandBar(nullptr);
 }
 
+// In a chain the Enter that accepts a row also moves on, validating the combo on the way.
+TEST_F(ComboTest, EnterInTheOpenListAcceptsAndMovesAlongTheChain) {
+    controls::VoFrame frame(&window);
+    frame.setGeometry(0, 100, 300, 150);
+    auto* c = new VoComboBox(&frame);
+    c->setTag("F");
+    c->setTabIndex(0);
+    c->setListFields("OZNAKA");
+    auto* next = new controls::VoText(&frame);
+    next->setTag("L");
+    next->setTabIndex(1);
+    next->setLocked(false);
+    controls::InitControlChain(&frame);
+    frame.show();
+    project.insert("PREDMETI", {{"OZNAKA", "MATH"}, {"IME", "m"}});
+    core::OpenRecordset(rs, "SELECT ID, OZNAKA, IME FROM PREDMETI ORDER BY ID");
+    c->setRowSource(&rs);
+    c->setLocked(false);
+    c->setFocus();
+    QStringList events;
+    QObject::connect(c, &VoComboBox::SoftChange, [&] { events << "SoftChange"; });
+    QObject::connect(c, &VoComboBox::test, [&] { events << "test"; });
+    QObject::connect(c, &VoComboBox::Change, [&] { events << "Change"; });
+    QObject::connect(c, &VoComboBox::Validating, [&](bool&) { events << "Validate"; });
+    QObject::connect(c, &VoComboBox::OnDataChange, [&] { events << "OnDataChange"; });
+    QTest::keyClicks(c->inner()->textBox(), "m");
+    events.clear();
+    QTest::keyClick(c->inner()->textBox(), Qt::Key_Return);
+    EXPECT_EQ(events, QStringList({"SoftChange", "test", "Change", "Validate", "OnDataChange"}));
+    EXPECT_EQ(controls::ActiveControl(), next);
+}
 }  // namespace
