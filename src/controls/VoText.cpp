@@ -36,12 +36,22 @@ bool isDigit(int code) {
     return code >= '0' && code <= '9';
 }
 
-// The typed character of a key press (Backspace as 8), or 0 for a key that types nothing.
+constexpr int kAltKey = -1;
+
+// The typed character of a key press as the desktop gives it: Backspace as 8, Ctrl with a
+// letter as its control character (Ctrl+V 22), Ctrl+Alt (AltGr) as the character it types.
+// 0 for a key that types nothing; kAltKey for Alt with a character, which types nothing
+// either but must not reach the text box, which would insert it past the filter.
 int typedChar(const QKeyEvent* key) {
     if (key->key() == Qt::Key_Backspace) return kBackspace;
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return 0;
+    const auto modifiers = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (modifiers == Qt::ControlModifier) {
+        if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) return key->key() - Qt::Key_A + 1;
+        return 0;
+    }
     const QString text = key->text();
     if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() == 127) return 0;
+    if (modifiers == Qt::AltModifier) return kAltKey;
     return text[0].unicode();
 }
 
@@ -248,10 +258,14 @@ bool VoText::typeChar(int code) {
     int result = filterChar(code, raise);
     if (result != 0 && raise) Q_EMIT KeyPress(result);
     if (result == 0) return true;
-    if (result == kBackspace)
+    if (result == kBackspace) {
         textE_->backspace();
-    else
-        textE_->insert(QString(QChar(result)));
+        return true;
+    }
+    // Any other control character the filter let through is the text box's own key (paste,
+    // copy and the like).
+    if (result < 32) return false;
+    textE_->insert(QString(QChar(result)));
     return true;
 }
 
@@ -294,6 +308,7 @@ bool VoText::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             if (Locked()) return false;
             const int c = typedChar(key);
+            if (c == kAltKey) return true;
             return c ? typeChar(c) : false;
         }
         case QEvent::KeyRelease: {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -83,6 +84,34 @@ TEST_F(VoTextTest, BackspaceIsRefusedOnlyByDigitsOnlyCase) {
     type("a3");
     backspace();
     EXPECT_EQ(field->Text(), "12");
+}
+
+TEST_F(VoTextTest, KeysWithModifiersPassTheFilterToo) {
+    QApplication::clipboard()->setText("ab");
+    auto press = [this](int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(field->textBox(), &event);
+    };
+    struct Case {
+        int forceCase;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {0, Qt::Key_V, Qt::ControlModifier, "\x16", "1ab"},               // paste
+        {4, Qt::Key_V, Qt::ControlModifier, "\x16", "1"},                 // digits only: no paste
+        {1, Qt::Key_A, Qt::AltModifier, "a", "1"},                        // Alt types nothing
+        {4, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, "@", "1"},  // AltGr is filtered
+        {1, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, "@", "1@"},
+    };
+    for (const Case& c : cases) {
+        field->setText("1");
+        field->textBox()->end(false);
+        field->setForceCase(c.forceCase);
+        press(c.key, c.modifiers, QString::fromLatin1(c.text));
+        EXPECT_EQ(field->Text(), c.expected) << c.forceCase << " " << c.text;
+    }
 }
 
 TEST_F(VoTextTest, DollarRules) {
