@@ -193,15 +193,22 @@ void VoComndBar::setDataGrid(VoDataGrid* grid, int which) {
 void VoComndBar::onKeyClick(int position, bool& cancel) {
     if (dd::core::Busy() || !ready_) return;
     clearStatusText();
-    if (dialogMode_) {
-        // Without a client the key only returns to where it was.
-        if (!client_)
-            cancel = true;
-        else
-            Q_EMIT client_->ButtonClick(typeAt(position), cancel);
-        return;
+    try {
+        if (dialogMode_) {
+            // Without a client the key only returns to where it was.
+            if (!client_)
+                cancel = true;
+            else
+                Q_EMIT client_->ButtonClick(typeAt(position), cancel);
+            return;
+        }
+        cancel = !KeyAction(position, typeAt(position));
+    } catch (const std::exception& error) {
+        // A page's answer that failed is reported where the key started the work; the key
+        // returns to where it was, as after a refusal.
+        dd::core::ReportError(error, QString());
+        cancel = true;
     }
-    cancel = !KeyAction(position, typeAt(position));
 }
 
 bool VoComndBar::finishAction(bool done) {

@@ -18,6 +18,7 @@
 #include "controls/VoTipka.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/gui/MSistFun.h"
 #include "support/ProjectFixture.h"
@@ -523,6 +524,37 @@ TEST_F(CmdBarTest, ResetAllKeysFinishesThePendingAction) {
     EXPECT_TRUE(done);
     EXPECT_EQ(bar.State(), VoComndBar::kBrowse);
     EXPECT_FALSE(bar.Button(2)->Value());
+}
+
+// Keeps the messages shown meanwhile.
+struct Shown : core::MessageHandler {
+    Shown() { previous = core::setMessageHandler(this); }
+    ~Shown() override { core::setMessageHandler(previous); }
+    int showModal(const QString& text, int, const std::vector<int>&) override {
+        texts << text;
+        return 0;
+    }
+    QStringList texts;
+    core::MessageHandler* previous = nullptr;
+};
+
+TEST_F(CmdBarTest, AFailingAnswerIsReportedAndCountsAsRefused) {
+    Shown shown;
+    initStandard();
+    startEdit();
+    bar.SetDataChanged();
+    QObject::connect(&client, &controls::VoComndBarClient::AcceptEdit, [](bool&) {
+        throw db::DbError(db::DbError::Kind::Other, "The disk is full.");
+    });
+    EXPECT_NO_THROW(key(kF12));
+    EXPECT_EQ(bar.State(), VoComndBar::kEdit);
+    EXPECT_TRUE(bar.DataChanged());
+    EXPECT_FALSE(bar.Button(4)->Value()) << "the Save key returns";
+    ASSERT_EQ(shown.texts.size(), 1);
+    EXPECT_TRUE(shown.texts[0].contains("The disk is full."));
+    // The key still works afterwards.
+    EXPECT_NO_THROW(key(kF12));
+    EXPECT_EQ(shown.texts.size(), 2);
 }
 
 TEST_F(CmdBarTest, BusyIgnoresTheKeys) {

@@ -36,9 +36,26 @@ KeyPreview::~KeyPreview() {
     qApp->removeEventFilter(this);
 }
 
+namespace {
+
+// Runs the page's key handling for a key event: a failure of the page's answer (a record
+// that cannot be stored, a field that cannot be read) is reported here and never leaves the
+// event handler. True when the key was consumed.
+bool dispatchKey(int& keyCode, int shift, int& lastShift) {
+    try {
+        HandleFormKeyDown(keyCode, shift, lastShift);
+    } catch (const std::exception& error) {
+        ReportError(error, QString());
+        keyCode = 0;
+    }
+    return keyCode == 0;
+}
+
+}  // namespace
+
 void KeyPreview::MouseWheel(int delta) {
     int keyCode = delta > 0 ? gui::kVkPrior : gui::kVkNext;
-    HandleFormKeyDown(keyCode, 0, lastShift_);
+    dispatchKey(keyCode, 0, lastShift_);
 }
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
@@ -58,8 +75,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     }
     int keyCode = controls::KeyCodeOf(key);
     if (keyCode == 0) return false;
-    HandleFormKeyDown(keyCode, shift, lastShift_);
-    return keyCode == 0;
+    return dispatchKey(keyCode, shift, lastShift_);
 }
 
 }  // namespace dd::core

@@ -23,6 +23,7 @@
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/ui/KeyDispatch.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "support/ProjectFixture.h"
 
@@ -324,6 +325,33 @@ TEST_F(FocusChainPageTest, ComboChoiceByTypingAndEnter) {
     EXPECT_EQ(
         project.count("PROSTORI", "OZNAKA = 'R1' AND ID_STAVBE = ?", {page->buildings.value("ID")}),
         1);
+}
+
+// Keeps the messages shown meanwhile.
+struct Shown : core::MessageHandler {
+    Shown() { previous = core::setMessageHandler(this); }
+    ~Shown() override { core::setMessageHandler(previous); }
+    int showModal(const QString& text, int, const std::vector<int>&) override {
+        texts << text;
+        return 0;
+    }
+    QStringList texts;
+    core::MessageHandler* previous = nullptr;
+};
+
+TEST_F(FocusChainPageTest, AFailureOfThePageOnAKeyIsReportedInsteadOfLeavingTheEvent) {
+    Shown shown;
+    QObject::connect(page->name, &VoText::Validating, [](bool&) {
+        throw db::DbError(db::DbError::Kind::Closed, "The recordset is closed.");
+    });
+    press(Qt::Key_F5);
+    press(Qt::Key_Down);
+    ASSERT_EQ(ActiveControl(), page->name);
+    type("x");
+    press(Qt::Key_Return);  // the chain validates the name, whose page handler fails
+    EXPECT_EQ(ActiveControl(), page->name);
+    ASSERT_EQ(shown.texts.size(), 1);
+    EXPECT_TRUE(shown.texts[0].contains("The recordset is closed."));
 }
 
 TEST_F(FocusChainPageTest, WheelTurnsMoveTheRecord) {
