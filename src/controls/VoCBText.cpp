@@ -421,7 +421,12 @@ bool VoCBText::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             int code = KeyCodeOf(key);
-            if (code == 0) return false;
+            if (code == 0) {
+                // A letter without a key code of its own (outside ASCII) still types: a
+                // refusal must take back this character and no more.
+                rememberKeyDown();
+                return false;
+            }
             ProcessKeyDown(code, ShiftMaskOf(key->modifiers().toInt()));
             return code == 0;
         }

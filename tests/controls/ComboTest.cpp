@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -95,6 +96,25 @@ TEST_F(ComboTest, TypeAheadRefusesACharacterNoRowAllows) {
     EXPECT_FALSE(gui::DropDownAttached());
     EXPECT_EQ(combo->Text(), "MUSIC");
     EXPECT_EQ(combo->ListIndex(), 1);
+}
+
+// Letters outside ASCII come without a key code of their own; a refused one takes back only
+// itself.
+TEST_F(ComboTest, TypeAheadWithLettersOutsideAscii) {
+    subjects({"MATH", QString::fromUtf8("ČAS")});
+    auto typeLetter = [this](const QString& letter) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+        QApplication::sendEvent(box(), &press);
+    };
+    type("m");
+    typeLetter(QString::fromUtf8("č"));
+    EXPECT_EQ(combo->Text(), "m");
+    EXPECT_EQ(highlighted(), "MATH");
+    key(Qt::Key_Escape);
+    combo->setText({});
+    typeLetter(QString::fromUtf8("č"));
+    EXPECT_EQ(combo->Text(), QString::fromUtf8("č"));
+    EXPECT_EQ(highlighted(), QString::fromUtf8("ČAS"));
 }
 
 TEST_F(ComboTest, ValuesWithApostrophesAndWildcardsAreFoundAsValues) {
