@@ -5,20 +5,7 @@
 
 namespace dd::controls {
 
-VoLabel::VoLabel(QWidget* parent) : QWidget(parent) {
-    setMouseTracking(true);
-    setFontType(fontType_);
-}
-
-void VoLabel::setCaption(const QString& caption) {
-    caption_ = caption;
-    update();
-}
-
-void VoLabel::setCaptionHorizAlign(int align) {
-    align_ = align;
-    update();
-}
+VoLabel::VoLabel(QWidget* parent) : LabelBase(parent) {}
 
 void VoLabel::setShadowWidth(int width) {
     shadowWidth_ = width;
@@ -28,23 +15,6 @@ void VoLabel::setShadowWidth(int width) {
 void VoLabel::setLabelStyle(int style) {
     labelStyle_ = style;
     drawBorder();
-}
-
-void VoLabel::setFontType(int type) {
-    fontType_ = type;
-    captionFont_ = FontOfType(type);
-    th_ = TextHeight(captionFont_);
-    update();
-}
-
-void VoLabel::setBackColorType(int type) {
-    backColorType_ = type;
-    update();
-}
-
-void VoLabel::setForeColorType(int type) {
-    foreColorType_ = type;
-    update();
 }
 
 void VoLabel::resizeEvent(QResizeEvent*) {
@@ -72,11 +42,9 @@ void VoLabel::paintEvent(QPaintEvent*) {
     if (!caption_.isEmpty()) {
         p.setFont(captionFont_);
         p.setPen(foreColour());
-        const Qt::Alignment h = align_ == kLeft    ? Qt::AlignLeft
-                                : align_ == kRight ? Qt::AlignRight
-                                                   : Qt::AlignHCenter;
         p.setClipRect(captionRect_);
-        p.drawText(captionRect_, h | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+        p.drawText(captionRect_, horizAlignment() | Qt::AlignVCenter | Qt::TextSingleLine,
+                   caption_);
         p.setClipping(false);
     }
     for (const LineSegment& l : lines_) PaintLine(p, l);

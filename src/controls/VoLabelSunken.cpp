@@ -8,37 +8,7 @@
 
 namespace dd::controls {
 
-VoLabelSunken::VoLabelSunken(QWidget* parent) : QWidget(parent) {
-    setMouseTracking(true);
-    setFontType(fontType_);
-}
-
-void VoLabelSunken::setCaption(const QString& caption) {
-    caption_ = caption;
-    update();
-}
-
-void VoLabelSunken::setCaptionHorizAlign(int align) {
-    align_ = align;
-    update();
-}
-
-void VoLabelSunken::setFontType(int type) {
-    fontType_ = type;
-    captionFont_ = FontOfType(type);
-    th_ = TextHeight(captionFont_);
-    update();
-}
-
-void VoLabelSunken::setBackColorType(int type) {
-    backColorType_ = type;
-    update();
-}
-
-void VoLabelSunken::setForeColorType(int type) {
-    foreColorType_ = type;
-    update();
-}
+VoLabelSunken::VoLabelSunken(QWidget* parent) : LabelBase(parent) {}
 
 void VoLabelSunken::resizeEvent(QResizeEvent*) {
     const int inset = dd::gui::twipsToPixels(60);
@@ -55,12 +25,9 @@ void VoLabelSunken::paintEvent(QPaintEvent*) {
     p.fillRect(QRect(0, height() - 1, width(), 1), light);
     p.fillRect(QRect(width() - 1, 0, 1, height()), light);
     if (caption_.isEmpty()) return;
-    const Qt::Alignment h = align_ == 0   ? Qt::AlignLeft
-                            : align_ == 1 ? Qt::AlignRight
-                                          : Qt::AlignHCenter;
     p.setFont(captionFont_);
     p.setPen(GetColour(foreColorType_));
-    p.drawText(captionRect_, h | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+    p.drawText(captionRect_, horizAlignment() | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
 }
 
 void VoLabelSunken::mouseReleaseEvent(QMouseEvent* event) {

@@ -24,14 +24,7 @@ using dd::gui::twipsToPixels;
 
 namespace {
 
-constexpr int kButtonWidth = 375;
-constexpr int kButtonHeight = 330;
 constexpr int kPlateHeight = 300;
-const char* const kCaptions[4] = {">", ">>", "<", "<<"};
-
-int roundHalfEven(double v) {
-    return int(dd::core::RoundHalfEven(v));
-}
 
 QString idText(const QVariant& v) {
     if (v.typeId() == QMetaType::Double) return QString::number(qint64(v.toDouble()));
@@ -49,21 +42,12 @@ class FocusSink : public QWidget {
 
 }  // namespace
 
-VoMoverBox::VoMoverBox(QWidget* parent) : QWidget(parent), past_(new FocusSink(this)) {
+VoMoverBox::VoMoverBox(QWidget* parent)
+    : QWidget(parent), MoverPair(0), past_(new FocusSink(this)) {
     past_->setGeometry(-1000 / 15, -1000 / 15, 1, 1);
     SetBackground(this, GetColour(6));
-    for (int i = 0; i < 3; ++i) {
-        band_[i] = new QWidget(this);
-        band_[i]->setAutoFillBackground(true);
-        label_[i] = new QLabel(this);
-        label_[i]->setAlignment(Qt::AlignCenter);
-        label_[i]->setFont(FontOfType(12));
-    }
+    buildParts(this, QStringLiteral("Key Ins"), QStringLiteral("Key Shift+Ins"));
     for (int i = 0; i < 2; ++i) {
-        list_[i] = new MoverList(this);
-        list_[i]->setFont(FontOfType(10));
-        list_[i]->installEventFilter(this);
-        list_[i]->viewport()->installEventFilter(this);
         ids_[i] = {0};
         connect(list_[i], &QListWidget::itemSelectionChanged, this, [this, i] {
             if (!selectingByCode_) dd::core::ClearStatusText();
@@ -75,10 +59,6 @@ VoMoverBox::VoMoverBox(QWidget* parent) : QWidget(parent), past_(new FocusSink(t
         });
     }
     for (int i = 0; i < 4; ++i) {
-        op_[i] = new QPushButton(QString::fromLatin1(kCaptions[i]), this);
-        op_[i]->setFocusPolicy(Qt::NoFocus);
-        op_[i]->setToolTip(i % 2 == 0 ? QStringLiteral("Key Ins")
-                                      : QStringLiteral("Key Shift+Ins"));
         op_[i]->installEventFilter(this);
         connect(op_[i], &QPushButton::clicked, this, [this, i] { OpClickMove(i); });
     }
@@ -318,28 +298,9 @@ void VoMoverBox::idleButtons() {
     for (QPushButton* b : op_) b->setEnabled(false);
 }
 
-void VoMoverBox::SetCaptions(const QVariant& title, const QVariant& left, const QVariant& right) {
-    const QVariant given[3] = {title, left, right};
-    for (int i = 0; i < 3; ++i) {
-        if (!given[i].isValid()) continue;
-        captions_[i] = given[i].toString();
-        label_[i]->setText(captions_[i]);
-    }
-}
-
-void VoMoverBox::restoreCaptions() {
-    label_[1]->setText(captions_[1]);
-    label_[2]->setText(captions_[2]);
-}
-
 void VoMoverBox::SetObjFocusClrs(bool title, bool left, bool right) {
     const bool flags[3] = {title, left, right};
-    for (int i = 0; i < 3; ++i) {
-        QPalette pal = label_[i]->palette();
-        pal.setColor(QPalette::WindowText, GetColour(flags[i] ? 3 : 15));
-        label_[i]->setPalette(pal);
-        SetBackground(band_[i], GetColour(flags[i] ? 2 : 14));
-    }
+    colourCaptions(flags, GetColour(3), GetColour(15), GetColour(2), GetColour(14));
 }
 
 void VoMoverBox::setSkupaj(const QString& text) {
@@ -564,14 +525,6 @@ bool VoMoverBox::listKey(int side, QKeyEvent* event) {
     return false;
 }
 
-void VoMoverBox::typeAhead(int side, const QString& typed) {
-    list_[side]->TypeAhead(typed_, typed);
-    if (typed_.isEmpty())
-        restoreCaptions();
-    else
-        label_[side + 1]->setText(typed_);
-}
-
 // --- Layout -------------------------------------------------------------------------------
 
 void VoMoverBox::resizeEvent(QResizeEvent*) {
@@ -588,10 +541,6 @@ void VoMoverBox::layoutParts() {
     const QRect bands[3] = {{0, 0, W, 285}, {0, 360, L, 285}, {L + 160 + B, 360, L + D, 285}};
     const QRect captions[3] = {
         {40, 45, W, 195}, {40, 390, L, 195}, {L + 160 + B + 40, 390, L + D, 195}};
-    for (int i = 0; i < 3; ++i) {
-        band_[i]->setGeometry(twipsToPixels(bands[i]));
-        label_[i]->setGeometry(twipsToPixels(captions[i]));
-    }
     const int rightHeight = H - top;
     int leftHeight = rightHeight;
     const bool countLine = !skupaj_.isEmpty();
@@ -603,14 +552,13 @@ void VoMoverBox::layoutParts() {
     }
     listRect_[0] = QRect(0, top, L, leftHeight);
     listRect_[1] = QRect(L + 160 + B, top, L, rightHeight);
-    for (int i = 0; i < 2; ++i) list_[i]->setGeometry(twipsToPixels(listRect_[i]));
     const int M = roundHalfEven(top + rightHeight / 2.0);
     const int single = moveAllAllowed_ ? M - kButtonHeight : M - kButtonHeight / 2;
     for (int i = 0; i < 4; ++i) {
         const int y = i % 2 == 0 ? single : M + 50;
         buttonRect_[i] = QRect(L + 80, y, B, kButtonHeight);
-        op_[i]->setGeometry(twipsToPixels(buttonRect_[i]));
     }
+    placeParts(bands, captions);
 }
 
 }  // namespace dd::controls

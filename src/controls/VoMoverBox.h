@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+#include "controls/MoverPair.h"
 #include "controls/VoInputControl.h"
 
 namespace dd::db {
@@ -29,7 +30,7 @@ namespace dd::controls {
 
 class MoverList;
 
-class VoMoverBox : public QWidget, public VoInputControl {
+class VoMoverBox : public QWidget, public VoInputControl, public MoverPair {
     Q_OBJECT
   public:
     explicit VoMoverBox(QWidget* parent = nullptr);
@@ -67,8 +68,6 @@ class VoMoverBox : public QWidget, public VoInputControl {
     int ListTop() const { return listRect_[1].top(); }
     int ListHeight() const { return listRect_[1].height(); }
 
-    void SetCaptions(const QVariant& title = {}, const QVariant& left = {},
-                     const QVariant& right = {});
     // The ids of the left list (0) or the right list (other): element 0 a placeholder 0.
     QVector<int> GetList(int index) const;
     int ListCount(int index) const;
@@ -80,14 +79,9 @@ class VoMoverBox : public QWidget, public VoInputControl {
     // The move of a button (0 ">", 1 ">>", 2 "<", 3 "<<"), as a click runs it.
     void OpClickMove(int index);
 
-    // Twips geometry of the parts, as the last layout left it.
-    QRect ListRect(int i) const { return listRect_[i]; }
-    QRect ButtonRect(int i) const { return buttonRect_[i]; }
+    // Twips geometry of the count plate, as the last layout left it.
     QRect PlateRect() const { return plateRect_; }
-    QPushButton* Button(int i) const { return op_[i]; }
-    QLabel* CaptionLabel(int i) const { return label_[i]; }
     QString CountText() const;
-    int ActiveList() const { return active_; }
     QWidget* Past() const { return past_; }
 
   Q_SIGNALS:
@@ -108,8 +102,6 @@ class VoMoverBox : public QWidget, public VoInputControl {
     void enters(const QString& key);
     QString keyOf(const QString& text) const;
     void idleButtons();
-    void restoreCaptions();
-    void typeAhead(int side, const QString& typed);
     void selectByCode(int side, int index);
     void layoutParts();
     bool listKey(int side, QKeyEvent* event);
@@ -124,25 +116,16 @@ class VoMoverBox : public QWidget, public VoInputControl {
     bool moveAllAllowed_ = true;
     QString skupaj_;
     int extraWidth_ = 0;
-    int active_ = 0;
     int remembered_[2] = {0, 0};
     QVector<int> ids_[2];
     QStringList added_;
     QStringList removed_;
-    QString typed_;
-    QString captions_[3];
     bool buttonPressed_ = false;
     bool selectingByCode_ = false;
 
-    MoverList* list_[2];
-    QPushButton* op_[4];
-    QLabel* label_[3];
-    QWidget* band_[3];
     QLabel* plate_;
     QLabel* countLabel_;
     QWidget* past_;
-    QRect listRect_[2];
-    QRect buttonRect_[4];
     QRect plateRect_;
 };
 

@@ -16,20 +16,12 @@
 namespace dd::controls {
 
 using dd::gui::pixelsToTwips;
-using dd::gui::twipsToPixels;
 
 namespace {
 
-constexpr int kButtonWidth = 375;
-constexpr int kButtonHeight = 330;
-const char* const kCaptions[4] = {">", ">>", "<", "<<"};
 const QColor kCaptionText(0xFF, 0xFF, 0xFF);
 const QColor kBand(0x9A, 0x9A, 0xA0);         // &HA09A9A
 const QColor kBandFlagged(0x4A, 0x73, 0x9F);  // &H9F734A
-
-int roundHalfEven(double v) {
-    return int(dd::core::RoundHalfEven(v));
-}
 
 QString idTextOf(const QString& itemText) {
     return itemText.right(80).trimmed();
@@ -42,32 +34,17 @@ int shiftMask(Qt::KeyboardModifiers m) {
 
 }  // namespace
 
-VoTextMov::VoTextMov(QWidget* parent) : QWidget(parent) {
+VoTextMov::VoTextMov(QWidget* parent) : QWidget(parent), MoverPair(1) {
     SetBackground(this, GetColour(6));
-    for (int i = 0; i < 3; ++i) {
-        band_[i] = new QWidget(this);
-        band_[i]->setAutoFillBackground(true);
-        label_[i] = new QLabel(this);
-        label_[i]->setAlignment(Qt::AlignCenter);
-        label_[i]->setFont(FontOfType(12));
-    }
+    buildParts(this, QStringLiteral("Tipka Ins"), QStringLiteral("Tipka Shift Ins"));
     for (int i = 0; i < 2; ++i) {
-        list_[i] = new MoverList(this);
-        list_[i]->setFont(FontOfType(10));
-        list_[i]->installEventFilter(this);
-        list_[i]->viewport()->installEventFilter(this);
         connect(list_[i], &QListWidget::itemSelectionChanged, this, [this, i] {
             int index = i;
             Q_EMIT RowChange(index);
         });
     }
-    for (int i = 0; i < 4; ++i) {
-        op_[i] = new QPushButton(QString::fromLatin1(kCaptions[i]), this);
-        op_[i]->setFocusPolicy(Qt::NoFocus);
-        op_[i]->setToolTip(i % 2 == 0 ? QStringLiteral("Tipka Ins")
-                                      : QStringLiteral("Tipka Shift Ins"));
+    for (int i = 0; i < 4; ++i)
         connect(op_[i], &QPushButton::clicked, this, [this, i] { OpMove(i); });
-    }
     setFocusPolicy(Qt::StrongFocus);
     SetObjFocusClrs(false, false, false);
     SetButtonVisibility();
@@ -180,28 +157,9 @@ void VoTextMov::SetButtonVisibility() {
     op_[3]->setEnabled(on);
 }
 
-void VoTextMov::SetCaptions(const QVariant& title, const QVariant& left, const QVariant& right) {
-    const QVariant given[3] = {title, left, right};
-    for (int i = 0; i < 3; ++i) {
-        if (!given[i].isValid()) continue;
-        captions_[i] = given[i].toString();
-        label_[i]->setText(captions_[i]);
-    }
-}
-
-void VoTextMov::restoreCaptions() {
-    label_[1]->setText(captions_[1]);
-    label_[2]->setText(captions_[2]);
-}
-
 void VoTextMov::SetObjFocusClrs(bool title, bool left, bool right) {
     const bool flags[3] = {title, left, right};
-    for (int i = 0; i < 3; ++i) {
-        QPalette pal = label_[i]->palette();
-        pal.setColor(QPalette::WindowText, kCaptionText);
-        label_[i]->setPalette(pal);
-        SetBackground(band_[i], flags[i] ? kBandFlagged : kBand);
-    }
+    colourCaptions(flags, kCaptionText, kCaptionText, kBandFlagged, kBand);
 }
 
 // --- Keys, focus and mouse ----------------------------------------------------------------
@@ -297,14 +255,6 @@ bool VoTextMov::handleKey(int side, QKeyEvent* event) {
     return passOn(side, 0, shift, true);
 }
 
-void VoTextMov::typeAhead(int side, const QString& typed) {
-    list_[side]->TypeAhead(typed_, typed);
-    if (typed_.isEmpty())
-        restoreCaptions();
-    else
-        label_[side + 1]->setText(typed_);
-}
-
 // --- Find and layout ----------------------------------------------------------------------
 
 void VoTextMov::Find(const QString& prompt, bool names) {
@@ -335,19 +285,13 @@ void VoTextMov::layoutParts() {
     const QRect bands[3] = {{150, 0, W - 300, 285}, {150, 360, L, 285}, {rightLeft, 360, L, 285}};
     const QRect captions[3] = {
         {225, 45, W - 300, 195}, {225, 405, L, 195}, {rightLeft + 75, 405, L, 195}};
-    for (int i = 0; i < 3; ++i) {
-        band_[i]->setGeometry(twipsToPixels(bands[i]));
-        label_[i]->setGeometry(twipsToPixels(captions[i]));
-    }
     const int listHeight = H - top - 150;
     listRect_[0] = QRect(150, top, L, listHeight);
     listRect_[1] = QRect(rightLeft, top, L, listHeight);
-    for (int i = 0; i < 2; ++i) list_[i]->setGeometry(twipsToPixels(listRect_[i]));
     const int M = roundHalfEven(H / 2.0);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         buttonRect_[i] = QRect(L + 300, i % 2 == 0 ? M - kButtonHeight : M + 50, B, kButtonHeight);
-        op_[i]->setGeometry(twipsToPixels(buttonRect_[i]));
-    }
+    placeParts(bands, captions);
 }
 
 }  // namespace dd::controls

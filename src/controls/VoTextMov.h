@@ -12,10 +12,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "controls/MoverPair.h"
 #include "controls/VoInputControl.h"
-
-class QLabel;
-class QPushButton;
 
 namespace dd::db {
 class Recordset;
@@ -25,7 +23,7 @@ namespace dd::controls {
 
 class MoverList;
 
-class VoTextMov : public QWidget, public VoInputControl {
+class VoTextMov : public QWidget, public VoInputControl, public MoverPair {
     Q_OBJECT
   public:
     explicit VoTextMov(QWidget* parent = nullptr);
@@ -46,8 +44,6 @@ class VoTextMov : public QWidget, public VoInputControl {
     int VoTabIndexLeft = 0;
     int VoTabIndexRight = 0;
 
-    void SetCaptions(const QVariant& title = {}, const QVariant& left = {},
-                     const QVariant& right = {});
     // The chosen ids: element 0 empty, then the id text of each chosen item in list order.
     QStringList GetList() const { return chosen_; }
     QVector<int> GetListNum() const;
@@ -62,11 +58,6 @@ class VoTextMov : public QWidget, public VoInputControl {
     void OpMove(int index);
 
     MoverList* List(int i) const { return list_[i]; }
-    QPushButton* Button(int i) const { return op_[i]; }
-    QLabel* CaptionLabel(int i) const { return label_[i]; }
-    QRect ListRect(int i) const { return listRect_[i]; }
-    QRect ButtonRect(int i) const { return buttonRect_[i]; }
-    int ActiveList() const { return active_; }
 
   Q_SIGNALS:
     void OpClick(int& index);
@@ -86,8 +77,6 @@ class VoTextMov : public QWidget, public VoInputControl {
     bool handleKey(int side, QKeyEvent* event);
     // Raises ListKeyDown; swallow keeps the key from the list box.
     bool passOn(int side, int keyCode, int shift, bool swallow);
-    void typeAhead(int side, const QString& typed);
-    void restoreCaptions();
     void layoutParts();
 
     dd::db::Recordset* source_ = nullptr;
@@ -96,17 +85,7 @@ class VoTextMov : public QWidget, public VoInputControl {
     int defaultDisplay_ = 1;
     bool locked_ = false;
     QStringList chosen_{QString()};
-    int active_ = 1;
     bool hasFocus_[2] = {false, false};
-    QString typed_;
-    QString captions_[3];
-
-    MoverList* list_[2];
-    QPushButton* op_[4];
-    QLabel* label_[3];
-    QWidget* band_[3];
-    QRect listRect_[2];
-    QRect buttonRect_[4];
 };
 
 }  // namespace dd::controls

@@ -1,0 +1,45 @@
+#include "controls/LabelBase.h"
+
+#include "controls/Appearance.h"
+
+namespace dd::controls {
+
+LabelBase::LabelBase(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setFontType(fontType_);
+}
+
+void LabelBase::setCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void LabelBase::setCaptionHorizAlign(int align) {
+    align_ = align;
+    update();
+}
+
+void LabelBase::setFontType(int type) {
+    fontType_ = type;
+    captionFont_ = FontOfType(type);
+    th_ = TextHeight(captionFont_);
+    update();
+}
+
+void LabelBase::setBackColorType(int type) {
+    backColorType_ = type;
+    update();
+}
+
+void LabelBase::setForeColorType(int type) {
+    foreColorType_ = type;
+    update();
+}
+
+Qt::Alignment LabelBase::horizAlignment() const {
+    if (align_ == 0) return Qt::AlignLeft;
+    if (align_ == 1) return Qt::AlignRight;
+    return Qt::AlignHCenter;
+}
+
+}  // namespace dd::controls

@@ -1,0 +1,84 @@
+#include "controls/MoverPair.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/Appearance.h"
+#include "controls/MoverList.h"
+#include "core/TextHelpers.h"
+#include "platform/gui/Twips.h"
+
+namespace dd::controls {
+
+namespace {
+const char* const kCaptions[4] = {">", ">>", "<", "<<"};
+}
+
+void MoverPair::buildParts(QWidget* owner, const QString& singleTip, const QString& allTip) {
+    for (int i = 0; i < 3; ++i) {
+        band_[i] = new QWidget(owner);
+        band_[i]->setAutoFillBackground(true);
+        label_[i] = new QLabel(owner);
+        label_[i]->setAlignment(Qt::AlignCenter);
+        label_[i]->setFont(FontOfType(12));
+    }
+    for (int i = 0; i < 2; ++i) {
+        list_[i] = new MoverList(owner);
+        list_[i]->setFont(FontOfType(10));
+        list_[i]->installEventFilter(owner);
+        list_[i]->viewport()->installEventFilter(owner);
+    }
+    for (int i = 0; i < 4; ++i) {
+        op_[i] = new QPushButton(QString::fromLatin1(kCaptions[i]), owner);
+        op_[i]->setFocusPolicy(Qt::NoFocus);
+        op_[i]->setToolTip(i % 2 == 0 ? singleTip : allTip);
+    }
+}
+
+void MoverPair::SetCaptions(const QVariant& title, const QVariant& left, const QVariant& right) {
+    const QVariant given[3] = {title, left, right};
+    for (int i = 0; i < 3; ++i) {
+        if (!given[i].isValid()) continue;
+        captions_[i] = given[i].toString();
+        label_[i]->setText(captions_[i]);
+    }
+}
+
+void MoverPair::restoreCaptions() {
+    label_[1]->setText(captions_[1]);
+    label_[2]->setText(captions_[2]);
+}
+
+void MoverPair::typeAhead(int side, const QString& keys) {
+    list_[side]->TypeAhead(typed_, keys);
+    if (typed_.isEmpty())
+        restoreCaptions();
+    else
+        label_[side + 1]->setText(typed_);
+}
+
+void MoverPair::placeParts(const QRect bands[3], const QRect captions[3]) {
+    using dd::gui::twipsToPixels;
+    for (int i = 0; i < 3; ++i) {
+        band_[i]->setGeometry(twipsToPixels(bands[i]));
+        label_[i]->setGeometry(twipsToPixels(captions[i]));
+    }
+    for (int i = 0; i < 2; ++i) list_[i]->setGeometry(twipsToPixels(listRect_[i]));
+    for (int i = 0; i < 4; ++i) op_[i]->setGeometry(twipsToPixels(buttonRect_[i]));
+}
+
+int MoverPair::roundHalfEven(double v) {
+    return int(dd::core::RoundHalfEven(v));
+}
+
+void MoverPair::colourCaptions(const bool flags[3], const QColor& textOn, const QColor& textOff,
+                               const QColor& bandOn, const QColor& bandOff) {
+    for (int i = 0; i < 3; ++i) {
+        QPalette pal = label_[i]->palette();
+        pal.setColor(QPalette::WindowText, flags[i] ? textOn : textOff);
+        label_[i]->setPalette(pal);
+        SetBackground(band_[i], flags[i] ? bandOn : bandOff);
+    }
+}
+
+}  // namespace dd::controls
