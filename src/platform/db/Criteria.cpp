@@ -369,7 +369,7 @@ bool likeMatch(const QString& text, const QString& pattern) {
                 starT = t;
                 continue;
             }
-            if (pc == '_' || pc == '?' || pc.toCaseFolded() == text[t].toCaseFolded()) {
+            if (pc.toCaseFolded() == text[t].toCaseFolded()) {
                 ++p;
                 ++t;
                 continue;

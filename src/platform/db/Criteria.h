@@ -10,7 +10,8 @@
 //   value   := 'text' (quote doubled inside) | #date# | number | NULL | TRUE | FALSE
 // Field names may be bracketed ([Field Name]). "F = Null" and "F IS NULL" test for Null.
 // Text compares ignore case, as Jet does. "=" is literal: "%" and "*" in its value match
-// themselves. LIKE takes "*" or "%" as any run of characters and "_" or "?" as one.
+// themselves. LIKE takes "*" or "%" as any run of characters; every other character,
+// "_" and "?" included, matches only itself (a label such as "1_A" is no pattern).
 //
 // Code that puts typed or stored text into a criterion builds it with Criteria::eq / like
 // (values kept apart from the text), never by building a criterion string.
@@ -32,7 +33,7 @@ class Criteria {
     static Criteria eq(const QString& field, const QVariant& value) {
         return compare(field, CompareOp::Eq, value);
     }
-    // pattern uses "*" / "%" and "_" / "?" as wildcards.
+    // pattern uses "*" / "%" as wildcards.
     static Criteria like(const QString& field, const QString& pattern) {
         return compare(field, CompareOp::Like, pattern);
     }
@@ -65,7 +66,7 @@ struct Criteria::Node {
 
 // Does value satisfy "value op operand" by Jet's rules (text without regard to case)?
 bool compareValues(const QVariant& value, CompareOp op, const QVariant& operand);
-// LIKE with "*"/"%" and "_"/"?" wildcards, case ignored.
+// LIKE with "*"/"%" wildcards, case ignored.
 bool likeMatch(const QString& text, const QString& pattern);
 
 }  // namespace dd::db

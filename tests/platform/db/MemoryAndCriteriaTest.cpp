@@ -110,9 +110,9 @@ TEST(Criteria, LikePatterns) {
         bool expected;
     };
     const Case cases[] = {
-        {"1a", "1*", true},   {"a1", "1*", false},    {"ABC", "a%c", true},
-        {"abc", "a_c", true}, {"abbc", "a?c", false}, {"", "*", true},
-        {"xay", "*a*", true}, {"aaab", "*ab", true},  {"ab", "ab*c", false},
+        {"1a", "1*", true},   {"a1", "1*", false},   {"ABC", "a%c", true},  {"abc", "a_c", false},
+        {"a_c", "a_c", true}, {"abc", "a?c", false}, {"a?c", "A?C", true},  {"", "*", true},
+        {"xay", "*a*", true}, {"aaab", "*ab", true}, {"ab", "ab*c", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " like " + c.pattern);
