@@ -35,7 +35,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("DadadeDeziv");
 constexpr int kHeaderHeightTwips = 300;
-const QString kProjectFilter = QStringLiteral("Time tables (*.plr)|*.plr|All files (*.*)|*.*");
 
 // The menu item of each menu group; group 1 shows the caption of its parent menu.
 const char* const kGroupItems[kGroupCount] = {
@@ -347,7 +346,7 @@ void FGlavna::MenuProjektOdZacetka_Click() {
     if (!navigation_->CloseChildForms()) return;
     QString path =
         ui::FileDialog(ui::kFileSave, "Create new project", Settings().folders[kProjectFolder],
-                       DefaultNewProjectName(sys::today()), kProjectFilter);
+                       DefaultNewProjectName(sys::today()), ui::kProjectFileFilter);
     if (path.isEmpty()) return;
     NewEmptyProject(path);
 }
@@ -368,7 +367,7 @@ void FGlavna::MenuProjektUvoz_Click() {
 void FGlavna::MenuOdpriProjekt_Click() {
     if (!navigation_->CloseChildForms()) return;
     QString path = ui::FileDialog(ui::kFileOpen, "Open project", Settings().folders[kProjectFolder],
-                                  QString(), kProjectFilter);
+                                  QString(), ui::kProjectFileFilter);
     if (path.isEmpty()) return;
     OpenProject(path);
 }

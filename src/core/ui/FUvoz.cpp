@@ -26,8 +26,6 @@ namespace {
 
 using controls::VoComndBar;
 
-const QString kProjectFilter = QStringLiteral("Time tables (*.plr)|*.plr|All files (*.*)|*.*");
-
 // Catalogue ids of the keys and the types that reach ButtonClick.
 constexpr int kKeyCancel = 13;
 constexpr int kKeyBrowse = 49;
@@ -184,7 +182,7 @@ void FUvoz::showSelection() {
 void FUvoz::OdpriUrnikZaUvoz() {
     const QString path =
         ui::FileDialog(ui::kFileOpen, QStringLiteral("Existing project"),
-                       Settings().folders[kSourceProjectFolder], QString(), kProjectFilter);
+                       Settings().folders[kSourceProjectFolder], QString(), ui::kProjectFileFilter);
     if (path.isEmpty()) return;
     const bool opened = selection_.OpenSource(path);
     showSelection();
@@ -192,9 +190,9 @@ void FUvoz::OdpriUrnikZaUvoz() {
 }
 
 void FUvoz::UvoziUrnik() {
-    const QString path = ui::FileDialog(ui::kFileSave, QStringLiteral("Create new project"),
-                                        Settings().folders[kProjectFolder],
-                                        DefaultNewProjectName(sys::today()), kProjectFilter);
+    const QString path = ui::FileDialog(
+        ui::kFileSave, QStringLiteral("Create new project"), Settings().folders[kProjectFolder],
+        DefaultNewProjectName(sys::today()), ui::kProjectFileFilter);
     if (selection_.CreateProject(path) != ImportSelection::kFinished) return;
     selection_.CloseSource();
     CloseChildForms();

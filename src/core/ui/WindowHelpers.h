@@ -31,5 +31,8 @@ void SetFontCaption(QWidget* control, const QString& caption, int fontType);
 enum FileDialogMode { kFileOpen = 0, kFileSave = 1 };
 QString FileDialog(int mode, const QString& title, const QString& initialFolder,
                    const QString& fileName, const QString& filter);
+// The filter of every dialog that opens or creates a project.
+inline const QString kProjectFileFilter =
+    QStringLiteral("Time tables (*.plr)|*.plr|All files (*.*)|*.*");
 
 }  // namespace dd::core::ui

@@ -659,12 +659,7 @@ void Recordset::setSort(const QString& sort) {
             }
         }
         if (name.isEmpty()) continue;
-        const int f = data_->fieldIndex(name);
-        if (f < 0)
-            usage(
-                "Item cannot be found in the collection corresponding to the requested name "
-                "or ordinal: " +
-                name);
+        const int f = requireFieldIndex(name);
         keys.push_back({f, desc});
     }
     cur_->keys = std::move(keys);
@@ -768,13 +763,18 @@ int Recordset::fieldIndex(const QString& name) const {
     return data_ ? data_->fieldIndex(name) : -1;
 }
 
-Field Recordset::field(const QString& name) const {
+int Recordset::requireFieldIndex(const QString& name) const {
     const int i = fieldIndex(name);
     if (i < 0)
         usage(
             "Item cannot be found in the collection corresponding to the requested name or "
             "ordinal: " +
             name);
+    return i;
+}
+
+Field Recordset::field(const QString& name) const {
+    const int i = requireFieldIndex(name);
     return field(i);
 }
 
@@ -786,12 +786,7 @@ Field Recordset::field(int index) const {
 }
 
 QVariant Recordset::value(const QString& name) const {
-    const int i = fieldIndex(name);
-    if (i < 0)
-        usage(
-            "Item cannot be found in the collection corresponding to the requested name or "
-            "ordinal: " +
-            name);
+    const int i = requireFieldIndex(name);
     return value(i);
 }
 
@@ -805,12 +800,7 @@ QVariant Recordset::value(int index) const {
 }
 
 void Recordset::setValue(const QString& name, const QVariant& v) {
-    const int i = fieldIndex(name);
-    if (i < 0)
-        usage(
-            "Item cannot be found in the collection corresponding to the requested name or "
-            "ordinal: " +
-            name);
+    const int i = requireFieldIndex(name);
     setValue(i, v);
 }
 

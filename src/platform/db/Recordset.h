@@ -167,6 +167,7 @@ class Recordset {
     void sync() const;
     void requireOpen() const;
     void requireRow() const;
+    int requireFieldIndex(const QString& name) const;  // throws DbError(Usage) when absent
     void flushEdit();
     void dropEdit();
     void applyFilter(const Criteria& criteria, const QString& text);
