@@ -1,13 +1,13 @@
 // The program: installs the real dialog back end, the font substitutions and the message
 // windows, then runs the main window's start-up. A subsystem whose windows serve pages
-// registers them here, before the start-up (core/ui/PageRegistry.h); a page without a
+// registers them here, before the start-up (shell/PageRegistry.h); a page without a
 // registered window is shown by a placeholder.
 
 #include <QApplication>
 
-#include "core/ui/FGlavna.h"
-#include "core/ui/FUvoz.h"
-#include "core/ui/MessageWindows.h"
+#include "shell/FGlavna.h"
+#include "shell/FUvoz.h"
+#include "shell/MessageWindows.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Fonts.h"
 #include "printing/ReportStyles.h"

@@ -61,7 +61,7 @@ function(dada_subsystem sub)
     cmake_parse_arguments(A "" "" "DEPS;UI_DEPS" ${ARGN})
     dada_library(dada_${sub} DEPS dada_core ${A_DEPS})
     dada_library(dada_${sub}_ui DIR ${CMAKE_CURRENT_SOURCE_DIR}/ui
-        DEPS dada_${sub} dada_controls dada_core_ui ${A_UI_DEPS})
+        DEPS dada_${sub} dada_controls dada_shell ${A_UI_DEPS})
 endfunction()
 
 # dada_subsystem_tests(<sub>)

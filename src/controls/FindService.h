@@ -1,9 +1,9 @@
 #pragma once
 // How the grid and the text mover open the find pop-up.
 //
-// The pop-up is a window of the core, which sits above the control library, so the
-// controls cannot name it. The core installs an opener at start-up (InstallFindPopup in
-// core/ui/FIskanje.h); a control hands it what to search and where to stand. Without an
+// The pop-up is a window of the shell, which sits above the control library, so the
+// controls cannot name it. The shell installs an opener at start-up (InstallFindPopup in
+// shell/FIskanje.h); a control hands it what to search and where to stand. Without an
 // opener (a test of a control alone) Find does nothing.
 
 #include <QString>

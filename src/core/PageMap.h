@@ -6,7 +6,7 @@
 //
 // Only data and plain state live here, so navigation rules are tested without a window. The
 // windows that serve the pages are looked up by their window name in the page registry of
-// the core's windows (core/ui/PageRegistry.h).
+// the core's windows (shell/PageRegistry.h).
 
 #include <QString>
 #include <optional>

@@ -1,0 +1,81 @@
+#include "shell/KeyDispatch.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "controls/FocusChain.h"
+#include "controls/VoComndBar.h"
+#include "core/MGlavni.h"
+#include "shell/Navigation.h"
+#include "platform/gui/MSistFun.h"
+
+namespace dd::core {
+
+void HandleFormKeyDown(int& keyCode, int shift, int& lastShift) {
+    if (gui::DropDownAttached()) {
+        if (keyCode != gui::kVkReturn && keyCode != gui::kVkEscape) return;
+        int key = keyCode;
+        keyCode = 0;
+        if (auto* owner = dynamic_cast<controls::DropDownOwner*>(controls::ActiveControl()))
+            owner->ProcessKeyDown(key, shift);
+        return;
+    }
+    if (Busy()) return;
+    if (controls::HandleFormEnterKey(keyCode, shift, controls::ActiveControl())) return;
+    if ((lastShift & 2) && CheckTabSelect(keyCode, lastShift)) return;
+    lastShift = shift;
+    if (controls::VoComndBar* bar = controls::CommandBar()) bar->ProcessKey(keyCode, shift);
+}
+
+KeyPreview::KeyPreview(QWidget* page) : QObject(page), page_(page) {
+    qApp->installEventFilter(this);
+}
+
+KeyPreview::~KeyPreview() {
+    qApp->removeEventFilter(this);
+}
+
+namespace {
+
+// Runs the page's key handling for a key event: a failure of the page's answer (a record
+// that cannot be stored, a field that cannot be read) is reported here and never leaves the
+// event handler. True when the key was consumed.
+bool dispatchKey(int& keyCode, int shift, int& lastShift) {
+    try {
+        HandleFormKeyDown(keyCode, shift, lastShift);
+    } catch (const std::exception& error) {
+        ReportError(error, QString());
+        keyCode = 0;
+    }
+    return keyCode == 0;
+}
+
+}  // namespace
+
+void KeyPreview::MouseWheel(int delta) {
+    int keyCode = delta > 0 ? gui::kVkPrior : gui::kVkNext;
+    dispatchKey(keyCode, 0, lastShift_);
+}
+
+bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!page_ || !widget || (widget != page_ && !page_->isAncestorOf(widget))) return false;
+    // A key that no widget took travels up to the parents; the page sees it once, at the
+    // widget it was meant for.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? widget != focus : widget != page_) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int shift = controls::ShiftMaskOf(key->modifiers().toInt());
+    if (type == QEvent::KeyRelease) {
+        lastShift_ = shift;
+        return false;
+    }
+    int keyCode = controls::KeyCodeOf(key);
+    if (keyCode == 0) return false;
+    return dispatchKey(keyCode, shift, lastShift_);
+}
+
+}  // namespace dd::core

@@ -1,0 +1,36 @@
+#include "shell/PageRegistry.h"
+
+#include <map>
+
+#include "shell/PlaceholderPage.h"
+
+namespace dd::core {
+namespace {
+std::map<QString, PageFactory>& factories() {
+    static std::map<QString, PageFactory> registered;
+    return registered;
+}
+}  // namespace
+
+void RegisterPageWindow(const QString& windowName, PageFactory factory) {
+    factories()[windowName] = std::move(factory);
+}
+
+void UnregisterPageWindow(const QString& windowName) {
+    factories().erase(windowName);
+}
+
+bool IsPageWindowRegistered(const QString& windowName) {
+    return factories().count(windowName) > 0;
+}
+
+PageWindow* CreatePageWindow(const QString& windowName, QWidget* parent) {
+    auto found = factories().find(windowName);
+    PageWindow* window = nullptr;
+    if (found != factories().end() && found->second) window = found->second(parent);
+    if (!window) window = new PlaceholderPage(windowName, parent);
+    window->setObjectName(windowName);
+    return window;
+}
+
+}  // namespace dd::core

@@ -1,0 +1,59 @@
+#pragma once
+// What every page window offers the navigation. A page is a child window of the main
+// window's client area that serves one or more page ids; the navigation makes it current,
+// places it and then asks it to show one of its pages.
+//
+// The calls the navigation and the main window make "by name" are the virtual functions
+// below; a page overrides what it serves and leaves the rest alone:
+//   PrikaziForm(pageId)  prepare and show the page of that id, leaving the window visible,
+//                        enabled and focused with the busy state off;
+//   MouseWheel(...)      the wheel of the pointer while the page is hooked: a page hooks
+//                        itself (HookMouseWheel(this, this)) each time it shows a page, and
+//                        the navigation unhooks it before another page is shown;
+//   PopUpMenu(command)   a command of the main window's pop-up menu (only the board);
+//   RefuseUnload()       the page's unload handler: true keeps it open. By default a page
+//                        answers CanUnloadChild, so a pending edit that the command bar
+//                        cannot accept keeps the page; pages without the record-editing
+//                        protocol override it.
+// Closing a page (close()) runs RefuseUnload; an accepted close deletes the window.
+//
+// A subsystem makes its windows reachable with RegisterPageWindow (shell/PageRegistry.h)
+// under the window name of the page map (core/PageMap.h); the program calls each
+// subsystem's registration at start-up. While a page prepares itself it may ask
+// TabLoaded(pageId, true) (one-time preparation), SetHeaderText and CurrentChildForm
+// (shell/Navigation.h).
+
+#include <QWidget>
+
+#include "platform/gui/MSistFun.h"
+
+namespace dd::core {
+
+// The commands of the main window's pop-up menu, forwarded to the board.
+enum class PopUpCommand {
+    NovProstor,         // New room (F2)
+    Najdi,              // Find (F3)
+    Menjava,            // Find replacement (F4)
+    StalenVnos,         // Permanent (F5)
+    PreklopUrnikov,     // Show teacher's timetable (F6)
+    PreklopOznak,       // Show subjects/teachers/rooms (F7)
+    BrisiUrnikOddelka,  // Unschedule all subjects (F10)
+    KorakNazaj,         // Step back (Esc)
+    PrekliciVse,        // Cancel all (F11)
+};
+
+class PageWindow : public QWidget, public gui::MouseWheelTarget {
+    Q_OBJECT
+  public:
+    explicit PageWindow(QWidget* parent = nullptr);
+
+    virtual void PrikaziForm(int pageId) = 0;
+    void MouseWheel(int& keys, int& delta, int& x, int& y) override;
+    virtual void PopUpMenu(PopUpCommand command);
+
+  protected:
+    virtual bool RefuseUnload();
+    void closeEvent(QCloseEvent* event) override;
+};
+
+}  // namespace dd::core

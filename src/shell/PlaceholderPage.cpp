@@ -1,0 +1,75 @@
+#include "shell/PlaceholderPage.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/PageMap.h"
+#include "shell/Navigation.h"
+
+namespace dd::core {
+namespace {
+
+// The key code of the digit key under a shifted symbol of the US layout, so that
+// Ctrl+Shift+digit reads as the digit.
+int digitKeyOf(const QKeyEvent* event) {
+    static const QString shifted = ")!@#$%^&*(";
+    int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
+    // Modifier and function keys lie beyond the characters; only a character can be a symbol.
+    if (key < 0x20 || key > 0x7e) return key;
+    int index = shifted.indexOf(QChar(key));
+    return index < 0 ? key : Qt::Key_0 + index;
+}
+
+int shiftMaskOf(Qt::KeyboardModifiers modifiers) {
+    int mask = 0;
+    if (modifiers & Qt::ShiftModifier) mask |= 1;
+    if (modifiers & Qt::ControlModifier) mask |= 2;
+    if (modifiers & Qt::AltModifier) mask |= 4;
+    return mask;
+}
+
+}  // namespace
+
+PlaceholderPage::PlaceholderPage(const QString& windowName, QWidget* parent)
+    : PageWindow(parent), windowName_(windowName), label_(new QLabel(this)) {
+    setFocusPolicy(Qt::StrongFocus);
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setWordWrap(true);
+    QFont font = label_->font();
+    font.setPointSize(12);
+    label_->setFont(font);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label_);
+}
+
+void PlaceholderPage::PrikaziForm(int pageId) {
+    pageId_ = pageId;
+    // A window shown outside the tabs (the import window) has no page id.
+    if (pageId < 0)
+        label_->setText(windowName_);
+    else
+        label_->setText(
+            QString("%1\nPage %2: %3").arg(windowName_).arg(pageId).arg(PageTitle(pageId)));
+    show();
+    raise();
+    setEnabled(true);
+    setFocus();
+    SetBusyState(false);
+}
+
+QString PlaceholderPage::Text() const {
+    return label_->text();
+}
+
+void PlaceholderPage::keyPressEvent(QKeyEvent* event) {
+    int shift = shiftMaskOf(event->modifiers());
+    if (shift & 2) {
+        int keyCode = digitKeyOf(event);
+        if (CheckTabSelect(keyCode, shift)) return;
+    }
+    PageWindow::keyPressEvent(event);
+}
+
+}  // namespace dd::core

@@ -1,0 +1,133 @@
+#include "shell/WindowHelpers.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+#include <cmath>
+
+#include "controls/Appearance.h"
+#include "core/MGlavni.h"
+#include "platform/gui/DialogBackend.h"
+
+namespace dd::core::ui {
+namespace {
+
+QPointer<QWidget>& mainWindow() {
+    static QPointer<QWidget> w;
+    return w;
+}
+
+QPointer<QWidget>& tabStrip() {
+    static QPointer<QWidget> w;
+    return w;
+}
+
+// "Projects|*.plr|All files|*.*" becomes "Projects (*.plr);;All files (*.*)".
+QString qtFilter(const QString& filter) {
+    if (!filter.contains('|')) return filter;
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1];
+        out << parts[i] + " (" + pattern.replace(';', ' ') + ")";
+    }
+    return out.join(";;");
+}
+
+int centred(int outerPos, int outerSize, int innerSize) {
+    const int v = outerPos + static_cast<int>(std::nearbyint((outerSize - innerSize) / 2.0));
+    return v < 0 ? 0 : v;
+}
+
+}  // namespace
+
+void SetMainWindow(QWidget* window) {
+    mainWindow() = window;
+}
+QWidget* MainWindow() {
+    return mainWindow();
+}
+void SetTabStripWindow(QWidget* window) {
+    tabStrip() = window;
+}
+
+void CenterOnMainWindow(QWidget* form) {
+    QWidget* main = mainWindow();
+    if (!form || !main || form == main) return;
+    const QRect m = main->frameGeometry(), f = form->frameGeometry();
+    form->move(centred(m.x(), m.width(), f.width()), centred(m.y(), m.height(), f.height()));
+}
+
+void ShowAndActivate(QWidget* form) {
+    if (!form) return;
+    form->show();
+    form->setEnabled(true);
+    form->activateWindow();
+    form->setFocus();
+    DoEvents();
+}
+
+void SafeSetFocus(QWidget* control) {
+    if (!control || !control->isVisible() || !control->isEnabled()) return;
+    control->setFocus();
+}
+
+void ShowTurnControls(QWidget* control1, QWidget* control2, bool singleTurn) {
+    if (control1) control1->setVisible(!singleTurn);
+    if (control2) control2->setVisible(!singleTurn);
+}
+
+void EnableTabStrip(bool enabled) {
+    if (tabStrip()) tabStrip()->setEnabled(enabled);
+}
+
+void SetFontCaption(QWidget* control, const QString& caption, int fontType) {
+    if (!control) return;
+    control->setFont(dd::controls::FontOfType(fontType));
+    if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(caption);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(caption);
+    else
+        control->setWindowTitle(caption);
+}
+
+QString FileDialog(int mode, const QString& title, const QString& initialFolder,
+                   const QString& fileName, const QString& filter) {
+    try {
+        dd::gui::FileRequest request;
+        request.title = title;
+        request.folder = initialFolder;
+        request.fileName = fileName;
+        request.filter = qtFilter(filter);
+        // The checks below are this dialog's own, with the program's texts.
+        request.mustExist = false;
+        request.confirmOverwrite = false;
+        for (;;) {
+            const std::optional<QString> chosen = mode == kFileSave
+                                                      ? dd::gui::dialogs().saveFile(request)
+                                                      : dd::gui::dialogs().openFile(request);
+            if (!chosen || chosen->isEmpty()) return QString();
+            DoEvents();
+            const QFileInfo info(*chosen);
+            request.fileName = info.fileName();
+            request.folder = info.absolutePath();
+            if (info.exists()) {
+                if (mode != kFileSave) return *chosen;
+                if (ShowMessage(kMsgQuestion,
+                                "The project with this name already exists. Do "
+                                "you want to overwrite it?") == kAnswerYes)
+                    return *chosen;
+                continue;
+            }
+            if (mode == kFileSave) return *chosen;
+            ShowMessage(kMsgWarning, "File # does not exist.", request.fileName);
+        }
+    } catch (...) {
+        return QString();
+    }
+}
+
+}  // namespace dd::core::ui

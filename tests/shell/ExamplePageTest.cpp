@@ -1,0 +1,221 @@
+// The example page edits the project's rooms through the grid, the text fields, the mover
+// box and the shared command bar: what every data page does, from browsing to storing,
+// refusing, adding, finding and deleting.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "controls/MoverList.h"
+#include "controls/VoCBText.h"
+#include "controls/VoComboBox.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoMoverBox.h"
+#include "controls/VoText.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "shell/ExampleRoomsPage.h"
+#include "shell/FIskanje.h"
+#include "platform/gui/MSistFun.h"
+#include "support/ProjectFixture.h"
+
+using namespace dd;
+using dd::test::ExampleRoomsPage;
+
+namespace {
+
+// Answers every question with its first key (Yes) and keeps what was shown.
+struct AnswerYes : core::MessageHandler {
+    QStringList shown;
+    int showModal(const QString& text, int, const std::vector<int>&) override {
+        shown << text;
+        return 0;
+    }
+};
+
+class ExamplePageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous = core::setMessageHandler(&answers);
+        b1 = int(project.insert("STAVBE", {{"OZNAKA", "MAIN"}}));
+        b2 = int(project.insert("STAVBE", {{"OZNAKA", "O'HARA HALL"}}));
+        for (const char* label : {"R1", "R2", "R3"})
+            project.insert(
+                "PROSTORI",
+                {{"OZNAKA", label}, {"IME", QString(label) + " room"}, {"ID_STAVBE", b1}});
+        g1 = int(project.insert("SKUPINE_PROSTOROV", {{"OZNAKA", "$G1"}}));
+        g2 = int(project.insert("SKUPINE_PROSTOROV", {{"OZNAKA", "$G2"}}));
+        project.insert("PROSTORI_V_SKUPINI", {{"ID_SKUPINE", g1}, {"ID_PROSTORA", 1}});
+        controls::SetCommandBar(&bar);
+        host.resize(14000 / 15, 8000 / 15);
+        bar.setParent(&host);
+        bar.setGeometry(0, 6000 / 15, host.width(), 1270 / 15);
+        page.setGeometry(0, 0, 12000 / 15, 6000 / 15);
+        host.show();
+        QApplication::setActiveWindow(&host);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        page.Show();
+    }
+    void TearDown() override {
+        controls::SetCommandBar(nullptr);
+        core::setMessageHandler(previous);
+    }
+    void key(int vk, int shift = 0) { bar.ProcessKey(vk, shift); }
+    void type(controls::VoText* field, const QString& text) {
+        auto* edit = field->findChild<QLineEdit*>();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void clickRow(int row) {
+        QTableView* view = page.Grid()->View();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 0)).center());
+    }
+    QString current() { return page.Rooms().value("OZNAKA").toString(); }
+    int members(int room) { return project.count("PROSTORI_V_SKUPINI", "ID_PROSTORA = ?", {room}); }
+
+    test::ProjectFixture project;
+    AnswerYes answers;
+    core::MessageHandler* previous = nullptr;
+    int g1 = 0, g2 = 0, b1 = 0, b2 = 0;
+    QWidget host;
+    controls::VoComndBar bar;
+    ExampleRoomsPage page{&bar, &host};
+};
+
+TEST_F(ExamplePageTest, BrowsingShowsTheRecordAndItsGroups) {
+    EXPECT_EQ(bar.State(), controls::VoComndBar::kBrowse);
+    EXPECT_EQ(page.LabelField()->Text(), "R1");
+    EXPECT_EQ(page.BuildingField()->Text(), "MAIN");
+    EXPECT_TRUE(page.LabelField()->Locked());
+    EXPECT_EQ(page.Groups()->ListCount(0), 1);
+    EXPECT_EQ(page.Groups()->ListCount(1), 1);
+    key(gui::kVkNext);
+    EXPECT_EQ(page.LabelField()->Text(), "R2");
+    EXPECT_EQ(page.Groups()->ListCount(0), 0);
+    EXPECT_EQ(page.Groups()->ListCount(1), 2);
+    EXPECT_EQ(page.InputFrame()->Caption(), "Room:  R2 - R2 room");
+    if (qEnvironmentVariableIsSet("DADA_GRAB_DIR"))
+        host.grab().save(qEnvironmentVariable("DADA_GRAB_DIR") + "/example-page.png");
+}
+
+TEST_F(ExamplePageTest, EditStoresFieldsAndMembershipInOneGo) {
+    key(116);  // F5 Edit
+    ASSERT_EQ(bar.State(), controls::VoComndBar::kEdit);
+    EXPECT_FALSE(page.Groups()->Locked());
+    type(page.NameField(), "Gym");
+    EXPECT_TRUE(bar.DataChanged());
+    auto* combo = page.BuildingField()->inner()->textBox();
+    combo->setFocus();
+    combo->selectAll();
+    QTest::keyClicks(combo, "O'");
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(page.BuildingField()->Text(), "O'HARA HALL");
+    page.Groups()->ListRight()->setListIndex(0);
+    page.Groups()->OpClickMove(2);  // $G2 joins
+    page.Groups()->ListLeft()->setListIndex(0);
+    page.Groups()->OpClickMove(0);  // $G1 leaves
+    if (qEnvironmentVariableIsSet("DADA_GRAB_DIR"))
+        host.grab().save(qEnvironmentVariable("DADA_GRAB_DIR") + "/example-page-edit.png");
+    key(123);  // F12 Save
+    EXPECT_EQ(bar.State(), controls::VoComndBar::kEdit);
+    EXPECT_FALSE(bar.DataChanged());
+    EXPECT_EQ(project.count("PROSTORI", "IME = 'Gym' AND OZNAKA = 'R1' AND ID_STAVBE = ?", {b2}),
+              1);
+    EXPECT_EQ(project.count("PROSTORI_V_SKUPINI", "ID_PROSTORA = 1 AND ID_SKUPINE = ?", {g2}), 1);
+    EXPECT_EQ(members(1), 1);
+    EXPECT_EQ(current(), "R1");
+}
+
+TEST_F(ExamplePageTest, KeyboardAloneReachesTheMoverListsAndStores) {
+    key(116);  // F5 Edit
+    page.LabelField()->findChild<QLineEdit*>()->setFocus();
+    // Enter walks the chain: name, building, then into the mover box's list.
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), page.Groups()->ListLeft());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), page.Groups()->ListRight());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);  // $G2 joins
+    EXPECT_EQ(page.Groups()->AddedItemsCount(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    EXPECT_EQ(members(1), 2);
+}
+
+TEST_F(ExamplePageTest, RefusedChangesKeepTheRow) {
+    QSignalSpy changes(page.Grid(), &controls::VoDataGrid::RowColChange);
+    key(116);
+    type(page.LabelField(), " ");  // an empty label cannot be stored
+    page.LabelField()->setText("");
+    clickRow(2);
+    EXPECT_EQ(current(), "R1");
+    EXPECT_EQ(changes.count(), 0);
+    key(gui::kVkNext);
+    EXPECT_EQ(current(), "R1");
+
+    // Esc drops the changes and returns to browsing; now the row can change.
+    key(gui::kVkEscape);
+    EXPECT_EQ(bar.State(), controls::VoComndBar::kBrowse);
+    clickRow(2);
+    EXPECT_EQ(current(), "R3");
+    EXPECT_EQ(page.LabelField()->Text(), "R3");
+}
+
+TEST_F(ExamplePageTest, NewRecordWithAQuoteIsStoredWithItsGroups) {
+    key(117);  // F6 New
+    ASSERT_EQ(bar.State(), controls::VoComndBar::kAdd);
+    EXPECT_EQ(page.LabelField()->Text(), "");
+    type(page.LabelField(), "R0'X");
+    page.Groups()->ListRight()->setListIndex(0);
+    page.Groups()->OpClickMove(2);
+    key(123);  // store; the next new record starts
+    EXPECT_EQ(project.count("PROSTORI"), 4);
+    EXPECT_EQ(project.count("PROSTORI_V_SKUPINI",
+                            "ID_PROSTORA = (SELECT ID FROM PROSTORI WHERE OZNAKA = ?)", {"R0'X"}),
+              1);
+    key(gui::kVkEscape);  // leave adding without a second record
+    EXPECT_EQ(bar.State(), controls::VoComndBar::kBrowse);
+    EXPECT_EQ(project.count("PROSTORI"), 4);
+
+    // A duplicate label is refused and the bar stays in add.
+    key(117);
+    type(page.LabelField(), "R2");
+    key(123);
+    EXPECT_EQ(bar.State(), controls::VoComndBar::kAdd);
+    EXPECT_EQ(project.count("PROSTORI"), 4);
+    key(gui::kVkEscape);
+}
+
+TEST_F(ExamplePageTest, FindMovesToTheTypedLabelAndShowsIt) {
+    core::ui::InstallFindPopup();
+    QTimer::singleShot(0, [] {
+        auto* popup = qobject_cast<core::ui::FIskanje*>(QApplication::activeModalWidget());
+        if (!popup) return;
+        QApplication::setActiveWindow(popup);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(popup));
+        QTest::keyClicks(popup->OznakaE()->textBox(), "r3");
+        QTest::keyClick(popup->OznakaE()->textBox(), Qt::Key_Return);
+    });
+    key(114);  // F3 Find
+    EXPECT_EQ(current(), "R3");
+    EXPECT_EQ(page.LabelField()->Text(), "R3");
+    EXPECT_EQ(bar.State(), controls::VoComndBar::kBrowse);
+}
+
+TEST_F(ExamplePageTest, DeleteShowsTheRecordThatTookItsPlace) {
+    key(gui::kVkNext);
+    ASSERT_EQ(current(), "R2");
+    key(120);  // F9 Delete, answered Yes
+    EXPECT_EQ(project.count("PROSTORI"), 2);
+    EXPECT_EQ(current(), "R3");
+    EXPECT_EQ(page.LabelField()->Text(), "R3");
+    EXPECT_EQ(answers.shown.size(), 1);
+}
+
+}  // namespace

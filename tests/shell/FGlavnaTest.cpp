@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "core/IniFile.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/MainWindowState.h"
+#include "core/PageMap.h"
+#include "core/Paths.h"
+#include "core/ProjectFiles.h"
+#include "core/Schema.h"
+#include "shell/FGlavna.h"
+#include "shell/FOProgramu.h"
+#include "shell/FOzadje.h"
+#include "shell/Navigation.h"
+#include "shell/PageRegistry.h"
+#include "shell/PlaceholderPage.h"
+#include "platform/db/Connection.h"
+#include "platform/gui/DialogBackend.h"
+#include "support/TempDir.h"
+
+#include <QLabel>
+
+using namespace dd::core;
+
+namespace {
+
+class RecordingMessages : public MessageHandler {
+  public:
+    int showMessage(int mode, const QString& text, const QVariant& arg1, const QVariant&,
+                    bool) override {
+        shown.append({mode & 0xff, text, arg1.toString()});
+        if ((mode & 0xff) != kMsgQuestion) return 1;
+        return answers.isEmpty() ? kAnswerNo : answers.takeFirst();
+    }
+    struct Shown {
+        int mode;
+        QString text;
+        QString arg;
+    };
+    QList<Shown> shown;
+    QList<int> answers;
+};
+
+// A board stand-in that records the pop-up commands it receives.
+class BoardPage : public PageWindow {
+  public:
+    using PageWindow::PageWindow;
+    void PrikaziForm(int) override { show(); }
+    void PopUpMenu(PopUpCommand command) override { received.push_back(command); }
+    static inline std::vector<PopUpCommand> received;
+};
+
+// A page whose pending edit cannot be saved while refuse is set.
+class StubbornPage : public PageWindow {
+  public:
+    using PageWindow::PageWindow;
+    void PrikaziForm(int) override { show(); }
+    bool RefuseUnload() override { return refuse || PageWindow::RefuseUnload(); }
+    static inline bool refuse = false;
+};
+
+void makeDatabase(const QString& path) {
+    dd::db::Connection c;
+    c.create(path);
+    createProjectSchema(c);
+}
+
+// A program folder with its template, a documents folder, and the main window started in it.
+class FGlavnaTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QDir().mkpath(dir.file("app"));
+        QDir().mkpath(dir.file("docs/TimeTables"));
+        makeDatabase(dir.file("app/pl.opp"));
+        previous = setMessageHandler(&messages);
+        Settings() = IniSettings();
+        Project() = ProjectState();
+        current() = CurrentContext();
+        SetThirdRoundRunning(false);
+        StubbornPage::refuse = false;
+    }
+    void TearDown() override {
+        window.reset();
+        ProjectConnection().close();
+        OptionConnection().close();
+        setMessageHandler(previous);
+        UnregisterPageWindow("FUrnikRocno");
+        UnregisterPageWindow("FInfrastruktura");
+    }
+    void writeRecent(const QStringList& paths) {
+        SetUpPaths(dir.file("app"), QString(), dir.file("docs"));
+        WriteIniSection("[recent files]", paths);
+    }
+    void start() {
+        window = std::make_unique<FGlavna>();
+        FGlavna::StartupOptions options;
+        options.version = "1.2.3";
+        options.appFolder = dir.file("app");
+        options.documentsFolder = dir.file("docs");
+        options.initReportStyles = [this] { ++reportStylesInits; };
+        ASSERT_TRUE(window->Load(options));
+        window->show();
+    }
+    bool menuShown(const QString& name) const { return window->MenuItem(name)->isVisible(); }
+    QStringList recentCaptions() const {
+        QStringList captions;
+        for (QAction* item : window->RecentItems()) captions << item->data().toString();
+        return captions;
+    }
+    QString examplePath() { return dir.file("docs/TimeTables/example.plr"); }
+
+    dd::test::TempDir dir;
+    RecordingMessages messages;
+    MessageHandler* previous = nullptr;
+    std::unique_ptr<FGlavna> window;
+    int reportStylesInits = 0;
+};
+
+TEST_F(FGlavnaTest, WithNoProjectOnlyFileAndHelpShow) {
+    start();
+    EXPECT_EQ(window->windowTitle(), "DadadeDeziv");
+    EXPECT_TRUE(menuShown("MenuDatoteka"));
+    EXPECT_TRUE(menuShown("MenuPomoc"));
+    EXPECT_FALSE(menuShown("MenuUrejanje"));
+    EXPECT_FALSE(menuShown("MenuPrikaziInIzpisi"));
+    EXPECT_FALSE(window->MenuItem("MenuNastavitve")->isEnabled());
+    EXPECT_FALSE(window->MenuItem("MenuSkrciDatoteko")->isEnabled());
+    EXPECT_TRUE(window->MenuItem("MenuInfrastruktura")->isEnabled());
+    QAction* none = window->MenuItem("MenuZadnjeDatoteke0");
+    EXPECT_EQ(none->text(), "No recent projects");
+    EXPECT_TRUE(none->isVisible());
+    EXPECT_FALSE(none->isEnabled());
+    EXPECT_TRUE(window->RecentItems().isEmpty());
+    EXPECT_FALSE(window->MenuItem("MenuRealizacija")->isVisible());
+    EXPECT_EQ(window->MenuItem("MenuOdpriProjekt")->shortcut(), QKeySequence("Ctrl+O"));
+    // No maximize box and no sizing: the navigation windows are placed for this one size.
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    // The background shows the title with the version; no school name is known.
+    EXPECT_EQ(window->Ozadje()->LabelNaslov()[1]->text(), "DadadeDeziv 1.2.3");
+    EXPECT_TRUE(window->Ozadje()->Sola()[1]->text().isEmpty());
+    EXPECT_EQ(window->HeaderText(), "");
+    EXPECT_EQ(reportStylesInits, 1);
+    EXPECT_EQ(VersionText(), "1.2.3");
+}
+
+TEST_F(FGlavnaTest, OffsetTitleCopiesLieOnePixelApart) {
+    start();
+    const FOzadje::OffsetLabels& labels = window->Ozadje()->LabelNaslov();
+    EXPECT_EQ(labels[0]->x() - labels[1]->x(), 1);
+    EXPECT_EQ(labels[1]->x() - labels[2]->x(), 1);
+    EXPECT_EQ(labels[0]->y(), 161);
+    EXPECT_EQ(labels[1]->y(), 160);
+    EXPECT_EQ(labels[2]->y(), 159);
+    EXPECT_EQ(labels[0]->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(labels[2]->palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
+TEST_F(FGlavnaTest, OpeningAProjectShowsItsMenusAndPutsItFirstInTheRecentList) {
+    start();
+    QString path = dir.file("docs/plan.plr");
+    makeDatabase(path);
+    dd::gui::ScopedScriptedDialogs dialogs;
+    dialogs->answerPath(path);
+    window->MenuOdpriProjekt_Click();
+    ASSERT_EQ(dialogs->asked().size(), 1u);
+    EXPECT_EQ(dialogs->asked()[0].file.title, "Open project");
+    EXPECT_TRUE(menuShown("MenuUrejanje"));
+    EXPECT_TRUE(menuShown("MenuPrikaziInIzpisi"));
+    EXPECT_TRUE(window->MenuItem("MenuNastavitve")->isEnabled());
+    EXPECT_TRUE(window->MenuItem("MenuSkrciDatoteko")->isEnabled());
+    EXPECT_EQ(ReadIniSection("[recent files]"), QStringList{path});
+    EXPECT_EQ(recentCaptions(), QStringList{path});
+    EXPECT_FALSE(window->MenuItem("MenuZadnjeDatoteke0")->isVisible());
+    EXPECT_TRUE(window->windowTitle().endsWith("plan.plr"));
+}
+
+TEST_F(FGlavnaTest, CancelledOpenDialogDoesNothing) {
+    start();
+    dd::gui::ScopedScriptedDialogs dialogs;
+    dialogs->answerPath(std::nullopt);
+    window->MenuOdpriProjekt_Click();
+    EXPECT_FALSE(menuShown("MenuUrejanje"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(FGlavnaTest, NewEmptyProjectAsksForTheFileAndOpensIt) {
+    start();
+    dd::gui::ScopedScriptedDialogs dialogs;
+    dialogs->answerPath(dir.file("docs/fresh"));
+    window->MenuProjektOdZacetka_Click();
+    ASSERT_EQ(dialogs->asked().size(), 1u);
+    EXPECT_EQ(dialogs->asked()[0].what, dd::gui::ScriptedDialogBackend::Asked::SaveFile);
+    EXPECT_EQ(dialogs->asked()[0].file.title, "Create new project");
+    EXPECT_TRUE(dialogs->asked()[0].file.fileName.startsWith("TimeTable "));
+    EXPECT_EQ(recentCaptions(), QStringList{dir.file("docs/fresh.plr")});
+    EXPECT_TRUE(menuShown("MenuUrejanje"));
+}
+
+TEST_F(FGlavnaTest, StartUpReopensTheFirstRecentProjectOrElseTheExample) {
+    QString first = dir.file("docs/first.plr");
+    QString gone = dir.file("docs/gone.plr");
+    makeDatabase(first);
+    makeDatabase(examplePath());
+    struct Case {
+        QStringList recent;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {{first, examplePath()}, {first, examplePath()}},
+        {{gone, first}, {examplePath(), gone, first}},
+        {{}, {examplePath()}},
+    };
+    for (const Case& c : cases) {
+        writeRecent(c.recent);
+        start();
+        EXPECT_TRUE(menuShown("MenuUrejanje")) << c.recent.join(",").toStdString();
+        EXPECT_EQ(recentCaptions(), c.after);
+        window.reset();
+        ProjectConnection().close();
+        OptionConnection().close();
+    }
+}
+
+TEST_F(FGlavnaTest, NothingToReopenShowsTheOptionSchoolName) {
+    makeDatabase(dir.file("app/pl.opm"));
+    {
+        dd::db::Connection c;
+        c.open(dir.file("app/pl.opm"));
+        c.execute("DELETE FROM INI WHERE ATRIBUT = 'Ime_Sole'");
+        c.execute("INSERT INTO INI (ATRIBUT, VREDNOST) VALUES ('Ime_Sole', 'Hill School')");
+    }
+    writeRecent({dir.file("docs/gone.plr")});
+    start();
+    EXPECT_FALSE(menuShown("MenuUrejanje"));
+    EXPECT_EQ(window->Ozadje()->Sola()[1]->text(), "Hill School");
+    EXPECT_EQ(recentCaptions(), QStringList{dir.file("docs/gone.plr")});
+    FOProgramu about(window.get());
+    EXPECT_EQ(about.Label1Text(), "DadadeDeziv  1.2.3");
+    EXPECT_EQ(about.Label2Text(), "Hill School");
+    about.show();
+    QTest::keyClick(&about, Qt::Key_Return);
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(FGlavnaTest, MissingRecentProjectIsWarnedAndStaysListed) {
+    QString gone = dir.file("docs/gone.plr");
+    writeRecent({gone});
+    start();
+    window->MenuZadnjeDatoteke_Click(1);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].mode, kMsgWarning);
+    EXPECT_EQ(messages.shown[0].text, "Project # does not exist.");
+    EXPECT_EQ(messages.shown[0].arg, gone);
+    EXPECT_EQ(recentCaptions(), QStringList{gone});
+}
+
+TEST_F(FGlavnaTest, RecentMenuFollowsTheList) {
+    start();
+    QStringList paths;
+    for (int i = 1; i <= 6; ++i) {
+        paths << dir.file(QString("docs/p%1.plr").arg(i));
+        makeDatabase(paths.last());
+        ASSERT_TRUE(OpenProject(paths.last()));
+    }
+    EXPECT_EQ(recentCaptions(), (QStringList{paths[5], paths[4], paths[3], paths[2], paths[1]}));
+    window->MenuZadnjeDatoteke_Click(3);  // p4 moves to the head
+    EXPECT_EQ(recentCaptions(), (QStringList{paths[3], paths[5], paths[4], paths[2], paths[1]}));
+    EXPECT_EQ(window->RecentItems()[0]->objectName(), "MenuZadnjeDatoteke1");
+}
+
+TEST_F(FGlavnaTest, TimetableGroupOpensOnItsSelectionPage) {
+    makeDatabase(examplePath());
+    start();
+    RememberedTabs(kTimetableGroup) = {3, 47};
+    window->MenuItem("MenuUrniki")->trigger();
+    auto* page = qobject_cast<PlaceholderPage*>(window->Nav()->CurrentChildForm());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ShownPageId(), 44);
+    EXPECT_EQ(window->HeaderText(), "Time tables");
+    window->MenuItem("MenuNastavitveUrejanje")->trigger();
+    EXPECT_EQ(window->HeaderText(), "Preferences");
+    page = qobject_cast<PlaceholderPage*>(window->Nav()->CurrentChildForm());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ShownPageId(), 5);
+}
+
+TEST_F(FGlavnaTest, QuestionsAnsweredNoCloseNothing) {
+    makeDatabase(examplePath());
+    start();
+    window->ShowGroup(2);
+    QWidget* page = window->Nav()->CurrentChildForm();
+    messages.answers = {kAnswerNo, kAnswerNo};
+    window->MenuNastavitveShranjevanje_Click();
+    window->MenuSkrciDatoteko_Click();
+    int questions = 0;
+    for (const auto& m : messages.shown) questions += m.mode == kMsgQuestion ? 1 : 0;
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(window->Nav()->CurrentChildForm(), page);
+}
+
+TEST_F(FGlavnaTest, CloseIsRefusedDuringTheThirdRoundOrByAPage) {
+    RegisterPageWindow("FInfrastruktura", [](QWidget* parent) { return new StubbornPage(parent); });
+    start();
+    window->ShowGroup(0);
+    SetThirdRoundRunning(true);
+    EXPECT_FALSE(window->close());
+    SetThirdRoundRunning(false);
+    StubbornPage::refuse = true;
+    EXPECT_FALSE(window->close());
+    EXPECT_NE(window->Nav()->CurrentChildForm(), nullptr);
+    StubbornPage::refuse = false;
+    current().arrangementId = 7;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(ReadIniSection("[arrangement]"), QStringList{"7"});
+}
+
+TEST_F(FGlavnaTest, PopUpCommandsReachTheBoard) {
+    RegisterPageWindow("FUrnikRocno", [](QWidget* parent) { return new BoardPage(parent); });
+    BoardPage::received.clear();
+    start();
+    window->MenuItem("PopUpMenuNajdi")->trigger();  // no board loaded: nothing happens
+    EXPECT_TRUE(BoardPage::received.empty());
+    current().timetableId = 3;
+    RememberedTabs(kTimetableGroup) = {3, 47};
+    window->Nav()->ShowTabGroup(kTimetableGroup, "Time tables");
+    window->MenuItem("PopUpMenuNajdi")->trigger();
+    window->MenuItem("PopUpMenuPrekliciVse")->trigger();
+    EXPECT_EQ(BoardPage::received,
+              (std::vector<PopUpCommand>{PopUpCommand::Najdi, PopUpCommand::PrekliciVse}));
+    EXPECT_EQ(window->MenuItem("PopUpMenuKorakNazaj")->text(), "Step back\tEsc");
+}
+
+TEST_F(FGlavnaTest, HelpOpensTheFileWhenItExists) {
+    start();
+    QStringList opened;
+    window->SetHelpViewer([&](const QString& path) {
+        opened << path;
+        return true;
+    });
+    window->MenuVsebinaPomoci_Click();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, "File # does not exist.");
+    QFile help(Paths().helpFilePath);
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    window->MenuVsebinaPomoci_Click();
+    EXPECT_EQ(opened, QStringList{Paths().helpFilePath});
+}
+
+TEST_F(FGlavnaTest, ImportHeaderNamesBothMenuItems) {
+    start();
+    window->MenuProjektUvoz_Click();
+    EXPECT_EQ(window->HeaderText(), "New project  -  Import from...");
+    EXPECT_EQ(window->Nav()->CurrentChildForm()->objectName(), "FUvoz");
+}
+
+}  // namespace
