@@ -1,6 +1,7 @@
 #include "core/TextHelpers.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -77,6 +78,11 @@ QString SafeFileName(const QString& text) {
             case ':':
             case ';':
             case ' ':
+            case '"':
+            case '#':
+            case '%':
+            case '?':
+            case '*':
                 out += '_';
                 break;
             case u'š':
@@ -106,7 +112,7 @@ QString SafeFileName(const QString& text) {
                 out += "Dj";
                 break;
             default:
-                out += ch;
+                out += ch.category() == QChar::Other_Control ? QChar('_') : ch;
         }
     }
     return out;
@@ -217,12 +223,29 @@ bool SplitPath(const QString& path, QString& folder, QString* file) {
     return false;
 }
 
+namespace {
+bool reportWriteProtected(const QString& path) {
+    ShowMessage(kMsgStatusWarning, "File # is write protected.", path);
+    return false;
+}
+}  // namespace
+
 bool OpenOutputFile(const QString& path, QFile& file) {
     if (file.isOpen()) file.close();
     file.setFileName(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return true;
-    ShowMessage(kMsgStatusWarning, "File # is write protected.", path);
-    return false;
+    return reportWriteProtected(path);
+}
+
+bool OpenOutputFile(const QString& path, QSaveFile& file) {
+    if (file.isOpen()) file.cancelWriting();
+    const QFileInfo target(path);
+    // The rename on commit would replace a read-only file; refuse it as opening it would.
+    if (target.isDir() || (target.exists() && !target.isWritable()))
+        return reportWriteProtected(path);
+    file.setFileName(path);
+    if (file.open(QIODevice::WriteOnly)) return true;
+    return reportWriteProtected(path);
 }
 
 std::uint32_t ShadeColour(std::uint32_t colour, int percent) {

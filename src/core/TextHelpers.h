@@ -4,6 +4,7 @@
 // exact results (blanks, rounding, separators).
 
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,8 +14,9 @@ namespace dd::core {
 
 // "code - name"; the code alone when the name is empty or equals the code apart from case.
 QString JoinCodeName(const QVariant& code, const QVariant& name);
-// A text usable as a file name: separators and blanks become "_", the Slovenian and Croatian
-// letters with a caron or stroke are spelled out in ASCII ("š" gives "sh").
+// A text usable as a file name and in a link: separators, blanks, the characters that break a
+// link or a shell pattern (" # % ? *) and control characters become "_"; the Slovenian and
+// Croatian letters with a caron or stroke are spelled out in ASCII ("š" gives "sh").
 QString SafeFileName(const QString& text);
 // Escapes "<" and ">" and maps š, ž, Š and Ž to the characters that the windows-1250 code page
 // writes as the ISO-8859-2 bytes of those letters, so a page written in windows-1250 reads
@@ -45,6 +47,9 @@ bool SplitPath(const QString& path, QString& folder, QString* file = nullptr);
 // Opens path for text output, truncating it. When that fails, warns "File # is write
 // protected." on the status line with the quoted path and returns false.
 bool OpenOutputFile(const QString& path, QFile& file);
+// The same for a file built aside and renamed into place on commit. A target that exists but
+// cannot be written (read-only, a folder) is refused like a file that cannot be created.
+bool OpenOutputFile(const QString& path, QSaveFile& file);
 
 // Colours in the tables' layout (&HBBGGRR).
 constexpr std::uint32_t Rgb(int r, int g, int b) {

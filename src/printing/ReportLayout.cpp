@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/IniFile.h"
 #include "core/MGlavni.h"
 #include "printing/PreviewView.h"
 #include "printing/ReportDocument.h"
@@ -16,7 +17,6 @@ namespace {
 struct EngineState {
     ReportPageState page;
     DrawingSurface* printer = nullptr;
-    std::array<float, 2> magnification = {1.0F, 1.0F};
     PreviewFactory factory;
     PreviewView* preview = nullptr;
 };
@@ -170,11 +170,12 @@ double PrinterScaleHeight() {
     return printer ? printer->scaleHeight() : 0.0;
 }
 
+// The settings file keeps both slots from one run to the next.
 float Magnification(int slot) {
-    return engine().magnification[slot == 1 ? 1 : 0];
+    return core::Settings().magnification[slot == 1 ? 1 : 0];
 }
 void SetMagnification(int slot, float factor) {
-    engine().magnification[slot == 1 ? 1 : 0] = factor;
+    core::Settings().magnification[slot == 1 ? 1 : 0] = factor;
 }
 
 void SetPreviewFactory(PreviewFactory factory) {

@@ -41,7 +41,8 @@ DrawingSurface* ReportPrinter();
 double PrinterScaleWidth();
 double PrinterScaleHeight();
 
-// The zoom factors of the two preview slots (0: single reports, 1: tabular and wide ones).
+// The zoom factors of the two preview slots (0: single reports, 1: tabular and wide ones),
+// kept in the settings file's "[magnification]".
 float Magnification(int slot);
 void SetMagnification(int slot, float factor);
 

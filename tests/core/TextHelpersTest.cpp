@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/MGlavni.h"
@@ -19,6 +20,9 @@ TEST(TextHelpers, SafeFileNameAndHtmlLatin2) {
     EXPECT_EQ(SafeFileName(QString::fromUtf8("a\\b|c<d>e:f;g")), "a_b_c_d_e_f_g");
     EXPECT_EQ(SafeFileName(QString::fromUtf8("žČćđĐŽšč")), "zhChchdjDjZhshch");
     EXPECT_EQ(SafeFileName("plain-name.txt"), "plain-name.txt");
+    // Characters that would break a link or a file name built from data.
+    EXPECT_EQ(SafeFileName(QString::fromUtf8("A\"B#C%D?E*F\tG\x01H")), "A_B_C_D_E_F_G_H");
+
 
     EXPECT_EQ(HtmlLatin2(QString::fromUtf8("<b>šžŠŽ&č</b>")),
               QString("&lt;b&gt;") + QChar(0x0105) + QChar(0x013E) + QChar(0x00A9) + QChar(0x00AE) +
@@ -115,5 +119,45 @@ TEST(TextHelpers, OpenOutputFileWarnsOnTheStatusLine) {
     const QString bad = dir.filePath("missing/out.csv");
     EXPECT_FALSE(OpenOutputFile(bad, f));
     EXPECT_EQ(line.warning, "File  '" + bad + "' is write protected.");
+    SetStatusLine(nullptr);
+}
+
+TEST(TextHelpers, OpenOutputFileBuiltAsideRefusesWhatCannotBeWritten) {
+    struct Line : StatusLineTarget {
+        QStringList warnings;
+        void setStatusText(const QString&) override {}
+        void setStatusWarningText(const QString& t) override { warnings << t; }
+        bool statusTextSet() const override { return false; }
+        void setStatusDataChanged(bool) override {}
+    } line;
+    SetStatusLine(&line);
+    QTemporaryDir dir;
+    const QString readOnly = dir.filePath("locked.csv");
+    {
+        QFile f(readOnly);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+    QSaveFile out;
+    // Permissions do not bind the superuser; the read-only case is checked where they do.
+    if (!QFileInfo(readOnly).isWritable()) {
+        EXPECT_FALSE(OpenOutputFile(readOnly, out));
+        QFile kept(readOnly);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "old");
+        line.warnings.removeLast();
+    }
+    EXPECT_FALSE(OpenOutputFile(dir.path(), out));  // a folder
+    EXPECT_FALSE(OpenOutputFile(dir.filePath("missing/out.csv"), out));
+    EXPECT_EQ(line.warnings.size(), 2);
+
+    // A writable file is replaced only when the new one is committed.
+    const QString target = dir.filePath("out.csv");
+    ASSERT_TRUE(OpenOutputFile(target, out));
+    out.write("new");
+    EXPECT_FALSE(QFile::exists(target));
+    ASSERT_TRUE(out.commit());
+    EXPECT_TRUE(QFile::exists(target));
     SetStatusLine(nullptr);
 }

@@ -55,4 +55,17 @@ QString fromCp1250(const QByteArray& bytes) {
     return QString::fromUtf8(convert(bytes, "WINDOWS-1250", "UTF-8", '?', 1));
 }
 
+bool InCp1250(char32_t codePoint) {
+    if (codePoint < 0x80) return true;
+    // The upper half of the code page, read once; its undefined bytes come back as "?".
+    static const QList<uint> upper = [] {
+        QByteArray bytes;
+        for (int b = 0x80; b <= 0xFF; ++b) bytes.append(static_cast<char>(b));
+        QList<uint> points = fromCp1250(bytes).toUcs4();
+        points.removeAll(uint('?'));
+        return points;
+    }();
+    return upper.contains(static_cast<uint>(codePoint));
+}
+
 }  // namespace dd::text

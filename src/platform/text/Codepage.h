@@ -9,5 +9,7 @@ namespace dd::text {
 
 QByteArray toCp1250(const QString& s);
 QString fromCp1250(const QByteArray& bytes);
+// True when the code page holds the character (every ASCII character does).
+bool InCp1250(char32_t codePoint);
 
 }  // namespace dd::text

@@ -19,3 +19,11 @@ TEST(Codepage, UnmappableCharacterBecomesQuestionMark) {
     EXPECT_EQ(toCp1250(QString::fromUtf8("a€b日c")), QByteArray("a\x80" "b?c"));
     EXPECT_EQ(toCp1250(QString()), QByteArray());
 }
+
+TEST(Codepage, InCp1250TellsWhichCharactersTheCodePageHolds) {
+    for (char32_t held : {U'a', U'?', U'\x7f', U'č', U'Ž', U'€', U'ß', U'„'})
+        EXPECT_TRUE(InCp1250(held)) << static_cast<unsigned>(held);
+    // 0x81 and 0x98 are undefined in the code page; the others lie outside it.
+    for (char32_t missing : {U'\x81', U'\x98', U'日', U'ø', U'Ω', U'\U0001F600'})
+        EXPECT_FALSE(InCp1250(missing)) << static_cast<unsigned>(missing);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// One export file: Windows-1250 text with CR LF at every line end, built aside and renamed
+// into place only when the export has written all of it, so a failure or a crash never
+// leaves half a file where the planner expects a whole one.
+//
+// open() goes through OpenOutputFile, which tells the planner when the file cannot be
+// written; the export then writes nothing. The text is gathered in memory and converted
+// to the code page once on commit(). A failure of the disk on commit throws ExportError,
+// which travels to the handler of the window that started the export. An ExportFile
+// destroyed without commit() leaves the target as it was.
+
+#include <QSaveFile>
+#include <QString>
+#include <stdexcept>
+
+namespace dd::printing {
+
+class ExportError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class ExportFile {
+  public:
+    // False (and reported on the status line) when the file cannot be written.
+    bool open(const QString& path);
+    // text and a line end.
+    void writeLine(const QString& text);
+    // text without a line end.
+    void write(const QString& text);
+    // Writes the file and puts it in place of the target.
+    void commit();
+
+  private:
+    QSaveFile file_;
+    QString text_;
+};
+
+}  // namespace dd::printing

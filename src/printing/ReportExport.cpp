@@ -1,0 +1,300 @@
+#include "printing/ReportExport.h"
+
+#include <QStringList>
+#include <QStringView>
+#include <algorithm>
+
+#include "core/MGlavni.h"
+#include "core/TextHelpers.h"
+#include "platform/text/Codepage.h"
+#include "printing/ExportFile.h"
+#include "printing/ReportDocument.h"
+#include "printing/ReportRowDrawing.h"
+#include "printing/ReportStyles.h"
+
+namespace dd::printing {
+namespace {
+
+const QString kHtmlMeta =
+    QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\">");
+const QString kHtmlStyleLink =
+    QStringLiteral("<LINK href=\"pl.css\" type=text/css rel=stylesheet>");
+const QString kBorderTable = QStringLiteral("<TABLE BORDER=1 Width=0 Class=BorderBackground>");
+const QString kPlainTable = QStringLiteral("<TABLE BORDER=0 Width=0>");
+
+void reportFinished() {
+    core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Export is finished."));
+}
+
+// The item's value as text: numbers without the blanks of the printed form.
+QString itemText(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return QString();
+    return PrintForm(value).measured;
+}
+
+// Characters the code page lacks would turn into "?"; a character reference keeps them.
+QString withCharacterReferences(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (char32_t c : QStringView(text).toUcs4()) {
+        if (text::InCp1250(c))
+            out += QString::fromUcs4(&c, 1);
+        else
+            out += QStringLiteral("&#%1;").arg(static_cast<uint>(c));
+    }
+    return out;
+}
+
+// The HTML text of an item or a link: "&" escaped so that a name with it reads as written.
+QString htmlText(const QVariant& value) {
+    QString text = itemText(value);
+    if (text.isEmpty()) return QStringLiteral("&nbsp;");
+    text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    return withCharacterReferences(core::HtmlLatin2(text));
+}
+
+// XML 1.0 has no place for control characters other than tab, line feed and return.
+QString withoutControls(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') out += c;
+    return out;
+}
+
+void writeHtmlHead(ExportFile& out) {
+    out.writeLine(kHtmlMeta);
+    out.writeLine(kHtmlStyleLink);
+}
+
+void writeHtmlCell(ExportFile& out, const ReportColumn& cell) {
+    out.writeLine(QStringLiteral("<TD valign=top  ") + BoxStyles(cell.BoxStyle).CssClass + ">");
+    out.writeLine(QStringLiteral("<TABLE BORDER=0 Width=100%>"));
+    for (const ReportLine& line : cell.Lines) {
+        out.writeLine(QStringLiteral("<TR ") + LineStyles(line.LineStyle).CssClass + ">");
+        for (const ReportItem& item : line.Items) {
+            const TextStyle& style = TextStyles(item.TextStyle);
+            out.writeLine(QStringLiteral("<TD Nowrap Width=100% ") + " Class = " + style.CssClass +
+                          style.ExtraAttributes + ">" + htmlText(item.Value) + "</TD>");
+        }
+        out.writeLine(QStringLiteral("</TR>"));
+    }
+    out.writeLine(QStringLiteral("</TABLE>"));
+    out.writeLine(QStringLiteral("</TD>"));
+}
+
+void writeHtmlCells(ExportFile& out, const ReportRow& row) {
+    for (const ReportColumn& cell : row.Columns) writeHtmlCell(out, cell);
+}
+
+void writeHtmlBlock(ExportFile& out, const ReportBlock& block) {
+    out.writeLine(block.Border ? kBorderTable : kPlainTable);
+    for (const ReportRow& row : block.Rows) {
+        if (row.NewTable) {
+            out.writeLine(QStringLiteral("</TABLE>"));
+            out.writeLine(row.Border ? kBorderTable : kPlainTable);
+        }
+        out.writeLine(QStringLiteral("<tr>"));
+        writeHtmlCells(out, row);
+        out.writeLine(QStringLiteral("</tr>"));
+    }
+    out.writeLine(QStringLiteral("</table>"));
+    out.writeLine(QStringLiteral("<br>"));
+}
+
+QString linkLine(const QString& file, const QString& text) {
+    return QStringLiteral("<A class=item  href=\"") + file + "\">" + htmlText(text) + "</a><br>";
+}
+
+void writeBlockPage(ExportFile& out, const ReportBlock& block) {
+    for (const char* line : {"<HTML>", "<HEAD>"}) out.writeLine(QString::fromLatin1(line));
+    writeHtmlHead(out);
+    for (const char* line : {"</HEAD>", "<BODY>", "<TABLE BORDER=0 width=650>", "<TR>", "<TD>",
+                             "<TABLE BORDER=0 width=100%>"})
+        out.writeLine(QString::fromLatin1(line));
+    for (const ReportRow& row : block.Rows) {
+        if (row.NewTable) {
+            out.writeLine(QStringLiteral("</TABLE>"));
+            out.writeLine(QStringLiteral("<TABLE BORDER=1 Width=100% Class=BorderBackground>"));
+        }
+        out.writeLine(QStringLiteral("<TR>"));
+        writeHtmlCells(out, row);
+        out.writeLine(QStringLiteral("</TR>"));
+    }
+    for (const char* line : {"</TABLE>", "</TD>", "</TR>", "</TABLE>", "</BODY>", "</HTML>"})
+        out.writeLine(QString::fromLatin1(line));
+}
+
+// Opening and closing the tagged elements of the XML tree; untagged levels write nothing.
+class XmlWriter {
+  public:
+    explicit XmlWriter(ExportFile& out) : out_(out) {}
+
+    void open(const QString& tag) {
+        if (tag.isEmpty()) return;
+        indent_ += 2;
+        out_.writeLine(QString(indent_, QLatin1Char(' ')) + "<" + tag + ">");
+    }
+    void close(const QString& tag) {
+        if (tag.isEmpty()) return;
+        out_.writeLine(QString(indent_, QLatin1Char(' ')) + "</" + tag + ">");
+        indent_ -= 2;
+    }
+    void item(const ReportItem& item) {
+        if (item.XmlTag.isEmpty() || itemText(item.Value).isEmpty()) return;
+        const QString text = withCharacterReferences(withoutControls(XmlEscape(item.Value)));
+        out_.writeLine(QString(indent_ + 2, QLatin1Char(' ')) + "<" + item.XmlTag + ">" + text +
+                       "</" + item.XmlTag + ">");
+    }
+
+  private:
+    ExportFile& out_;
+    int indent_ = 0;
+};
+
+// A field of a CSV line; quoted only when it holds what would split or end it.
+QString csvField(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return QString();
+    QString text = PrintForm(value).written;
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// Item m of line l of the cell, or nullptr.
+const ReportItem* itemAt(const ReportColumn& cell, size_t l, size_t m) {
+    if (l >= cell.Lines.size() || m >= cell.Lines[l].Items.size()) return nullptr;
+    return &cell.Lines[l].Items[m];
+}
+
+// The lines of one row: for every line index and item index that some cell has, one line
+// with a field per cell.
+void appendCsvRow(const ReportRow& row, QStringList& lines) {
+    size_t most = 0;
+    for (const ReportColumn& cell : row.Columns) {
+        size_t items = 0;
+        for (const ReportLine& line : cell.Lines) items += line.Items.size();
+        most = std::max(most, items);
+    }
+    for (size_t l = 0; l < most; ++l) {
+        for (size_t m = 0; m < most; ++m) {
+            bool any = false;
+            QStringList fields;
+            for (const ReportColumn& cell : row.Columns) {
+                const ReportItem* item = itemAt(cell, l, m);
+                any = any || item;
+                fields << (item ? csvField(item->Value) : QString());
+            }
+            if (any) lines << fields.join(QLatin1Char(';'));
+        }
+    }
+}
+
+}  // namespace
+
+QString XmlEscape(const QVariant& value) {
+    QString text = itemText(value);
+    text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    return text;
+}
+
+QString HtmlPageName(const QString& kind, const QString& name, const QString& suffix) {
+    return core::SafeFileName(kind) + "_" + core::SafeFileName(name) + suffix + ".html";
+}
+
+void ExportHtml(const QString& path) {
+    ExportFile out;
+    if (!out.open(path)) return;
+    out.writeLine(QStringLiteral("<HTML><HEAD>"));
+    writeHtmlHead(out);
+    out.writeLine(QStringLiteral("</HEAD>"));
+    out.writeLine(QStringLiteral("<BODY>"));
+    for (const ReportBlock& block : CurrentReport().Blocks) writeHtmlBlock(out, block);
+    out.writeLine(QStringLiteral("</BODY>"));
+    out.writeLine(QStringLiteral("</HTML>"));
+    out.commit();
+    reportFinished();
+}
+
+bool ExportHtmlIndex(const QString& path, const QString& suffix, const QString& kind) {
+    ExportFile out;
+    if (!out.open(path)) return false;
+    out.writeLine(QStringLiteral("<HTML>"));
+    out.writeLine(QStringLiteral("<HEAD>"));
+    writeHtmlHead(out);
+    for (const char* line :
+         {"<base target=\"main\">", "</HEAD>", "<BODY>", "<p align=center>",
+          "<img border=0 src=pl.gif width=32 height=32><br>", "</P>", "<p align=left>"})
+        out.writeLine(QString::fromLatin1(line));
+    for (const ReportBlock& block : CurrentReport().Blocks)
+        if (!block.Name.isEmpty())
+            out.writeLine(linkLine(HtmlPageName(kind, block.Name, suffix), block.Name));
+    out.writeLine(QStringLiteral("<br>"));
+    for (const char* list : {"Teachers", "Subjects", "Rooms"}) {
+        const QString word = QString::fromLatin1(list);
+        out.writeLine(linkLine(core::SafeFileName(word) + ".html", word));
+    }
+    for (const char* line : {"</P>", "</BODY>", "</HTML>"})
+        out.writeLine(QString::fromLatin1(line));
+    out.commit();
+    return true;
+}
+
+bool ExportHtmlPages(const QString& suffix, const QString& folder, const QString& kind) {
+    for (const ReportBlock& block : CurrentReport().Blocks) {
+        if (block.Name.isEmpty()) return false;
+        ExportFile out;
+        if (!out.open(folder + HtmlPageName(kind, block.Name, suffix))) continue;
+        writeBlockPage(out, block);
+        out.commit();
+    }
+    return true;
+}
+
+void ExportXml(const QString& path) {
+    ExportFile out;
+    if (!out.open(path)) return;
+    out.writeLine(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1250\" ?>"));
+    out.writeLine(QStringLiteral("<root>"));
+    XmlWriter xml(out);
+    for (const ReportBlock& block : CurrentReport().Blocks) {
+        xml.open(block.XmlTag);
+        for (const ReportRow& row : block.Rows) {
+            xml.open(row.XmlTag);
+            for (const ReportColumn& cell : row.Columns) {
+                xml.open(cell.XmlTag);
+                for (const ReportLine& line : cell.Lines) {
+                    xml.open(line.XmlTag);
+                    for (const ReportItem& item : line.Items) xml.item(item);
+                    xml.close(line.XmlTag);
+                }
+                xml.close(cell.XmlTag);
+            }
+            xml.close(row.XmlTag);
+        }
+        xml.close(block.XmlTag);
+    }
+    out.writeLine(QStringLiteral("</root>"));
+    out.commit();
+    reportFinished();
+}
+
+void ExportCsv(const QString& path) {
+    ExportFile out;
+    if (!out.open(path)) return;
+    QStringList lines;
+    const std::vector<ReportBlock>& blocks = CurrentReport().Blocks;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        if (b > 0) lines << QString();
+        for (const ReportRow& row : blocks[b].Rows) appendCsvRow(row, lines);
+    }
+    out.write(lines.join(QStringLiteral("\r\n")));
+    out.commit();
+    reportFinished();
+}
+
+}  // namespace dd::printing

@@ -1,0 +1,38 @@
+#pragma once
+// Writing the current report document to files: one HTML page, an XML file, a CSV file, and
+// for the HTML timetable site a menu page and one page per block.
+//
+// The exports walk the same tree as the layout but ignore widths, heights, pages and fonts.
+// HTML carries the structure as nested tables with the class texts of the style tables (the
+// look comes from pl.css beside the pages, which the caller copies); XML writes only what
+// the builders tagged; CSV flattens every row into lines of ";"-separated fields.
+//
+// Every file is Windows-1250 text with CR LF line ends (ExportFile). HTML pages declare
+// ISO-8859-2 and spell š, ž, Š and Ž with the bytes of that code page (HtmlLatin2), so every
+// Slovene letter reads right. A file that cannot be written is reported on the status line
+// and nothing is written; ExportHtml, ExportXml and ExportCsv end with "Export is finished."
+// on the status line, the two site exports report nothing (their caller does).
+
+#include <QString>
+#include <QVariant>
+
+namespace dd::printing {
+
+void ExportHtml(const QString& path);
+void ExportXml(const QString& path);
+void ExportCsv(const QString& path);
+// The menu page of the site: one link per named block, then the lists of teachers, subjects
+// and rooms. False when the file could not be opened.
+bool ExportHtmlIndex(const QString& path, const QString& suffix, const QString& kind);
+// One page per block into folder (which ends with a separator), named as the menu page
+// links it. False at the first block without a name (the pages before it stay); a page
+// that cannot be opened is skipped.
+bool ExportHtmlPages(const QString& suffix, const QString& folder, const QString& kind);
+
+// The value as text with "&", "<" and ">" written as entities.
+QString XmlEscape(const QVariant& value);
+
+// The file a block's page gets, and the link of the menu page to it.
+QString HtmlPageName(const QString& kind, const QString& name, const QString& suffix);
+
+}  // namespace dd::printing

@@ -1,0 +1,285 @@
+#include "printing/ReportTables.h"
+
+#include <QLocale>
+
+#include "core/MBaza.h"
+#include "core/MainWindowState.h"
+#include "core/ProjectFiles.h"
+#include "core/Tables.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/Clock.h"
+#include "printing/ReportDocument.h"
+#include "printing/ReportLayout.h"
+#include "printing/ReportRowDrawing.h"
+#include "printing/ReportStyles.h"
+
+namespace dd::printing {
+namespace {
+
+// Box styles.
+constexpr int kBoxNone = 0;
+constexpr int kBoxPlain = 2;
+constexpr int kBoxHead = 4;
+constexpr int kBoxGroupHead = 5;
+// Text styles.
+constexpr int kTextLeft = 0;
+constexpr int kTextBoldLeft = 1;
+constexpr int kTextCentre = 2;
+constexpr int kTextRight = 4;
+constexpr int kTextTableHead = 13;
+constexpr int kTextSecondHeaderCenter = 17;
+constexpr int kTextFirstHeaderLeft = 19;
+constexpr int kTextFirstHeaderRight = 20;
+constexpr int kTextSecondHeaderLeft = 21;
+
+constexpr int kArrayLineHeight = 240;
+constexpr int kRecordLineHeight = 210;
+constexpr int kListItemsLineHeight = 270;
+constexpr int kGroupSpacing = 180;
+constexpr int kHeaderSideWidth = 7000;
+constexpr int kSchoolLineHeight = 150;
+constexpr int kTitleLineHeight = 300;
+constexpr int kGridFirstWidth = 1650;
+constexpr int kGridDayWidth = 1800;
+constexpr int kWeekdays = 5;
+
+const QString kProgramName = QStringLiteral("DadadeDeziv");
+
+// A value joined to text as the old string operator joined it: numbers without blanks.
+QString valueText(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return QString();
+    return PrintForm(value).measured;
+}
+
+bool isNumeric(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Group keys compare as numbers when both are numbers; the empty start value equals the empty
+// text and 0.
+bool sameKey(const QVariant& previous, const QVariant& key) {
+    if (!previous.isValid() && isNumeric(key)) return key.toDouble() == 0;
+    if (isNumeric(previous) && isNumeric(key)) return previous.toDouble() == key.toDouble();
+    return valueText(previous) == valueText(key);
+}
+
+// One entry of a formats list, or the default when the list is shorter.
+int formatEntry(const QVariantList& formats, int index, int fallback) {
+    if (index >= formats.size()) return fallback;
+    return RoundHalfEven(formats[index].toDouble());
+}
+
+struct ArrayColumns {
+    const ReportArray& data;
+    const QVariantList& formats;
+    int defaultStyle;
+    int defaultWidth;
+
+    int count() const { return static_cast<int>(data.size()); }
+    int rows() const { return data.empty() ? 0 : static_cast<int>(data[0].size()); }
+    int style(int i) const { return formatEntry(formats, 2 * i, defaultStyle); }
+    int width(int i) const { return formatEntry(formats, 2 * i + 1, defaultWidth); }
+    QVariant value(int i, int k) const {
+        const auto& column = data[static_cast<size_t>(i)];
+        return k < static_cast<int>(column.size()) ? column[static_cast<size_t>(k)] : QVariant();
+    }
+    void addCaptions(int first) const {
+        for (int i = first; i < count(); ++i)
+            AddCell(value(i, 0), kBoxHead, kTextCentre, width(i), kArrayLineHeight);
+    }
+    void addDataRow(int first, int k) const {
+        AddRow(0, false, false, false);
+        for (int i = first; i < count(); ++i)
+            AddCell(value(i, k), kBoxPlain, style(i), width(i), kArrayLineHeight);
+    }
+};
+
+void printPlainArray(const ArrayColumns& table) {
+    AddRow(0, true, false, false);
+    table.addCaptions(0);
+    for (int k = 1; k < table.rows(); ++k) table.addDataRow(0, k);
+}
+
+void printGroupedArray(const ArrayColumns& table) {
+    int groupWidth = 0;
+    for (int i = 1; i < table.count(); ++i) groupWidth += table.width(i);
+    QVariant previous;  // empty: equal to "" and 0
+    for (int k = 1; k < table.rows(); ++k) {
+        const QVariant key = table.value(0, k);
+        // Rows of an empty first key have no block to go to unless the caller made one.
+        if (!sameKey(previous, key) || CurrentBlockIndex() < 0) {
+            AddBlock(true, kGroupSpacing, false, 2, QString(), false);
+            AddRow(0, true, false, false);
+            AddCell(valueText(table.value(0, 0)) + valueText(key), kBoxGroupHead, kTextBoldLeft,
+                    groupWidth, kArrayLineHeight);
+            AddRow(0, true, false, false);
+            table.addCaptions(1);
+            previous = key;
+        }
+        table.addDataRow(1, k);
+    }
+}
+
+// A header cell: one line of unpadded items, repeated with the row's first column.
+void addHeaderCell(const QVariant& width, int lineHeight) {
+    AddColumn(kBoxNone, width, true, false);
+    AddLine(lineHeight, 0);
+}
+
+void addHeaderItem(const QVariant& value, int textStyle, const QString& tag = QString()) {
+    AddItem(value, textStyle, false, 0, 0, tag);
+}
+
+}  // namespace
+
+QString PrintDateText() {
+    return QLocale().toString(sys::today(), QStringLiteral("d. MMMM yyyy"));
+}
+
+double HeaderMiddleWidth() {
+    return PrinterScaleWidth() - 14950;
+}
+
+void PrintArrayTable(int defaultStyle, int defaultWidth, const ReportArray& data,
+                     const QVariantList& formats) {
+    const ArrayColumns table{data, formats, defaultStyle, defaultWidth};
+    if (table.count() == 0) return;
+    if (table.width(0) != 0)
+        printPlainArray(table);
+    else
+        printGroupedArray(table);
+}
+
+void PrintRecordsetTable(db::Recordset& rs, int columnCount, const QVariantList& columns) {
+    const auto entry = [&](int index) {
+        return index < columns.size() ? columns[index] : QVariant();
+    };
+    const auto width = [&](int i) { return RoundHalfEven(entry(3 * i + 1).toDouble()); };
+    AddRow(0, true, false, false);
+    for (int i = 0; i < columnCount; ++i)
+        AddCell(entry(3 * i), kBoxHead, kTextTableHead, width(i), kRecordLineHeight);
+    if (!core::HasRecords(rs)) return;
+    if (rs.bof()) rs.moveFirst();
+    for (; !rs.eof(); rs.moveNext()) {
+        AddRow(0, false, false, false);
+        for (int i = 0; i < columnCount; ++i)
+            AddCell(core::FieldText(rs.field(i)), kBoxPlain,
+                    RoundHalfEven(entry(3 * i + 2).toDouble()), width(i), kRecordLineHeight);
+    }
+}
+
+void PrintGroupedList(db::Recordset& rs, const QString& keyCaption, const QString& itemsCaption,
+                      int keyWidth) {
+    const int itemsWidth = RoundHalfEven(PrinterScaleWidth() - 800 - keyWidth);
+    AddRow(0, true, false, false);
+    AddCell(keyCaption, kBoxHead, kTextTableHead, keyWidth, kRecordLineHeight);
+    AddCell(itemsCaption, kBoxHead, kTextTableHead, itemsWidth, kRecordLineHeight);
+    if (!core::HasRecords(rs)) return;
+    if (rs.bof()) rs.moveFirst();
+    const int room = itemsWidth - 2 * CurrentTextPadding();
+    const auto addPending = [](const QString& text) { AddItem(text, kTextLeft, true, 0, 0); };
+    // A flag, not a key text, starts the first row, so that no key can pass for "no row yet".
+    bool first = true;
+    QString previous;
+    QString pending;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString key = valueText(core::FieldText(rs.field(0)));
+        const QString item = valueText(core::FieldText(rs.field(1)));
+        if (first || key != previous) {
+            if (!pending.isEmpty()) addPending(pending);
+            AddRow(0, false, false, false);
+            AddCell(key, kBoxPlain, kTextLeft, keyWidth, kRecordLineHeight);
+            AddColumn(kBoxPlain, itemsWidth, false, false);
+            AddLine(kListItemsLineHeight, 0);
+            pending.clear();
+            previous = key;
+            first = false;
+        }
+        const QString candidate = pending.isEmpty() ? item : pending + ", " + item;
+        if (MeasureTextWidth(candidate, kTextLeft) > room) {
+            addPending(pending);
+            pending = item;
+            AddLine(kListItemsLineHeight, 0);
+        } else {
+            pending = candidate;
+        }
+    }
+    addPending(pending);
+}
+
+void AddSchoolRow(const QString& text) {
+    AddRow(0, false, false, false);
+    addHeaderCell(kHeaderSideWidth, kSchoolLineHeight);
+    addHeaderItem(core::Project().schoolName, kTextFirstHeaderLeft, QStringLiteral("SchoolName"));
+    addHeaderCell(HeaderMiddleWidth(), kSchoolLineHeight);
+    addHeaderItem(text, kTextFirstHeaderRight);
+    addHeaderCell(kHeaderSideWidth, kSchoolLineHeight);
+    addHeaderItem(kProgramName + " " + core::VersionText(), kTextFirstHeaderRight,
+                  QStringLiteral("CreatedBy"));
+}
+
+void AddReportHeader(const QString& reportName, const QString& subtitle, bool noContinuationMarks,
+                     bool newReport, const QString& dateText) {
+    if (newReport) BeginReport(false, noContinuationMarks);
+    AddBlock(true, 0, !newReport, 3, QString(), false);
+    AddSchoolRow(QString());
+    AddRow(0, false, false, false);
+    const int titleStyle = newReport ? kTextSecondHeaderLeft : kTextFirstHeaderLeft;
+    addHeaderCell(kHeaderSideWidth, kTitleLineHeight);
+    addHeaderItem(reportName, titleStyle, QStringLiteral("ReportName"));
+    if (!dateText.isEmpty()) addHeaderItem(dateText, titleStyle, QStringLiteral("Date"));
+    addHeaderCell(HeaderMiddleWidth(), kTitleLineHeight);
+    addHeaderItem(subtitle, kTextSecondHeaderCenter);
+    addHeaderCell(kHeaderSideWidth, kTitleLineHeight);
+    addHeaderItem(PrintDateText(), kTextRight, QStringLiteral("PrintDate"));
+}
+
+void AddTabularHeader(const QString& title, bool noContinuationMarks) {
+    const core::CurrentContext& context = core::current();
+    const QString turnText =
+        context.turnId != 0 ? " - " + QStringLiteral("Turn").toLower() + " " + context.turnLabel
+                            : QString();
+    BeginReport(false, noContinuationMarks);
+    AddBlock(true, 0, false, 3, QString(), false);
+    AddRow(0, false, false, false);
+    addHeaderCell(kHeaderSideWidth, kSchoolLineHeight);
+    addHeaderItem(kProgramName + " " + core::VersionText() + QString(5, QLatin1Char(' ')) +
+                      core::Project().projectFileName + ", " + PrintDateText(),
+                  kTextFirstHeaderLeft);
+    AddRow(0, false, false, false);
+    addHeaderCell(kHeaderSideWidth, kTitleLineHeight);
+    addHeaderItem(title + turnText + QString(8, QLatin1Char(' ')) + core::Project().schoolName,
+                  kTextSecondHeaderLeft);
+}
+
+void AddTimetableHeader(const QString& kindText, const QString& objectName,
+                        const QString& firstCellText, bool newPage, const QString& middleText) {
+    AddBlock(true, 300, newPage, 3, objectName, false);
+    AddSchoolRow(QString());
+    AddRow(0, false, false, false);
+    addHeaderCell(kHeaderSideWidth, kTitleLineHeight);
+    addHeaderItem(kindText + objectName, kTextSecondHeaderLeft);
+    addHeaderCell(HeaderMiddleWidth(), kTitleLineHeight);
+    addHeaderItem(middleText, kTextSecondHeaderCenter);
+    addHeaderCell(kHeaderSideWidth, kTitleLineHeight);
+    addHeaderItem(PrintDateText(), kTextRight);
+    // The grid head: repeated on continuation pages and opening its own table in HTML.
+    AddRow(0, true, true, false);
+    AddColumn(kBoxHead, kGridFirstWidth, true, false);
+    AddLine(kArrayLineHeight, 0);
+    AddItem(firstCellText, kTextTableHead, true, 0, 0);
+    for (int day = 1; day <= kWeekdays; ++day)
+        AddCell(core::DayNames(day), kBoxHead, kTextTableHead, kGridDayWidth, kRecordLineHeight);
+}
+
+}  // namespace dd::printing

@@ -1,0 +1,55 @@
+#pragma once
+// The ready-made parts most reports are built from: tables from an array, from a recordset
+// and as a two-column list with wrapped items; the standard report header, the two-line head
+// of the tabular timetables, the head of one individual timetable, and the school row they
+// share. All of them append to the current document with the builders of ReportDocument.h.
+//
+// Widths are twips; the middle cells of the headers take the printable width less the two
+// outer cells of 7000 and the margins (ScaleWidth - 14950), which on a narrow printer is
+// negative: the layout draws such a cell as it is, and so do these builders.
+//
+// The builders check nothing: the tables need a current block (a header or AddBlock before
+// them), except the grouped array table, which starts its own blocks.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <vector>
+
+namespace dd::db {
+class Recordset;
+}
+
+namespace dd::printing {
+
+// A table given as data[column][row]; row 0 holds the column captions.
+using ReportArray = std::vector<std::vector<QVariant>>;
+
+// formats holds the text style and the width of each column (2i and 2i + 1); a missing
+// entry takes defaultStyle or defaultWidth. A first column of width 0 is the group key of a
+// grouped table: every new key starts a block of its own led by a caption row and the
+// column captions.
+void PrintArrayTable(int defaultStyle, int defaultWidth, const ReportArray& data,
+                     const QVariantList& formats);
+// columns holds caption, width and text style of each shown column (3i to 3i + 2); column i
+// shows field i. Rows from the current record to the end; the recordset is left at its end.
+void PrintRecordsetTable(db::Recordset& rs, int columnCount, const QVariantList& columns);
+// Field 0 the key, field 1 one item; records of one key follow each other. Each key gets a
+// row whose items cell holds its items joined with ", ", wrapped at the cell's width.
+void PrintGroupedList(db::Recordset& rs, const QString& keyCaption, const QString& itemsCaption,
+                      int keyWidth);
+
+void AddSchoolRow(const QString& text);
+void AddReportHeader(const QString& reportName, const QString& subtitle, bool noContinuationMarks,
+                     bool newReport, const QString& dateText);
+void AddTabularHeader(const QString& title, bool noContinuationMarks);
+void AddTimetableHeader(const QString& kindText, const QString& objectName,
+                        const QString& firstCellText, bool newPage, const QString& middleText);
+
+// Today as the reports print it: "d. mmmm yyyy" with the month's full name in the system
+// language.
+QString PrintDateText();
+// The width of the middle cell of the header rows.
+double HeaderMiddleWidth();
+
+}  // namespace dd::printing

@@ -1,0 +1,242 @@
+// The exports of the current document: HTML page, menu page and pages per block, XML and
+// CSV, as files of Windows-1250 text with CR LF line ends.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/text/Codepage.h"
+#include "printing/ReportExport.h"
+#include "printing/ReportFixture.h"
+
+namespace dd::printing::test {
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file's lines (split at CR LF, so a lone LF would stay inside a line).
+QStringList readLines(const QString& path) {
+    return text::fromCp1250(readBytes(path)).split(QStringLiteral("\r\n"));
+}
+
+// One block of one row per entry; every cell a line of the given items.
+void addItemRow(const QList<QVariant>& items, const QString& itemTag = QString()) {
+    AddRow(0, false, false, false);
+    AddColumn(2, 2000, false, false);
+    AddLine(240, 0);
+    for (const QVariant& v : items) AddItem(v, 0, true, 0, 0, itemTag);
+}
+
+class ReportExportTest : public ReportFixture {
+  protected:
+    QString file(const QString& name) const { return dir.filePath(name); }
+    bool finishedShown() const { return messages.texts.contains("Export is finished."); }
+    QTemporaryDir dir;
+};
+
+TEST_F(ReportExportTest, HtmlPageWritesHeadBlocksAndCellsAsNestedTables) {
+    AddBlock(false, 0, false, -1, "", true);
+    AddRow(0, false, false, false);
+    AddCell("Ana", 2, 0, 2000, 240);
+    AddRow(0, false, true, false);  // a new table without a border
+    AddCell(QString(), 0, 12, 1000, 240);
+    ExportHtml(file("r.html"));
+
+    const QByteArray bytes = readBytes(file("r.html"));
+    EXPECT_TRUE(bytes.endsWith("</HTML>\r\n"));
+    EXPECT_FALSE(bytes.contains("\n\n"));
+    const QStringList expected = {
+        "<HTML><HEAD>",
+        R"(<meta http-equiv="Content-Type" content="text/html; charset=iso-8859-2">)",
+        R"(<LINK href="pl.css" type=text/css rel=stylesheet>)",
+        "</HEAD>",
+        "<BODY>",
+        "<TABLE BORDER=1 Width=0 Class=BorderBackground>",
+        "<tr>",
+        "<TD valign=top   Class=NormalBackground >",
+        "<TABLE BORDER=0 Width=100%>",
+        "<TR >",
+        "<TD Nowrap Width=100%  Class = TextLeft>Ana</TD>",
+        "</TR>",
+        "</TABLE>",
+        "</TD>",
+        "</tr>",
+        "</TABLE>",
+        "<TABLE BORDER=0 Width=0>",
+        "<tr>",
+        "<TD valign=top  >",
+        "<TABLE BORDER=0 Width=100%>",
+        "<TR >",
+        "<TD Nowrap Width=100%  Class = Turn ColSpan = 2 >&nbsp;</TD>",
+        "</TR>",
+        "</TABLE>",
+        "</TD>",
+        "</tr>",
+        "</table>",
+        "<br>",
+        "</BODY>",
+        "</HTML>",
+        "",
+    };
+    EXPECT_EQ(readLines(file("r.html")), expected);
+    EXPECT_EQ(messages.modes.last(), core::kMsgStatusWarning);
+    EXPECT_EQ(messages.texts.last(), "Export is finished.");
+}
+
+TEST_F(ReportExportTest, HtmlAndXmlTextsAreEscapedAndKeepEveryCharacter) {
+    AddBlock(false, 0, false, -1, "", false);
+    const QString odd = QString::fromUtf8("A & B <1>");
+    const QString letters = QString::fromUtf8("šŽ č 日");
+    addItemRow({odd, letters, QString("x\x01y"), 0, QString()}, "V");
+    ExportHtml(file("r.html"));
+    ExportXml(file("r.xml"));
+
+    const QByteArray html = readBytes(file("r.html"));
+    EXPECT_TRUE(html.contains(">A &amp; B &lt;1&gt;</TD>"));
+    // š and Ž as the ISO-8859-2 bytes, č as itself, the rest as a character reference.
+    EXPECT_TRUE(html.contains(">\xB9\xAE \xE8 &#26085;</TD>")) << html.toStdString();
+    EXPECT_TRUE(html.contains(">&nbsp;</TD>"));
+
+    const QStringList xml = readLines(file("r.xml"));
+    const QStringList expected = {
+        R"(<?xml version="1.0" encoding="windows-1250" ?>)",
+        "<root>",
+        "  <V>A &amp; B &lt;1&gt;</V>",
+        QString::fromUtf8("  <V>šŽ č &#26085;</V>"),
+        "  <V>xy</V>",
+        "  <V>0</V>",
+        "</root>",
+        "",
+    };
+    EXPECT_EQ(xml, expected);
+}
+
+TEST_F(ReportExportTest, XmlWritesOnlyTaggedLevelsIndentedByTheirDepth) {
+    AddBlock(false, 0, false, -1, "", false);
+    addItemRow({"MAT"});
+    ExportXml(file("plain.xml"));
+    EXPECT_EQ(readLines(file("plain.xml")).size(), 4);  // three lines and the last line end
+
+    BeginReport(false, false);
+    AddBlock(false, 0, false, -1, "", false, "Teacher");
+    AddRow(0, false, false, false, "Day");
+    AddColumn(2, 2000, false, false);  // untagged cell and line
+    AddLine(240, 0);
+    AddItem("MAT", 0, true, 0, 0, "Subject");
+    AddItem(7, 0, true, 0, 0, "Hours");
+    ExportXml(file("tagged.xml"));
+    const QStringList expected = {
+        R"(<?xml version="1.0" encoding="windows-1250" ?>)",
+        "<root>",
+        "  <Teacher>",
+        "    <Day>",
+        "      <Subject>MAT</Subject>",
+        "      <Hours>7</Hours>",
+        "    </Day>",
+        "  </Teacher>",
+        "</root>",
+        "",
+    };
+    EXPECT_EQ(readLines(file("tagged.xml")), expected);
+}
+
+TEST_F(ReportExportTest, CsvFlattensRowsByLineAndItemIndex) {
+    AddBlock(false, 0, false, -1, "", false);
+    AddRow(0, false, false, false);
+    AddColumn(2, 2000, false, false);
+    AddLine(240, 0);
+    AddItem("a1", 0, true, 0, 0);
+    AddItem("a2", 0, true, 0, 0);
+    AddLine(240, 0);
+    AddItem("a3", 0, true, 0, 0);
+    AddCell("b1", 2, 0, 2000, 240);
+    AddBlock(false, 0, false, -1, "", false);
+    addItemRow({5, -2.5});
+    AddBlock(false, 0, false, -1, "", false);
+    addItemRow({"x;y", "say \"hi\"", "two\nlines", "plain"});
+    ExportCsv(file("r.csv"));
+    EXPECT_EQ(readBytes(file("r.csv")),
+              "a1;b1\r\na2;\r\na3;\r\n"
+              "\r\n"
+              " 5 \r\n-2.5 \r\n"
+              "\r\n"
+              "\"x;y\"\r\n\"say \"\"hi\"\"\"\r\n\"two\nlines\"\r\nplain");
+    EXPECT_TRUE(finishedShown());
+}
+
+TEST_F(ReportExportTest, AFileThatCannotBeWrittenIsReportedAndNothingIsWritten) {
+    AddBlock(false, 0, false, -1, "", false);
+    addItemRow({"a"});
+    const QString missing = file("missing/r.csv");
+    ExportCsv(missing);
+    ExportXml(file("missing/r.xml"));
+    ExportHtml(dir.path());  // a folder
+    EXPECT_EQ(messages.texts, QStringList(3, "File # is write protected."));
+    EXPECT_EQ(messages.args.first(), missing);
+    EXPECT_FALSE(finishedShown());
+    EXPECT_FALSE(ExportHtmlIndex(file("missing/index.html"), "", "Teacher"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(ReportExportTest, MenuPageLinksEveryNamedBlockToItsPage) {
+    AddBlock(false, 0, false, -1, "Block One", false);
+    addItemRow({"a"});
+    AddBlock(false, 0, false, -1, "", false);
+    AddBlock(false, 0, false, -1, QString::fromUtf8("Žan & \"Co\""), false);
+    ASSERT_TRUE(ExportHtmlIndex(file("menu.html"), "_A_B_I", "Teacher"));
+    const QStringList lines = readLines(file("menu.html"));
+    const QStringList links = lines.filter("<A class=item");
+    const QStringList expected = {
+        R"(<A class=item  href="Teacher_Block_One_A_B_I.html">Block One</a><br>)",
+        QString::fromUtf8(
+            R"(<A class=item  href="Teacher_Zhan_&__Co__A_B_I.html">®an &amp; "Co"</a><br>)"),
+        R"(<A class=item  href="Teachers.html">Teachers</a><br>)",
+        R"(<A class=item  href="Subjects.html">Subjects</a><br>)",
+        R"(<A class=item  href="Rooms.html">Rooms</a><br>)",
+    };
+    EXPECT_EQ(links, expected);
+    EXPECT_EQ(
+        lines.mid(0, 5),
+        QStringList({"<HTML>", "<HEAD>",
+                     R"(<meta http-equiv="Content-Type" content="text/html; charset=iso-8859-2">)",
+                     R"(<LINK href="pl.css" type=text/css rel=stylesheet>)",
+                     R"(<base target="main">)"}));
+    EXPECT_EQ(lines.indexOf("<br>"), lines.indexOf(expected[2]) - 1);
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(ReportExportTest, PagesPerBlockStopAtTheFirstUnnamedBlockAndSkipUnopenableOnes) {
+    const QString folder = dir.path() + "/";
+    QDir(dir.path()).mkdir("Teacher_Busy_A.html");  // cannot be written: skipped
+    AddBlock(false, 0, false, -1, "Block One", true);
+    addItemRow({"a"});
+    AddRow(0, false, true, false);
+    AddCell("b", 2, 0, 2000, 240);
+    AddBlock(false, 0, false, -1, "Busy", false);
+    AddBlock(false, 0, false, -1, "Two", false);
+    AddBlock(false, 0, false, -1, "", false);
+    AddBlock(false, 0, false, -1, "Four", false);
+    EXPECT_FALSE(ExportHtmlPages("_A", folder, "Teacher"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({"Teacher_Block_One_A.html", "Teacher_Two_A.html"}));
+
+    const QStringList page = readLines(file("Teacher_Block_One_A.html"));
+    EXPECT_EQ(page.mid(5, 5), QStringList({"<BODY>", "<TABLE BORDER=0 width=650>", "<TR>", "<TD>",
+                                           "<TABLE BORDER=0 width=100%>"}));
+    const int second = page.indexOf("<TABLE BORDER=1 Width=100% Class=BorderBackground>");
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(page[second - 1], "</TABLE>");
+    EXPECT_EQ(page.mid(page.size() - 7),
+              QStringList({"</TABLE>", "</TD>", "</TR>", "</TABLE>", "</BODY>", "</HTML>", ""}));
+
+    BeginReport(false, false);
+    AddBlock(false, 0, false, -1, "Only", false);
+    EXPECT_TRUE(ExportHtmlPages("", folder, "Room"));
+    EXPECT_TRUE(QFile::exists(file("Room_Only.html")));
+}
+
+}  // namespace
+}  // namespace dd::printing::test
