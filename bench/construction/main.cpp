@@ -1,24 +1,33 @@
 // The automatic construction, timed round by round.
 //
-//   bench_construction [benchmark flags] [--sizes small,medium,large] [--seed N] [--copy]
-//   bench_construction [benchmark flags] --project FILE [--arrangement N] [--timetable N]
-//                      [--turn N] [--seed N] [--copy]
+//   bench_construction [--sizes small,medium,large] [--scale 2,4,8] [--seed N]
+//                      [--budget SECONDS] [--brake] [--copy]
+//   bench_construction --project FILE [--arrangement N] [--timetable N] [--turn N]
+//                      [--seed N] [--budget SECONDS] [--brake] [--copy]
 //
-// Without --project it writes the example schools and constructs each of them; with it, any
-// project (on a copy of the file: the first arrangement, its first timetable and the first
-// real turn unless given). Each round is timed on its own, the earlier rounds being run
-// untimed first; the counter "share" is the percentage constructed after the round.
-// --copy adds round three with the model copied at every step instead of the undo log, and
-// checks that both give the same timetable. A summary table follows the benchmark output.
+// Without --project it writes the example schools (--scale N adds the large school with N
+// times its grades; given alone, only the scaled schools are measured) and constructs each
+// of them once; with it, any project (on a copy of the file: the first arrangement, its
+// first timetable and the first real turn unless given). One construction a school, on one
+// model: the preparation, then rounds one, two and three, each timed once. Every line shows
+// the wall time, the processor time of the process (the machine may be shared), the share
+// placed after the round and the passes of round three; the last line of a school is the
+// whole construction and the process's peak memory so far.
+// --budget stops round three after that many seconds, as the Finish key would.
+// --brake turns on the building brake. --copy constructs once more with round three
+// copying the model at every step instead of keeping its undo log, and checks that both
+// give the same timetable.
 
-#include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <map>
+#include <ctime>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "examples/ExampleSchool.h"
 #include "platform/db/Connection.h"
@@ -43,135 +52,141 @@ struct Target {
 
 struct Settings {
     std::uint64_t Seed = 1;
+    double BudgetSeconds = 0;  // 0: round three runs until it ends by itself
+    bool Brake = false;
     bool Copy = false;
-    QTemporaryDir Folder;
-    std::vector<Target> Targets;
 };
 
-Settings& settings() {
-    static Settings s;
-    return s;
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
+
+double PeakMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Stops round three once its budget is spent, the way the Finish key does.
+class BudgetSink : public dd::timetable::ConstructionSink {
+  public:
+    BudgetSink(double seconds) : budgetMs_(static_cast<qint64>(seconds * 1000.0)) {}
+    void Attach(Construction* engine) { engine_ = engine; }
+    void ThirdRoundStarted() override { startedMs_ = dd::sys::monotonicMs(); }
+    void ThirdRoundEnded() override { startedMs_ = -1; }
+    void Yield() override {
+        if (budgetMs_ <= 0 || startedMs_ < 0 || !engine_) return;
+        if (dd::sys::monotonicMs() - startedMs_ >= budgetMs_) engine_->Stop();
+    }
+
+  private:
+    qint64 budgetMs_;
+    qint64 startedMs_ = -1;
+    Construction* engine_ = nullptr;
+};
 
 // One construction on a fresh copy of a target's file.
-struct Run {
-    QString Path;
-    dd::db::Connection Conn;
-    TimetableModel Model;
-    std::unique_ptr<Construction> Engine;
-
-    Run(const Target& target, int copyNumber, ThirdRoundRestore restore) {
-        Path = settings().Folder.filePath(
-            QString("%1-%2.plr").arg(target.Name.c_str()).arg(copyNumber));
-        QFile::remove(Path);
-        QFile::copy(target.Path, Path);
-        Conn.open(Path);
+class Run {
+  public:
+    Run(const Target& target, const QString& folder, const Settings& s, ThirdRoundRestore restore)
+        : path_(folder + "/run-" + QString::fromStdString(target.Name) + ".plr"),
+          sink_(s.BudgetSeconds) {
+        QFile::remove(path_);
+        QFile::copy(target.Path, path_);
+        conn_.open(path_);
         ConstructionOptions options;
-        options.Seed = settings().Seed;
+        options.Seed = s.Seed;
         options.Restore = restore;
-        Engine = std::make_unique<Construction>(Conn, Model, target.ArrangementId,
-                                                target.TimetableId, target.TurnId, options);
-        Engine->Prepare();
-        Engine->Begin();
+        options.BuildingBrake = s.Brake;
+        options.UseGeneralRooms = true;
+        options.ContinueUntilStopped = true;
+        engine_ =
+            std::make_unique<Construction>(conn_, model_, target.ArrangementId, target.TimetableId,
+                                           target.TurnId, options, &sink_);
+        sink_.Attach(engine_.get());
     }
     ~Run() {
-        Engine.reset();
-        Conn.close();
-        QFile::remove(Path);
+        engine_.reset();
+        conn_.close();
+        QFile::remove(path_);
     }
+    Construction& Engine() { return *engine_; }
     double Share() const {
-        const int total = Engine->TotalHours();
-        return total > 0 ? 100.0 * Engine->Placed() / total : 0.0;
+        const int total = engine_->TotalHours();
+        return total > 0 ? 100.0 * engine_->Placed() / total : 0.0;
     }
+    // The lessons on the timetable as (block, day, period, rooms...).
+    std::vector<std::vector<int>> Lessons() const {
+        std::vector<std::vector<int>> lessons;
+        const auto& termini = model_.ModelTermini;
+        for (int i = 1; i <= termini.Last(); ++i) {
+            if (termini[i].Day == 0) continue;
+            std::vector<int> lesson{termini[i].Block, termini[i].Day, termini[i].Period};
+            for (const auto& row : termini[i].Rows) lesson.push_back(row.Room);
+            lessons.push_back(std::move(lesson));
+        }
+        return lessons;
+    }
+
+  private:
+    QString path_;
+    dd::db::Connection conn_;
+    TimetableModel model_;
+    BudgetSink sink_;
+    std::unique_ptr<Construction> engine_;
 };
 
-struct Figure {
-    double Ms = 0;
-    double Share = 0;
-    int Passes = 0;
-};
-std::map<std::string, Figure>& figures() {
-    static std::map<std::string, Figure> f;
-    return f;
+void PrintHeader() {
+    std::printf("%-16s %-20s %10s %10s %13s %8s %7s %9s\n", "school", "round", "wall (ms)",
+                "cpu (ms)", "placed", "share", "passes", "peak MiB");
 }
 
-int copies = 0;
-
-void Record(benchmark::State& state, const std::string& key, const Run& run, qint64 started) {
-    Figure& f = figures()[key];
-    f.Ms = static_cast<double>(dd::sys::monotonicMs() - started);
-    f.Share = run.Share();
-    f.Passes = run.Engine->Passes();
-    state.counters["share"] = f.Share;
-    state.counters["placed"] = run.Engine->Placed();
-    state.counters["total"] = run.Engine->TotalHours();
+void PrintLine(const std::string& school, const char* round, double wallMs, double cpuMs,
+               Run& run) {
+    Construction& c = run.Engine();
+    const std::string placed = std::to_string(c.Placed()) + "/" + std::to_string(c.TotalHours());
+    std::printf("%-16s %-20s %10.1f %10.1f %13s %7.2f%% %7d %9.1f\n", school.c_str(), round, wallMs,
+                cpuMs, placed.c_str(), run.Share(), c.Passes(), PeakMiB());
+    std::fflush(stdout);
 }
 
-void RoundOne(benchmark::State& state, const Target& target) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        Run run(target, ++copies, ThirdRoundRestore::UndoLog);
-        state.ResumeTiming();
-        const qint64 started = dd::sys::monotonicMs();
-        run.Engine->SestaviUrnik();
-        state.PauseTiming();
-        Record(state, target.Name + " round 1", run, started);
-        state.ResumeTiming();
-    }
+// Times fn once and prints its line.
+template <class Fn>
+void Timed(const std::string& school, const char* round, Run& run, Fn fn, double* wallSum,
+           double* cpuSum) {
+    const qint64 wall = dd::sys::monotonicMs();
+    const double cpu = CpuMs();
+    fn();
+    const double wallMs = static_cast<double>(dd::sys::monotonicMs() - wall);
+    const double cpuMs = CpuMs() - cpu;
+    if (wallSum) *wallSum += wallMs;
+    if (cpuSum) *cpuSum += cpuMs;
+    PrintLine(school, round, wallMs, cpuMs, run);
 }
 
-void RoundTwo(benchmark::State& state, const Target& target) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        Run run(target, ++copies, ThirdRoundRestore::UndoLog);
-        run.Engine->SestaviUrnik();
-        state.ResumeTiming();
-        const qint64 started = dd::sys::monotonicMs();
-        run.Engine->UseGeneralRooms();
-        state.PauseTiming();
-        Record(state, target.Name + " round 2", run, started);
-        state.ResumeTiming();
-    }
-}
-
-// Round three after rounds one and two; returns the lessons as (block, day, period, rooms).
-std::vector<std::vector<int>> RoundThreeOnce(benchmark::State* state, const Target& target,
-                                             ThirdRoundRestore restore, const std::string& key) {
-    Run run(target, ++copies, restore);
-    run.Engine->SestaviUrnik();
-    run.Engine->UseGeneralRooms();
-    if (state) state->ResumeTiming();
-    const qint64 started = dd::sys::monotonicMs();
-    run.Engine->RunThirdRound();
-    if (state) {
-        state->PauseTiming();
-        Record(*state, key, run, started);
-        state->counters["passes"] = run.Engine->Passes();
-    }
-    std::vector<std::vector<int>> lessons;
-    const auto& termini = run.Model.ModelTermini;
-    for (int i = 1; i <= termini.Last(); ++i) {
-        if (termini[i].Day == 0) continue;
-        std::vector<int> lesson{termini[i].Block, termini[i].Day, termini[i].Period};
-        for (const auto& row : termini[i].Rows) lesson.push_back(row.Room);
-        lessons.push_back(std::move(lesson));
-    }
-    return lessons;
-}
-
-std::map<std::string, std::vector<std::vector<int>>>& timetables() {
-    static std::map<std::string, std::vector<std::vector<int>>> t;
-    return t;
-}
-
-void RoundThree(benchmark::State& state, const Target& target, ThirdRoundRestore restore) {
+// Prepares and runs the three rounds; returns the timetable made.
+std::vector<std::vector<int>> Construct(const Target& t, const QString& folder, const Settings& s,
+                                        ThirdRoundRestore restore) {
+    Run run(t, folder, s, restore);
+    Construction& c = run.Engine();
+    const std::string name = t.Name;
     const bool copying = restore == ThirdRoundRestore::CopyModel;
-    const std::string key = target.Name + (copying ? " round 3 (copying)" : " round 3");
-    for (auto _ : state) {
-        state.PauseTiming();
-        timetables()[key] = RoundThreeOnce(&state, target, restore, key);
-        state.ResumeTiming();
-    }
+    double wall = 0;
+    double cpu = 0;
+    Timed(
+        name, "prepare", run, [&] { c.Prepare(); }, nullptr, nullptr);
+    c.Begin();
+    Timed(
+        name, "round 1", run, [&] { c.SestaviUrnik(); }, &wall, &cpu);
+    Timed(
+        name, "round 2", run, [&] { c.UseGeneralRooms(); }, &wall, &cpu);
+    Timed(
+        name, copying ? "round 3 (copying)" : "round 3", run, [&] { c.RunThirdRound(); }, &wall,
+        &cpu);
+    PrintLine(name, "construction", wall, cpu, run);
+    return run.Lessons();
 }
 
 int FirstId(dd::db::Connection& conn, const QString& sql, const QVariantList& params = {}) {
@@ -196,34 +211,21 @@ void ResolveIds(Target& target) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: bench_construction [--sizes small,medium,large] [--seed N] [--copy]\n"
+                 "usage: bench_construction [--sizes small,medium,large] [--scale N,...] "
+                 "[--seed N] [--budget SECONDS] [--brake] [--copy]\n"
                  "       bench_construction --project FILE [--arrangement N] [--timetable N] "
-                 "[--turn N] [--seed N] [--copy]\n");
+                 "[--turn N] [--seed N] [--budget SECONDS] [--brake] [--copy]\n");
     return 2;
-}
-
-void PrintSummary() {
-    std::printf("\n%-34s %12s %10s %8s\n", "school and round", "time (ms)", "share (%)", "passes");
-    for (const auto& [key, f] : figures()) {
-        std::printf("%-34s %12.0f %10.2f %8d\n", key.c_str(), f.Ms, f.Share, f.Passes);
-    }
-    for (const Target& t : settings().Targets) {
-        const auto undo = timetables().find(t.Name + " round 3");
-        const auto copy = timetables().find(t.Name + " round 3 (copying)");
-        if (undo == timetables().end() || copy == timetables().end()) continue;
-        std::printf("%s: undo log and copying give %s timetables\n", t.Name.c_str(),
-                    undo->second == copy->second ? "the same" : "DIFFERENT");
-    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    Settings& s = settings();
-    QStringList sizes{"small", "medium", "large"};
+    Settings s;
+    QStringList sizes;
+    QList<int> scales;
     Target project;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -231,76 +233,84 @@ int main(int argc, char** argv) {
             s.Copy = true;
             continue;
         }
+        if (a == "--brake") {
+            s.Brake = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return Usage();
         const QString value = args[++i];
+        bool ok = true;
         if (a == "--sizes") {
             sizes = value.split(',', Qt::SkipEmptyParts);
+        } else if (a == "--scale") {
+            for (const QString& n : value.split(',', Qt::SkipEmptyParts)) {
+                const int scale = n.toInt(&ok);
+                if (!ok || scale < 1) return Usage();
+                scales.push_back(scale);
+            }
         } else if (a == "--seed") {
-            s.Seed = value.toULongLong();
+            s.Seed = value.toULongLong(&ok);
+        } else if (a == "--budget") {
+            s.BudgetSeconds = value.toDouble(&ok);
         } else if (a == "--project") {
             project.Path = value;
             project.Name = "project";
         } else if (a == "--arrangement") {
-            project.ArrangementId = value.toInt();
+            project.ArrangementId = value.toInt(&ok);
         } else if (a == "--timetable") {
-            project.TimetableId = value.toInt();
+            project.TimetableId = value.toInt(&ok);
         } else if (a == "--turn") {
-            project.TurnId = value.toInt();
+            project.TurnId = value.toInt(&ok);
         } else {
             return Usage();
         }
+        if (!ok) return Usage();
     }
+    if (sizes.isEmpty() && scales.isEmpty()) sizes = QStringList{"small", "medium", "large"};
 
+    QTemporaryDir folder;
+    std::vector<Target> targets;
     try {
         if (!project.Path.isEmpty()) {
             if (!QFile::exists(project.Path)) {
                 std::fprintf(stderr, "%s does not exist\n", qPrintable(project.Path));
                 return 1;
             }
-            s.Targets.push_back(project);
+            targets.push_back(project);
         } else {
+            const auto add = [&](dd::examples::SchoolSize size, int scale) {
+                Target t;
+                t.Name = dd::examples::SizeName(size).toStdString();
+                if (scale > 1) t.Name += " x" + std::to_string(scale);
+                t.Path = folder.filePath(QString::fromStdString(t.Name) + ".plr");
+                dd::examples::CreateExampleProject(t.Path, size, s.Seed, scale);
+                targets.push_back(t);
+            };
             for (const QString& name : sizes) {
                 dd::examples::SchoolSize size;
                 if (!dd::examples::ParseSize(name, size)) return Usage();
-                Target t;
-                t.Name = name.toStdString();
-                t.Path = s.Folder.filePath(name + ".plr");
-                dd::examples::CreateExampleProject(t.Path, size, s.Seed);
-                s.Targets.push_back(t);
+                add(size, 1);
             }
+            for (int scale : scales) add(dd::examples::SchoolSize::Large, scale);
         }
-        for (Target& t : s.Targets) ResolveIds(t);
-    } catch (const dd::db::DbError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
+        for (Target& t : targets) ResolveIds(t);
 
-    for (const Target& t : s.Targets) {
-        benchmark::RegisterBenchmark((t.Name + "/round1").c_str(), RoundOne, t)
-            ->Unit(benchmark::kMillisecond);
-        // Round two takes a millisecond after a round one that it cannot time: left to
-        // choose, the library would repeat that untimed round one a thousand times.
-        benchmark::RegisterBenchmark((t.Name + "/round2").c_str(), RoundTwo, t)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(10);
-        benchmark::RegisterBenchmark((t.Name + "/round3").c_str(), RoundThree, t,
-                                     ThirdRoundRestore::UndoLog)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-        if (s.Copy) {
-            benchmark::RegisterBenchmark((t.Name + "/round3-copying").c_str(), RoundThree, t,
-                                         ThirdRoundRestore::CopyModel)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
+        std::printf("seed %llu%s%s\n", static_cast<unsigned long long>(s.Seed),
+                    s.Brake ? ", building brake" : "",
+                    s.BudgetSeconds > 0
+                        ? (", round three budget " + std::to_string(s.BudgetSeconds) + " s").c_str()
+                        : "");
+        PrintHeader();
+        for (const Target& t : targets) {
+            const auto undo = Construct(t, folder.path(), s, ThirdRoundRestore::UndoLog);
+            if (!s.Copy) continue;
+            const auto copy = Construct(t, folder.path(), s, ThirdRoundRestore::CopyModel);
+            std::printf("%s: undo log and copying give %s timetables\n", t.Name.c_str(),
+                        undo == copy ? "the same" : "DIFFERENT");
         }
-    }
-    try {
-        benchmark::RunSpecifiedBenchmarks();
     } catch (const dd::db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
-    benchmark::Shutdown();
-    PrintSummary();
     return 0;
 }

@@ -88,8 +88,14 @@ int Ceil(int a, int b) {
 
 class Writer {
   public:
-    Writer(dd::db::Connection& conn, SchoolSize size, std::uint64_t seed)
-        : conn_(conn), size_(size), dice_(seed), layout_(LayoutOf(size)) {}
+    Writer(dd::db::Connection& conn, SchoolSize size, std::uint64_t seed, int scale)
+        : conn_(conn),
+          size_(size),
+          scale_(std::max(1, scale)),
+          dice_(seed),
+          layout_(LayoutOf(size)) {
+        layout_.Grades *= scale_;
+    }
 
     ExampleIds Write();
 
@@ -114,6 +120,7 @@ class Writer {
 
     dd::db::Connection& conn_;
     SchoolSize size_;
+    int scale_;
     Dice dice_;
     Layout layout_;
     int units_ = 0;
@@ -142,7 +149,8 @@ ExampleIds Writer::Write() {
     Exec("DELETE FROM INI WHERE ATRIBUT = ?", {QString::fromLatin1(dd::core::kIniSchoolName)});
     Exec("INSERT INTO INI (ATRIBUT, VREDNOST) VALUES (?, ?)",
          {QString::fromLatin1(dd::core::kIniSchoolName),
-          QStringLiteral("Example school (%1)").arg(SizeName(size_))});
+          scale_ > 1 ? QStringLiteral("Example school (%1 x%2)").arg(SizeName(size_)).arg(scale_)
+                     : QStringLiteral("Example school (%1)").arg(SizeName(size_))});
     WriteTimeStructure();
     WriteRooms();
     WriteUnits();
@@ -515,15 +523,17 @@ bool ParseSize(const QString& text, SchoolSize& size) {
     return false;
 }
 
-ExampleIds WriteExampleSchool(dd::db::Connection& conn, SchoolSize size, std::uint64_t seed) {
-    return Writer(conn, size, seed).Write();
+ExampleIds WriteExampleSchool(dd::db::Connection& conn, SchoolSize size, std::uint64_t seed,
+                              int scale) {
+    return Writer(conn, size, seed, scale).Write();
 }
 
-ExampleIds CreateExampleProject(const QString& path, SchoolSize size, std::uint64_t seed) {
+ExampleIds CreateExampleProject(const QString& path, SchoolSize size, std::uint64_t seed,
+                                int scale) {
     if (QFile::exists(path)) QFile::remove(path);
     dd::db::Connection conn;
     conn.create(path);
-    return WriteExampleSchool(conn, size, seed);
+    return WriteExampleSchool(conn, size, seed, scale);
 }
 
 }  // namespace dd::examples

@@ -8,8 +8,9 @@
 // (periods per week, block lengths 1 and 2, difficulties), arrangement rows with their room
 // choices, a few split groups taught by two teachers at once, some teacher and unit
 // reservations, and an empty timetable with the first periods of every unit.
-// The same size and seed always give the same file; every table is filled with bound
-// parameters in one transaction.
+// The same size, seed and scale always give the same file; every table is filled with bound
+// parameters in one transaction. A scale of N writes N times the size's grades, each grade
+// of the same shape (units, program, teachers' loads), so bigger schools can be measured.
 
 #include <QString>
 #include <cstdint>
@@ -37,9 +38,11 @@ QString SizeName(SchoolSize size);
 bool ParseSize(const QString& text, SchoolSize& size);
 
 // Creates the schema on an empty database and writes the school.
-ExampleIds WriteExampleSchool(dd::db::Connection& conn, SchoolSize size, std::uint64_t seed);
+ExampleIds WriteExampleSchool(dd::db::Connection& conn, SchoolSize size, std::uint64_t seed,
+                              int scale = 1);
 
 // Writes the school as a new project file at path (an existing file is replaced).
-ExampleIds CreateExampleProject(const QString& path, SchoolSize size, std::uint64_t seed);
+ExampleIds CreateExampleProject(const QString& path, SchoolSize size, std::uint64_t seed,
+                                int scale = 1);
 
 }  // namespace dd::examples

@@ -1,10 +1,11 @@
 // Writes an example school as a project file.
 //
-//   bench_examples [--size small|medium|large] [--seed N] --out FILE
+//   bench_examples [--size small|medium|large] [--seed N] [--scale N] --out FILE
 //   bench_examples --install-example
 //
 // --install-example puts the medium school as "example.plr" into "TimeTables" in the
 // documents folder when no such file is there yet, so a new user opens a real school.
+// --scale N writes N times the grades of the size (the large school unless --size is given).
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +21,8 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: bench_examples [--size small|medium|large] [--seed N] --out FILE\n"
+                 "usage: bench_examples [--size small|medium|large] [--seed N] [--scale N] "
+                 "--out FILE\n"
                  "       bench_examples --install-example\n");
     return 2;
 }
@@ -45,7 +47,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     dd::examples::SchoolSize size = dd::examples::SchoolSize::Medium;
+    bool sized = false;
     std::uint64_t seed = 1;
+    int scale = 1;
     QString out;
     try {
         for (int i = 0; i < args.size(); ++i) {
@@ -54,8 +58,13 @@ int main(int argc, char** argv) {
             if (i + 1 >= args.size()) return Usage();
             if (a == "--size") {
                 if (!dd::examples::ParseSize(args[++i], size)) return Usage();
+                sized = true;
             } else if (a == "--seed") {
                 seed = args[++i].toULongLong();
+            } else if (a == "--scale") {
+                bool ok = false;
+                scale = args[++i].toInt(&ok);
+                if (!ok || scale < 1) return Usage();
             } else if (a == "--out") {
                 out = args[++i];
             } else {
@@ -63,9 +72,10 @@ int main(int argc, char** argv) {
             }
         }
         if (out.isEmpty()) return Usage();
-        const auto ids = dd::examples::CreateExampleProject(out, size, seed);
-        std::printf("%s: %s school, %d units, seed %llu\n", qPrintable(out),
-                    qPrintable(dd::examples::SizeName(size)), ids.Units,
+        if (scale > 1 && !sized) size = dd::examples::SchoolSize::Large;
+        const auto ids = dd::examples::CreateExampleProject(out, size, seed, scale);
+        std::printf("%s: %s school x%d, %d units, seed %llu\n", qPrintable(out),
+                    qPrintable(dd::examples::SizeName(size)), scale, ids.Units,
                     static_cast<unsigned long long>(seed));
     } catch (const dd::db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
