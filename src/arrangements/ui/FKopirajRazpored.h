@@ -1,0 +1,85 @@
+#pragma once
+// The modal dialog "Copy arrangement": the name of the new arrangement and the parts that go
+// with the copy of the current one. The copy itself and the rules between the options live
+// in arrangements/ArrangementCopy.h; the dialog shows the options, checks the name and runs
+// the copy, reporting a failure and staying open.
+//
+// The selection page opens it with KopirajRazpored() and afterwards requeries its list:
+// after a copy the new arrangement is the current one (timetable and turn none), after
+// Cancel the current arrangement is unchanged.
+
+#include <QDialog>
+
+#include "arrangements/ArrangementCopy.h"
+#include "platform/db/Recordset.h"
+
+class QLineEdit;
+
+namespace dd::controls {
+class VoCheckBox;
+class VoFrame;
+class VoLabelNavadna;
+class VoStatusLine;
+class VoText;
+class VoTipka;
+}  // namespace dd::controls
+
+namespace dd::arrangements {
+
+// Copies the current arrangement, whose name the caller shows (sourceName), through the
+// dialog; true when a copy was made.
+bool KopirajRazpored(QWidget* parent, const QString& sourceName);
+
+class FKopirajRazpored : public QDialog {
+    Q_OBJECT
+  public:
+    FKopirajRazpored(QWidget* parent, const QString& sourceName);
+    ~FKopirajRazpored() override;
+
+    // True once the copy is made (the dialog then closes).
+    bool Copied() const { return copied_; }
+
+    // Copy (F7): checks the name, copies, closes; a refused name or a failure keeps it open.
+    void CopyClicked();
+    // Cancel (Esc): closes without touching anything.
+    void CancelClicked();
+
+    // Parts, for tests.
+    controls::VoText* nameField() const { return razporedImeE_; }
+    controls::VoText* sourceField() const { return izRazporedaE_; }
+    controls::VoCheckBox* option(CopyOption which) const { return boxes_[static_cast<int>(which)]; }
+    controls::VoStatusLine* statusLine() const { return statusLine_; }
+    controls::VoTipka* gumb(int i) const { return gumb_[i]; }
+    CopyOptions options() const;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void build(const QString& sourceName);
+    void place();
+    void showOptions(const CopyOptions& options);
+    void onOptionChanged(CopyOption which);
+    bool handleKey(int keyCode);
+    void warn(const QString& text);
+
+    int sourceId_;
+    bool hasTimetables_ = false;
+    bool copied_ = false;
+    bool barTrackingWasOff_ = false;
+    db::Recordset arrangements_;
+    controls::VoFrame* izRazporedaCon_ = nullptr;
+    controls::VoText* izRazporedaE_ = nullptr;
+    controls::VoFrame* vRazporedCon_ = nullptr;
+    controls::VoLabelNavadna* imeL_ = nullptr;
+    controls::VoText* razporedImeE_ = nullptr;
+    controls::VoCheckBox* boxes_[6] = {};
+    controls::VoTipka* gumb_[2] = {};
+    controls::VoStatusLine* statusLine_ = nullptr;
+    QLineEdit* past_ = nullptr;
+};
+
+}  // namespace dd::arrangements
