@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolButton>
 #include <cmath>
@@ -29,19 +30,6 @@ constexpr int kButtonWidth = 15;
 constexpr int kVisibleRows = 8;
 constexpr int kScrollBarWidth = 16;
 constexpr int kF4 = gui::kVkF1 + 3;
-
-// Sets a flag for the lifetime of the guard and puts the previous value back.
-class FlagGuard {
-  public:
-    FlagGuard(bool& flag, bool value) : flag_(flag), previous_(flag) { flag_ = value; }
-    ~FlagGuard() { flag_ = previous_; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-  private:
-    bool& flag_;
-    bool previous_;
-};
 
 void setBackground(QWidget* w, const QColor& colour) {
     QPalette palette = w->palette();
@@ -112,7 +100,7 @@ void VoCBText::setListFields(const QString& fields) {
 }
 
 void VoCBText::setRowSource(db::Recordset* recordset) {
-    FlagGuard byCode(setByCode_, true);
+    QScopedValueRollback<bool> byCode(setByCode_, true);
     rowSource_ = recordset;
     niListe_ = false;
     rowCount_ = 0;
@@ -179,7 +167,7 @@ QString VoCBText::Text() const {
 }
 
 void VoCBText::setText(const QString& text) {
-    FlagGuard byCode(setByCode_, true);
+    QScopedValueRollback<bool> byCode(setByCode_, true);
     textE_->setText(text);
     if (core::HasRecords(rowSource_)) findRow(columns_[0], text);
     if (hasFocus_) selectAllIfEditable();
@@ -237,7 +225,7 @@ void VoCBText::rememberKeyDown() {
 }
 
 void VoCBText::restoreKeyDown() {
-    FlagGuard byCode(setByCode_, true);
+    QScopedValueRollback<bool> byCode(setByCode_, true);
     textE_->setText(keyDownText_);
     if (keyDownSelLength_ > 0)
         textE_->setSelection(keyDownSelStart_, keyDownSelLength_);
@@ -265,7 +253,7 @@ void VoCBText::DropAndSearch() {
     const QString typed = textE_->text().toUpper();
     if (typed.isEmpty()) {
         moveAfterLast();
-        FlagGuard positioning(searchPositioning_, true);
+        QScopedValueRollback<bool> positioning(searchPositioning_, true);
         dropList_->setCurrentRow(-1);
         return;
     }
@@ -280,7 +268,7 @@ void VoCBText::DropAndSearch() {
     if (!found) restoreKeyDown();
     for (int i = 0; i < int(rowValues_.size()); ++i) {
         if (!rowValues_[i].toUpper().startsWith(typed)) continue;
-        FlagGuard positioning(searchPositioning_, true);
+        QScopedValueRollback<bool> positioning(searchPositioning_, true);
         dropList_->setCurrentRow(i);
         dropList_->scrollToItem(dropList_->item(i), QAbstractItemView::PositionAtTop);
         break;
@@ -289,7 +277,7 @@ void VoCBText::DropAndSearch() {
 
 void VoCBText::ProcessDropClick(bool keepOldValue) {
     if (dropClickRunning_) return;
-    FlagGuard running(dropClickRunning_, true);
+    QScopedValueRollback<bool> running(dropClickRunning_, true);
     core::ClearStatusText();
     if (FListDropped) {
         HideDropList();
@@ -382,7 +370,7 @@ int VoCBText::rowAt(int y) const {
 
 void VoCBText::highlight(int row, bool& flag) {
     if (row < 0 || row >= dropList_->count()) return;
-    FlagGuard guard(flag, true);
+    QScopedValueRollback<bool> guard(flag, true);
     dropList_->setCurrentRow(row);
 }
 
@@ -408,7 +396,7 @@ bool VoCBText::eventFilter(QObject* watched, QEvent* event) {
             bool quiet = false;
             highlight(rowAt(y), quiet);
             {
-                FlagGuard tracking(mouseTracking_, false);
+                QScopedValueRollback<bool> tracking(mouseTracking_, false);
                 mousePressedInList_ = true;
             }
             listClick();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScopedValueRollback>
 
 #include "controls/Appearance.h"
 #include "controls/FocusChain.h"
@@ -31,19 +32,6 @@ constexpr int kMoveNext = 1, kMovePrevious = 2, kMoveLast = 3, kMoveFirst = 4;
 int px(int twips) {
     return gui::twipsToPixels(twips);
 }
-
-// Sets a flag for the lifetime of the guard and puts the previous value back.
-class FlagGuard {
-  public:
-    FlagGuard(bool& flag, bool value) : flag_(flag), previous_(flag) { flag_ = value; }
-    ~FlagGuard() { flag_ = previous_; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-  private:
-    bool& flag_;
-    bool previous_;
-};
 
 bool hasRows(db::Recordset* rs, int above) {
     return rs && rs->isOpen() && rs->recordCount() > above;
@@ -108,6 +96,9 @@ void VoComndBar::Init(VoComndBarClient* client, VoFrame* inputFrame,
     for (const Param& param : params) {
         if (const int* id = std::get_if<int>(&param)) {
             if (keyCount_ < kKeyPositions) putKey(keyCount_, *id);
+            ++keyCount_;
+        } else if (const auto* named = std::get_if<dd::core::CommandId>(&param)) {
+            if (keyCount_ < kKeyPositions) putKey(keyCount_, dd::core::ToInt(*named));
             ++keyCount_;
         } else if (auto* const* rs = std::get_if<db::Recordset*>(&param)) {
             dataSource_ = *rs;
@@ -216,110 +207,160 @@ bool VoComndBar::finishAction(bool done) {
     return done;
 }
 
+// One handler a key; the bar's own requests (9, 10) are never the page's: they ask for the
+// pending changes whatever key stands at position 0.
 bool VoComndBar::KeyAction(int position, int type) {
     if (!client_) return false;
     editAccepted_ = false;
-    bool leave = false;
-    // The bar's own accept requests are never the page's: they ask for the pending changes
-    // whatever key stands at position 0.
     const bool request = type == kAcceptPending || type == kStoreAndNext;
-    if (!request && passThroughAt(position)) {
-        bool cancel = false;
-        Q_EMIT client_->ButtonClick(type, cancel);
+    if (!request && passThroughAt(position)) return passThroughKey(type);
+    using namespace dd::core;
+    switch (type) {
+        case kBtnFind:
+            return findKey();
+        case kBtnCopy:
+        case kBtnCopyTurn:
+        case kBtnDelete:
+            return pageKey(type);
+        case kBtnSave:
+        case kStoreAndNext:
+            return saveKey(type);
+        case kBtnUndo:
+            return undoKey();
+        case kBtnNew:
+            return newKey();
+        case kBtnEdit:
+            return editKey();
+        default:
+            return otherKey();
+    }
+}
+
+// Passed through: the page answers alone; the bar's state stays.
+bool VoComndBar::passThroughKey(int type) {
+    bool cancel = false;
+    Q_EMIT client_->ButtonClick(type, cancel);
+    return finishAction(false);
+}
+
+// Find: state 4 while the page searches, then the state before.
+bool VoComndBar::findKey() {
+    const int old = state_;
+    bool cancel = false;
+    state_ = kFind;
+    Q_EMIT client_->ButtonClick(dd::core::kBtnFind, cancel);
+    state_ = old;
+    tail(old, old, true);
+    return finishAction(true);
+}
+
+// Copy, Copy turn, Delete: the page's own work; a cancel keeps the changed mark.
+bool VoComndBar::pageKey(int type) {
+    const int old = state_;
+    bool cancel = false;
+    Q_EMIT client_->ButtonClick(type, cancel);
+    state_ = old;
+    tail(old, old, cancel);
+    return finishAction(true);
+}
+
+// Save (or the bar's store-and-next in add state): edit stays in edit; a stored new record
+// starts the next one unless the page stops the series.
+bool VoComndBar::saveKey(int type) {
+    const int old = state_;
+    if (!dataChanged_ && type != kStoreAndNext) return changeState(old, old);
+    bool cancel = false;
+    if (old == kEdit) {
+        Q_EMIT client_->AcceptEdit(cancel);
+        editAccepted_ = !cancel;
+        if (cancel) return finishAction(false);
+        return changeState(old, old);
+    }
+    Q_EMIT client_->AcceptAddNew(cancel);
+    if (cancel) return finishAction(false);
+    state_ = old;
+    bool stop = false;
+    Q_EMIT client_->BeforeAddNew(stop);
+    if (stop) {
+        int esc = gui::kVkEscape;
+        ProcessKey(esc, 0);
+        if (client_) Q_EMIT client_->AddNewCanceled();
         return finishAction(false);
     }
+    bool ignored = false;
+    Q_EMIT client_->ButtonClick(dd::core::kBtnNew, ignored);
+    tail(old, old, false);
+    return finishAction(true);
+}
+
+// Undo: the edit refills, the new record empties; the state stays.
+bool VoComndBar::undoKey() {
     const int old = state_;
-    int next = state_;
-    using namespace dd::core;
-    if (type == kBtnFind) {
-        bool cancel = false;
-        state_ = kFind;
-        Q_EMIT client_->ButtonClick(kBtnFind, cancel);
+    if (!dataChanged_) return changeState(old, old);
+    if (old == kEdit) {
+        Q_EMIT client_->CancelEdit();
         state_ = old;
-        tail(old, next, true);
-        return finishAction(true);
-    }
-    if (type == kBtnNew) next = old == kAdd ? kBrowse : kAdd;
-    if (type == kBtnEdit) {
-        if (old == kEdit) {
-            next = kBrowse;
-        } else {
-            bool cancel = false;
-            Q_EMIT client_->BeginEditClick(cancel);
-            next = cancel ? kBrowse : kEdit;
-        }
-    }
-    if (type == kBtnCopy || type == kBtnCopyTurn || type == kBtnDelete) {
-        bool cancel = false;
-        Q_EMIT client_->ButtonClick(type, cancel);
-        leave = cancel;
-        state_ = next;
-        tail(old, next, leave);
-        return finishAction(true);
-    }
-    if (dataChanged_ || type == kStoreAndNext) {
-        if (type == kBtnSave || type == kStoreAndNext) {
-            bool cancel = false;
-            if (old == kEdit) {
-                Q_EMIT client_->AcceptEdit(cancel);
-                editAccepted_ = !cancel;
-                if (cancel) return finishAction(false);
-                state_ = next;
-                tail(old, next, leave);
-                return finishAction(true);
-            }
-            Q_EMIT client_->AcceptAddNew(cancel);
-            if (cancel) return finishAction(false);
-            state_ = next;
-            bool stop = false;
-            Q_EMIT client_->BeforeAddNew(stop);
-            if (stop) {
-                int esc = gui::kVkEscape;
-                ProcessKey(esc, 0);
-                if (client_) Q_EMIT client_->AddNewCanceled();
-                return finishAction(false);
-            }
-            bool ignored = false;
-            Q_EMIT client_->ButtonClick(kBtnNew, ignored);
-            tail(old, next, leave);
-            return finishAction(true);
-        }
-        if (type == kBtnUndo) {
-            if (old == kEdit) {
-                Q_EMIT client_->CancelEdit();
-                state_ = next;
-            } else if (old == kAdd) {
-                Q_EMIT client_->ClearAddNew();
-            } else {
-                state_ = next;
-                Q_EMIT client_->CancelAddNew();
-            }
-            tail(old, next, leave);
-            return finishAction(true);
-        }
-        bool cancel = false;
-        if (old == kEdit) {
-            Q_EMIT client_->AcceptEdit(cancel);
-            editAccepted_ = !cancel;
-        } else if (old == kAdd) {
-            Q_EMIT client_->AcceptAddNew(cancel);
-        }
-        if (cancel) return finishAction(false);
-        state_ = next;
-        tail(old, next, leave);
-        return finishAction(true);
-    }
-    if (type == kBtnNew && old == kAdd) {
-        state_ = next;
-        Q_EMIT client_->CancelAddNew();
-    } else if (type == kBtnNew) {
-        state_ = next;
-        bool ignored = false;
-        Q_EMIT client_->ButtonClick(kBtnNew, ignored);
+    } else if (old == kAdd) {
+        Q_EMIT client_->ClearAddNew();
     } else {
-        state_ = next;
+        state_ = old;
+        Q_EMIT client_->CancelAddNew();
     }
-    tail(old, next, leave);
+    tail(old, old, false);
+    return finishAction(true);
+}
+
+// New: toggles add; pending changes are accepted first.
+bool VoComndBar::newKey() {
+    const int old = state_;
+    const int next = old == kAdd ? kBrowse : kAdd;
+    if (dataChanged_) return acceptThenChange(old, next);
+    state_ = next;
+    if (old == kAdd) {
+        Q_EMIT client_->CancelAddNew();
+    } else {
+        bool ignored = false;
+        Q_EMIT client_->ButtonClick(dd::core::kBtnNew, ignored);
+    }
+    tail(old, next, false);
+    return finishAction(true);
+}
+
+// Edit: toggles edit; the page may refuse to begin it.
+bool VoComndBar::editKey() {
+    const int old = state_;
+    int next = kBrowse;
+    if (old != kEdit) {
+        bool cancel = false;
+        Q_EMIT client_->BeginEditClick(cancel);
+        next = cancel ? kBrowse : kEdit;
+    }
+    if (dataChanged_) return acceptThenChange(old, next);
+    return changeState(old, next);
+}
+
+// Any other key (and the accept request): pending changes are accepted first.
+bool VoComndBar::otherKey() {
+    const int old = state_;
+    if (dataChanged_) return acceptThenChange(old, old);
+    return changeState(old, old);
+}
+
+bool VoComndBar::acceptThenChange(int old, int next) {
+    bool cancel = false;
+    if (old == kEdit) {
+        Q_EMIT client_->AcceptEdit(cancel);
+        editAccepted_ = !cancel;
+    } else if (old == kAdd) {
+        Q_EMIT client_->AcceptAddNew(cancel);
+    }
+    if (cancel) return finishAction(false);
+    return changeState(old, next);
+}
+
+bool VoComndBar::changeState(int old, int next) {
+    state_ = next;
+    tail(old, next, false);
     return finishAction(true);
 }
 
@@ -454,6 +495,22 @@ void VoComndBar::ButtonActivate(bool activate, const std::vector<int>& ids) {
     }
 }
 
+namespace {
+std::vector<int> idNumbers(std::initializer_list<dd::core::CommandId> ids) {
+    std::vector<int> numbers;
+    for (dd::core::CommandId id : ids) numbers.push_back(dd::core::ToInt(id));
+    return numbers;
+}
+}  // namespace
+
+void VoComndBar::ButtonActivate(bool activate, std::initializer_list<dd::core::CommandId> ids) {
+    ButtonActivate(activate, idNumbers(ids));
+}
+
+void VoComndBar::ButtonPress(bool press, std::initializer_list<dd::core::CommandId> ids) {
+    ButtonPress(press, idNumbers(ids));
+}
+
 void VoComndBar::ButtonPress(bool press, const std::vector<int>& ids) {
     for (int id : ids) {
         for (int p = 0; p < keyCount_; ++p) {
@@ -495,7 +552,7 @@ void VoComndBar::setKeyEnabled(int position, bool on) {
 }
 
 void VoComndBar::setValueQuietly(int position, bool value) {
-    FlagGuard quiet(ready_, false);
+    QScopedValueRollback<bool> quiet(ready_, false);
     buttons_[position]->setValue(value);
 }
 

@@ -27,6 +27,7 @@
 #include "controls/VoComndBarClient.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
+#include "core/CommandIds.h"
 #include "core/MGlavni.h"
 
 class QLabel;
@@ -50,7 +51,7 @@ class VoComndBar : public QWidget, public dd::core::CommandBarTarget, public Rec
     static constexpr int kHeightTwips = 1270;
 
     // One element of Init's params: a catalogue id, the main recordset or a grid.
-    using Param = std::variant<int, db::Recordset*, VoDataGrid*>;
+    using Param = std::variant<int, dd::core::CommandId, db::Recordset*, VoDataGrid*>;
 
     explicit VoComndBar(QWidget* parent = nullptr);
     ~VoComndBar() override;
@@ -60,8 +61,10 @@ class VoComndBar : public QWidget, public dd::core::CommandBarTarget, public Rec
     // Enables (colour type 4) or disables (type 5) the keys showing the ids; all keys in use
     // when ids is empty. Ids that no key shows are ignored.
     void ButtonActivate(bool activate, const std::vector<int>& ids);
+    void ButtonActivate(bool activate, std::initializer_list<dd::core::CommandId> ids);
     // Presses or releases the keys showing the ids; a change runs the key's action.
     void ButtonPress(bool press, const std::vector<int>& ids);
+    void ButtonPress(bool press, std::initializer_list<dd::core::CommandId> ids);
 
     // Clears the mark unless leaveChanged, recomputes the keys, locks or unlocks the frame.
     void UpdateStatus(bool leaveChanged);
@@ -125,6 +128,16 @@ class VoComndBar : public QWidget, public dd::core::CommandBarTarget, public Rec
     int typeAt(int position) const;
     bool passThroughAt(int position) const;
     bool finishAction(bool done);
+    bool passThroughKey(int type);
+    bool findKey();
+    bool pageKey(int type);
+    bool saveKey(int type);
+    bool undoKey();
+    bool newKey();
+    bool editKey();
+    bool otherKey();
+    bool acceptThenChange(int old, int next);
+    bool changeState(int old, int next);
     void tail(int oldState, int newState, bool leave);
     void EscapeAction();
     void SetChanged(bool value, bool force, bool leave);

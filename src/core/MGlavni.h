@@ -16,6 +16,8 @@
 #include <exception>
 #include <vector>
 
+#include "core/CommandIds.h"
+
 namespace dd::core {
 
 // ShowMessage modes (low byte); add kKeepProgress to hide the progress window meanwhile.
@@ -69,6 +71,10 @@ QString SubstituteHash(const QString& text, const QVariant& value, bool quote = 
 // state switched off for the question is switched on again only then.
 bool ConfirmAction(const QString& text, const QString& text2, const QVariant& arg,
                    int actionButton);
+inline bool ConfirmAction(const QString& text, const QString& text2, const QVariant& arg,
+                          CommandId actionButton) {
+    return ConfirmAction(text, text2, arg, ToInt(actionButton));
+}
 
 // A modal question with keys of its own (zero to three catalogue ids, the first the leftmost)
 // for the pages that ask more than Yes or No; the index of the chosen key, or of the last one

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/CommandIds.h"
+
 namespace dd::core {
 
 inline constexpr int kFontTypes = 20;
@@ -84,11 +86,39 @@ enum ButtonType : int {
     kBtnFinish = 36,
 };
 
-// Catalogue ids the core's own windows use.
-inline constexpr int kButtonCancelEsc = 31;
-inline constexpr int kButtonOk = 32;
-inline constexpr int kButtonYes = 46;
-inline constexpr int kButtonNo = 47;
+// Catalogue ids the core's own windows use (the names of core/CommandIds.h as numbers).
+inline constexpr int kButtonCancelEsc = ToInt(CommandId::Cancel);
+inline constexpr int kButtonOk = ToInt(CommandId::Ok);
+inline constexpr int kButtonYes = ToInt(CommandId::Yes);
+inline constexpr int kButtonNo = ToInt(CommandId::No);
+
+// Colour types of the colour table that the windows and controls name.
+enum ColourType : int {
+    kColourFocusBack = 2,     // caption band of the mover list that has the focus
+    kColourFocusText = 3,     // its text
+    kColourKeyFace = 4,       // an enabled command-bar key
+    kColourKeyDisabled = 5,   // a disabled command-bar key
+    kColourControlBack = 6,   // background of captions, options and display-only fields
+    kColourBarBack = 7,       // command bar, status line, header line, frames
+    kColourControlText = 8,   // text of buttons and frames
+    kColourLightEdge = 12,    // upper and left edge of a raised line
+    kColourDarkEdge = 13,     // lower and right edge of a raised line
+    kColourCaptionBack = 14,  // caption band of a mover list without the focus
+    kColourCaptionText = 15,  // its text
+    kColourMainBack = 17,     // main window, its background and the tab strip
+    kColourLocked = 22,       // an input field while locked
+    kColourEditable = 23,     // an input field while editable
+};
+
+// Font types of the font table that the windows and controls name.
+enum FontType : int {
+    kFontFixed = 0,          // Courier New 11
+    kFontLabel = 2,          // captions of fields and options
+    kFontKey = 5,            // command-bar keys and buttons
+    kFontListFixed = 10,     // mover lists
+    kFontMoverCaption = 12,  // mover captions
+    kFontFrame = 14,         // editor frame captions
+};
 
 // Fill the table passed to them (also used for a temporary copy before TablesLoaded).
 void FillFontTable(FontTableType& table);

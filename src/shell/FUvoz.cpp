@@ -132,8 +132,8 @@ void FUvoz::PrikaziForm(int) {
 
 void FUvoz::placeControls() {
     const int pathWidth = PathFieldWidth(inpF_);
-    ui::BeginLayout(this, vnosFrame_);
-    ui::LayoutControl(uvozCon_, std::max(kFrameWidth, kLeft + kPathLeft + pathWidth + 2 * kLeft),
+    ui::PageLayout layout(this, vnosFrame_);
+    layout.LayoutControl(uvozCon_, std::max(kFrameWidth, kLeft + kPathLeft + pathWidth + 2 * kLeft),
                       kFrameHeight);
     const int top = 450;
     Place(vhDNapis_, kLeft, top, 1400, kRowHeight);

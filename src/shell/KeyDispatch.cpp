@@ -55,7 +55,8 @@ bool dispatchKey(int& keyCode, int shift, int& lastShift) {
 
 void KeyPreview::MouseWheel(int delta) {
     int keyCode = delta > 0 ? gui::kVkPrior : gui::kVkNext;
-    dispatchKey(keyCode, 0, lastShift_);
+    // Ctrl held while the wheel turns goes to the first or the last record.
+    dispatchKey(keyCode, lastShift_, lastShift_);
 }
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {

@@ -25,11 +25,6 @@ constexpr int kRowHeight = 390;
 constexpr int kFieldGap = 90;
 constexpr int kMoverWidth = 4245;
 
-PageLayoutState& state() {
-    static PageLayoutState s;
-    return s;
-}
-
 // The exact twips a widget was placed at; pixels alone lose what is not a whole pixel.
 constexpr const char* kTwipsProperty = "dadaTwipsGeometry";
 
@@ -57,22 +52,6 @@ QString classOf(const QWidget* w) {
     return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
 }
 
-// Height of a column element: above 0 as given; 0 fills the column, -n leaves n free.
-int columnHeight(int height) {
-    const PageLayoutState& s = state();
-    return height > 0 ? height : height + s.areaHeight - s.columnY;
-}
-
-void advanceColumn(int width, int height, int heightArgument) {
-    PageLayoutState& s = state();
-    if (heightArgument == 0) {
-        s.columnY = 0;
-        s.columnX += width + 150;
-    } else {
-        s.columnY += height + 45;
-    }
-}
-
 // The caption of a field that shows its own (an option, a check box, a list box).
 void setCaptionOf(QWidget* field, const QString& caption) {
     if (auto* option = qobject_cast<controls::VoOption*>(field))
@@ -87,10 +66,6 @@ void setCaptionOf(QWidget* field, const QString& caption) {
 
 }  // namespace
 
-const PageLayoutState& LayoutState() {
-    return state();
-}
-
 QRect TwipsGeometry(const QWidget* widget) {
     const QRect placed = widget->property(kTwipsProperty).toRect();
     if (!placed.isNull() && twipsToPixels(placed) == widget->geometry()) return placed;
@@ -99,8 +74,22 @@ QRect TwipsGeometry(const QWidget* widget) {
 
 // --- Column layout ------------------------------------------------------------------------
 
-void BeginLayout(QWidget* form, QWidget* frame) {
-    PageLayoutState& s = state();
+// Height of a column element: above 0 as given; 0 fills the column, -n leaves n free.
+int PageLayout::columnHeight(int height) const {
+    return height > 0 ? height : height + s_.areaHeight - s_.columnY;
+}
+
+void PageLayout::advanceColumn(int width, int height, int heightArgument) {
+    if (heightArgument == 0) {
+        s_.columnY = 0;
+        s_.columnX += width + 150;
+    } else {
+        s_.columnY += height + 45;
+    }
+}
+
+PageLayout::PageLayout(QWidget* form, QWidget* frame) {
+    PageLayoutState& s = s_;
     s.areaWidth = twipsWidth(form);
     s.areaHeight = twipsHeight(form) - 45;
     moveTwips(frame, 0, 45, s.areaWidth, s.areaHeight);
@@ -108,9 +97,10 @@ void BeginLayout(QWidget* form, QWidget* frame) {
     s.columnY = 0;
 }
 
-void LayoutGrid(controls::VoDataGrid* grid, const QString& caption, db::Recordset* dataSource,
-                const QString& dataField, const QString& dataFieldCaption, int width, int height) {
-    PageLayoutState& s = state();
+void PageLayout::LayoutGrid(controls::VoDataGrid* grid, const QString& caption,
+                            db::Recordset* dataSource, const QString& dataField,
+                            const QString& dataFieldCaption, int width, int height) {
+    PageLayoutState& s = s_;
     const int h = columnHeight(height);
     if (!dataField.isEmpty()) grid->setDataField(dataField);
     if (!dataField.isEmpty() && !dataFieldCaption.isEmpty())
@@ -126,8 +116,8 @@ void LayoutGrid(controls::VoDataGrid* grid, const QString& caption, db::Recordse
     advanceColumn(twipsWidth(grid), h, height);
 }
 
-void LayoutControl(QWidget* ctrl, int width, int height) {
-    PageLayoutState& s = state();
+void PageLayout::LayoutControl(QWidget* ctrl, int width, int height) {
+    PageLayoutState& s = s_;
     const int w = width == 0 ? s.areaWidth - s.columnX : width;
     const int h = columnHeight(height);
     moveTwips(ctrl, s.columnX, s.columnY, w, h);
@@ -136,9 +126,9 @@ void LayoutControl(QWidget* ctrl, int width, int height) {
 
 // --- Field layout -------------------------------------------------------------------------
 
-void BeginFieldLayout(std::optional<int> left, std::optional<int> top,
-                      std::optional<int> labelWidth) {
-    PageLayoutState& s = state();
+void PageLayout::BeginFieldLayout(std::optional<int> left, std::optional<int> top,
+                                  std::optional<int> labelWidth) {
+    PageLayoutState& s = s_;
     s.fieldLeft = left.value_or(50);
     s.fieldTop = top.value_or(600);
     s.labelWidth = labelWidth.value_or(1400);
@@ -147,8 +137,8 @@ void BeginFieldLayout(std::optional<int> left, std::optional<int> top,
     s.columnGap = 0;
 }
 
-void SetFieldColumnMode(int gap) {
-    PageLayoutState& s = state();
+void PageLayout::SetFieldColumnMode(int gap) {
+    PageLayoutState& s = s_;
     s.columnGap = gap;
     if (gap != 0)
         s.savedLeft = s.fieldLeft;
@@ -156,12 +146,12 @@ void SetFieldColumnMode(int gap) {
         s.fieldLeft = s.savedLeft;
 }
 
-void AddLayoutSpace(int height) {
-    state().fieldTop += height;
+void PageLayout::AddLayoutSpace(int height) {
+    s_.fieldTop += height;
 }
 
-void LayoutField(controls::VoLabelNavadna* label, QWidget* field, const FieldArgs& a) {
-    PageLayoutState& s = state();
+void PageLayout::LayoutField(controls::VoLabelNavadna* label, QWidget* field, const FieldArgs& a) {
+    PageLayoutState& s = s_;
     int labelWidth = 0;
     int offset = 0;
     if (s.columnGap == 0) {

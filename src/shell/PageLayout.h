@@ -4,8 +4,9 @@
 // pairs inside the input frame (binding each field to its column or list and sizing it),
 // and the caption of the input frame from the editing state. All measures are twips.
 //
-// The state belongs to this module and serves one page set-up at a time: every page starts
-// with BeginLayout and BeginFieldLayout, so no page depends on another's state.
+// A page creates one PageLayout for each set-up of a tab (the constructor is BeginLayout)
+// and lays its grids, its input frame and its fields out through it; the cursor lives in
+// that object, so no page depends on another's layout.
 //
 // Fields are sized by their class: mover boxes and list boxes take the rest of the frame's
 // height, an option stands on its label's text line, the others are one 390-twip row. A
@@ -43,19 +44,6 @@ struct PageLayoutState {
     int previousWidth = 0;
     int savedLeft = 50;
 };
-const PageLayoutState& LayoutState();
-
-void BeginLayout(QWidget* form, QWidget* frame);
-void LayoutGrid(dd::controls::VoDataGrid* grid, const QString& caption,
-                dd::db::Recordset* dataSource, const QString& dataField,
-                const QString& dataFieldCaption, int width, int height);
-void LayoutControl(QWidget* ctrl, int width, int height);
-
-void BeginFieldLayout(std::optional<int> left = {}, std::optional<int> top = {},
-                      std::optional<int> labelWidth = {});
-void SetFieldColumnMode(int gap);
-void AddLayoutSpace(int height);
-
 // One label and field pair. label nullptr: no label; field nullptr: a row of the label
 // alone. caption and binding are optional (an invalid QVariant is missing).
 struct FieldArgs {
@@ -70,7 +58,31 @@ struct FieldArgs {
     int width = 0;
     int height = 0;
 };
-void LayoutField(dd::controls::VoLabelNavadna* label, QWidget* field, const FieldArgs& args);
+
+class PageLayout {
+  public:
+    // BeginLayout: the frame fills form below a 45-twip strip; the first column starts.
+    PageLayout(QWidget* form, QWidget* frame);
+
+    const PageLayoutState& State() const { return s_; }
+
+    void LayoutGrid(dd::controls::VoDataGrid* grid, const QString& caption,
+                    dd::db::Recordset* dataSource, const QString& dataField,
+                    const QString& dataFieldCaption, int width, int height);
+    void LayoutControl(QWidget* ctrl, int width, int height);
+
+    void BeginFieldLayout(std::optional<int> left = {}, std::optional<int> top = {},
+                          std::optional<int> labelWidth = {});
+    void SetFieldColumnMode(int gap);
+    void AddLayoutSpace(int height);
+    void LayoutField(dd::controls::VoLabelNavadna* label, QWidget* field, const FieldArgs& args);
+
+  private:
+    int columnHeight(int height) const;
+    void advanceColumn(int width, int height, int heightArgument);
+
+    PageLayoutState s_;
+};
 
 void SetEditorCaption(dd::controls::VoFrame* frame, int state, const QString& entityName,
                       const QString& newRecordCaption, const QVariant& code, const QVariant& name);

@@ -4,25 +4,30 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
+#include "controls/FocusChain.h"
 #include "controls/MoverList.h"
 #include "controls/VoCBText.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
+#include "controls/VoLabel.h"
 #include "controls/VoMoverBox.h"
+#include "controls/VoStatusLine.h"
 #include "controls/VoText.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "platform/gui/MSistFun.h"
 #include "shell/ExampleRoomsPage.h"
 #include "shell/FIskanje.h"
-#include "platform/gui/MSistFun.h"
+#include "shell/KeyDispatch.h"
 #include "support/ProjectFixture.h"
 
 using namespace dd;
@@ -66,7 +71,12 @@ class ExamplePageTest : public ::testing::Test {
         controls::SetCommandBar(nullptr);
         core::setMessageHandler(previous);
     }
-    void key(int vk, int shift = 0) { bar.ProcessKey(vk, shift); }
+    // A key of the page's command bar, as the page's key handling hands it on.
+    void key(Qt::Key qtKey, Qt::KeyboardModifiers modifiers = {}) {
+        QKeyEvent event(QEvent::KeyPress, qtKey, modifiers);
+        int vk = controls::KeyCodeOf(&event);
+        bar.ProcessKey(vk, controls::ShiftMaskOf(modifiers.toInt()));
+    }
     void type(controls::VoText* field, const QString& text) {
         auto* edit = field->findChild<QLineEdit*>();
         edit->setFocus();
@@ -97,7 +107,7 @@ TEST_F(ExamplePageTest, BrowsingShowsTheRecordAndItsGroups) {
     EXPECT_TRUE(page.LabelField()->Locked());
     EXPECT_EQ(page.Groups()->ListCount(0), 1);
     EXPECT_EQ(page.Groups()->ListCount(1), 1);
-    key(gui::kVkNext);
+    key(Qt::Key_PageDown);
     EXPECT_EQ(page.LabelField()->Text(), "R2");
     EXPECT_EQ(page.Groups()->ListCount(0), 0);
     EXPECT_EQ(page.Groups()->ListCount(1), 2);
@@ -107,7 +117,7 @@ TEST_F(ExamplePageTest, BrowsingShowsTheRecordAndItsGroups) {
 }
 
 TEST_F(ExamplePageTest, EditStoresFieldsAndMembershipInOneGo) {
-    key(116);  // F5 Edit
+    key(Qt::Key_F5);
     ASSERT_EQ(bar.State(), controls::VoComndBar::kEdit);
     EXPECT_FALSE(page.Groups()->Locked());
     type(page.NameField(), "Gym");
@@ -124,7 +134,7 @@ TEST_F(ExamplePageTest, EditStoresFieldsAndMembershipInOneGo) {
     page.Groups()->OpClickMove(0);  // $G1 leaves
     if (qEnvironmentVariableIsSet("DADA_GRAB_DIR"))
         host.grab().save(qEnvironmentVariable("DADA_GRAB_DIR") + "/example-page-edit.png");
-    key(123);  // F12 Save
+    key(Qt::Key_F12);
     EXPECT_EQ(bar.State(), controls::VoComndBar::kEdit);
     EXPECT_FALSE(bar.DataChanged());
     EXPECT_EQ(project.count("PROSTORI", "IME = 'Gym' AND OZNAKA = 'R1' AND ID_STAVBE = ?", {b2}),
@@ -135,7 +145,7 @@ TEST_F(ExamplePageTest, EditStoresFieldsAndMembershipInOneGo) {
 }
 
 TEST_F(ExamplePageTest, KeyboardAloneReachesTheMoverListsAndStores) {
-    key(116);  // F5 Edit
+    key(Qt::Key_F5);
     page.LabelField()->findChild<QLineEdit*>()->setFocus();
     // Enter walks the chain: name, building, then into the mover box's list.
     for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -150,17 +160,17 @@ TEST_F(ExamplePageTest, KeyboardAloneReachesTheMoverListsAndStores) {
 
 TEST_F(ExamplePageTest, RefusedChangesKeepTheRow) {
     QSignalSpy changes(page.Grid(), &controls::VoDataGrid::RowColChange);
-    key(116);
+    key(Qt::Key_F5);
     type(page.LabelField(), " ");  // an empty label cannot be stored
     page.LabelField()->setText("");
     clickRow(2);
     EXPECT_EQ(current(), "R1");
     EXPECT_EQ(changes.count(), 0);
-    key(gui::kVkNext);
+    key(Qt::Key_PageDown);
     EXPECT_EQ(current(), "R1");
 
     // Esc drops the changes and returns to browsing; now the row can change.
-    key(gui::kVkEscape);
+    key(Qt::Key_Escape);
     EXPECT_EQ(bar.State(), controls::VoComndBar::kBrowse);
     clickRow(2);
     EXPECT_EQ(current(), "R3");
@@ -168,28 +178,28 @@ TEST_F(ExamplePageTest, RefusedChangesKeepTheRow) {
 }
 
 TEST_F(ExamplePageTest, NewRecordWithAQuoteIsStoredWithItsGroups) {
-    key(117);  // F6 New
+    key(Qt::Key_F6);
     ASSERT_EQ(bar.State(), controls::VoComndBar::kAdd);
     EXPECT_EQ(page.LabelField()->Text(), "");
     type(page.LabelField(), "R0'X");
     page.Groups()->ListRight()->setListIndex(0);
     page.Groups()->OpClickMove(2);
-    key(123);  // store; the next new record starts
+    key(Qt::Key_F12);  // store; the next new record starts
     EXPECT_EQ(project.count("PROSTORI"), 4);
     EXPECT_EQ(project.count("PROSTORI_V_SKUPINI",
                             "ID_PROSTORA = (SELECT ID FROM PROSTORI WHERE OZNAKA = ?)", {"R0'X"}),
               1);
-    key(gui::kVkEscape);  // leave adding without a second record
+    key(Qt::Key_Escape);  // leave adding without a second record
     EXPECT_EQ(bar.State(), controls::VoComndBar::kBrowse);
     EXPECT_EQ(project.count("PROSTORI"), 4);
 
     // A duplicate label is refused and the bar stays in add.
-    key(117);
+    key(Qt::Key_F6);
     type(page.LabelField(), "R2");
-    key(123);
+    key(Qt::Key_F12);
     EXPECT_EQ(bar.State(), controls::VoComndBar::kAdd);
     EXPECT_EQ(project.count("PROSTORI"), 4);
-    key(gui::kVkEscape);
+    key(Qt::Key_Escape);
 }
 
 TEST_F(ExamplePageTest, FindMovesToTheTypedLabelAndShowsIt) {
@@ -202,16 +212,16 @@ TEST_F(ExamplePageTest, FindMovesToTheTypedLabelAndShowsIt) {
         QTest::keyClicks(popup->OznakaE()->textBox(), "r3");
         QTest::keyClick(popup->OznakaE()->textBox(), Qt::Key_Return);
     });
-    key(114);  // F3 Find
+    key(Qt::Key_F3);
     EXPECT_EQ(current(), "R3");
     EXPECT_EQ(page.LabelField()->Text(), "R3");
     EXPECT_EQ(bar.State(), controls::VoComndBar::kBrowse);
 }
 
 TEST_F(ExamplePageTest, DeleteShowsTheRecordThatTookItsPlace) {
-    key(gui::kVkNext);
+    key(Qt::Key_PageDown);
     ASSERT_EQ(current(), "R2");
-    key(120);  // F9 Delete, answered Yes
+    key(Qt::Key_F9);  // answered Yes
     EXPECT_EQ(project.count("PROSTORI"), 2);
     EXPECT_EQ(current(), "R3");
     EXPECT_EQ(page.LabelField()->Text(), "R3");
@@ -219,3 +229,91 @@ TEST_F(ExamplePageTest, DeleteShowsTheRecordThatTookItsPlace) {
 }
 
 }  // namespace
+
+// What the record-page base does for every page when the database refuses.
+
+TEST_F(ExamplePageTest, DuplicateLabelPutsTheStoredLabelBackAndKeepsTheTypedFields) {
+    key(Qt::Key_F5);
+    type(page.LabelField(), "R2");
+    type(page.NameField(), "Gym");
+    key(Qt::Key_F12);
+    EXPECT_EQ(bar.State(), controls::VoComndBar::kEdit);
+    EXPECT_EQ(bar.StatusLine()->textBox(0)->Caption().trimmed(), "This label is already used.");
+    EXPECT_EQ(QApplication::focusWidget(), page.LabelField()->textBox());
+    // The buffer holds the stored label; the fields what the planner typed.
+    EXPECT_EQ(page.Rooms().value("OZNAKA").toString(), "R1");
+    EXPECT_EQ(page.LabelField()->Text(), "R2");
+    EXPECT_EQ(page.NameField()->Text(), "Gym");
+    EXPECT_EQ(project.count("PROSTORI", "IME = 'Gym'"), 0);
+
+    type(page.LabelField(), "R9");
+    key(Qt::Key_F12);
+    EXPECT_EQ(project.count("PROSTORI", "OZNAKA = 'R9' AND IME = 'Gym'"), 1);
+    EXPECT_EQ(current(), "R9");
+    EXPECT_EQ(bar.State(), controls::VoComndBar::kEdit);
+}
+
+TEST_F(ExamplePageTest, FailedSaveIsReportedRolledBackAndKeepsTheBarInItsState) {
+    // The membership write fails after the room row was written.
+    project.db().execute(
+        "CREATE TRIGGER refuse_member BEFORE INSERT ON PROSTORI_V_SKUPINI "
+        "BEGIN SELECT RAISE(ABORT, 'members refused'); END",
+        QVariantList{});
+    key(Qt::Key_F5);
+    type(page.NameField(), "Gym");
+    page.Groups()->ListRight()->setListIndex(0);
+    page.Groups()->OpClickMove(2);
+    key(Qt::Key_F12);
+    EXPECT_EQ(bar.State(), controls::VoComndBar::kEdit);
+    EXPECT_TRUE(bar.DataChanged());
+    ASSERT_EQ(answers.shown.size(), 1);
+    EXPECT_TRUE(answers.shown.last().startsWith(core::kInternalErrorText));
+    EXPECT_TRUE(answers.shown.last().contains("members refused"));
+    EXPECT_EQ(project.count("PROSTORI", "IME = 'Gym'"), 0);
+    EXPECT_EQ(page.NameField()->Text(), "Gym");
+    EXPECT_FALSE(core::Busy());
+
+    // A new record: the row written before the failure is gone, the next try still adds.
+    key(Qt::Key_Escape);
+    key(Qt::Key_F6);
+    type(page.LabelField(), "R7");
+    page.Groups()->ListRight()->setListIndex(0);
+    page.Groups()->OpClickMove(2);
+    key(Qt::Key_F12);
+    EXPECT_EQ(bar.State(), controls::VoComndBar::kAdd);
+    EXPECT_EQ(page.LabelField()->Text(), "R7");
+    EXPECT_EQ(project.count("PROSTORI"), 3);
+    project.db().execute("DROP TRIGGER refuse_member", QVariantList{});
+    key(Qt::Key_F12);
+    EXPECT_EQ(project.count("PROSTORI", "OZNAKA = 'R7'"), 1);
+    EXPECT_EQ(project.count("PROSTORI"), 4);
+}
+
+TEST_F(ExamplePageTest, FailedDeleteRemovesNothingAndIsReported) {
+    project.db().execute(
+        "CREATE TRIGGER refuse_room BEFORE DELETE ON PROSTORI "
+        "BEGIN SELECT RAISE(ABORT, 'room refused'); END",
+        QVariantList{});
+    key(Qt::Key_F9);  // answered Yes, then refused by the database
+    ASSERT_EQ(answers.shown.size(), 2);
+    EXPECT_TRUE(answers.shown.last().contains("room refused"));
+    // The membership deleted first came back with the room.
+    EXPECT_EQ(project.count("PROSTORI"), 3);
+    EXPECT_EQ(members(1), 1);
+    EXPECT_EQ(current(), "R1");
+    EXPECT_EQ(bar.State(), controls::VoComndBar::kBrowse);
+    EXPECT_FALSE(core::Busy());
+}
+
+TEST_F(ExamplePageTest, TheWheelMovesLikePageUpAndPageDown) {
+    int keys = 0, x = 0, y = 0;
+    int towardsUser = -120, away = 120;
+    page.MouseWheel(keys, towardsUser, x, y);
+    EXPECT_EQ(current(), "R2");
+    page.MouseWheel(keys, away, x, y);
+    EXPECT_EQ(current(), "R1");
+    // Ctrl held: to the last record.
+    page.Keys()->LastShiftRef() = 2;
+    page.MouseWheel(keys, towardsUser, x, y);
+    EXPECT_EQ(current(), "R3");
+}

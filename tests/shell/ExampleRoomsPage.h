@@ -1,28 +1,20 @@
 #pragma once
-// A small data page built the way every page of the program is built: the rooms of the
-// project, listed in a grid, edited in an input frame with text fields and a mover box of
-// the room groups the room belongs to and a combo of the building it stands in, driven by
-// the shared command bar.
-//
-// The shape to copy:
-//   - the page owns its recordsets, its grid, its input frame with labels and fields, a
-//     hidden "Past" box that holds the focus while the fields are locked, one command-bar
-//     client per editing area and its key preview;
-//   - Show() lays the page out (BeginLayout, LayoutGrid, LayoutControl, BeginFieldLayout,
-//     LayoutField), builds the focus chain, hands the bar its keys, recordset, grid and
-//     input frame (Init) and calls UpdateStatus(false);
-//   - RowColChange loads the fields from the current record; the client's events store or
-//     drop the changes: one transaction per record, values always bound, then the grid is
-//     requeried at the record's key so the same record stays current.
+// A small data page built the way every record page of the program is built: the rooms of
+// the project, listed in a grid, edited in an input frame with text fields, a combo of the
+// building the room stands in and a mover box of the room groups it belongs to, driven by
+// the shared command bar. The reference for the pages to come:
+//   - the window is a RecordPage; its one tab is a RecordTab that states its captions,
+//     fields and the few routines of its own (shell/RecordTab.h says which);
+//   - what the page reads and writes sits in ExampleRoomsLogic, tested without a window;
+//   - Show() is what the tab strip's PrikaziForm does for page kPageId.
 
-#include <QWidget>
-
-#include "platform/db/Recordset.h"
+#include "shell/ExampleRoomsLogic.h"
+#include "shell/RecordPage.h"
+#include "shell/RecordTab.h"
 
 namespace dd::controls {
 class VoComndBar;
 class VoComboBox;
-class VoComndBarClient;
 class VoDataGrid;
 class VoFrame;
 class VoLabelNavadna;
@@ -32,45 +24,34 @@ class VoText;
 
 namespace dd::test {
 
-class ExampleRoomsPage : public QWidget {
+class ExampleRoomsTab : public core::RecordTab {
     Q_OBJECT
   public:
-    // Catalogue ids of the page's keys: Find, New, Edit, Delete, Save, Undo.
-    static constexpr int kKeys[] = {0, 2, 4, 8, 12, 14};
+    explicit ExampleRoomsTab(core::RecordPage* page);
 
-    ExampleRoomsPage(dd::controls::VoComndBar* bar, QWidget* parent = nullptr);
-    ~ExampleRoomsPage() override;
-
-    // Lays out, binds and hands the bar to the page.
-    void Show();
-
-    dd::db::Recordset& Rooms() { return rooms_; }
-    dd::controls::VoDataGrid* Grid() const { return grid_; }
-    dd::controls::VoFrame* InputFrame() const { return input_; }
     dd::controls::VoText* LabelField() const { return label_; }
     dd::controls::VoText* NameField() const { return name_; }
     dd::controls::VoComboBox* BuildingField() const { return building_; }
     dd::controls::VoMoverBox* Groups() const { return groups_; }
 
-  private:
-    void showRecord();
-    void clearFields();
-    void acceptEdit(bool& cancel);
-    void acceptAddNew(bool& cancel);
-    void buttonClick(int type, bool& cancel);
-    bool store(bool adding);
-    QVariant buildingId() const;
-    void writeMembers(int roomId, const QStringList& added, const QStringList& removed);
-    void deleteRoom(bool& cancel);
+  protected:
+    void openRecords(db::Recordset& rs) override;
+    void layOutFields(core::ui::PageLayout& layout) override;
+    void loadFields(const db::Recordset& rs) override;
+    void clearFields() override;
+    bool checkFields() override;
+    void storeRecord(db::Recordset& rs, bool adding) override;
+    void deleteRecord(db::Recordset& rs) override;
+    DeleteQuestion deleteQuestion(const db::Recordset& rs) override;
+    QWidget* labelField() const override;
 
-    dd::controls::VoComndBar* bar_;
-    dd::db::Recordset rooms_;
-    dd::db::Recordset groupsIn_;
-    dd::db::Recordset groupsAll_;
-    dd::db::Recordset buildings_;
-    QWidget* outer_;
-    dd::controls::VoDataGrid* grid_;
-    dd::controls::VoFrame* input_;
+  private:
+    void showGroups(const QVariant& roomId);
+
+    ExampleRoomsLogic logic_;
+    db::Recordset groupsIn_;
+    db::Recordset groupsAll_;
+    db::Recordset buildings_;
     dd::controls::VoLabelNavadna* labelCaption_;
     dd::controls::VoLabelNavadna* nameCaption_;
     dd::controls::VoLabelNavadna* buildingCaption_;
@@ -78,9 +59,28 @@ class ExampleRoomsPage : public QWidget {
     dd::controls::VoText* name_;
     dd::controls::VoComboBox* building_;
     dd::controls::VoMoverBox* groups_;
-    QWidget* past_;
-    dd::controls::VoComndBarClient* client_;
-    QObject* keyPreview_;
+};
+
+class ExampleRoomsPage : public core::RecordPage {
+    Q_OBJECT
+  public:
+    static constexpr int kPageId = 0;
+
+    ExampleRoomsPage(dd::controls::VoComndBar* bar, QWidget* parent = nullptr);
+
+    // Lays out, binds and hands the bar to the page.
+    void Show() { PrikaziForm(kPageId); }
+
+    dd::db::Recordset& Rooms() { return tab_->Records(); }
+    dd::controls::VoDataGrid* Grid() const { return tab_->Grid(); }
+    dd::controls::VoFrame* InputFrame() const { return tab_->Editor(); }
+    dd::controls::VoText* LabelField() const { return tab_->LabelField(); }
+    dd::controls::VoText* NameField() const { return tab_->NameField(); }
+    dd::controls::VoComboBox* BuildingField() const { return tab_->BuildingField(); }
+    dd::controls::VoMoverBox* Groups() const { return tab_->Groups(); }
+
+  private:
+    ExampleRoomsTab* tab_;
 };
 
 }  // namespace dd::test

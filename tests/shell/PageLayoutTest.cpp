@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "controls/VoComboBox.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
@@ -10,8 +12,8 @@
 #include "controls/VoMoverBox.h"
 #include "controls/VoOption.h"
 #include "controls/VoText.h"
-#include "shell/PageLayout.h"
 #include "platform/db/Recordset.h"
+#include "shell/PageLayout.h"
 
 using namespace dd;
 using namespace dd::core::ui;
@@ -22,46 +24,49 @@ class LayoutTest : public ::testing::Test {
   protected:
     void SetUp() override {
         form.resize(12000 / 15, 6000 / 15);
-        BeginLayout(&form, &outer);
+        layout.emplace(&form, &outer);
     }
+    // The layout of the test's page, begun in SetUp.
+    PageLayout& L() { return *layout; }
     QWidget form;
     QWidget outer{&form};
+    std::optional<PageLayout> layout;
 };
 
 TEST_F(LayoutTest, GridsAndTheFrameStandInColumns) {
     EXPECT_EQ(TwipsGeometry(&outer), QRect(0, 45, 12000, 5955));
     controls::VoDataGrid first(&outer);
-    LayoutGrid(&first, "Units", nullptr, "OZNAKA;IME", "", 0, 0);
+    L().LayoutGrid(&first, "Units", nullptr, "OZNAKA;IME", "", 0, 0);
     const QRect g = TwipsGeometry(&first);
     EXPECT_EQ(g.topLeft(), QPoint(30, 0));
     EXPECT_EQ(g.height(), 5955);
     EXPECT_EQ(first.Caption(), "Units");
-    EXPECT_EQ(LayoutState().columnX, 30 + g.width() + 150);
+    EXPECT_EQ(L().State().columnX, 30 + g.width() + 150);
 
     // Two grids in one column, the second filling the rest.
     controls::VoDataGrid upper(&outer), lower(&outer);
-    LayoutGrid(&upper, "", nullptr, "", "", 0, 2000);
-    EXPECT_EQ(LayoutState().columnY, 2045);
-    LayoutGrid(&lower, "", nullptr, "", "", 0, 0);
+    L().LayoutGrid(&upper, "", nullptr, "", "", 0, 2000);
+    EXPECT_EQ(L().State().columnY, 2045);
+    L().LayoutGrid(&lower, "", nullptr, "", "", 0, 0);
     EXPECT_EQ(TwipsGeometry(&lower).top(), 2045);
     EXPECT_EQ(TwipsGeometry(&lower).height(), 5955 - 2045);
 
     // The input frame takes the width that is left; -n leaves n free at the bottom.
     controls::VoFrame frame(&outer);
-    const int x = LayoutState().columnX;
-    LayoutControl(&frame, 0, -300);
+    const int x = L().State().columnX;
+    L().LayoutControl(&frame, 0, -300);
     EXPECT_EQ(TwipsGeometry(&frame), QRect(x, 0, 12000 - x, 5955 - 300));
 }
 
 TEST_F(LayoutTest, FieldRowsAndColumnMode) {
-    BeginFieldLayout();
+    L().BeginFieldLayout();
     controls::VoLabelNavadna l1(&outer), l2(&outer), l3(&outer);
     QWidget f1(&outer), f2(&outer), f3(&outer);
     f1.resize(1995 / 15, 20);  // widths are whole pixels
     f2.resize(1000 / 15, 20);
     f3.resize(600 / 15, 20);
-    LayoutField(&l1, &f1, {.caption = "Label"});
-    LayoutField(&l2, &f2, {.caption = "Name"});
+    L().LayoutField(&l1, &f1, {.caption = "Label"});
+    L().LayoutField(&l2, &f2, {.caption = "Name"});
     EXPECT_EQ(TwipsGeometry(&l1), QRect(50, 690, 1400, 390));
     EXPECT_EQ(TwipsGeometry(&l2), QRect(50, 1170, 1400, 390));
     EXPECT_EQ(TwipsGeometry(&f1), QRect(1540, 690, 1995, 390));
@@ -69,30 +74,30 @@ TEST_F(LayoutTest, FieldRowsAndColumnMode) {
     EXPECT_EQ(l1.Caption(), "Label:");
 
     // Column mode: the next field beside the previous one, with a zero-width label.
-    BeginFieldLayout(50, 600, 1400);
-    LayoutField(&l1, &f1, {});
-    SetFieldColumnMode(300);
-    LayoutField(&l3, &f3, {});
+    L().BeginFieldLayout(50, 600, 1400);
+    L().LayoutField(&l1, &f1, {});
+    L().SetFieldColumnMode(300);
+    L().LayoutField(&l3, &f3, {});
     EXPECT_EQ(TwipsGeometry(&f3).topLeft(), QPoint(50 + 300 + 1490 + 1995, 690));
     EXPECT_EQ(TwipsGeometry(&l3).width(), 0);
-    SetFieldColumnMode(0);
-    AddLayoutSpace(100);
-    LayoutField(&l2, &f2, {});
+    L().SetFieldColumnMode(0);
+    L().AddLayoutSpace(100);
+    L().LayoutField(&l2, &f2, {});
     EXPECT_EQ(TwipsGeometry(&l2).topLeft(), QPoint(50, 690 + 390 + 100 + 90));
 }
 
 TEST_F(LayoutTest, LabelAloneAndMoverBox) {
     controls::VoFrame frame(&outer);
-    LayoutControl(&frame, 0, 0);
-    BeginFieldLayout();
+    L().LayoutControl(&frame, 0, 0);
+    L().BeginFieldLayout();
     controls::VoLabelNavadna note(&frame);
     note.resize(3000 / 15, 20);
-    LayoutField(&note, nullptr, {.caption = "Members of the group"});
+    L().LayoutField(&note, nullptr, {.caption = "Members of the group"});
     EXPECT_EQ(TwipsGeometry(&note), QRect(50 + 1490, 690, 3000, 390));
     EXPECT_EQ(note.Caption(), "Members of the group");
 
     controls::VoMoverBox mover(&frame);
-    LayoutField(nullptr, &mover, {.binding = "OZNAKA", .listFieldRight = "IME"});
+    L().LayoutField(nullptr, &mover, {.binding = "OZNAKA", .listFieldRight = "IME"});
     const QRect m = TwipsGeometry(&mover);
     EXPECT_EQ(m.width(), 4245);
     EXPECT_EQ(m.top(), 690 + 390 + 90);
@@ -102,20 +107,20 @@ TEST_F(LayoutTest, LabelAloneAndMoverBox) {
 }
 
 TEST_F(LayoutTest, TextFieldIsBoundAndSizedByItsWidthInCharacters) {
-    BeginFieldLayout();
+    L().BeginFieldLayout();
     controls::VoLabelNavadna label(&outer);
     controls::VoText text(&outer);
-    LayoutField(&label, &text, {.caption = "Norm", .binding = "NORMATIV_MAX:3", .width = 5});
+    L().LayoutField(&label, &text, {.caption = "Norm", .binding = "NORMATIV_MAX:3", .width = 5});
     EXPECT_EQ(text.DataField(), "NORMATIV_MAX");
     EXPECT_EQ(TwipsGeometry(&text).topLeft(), QPoint(1540, 690));
-    EXPECT_EQ(LayoutState().previousWidth, 1490 + text.width() * 15);
+    EXPECT_EQ(L().State().previousWidth, 1490 + text.width() * 15);
     EXPECT_EQ(label.Caption(), "Norm:");
 }
 
 TEST_F(LayoutTest, OptionsStandOnTheTextLineAndCombosTakeTheirList) {
-    BeginFieldLayout();
+    L().BeginFieldLayout();
     controls::VoOption option(&outer);
-    LayoutField(nullptr, &option, {.binding = "Whole week"});
+    L().LayoutField(nullptr, &option, {.binding = "Whole week"});
     EXPECT_EQ(TwipsGeometry(&option).top(), 690 - 45);
     EXPECT_EQ(option.Caption(), "Whole week");
 
@@ -124,11 +129,11 @@ TEST_F(LayoutTest, OptionsStandOnTheTextLineAndCombosTakeTheirList) {
     db::Recordset buildings;
     buildings.appendField("OZNAKA", db::FieldType::VarWChar, 10);
     buildings.openInMemory();
-    LayoutField(&label, &combo,
-                {.caption = "Building", .binding = "OZNAKA", .dataSource = &buildings});
+    L().LayoutField(&label, &combo,
+                    {.caption = "Building", .binding = "OZNAKA", .dataSource = &buildings});
     EXPECT_EQ(combo.RowSource(), &buildings);
     EXPECT_EQ(TwipsGeometry(&label).top(), 690 + TwipsGeometry(&option).height() - 45 + 90);
-    LayoutField(nullptr, &unbound, {.binding = "OZNAKA"});
+    L().LayoutField(nullptr, &unbound, {.binding = "OZNAKA"});
     EXPECT_EQ(unbound.RowSource(), nullptr);
 }
 

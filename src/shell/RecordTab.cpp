@@ -1,0 +1,267 @@
+#include "shell/RecordTab.h"
+
+#include <QScopedValueRollback>
+
+#include "controls/FocusChain.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/PageMap.h"
+#include "core/Tables.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "shell/PageLayout.h"
+#include "shell/RecordPage.h"
+#include "shell/WindowHelpers.h"
+
+namespace dd::core {
+
+using controls::VoComndBar;
+
+const std::vector<CommandId> RecordTab::kStandardKeys = {CommandId::Find, CommandId::Edit,
+                                                         CommandId::New,  CommandId::Delete,
+                                                         CommandId::Undo, CommandId::Save};
+
+RecordTab::RecordTab(RecordPage* page, Settings settings)
+    : QWidget(page),
+      page_(page),
+      settings_(std::move(settings)),
+      grid_(new controls::VoDataGrid(this)),
+      editor_(new controls::VoFrame(this)),
+      client_(new controls::VoComndBarClient(this)) {
+    hide();
+    using Client = controls::VoComndBarClient;
+    connect(grid_, &controls::VoDataGrid::RowColChange, this, &RecordTab::onRowColChange);
+    connect(client_, &Client::ButtonClick, this, &RecordTab::onButtonClick);
+    connect(client_, &Client::AcceptEdit, this,
+            [this](bool& cancel) { guarded(cancel, [&] { cancel = !save(false); }); });
+    connect(client_, &Client::AcceptAddNew, this,
+            [this](bool& cancel) { guarded(cancel, [&] { cancel = !save(true); }); });
+    connect(client_, &Client::CancelEdit, this, &RecordTab::onCancelEdit);
+    connect(client_, &Client::CancelAddNew, this, &RecordTab::onCancelAddNew);
+    connect(client_, &Client::ClearAddNew, this, [this] { clearFields(); });
+    page->addTab(this);
+}
+
+RecordTab::~RecordTab() = default;
+
+VoComndBar* RecordTab::Bar() const {
+    return page_->Bar();
+}
+
+db::Connection& RecordTab::connection() {
+    return ProjectConnection();
+}
+
+std::optional<QString> RecordTab::deleteRefusal(const db::Recordset&) {
+    return std::nullopt;
+}
+
+QVariant RecordTab::captionName(const db::Recordset& rs) const {
+    return settings_.nameColumn.isEmpty() ? QVariant() : rs.value(settings_.nameColumn);
+}
+
+template <typename Flow>
+void RecordTab::guarded(bool& cancel, Flow flow) {
+    ScopedBusy busy;
+    try {
+        flow();
+    } catch (const std::exception& error) {
+        ReportError(error);
+        cancel = true;
+    }
+}
+
+// --- Showing ------------------------------------------------------------------------------
+
+void RecordTab::ShowTab(int pageId) {
+    beforeShow(pageId);
+    // Built once per visit of the group; a new window builds whatever the flags say.
+    const bool builtBefore = TabLoaded(pageId, true) && built_;
+    if (builtBefore)
+        refreshRecords();
+    else
+        build();
+    show();
+    raise();
+    AttachBar();
+    Fill();
+    afterShow(pageId);
+}
+
+void RecordTab::build() {
+    openRecords(records_);
+    if (!settings_.gridFieldWidths.isEmpty()) grid_->setDataFieldLenChrs(settings_.gridFieldWidths);
+    ui::PageLayout layout(page_, this);
+    layout.LayoutGrid(grid_, settings_.gridCaption, &records_, settings_.gridFields,
+                      settings_.gridFieldCaptions, settings_.gridWidth, 0);
+    layout.LayoutControl(editor_, 0, 0);
+    layout.BeginFieldLayout();
+    layOutFields(layout);
+    controls::InitControlChain(editor_);
+    built_ = true;
+}
+
+void RecordTab::refreshRecords() {
+    RequeryAtKey(records_, QString(), grid_);
+}
+
+void RecordTab::AttachBar() {
+    VoComndBar* bar = Bar();
+    if (!bar) return;
+    std::vector<VoComndBar::Param> params{grid_};
+    for (CommandId key : settings_.keys) params.emplace_back(key);
+    bar->Init(client_, editor_, params);
+}
+
+void RecordTab::Fill() {
+    const VoComndBar* bar = Bar();
+    const int state = bar ? bar->State() : VoComndBar::kBrowse;
+    const bool row =
+        records_.isOpen() && records_.hasCurrentRow() && records_.editMode() != db::EditMode::Add;
+    if (!row) {
+        ui::SetEditorCaption(editor_, state, settings_.entityCaption, settings_.newCaption, {}, {});
+        clearFields();
+        return;
+    }
+    ui::SetEditorCaption(editor_, state, settings_.entityCaption, settings_.newCaption,
+                         records_.value(settings_.labelColumn), captionName(records_));
+    loadFields(records_);
+}
+
+void RecordTab::onRowColChange() {
+    if (keepFields_) return;
+    try {
+        Fill();
+        rowChanged();
+    } catch (const std::exception& error) {
+        ReportError(error);
+    }
+}
+
+// --- Storing ------------------------------------------------------------------------------
+
+bool RecordTab::save(bool adding) {
+    if (!checkFields()) return false;
+    return store(adding);
+}
+
+bool RecordTab::store(bool adding) {
+    const bool row = records_.hasCurrentRow() || records_.editMode() == db::EditMode::Add;
+    const QVariant storedLabel =
+        adding || !row ? QVariant() : records_.value(settings_.labelColumn);
+    try {
+        db::Transaction transaction(connection());
+        storeRecord(records_, adding);
+        transaction.commit();
+    } catch (const db::DbError& error) {
+        // The row may have been written before a later statement failed and rolled it back.
+        if (records_.editMode() == db::EditMode::None) recoverAfterRollback(adding);
+        return refuseStore(error, storedLabel);
+    }
+    requeryAfterStore(adding);
+    return true;
+}
+
+bool RecordTab::refuseStore(const db::DbError& error, const QVariant& storedLabel) {
+    const bool duplicate = error.nativeError() == db::kNativeDuplicate;
+    if (!duplicate || settings_.duplicateText.isEmpty()) {
+        ReportError(error);
+        return false;
+    }
+    // The planner corrects the typed label: the buffer keeps the rest of the row.
+    if (records_.editMode() != db::EditMode::None)
+        records_.setValue(settings_.labelColumn, storedLabel);
+    // The focus first: the field it leaves validates itself and clears the status line.
+    if (QWidget* field = labelField()) ui::SafeSetFocus(field);
+    ShowMessage(kMsgStatusWarning, settings_.duplicateText);
+    return false;
+}
+
+void RecordTab::requeryAfterStore(bool adding) {
+    if (adding)
+        RequeryGrid(records_, *grid_, settings_.labelColumn);
+    else
+        RequeryAtKey(records_, settings_.labelColumn, grid_);
+    // Both requeries may leave the grid on the same bookmark: the editor shows the stored row.
+    if (!adding) Fill();
+}
+
+// The fields keep what the planner typed: a new record gets its pending row back.
+void RecordTab::recoverAfterRollback(bool adding) {
+    QScopedValueRollback<bool> keep(keepFields_, true);
+    RequeryAtKey(records_, adding ? QString() : settings_.labelColumn, grid_);
+    if (adding) grid_->AddNew();
+}
+
+// --- Keys ---------------------------------------------------------------------------------
+
+void RecordTab::onButtonClick(int type, bool& cancel) {
+    switch (type) {
+        case kBtnFind:
+            grid_->Find(settings_.findPrompt, false);
+            break;
+        case kBtnNew:
+            guarded(cancel, [this] { startNew(); });
+            break;
+        case kBtnDelete:
+            guarded(cancel, [&] { deleteCurrent(cancel); });
+            break;
+        default:
+            break;
+    }
+}
+
+void RecordTab::startNew() {
+    grid_->AddNew();
+    Fill();
+}
+
+void RecordTab::deleteCurrent(bool& cancel) {
+    if (!HasRecords(records_)) {
+        cancel = true;
+        return;
+    }
+    if (const std::optional<QString> refusal = deleteRefusal(records_)) {
+        ShowMessage(kMsgStatusWarning, *refusal);
+        cancel = true;
+        return;
+    }
+    const DeleteQuestion question = deleteQuestion(records_);
+    if (!ConfirmAction(question.text, question.extraLine, question.argument, CommandId::Delete)) {
+        cancel = true;
+        return;
+    }
+    grid_->SaveRowPos();
+    try {
+        db::Transaction transaction(connection());
+        deleteRecord(records_);
+        transaction.commit();
+    } catch (const std::exception&) {
+        // Nothing was deleted: the grid reads the rows again where it stood.
+        RestoreGridRow(records_, *grid_);
+        throw;
+    }
+    RestoreGridRow(records_, *grid_);
+}
+
+void RecordTab::onCancelEdit() {
+    bool ignored = false;
+    guarded(ignored, [this] {
+        if (records_.isOpen() && records_.editMode() != db::EditMode::None) records_.cancelUpdate();
+        Fill();
+    });
+}
+
+void RecordTab::onCancelAddNew() {
+    bool ignored = false;
+    guarded(ignored, [this] {
+        CancelAddNew(records_, grid_);
+        Fill();
+    });
+}
+
+}  // namespace dd::core
