@@ -63,6 +63,8 @@ class PageLayout {
   public:
     // BeginLayout: the frame fills form below a 45-twip strip; the first column starts.
     PageLayout(QWidget* form, QWidget* frame);
+    // Fields only, placed by BeginFieldLayout's numbers (a dialog without columns).
+    PageLayout() = default;
 
     const PageLayoutState& State() const { return s_; }
 

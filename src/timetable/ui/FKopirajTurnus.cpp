@@ -82,12 +82,13 @@ FKopirajTurnus::FKopirajTurnus(const QString& sourceTurnLabel, QWidget* parent)
     } catch (const std::exception& e) {
         core::ReportError(e);
     }
-    core::ui::BeginFieldLayout(30, 240, 1000);
+    core::ui::PageLayout layout;
+    layout.BeginFieldLayout(30, 240, 1000);
     core::ui::FieldArgs name;
     name.caption = QStringLiteral("Name");
     name.binding = QStringLiteral("OZNAKA");
     name.dataSource = turns_.isOpen() ? &turns_ : nullptr;
-    core::ui::LayoutField(turnusL_, turnusDC_, name);
+    layout.LayoutField(turnusL_, turnusDC_, name);
 
     gumb_[0]->SetNormalButton(kButtonCopyTurn);
     gumb_[1]->SetNormalButton(core::kButtonCancelEsc);

@@ -74,10 +74,11 @@ FKopirajUrnik::FKopirajUrnik(const QString& sourceName, const QString& startName
     urnikImeE_->setObjectName(QStringLiteral("UrnikImeE"));
     urnikImeE_->setTag(QStringLiteral("FL"));
     urnikImeE_->setShowChange(false);
-    core::ui::BeginFieldLayout(30, 240, 1000);
+    core::ui::PageLayout layout;
+    layout.BeginFieldLayout(30, 240, 1000);
     core::ui::FieldArgs name;
     name.caption = QStringLiteral("Name");
-    core::ui::LayoutField(urnikImeL_, urnikImeE_, name);
+    layout.LayoutField(urnikImeL_, urnikImeE_, name);
     const QRect placed = core::ui::TwipsGeometry(urnikImeE_);
     Place(urnikImeE_, placed.left(), placed.top(), 3735 - placed.left() - 120, placed.height());
     urnikImeE_->setText(startName);
