@@ -268,9 +268,73 @@ namespace {
                   "Multiple-step operation generated errors. Check each status value.");
 }
 
+[[noreturn]] void outOfRange(const QVariant& v, const FieldInfo& field) {
+    throw DbError(DbError::Kind::Usage, "The value " + v.toString() + " does not fit the field " +
+                                            field.name + ": it is out of the field's range.");
+}
+
+// The whole numbers a field holds: Jet's Integer (16 bits) and Long (32 bits), and 64 bits
+// for a field declared wider.
+void WholeRange(const FieldInfo& field, qint64* low, qint64* high) {
+    if (field.type == FieldType::SmallInt) {
+        *low = -32768;
+        *high = 32767;
+    } else if (field.definedSize == 8) {
+        *low = LLONG_MIN;
+        *high = LLONG_MAX;
+    } else {
+        *low = INT_MIN;
+        *high = INT_MAX;
+    }
+}
+
+QVariant WholeValue(qint64 n) {
+    if (n >= INT_MIN && n <= INT_MAX) return QVariant(int(n));
+    return QVariant(qlonglong(n));
+}
+
+bool IsUnsigned(int typeId) {
+    return typeId == QMetaType::UInt || typeId == QMetaType::ULong ||
+           typeId == QMetaType::ULongLong || typeId == QMetaType::UShort ||
+           typeId == QMetaType::UChar;
+}
+
+bool IsSigned(int typeId) {
+    return typeId == QMetaType::Int || typeId == QMetaType::Long || typeId == QMetaType::LongLong ||
+           typeId == QMetaType::Short || typeId == QMetaType::SChar || typeId == QMetaType::Char;
+}
+
+// A value for a whole-number field. Whole numbers (also as digits in a text) are checked
+// exactly; others are rounded first. A value beyond the field's range, an infinity and NaN
+// are refused: a cast would turn them into some other number.
+QVariant WholeNumber(const QVariant& v, const FieldInfo& field) {
+    qint64 low = 0, high = 0;
+    WholeRange(field, &low, &high);
+    const int id = v.typeId();
+    if (IsUnsigned(id)) {
+        const quint64 u = v.toULongLong();
+        if (u > quint64(high)) outOfRange(v, field);
+        return WholeValue(qint64(u));
+    }
+    bool ok = false;
+    const QString text = id == QMetaType::QString ? v.toString().trimmed() : QString();
+    const qint64 exact = IsSigned(id) ? v.toLongLong(&ok) : text.toLongLong(&ok);
+    if (ok) {
+        if (exact < low || exact > high) outOfRange(v, field);
+        return WholeValue(exact);
+    }
+    const double d = id == QMetaType::QString ? text.toDouble(&ok) : v.toDouble(&ok);
+    if (!ok) typeMismatch();
+    const double r = std::nearbyint(d);
+    // double(high) + 1 is exact for 16 and 32 bits and is 2^63 for 64: r below it fits.
+    if (!(r >= double(low) && r < double(high) + 1.0)) outOfRange(v, field);
+    return WholeValue(qint64(r));
+}
+
 }  // namespace
 
-QVariant coerce(const QVariant& v, FieldType type) {
+QVariant coerce(const QVariant& v, const FieldInfo& field) {
+    const FieldType type = field.type;
     if (v.isNull()) return QVariant();
     const int id = v.typeId();
     const bool isText = id == QMetaType::QString;
@@ -294,12 +358,7 @@ QVariant coerce(const QVariant& v, FieldType type) {
         case FieldType::SmallInt:
         case FieldType::Integer: {
             if (id == QMetaType::Bool) return QVariant(v.toBool() ? -1 : 0);
-            bool ok = false;
-            const double d = isText ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
-            if (!ok) typeMismatch();
-            const double r = std::nearbyint(d);
-            if (r >= INT_MIN && r <= INT_MAX) return QVariant(int(r));
-            return QVariant(qlonglong(r));
+            return WholeNumber(v, field);
         }
         case FieldType::Double:
         case FieldType::Currency:
@@ -309,6 +368,7 @@ QVariant coerce(const QVariant& v, FieldType type) {
             bool ok = false;
             const double d = isText ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
             if (!ok) typeMismatch();
+            if (!std::isfinite(d)) outOfRange(v, field);
             return QVariant(d);
         }
         case FieldType::Date: {
@@ -357,6 +417,7 @@ int collateLocale(void*, int n1, const void* s1, int n2, const void* s2) {
 }
 
 int savepointCounter = 0;
+int busyTimeoutMs = 5000;
 
 }  // namespace
 
@@ -407,7 +468,7 @@ void Connection::openWith(const QString& path, int flags) {
 
 void Connection::configure() {
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
     sqlite3_create_collation(db_, "LOCALE", SQLITE_UTF16_ALIGNED, nullptr, collateLocale);
     // A file that is no database fails here rather than at the first page that reads it.
     scalar("SELECT count(*) FROM sqlite_master");
@@ -534,6 +595,14 @@ QStringList Connection::columnNames(const QString& table, const QString& schema)
     while (stepRow(*this, s.get()))
         names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
     return names;
+}
+
+void Connection::setBusyTimeout(int milliseconds) {
+    busyTimeoutMs = milliseconds;
+}
+
+int Connection::busyTimeout() {
+    return busyTimeoutMs;
 }
 
 bool Connection::inTransaction() const {

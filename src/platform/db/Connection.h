@@ -56,6 +56,11 @@ class Connection {
 
     bool inTransaction() const;
 
+    // How long a statement waits for a lock that another connection or program holds before
+    // it fails as Busy; taken by the connections opened afterwards (5 seconds by default).
+    static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
+
     // The native number of the last failure on this connection (0 when the last statement
     // succeeded): what NativeErrorCode reads from the error list.
     long lastNativeError() const { return lastNative_; }

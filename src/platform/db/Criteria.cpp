@@ -76,12 +76,24 @@ class Parser {
 
     std::shared_ptr<const Node> factor() {
         if (tok_.kind == Token::LParen) {
+            // Each parenthesis is one level of recursion here and in the matcher: a limit
+            // keeps a pathological criterion from exhausting the stack.
+            if (++depth_ > kMaxCriteriaDepth)
+                throw DbError(DbError::Kind::Usage,
+                              QString("The criterion nests parentheses more than %1 deep.")
+                                  .arg(kMaxCriteriaDepth));
             advance();
             auto n = expr();
             if (tok_.kind != Token::RParen) syntaxError(src_, "missing \")\"");
             advance();
+            --depth_;
             return n;
         }
+        // The AND and OR chains grow the tree one level a condition.
+        if (++conditions_ > kMaxCriteriaConditions)
+            throw DbError(
+                DbError::Kind::Usage,
+                QString("The criterion has more than %1 conditions.").arg(kMaxCriteriaConditions));
         if (tok_.kind != Token::Name) syntaxError(src_, "a field name expected");
         auto n = std::make_shared<Node>();
         n->field = tok_.text;
@@ -228,6 +240,8 @@ class Parser {
     }
 
     QString src_;
+    int depth_ = 0;
+    int conditions_ = 0;
     int pos_ = 0;
     Token tok_;
 };

@@ -23,6 +23,11 @@
 
 namespace dd::db {
 
+// The most parentheses a criterion may nest, and the most conditions it may join: each is a
+// level of recursion in the parser and the matcher. Beyond them parsing fails (DbError).
+inline constexpr int kMaxCriteriaDepth = 100;
+inline constexpr int kMaxCriteriaConditions = 10000;
+
 enum class CompareOp { Eq, Ne, Lt, Gt, Le, Ge, Like, IsNull, IsNotNull };
 
 class Criteria {

@@ -26,6 +26,10 @@ long DbError::number() const {
     }
 }
 
+bool DbError::isCorrupt() const {
+    return (sqliteCode_ & 0xff) == SQLITE_CORRUPT;
+}
+
 DbError DbError::fromSqlite(int code, const QString& sqliteMessage) {
     const int primary = code & 0xff;
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
@@ -35,6 +39,8 @@ DbError DbError::fromSqlite(int code, const QString& sqliteMessage) {
                        code, kNativeDuplicate);
     }
     if (primary == SQLITE_CONSTRAINT) return DbError(Kind::Constraint, sqliteMessage, code);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return DbError(Kind::Busy, sqliteMessage, code);
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         return DbError(Kind::DamagedFile, kDamagedFileText, code);
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM)

@@ -30,6 +30,7 @@ class DbError : public std::runtime_error {
         Closed,       // the connection or recordset is not open
         Usage,        // misuse of the layer (bad criterion, no current row, unknown field)
         RowMissing,   // an update or delete found no row to change
+        Busy,         // another connection or program holds a lock on the file
     };
 
     DbError(Kind kind, const QString& message, int sqliteCode = 0, long nativeNumber = 0);
@@ -43,6 +44,10 @@ class DbError : public std::runtime_error {
 
     bool isDuplicate() const { return kind_ == Kind::Duplicate; }
     bool isGenericFailure() const { return number() == kGenericFailure; }
+    // A file in use is not a damaged one: it is left alone and may be tried again.
+    bool isBusy() const { return kind_ == Kind::Busy; }
+    // The engine found the file's pages damaged (not merely a file of another kind).
+    bool isCorrupt() const;
 
     // Builds the error for a failed SQLite call on a handle (may be null) and result code.
     static DbError fromSqlite(int code, const QString& sqliteMessage);

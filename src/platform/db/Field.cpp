@@ -38,8 +38,9 @@ FieldType fieldTypeFromDeclared(const QString& declared, int* definedSize) {
         return result(FieldType::Boolean, 2);
     if (hasAny(base, {"SMALLINT", "SHORT", "BYTE", "TINYINT", "INTEGER2", "INT2"}))
         return result(FieldType::SmallInt, 2);
-    if (hasAny(base, {"INTEGER", "INT", "LONG", "COUNTER", "AUTOINCREMENT", "BIGINT", "INT4",
-                      "INTEGER4", "MEDIUMINT"}))
+    if (hasAny(base, {"BIGINT", "INT8", "INTEGER8"})) return result(FieldType::Integer, 8);
+    if (hasAny(base, {"INTEGER", "INT", "LONG", "COUNTER", "AUTOINCREMENT", "INT4", "INTEGER4",
+                      "MEDIUMINT"}))
         return result(FieldType::Integer, 4);
     if (hasAny(base, {"DOUBLE", "REAL", "FLOAT", "SINGLE", "FLOAT8", "FLOAT4", "NUMBER",
                       "DOUBLE PRECISION"}))

@@ -807,7 +807,7 @@ void Recordset::setValue(const QString& name, const QVariant& v) {
 void Recordset::setValue(int index, const QVariant& v) {
     const FieldInfo& f = fieldInfo(index);
     requireRow();
-    const QVariant stored = f.type == FieldType::Empty ? v : coerce(v, f.type);
+    const QVariant stored = f.type == FieldType::Empty ? v : coerce(v, f);
     Cursor& c = *cur_;
     if (c.mode == EditMode::None) {
         c.mode = EditMode::InProgress;

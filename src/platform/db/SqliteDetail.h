@@ -44,9 +44,11 @@ bool stepRow(Connection& conn, sqlite3_stmt* s);
 
 // The cell as a value of the field type; FieldType::Empty reads it as SQLite stored it.
 QVariant readCell(sqlite3_stmt* s, int column, FieldType type);
-// The value as a recordset keeps it for a field of the type (bool for Yes/No, QDate for
-// dates, numbers for numeric fields). Throws DbError when it cannot take that form.
-QVariant coerce(const QVariant& v, FieldType type);
+// The value as a recordset keeps it for the field (bool for Yes/No, QDate for dates, numbers
+// for numeric fields). Throws DbError when it cannot take that form, and when a number lies
+// outside the field's range (whole numbers: 16 bits for SmallInt, 32 for Integer, 64 for an
+// Integer of size 8; other numbers: finite).
+QVariant coerce(const QVariant& v, const FieldInfo& field);
 
 QString quoteIdentifier(const QString& name);
 

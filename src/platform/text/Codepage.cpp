@@ -47,7 +47,8 @@ QByteArray toCp1250(const QString& s) {
     QByteArray utf32;
     const QList<uint> ucs4 = s.toUcs4();
     utf32.resize(ucs4.size() * 4);
-    memcpy(utf32.data(), ucs4.constData(), utf32.size());
+    // An empty text has no buffer to copy from (memcpy must not get a null pointer).
+    if (!ucs4.isEmpty()) memcpy(utf32.data(), ucs4.constData(), utf32.size());
     return convert(utf32, "UTF-32LE", "WINDOWS-1250", '?', 4);
 }
 

@@ -140,4 +140,27 @@ TEST(Criteria, ParsesAndRejects) {
     EXPECT_EQ(c.root()->right->value.toDouble(), -2.5);
 }
 
+TEST(Criteria, DeepNestingIsRefusedWithAClearErrorInsteadOfExhaustingTheStack) {
+    const auto nested = [](int depth) {
+        return QString(depth, '(') + "A = 1" + QString(depth, ')');
+    };
+    EXPECT_NE(Criteria::parse(nested(kMaxCriteriaDepth)).root(), nullptr);
+    for (const QString& text :
+         {nested(kMaxCriteriaDepth + 1), nested(100000), QString(100000, '(')}) {
+        try {
+            Criteria::parse(text);
+            FAIL();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Usage);
+            EXPECT_TRUE(e.message().contains("parentheses")) << e.message().toStdString();
+        }
+    }
+    // A long chain of conditions is one level of the tree each; it is capped the same way.
+    QStringList many;
+    for (int i = 0; i <= kMaxCriteriaConditions; ++i) many << "A = 1";
+    EXPECT_THROW(Criteria::parse(many.join(" OR ")), DbError);
+    many.removeLast();
+    EXPECT_NE(Criteria::parse(many.join(" AND ")).root(), nullptr);
+}
+
 }  // namespace dd::db::test

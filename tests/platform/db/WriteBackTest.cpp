@@ -1,3 +1,6 @@
+#include <climits>
+#include <limits>
+
 #include "DbFixture.h"
 #include "platform/db/DbError.h"
 
@@ -121,6 +124,64 @@ TEST_F(WriteBackTest, MovingSavesAPendingEdit) {
     EXPECT_THROW(rs.moveNext(), DbError);
     EXPECT_EQ(rs.value("ID").toInt(), 3);
     EXPECT_EQ(rs.editMode(), EditMode::InProgress);
+}
+
+TEST_F(WriteBackTest, NumbersOutsideTheFieldsRangeAreRefusedAndNothingIsWritten) {
+    conn.execute(
+        "CREATE TABLE ZNESKI (ID INTEGER PRIMARY KEY, LONGV INTEGER, SMALLV SMALLINT, "
+        "WIDE BIGINT, REALV DOUBLE)");
+    conn.execute("INSERT INTO ZNESKI VALUES (1, 10, 10, 10, 1.5)");
+    struct Case {
+        const char* field;
+        QVariant value;
+        QVariant stored;  // null: refused
+    };
+    const Case cases[] = {
+        {"LONGV", "1e30", {}},
+        {"LONGV", "nan", {}},
+        {"LONGV", "inf", {}},
+        {"LONGV", "-inf", {}},
+        {"LONGV", "9223372036854775808", {}},
+        {"LONGV", "2147483648", {}},
+        {"LONGV", QVariant(qulonglong(18446744073709551615ull)), {}},
+        {"LONGV", QVariant(std::numeric_limits<double>::quiet_NaN()), {}},
+        {"LONGV", "2147483647", 2147483647},
+        {"LONGV", "-2147483648", -2147483648ll},
+        {"LONGV", " 12.5 ", 12},  // rounded to even, as the old platform rounds
+        {"SMALLV", 32768, {}},
+        {"SMALLV", "-32768", -32768},
+        {"WIDE", "9223372036854775807", 9223372036854775807ll},
+        {"WIDE", "9223372036854775808", {}},
+        {"WIDE", 9.3e18, {}},
+        {"WIDE", "-9223372036854775808", qlonglong(LLONG_MIN)},
+        {"REALV", "inf", {}},
+        {"REALV", "nan", {}},
+        {"REALV", "1e300", 1e300},
+    };
+    Recordset rs;
+    rs.open(conn, "SELECT * FROM ZNESKI");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value.toString().toStdString());
+        if (c.stored.isNull()) {
+            try {
+                rs.setValue(c.field, c.value);
+                FAIL() << "accepted";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.message().contains("range")) << e.message().toStdString();
+            }
+            rs.cancelUpdate();
+            EXPECT_EQ(conn.scalar(QString("SELECT %1 FROM ZNESKI").arg(c.field)).toDouble(),
+                      QString(c.field) == "REALV" ? 1.5 : 10.0);
+            continue;
+        }
+        rs.setValue(c.field, c.value);
+        rs.update();
+        EXPECT_EQ(conn.scalar(QString("SELECT %1 FROM ZNESKI").arg(c.field)).toDouble(),
+                  c.stored.toDouble());
+        const QString reset = QString(c.field) == "REALV" ? "1.5" : "10";
+        conn.execute(QString("UPDATE ZNESKI SET %1 = %2").arg(c.field, reset));
+        rs.requery();
+    }
 }
 
 }  // namespace dd::db::test
