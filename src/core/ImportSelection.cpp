@@ -3,11 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <filesystem>
 #include <system_error>
 
+#include "core/FileAside.h"
 #include "core/IniFile.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
@@ -37,13 +36,10 @@ QString FolderOf(const QString& path) {
     return folder;
 }
 
-// A new empty file in the folder of path, named after it.
+// A new empty file in the folder of path, named after it; what an interrupted import left
+// there goes first.
 QString TemporaryBeside(const QString& path) {
-    QTemporaryFile file(path + ".XXXXXX");
-    file.setAutoRemove(false);
-    if (!file.open())
-        throw DbError(DbError::Kind::Other, "The file " + path + " cannot be written.");
-    return file.fileName();
+    return StartFileBeside(path, kWorkImporting);
 }
 
 // The new project takes the target's name whole, with the permissions an existing file of
@@ -60,22 +56,6 @@ void MoveOver(const QString& from, const QString& target) {
     if (ec)
         throw DbError(DbError::Kind::Other, "The file " + target + " cannot be written: " +
                                                 QString::fromStdString(ec.message()));
-}
-
-// Writes a copy of source at target; target is the old file or the whole copy, never half.
-void ReplaceWithCopy(const QString& source, const QString& target) {
-    QFile in(source);
-    QSaveFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        throw DbError(DbError::Kind::Other,
-                      "The file " + source + " cannot be copied to " + target);
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (out.write(chunk) != chunk.size()) break;
-    }
-    if (in.error() != QFileDevice::NoError || !out.commit())
-        throw DbError(DbError::Kind::Other,
-                      "The file " + source + " cannot be copied to " + target);
 }
 
 }  // namespace
@@ -254,13 +234,13 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
     QString building;
     try {
         building = TemporaryBeside(targetPath);
-        ReplaceWithCopy(optionDb, building);
+        CopyContentInto(optionDb, building);
         ImportFromProject(sourcePath_, building, Mode(), ArrangementId(), TimetableId());
         if (ProjectConnection().isOpen() && SameFile(targetPath, ProjectConnection().path()))
             CloseProject();
         MoveOver(building, targetPath);
     } catch (const std::exception& e) {
-        if (!building.isEmpty()) QFile::remove(building);
+        RemoveBuiltFile(building);
         CloseProgressMessage();
         ReportError(e, QStringLiteral("Project # could not be created."), targetPath);
         return kKeepOpen;

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QTextStream>
 #include <cmath>
 
 #include "core/MBaza.h"
@@ -37,18 +36,22 @@ bool IsSectionLine(const QString& line) {
     return line.startsWith(QLatin1Char('['));
 }
 
-// Every line of the file; false when it cannot be read.
+// Every line of the file; false when it cannot be read. A line ends at "\n" and one "\r"
+// before it belongs to the ending, as WriteAllLines writes it; any other "\r" is the line's
+// own, so reading and writing the file again gives the same file.
 bool ReadAllLines(const QString& path, QStringList& lines) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        QString line = in.readLine();
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        lines << line;
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);  // a byte-order mark an editor added
+    QList<QByteArray> raw = data.split('\n');
+    if (!raw.isEmpty() && raw.last().isEmpty()) raw.removeLast();
+    for (QByteArray& line : raw) {
+        if (line.endsWith('\r')) line.chop(1);
+        lines << QString::fromUtf8(line);
     }
-    return file.error() == QFileDevice::NoError;
+    return true;
 }
 
 void WriteAllLines(const QString& path, const QStringList& lines) {
@@ -73,7 +76,8 @@ float ReadZoom(const QStringList& values, int index) {
     if (values.size() <= index) return 1.0f;
     bool ok = false;
     const double factor = values[index].trimmed().toDouble(&ok) / 100.0;
-    if (!ok || factor > 1.51 || factor < 0.49) return 1.0f;
+    // NaN passes no comparison: it is refused with the text that is no number.
+    if (!ok || !(factor >= 0.49 && factor <= 1.51)) return 1.0f;
     return static_cast<float>(factor);
 }
 

@@ -120,9 +120,12 @@ bool OpenConnection(db::Connection& conn, const QString& path, bool reportMissin
         // Opening is lazy: reading the schema is what finds a file that is no database.
         conn.scalar("SELECT COUNT(*) FROM sqlite_master");
         return true;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         conn.close();
-        ShowMessage(kMsgWarning, "The file is of a wrong type or is corrupted.", path);
+        if (e.isBusy())
+            ShowMessage(kMsgWarning, kInUseText, path);
+        else
+            ShowMessage(kMsgWarning, kWrongTypeText, path);
         return false;
     }
 }

@@ -45,9 +45,15 @@ CurrentContext& current();
 
 // --- Connections ----------------------------------------------------------------------------
 
+// The messages of files that cannot be opened.
+inline constexpr const char* kWrongTypeText = "The file is of a wrong type or is corrupted.";
+inline constexpr const char* kInUseText =
+    "The file # is in use by another program.\r\nClose it there and try again.";
+
 // (Re)opens conn on the file at path; true when it is open afterwards. A missing file is
-// reported ("The file # is missing.") only with reportMissing; a file that is no database
-// is reported as "The file is of a wrong type or is corrupted.". Left closed on false.
+// reported ("The file # is missing.") only with reportMissing; a file that another program
+// holds locked as kInUseText; a file that is no database as kWrongTypeText. Left closed on
+// false.
 bool OpenConnection(db::Connection& conn, const QString& path, bool reportMissing = true);
 void CloseConnection(db::Connection& conn);
 

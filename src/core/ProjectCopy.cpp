@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -122,8 +123,13 @@ int SchemaVersion(Connection& connection) {
     const QString text = ReadIniAttribute(kIniVersion, &connection).trimmed();
     bool ok = false;
     const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return 1;
-    return static_cast<int>(std::nearbyint(value));
+    if (!ok || std::isnan(value)) return 1;
+    // A number beyond the range of int is still a number: far above or below every version
+    // this program knows, never wrapped round into an older one.
+    const double rounded = std::nearbyint(value);
+    if (rounded >= double(INT_MAX)) return INT_MAX;
+    if (rounded <= double(INT_MIN)) return INT_MIN;
+    return static_cast<int>(rounded);
 }
 
 QString BackupName(const QString& path) {

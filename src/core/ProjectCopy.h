@@ -47,7 +47,8 @@ class SourceAttachment {
 };
 
 // The settings row Verzija as a whole number; 1 when the row is missing, empty or not a
-// number. Throws DbError when the file has no settings table.
+// number; a number beyond int (or an infinity) reads as INT_MAX or INT_MIN. Throws DbError
+// when the file has no settings table.
 int SchemaVersion(db::Connection& connection);
 
 // The name MoveToBackup would move the file to now.

@@ -3,10 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <filesystem>
-#include <system_error>
 
+#include "core/FileAside.h"
 #include "core/IniFile.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
@@ -42,40 +40,6 @@ bool SameFile(const QString& a, const QString& b) {
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
-// A temporary file is created readable by its owner only; the file it becomes keeps the
-// permissions of the file it replaces, or those of its source.
-void TakePermissions(QFileDevice& temp, const QString& replaced, const QString& source) {
-    const QString model = QFileInfo::exists(replaced) ? replaced : source;
-    temp.setPermissions(QFile::permissions(model) | QFileDevice::ReadOwner |
-                        QFileDevice::WriteOwner);
-}
-
-// Copies source over target through a temporary file beside target, so that target is
-// either the old file or the whole copy. Throws DbError on failure.
-void CopyFileOver(const QString& source, const QString& target) {
-    QTemporaryFile temp(target + ".XXXXXX");
-    QFile in(source);
-    if (!temp.open() || !in.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Kind::Other,
-                      "The file " + source + " cannot be copied to " + target);
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) break;
-        if (temp.write(chunk) != chunk.size()) break;
-    }
-    if (in.error() != QFileDevice::NoError || !temp.flush() || temp.error() != QFileDevice::NoError)
-        throw DbError(DbError::Kind::Other,
-                      "The file " + source + " cannot be copied to " + target);
-    TakePermissions(temp, target, source);
-    temp.close();
-    std::error_code ec;
-    std::filesystem::rename(temp.fileName().toStdString(), target.toStdString(), ec);
-    if (ec)
-        throw DbError(DbError::Kind::Other, "The file " + target + " cannot be written: " +
-                                                QString::fromStdString(ec.message()));
-    temp.setAutoRemove(false);
-}
-
 void SplitProjectPath(const QString& path) {
     const QFileInfo info(path);
     state.projectFolder = info.absolutePath();
@@ -98,14 +62,96 @@ bool TestOpen(const QString& path) {
     return ok;
 }
 
-// Renews the option database from the template; the old file, if any, becomes a backup,
-// whose name is returned ("" when there was none). Throws DbError.
-QString RenewOptionDatabase() {
+// The questions and messages of files that cannot be used.
+const QString kInUseQuestion =
+    QStringLiteral("The file # is in use by another program.\r\n\r\nDo you want to try again?");
+const QString kDamaged =
+    QStringLiteral("The file # is damaged.\r\nA backup copy of it, or a compaction, may help.");
+const QString kNewer = QStringLiteral(
+    "The file # was made by a newer version of the program and cannot be used by this one.");
+
+// The tables that every schema version of a project (and of the option database) holds.
+const char* const kProjectTables[] = {"INI", "TURNUSI", "URE", "UCITELJI", "ODDELKI", "PREDMETI"};
+
+bool HasProjectTables(Connection& c) {
+    for (const char* table : kProjectTables)
+        if (!c.tableExists(QString::fromLatin1(table))) return false;
+    return true;
+}
+
+bool PassesQuickCheck(Connection& c) {
+    return c.scalar("PRAGMA quick_check(1)").toString() == QLatin1String("ok");
+}
+
+DatabaseFileState Examine(Connection& c, const QString& path) {
+    if (!QFileInfo::exists(path)) return DatabaseFileState::Missing;
+    try {
+        c.open(path);
+        if (!HasProjectTables(c)) return DatabaseFileState::NotOurs;
+        if (!PassesQuickCheck(c)) return DatabaseFileState::Damaged;
+        const int version = SchemaVersion(c);
+        if (version > kSchemaVersion) return DatabaseFileState::Newer;
+        if (version < 1) return DatabaseFileState::NotOurs;
+        return DatabaseFileState::Usable;
+    } catch (const DbError& e) {
+        if (e.isBusy()) return DatabaseFileState::InUse;
+        if (e.isCorrupt()) return DatabaseFileState::Damaged;
+        return DatabaseFileState::NotOurs;
+    }
+}
+
+void ReportFileState(DatabaseFileState st, const QString& path, int mode) {
+    switch (st) {
+        case DatabaseFileState::Missing:
+            ShowMessage(kMsgError, kMissingFile, path);
+            break;
+        case DatabaseFileState::NotOurs:
+            ShowMessage(mode, QString::fromLatin1(kWrongTypeText), path);
+            break;
+        case DatabaseFileState::Damaged:
+            ShowMessage(mode, kDamaged, path);
+            break;
+        case DatabaseFileState::Newer:
+            ShowMessage(mode, kNewer, path);
+            break;
+        case DatabaseFileState::InUse:
+            ShowMessage(mode, QString::fromLatin1(kInUseText), path);
+            break;
+        case DatabaseFileState::Usable:
+            break;
+    }
+}
+
+bool AskTryAgain(const QString& path) {
+    return ShowMessage(kMsgQuestion, kInUseQuestion, path) == kAnswerYes;
+}
+
+// Builds a renewed option database from the template beside pl.opm and puts it in place,
+// keeping the old file, if any, as a backup. With handOver the old file's school, rooms and
+// time structure go into the renewed one first; when that fails, the failure is reported
+// and the renewed file starts from the bare template (the backup keeps the old data).
+// Throws DbError.
+void RenewOptionDatabase(bool handOver) {
     const ProgramPaths& p = Paths();
-    QString backup;
-    if (QFileInfo::exists(p.optionDbPath)) backup = MoveToBackup(p.optionDbPath);
-    CopyFileOver(p.optionTemplatePath, p.optionDbPath);
-    return backup;
+    const QString built = StartFileBeside(p.optionDbPath, kWorkRenewing);
+    try {
+        CopyContentInto(p.optionTemplatePath, built);
+        if (handOver) {
+            Connection target;
+            target.open(built);
+            try {
+                CopyInfrastructure(p.optionDbPath, target);
+            } catch (const DbError& e) {
+                if (e.isBusy()) throw;
+                ReportError(e);
+            }
+        }
+        if (QFileInfo::exists(p.optionDbPath)) KeepBackup(p.optionDbPath);
+        PutInPlace(built, p.optionDbPath, p.optionTemplatePath);
+    } catch (...) {
+        RemoveBuiltFile(built);
+        throw;
+    }
 }
 
 bool ReportTemplateMissing() {
@@ -113,24 +159,75 @@ bool ReportTemplateMissing() {
     return false;
 }
 
-// Opens the renewed option database and hands it the infrastructure of the backup.
-bool OpenRenewedOptionDatabase(const QString& backup) {
-    if (!OpenConnection(OptionConnection(), Paths().optionDbPath, true)) return false;
-    if (backup.isEmpty()) return true;
-    try {
-        CopyInfrastructure(backup, OptionConnection());
-    } catch (const DbError& e) {
-        ReportError(e);
+enum class Outcome { Open, InUse, End };
+
+// The option database is renewed when it is missing, not ours, damaged or outdated; a
+// newer one ends the program untouched, and so does one in use unless the planner tries
+// again.
+Outcome RenewIfNeeded(DatabaseFileState st) {
+    const ProgramPaths& p = Paths();
+    Connection& c = OptionConnection();
+    const bool outdated = st == DatabaseFileState::Usable && SchemaVersion(c) < kSchemaVersion;
+    if (st == DatabaseFileState::Usable && !outdated) return Outcome::Open;
+    c.close();
+    if (st == DatabaseFileState::InUse) return Outcome::InUse;
+    if (st == DatabaseFileState::Newer) {
+        ReportFileState(st, p.optionDbPath, kMsgError);
+        return Outcome::End;
     }
-    return true;
+    if (!QFileInfo::exists(p.optionTemplatePath)) {
+        ReportTemplateMissing();
+        return Outcome::End;
+    }
+    if (st == DatabaseFileState::NotOurs || st == DatabaseFileState::Damaged)
+        ReportFileState(st, p.optionDbPath, kMsgWarning);
+    try {
+        RenewOptionDatabase(outdated);
+    } catch (const DbError& e) {
+        if (e.isBusy()) return Outcome::InUse;
+        ReportError(e);
+        return Outcome::End;
+    }
+    const DatabaseFileState renewed = ExamineDatabaseFile(c, p.optionDbPath);
+    if (renewed == DatabaseFileState::InUse) return Outcome::InUse;
+    if (renewed == DatabaseFileState::Usable) return Outcome::Open;
+    ReportFileState(renewed, p.optionDbPath, kMsgError);
+    return Outcome::End;
 }
 
-// The version of the option database just opened; 0 when it cannot be read.
-int OptionDatabaseVersion() {
-    try {
-        return SchemaVersion(OptionConnection());
-    } catch (const DbError&) {
-        return 0;
+Outcome TryOpenOptionDatabase() {
+    const ProgramPaths& p = Paths();
+    Connection& c = OptionConnection();
+    const Outcome renewed = RenewIfNeeded(ExamineDatabaseFile(c, p.optionDbPath));
+    if (renewed != Outcome::Open) return renewed;
+    const WriteAccess access = TestWriteAccess(c);
+    if (access == WriteAccess::Writable) return Outcome::Open;
+    c.close();
+    if (access == WriteAccess::InUse) return Outcome::InUse;
+    ShowMessage(kMsgError, kWriteProtected, p.optionDbPath);
+    return Outcome::End;
+}
+
+// Opens ProjectConnection on a usable, writable project, asking again while another program
+// holds the file. False when the planner has been told why not (or gave up).
+bool OpenProjectFile(const QString& path) {
+    for (;;) {
+        DatabaseFileState st = ExamineDatabaseFile(ProjectConnection(), path);
+        if (st == DatabaseFileState::Usable) {
+            const WriteAccess access = TestWriteAccess(ProjectConnection());
+            if (access == WriteAccess::Writable) return true;
+            ProjectConnection().close();
+            if (access == WriteAccess::ReadOnly) {
+                ShowMessage(kMsgWarning, kWriteProtected, path);
+                return false;
+            }
+            st = DatabaseFileState::InUse;
+        }
+        if (st != DatabaseFileState::InUse) {
+            ReportFileState(st, path, kMsgWarning);
+            return false;
+        }
+        if (!AskTryAgain(path)) return false;
     }
 }
 
@@ -158,29 +255,42 @@ ProjectState& Project() {
     return state;
 }
 
+DatabaseFileState ExamineDatabaseFile(Connection& connection, const QString& path) {
+    const DatabaseFileState st = Examine(connection, path);
+    if (st != DatabaseFileState::Usable) connection.close();
+    return st;
+}
+
+WriteAccess TestWriteAccess(Connection& connection) {
+    // The same value written back and rolled back: the file is tested, never changed.
+    try {
+        connection.execute("BEGIN IMMEDIATE");
+    } catch (const DbError& e) {
+        return e.isBusy() ? WriteAccess::InUse : WriteAccess::ReadOnly;
+    }
+    WriteAccess access = WriteAccess::Writable;
+    try {
+        connection.execute(
+            "UPDATE INI SET ATRIBUT = ATRIBUT WHERE rowid = (SELECT min(rowid) FROM INI)");
+    } catch (const DbError& e) {
+        access = e.isBusy() ? WriteAccess::InUse : WriteAccess::ReadOnly;
+    }
+    try {
+        connection.execute("ROLLBACK");
+    } catch (const DbError&) {
+        // A failed write may have ended the transaction inside the engine already.
+    }
+    return access;
+}
+
 bool OpenOptionDatabase() {
-    const ProgramPaths& p = Paths();
     state.optionSchoolName.clear();
     AdoptInstalledOptionDatabase();
-    bool opened = OpenConnection(OptionConnection(), p.optionDbPath, false);
-    const int version = opened ? OptionDatabaseVersion() : 0;
-    if (version < kSchemaVersion) {
-        // Outdated, unreadable or missing: renew it from the template. The old file stays as a
-        // backup; an outdated one that could be read hands over its infrastructure.
-        OptionConnection().close();
-        if (!QFileInfo::exists(p.optionTemplatePath)) return ReportTemplateMissing();
-        QString backup;
-        try {
-            backup = RenewOptionDatabase();
-        } catch (const DbError& e) {
-            ReportError(e);
-            return false;
-        }
-        if (!OpenRenewedOptionDatabase(version >= 1 ? backup : QString())) return false;
-    }
-    if (!CheckWritable(OptionConnection())) {
-        ShowMessage(kMsgError, kWriteProtected, p.optionDbPath);
-        return false;
+    for (;;) {
+        const Outcome outcome = TryOpenOptionDatabase();
+        if (outcome == Outcome::End) return false;
+        if (outcome == Outcome::Open) break;
+        if (!AskTryAgain(Paths().optionDbPath)) return false;
     }
     state.optionSchoolName = ReadIniAttribute(kIniSchoolName, &OptionConnection());
     return true;
@@ -239,11 +349,7 @@ bool OpenProject(const QString& path) {
 
 bool OpenProjectDatabase(const QString& path, bool testOpen) {
     if (testOpen && !TestOpen(path)) return FailOpen();
-    if (!OpenConnection(ProjectConnection(), path, true)) return FailOpen();
-    if (!CheckWritable(ProjectConnection())) {
-        ShowMessage(kMsgWarning, kWriteProtected, path);
-        return FailOpen();
-    }
+    if (!OpenProjectFile(path)) return FailOpen();
     try {
         if (!UpgradeProject()) return FailOpen();
         ValidateCurrentIds();
@@ -278,13 +384,7 @@ void CloseProject() {
 }
 
 bool CheckWritable(Connection& connection) {
-    try {
-        const int changed = connection.execute(
-            "UPDATE INI SET ATRIBUT = ATRIBUT WHERE rowid = (SELECT min(rowid) FROM INI)");
-        return changed == 1;
-    } catch (const DbError&) {
-        return false;
-    }
+    return TestWriteAccess(connection) == WriteAccess::Writable;
 }
 
 void ValidateCurrentIds() {
@@ -423,22 +523,21 @@ void CompactProject() {
     }
     ScopedBusy busy;
     const QString path = state.projectPath();
-    QTemporaryFile compacted(path + ".compact.XXXXXX");
+    QString compacted;
     try {
-        if (!compacted.open())
-            throw DbError(DbError::Kind::ReadOnly,
-                          "The file " + compacted.fileTemplate() + " cannot be created.");
-        TakePermissions(compacted, path, path);
-        compacted.close();
-        ProjectConnection().execute("VACUUM INTO ?", {compacted.fileName()});
+        compacted = StartFileBeside(path, kWorkCompacting);
+        // VACUUM INTO writes a new database only into a file that is empty.
+        QFile::remove(compacted);
+        ProjectConnection().execute("VACUUM INTO ?", {compacted});
         ProjectConnection().close();
-        std::error_code ec;
-        std::filesystem::rename(compacted.fileName().toStdString(), path.toStdString(), ec);
-        if (ec)
-            throw DbError(DbError::Kind::Other, "The file " + path + " cannot be replaced: " +
-                                                    QString::fromStdString(ec.message()));
-        compacted.setAutoRemove(false);
+        // A file without free pages may come out a page larger (its indexes are rebuilt): the
+        // compaction never makes a file grow, so the original stays then.
+        if (QFileInfo(compacted).size() < QFileInfo(path).size())
+            PutInPlace(compacted, path, path);
+        else
+            RemoveBuiltFile(compacted);
     } catch (const DbError& e) {
+        RemoveBuiltFile(compacted);
         // Every step works on the project's file or its folder: the file errors name it.
         ReportError(e, QString(), path);
         OpenProjectDatabase(path, false);

@@ -60,9 +60,12 @@ struct ProjectState {
 ProjectState& Project();
 
 // Opens the option database at start-up, renewing it from the template when it is missing,
-// unreadable (kept as a backup) or outdated (kept as a backup after handing its school,
-// rooms and time structure to the renewed file). False when neither file can be used: the
-// planner has been told, and the program must end at once without writing the settings.
+// not ours or damaged (kept as a backup) or outdated (kept as a backup after handing its
+// school, rooms and time structure to the renewed file). The renewed file is built beside
+// pl.opm and takes its name only when complete. A file that another program holds is never
+// renewed: the planner may try again or end. False when neither file can be used (or one of
+// a newer version is there): the planner has been told, and the program must end at once
+// without writing the settings.
 bool OpenOptionDatabase();
 
 // The name the save dialog of a new project proposes: "TimeTable yyyy-mm-dd.plr".
@@ -94,6 +97,23 @@ void SavePreferencesAsDefault();
 // Removes unused space from the open project. The compacted copy replaces the file only when
 // it is complete; on any failure the file stays as it was and is opened again.
 void CompactProject();
+
+// What a database file is, found out before anything is written to it.
+enum class DatabaseFileState {
+    Usable,   // a project (or option database) of this version or an older one, undamaged
+    Missing,  // no file at the path
+    InUse,    // another program holds it locked: left alone, it may be tried again
+    NotOurs,  // not an SQLite file, one without the project's tables, or no known version
+    Damaged,  // SQLite's quick check finds damaged pages
+    Newer,    // made by a newer version of the program: never upgraded, never renewed
+};
+// Opens connection on path and examines the file; the connection stays open only when the
+// file is Usable. Reports nothing.
+DatabaseFileState ExamineDatabaseFile(db::Connection& connection, const QString& path);
+
+enum class WriteAccess { Writable, ReadOnly, InUse };
+// Tries a write on the open file and takes it back, so the file itself is never changed.
+WriteAccess TestWriteAccess(db::Connection& connection);
 
 // Steps of opening, for tests and the windows that need them.
 bool CheckWritable(db::Connection& connection);

@@ -1,10 +1,8 @@
 #include "core/ProjectUpgrade.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
+#include "core/FileAside.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/Paths.h"
@@ -26,54 +24,42 @@ void OpenOrThrow(Connection& conn, const QString& path) {
     throw DbError(DbError::Kind::Closed, "The file " + path + " cannot be opened.");
 }
 
-// The upgraded file takes the place, and the permissions, of the old one.
-void CopyOptionDatabaseTo(const QString& path, const QString& backup) {
-    const QString optionDb = Paths().optionDbPath;
-    if (QFile::copy(optionDb, path)) {
-        QFile::setPermissions(
-            path, QFile::permissions(backup) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return;
-    }
-    throw DbError(DbError::Kind::Other, "The file " + optionDb + " cannot be copied to " + path);
-}
-
-// Undoes a failed upgrade: the file being filled goes, the backup takes the old name again.
-// False when the backup could not be moved back (it then stays under its own name).
-bool RestoreOldProject(const QString& filled, const QString& backup, const QString& oldPath) {
-    ProjectConnection().close();
-    if (QFileInfo::exists(filled)) QFile::remove(filled);
-    std::error_code ec;
-    std::filesystem::rename(backup.toStdString(), oldPath.toStdString(), ec);
-    Project().projectFileName = QFileInfo(oldPath).fileName();
-    return !ec;
-}
-
-void ReportFailedUpgrade(const std::exception& e, const QString& name, const QString& backup,
-                         bool restored) {
+void ReportFailedUpgrade(const std::exception& e, const QString& name) {
     SetCurrentError(e);
-    if (restored)
-        ShowMessage(kMsgCurrentError,
-                    QStringLiteral("Project # could not be upgraded; it has been kept as it was."),
-                    name);
-    else
-        ShowMessage(
-            kMsgCurrentError,
-            QStringLiteral("Project # could not be upgraded; the old version is kept as #."), name,
-            QFileInfo(backup).fileName());
+    ShowMessage(kMsgCurrentError,
+                QStringLiteral("Project # could not be upgraded; it has been kept as it was."),
+                name);
     ClearCurrentError();
 }
 
-// Steps 8 to 11 of the upgrade: fill a copy of the option database at path from backup.
-void FillUpgradedProject(const QString& path, const QString& backup) {
-    CopyOptionDatabaseTo(path, backup);
-    Connection& project = ProjectConnection();
+// Fills built, a copy of the option database, with everything of the older project at
+// oldPath, which is only read.
+void FillUpgradedProject(const QString& built, const QString& oldPath) {
+    CopyContentInto(Paths().optionDbPath, built);
+    Connection project;
     Connection old;
-    OpenOrThrow(project, path);
-    OpenOrThrow(old, backup);
-    CopyOlderProject(backup, old, project);
-    old.close();
-    project.close();
-    OpenOrThrow(project, path);
+    OpenOrThrow(project, built);
+    OpenOrThrow(old, oldPath);
+    CopyOlderProject(oldPath, old, project);
+}
+
+// The upgraded project takes its name; the old file is kept as the backup. Where the name
+// stays, the backup is a copy made before the rename; a ".KDR" file that becomes ".plr"
+// moves to its backup only after the new file is in place. At every moment the project's
+// final name holds the whole old file or the whole new one.
+QString PutUpgradedInPlace(const QString& built, const QString& path, const QString& oldPath) {
+    if (path == oldPath) {
+        const QString backup = KeepBackup(oldPath);
+        PutInPlace(built, path, oldPath);
+        return backup;
+    }
+    PutInPlace(built, path, oldPath);
+    try {
+        return MoveToBackup(oldPath);
+    } catch (const DbError&) {
+        // The upgraded project is complete under its new name; the old file merely stays.
+        return oldPath;
+    }
 }
 
 }  // namespace
@@ -95,16 +81,26 @@ bool UpgradeProject() {
         kAnswerYes)
         return false;
     ProjectConnection().close();
-    const QString backup = MoveToBackup(oldPath);
     const QString path = UpgradedProjectPath(oldPath);
-    state.projectFileName = QFileInfo(path).fileName();
-    ShowMessage(kMsgProgress, QStringLiteral("Upgrading project #"), state.projectFileName);
+    ShowMessage(kMsgProgress, QStringLiteral("Upgrading project #"), QFileInfo(path).fileName());
+    // The new project is built beside its final name and takes it only when complete; until
+    // then the old file stays where it was, as it was.
+    QString built;
     try {
-        FillUpgradedProject(path, backup);
+        built = StartFileBeside(path, kWorkUpgrading);
+        FillUpgradedProject(built, oldPath);
+        PutUpgradedInPlace(built, path, oldPath);
     } catch (const std::exception& e) {
-        const bool restored = RestoreOldProject(path, backup, oldPath);
+        RemoveBuiltFile(built);
         CloseProgressMessage();
-        ReportFailedUpgrade(e, oldName, backup, restored);
+        ReportFailedUpgrade(e, oldName);
+        return false;
+    }
+    state.projectFileName = QFileInfo(path).fileName();
+    try {
+        OpenOrThrow(ProjectConnection(), path);
+    } catch (const DbError&) {
+        CloseProgressMessage();
         return false;
     }
     ShowMessage(kMsgCloseProgress, QStringLiteral("Project # has been upgraded."),

@@ -1,9 +1,9 @@
 #pragma once
 // The upgrade of a project written with an older schema (UpgradeProject, declared with the
-// copies in ProjectCopy.h): after the planner agrees, the old file becomes a backup, a copy
-// of the option database takes its place and receives the old data (CopyOlderProject,
-// ProjectImport.h). A failed upgrade puts everything back: the half-filled file goes and the
-// backup returns to the old name, so the old project can be opened again as it was.
+// copies in ProjectCopy.h): after the planner agrees, a copy of the option database is built
+// beside the project's final name and receives the old data (CopyOlderProject,
+// ProjectImport.h); only when it is complete does it take that name, and the old file is kept
+// as a backup. A failed or interrupted upgrade leaves the old project where it was, as it was.
 
 #include <QString>
 

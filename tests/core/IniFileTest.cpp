@@ -85,6 +85,19 @@ TEST_F(IniFileTest, WriteLeavesNoTemporaryFileBehind) {
     EXPECT_EQ(files, QStringList({"pl.INI"}));
 }
 
+TEST_F(IniFileTest, CarriageReturnsInsideLinesSurviveEveryRewrite) {
+    // One "\r" before "\n" ends the line; any other is part of the value.
+    WriteFile("[a]\r\nx\r\r\n[b]\ny\r\r\r\n[c]\r\nlast");
+    EXPECT_EQ(ReadIniSection("[a]"), QStringList({"x\r"}));
+    WriteIniSection("[c]", {"z"});
+    const QByteArray once = FileText();
+    EXPECT_EQ(once, QByteArray("[a]\r\nx\r\r\n[b]\r\ny\r\r\r\n[c]\r\nz\r\n"));
+    WriteIniSection("[c]", {"z"});
+    WriteIniSection("[c]", {"z"});
+    EXPECT_EQ(FileText(), once);
+    EXPECT_EQ(ReadIniSection("[b]"), QStringList({"y\r\r"}));
+}
+
 TEST_F(IniFileTest, MagnificationAcceptsOnlyZoomsBetween49And151Percent) {
     struct Case {
         QByteArray lines;
@@ -98,6 +111,8 @@ TEST_F(IniFileTest, MagnificationAcceptsOnlyZoomsBetween49And151Percent) {
         {"152\r\nabc\r\nY", 1.0f, 1.0f, true, {"100", "100", "Y"}},
         {"110", 1.1f, 1.0f, true, {"110", "100", "Y"}},
         {"", 1.0f, 1.0f, true, {"100", "100", "Y"}},
+        {"nan\r\ninf", 1.0f, 1.0f, true, {"100", "100", "Y"}},
+        {"-inf\r\n1e400", 1.0f, 1.0f, true, {"100", "100", "Y"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.toStdString());

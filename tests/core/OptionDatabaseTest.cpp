@@ -67,7 +67,11 @@ TEST_F(OptionDatabaseTest, OutdatedWithoutTemplateEndsTheProgramAndKeepsTheFile)
 
 TEST_F(OptionDatabaseTest, OutdatedIsRenewedKeepingItsInfrastructureAndABackup) {
     MakeOutdatedOptionDatabase("Old school");
+    LeaveStale(opm(), "renewing");
     ASSERT_TRUE(OpenOptionDatabase());
+    // Built beside pl.opm and renamed: nothing of this renewal or an interrupted one is left.
+    EXPECT_TRUE(LeftBeside(opm(), "renewing").isEmpty());
+    EXPECT_TRUE(LeftBeside(opm(), "copying").isEmpty());
     EXPECT_EQ(Project().optionSchoolName, "Old school");
     db::Connection& c = OptionConnection();
     EXPECT_EQ(ReadIniAttribute("Verzija", &c), "19");
@@ -123,6 +127,62 @@ TEST_F(OptionDatabaseTest, UserDataFolderStartsFromTheOptionDatabaseInstalledBes
     OptionConnection().close();
     ASSERT_TRUE(OpenOptionDatabase());
     EXPECT_EQ(Project().optionSchoolName, "Mine");
+}
+
+TEST_F(OptionDatabaseTest, OptionDatabaseInUseIsNeverRenewedOrMoved) {
+    // Even an outdated file waits until the other program lets it go.
+    MakeOutdatedOptionDatabase("Old school");
+    db::Connection other;
+    other.open(opm());
+    other.execute("BEGIN EXCLUSIVE");
+    other.execute("UPDATE INI SET VREDNOST = VREDNOST");
+    const QByteArray before = FileBytes(opm());
+    messages.answers = {kAnswerNo};
+    EXPECT_FALSE(OpenOptionDatabase());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].mode, kMsgQuestion);
+    EXPECT_EQ(messages.shown[0].text,
+              "The file # is in use by another program.\r\n\r\nDo you want to try again?");
+    EXPECT_EQ(FileBytes(opm()), before);
+    EXPECT_FALSE(QFileInfo::exists(opm() + ".bak"));
+
+    messages.shown.clear();
+    messages.answers = {kAnswerYes};
+    messages.onQuestion = [&] { other.execute("ROLLBACK"); };
+    ASSERT_TRUE(OpenOptionDatabase());
+    EXPECT_EQ(Project().optionSchoolName, "Old school");
+    EXPECT_EQ(SchemaVersion(OptionConnection()), 19);
+    EXPECT_FALSE(messages.has(kMsgWarning, QString::fromLatin1(kWrongTypeText)));
+}
+
+TEST_F(OptionDatabaseTest, NewerVersionEndsTheProgramAndLeavesTheFileAsItIs) {
+    for (const char* version : {"20", "2147483648", "3000000000", "1e10", "inf"}) {
+        SCOPED_TRACE(version);
+        QFile::remove(opm());
+        MakeOutdatedOptionDatabase("Future school");
+        Exec(opm(),
+             {QString("UPDATE INI SET VREDNOST = '%1' WHERE ATRIBUT = 'Verzija'").arg(version)});
+        const QByteArray before = FileBytes(opm());
+        messages.shown.clear();
+        EXPECT_FALSE(OpenOptionDatabase());
+        EXPECT_TRUE(messages.has(kMsgError,
+                                 "The file # was made by a newer version of the "
+                                 "program and cannot be used by this one."));
+        EXPECT_EQ(FileBytes(opm()), before);
+        EXPECT_FALSE(QFileInfo::exists(opm() + ".bak"));
+    }
+}
+
+TEST_F(OptionDatabaseTest, DamagedOptionDatabaseIsReportedAndRenewedKeepingABackup) {
+    MakeDatabase(opm());
+    DamageLastPage(opm());
+    const QByteArray damaged = FileBytes(opm());
+    ASSERT_TRUE(OpenOptionDatabase());
+    EXPECT_TRUE(messages.has(
+        kMsgWarning, "The file # is damaged.\r\nA backup copy of it, or a compaction, may help."));
+    EXPECT_EQ(FileBytes(opm() + ".bak"), damaged);
+    EXPECT_EQ(SchemaVersion(OptionConnection()), 19);
+    EXPECT_EQ(OptionConnection().scalar("PRAGMA quick_check").toString(), "ok");
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 // the messages recorded instead of shown and the main window's side recorded too.
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <utility>
 
 #include "core/IniFile.h"
 #include "core/MBaza.h"
@@ -32,6 +36,7 @@ class RecordingMessages : public core::MessageHandler {
                     bool) override {
         shown << ShownMessage{mode & 0xff, text, arg1};
         if ((mode & 0xff) != core::kMsgQuestion) return (mode & 0xff) <= 5 ? 1 : 0;
+        if (onQuestion) std::exchange(onQuestion, nullptr)();
         return answers.isEmpty() ? core::kAnswerNo : answers.takeFirst();
     }
     bool has(int mode, const QString& text) const {
@@ -46,6 +51,9 @@ class RecordingMessages : public core::MessageHandler {
     }
     QList<ShownMessage> shown;
     QList<int> answers;
+    // Runs once when the next question is asked, before it is answered (another program
+    // letting go of a file meanwhile).
+    std::function<void()> onQuestion;
 };
 
 class RecordingFrame : public core::ProjectFrame {
@@ -73,8 +81,12 @@ class ProjectFilesFixture : public ::testing::Test {
         previous = core::setMessageHandler(&messages);
         core::SetProjectFrame(&frame);
         MakeDatabase(core::Paths().optionTemplatePath);
+        // A file that another connection holds is reported after a short wait, not 5 s.
+        busyTimeout = db::Connection::busyTimeout();
+        db::Connection::setBusyTimeout(50);
     }
     void TearDown() override {
+        db::Connection::setBusyTimeout(busyTimeout);
         core::ProjectConnection().close();
         core::OptionConnection().close();
         core::SetProjectFrame(nullptr);
@@ -108,11 +120,45 @@ class ProjectFilesFixture : public ::testing::Test {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    static void WriteBytes(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    // Fills the database with teachers, then spoils its last page (a page of data): the file
+    // still opens, and SQLite's quick check finds the damage.
+    static void DamageLastPage(const QString& path) {
+        {
+            db::Connection c;
+            c.open(path);
+            db::Transaction tx(c);
+            for (int i = 100; i < 400; ++i)
+                c.execute("INSERT INTO UCITELJI (ID, OZNAKA, IME) VALUES (?, ?, ?)",
+                          {i, QString("T%1").arg(i), QString(40, 'n')});
+            tx.commit();
+        }
+        QByteArray bytes = FileBytes(path);
+        const int page = 4096;
+        ASSERT_GT(bytes.size(), 4 * page);
+        bytes.replace(bytes.size() - page, page, QByteArray(page, '\xff'));
+        WriteBytes(path, bytes);
+    }
+    // The names of the files in the folder of path that the work of that kind left there.
+    static QStringList LeftBeside(const QString& path, const QString& work) {
+        const QFileInfo info(path);
+        return info.absoluteDir().entryList({info.fileName() + "." + work + "-*"}, QDir::Files);
+    }
+    // What an interrupted work of that kind leaves beside path: the file and its journal.
+    static void LeaveStale(const QString& path, const QString& work) {
+        WriteBytes(path + "." + work + "-Ab12Cd", "half");
+        WriteBytes(path + "." + work + "-Ab12Cd-journal", "journal");
+    }
 
     TempDir dir;
     RecordingMessages messages;
     RecordingFrame frame;
     core::MessageHandler* previous = nullptr;
+    int busyTimeout = 5000;
 };
 
 }  // namespace dd::test

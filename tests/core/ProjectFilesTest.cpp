@@ -140,8 +140,8 @@ TEST_F(ProjectFilesTest, FailedOpensLeaveNoProjectOpen) {
     const Case cases[] = {
         {dir.file("missing.plr"), kMsgError, "The file # is missing."},
         {text, kMsgWarning, "The file is of a wrong type or is corrupted."},
-        {old, -1, ""},  // refused by the upgrade, whatever it asks
-        {noRow, kMsgWarning, "File # is write protected.\r\nRemove protection and try again."},
+        {old, -1, ""},    // refused by the upgrade, whatever it asks
+        {noRow, -1, ""},  // no Verzija: an old project, refused by the upgrade as well
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -156,6 +156,81 @@ TEST_F(ProjectFilesTest, FailedOpensLeaveNoProjectOpen) {
         EXPECT_EQ(Settings().recentFiles, QStringList({good}));
     }
     EXPECT_EQ(Scalar(old, "SELECT VREDNOST FROM INI WHERE ATRIBUT = 'Verzija'").toString(), "18");
+}
+
+TEST_F(ProjectFilesTest, FilesThatAreNoUsableProjectAreNamedForWhatTheyAreAndLeftUntouched) {
+    const QString good = MakeProject("good.plr");
+    const QString empty = dir.file("empty.plr");
+    WriteBytes(empty, QByteArray());
+    const QString foreign = dir.file("foreign.plr");
+    {
+        db::Connection c;
+        c.create(foreign);
+        c.execute("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)");
+    }
+    const QString damaged = MakeProject("damaged.plr");
+    DamageLastPage(damaged);
+    const QString wrongType = QString::fromLatin1(kWrongTypeText);
+    const QString newer = QStringLiteral(
+        "The file # was made by a newer version of the program and cannot be used by this one.");
+    struct Case {
+        QString path;
+        QString message;
+    };
+    QList<Case> cases = {
+        {empty, wrongType},
+        {foreign, wrongType},
+        {damaged, "The file # is damaged.\r\nA backup copy of it, or a compaction, may help."},
+    };
+    // A version is read as a number, never wrapped round into an older one.
+    for (const char* version : {"20", "2147483648", "1e10", "3000000000", "inf", "-3", "-1e10"}) {
+        const QString path = MakeProject(QString("v%1.plr").arg(cases.size()));
+        Exec(path,
+             {QString("UPDATE INI SET VREDNOST = '%1' WHERE ATRIBUT = 'Verzija'").arg(version)});
+        cases << Case{path, QByteArray(version).startsWith('-') ? wrongType : newer};
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_TRUE(OpenProject(good));
+        const QByteArray before = FileBytes(c.path);
+        messages.shown.clear();
+        EXPECT_FALSE(OpenProject(c.path));
+        EXPECT_TRUE(messages.has(kMsgWarning, c.message));
+        EXPECT_FALSE(messages.hasMode(kMsgQuestion));
+        EXPECT_FALSE(ProjectConnection().isOpen());
+        EXPECT_EQ(FileBytes(c.path), before);
+        EXPECT_FALSE(QFileInfo::exists(c.path + ".bak"));
+    }
+}
+
+TEST_F(ProjectFilesTest, ProjectInUseIsLeftAloneUntilThePlannerTriesAgain) {
+    const QString path = MakeProject("p.plr");
+    // Another program reading (exclusive lock) or in the middle of a change (reserved lock).
+    for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+        SCOPED_TRACE(lock);
+        db::Connection other;
+        other.open(path);
+        other.execute(lock);
+        other.execute("UPDATE INI SET VREDNOST = VREDNOST");
+        const QByteArray before = FileBytes(path);
+        messages.shown.clear();
+        messages.answers = {kAnswerNo};
+        EXPECT_FALSE(OpenProject(path));
+        messages.shown.removeIf([](const test::ShownMessage& m) { return m.text.isEmpty(); });
+        ASSERT_EQ(messages.shown.size(), 1);  // the question alone: nothing "wrong type"
+        EXPECT_EQ(messages.shown[0].mode, kMsgQuestion);
+        EXPECT_EQ(messages.shown[0].text,
+                  "The file # is in use by another program.\r\n\r\nDo you want to try again?");
+        EXPECT_EQ(messages.shown[0].arg1.toString(), path);
+        EXPECT_FALSE(ProjectConnection().isOpen());
+        EXPECT_EQ(FileBytes(path), before);
+        EXPECT_EQ(FilesInFolder().filter("p.plr"), QStringList({"p.plr"}));
+
+        messages.answers = {kAnswerYes};
+        messages.onQuestion = [&] { other.execute("ROLLBACK"); };
+        EXPECT_TRUE(OpenProject(path));
+        CloseProject();
+    }
 }
 
 TEST_F(ProjectFilesTest, OpeningAddsMissingTimeStructureAndDeletesNothing) {
@@ -363,6 +438,24 @@ TEST_F(ProjectFilesTest, CompactionReplacesTheFileAndReopensIt) {
     EXPECT_FALSE(FilesInFolder().join(",").contains("compact"));
 }
 
+TEST_F(ProjectFilesTest, CompactionRemovesWhatAnInterruptedOneLeftAndNeverGrowsTheFile) {
+    const QString path = MakeProject("p.plr");
+    const QString other = MakeProject("other.plr");
+    LeaveStale(path, "compacting");
+    LeaveStale(other, "compacting");
+    ASSERT_TRUE(OpenProject(path));
+    ProjectConnection().execute("VACUUM");  // no free page left to gain
+    const qint64 before = QFileInfo(path).size();
+    messages.shown.clear();
+    CompactProject();
+    EXPECT_TRUE(messages.has(kMsgInfo, "Project # has been compressed."));
+    EXPECT_LE(QFileInfo(path).size(), before);
+    EXPECT_TRUE(LeftBeside(path, "compacting").isEmpty());
+    // Only the project compacted is cleaned up after.
+    EXPECT_EQ(LeftBeside(other, "compacting").size(), 2);
+    EXPECT_TRUE(ProjectConnection().isOpen());
+}
+
 TEST_F(ProjectFilesTest, CompactionThatFailsLeavesTheProjectIntactAndOpen) {
     const QString path = MakeProject("p.plr");
     ASSERT_TRUE(OpenProject(path));
@@ -398,12 +491,21 @@ TEST_F(ProjectFilesTest, WriteTest) {
     const QString path = MakeProject("p.plr");
     db::Connection c;
     c.open(path);
+    const QByteArray before = FileBytes(path);
     EXPECT_TRUE(CheckWritable(c));
+    EXPECT_EQ(FileBytes(path), before);  // tried and taken back
+    {
+        db::Connection other;
+        other.open(path);
+        other.execute("BEGIN IMMEDIATE");
+        EXPECT_EQ(TestWriteAccess(c), WriteAccess::InUse);
+    }
     c.execute("PRAGMA query_only = 1");  // as a write-protected file behaves
     EXPECT_FALSE(CheckWritable(c));
     c.execute("PRAGMA query_only = 0");
+    // A file without settings rows can still be written: what it is, is decided elsewhere.
     c.execute("DELETE FROM INI");
-    EXPECT_FALSE(CheckWritable(c));
+    EXPECT_TRUE(CheckWritable(c));
 }
 
 }  // namespace

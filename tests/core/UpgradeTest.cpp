@@ -107,6 +107,18 @@ TEST_F(UpgradeTest, QuestionNamesTheBackupThatIsWritten) {
     EXPECT_EQ(Column("SELECT PRIIMEK AS x FROM UCITELJI"), "Novak");
 }
 
+TEST_F(UpgradeTest, UpgradeIsBuiltBesideTheProjectAndRemovesWhatAnInterruptedOneLeft) {
+    const QString path = OldProject("old.plr", 18, kCommon);
+    LeaveStale(path, "upgrading");
+    const QByteArray old = FileBytes(path);
+    rec.answers = {kAnswerYes};
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_TRUE(LeftBeside(path, "upgrading").isEmpty());
+    EXPECT_EQ(FileBytes(path + ".bak"), old);
+    EXPECT_EQ(ReadIniAttribute(kIniVersion), "19");
+    EXPECT_EQ(ProjectConnection().scalar("PRAGMA integrity_check").toString(), "ok");
+}
+
 TEST_F(UpgradeTest, KdrProjectBecomesPlrUnlessThatNameExists) {
     struct Case {
         bool plrExists;
@@ -160,6 +172,8 @@ TEST_F(UpgradeTest, FailedUpgradePutsTheOldProjectBack) {
         EXPECT_EQ(Content(path), before);
         EXPECT_FALSE(QFileInfo::exists(path + ".bak"));
         EXPECT_FALSE(QFileInfo::exists(dir.file("dup.plr")));
+        EXPECT_TRUE(LeftBeside(dir.file("dup.plr"), "upgrading").isEmpty());
+        EXPECT_TRUE(LeftBeside(path, "upgrading").isEmpty());
         EXPECT_EQ(Project().projectFileName, c.name);
         if (c.removeOptionDb) QFile::rename(Paths().optionDbPath + ".away", Paths().optionDbPath);
     }
