@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Kill trials: stops the driver program with kill -9 at random moments of each long write
+# and checks that the file at its final name is then the whole old file or the whole new one,
+# with SQLite's integrity check ok.
+#
+#   kill_trials.sh DRIVER [TRIALS [OPERATION...]]
+#
+# DRIVER is the built kill_driver; TRIALS per operation (20 by default, as ctest runs it; give
+# more by hand); the operations default to all of them. The moments are spread over the
+# length of an undisturbed run of the same operation. Exits 1 when any trial left a file that
+# is neither (it is kept, and its folder named, when KEEP_FAILED is set).
+set -u
+
+driver=${1:?usage: kill_trials.sh DRIVER [TRIALS [OPERATION...]]}
+trials=${2:-20}
+shift $(( $# < 2 ? $# : 2 ))
+ops=("$@")
+[ ${#ops[@]} -gt 0 ] || ops=(upgrade renewal compaction import-new import-over save)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kill-trials.XXXXXX")
+[ -n "${KEEP_FAILED:-}" ] || trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+
+now_us() { echo $(( $(date +%s%N) / 1000 )); }
+
+failed=0
+for op in "${ops[@]}"; do
+    base="$work/$op"
+    if ! "$driver" prepare "$op" "$base"; then
+        echo "$op: the trial's files could not be prepared"
+        failed=1
+        continue
+    fi
+    cp -r "$base" "$work/timing"
+    start=$(now_us)
+    "$driver" run "$op" "$work/timing" >/dev/null 2>&1
+    span=$(( $(now_us) - start ))
+    rm -rf "$work/timing"
+
+    old=0 new=0 bad=0
+    for ((i = 1; i <= trials; i++)); do
+        dir="$work/$op-$i"
+        cp -r "$base" "$dir"
+        delay=$(( (RANDOM * 32768 + RANDOM) % (span + 1) ))
+        "$driver" run "$op" "$dir" >/dev/null 2>&1 &
+        pid=$!
+        sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
+        kill -9 "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        result=$("$driver" check "$op" "$dir" 2>&1)
+        case "$result" in
+            old) old=$((old + 1)) ;;
+            new) new=$((new + 1)) ;;
+            *)
+                bad=$((bad + 1))
+                echo "$op, trial $i, killed after $delay us: $result${KEEP_FAILED:+ (kept in $dir)}"
+                ;;
+        esac
+        [ -n "${KEEP_FAILED:-}" ] && [ "$result" != old ] && [ "$result" != new ] || rm -rf "$dir"
+    done
+    echo "$op: $trials trials over $((span / 1000)) ms: old $old, new $new, half-done $bad"
+    [ "$bad" -eq 0 ] || failed=1
+done
+exit $failed
