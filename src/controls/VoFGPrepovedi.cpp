@@ -82,6 +82,11 @@ void VoFGPrepovedi::build() {
     palette.setColor(QPalette::Base, GetColour(kOutside));
     palette.setColor(QPalette::Highlight, GetColour(small_ ? kHighlightSmall : kHighlightNormal));
     palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Text));
+    // A locked grid is disabled but keeps its look: the cells' colours tell the state.
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        palette.setColor(QPalette::Disabled, r, palette.color(QPalette::Active, r));
+    }
     fg_->setPalette(palette);
     fg_->setRowHeight(0, gui::twipsToPixels(kHeadingRow));
     for (int r = kFirst; r < kRows; ++r) fg_->setRowHeight(r, gui::twipsToPixels(kPeriodRow[s]));
@@ -170,6 +175,10 @@ void VoFGPrepovedi::SetCell(int pRow, int pCol, bool pSelected) {
     setCurrent(pRow, pCol);
     cells_[pRow][pCol] = pSelected;
     paintCell(pRow, pCol);
+}
+
+void VoFGPrepovedi::SetCurrentCell(int row, int col) {
+    setCurrent(std::clamp(row, kFirst, kLastRow), std::clamp(col, kFirst, kLastCol));
 }
 
 void VoFGPrepovedi::setHeading(int row, int col, const QString& text) {

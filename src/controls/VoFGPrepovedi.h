@@ -47,6 +47,8 @@ class VoFGPrepovedi : public QWidget, public VoInputControl {
     // Clears every cell (with updates off; switched on again only with predraw).
     void ClearCells(bool predraw = true);
     void SetCell(int pRow, int pCol, bool pSelected = true);
+    // Makes a cell current, collapsing the selection to it.
+    void SetCurrentCell(int row, int col);
     // A heading text (row 0 or column 0).
     void setHeading(int row, int col, const QString& text);
     QString heading(int row, int col) const;
