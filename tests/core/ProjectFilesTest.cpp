@@ -443,8 +443,9 @@ TEST_F(ProjectFilesTest, CompactionRemovesWhatAnInterruptedOneLeftAndNeverGrowsT
     const QString other = MakeProject("other.plr");
     LeaveStale(path, "compacting");
     LeaveStale(other, "compacting");
+    // A file written straight from the schema has no free page: rebuilt, its indexes take a
+    // page more.
     ASSERT_TRUE(OpenProject(path));
-    ProjectConnection().execute("VACUUM");  // no free page left to gain
     const qint64 before = QFileInfo(path).size();
     messages.shown.clear();
     CompactProject();
