@@ -83,15 +83,15 @@ bool PassesQuickCheck(Connection& c) {
     return c.scalar("PRAGMA quick_check(1)").toString() == QLatin1String("ok");
 }
 
-DatabaseFileState Examine(Connection& c, const QString& path) {
+DatabaseFileState Examine(Connection& c, const QString& path, int* version) {
     if (!QFileInfo::exists(path)) return DatabaseFileState::Missing;
     try {
         c.open(path);
         if (!HasProjectTables(c)) return DatabaseFileState::NotOurs;
         if (!PassesQuickCheck(c)) return DatabaseFileState::Damaged;
-        const int version = SchemaVersion(c);
-        if (version > kSchemaVersion) return DatabaseFileState::Newer;
-        if (version < 1) return DatabaseFileState::NotOurs;
+        *version = SchemaVersion(c);
+        if (*version > kSchemaVersion) return DatabaseFileState::Newer;
+        if (*version < 1) return DatabaseFileState::NotOurs;
         return DatabaseFileState::Usable;
     } catch (const DbError& e) {
         if (e.isBusy()) return DatabaseFileState::InUse;
@@ -164,10 +164,10 @@ enum class Outcome { Open, InUse, End };
 // The option database is renewed when it is missing, not ours, damaged or outdated; a
 // newer one ends the program untouched, and so does one in use unless the planner tries
 // again.
-Outcome RenewIfNeeded(DatabaseFileState st) {
+Outcome RenewIfNeeded(DatabaseFileState st, int version) {
     const ProgramPaths& p = Paths();
     Connection& c = OptionConnection();
-    const bool outdated = st == DatabaseFileState::Usable && SchemaVersion(c) < kSchemaVersion;
+    const bool outdated = st == DatabaseFileState::Usable && version < kSchemaVersion;
     if (st == DatabaseFileState::Usable && !outdated) return Outcome::Open;
     c.close();
     if (st == DatabaseFileState::InUse) return Outcome::InUse;
@@ -198,7 +198,9 @@ Outcome RenewIfNeeded(DatabaseFileState st) {
 Outcome TryOpenOptionDatabase() {
     const ProgramPaths& p = Paths();
     Connection& c = OptionConnection();
-    const Outcome renewed = RenewIfNeeded(ExamineDatabaseFile(c, p.optionDbPath));
+    int version = 0;
+    const DatabaseFileState st = ExamineDatabaseFile(c, p.optionDbPath, &version);
+    const Outcome renewed = RenewIfNeeded(st, version);
     if (renewed != Outcome::Open) return renewed;
     const WriteAccess access = TestWriteAccess(c);
     if (access == WriteAccess::Writable) return Outcome::Open;
@@ -255,8 +257,10 @@ ProjectState& Project() {
     return state;
 }
 
-DatabaseFileState ExamineDatabaseFile(Connection& connection, const QString& path) {
-    const DatabaseFileState st = Examine(connection, path);
+DatabaseFileState ExamineDatabaseFile(Connection& connection, const QString& path, int* version) {
+    int read = 0;
+    const DatabaseFileState st = Examine(connection, path, &read);
+    if (version) *version = read;
     if (st != DatabaseFileState::Usable) connection.close();
     return st;
 }

@@ -80,8 +80,11 @@ bool NewEmptyProject(const QString& chosenPath);
 // Opens the project at path and puts it at the head of the recent projects. True when open.
 bool OpenProject(const QString& path);
 
-// Opens the file as the project (testOpen: try it on a connection of its own first). On a
-// failure no project is open and the main window is in its no-project state.
+// Opens the file as the project (testOpen: try it on a connection of its own first). Before
+// anything is written the file is examined (ExamineDatabaseFile): one that is not a project,
+// damaged or of a newer version is named as such, one in use by another program may be tried
+// again, and none of them is changed. On a failure no project is open and the main window is
+// in its no-project state.
 bool OpenProjectDatabase(const QString& path, bool testOpen);
 
 // Closes the open project, if any, and puts the main window in its no-project state.
@@ -108,8 +111,9 @@ enum class DatabaseFileState {
     Newer,    // made by a newer version of the program: never upgraded, never renewed
 };
 // Opens connection on path and examines the file; the connection stays open only when the
-// file is Usable. Reports nothing.
-DatabaseFileState ExamineDatabaseFile(db::Connection& connection, const QString& path);
+// file is Usable, and version (when given) gets its schema version. Reports nothing.
+DatabaseFileState ExamineDatabaseFile(db::Connection& connection, const QString& path,
+                                      int* version = nullptr);
 
 enum class WriteAccess { Writable, ReadOnly, InUse };
 // Tries a write on the open file and takes it back, so the file itself is never changed.
