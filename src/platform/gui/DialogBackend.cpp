@@ -82,6 +82,7 @@ std::optional<QString> QtDialogBackend::chooseFolder(const FileRequest& request)
 }
 
 std::optional<QString> QtDialogBackend::choosePrinter(const PrinterRequest& request) {
+    if (printerPresenter_) return printerPresenter_(request);
     bool ok = false;
     int current = std::max(0, static_cast<int>(request.printers.indexOf(request.current)));
     QString chosen = QInputDialog::getItem(parent_, "Printer", "Printer:", request.printers,

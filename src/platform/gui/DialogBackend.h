@@ -68,6 +68,11 @@ public:
     using MessagePresenter = std::function<int(const MessageRequest&)>;
     // The program's own message window replaces QMessageBox once the core installs it.
     void setMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
+    using PrinterPresenter = std::function<std::optional<QString>(const PrinterRequest&)>;
+    // The report engine's printer dialog replaces the plain list once it is installed.
+    void setPrinterPresenter(PrinterPresenter presenter) {
+        printerPresenter_ = std::move(presenter);
+    }
     void setParentWindow(QWidget* parent) { parent_ = parent; }
 
     int message(const MessageRequest& request) override;
@@ -78,6 +83,7 @@ public:
 
 private:
     MessagePresenter presenter_;
+    PrinterPresenter printerPresenter_;
     QWidget* parent_ = nullptr;
 };
 

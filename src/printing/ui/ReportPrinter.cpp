@@ -6,6 +6,8 @@
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Fonts.h"
 #include "printing/ReportLayout.h"
+#include "printing/ui/FIzbiraTiskalnika.h"
+#include "printing/ui/Fpreview.h"
 
 namespace dd::printing {
 namespace {
@@ -62,9 +64,15 @@ void SelectPrinter() {
     if (chosen) ChoosePrinter(*chosen);
 }
 
+QSizeF PaperSizeTwips() {
+    return CurrentPrinter().printer().pageLayout().fullRectPoints().size() * 20.0;
+}
+
 void InstallReportPrinter() {
     gui::installFontSubstitutions();
     SetReportPrinter(&CurrentPrinter());
+    InstallPrinterDialog();
+    InstallPreviewWindow();
 }
 
 }  // namespace dd::printing

@@ -4,6 +4,7 @@
 // that a layout never lacks a printable area. Nothing is stored: the choice lasts until the
 // program ends or the planner chooses again.
 
+#include <QSizeF>
 #include <QStringList>
 
 #include "printing/ui/PrinterSurface.h"
@@ -18,13 +19,17 @@ QStringList InstalledPrinters();
 PrinterSurface& CurrentPrinter();
 QString CurrentPrinterName();
 
+// The whole sheet of the current printer in twips (the printable area lies inside it).
+QSizeF PaperSizeTwips();
+
 // Makes the first printer of that name current; false (nothing changed) when there is none.
 bool ChoosePrinter(const QString& name);
 
 // Asks for the printer through the dialog back end, the current one preselected.
 void SelectPrinter();
 
-// Hands the current printer to the engine and maps the report faces; called at start-up.
+// Hands the current printer to the engine, maps the report faces and makes the printer
+// dialog and the preview window the ones the program uses; called at start-up.
 void InstallReportPrinter();
 
 }  // namespace dd::printing
