@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "platform/text/Codepage.h"
+#include "printing/ExportFile.h"
 #include "printing/ReportExport.h"
 #include "printing/ReportFixture.h"
 
@@ -179,6 +180,17 @@ TEST_F(ReportExportTest, AFileThatCannotBeWrittenIsReportedAndNothingIsWritten) 
     EXPECT_FALSE(finishedShown());
     EXPECT_FALSE(ExportHtmlIndex(file("missing/index.html"), "", "Teacher"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(ReportExportTest, AFileThatFailsOnCommitIsAnErrorAndLeavesNoHalfFile) {
+    QDir(dir.path()).mkdir("gone");
+    const QString path = file("gone/r.csv");
+    ExportFile out;
+    ASSERT_TRUE(out.open(path));
+    out.writeLine("a;b");
+    QDir(file("gone")).removeRecursively();  // the folder disappears meanwhile
+    EXPECT_THROW(out.commit(), ExportError);
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(ReportExportTest, MenuPageLinksEveryNamedBlockToItsPage) {
