@@ -24,14 +24,16 @@ QPointer<QWidget>& tabStrip() {
     return w;
 }
 
-// "Projects|*.plr|All files|*.*" becomes "Projects (*.plr);;All files (*.*)".
+// "Projects|*.plr|All files|*.*" becomes "Projects (*.plr);;All files (*.*)". A description
+// that already names its pattern ("Time tables (*.plr)|*.plr") keeps it once.
 QString qtFilter(const QString& filter) {
     if (!filter.contains('|')) return filter;
     const QStringList parts = filter.split('|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString pattern = parts[i + 1];
-        out << parts[i] + " (" + pattern.replace(';', ' ') + ")";
+        const QString patterns = "(" + QString(parts[i + 1]).replace(';', ' ') + ")";
+        const QString description = parts[i].trimmed();
+        out << (description.endsWith(patterns) ? description : description + " " + patterns);
     }
     return out.join(";;");
 }

@@ -24,6 +24,11 @@ TEST(FileDialog, OpenInsistsOnAnExistingFileAndSaveAsksBeforeOverwriting) {
     scripted->answerPath(std::nullopt);
     EXPECT_EQ(FileDialog(kFileOpen, "Open", dir.path(), "", "Projects|*.plr"), "");
     EXPECT_EQ(scripted->asked()[0].file.filter, "Projects (*.plr)");
+    // A description that names its pattern shows it once.
+    scripted->clear();
+    scripted->answerPath(std::nullopt);
+    FileDialog(kFileOpen, "Open", dir.path(), "", kProjectFileFilter);
+    EXPECT_EQ(scripted->asked()[0].file.filter, "Time tables (*.plr);;All files (*.*)");
 
     scripted->clear();
     scripted->answerPath(missing);

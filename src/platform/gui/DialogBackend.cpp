@@ -28,12 +28,6 @@ std::optional<QString> nonEmpty(const QString& s) {
     return s;
 }
 
-QString startPath(const FileRequest& r) {
-    if (r.fileName.isEmpty()) return r.folder;
-    if (r.folder.isEmpty()) return r.fileName;
-    return QDir(r.folder).filePath(r.fileName);
-}
-
 }  // namespace
 
 DialogBackend& dialogs() { return *installed(); }
@@ -63,18 +57,39 @@ int QtDialogBackend::message(const MessageRequest& request) {
     return cancel;
 }
 
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileRequest& request,
+                                            bool save) {
+    auto dialog = std::make_unique<QFileDialog>(parent, request.title);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // An open dialog that does not insist on an existing file lets a typed name through, so
+    // that the program answers a missing one with its own message.
+    dialog->setFileMode(!save && request.mustExist ? QFileDialog::ExistingFile
+                                                   : QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (!request.filter.isEmpty()) dialog->setNameFilters(request.filter.split(";;"));
+    if (!request.folder.isEmpty()) dialog->setDirectory(request.folder);
+    if (!request.fileName.isEmpty()) dialog->selectFile(request.fileName);
+    return dialog;
+}
+
+namespace {
+
+std::optional<QString> runFileDialog(QWidget* parent, const FileRequest& request, bool save) {
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(parent, request, save);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog->selectedFiles();
+    if (files.isEmpty()) return std::nullopt;
+    return nonEmpty(files.first());
+}
+
+}  // namespace
+
 std::optional<QString> QtDialogBackend::openFile(const FileRequest& request) {
-    QFileDialog::Options options;
-    return nonEmpty(
-        QFileDialog::getOpenFileName(parent_, request.title, startPath(request), request.filter,
-                                     nullptr, options));
+    return runFileDialog(parent_, request, false);
 }
 
 std::optional<QString> QtDialogBackend::saveFile(const FileRequest& request) {
-    QFileDialog::Options options;
-    if (!request.confirmOverwrite) options |= QFileDialog::DontConfirmOverwrite;
-    return nonEmpty(QFileDialog::getSaveFileName(parent_, request.title, startPath(request),
-                                                 request.filter, nullptr, options));
+    return runFileDialog(parent_, request, true);
 }
 
 std::optional<QString> QtDialogBackend::chooseFolder(const FileRequest& request) {
@@ -111,12 +126,16 @@ int ScriptedDialogBackend::message(const MessageRequest& request) {
 std::optional<QString> ScriptedDialogBackend::takePath(Asked what, const FileRequest& f,
                                                        const PrinterRequest& p) {
     asked_.push_back({what, {}, f, p});
-    if (!answers_.empty() && std::holds_alternative<std::optional<QString>>(answers_.front())) {
-        auto answer = std::get<std::optional<QString>>(answers_.front());
-        answers_.pop_front();
-        return answer;
-    }
-    return std::nullopt;
+    if (answers_.empty()) return std::nullopt;
+    const auto* path = std::get_if<std::optional<QString>>(&answers_.front());
+    if (!path) return std::nullopt;
+    // The path is taken as a plain text and a flag: copying the optional out of the variant
+    // trips the compiler's uninitialised-use analysis at -O2.
+    const bool chosen = path->has_value();
+    const QString text = chosen ? **path : QString();
+    answers_.pop_front();
+    if (!chosen) return std::nullopt;
+    return text;
 }
 
 std::optional<QString> ScriptedDialogBackend::openFile(const FileRequest& request) {

@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+class QFileDialog;
 class QWidget;
 
 namespace dd::gui {
@@ -61,6 +62,9 @@ public:
 DialogBackend& dialogs();
 // Installs a back end; returns the previous one.
 std::unique_ptr<DialogBackend> setDialogBackend(std::unique_ptr<DialogBackend> backend);
+
+// The file dialog the Qt back end shows for a request: open (save false) or save.
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileRequest& request, bool save);
 
 // The real back end on Qt's dialogs.
 class QtDialogBackend : public DialogBackend {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
+#include <QTemporaryDir>
+
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Twips.h"
 
@@ -33,4 +36,28 @@ TEST(Twips, FifteenToAPixelRoundingHalvesToEven) {
     EXPECT_EQ(twipsToPixels(23), 2);   // 1.53
     EXPECT_EQ(twipsToPixels(-30), -2);
     EXPECT_EQ(pixelsToTwips(7), 105);
+}
+
+// The program checks a typed name itself ("File # does not exist."): the open dialog must let
+// a name that does not exist through, and show each filter's pattern once.
+TEST(QtFileDialog, OpenLetsAMissingNameThroughWhenTheProgramChecksIt) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("none.plr");
+    dd::gui::FileRequest request;
+    request.title = "Open project";
+    request.folder = dir.path();
+    request.filter = "Time tables (*.plr);;All files (*.*)";
+    request.mustExist = false;
+    auto dialog = dd::gui::makeFileDialog(nullptr, request, false);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_EQ(dialog->nameFilters(), QStringList({"Time tables (*.plr)", "All files (*.*)"}));
+    dialog->show();
+    dialog->selectFile(missing);
+    static_cast<QDialog*>(dialog.get())->accept();  // the dialog's own check runs
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->selectedFiles(), QStringList{missing});
+
+    request.mustExist = true;
+    auto strict = dd::gui::makeFileDialog(nullptr, request, false);
+    EXPECT_EQ(strict->fileMode(), QFileDialog::ExistingFile);
 }
