@@ -293,7 +293,12 @@ bool FGlavna::ReopenLastProject() {
 // ---- the project frame -------------------------------------------------------------------
 
 void FGlavna::EnableProjectMenus(bool open) {
-    if (!open) setWindowTitle(kTitle);
+    if (!open) {
+        // No project: the caption and the background both show the no-project state, also
+        // after a failed open that left the former project's school name behind.
+        setWindowTitle(kTitle);
+        ozadje_->NapisiImeSole(Project().optionSchoolName);
+    }
     MenuItem("MenuUrejanje")->setVisible(open);
     MenuItem("MenuPrikaziInIzpisi")->setVisible(open);
     MenuItem("MenuNastavitve")->setEnabled(open);

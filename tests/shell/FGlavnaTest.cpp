@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -248,6 +249,37 @@ TEST_F(FGlavnaTest, NothingToReopenShowsTheOptionSchoolName) {
     QTest::keyClick(&about, Qt::Key_Return);
     EXPECT_EQ(about.result(), QDialog::Accepted);
     EXPECT_FALSE(about.isVisible());
+}
+
+// After a failed open no project is open: the background goes back to the option
+// database's school name, as the caption goes back to the product title.
+TEST_F(FGlavnaTest, FailedOpenShowsTheNoProjectBackground) {
+    const auto schoolName = [](const QString& path, const QString& name) {
+        dd::db::Connection c;
+        c.open(path);
+        c.execute("DELETE FROM INI WHERE ATRIBUT = 'Ime_Sole'");
+        c.execute("INSERT INTO INI (ATRIBUT, VREDNOST) VALUES ('Ime_Sole', ?)", {name});
+    };
+    makeDatabase(dir.file("app/pl.opm"));
+    schoolName(dir.file("app/pl.opm"), "Hill School");
+    const QString plan = dir.file("docs/plan.plr");
+    makeDatabase(plan);
+    schoolName(plan, "Valley School");
+    const QString text = dir.file("docs/notes.plr");
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a project\n");
+    notes.close();
+    writeRecent({});
+    start();
+    dd::gui::ScopedScriptedDialogs dialogs;
+    dialogs->answerPath(plan);
+    window->MenuOdpriProjekt_Click();
+    EXPECT_EQ(window->Ozadje()->Sola()[1]->text(), "Valley School");
+    dialogs->answerPath(text);
+    window->MenuOdpriProjekt_Click();
+    EXPECT_EQ(window->windowTitle(), "DadadeDeziv");
+    EXPECT_EQ(window->Ozadje()->Sola()[1]->text(), "Hill School");
 }
 
 TEST_F(FGlavnaTest, MissingRecentProjectIsWarnedAndStaysListed) {
