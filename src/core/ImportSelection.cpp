@@ -58,6 +58,11 @@ void MoveOver(const QString& from, const QString& target) {
                                                 QString::fromStdString(ec.message()));
 }
 
+// The lines of what did not come across, under the message's first line.
+QString LossList(const ImportLosses& losses) {
+    return QStringLiteral("\r\n\r\n") + losses.lines().join(QStringLiteral(".\r\n")) + '.';
+}
+
 }  // namespace
 
 ImportSelection::ImportSelection() {
@@ -232,10 +237,18 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
     // name only when complete: a failure leaves no half project, and a file the planner
     // agreed to write over stays as it was (and open, when it is the open project).
     QString building;
+    ImportResult imported;
     try {
         building = TemporaryBeside(targetPath);
         CopyContentInto(optionDb, building);
-        ImportFromProject(sourcePath_, building, Mode(), ArrangementId(), TimetableId());
+        imported = ImportFromProject(
+            sourcePath_, building, Mode(), ArrangementId(), TimetableId(),
+            [this](const ImportLosses& losses) { return AskToGoOnWithout(losses); });
+        if (!imported.completed) {
+            QFile::remove(building);
+            CloseProgressMessage();
+            return kKeepOpen;
+        }
         if (ProjectConnection().isOpen() && SameFile(targetPath, ProjectConnection().path()))
             CloseProject();
         MoveOver(building, targetPath);
@@ -253,8 +266,24 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
         return kFinished;
     }
     AddRecentFile(targetPath);
-    ShowMessage(kMsgCloseProgress, QStringLiteral("Project # has been created."), fileName);
+    if (imported.losses.isEmpty()) {
+        ShowMessage(kMsgCloseProgress, QStringLiteral("Project # has been created."), fileName);
+        return kFinished;
+    }
+    ShowMessage(kMsgCloseProgress,
+                QStringLiteral("Project # has been created, but not everything came across:") +
+                    LossList(imported.losses),
+                fileName);
     return kFinished;
+}
+
+bool ImportSelection::AskToGoOnWithout(const ImportLosses& losses) const {
+    return ShowMessage(kMsgQuestion | kKeepProgress,
+                       QStringLiteral("Not everything can be brought over from #:") +
+                           LossList(losses) +
+                           QStringLiteral("\r\n\r\nDo you want to create the project without "
+                                          "these rows?"),
+                       QFileInfo(sourcePath_).fileName()) == kAnswerYes;
 }
 
 }  // namespace dd::core

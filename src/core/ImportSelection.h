@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/ProjectImport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -52,7 +53,9 @@ class ImportSelection {
     // Creates the project at targetPath (from the save dialog) from the choice. A source or
     // option database chosen as the target is refused. Any failure is reported with the new
     // path and leaves nothing of the new project; a file of that name stays as it was. A
-    // project that was created but fails to open stays.
+    // project that was created but fails to open stays. Rows that cannot come across are
+    // named in the closing message; when the arrangement's or timetable's rows are among
+    // them, the planner is asked first, and No leaves the window open and nothing written.
     SaveResult CreateProject(const QString& targetPath);
 
     // The import mode and the chosen arrangement and timetable ids (-1 when none).
@@ -76,6 +79,8 @@ class ImportSelection {
     static QString ShortenedPath(const QString& path);
 
   private:
+    // Asks whether the project is to be made without the rows that cannot come across.
+    bool AskToGoOnWithout(const ImportLosses& losses) const;
     struct Row {
         int id;
         QString name;

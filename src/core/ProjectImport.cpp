@@ -1,6 +1,11 @@
 #include "core/ProjectImport.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/MBaza.h"
 #include "core/ProjectCopy.h"
@@ -28,6 +33,14 @@ bool RefusedRow(const DbError& e) {
     return e.kind() == DbError::Kind::Duplicate || e.kind() == DbError::Kind::Constraint;
 }
 
+// The school's buildings, rooms and room groups: a new project has those of the option
+// database, not the source's.
+bool IsInfrastructure(const QString& table) {
+    return table.compare("STAVBE", Qt::CaseInsensitive) == 0 ||
+           table.compare("PROSTORI", Qt::CaseInsensitive) == 0 ||
+           table.compare("SKUPINE_PROSTOROV", Qt::CaseInsensitive) == 0;
+}
+
 QString Quoted(const QString& identifier) {
     return '[' + identifier + ']';
 }
@@ -46,6 +59,15 @@ class Copier {
 
     int version() const { return version_; }
     Connection& target() { return target_; }
+
+    // From here on refused rows are counted into losses; asked marks the rows the planner
+    // ticked (the arrangement and its timetable).
+    void countLosses(ImportLosses* losses, bool asked) {
+        losses_ = losses;
+        asked_ = asked;
+    }
+    ImportLosses* losses() { return losses_; }
+    bool asked() const { return asked_; }
 
     // The table (or the rows that where selects) in one statement, the columns both have.
     void whole(const QString& table, const QString& where = QString(),
@@ -88,7 +110,8 @@ class Copier {
         if (!setField.isEmpty()) names << Quoted(setField);
         const QString insert = "INSERT INTO main." + table + " (" + names.join(", ") +
                                ") VALUES (" + Marks(names.size()) + ")";
-        for (const QVariantMap& row : source) insertRow(insert, columns, row, setField, setValue);
+        for (const QVariantMap& row : source)
+            insertRow(table, insert, columns, row, setField, setValue);
         step.commit();
     }
 
@@ -129,8 +152,8 @@ class Copier {
         return shared;
     }
 
-    void insertRow(const QString& insert, const QStringList& columns, const QVariantMap& row,
-                   const QString& setField, const QVariant& setValue) {
+    void insertRow(const QString& table, const QString& insert, const QStringList& columns,
+                   const QVariantMap& row, const QString& setField, const QVariant& setValue) {
         QVariantList values;
         for (const QString& column : columns) values << row.value(column.mid(1, column.size() - 2));
         if (!setField.isEmpty()) values << setValue;
@@ -138,11 +161,53 @@ class Copier {
             target_.execute(insert, values);
         } catch (const DbError& e) {
             if (!RefusedRow(e)) throw;
+            if (losses_) countRefused(table, columns, row, e);
         }
+    }
+
+    // A refused row is a loss unless it names a row that the source has and the planner did
+    // not choose (another arrangement's program, say): then it was not asked for.
+    void countRefused(const QString& table, const QStringList& columns, const QVariantMap& row,
+                      const DbError& e) {
+        if (e.kind() == DbError::Kind::Duplicate) {
+            losses_->add(table, QString(), LossReason::Duplicate, 1, asked_);
+            return;
+        }
+        const TableDef* def = schemaTable(table);
+        std::optional<std::pair<LossReason, QString>> worst;
+        for (const ForeignKeyDef& fk : def ? def->cascades : std::vector<ForeignKeyDef>{}) {
+            if (!columns.contains(Quoted(fk.column), Qt::CaseInsensitive)) continue;
+            const QVariant value = row.value(fk.column);
+            if (value.isNull() || hasRow("main", fk.parentTable, value)) continue;
+            LossReason reason;
+            if (IsInfrastructure(fk.parentTable))
+                reason = LossReason::NotInOptionDatabase;
+            else if (lost_.value(fk.parentTable.toUpper()).contains(value.toLongLong()))
+                reason = LossReason::ParentLost;
+            else if (!hasRow(QString::fromLatin1(kSourceAlias), fk.parentTable, value))
+                reason = LossReason::NotInSource;
+            else
+                return;  // a row the planner did not choose
+            if (!worst || reason < worst->first) worst = std::make_pair(reason, fk.parentTable);
+        }
+        if (row.contains("ID")) lost_[table.toUpper()].insert(row.value("ID").toLongLong());
+        if (worst)
+            losses_->add(table, worst->second, worst->first, 1, asked_);
+        else
+            losses_->add(table, QString(), LossReason::Refused, 1, asked_);
+    }
+
+    bool hasRow(const QString& schema, const QString& table, const QVariant& id) {
+        if (!db::isIdentifier(table)) return false;
+        return !target_.scalar("SELECT 1 FROM " + schema + "." + table + " WHERE ID = ?", {id})
+                    .isNull();
     }
 
     Connection& target_;
     int version_;
+    ImportLosses* losses_ = nullptr;
+    bool asked_ = false;
+    QHash<QString, QSet<qint64>> lost_;  // ids of the rows counted as lost, by table
 };
 
 // The version of the attached source.
@@ -192,11 +257,25 @@ void CopyUnitsAndSubjects(Copier& c) {
     }
 }
 
+// The forbidden periods of rooms that the option database lacks stay behind; they are counted.
+void CountReservationsOfMissingRooms(Copier& c) {
+    if (!c.losses() || !c.target().tableExists("PREPOVEDI_PROSTOROV", kSourceAlias)) return;
+    const int rows = c.target()
+                         .scalar(
+                             "SELECT COUNT(*) FROM src.PREPOVEDI_PROSTOROV WHERE ID_PROSTORA "
+                             "NOT IN (SELECT ID FROM main.PROSTORI)")
+                         .toInt();
+    if (rows > 0)
+        c.losses()->add("PREPOVEDI_PROSTOROV", "PROSTORI", LossReason::NotInOptionDatabase, rows,
+                        c.asked());
+}
+
 // In a new project the rooms are those of the option database: links to rooms it lacks are
 // left out row by row (the forbidden periods of a room have no relation that would refuse
 // them, so they are chosen by room).
 void CopyRoomLinks(Copier& c, bool importMode) {
     if (importMode) {
+        CountReservationsOfMissingRooms(c);
         c.rows("PREPOVEDI_PROSTOROV", "WHERE ID_PROSTORA IN (SELECT ID FROM main.PROSTORI)");
         c.rows("PREDMET_PROSTOR");
         if (c.version() >= 16) c.rows("ODDELEK_PROSTOR");
@@ -524,8 +603,8 @@ void CopyOlderProject(const QString& sourcePath, Connection& source, Connection&
     tx.commit();
 }
 
-void ImportFromProject(const QString& sourcePath, const QString& targetPath, int mode,
-                       int arrangement, int timetable) {
+ImportResult ImportFromProject(const QString& sourcePath, const QString& targetPath, int mode,
+                               int arrangement, int timetable, const ImportLossCheck& goOn) {
     const QString sourceFile = QFileInfo(sourcePath).canonicalFilePath();
     if (!sourceFile.isEmpty() && sourceFile == QFileInfo(targetPath).canonicalFilePath())
         throw DbError(DbError::Kind::Usage, "A project cannot be made from itself: " + targetPath);
@@ -535,12 +614,118 @@ void ImportFromProject(const QString& sourcePath, const QString& targetPath, int
     OpenOrThrow(source, sourcePath);
     Copier c(target, SourceVersion(source));
     SourceAttachment attachment(target, sourcePath);
+    ImportResult result;
     db::Transaction tx(target);
+    c.countLosses(&result.losses, false);
     TimeStructure(c);
     BasicData(c, true);
+    c.countLosses(&result.losses, true);
     if (mode == kImportArrangement) Arrangements(c, arrangement, kNoTimetable);
     if (mode == kImportWithTimetable) Arrangements(c, arrangement, timetable);
+    if (result.losses.anyAsked() && goOn && !goOn(result.losses)) {
+        result.completed = false;
+        return result;  // the transaction rolls back
+    }
     tx.commit();
+    return result;
+}
+
+namespace {
+
+// What the rows of a table are, in the closing message.
+QString RowsNoun(const QString& table) {
+    static const QHash<QString, QString> nouns{
+        {"RAZPORED", "arrangement rows"},
+        {"TERMINI", "lessons"},
+        {"ODDELKI_OKVIR", "first periods of units"},
+        {"UCITELJ_PROSTOR", "preferred rooms of teachers"},
+        {"PREDMET_PROSTOR", "rooms of subjects"},
+        {"ODDELEK_PROSTOR", "rooms of units"},
+        {"PREPOVEDI_PROSTOROV", "room reservations"},
+        {"PREDMETI_V_PROGRAMU", "subjects of programs"},
+        {"PROGRAM_SKUPINE", "units of programs"},
+        {"PROGRAMI", "programs"},
+        {"ODDELKI_V_PREDMETNIKU", "units of the arrangement"},
+        {"SKUPINE_PREDMETOV", "subject groups"},
+        {"PREDMETI_V_SKUPINI", "subjects in groups"},
+        {"SKUPINE_ODDELKOV", "unit groups"},
+        {"ODDELKI_V_SKUPINI", "units in groups"},
+        {"KSV_UCENEC", "students"},
+        {"URNIKI", "timetables"},
+    };
+    return nouns.value(table.toUpper(), "rows of " + table.toUpper());
+}
+
+// What a row of a table is, after "whose".
+QString RowNoun(const QString& table) {
+    static const QHash<QString, QString> nouns{
+        {"STAVBE", "building"},
+        {"PROSTORI", "room"},
+        {"SKUPINE_PROSTOROV", "room group"},
+        {"RAZPORED", "arrangement row"},
+        {"UCITELJI", "teacher"},
+        {"ODDELKI", "unit"},
+        {"PREDMETI", "subject"},
+        {"SKUPINE_PREDMETOV", "subject group"},
+        {"SKUPINE_ODDELKOV", "unit group"},
+        {"PROGRAMI", "program"},
+        {"PREDMETNIKI", "arrangement"},
+        {"URNIKI", "timetable"},
+        {"TURNUSI", "turn"},
+    };
+    return nouns.value(table.toUpper(), "row of " + table.toUpper());
+}
+
+QString LossText(const ImportLoss& loss) {
+    const QString rows = RowsNoun(loss.table);
+    const QString parent = RowNoun(loss.parentTable);
+    switch (loss.reason) {
+        case LossReason::NotInOptionDatabase:
+            return rows + " whose " + parent + " is not in the option database";
+        case LossReason::ParentLost:
+            return rows + " whose " + parent + " could not be brought over";
+        case LossReason::NotInSource:
+            return rows + " whose " + parent + " is missing in the source project";
+        case LossReason::Duplicate:
+            return rows + " that the new project holds already";
+        case LossReason::Refused:
+            break;
+    }
+    return rows + " that the new project refuses";
+}
+
+// "Arrangement rows whose room group is not in the option database: 322".
+QString LossLine(const ImportLoss& loss) {
+    QString text = LossText(loss);
+    text[0] = text[0].toUpper();
+    return text + ": " + QString::number(loss.rows);
+}
+
+}  // namespace
+
+void ImportLosses::add(const QString& table, const QString& parentTable, LossReason reason,
+                       int rows, bool asked) {
+    for (ImportLoss& loss : losses_) {
+        if (loss.table.compare(table, Qt::CaseInsensitive) == 0 && loss.reason == reason &&
+            loss.parentTable.compare(parentTable, Qt::CaseInsensitive) == 0) {
+            loss.rows += rows;
+            loss.asked = loss.asked || asked;
+            return;
+        }
+    }
+    losses_.append({table.toUpper(), parentTable.toUpper(), reason, rows, asked});
+}
+
+bool ImportLosses::anyAsked() const {
+    for (const ImportLoss& loss : losses_)
+        if (loss.asked) return true;
+    return false;
+}
+
+QStringList ImportLosses::lines() const {
+    QStringList out;
+    for (const ImportLoss& loss : losses_) out << LossLine(loss);
+    return out;
 }
 
 }  // namespace dd::core

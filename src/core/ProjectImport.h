@@ -9,13 +9,18 @@
 // default, and a statement that names something the source lacks is skipped. Rows that the
 // target refuses by its keys and relations (a duplicate, a parent that was not copied) are
 // left out on purpose: that is how one arrangement's rows are taken from a file that holds
-// several, and how room links drop rooms that the option database does not know. Any other
-// failure reaches the caller as a DbError and undoes the whole operation.
+// several, and how room links drop rooms that the option database does not know. A new
+// project's import counts every such row that was not left out by the planner's choice
+// (ImportLosses), so that nothing is lost without a word. Any other failure reaches the
+// caller as a DbError and undoes the whole operation.
 //
 // The caller attaches the source first when it wraps several copies in a transaction of its
 // own (SourceAttachment, ProjectCopy.h): SQLite attaches no file inside a transaction.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace dd::db {
 class Connection;
@@ -60,11 +65,57 @@ void CopyArrangements(const QString& sourcePath, db::Connection& source, db::Con
 // ending with Verzija "19": the upgrade's copy. All or nothing.
 void CopyOlderProject(const QString& sourcePath, db::Connection& source, db::Connection& target);
 
+// Why rows of a new project's import did not come across.
+enum class LossReason {
+    NotInOptionDatabase,  // they name a building, room or room group the option database lacks
+    ParentLost,           // they name a row that itself could not come across
+    NotInSource,          // they name a row the source project lacks
+    Duplicate,            // the new project holds a row with their key already
+    Refused,              // the new project refuses them otherwise
+};
+
+// Rows of one table that did not come across, for one reason.
+struct ImportLoss {
+    QString table;
+    QString parentTable;  // the table of the row they name (empty for Duplicate, Refused)
+    LossReason reason = LossReason::Refused;
+    int rows = 0;
+    bool asked = false;  // rows of the arrangement or timetable the planner ticked
+};
+
+// What an import could not bring over, per table and reason. Rows of other arrangements and
+// timetables, which the planner did not choose, are not losses.
+class ImportLosses {
+  public:
+    void add(const QString& table, const QString& parentTable, LossReason reason, int rows,
+             bool asked);
+    bool isEmpty() const { return losses_.isEmpty(); }
+    bool anyAsked() const;
+    const QList<ImportLoss>& items() const { return losses_; }
+    // One line a table and reason: "Arrangement rows whose room group is not in the option
+    // database: 322".
+    QStringList lines() const;
+
+  private:
+    QList<ImportLoss> losses_;
+};
+
+// Asked before the import commits when rows the planner ticked cannot come across: true goes
+// on without them, false leaves the new project as it was.
+using ImportLossCheck = std::function<bool(const ImportLosses&)>;
+
+struct ImportResult {
+    bool completed = true;  // false: the check said no and nothing was written
+    ImportLosses losses;
+};
+
 // Fills the new project at targetPath (already a copy of the option database) from the
 // project at sourcePath: the time structure and basic data, and with kImportArrangement or
 // kImportWithTimetable the arrangement (and timetable) chosen. All or nothing; throws
-// DbError (a file that does not open has been reported already).
-void ImportFromProject(const QString& sourcePath, const QString& targetPath, int mode,
-                       int arrangement, int timetable);
+// DbError (a file that does not open has been reported already). Rows that cannot come
+// across are counted; when rows of the arrangement or timetable are among them, goOn
+// decides (none given: go on).
+ImportResult ImportFromProject(const QString& sourcePath, const QString& targetPath, int mode,
+                               int arrangement, int timetable, const ImportLossCheck& goOn = {});
 
 }  // namespace dd::core

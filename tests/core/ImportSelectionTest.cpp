@@ -212,5 +212,59 @@ TEST_F(ImportSelectionTest, FailedCreationNamesTheNewFileAndLeavesNothingOfIt) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter("kept"), QStringList({"kept.plr"}));
 }
 
+// "has been created" only when everything came across; otherwise the closing message says
+// what stayed behind, and rows of the ticked arrangement are asked for first.
+TEST_F(ImportSelectionTest, WhatStaysBehindIsAskedForOrTold) {
+    const QString source = Source("src.plr", {{"U1"}});
+    Exec(source, {"INSERT INTO TURNUSI VALUES (0, '0'), (1, 'I')",
+                  "INSERT INTO SKUPINE_PROSTOROV VALUES (7, 'LAB', 'Lab')",
+                  "INSERT INTO PREDMETI (ID, OZNAKA) VALUES (10, 'MAT')",
+                  "INSERT INTO SKUPINE_PREDMETOV (ID, OZNAKA) VALUES (10, 'MAT')",
+                  "INSERT INTO PREDMETI_V_SKUPINI (ID, ID_SKUPINE, ID_PREDMETA) VALUES (1, 10, 10)",
+                  "INSERT INTO SKUPINE_ODDELKOV (ID, OZNAKA) VALUES (1, '1a')",
+                  "INSERT INTO UCITELJI (ID, OZNAKA) VALUES (1, 'T1')",
+                  "INSERT INTO PROGRAMI (ID, OZNAKA, ID_RAZ_PREDMETNIKA) VALUES (5, 'P5', 1)",
+                  "INSERT INTO RAZPORED (ID, ID_PREDMETNIKA, ID_SKUPINE_ODDELKOV, ID_PROGRAMA, "
+                  "ID_SKUPINE_PREDMETOV, ID_PREDMETA, ID_UCITELJA, ID_SKUPINE_PROSTOROV, "
+                  "ID_TURNUSA, ID_PREDMETI_V_SKUPINI) VALUES (100, 1, 1, 5, 10, 10, 1, 7, 0, 1)"});
+    const QString lost =
+        "\r\n\r\nArrangement rows whose room group is not in the option "
+        "database: 1.";
+    struct Case {
+        bool arrangement;
+        QList<int> answers;
+        ImportSelection::SaveResult result;
+        bool asked;
+        QString closing;  // empty: no project made
+    };
+    const Case cases[] = {
+        {false, {}, ImportSelection::kFinished, false, "Project # has been created."},
+        {true, {kAnswerNo}, ImportSelection::kKeepOpen, true, ""},
+        {true,
+         {kAnswerYes},
+         ImportSelection::kFinished,
+         true,
+         "Project # has been created, but not everything came across:" + lost},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        ImportSelection s;
+        ASSERT_TRUE(s.OpenSource(source));
+        if (c.arrangement) s.PlannerClick(1);
+        rec.shown.clear();
+        rec.answers = c.answers;
+        const QString made = dir.file(QString("made%1.plr").arg(n++));
+        EXPECT_EQ(s.CreateProject(made), c.result);
+        EXPECT_EQ(rec.has(kMsgQuestion, "Not everything can be brought over from #:" + lost +
+                                            "\r\n\r\nDo you want to create the project "
+                                            "without these rows?"),
+                  c.asked);
+        EXPECT_EQ(QFileInfo::exists(made), !c.closing.isEmpty());
+        if (!c.closing.isEmpty()) EXPECT_TRUE(rec.has(kMsgCloseProgress, c.closing));
+        ProjectConnection().close();
+    }
+}
+
 }  // namespace
 }  // namespace dd::core

@@ -95,7 +95,21 @@ class ImportTest : public test::ProjectFilesFixture {
 };
 
 TEST_F(ImportTest, BasicDataWithTheRoomsOfTheOptionDatabase) {
-    ImportFromProject(source, target, kImportBasicData, -1, -1);
+    bool asked = false;
+    const ImportResult result =
+        ImportFromProject(source, target, kImportBasicData, -1, -1, [&](const ImportLosses&) {
+            asked = true;
+            return true;
+        });
+    // What stays behind is told, not asked: the planner ticked no arrangement.
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.losses.lines(),
+              QStringList({"Room reservations whose room is not in the option database: 1",
+                           "Rooms of subjects whose room group is not in the option database: 1",
+                           "Rooms of units whose room is not in the option database: 1",
+                           "Preferred rooms of teachers whose room group is not in the option "
+                           "database: 1"}));
     EXPECT_EQ(Target("SELECT OZNAKA AS x FROM TURNUSI ORDER BY ID"), "0,I,II");
     EXPECT_EQ(Target("SELECT PRVA_URA_PON AS x FROM IZMENA_TURNUS"), "2");
     EXPECT_EQ(Target("SELECT IME AS x FROM URE"), "first");
@@ -145,13 +159,43 @@ TEST_F(ImportTest, OneArrangementWithOnlyItsStudentsAndNoTimetable) {
 }
 
 TEST_F(ImportTest, OneTimetableWithoutCalendarAbsencesOrSubstitutions) {
-    ImportFromProject(source, target, kImportWithTimetable, 1, 2);
+    const ImportResult result = ImportFromProject(source, target, kImportWithTimetable, 1, 2);
+    // The other arrangement's programs, subjects and lessons were not chosen: no loss.
+    EXPECT_FALSE(result.losses.anyAsked()) << result.losses.lines().join('\n').toStdString();
     EXPECT_EQ(Target("SELECT ID AS x FROM URNIKI"), "2");
     EXPECT_EQ(Target("SELECT PRVA_URA AS x FROM ODDELKI_OKVIR"), "2");
     EXPECT_EQ(Target("SELECT ID AS x FROM TERMINI"), "2");
     for (const char* table :
          {"VELJAVNOST_URNIKA", "PROSTI_DNEVI", "ODSOTNOSTI_UCITELJEV", "SUPLENCE"})
         EXPECT_EQ(Target(QString("SELECT count(*) AS x FROM %1").arg(table)), "0") << table;
+}
+
+// Arrangement rows whose room group the option database lacks cannot come across, and
+// neither can their lessons: the planner is asked, and No leaves the new project untouched.
+TEST_F(ImportTest, ArrangementRowsOfMissingRoomGroupsAreCountedAndAskedFor) {
+    Exec(target, {"DELETE FROM SKUPINE_PROSTOROV"});
+    const QString before = Target("SELECT OZNAKA AS x FROM TURNUSI");
+    QStringList seen;
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn);
+        seen.clear();
+        const ImportResult result = ImportFromProject(source, target, kImportWithTimetable, 1, 1,
+                                                      [&](const ImportLosses& losses) {
+                                                          seen = losses.lines();
+                                                          return goOn;
+                                                      });
+        EXPECT_EQ(result.completed, goOn);
+        EXPECT_EQ(result.losses.lines(), seen);
+        EXPECT_TRUE(
+            seen.contains("Arrangement rows whose room group is not in the option database: 1"));
+        EXPECT_TRUE(seen.contains("Lessons whose arrangement row could not be brought over: 1"));
+        if (!goOn) {
+            EXPECT_EQ(Target("SELECT OZNAKA AS x FROM TURNUSI"), before);
+            EXPECT_EQ(Target("SELECT count(*) AS x FROM ODDELKI"), "0");
+        }
+    }
+    EXPECT_EQ(Target("SELECT count(*) AS x FROM RAZPORED"), "0");
+    EXPECT_EQ(Target("SELECT ID AS x FROM URNIKI"), "1");
 }
 
 TEST_F(ImportTest, SourceWithoutArrangementsGivesBasicDataOnly) {
