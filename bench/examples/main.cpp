@@ -1,19 +1,13 @@
 // Writes an example school as a project file.
 //
 //   bench_examples [--size small|medium|large] [--seed N] [--scale N] --out FILE
-//   bench_examples --install-example
 //
-// --install-example puts the medium school as "example.plr" into "TimeTables" in the
-// documents folder when no such file is there yet, so a new user opens a real school.
 // --scale N writes N times the grades of the size (the large school unless --size is given).
+// The example a new user opens is installed by tools/examples (dada_install_example).
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 
-#include "core/Paths.h"
 #include "examples/ExampleSchool.h"
 #include "platform/db/DbError.h"
 
@@ -22,23 +16,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: bench_examples [--size small|medium|large] [--seed N] [--scale N] "
-                 "--out FILE\n"
-                 "       bench_examples --install-example\n");
+                 "--out FILE\n");
     return 2;
-}
-
-int InstallExample() {
-    dd::core::SetUpPaths(QCoreApplication::applicationDirPath());
-    const QString path = dd::core::Paths().exampleProjectPath;
-    if (path.isEmpty() || QFile::exists(path)) return 0;
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
-        return 1;
-    }
-    dd::examples::CreateExampleProject(path, dd::examples::SchoolSize::Medium, 1);
-    std::printf("%s\n", qPrintable(path));
-    return 0;
 }
 
 }  // namespace
@@ -54,7 +33,6 @@ int main(int argc, char** argv) {
     try {
         for (int i = 0; i < args.size(); ++i) {
             const QString& a = args[i];
-            if (a == "--install-example") return InstallExample();
             if (i + 1 >= args.size()) return Usage();
             if (a == "--size") {
                 if (!dd::examples::ParseSize(args[++i], size)) return Usage();

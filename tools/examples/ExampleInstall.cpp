@@ -1,0 +1,150 @@
+#include "examples/ExampleInstall.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <system_error>
+
+#include "core/Paths.h"
+#include "core/ProjectCopy.h"
+#include "core/ProjectImport.h"
+#include "core/Schema.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "timetable/Construction.h"
+#include "timetable/TimetableModel.h"
+
+namespace dd::examples {
+namespace {
+
+using dd::db::DbError;
+
+// Lets round three take at most a given number of steps: the same seed and budget always
+// give the same week, however fast the machine.
+class StepBudget : public dd::timetable::ConstructionSink {
+  public:
+    explicit StepBudget(int budget) : budget_(budget) {}
+    void Watch(dd::timetable::Construction* engine) { engine_ = engine; }
+    void Yield() override {
+        if (++steps_ >= budget_ && engine_) engine_->Stop();
+    }
+
+  private:
+    int budget_;
+    int steps_ = 0;
+    dd::timetable::Construction* engine_ = nullptr;
+};
+
+// Copies source to target through a file beside target that takes its name when complete.
+void CopyWhole(const QString& source, const QString& target) {
+    QFile in(source);
+    QSaveFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        throw DbError(DbError::Kind::Other,
+                      "The file " + source + " cannot be copied to " + target);
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (out.write(chunk) != chunk.size()) break;
+    }
+    if (in.error() != QFileDevice::NoError || !out.commit())
+        throw DbError(DbError::Kind::Other,
+                      "The file " + source + " cannot be copied to " + target);
+}
+
+// Whether the option database knows a school already: a school name, a building, a room or
+// a room group.
+bool HoldsASchool(dd::db::Connection& option) {
+    const QVariant name = option.scalar("SELECT VREDNOST FROM INI WHERE ATRIBUT = ?",
+                                        {QString::fromLatin1(dd::core::kIniSchoolName)});
+    if (!name.toString().trimmed().isEmpty()) return true;
+    for (const char* table : {"STAVBE", "PROSTORI", "SKUPINE_PROSTOROV"}) {
+        if (option.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
+// A new empty file beside path, for a file built aside.
+QString FileBeside(const QString& path) {
+    QTemporaryFile file(path + ".XXXXXX");
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw DbError(DbError::Kind::Other, "The file " + path + " cannot be written.");
+    return file.fileName();
+}
+
+void MoveInto(const QString& from, const QString& to) {
+    QFile::setPermissions(from, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    std::error_code ec;
+    std::filesystem::rename(from.toStdString(), to.toStdString(), ec);
+    if (ec)
+        throw DbError(DbError::Kind::Other, "The file " + to + " cannot be written: " +
+                                                QString::fromStdString(ec.message()));
+}
+
+}  // namespace
+
+ConstructedWeek ConstructExampleTimetable(dd::db::Connection& conn, const ExampleIds& ids,
+                                          std::uint64_t seed, int stepBudget) {
+    dd::timetable::ConstructionOptions options;
+    options.UseGeneralRooms = true;
+    options.ContinueUntilStopped = true;
+    options.Seed = seed;
+    StepBudget budget(stepBudget);
+    dd::timetable::TimetableModel model;
+    dd::timetable::Construction engine(conn, model, ids.ArrangementId, ids.TimetableId, ids.TurnId,
+                                       options, &budget);
+    budget.Watch(&engine);
+    const dd::timetable::Preparation prepared = engine.Prepare();
+    if (prepared != dd::timetable::Preparation::Ready &&
+        prepared != dd::timetable::Preparation::Overbooked)
+        return {0, engine.TotalHours()};
+    engine.Construct();
+    engine.ZapisiVBazo();
+    return {engine.Placed(), engine.TotalHours()};
+}
+
+bool ShareSchoolWithOptionDatabase(const QString& examplePath, const QString& optionDbPath,
+                                   const QString& templatePath) {
+    if (!QFileInfo::exists(optionDbPath)) CopyWhole(templatePath, optionDbPath);
+    dd::db::Connection option;
+    option.open(optionDbPath);
+    if (dd::core::SchemaVersion(option) != dd::core::kSchemaVersion) return false;
+    if (HoldsASchool(option)) return false;
+    dd::core::SourceAttachment attachment(option, examplePath);
+    dd::core::CopySchoolAndRoomsStrict(option);
+    return true;
+}
+
+InstallResult InstallExample(const dd::core::ProgramPaths& paths, const InstallSettings& settings,
+                             ConstructedWeek* week) {
+    const QString target = paths.exampleProjectPath;
+    if (target.isEmpty() || QFileInfo::exists(target)) return InstallResult::AlreadyThere;
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw DbError(DbError::Kind::Other, "The folder " + folder + " cannot be created.");
+    const QString building = FileBeside(target);
+    try {
+        {
+            const ExampleIds ids = CreateExampleProject(building, settings.Size, settings.Seed);
+            dd::db::Connection conn;
+            conn.open(building);
+            const ConstructedWeek constructed =
+                ConstructExampleTimetable(conn, ids, settings.Seed, settings.StepBudget);
+            if (week) *week = constructed;
+        }
+        ShareSchoolWithOptionDatabase(building, paths.optionDbPath, paths.optionTemplatePath);
+        MoveInto(building, target);
+    } catch (...) {
+        QFile::remove(building);
+        throw;
+    }
+    return InstallResult::Installed;
+}
+
+}  // namespace dd::examples

@@ -1,0 +1,62 @@
+#pragma once
+// The example school a new user opens first.
+//
+// The first run writes the medium example school as "example.plr" into "TimeTables" and
+// constructs its timetable with the program's own engine: rounds one to three with a fixed
+// seed and a bounded number of third-round steps, so that every installation gets the same
+// week and the install never runs for long. When the option database holds no school yet (no
+// school name, building, room or room group), the example's school name, buildings, rooms and
+// room groups go there too, in one transaction: a project made from the example (File, New
+// project, Import from...) takes its rooms from the option database and so finds every room
+// the example's rows name. An option database that holds any of them is left alone.
+//
+// The example is built under a temporary name beside its place and takes its name only when
+// complete; an example that is there already is never touched.
+
+#include <QString>
+#include <cstdint>
+
+#include "examples/ExampleSchool.h"
+
+namespace dd::core {
+struct ProgramPaths;
+}
+
+namespace dd::examples {
+
+// Third-round steps of the installed example's construction: enough to place nearly every
+// period of the medium school, few enough to keep the first run short.
+inline constexpr int kExampleStepBudget = 20000;
+
+struct ConstructedWeek {
+    int Placed = 0;  // periods placed
+    int Total = 0;   // periods to place
+};
+
+// Constructs the timetable of a written example (rounds one to three, the seed, at most
+// stepBudget third-round steps) and saves its lessons. Throws DbError.
+ConstructedWeek ConstructExampleTimetable(dd::db::Connection& conn, const ExampleIds& ids,
+                                          std::uint64_t seed, int stepBudget);
+
+// Gives the option database at optionDbPath (a copy of templatePath when it does not exist
+// yet) the school name, buildings, rooms and room groups of the project at examplePath, when
+// it holds none of them. An option database of another schema version is left to the
+// program, which renews it. True when the school was written. Throws DbError.
+bool ShareSchoolWithOptionDatabase(const QString& examplePath, const QString& optionDbPath,
+                                   const QString& templatePath);
+
+struct InstallSettings {
+    SchoolSize Size = SchoolSize::Medium;
+    std::uint64_t Seed = 1;
+    int StepBudget = kExampleStepBudget;
+};
+
+enum class InstallResult { Installed, AlreadyThere };
+
+// Installs the example at paths.exampleProjectPath unless a file is there, sharing its
+// school with the option database at paths.optionDbPath; week, when given, receives what the
+// construction placed. Throws DbError.
+InstallResult InstallExample(const dd::core::ProgramPaths& paths,
+                             const InstallSettings& settings = {}, ConstructedWeek* week = nullptr);
+
+}  // namespace dd::examples
