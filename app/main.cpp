@@ -12,6 +12,7 @@
 #include "platform/gui/Fonts.h"
 #include "printing/ReportStyles.h"
 #include "printing/ui/ReportPrinter.h"
+#include "timetable/ui/TimetablePages.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     // Messages, questions and the progress window in the program's own message window.
     dd::core::ui::MessageWindows messageWindows;
     dd::core::RegisterFUvoz();
+    dd::timetable::ui::RegisterTimetablePages();
     dd::core::FGlavna window;
     dialogs->setParentWindow(&window);
     dd::core::FGlavna::StartupOptions options;

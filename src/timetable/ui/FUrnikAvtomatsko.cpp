@@ -1,0 +1,401 @@
+#include "timetable/ui/FUrnikAvtomatsko.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+
+#include "controls/Appearance.h"
+#include "controls/FocusChain.h"
+#include "controls/VoCheckBox.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoFrame.h"
+#include "controls/VoStatusLine.h"
+#include "core/IniFile.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/MainWindowState.h"
+#include "core/PageMap.h"
+#include "platform/gui/DialogBackend.h"
+#include "platform/gui/Twips.h"
+#include "shell/FGlavna.h"
+#include "shell/KeyDispatch.h"
+#include "shell/Navigation.h"
+#include "shell/PageLayout.h"
+#include "shell/PageRegistry.h"
+#include "shell/WindowHelpers.h"
+#include "timetable/ConstructionPage.h"
+#include "timetable/ui/FAvtomatskoTretjiKrog.h"
+#include "timetable/ui/Melody.h"
+
+namespace dd::timetable::ui {
+namespace {
+
+constexpr int kPageId = 46;
+constexpr int kKeyConstruct = 17;  // F5 "Construct"
+constexpr int kKeyContinue = 18;   // F5 "Continue"
+constexpr int kKeyEnter = 13;
+constexpr int kTimerMs = 200;
+constexpr int kProgressTop = 6400;     // twips
+constexpr int kProgressHeight = 3150;  // twips
+constexpr int kOptionWidth = 9000;     // twips
+// ConstructionOptions entries of the three boxes.
+constexpr int kOptionBrake = 1;
+constexpr int kOptionGeneralRooms = 2;
+constexpr int kOptionThirdRound = 3;
+
+const char* const kMenus[] = {"MenuDatoteka", "MenuUrejanje", "MenuPrikaziInIzpisi", "MenuPomoc"};
+
+QString& Option(int index) {
+    QStringList& options = core::Settings().constructionOptions;
+    while (options.size() <= index) options << QStringLiteral("N");
+    return options[index];
+}
+
+void EnableMainWindow(bool enabled) {
+    if (QWidget* main = core::ui::MainWindow()) main->setEnabled(enabled);
+}
+
+}  // namespace
+
+void RegisterFUrnikAvtomatsko() {
+    core::RegisterPageWindow(QString::fromLatin1(kFUrnikAvtomatskoName),
+                             [](QWidget* parent) { return new FUrnikAvtomatsko(parent); });
+}
+
+FUrnikAvtomatsko::FUrnikAvtomatsko(QWidget* parent)
+    : core::PageWindow(parent),
+      avtoFrame_(new QWidget(this)),
+      avtoCon_(new controls::VoFrame(avtoFrame_)),
+      selitev_(new controls::VoCheckBox(avtoCon_)),
+      kabineti_(new controls::VoCheckBox(avtoCon_)),
+      tretjiKrog_(new controls::VoCheckBox(avtoCon_)),
+      sestavljenoL_(new QLabel(avtoFrame_)),
+      toolBar_(new controls::VoComndBarClient(this)),
+      timer1_(new QTimer(this)),
+      melody_(new Melody(this)) {
+    setObjectName(QString::fromLatin1(kFUrnikAvtomatskoName));
+    build();
+}
+
+FUrnikAvtomatsko::~FUrnikAvtomatsko() {
+    qApp->removeEventFilter(this);
+}
+
+void FUrnikAvtomatsko::build() {
+    avtoFrame_->setObjectName(QStringLiteral("AvtoFrame"));
+    avtoCon_->setObjectName(QStringLiteral("AvtoCon"));
+    int index = 0;
+    for (controls::VoCheckBox* box : {selitev_, kabineti_, tretjiKrog_}) {
+        box->setShowChange(false);
+        box->setTag(index == 0 ? QStringLiteral("F") : QStringLiteral("M"));
+        box->setTabIndex(index++);
+        box->resize(gui::twipsToPixels(kOptionWidth), box->height());
+    }
+    selitev_->setObjectName(QStringLiteral("Selitev"));
+    kabineti_->setObjectName(QStringLiteral("Kabineti"));
+    tretjiKrog_->setObjectName(QStringLiteral("TretjiKrog"));
+    connect(selitev_, &controls::VoCheckBox::Click, this,
+            [this] { onOptionClick(kOptionBrake, selitev_); });
+    connect(kabineti_, &controls::VoCheckBox::Click, this,
+            [this] { onOptionClick(kOptionGeneralRooms, kabineti_); });
+    connect(tretjiKrog_, &controls::VoCheckBox::Click, this,
+            [this] { onOptionClick(kOptionThirdRound, tretjiKrog_); });
+
+    sestavljenoL_->setObjectName(QStringLiteral("SestavljenoL"));
+    QFont big(QStringLiteral("MS Sans Serif"));
+    big.setPointSizeF(17.25);
+    big.setBold(true);
+    sestavljenoL_->setFont(big);
+    sestavljenoL_->setAlignment(Qt::AlignCenter);
+    QPalette palette = sestavljenoL_->palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 255, 0));
+    sestavljenoL_->setPalette(palette);
+    sestavljenoL_->hide();
+
+    connect(toolBar_, &controls::VoComndBarClient::ButtonClick, this,
+            [this](int, bool&) { Press(); });
+    timer1_->setInterval(kTimerMs);
+    connect(timer1_, &QTimer::timeout, this, &FUrnikAvtomatsko::timerTick);
+    keys_ = std::make_unique<core::KeyPreview>(this);
+    // Installed after the key preview, so Enter reaches this page first.
+    qApp->installEventFilter(this);
+}
+
+// ---- showing -------------------------------------------------------------------------------
+
+void FUrnikAvtomatsko::PrikaziForm(int) {
+    timer1_->stop();
+    core::SetBusy(true);
+    hide();
+    core::FCommandBar* barWindow =
+        core::Navigation::Current() ? core::Navigation::Current()->CommandBarWindow() : nullptr;
+    if (barWindow) barWindow->hide();
+    if (!core::TabLoaded(kPageId, true)) layoutPage();
+    avtoFrame_->show();
+    attachBar(kKeyConstruct);
+    pressCount_ = 0;
+    sestavljenoL_->hide();
+    try {
+        showOptions();
+        if (core::TimetableHasValidity()) {
+            if (controls::VoStatusLine* line = statusLine())
+                line->setEmphasisedText(QString::fromLatin1(kTextScheduled));
+            if (controls::CommandBar())
+                controls::CommandBar()->ButtonActivate(false, {kKeyConstruct});
+        }
+    } catch (const std::exception& e) {
+        core::ReportError(e);
+    }
+    core::ui::ShowAndActivate(this);
+    if (barWindow) barWindow->show();
+    controls::SetChainEditable(avtoCon_, true, true);
+    core::SetBusy(false);
+    pageReady_ = true;
+}
+
+void FUrnikAvtomatsko::layoutPage() {
+    core::ui::BeginLayout(this, avtoFrame_);
+    core::ui::LayoutControl(avtoCon_, 0, 0);
+    core::ui::SetEditorCaption(avtoCon_, controls::VoComndBar::kBrowse, {}, {},
+                               QStringLiteral("Automatic"), {});
+    core::ui::BeginFieldLayout(0, 650, 1600);
+    const auto option = [](controls::VoCheckBox* box, const char* caption) {
+        core::ui::FieldArgs args;
+        args.caption = QString::fromLatin1(caption);
+        core::ui::LayoutField(nullptr, box, args);
+    };
+    option(selitev_, "Insert a brake when the building is changed");
+    option(kabineti_, "Use free general purpose rooms");
+    option(tretjiKrog_, "At the end of the first cycle continue until stopped.");
+    controls::InitControlChain(avtoCon_);
+    sestavljenoL_->setText(QString::fromLatin1(kTextFinished));
+    sestavljenoL_->adjustSize();
+    const int labelHeight = sestavljenoL_->height();
+    sestavljenoL_->setGeometry(0, avtoCon_->height() - 2 * labelHeight, avtoFrame_->width(),
+                               labelHeight);
+}
+
+void FUrnikAvtomatsko::attachBar(int keyId) {
+    shownKey_ = keyId;
+    controls::VoComndBar* bar = controls::CommandBar();
+    if (!bar) return;
+    bar->Init(toolBar_, avtoCon_, {keyId});
+    bar->ButtonActivate(true, {keyId});
+    bar->setShowChangeDisabled(true);
+}
+
+void FUrnikAvtomatsko::showOptions() {
+    if (BuildingCount(core::ProjectConnection()) > 1) {
+        selitev_->show();
+        selitev_->setValue(Option(kOptionBrake) == QLatin1String("Y") ? 1 : 0);
+    } else {
+        selitev_->setValue(0);
+        selitev_->hide();
+    }
+    kabineti_->setValue(Option(kOptionGeneralRooms) == QLatin1String("Y") ? 1 : 0);
+    tretjiKrog_->setValue(Option(kOptionThirdRound) == QLatin1String("Y") ? 1 : 0);
+    tretjiKrog_->show();
+}
+
+void FUrnikAvtomatsko::onOptionClick(int option, controls::VoCheckBox* box) {
+    Option(option) = box->Value() == 1 ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+// ---- one press -----------------------------------------------------------------------------
+
+void FUrnikAvtomatsko::Press() {
+    if (running_) return;
+    UstaviGlasbo();
+    sestavljenoL_->hide();
+    core::SetBusy(true);
+    EnableMainWindow(false);
+    ++pressCount_;
+    running_ = true;
+    try {
+        if (pressCount_ == 1 && !prepare()) {
+            pressCount_ = 0;
+        } else if (pressCount_ == 2) {
+            construct();
+        }
+    } catch (const std::exception& e) {
+        // A failed load or save leaves the stored timetable as it was.
+        pressCount_ = 0;
+        attachBar(kKeyConstruct);
+        core::ReportError(e);
+    }
+    running_ = false;
+    finishPress();
+}
+
+// The checks of a Construct press; true when construction may go on (at once, with
+// PressCount 2, or at the next press after the overbooked rooms were shown).
+bool FUrnikAvtomatsko::prepare() {
+    if (!PripraviZaSestavljanje()) return false;
+    if (engine_->HoursToPlace() <= 0) {
+        core::ShowStatusText(QString::fromLatin1(kTextNothingToPlace), true);
+        return false;
+    }
+    const QStringList overbooked = engine_->Overbooked();
+    if (overbooked.isEmpty()) {
+        pressCount_ = 2;
+        return true;
+    }
+    attachBar(kKeyContinue);
+    core::ShowStatusText(PreparationText(Preparation::Overbooked, overbooked), true);
+    return true;
+}
+
+bool FUrnikAvtomatsko::PripraviZaSestavljanje() {
+    const core::CurrentContext& context = core::current();
+    engine_ = std::make_unique<Construction>(
+        core::ProjectConnection(), model_, context.arrangementId, context.timetableId,
+        context.turnId, ConstructionOptions{}, static_cast<ConstructionSink*>(this));
+    const Preparation preparation = engine_->Prepare([](const QString& report) {
+        gui::MessageRequest request;
+        request.title = QApplication::applicationName();
+        request.text = report;
+        gui::dialogs().message(request);
+    });
+    if (preparation != Preparation::NotEnoughData) return true;
+    core::ShowStatusText(QString::fromLatin1(kTextNotEnoughData), true);
+    return false;
+}
+
+void FUrnikAvtomatsko::construct() {
+    ConstructionOptions options = engine_->Options();
+    options.BuildingBrake = selitev_->Value() == 1;
+    options.UseGeneralRooms = kabineti_->Value() == 1;
+    options.ContinueUntilStopped = tretjiKrog_->Value() == 1;
+    engine_->SetOptions(options);
+    engine_->Begin();
+    attachBar(kKeyConstruct);
+    engine_->SestaviUrnik();
+    if (options.UseGeneralRooms) engine_->UseGeneralRooms();
+    if (options.ContinueUntilStopped) engine_->RunThirdRound();
+    core::ShowStatusText(QString::fromLatin1(kTextSaving), false);
+    ZaigrajGlasbo();
+    engine_->ZapisiVBazo();
+    sestavljenoL_->show();
+    pressCount_ = 0;
+    core::ShowStatusText(engine_->ConstructedText(), false);
+}
+
+void FUrnikAvtomatsko::finishPress() {
+    pageReady_ = false;
+    EnableMainWindow(true);
+    core::DoEvents();
+    pageReady_ = true;
+    core::SetBusy(false);
+}
+
+// ---- what the engine reports ---------------------------------------------------------------
+
+controls::VoStatusLine* FUrnikAvtomatsko::statusLine() {
+    controls::VoComndBar* bar = controls::CommandBar();
+    return bar ? bar->StatusLine() : nullptr;
+}
+
+void FUrnikAvtomatsko::ShowProgress(int value, int total) {
+    if (controls::VoStatusLine* line = statusLine()) line->ShowProgress(value, total, true);
+}
+
+void FUrnikAvtomatsko::Yield() {
+    core::DoEvents();
+}
+
+void FUrnikAvtomatsko::ThirdRoundStarted() {
+    wheelCell_ = 0;
+    timer1_->start();
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    progress_ = new FAvtomatskoTretjiKrog(parentWidget());
+    const QRect page = core::ui::TwipsGeometry(this);
+    const QRect frame = core::ui::TwipsGeometry(avtoCon_);
+    progress_->setGeometry(gui::twipsToPixels(page.left() + frame.left()),
+                           gui::twipsToPixels(kProgressTop), gui::twipsToPixels(frame.width()),
+                           gui::twipsToPixels(kProgressHeight));
+    connect(progress_, &FAvtomatskoTretjiKrog::FinishPressed, this, [this] {
+        if (engine_) engine_->Stop();
+    });
+    progress_->show();
+    progress_->raise();
+    core::SetThirdRoundRunning(true);
+    EnableMainWindow(true);
+    EnableConstructionControls(false);
+    progress_->setFocus();
+}
+
+void FUrnikAvtomatsko::ThirdRoundEnded() {
+    EnableMainWindow(false);
+    EnableConstructionControls(true);
+    timer1_->stop();
+    delete progress_;
+    core::SetThirdRoundRunning(false);
+    QApplication::restoreOverrideCursor();
+}
+
+void FUrnikAvtomatsko::EnableConstructionControls(bool enabled) {
+    setEnabled(enabled);
+    if (auto* main = qobject_cast<core::FGlavna*>(core::ui::MainWindow())) {
+        for (const char* menu : kMenus) {
+            if (QAction* item = main->MenuItem(QString::fromLatin1(menu)))
+                item->setEnabled(enabled);
+        }
+    }
+    core::ui::EnableTabStrip(enabled);
+}
+
+void FUrnikAvtomatsko::timerTick() {
+    wheelCell_ = (wheelCell_ + 1) % FAvtomatskoTretjiKrog::kWheelCells;
+    if (controls::VoStatusLine* line = statusLine()) line->ShowDelam();
+    if (progress_) {
+        progress_->ShowCell(wheelCell_);
+        if (engine_) progress_->ShowProgress(engine_->ShowThirdRoundProgress());
+    }
+    core::DoEvents();
+}
+
+// ---- melody, keys and closing --------------------------------------------------------------
+
+void FUrnikAvtomatsko::ZaigrajGlasbo() {
+    melody_->Play();
+    core::DoEvents();
+}
+
+void FUrnikAvtomatsko::UstaviGlasbo() {
+    melody_->Stop();
+}
+
+void FUrnikAvtomatsko::hideEvent(QHideEvent* event) {
+    if (pageReady_) UstaviGlasbo();
+    core::PageWindow::hideEvent(event);
+}
+
+bool FUrnikAvtomatsko::RefuseUnload() {
+    // Closing the page ends a running third round; the run then finishes and saves, and
+    // the page closes only after it.
+    if (engine_ && engine_->ThirdRoundRunning()) engine_->Stop();
+    core::SetThirdRoundRunning(false);
+    if (running_) return true;
+    if (core::PageWindow::RefuseUnload()) return true;
+    core::ScopedBusy busy;
+    UstaviGlasbo();
+    return false;
+}
+
+// Enter moves on to the next option, whichever it is.
+bool FUrnikAvtomatsko::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget != QApplication::focusWidget() || !isAncestorOf(widget)) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (controls::KeyCodeOf(key) != kKeyEnter || core::Busy()) return false;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &tab);
+    return true;
+}
+
+}  // namespace dd::timetable::ui

@@ -1,0 +1,122 @@
+#pragma once
+// The page "Automatic" (46): constructs the current timetable of the current arrangement and
+// turn with the construction engine (timetable/Construction.h), which it drives and shows.
+//
+// One key, Construct (F5), becomes Continue (F5) when the preparation finds overbooked rooms;
+// PressCount keeps the stage of that protocol (0 idle, 1 prepared and waiting for Continue,
+// 2 constructing) and showing the page resets it. A run disables the main window during
+// rounds one and two; in round three the main window is enabled but its menus, the tab strip
+// and this page are not, the progress window FAvtomatskoTretjiKrog shows below the options,
+// a 200 ms timer turns its wheel and refreshes it, and the main window refuses to close.
+// At the end the melody starts, the lessons are saved (one transaction) and the status line
+// shows the share constructed. A scheduled timetable cannot be constructed.
+//
+// The three option boxes mirror ConstructionOptions 1 to 3 of the settings on a click by the
+// planner; the brake box is offered only with more than one building.
+
+#include <QPointer>
+#include <memory>
+
+#include "shell/PageWindow.h"
+#include "timetable/Construction.h"
+#include "timetable/TimetableModel.h"
+#include "timetable/ui/FAvtomatskoTretjiKrog.h"
+
+class QLabel;
+class QTimer;
+
+namespace dd::controls {
+class VoCheckBox;
+class VoComndBarClient;
+class VoFrame;
+class VoStatusLine;
+}  // namespace dd::controls
+
+namespace dd::core {
+class KeyPreview;
+}
+
+namespace dd::timetable::ui {
+
+class Melody;
+
+inline constexpr const char* kFUrnikAvtomatskoName = "FUrnikAvtomatsko";
+inline constexpr const char* kTextScheduled =
+    "The timetable is already scheduled. The construction of timetables is disabled.";
+
+class FUrnikAvtomatsko : public core::PageWindow, private ConstructionSink {
+    Q_OBJECT
+  public:
+    explicit FUrnikAvtomatsko(QWidget* parent = nullptr);
+    ~FUrnikAvtomatsko() override;
+
+    void PrikaziForm(int pageId) override;
+    // One press of the shown key, Construct or Continue.
+    void Press();
+    // Loads the model and builds frames and loads; false (with its warning) without blocks.
+    bool PripraviZaSestavljanje();
+    void ZaigrajGlasbo();
+    void UstaviGlasbo();
+
+    int PressCount() const { return pressCount_; }
+    int WheelCell() const { return wheelCell_; }
+    // The key the command bar shows: 17 Construct or 18 Continue.
+    int ShownKey() const { return shownKey_; }
+    Construction* Engine() const { return engine_.get(); }
+    controls::VoFrame* AvtoCon() const { return avtoCon_; }
+    controls::VoCheckBox* Selitev() const { return selitev_; }
+    controls::VoCheckBox* Kabineti() const { return kabineti_; }
+    controls::VoCheckBox* TretjiKrog() const { return tretjiKrog_; }
+    QLabel* SestavljenoL() const { return sestavljenoL_; }
+    QTimer* Timer1() const { return timer1_; }
+    FAvtomatskoTretjiKrog* ProgressWindow() const { return progress_; }
+    Melody* Music() const { return melody_; }
+
+  protected:
+    bool RefuseUnload() override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // ConstructionSink.
+    void ShowProgress(int value, int total) override;
+    void Yield() override;
+    void ThirdRoundStarted() override;
+    void ThirdRoundEnded() override;
+
+    void build();
+    void layoutPage();
+    void attachBar(int keyId);
+    void showOptions();
+    void onOptionClick(int option, controls::VoCheckBox* box);
+    bool prepare();
+    void construct();
+    void finishPress();
+    void timerTick();
+    void EnableConstructionControls(bool enabled);
+    static controls::VoStatusLine* statusLine();
+
+    QWidget* avtoFrame_;
+    controls::VoFrame* avtoCon_;
+    controls::VoCheckBox* selitev_;
+    controls::VoCheckBox* kabineti_;
+    controls::VoCheckBox* tretjiKrog_;
+    QLabel* sestavljenoL_;
+    controls::VoComndBarClient* toolBar_;
+    QTimer* timer1_;
+    Melody* melody_;
+    std::unique_ptr<core::KeyPreview> keys_;
+    TimetableModel model_;
+    std::unique_ptr<Construction> engine_;
+    QPointer<FAvtomatskoTretjiKrog> progress_;
+    int pressCount_ = 0;
+    int wheelCell_ = 0;
+    int shownKey_ = 0;
+    bool pageReady_ = false;
+    bool running_ = false;
+};
+
+// Registers the page window with the page registry.
+void RegisterFUrnikAvtomatsko();
+
+}  // namespace dd::timetable::ui
