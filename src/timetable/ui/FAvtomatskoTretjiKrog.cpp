@@ -11,6 +11,7 @@
 #include "controls/VoLabel.h"
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoTipka.h"
+#include "core/CommandIds.h"
 #include "core/MGlavni.h"
 #include "core/MainWindowState.h"
 #include "platform/gui/Twips.h"
@@ -18,7 +19,7 @@
 namespace dd::timetable::ui {
 namespace {
 
-constexpr int kButtonFinish = 19;  // F5 "Finish"
+constexpr int kButtonFinish = core::ToInt(core::CommandId::Finish);
 constexpr int kTitleColour0 = 10;
 constexpr int kTitleColour2 = 11;
 constexpr int kValueBackColour = 6;

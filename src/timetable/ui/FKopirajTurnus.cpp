@@ -10,6 +10,7 @@
 #include "controls/VoStatusLine.h"
 #include "controls/VoText.h"
 #include "controls/VoTipka.h"
+#include "core/CommandIds.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/Tables.h"
@@ -23,8 +24,8 @@
 namespace dd::timetable::ui {
 namespace {
 
-constexpr int kButtonCopyTurn = 7;  // F8 "Copy turn"
-constexpr int kButtonDelete = 8;    // F9 "Delete"
+constexpr int kButtonCopyTurn = core::ToInt(core::CommandId::CopyTurn);
+constexpr int kButtonDelete = core::ToInt(core::CommandId::Delete);
 constexpr int kDialogColour = 7;
 
 void Place(QWidget* w, int left, int top, int width, int height) {

@@ -9,6 +9,7 @@
 #include "controls/VoStatusLine.h"
 #include "controls/VoText.h"
 #include "controls/VoTipka.h"
+#include "core/CommandIds.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/Tables.h"
@@ -22,7 +23,7 @@
 namespace dd::timetable::ui {
 namespace {
 
-constexpr int kButtonCopy = 5;  // F7 "Copy"
+constexpr int kButtonCopy = core::ToInt(core::CommandId::Copy);
 constexpr int kDialogColour = 7;
 
 void Place(QWidget* w, int left, int top, int width, int height) {

@@ -14,6 +14,7 @@
 #include "controls/VoComndBarClient.h"
 #include "controls/VoFrame.h"
 #include "controls/VoStatusLine.h"
+#include "core/CommandIds.h"
 #include "core/IniFile.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
@@ -35,8 +36,8 @@ namespace dd::timetable::ui {
 namespace {
 
 constexpr int kPageId = 46;
-constexpr int kKeyConstruct = 17;  // F5 "Construct"
-constexpr int kKeyContinue = 18;   // F5 "Continue"
+constexpr int kKeyConstruct = core::ToInt(core::CommandId::Construct);
+constexpr int kKeyContinue = core::ToInt(core::CommandId::Continue);
 constexpr int kKeyEnter = 13;
 constexpr int kTimerMs = 200;
 constexpr int kProgressTop = 6400;     // twips
@@ -158,15 +159,15 @@ void FUrnikAvtomatsko::PrikaziForm(int) {
 }
 
 void FUrnikAvtomatsko::layoutPage() {
-    core::ui::BeginLayout(this, avtoFrame_);
-    core::ui::LayoutControl(avtoCon_, 0, 0);
+    core::ui::PageLayout layout(this, avtoFrame_);
+    layout.LayoutControl(avtoCon_, 0, 0);
     core::ui::SetEditorCaption(avtoCon_, controls::VoComndBar::kBrowse, {}, {},
                                QStringLiteral("Automatic"), {});
-    core::ui::BeginFieldLayout(0, 650, 1600);
-    const auto option = [](controls::VoCheckBox* box, const char* caption) {
+    layout.BeginFieldLayout(0, 650, 1600);
+    const auto option = [&layout](controls::VoCheckBox* box, const char* caption) {
         core::ui::FieldArgs args;
         args.caption = QString::fromLatin1(caption);
-        core::ui::LayoutField(nullptr, box, args);
+        layout.LayoutField(nullptr, box, args);
     };
     option(selitev_, "Insert a brake when the building is changed");
     option(kabineti_, "Use free general purpose rooms");

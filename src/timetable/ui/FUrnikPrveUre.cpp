@@ -9,6 +9,7 @@
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
 #include "controls/VoLabelNavadna.h"
+#include "core/CommandIds.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
@@ -24,10 +25,10 @@ namespace dd::timetable::ui {
 namespace {
 
 constexpr int kPageId = 45;
-constexpr int kKeyFind = 0;
-constexpr int kKeyEdit = 4;
-constexpr int kKeyUndo = 14;
-constexpr int kKeySave = 12;
+constexpr int kKeyFind = core::ToInt(core::CommandId::Find);
+constexpr int kKeyEdit = core::ToInt(core::CommandId::Edit);
+constexpr int kKeyUndo = core::ToInt(core::CommandId::Undo);
+constexpr int kKeySave = core::ToInt(core::CommandId::Save);
 
 }  // namespace
 
@@ -99,19 +100,19 @@ void FUrnikPrveUre::PrikaziForm(int) {
 void FUrnikPrveUre::layoutPage() {
     db::Connection& conn = core::ProjectConnection();
     OpenFirstPeriodUnits(units_, conn);
-    core::ui::BeginLayout(this, frame_);
+    core::ui::PageLayout layout(this, frame_);
     grid_->setDataFieldLenChrs(QStringLiteral("10"));
-    core::ui::LayoutGrid(grid_, QStringLiteral("Units"), &units_, QStringLiteral("OZNAKA"),
-                         QStringLiteral("Label"), 3000, 0);
-    core::ui::LayoutControl(input_, 0, 0);
-    core::ui::BeginFieldLayout();
+    layout.LayoutGrid(grid_, QStringLiteral("Units"), &units_, QStringLiteral("OZNAKA"),
+                      QStringLiteral("Label"), 3000, 0);
+    layout.LayoutControl(input_, 0, 0);
+    layout.BeginFieldLayout();
     for (int i = 0; i < kDays; ++i) {
         OpenPeriodList(periodLists_[i], conn);
         core::ui::FieldArgs args;
         args.caption = core::DayNames(i + 1);
         args.binding = QStringLiteral("OZNAKA");
         args.dataSource = &periodLists_[i];
-        core::ui::LayoutField(dayLabels_[i], days_[i], args);
+        layout.LayoutField(dayLabels_[i], days_[i], args);
     }
     controls::InitControlChain(input_);
 }
