@@ -1,0 +1,69 @@
+#pragma once
+// The side panel of the board: what stands at the grid cell under the pointer, or at the
+// cell the carrier points to — the units of the lesson or lessons there, their subject,
+// teacher and room, and the single rooms free in that period; or, for an entry of the
+// unscheduled list, the units and rows of that block.
+//
+// The content comes from board/BoardLists.h; the panel only shows it. Its one input is the
+// box "Hide specialized rooms", kept in the construction options of the settings file
+// (entry 4); the next computation of the free rooms reads it, the text shown stays.
+// Layout unit: pixels, placed from the design layout in twips.
+
+#include <QWidget>
+
+#include "timetable/TimetableModel.h"
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+
+namespace dd::controls {
+class VoFrame;
+class VoLabel;
+}  // namespace dd::controls
+
+namespace dd::board {
+
+// The construction option that hides specialised rooms in the side panel.
+inline constexpr int kOptionHideSpecializedRooms = 4;
+
+class VoSprotniInfo : public QWidget {
+    Q_OBJECT
+  public:
+    explicit VoSprotniInfo(QWidget* parent = nullptr);
+
+    void setModel(timetable::TimetableModel* model) { model_ = model; }
+
+    // The lessons at the cell (the obstructions of the carried lesson while changes are
+    // pending, else termin) and the free rooms of the period.
+    void Prikazi(int day, int period, int termin);
+    void PrikaziNerazporejenega(int block);
+    QString PokaziProsteProstore(int day, int period);
+    void Clear();
+    void DodajUcitelaInProstor(int teacher);
+
+    QListWidget* oddelkiLB() const { return oddelkiLB_; }
+    QListWidget* preUciProLB() const { return preUciProLB_; }
+    QLabel* prostiProstoriL() const { return prostiProstoriL_; }
+    QCheckBox* skrijKabineteCB() const { return skrijKabineteCB_; }
+    controls::VoLabel* napisOddelkiL() const { return napisOddelkiL_; }
+    controls::VoLabel* napisPreUciProL() const { return napisPreUciProL_; }
+    controls::VoLabel* napisProstiProstoriL() const { return napisProstiProstoriL_; }
+
+  private:
+    controls::VoLabel* makeCaption(const QRect& twips, const QString& caption);
+    QListWidget* makeList(const QRect& twips, const QFont& font);
+    void onHideClicked();
+
+    timetable::TimetableModel* model_;
+    controls::VoFrame* frame_;
+    controls::VoLabel* napisOddelkiL_;
+    controls::VoLabel* napisPreUciProL_;
+    controls::VoLabel* napisProstiProstoriL_;
+    QListWidget* oddelkiLB_;
+    QListWidget* preUciProLB_;
+    QLabel* prostiProstoriL_;
+    QCheckBox* skrijKabineteCB_;
+};
+
+}  // namespace dd::board
