@@ -1,21 +1,13 @@
 #include "timetable/ui/FUrnikPrveUre.h"
 
-#include <QLineEdit>
-
-#include "controls/FocusChain.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
-#include "controls/VoComndBarClient.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
 #include "controls/VoLabelNavadna.h"
-#include "core/CommandIds.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
-#include "core/PageMap.h"
 #include "core/Tables.h"
-#include "platform/gui/MSistFun.h"
-#include "shell/KeyDispatch.h"
 #include "shell/PageLayout.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
@@ -25,10 +17,21 @@ namespace dd::timetable::ui {
 namespace {
 
 constexpr int kPageId = 45;
-constexpr int kKeyFind = core::ToInt(core::CommandId::Find);
-constexpr int kKeyEdit = core::ToInt(core::CommandId::Edit);
-constexpr int kKeyUndo = core::ToInt(core::CommandId::Undo);
-constexpr int kKeySave = core::ToInt(core::CommandId::Save);
+
+core::RecordTab::Settings TabSettings() {
+    core::RecordTab::Settings s;
+    s.gridCaption = QStringLiteral("Units");
+    s.gridFields = QStringLiteral("OZNAKA");
+    s.gridFieldCaptions = QStringLiteral("Label");
+    s.gridFieldWidths = QStringLiteral("10");
+    s.gridWidth = 3000;
+    s.entityCaption = QStringLiteral("Unit");
+    s.nameColumn = QStringLiteral("IME");
+    s.findPrompt = QStringLiteral("Label");
+    s.keys = {core::CommandId::Find, core::CommandId::Edit, core::CommandId::Undo,
+              core::CommandId::Save};
+    return s;
+}
 
 }  // namespace
 
@@ -37,29 +40,31 @@ void RegisterFUrnikPrveUre() {
                              [](QWidget* parent) { return new FUrnikPrveUre(parent); });
 }
 
-FUrnikPrveUre::FUrnikPrveUre(QWidget* parent)
-    : core::PageWindow(parent),
-      frame_(new QWidget(this)),
-      grid_(new controls::VoDataGrid(frame_)),
-      input_(new controls::VoFrame(frame_)),
-      past_(new QLineEdit(this)),
-      bar_(new controls::VoComndBarClient(this)) {
+// ---- the page ------------------------------------------------------------------------------
+
+FUrnikPrveUre::FUrnikPrveUre(QWidget* parent, controls::VoComndBar* bar)
+    : core::RecordPage(parent, bar), tab_(new FirstPeriodsTab(this)) {
     setObjectName(QString::fromLatin1(kFUrnikPrveUreName));
-    build();
+    setTabPage(kPageId, tab_);
 }
 
-FUrnikPrveUre::~FUrnikPrveUre() = default;
+controls::VoDataGrid* FUrnikPrveUre::Grid() const {
+    return tab_->Grid();
+}
 
-void FUrnikPrveUre::build() {
-    frame_->setObjectName(QStringLiteral("OddelkiPUraFrame"));
-    grid_->setObjectName(QStringLiteral("PUraOddelkiDG"));
-    input_->setObjectName(QStringLiteral("PUraCon"));
-    past_->setObjectName(QStringLiteral("Past"));
-    past_->setReadOnly(true);
-    past_->move(-1000 / 15, -1000 / 15);
+controls::VoFrame* FUrnikPrveUre::PUraCon() const {
+    return tab_->Editor();
+}
+
+// ---- the tab -------------------------------------------------------------------------------
+
+FirstPeriodsTab::FirstPeriodsTab(core::RecordPage* page) : core::RecordTab(page, TabSettings()) {
+    setObjectName(QStringLiteral("OddelkiPUraFrame"));
+    Grid()->setObjectName(QStringLiteral("PUraOddelkiDG"));
+    Editor()->setObjectName(QStringLiteral("PUraCon"));
     for (int i = 0; i < kDays; ++i) {
-        dayLabels_[i] = new controls::VoLabelNavadna(input_);
-        days_[i] = new controls::VoComboBox(input_);
+        dayLabels_[i] = new controls::VoLabelNavadna(Editor());
+        days_[i] = new controls::VoComboBox(Editor());
         days_[i]->setObjectName(QStringLiteral("PUraUraDC%1").arg(i));
         days_[i]->setTag(i == 0 ? QStringLiteral("F")
                                 : (i == kDays - 1 ? QStringLiteral("L") : QStringLiteral("M")));
@@ -67,126 +72,78 @@ void FUrnikPrveUre::build() {
         connect(days_[i], &controls::VoComboBox::Validating, this,
                 [this, i](bool& cancel) { validateDay(i, cancel); });
     }
-    connect(grid_, &controls::VoDataGrid::RowColChange, this, &FUrnikPrveUre::onRowColChange);
-    connect(bar_, &controls::VoComndBarClient::ButtonClick, this, &FUrnikPrveUre::onButtonClick);
-    connect(bar_, &controls::VoComndBarClient::AcceptEdit, this, &FUrnikPrveUre::onAcceptEdit);
-    connect(bar_, &controls::VoComndBarClient::CancelEdit, this, [this] {
-        core::ScopedBusy busy;
-        ShowUnitFirstPeriods();
-    });
-    keys_ = std::make_unique<core::KeyPreview>(this);
 }
 
-void FUrnikPrveUre::PrikaziForm(int) {
-    gui::HookMouseWheel(this, this);
-    core::SetBusy(true);
-    hide();
-    frame_->hide();
-    try {
-        if (!core::TabLoaded(kPageId, true)) layoutPage();
-        frame_->show();
-        if (controls::VoComndBar* bar = controls::CommandBar()) {
-            bar->Init(bar_, input_, {kKeyFind, kKeyEdit, kKeyUndo, kKeySave, grid_});
-        }
-        if (core::HasRecords(units_)) ShowUnitFirstPeriods();
-    } catch (const std::exception& e) {
-        core::ReportError(e);
-    }
-    if (controls::VoComndBar* bar = controls::CommandBar()) bar->UpdateStatus(false);
-    core::ui::ShowAndActivate(this);
-    core::SetBusy(false);
+void FirstPeriodsTab::openRecords(db::Recordset& rs) {
+    OpenFirstPeriodUnits(rs, connection());
 }
 
-void FUrnikPrveUre::layoutPage() {
-    db::Connection& conn = core::ProjectConnection();
-    OpenFirstPeriodUnits(units_, conn);
-    core::ui::PageLayout layout(this, frame_);
-    grid_->setDataFieldLenChrs(QStringLiteral("10"));
-    layout.LayoutGrid(grid_, QStringLiteral("Units"), &units_, QStringLiteral("OZNAKA"),
-                      QStringLiteral("Label"), 3000, 0);
-    layout.LayoutControl(input_, 0, 0);
-    layout.BeginFieldLayout();
+void FirstPeriodsTab::layOutFields(core::ui::PageLayout& layout) {
     for (int i = 0; i < kDays; ++i) {
-        OpenPeriodList(periodLists_[i], conn);
+        OpenPeriodList(periodLists_[i], connection());
         core::ui::FieldArgs args;
         args.caption = core::DayNames(i + 1);
         args.binding = QStringLiteral("OZNAKA");
         args.dataSource = &periodLists_[i];
         layout.LayoutField(dayLabels_[i], days_[i], args);
     }
-    controls::InitControlChain(input_);
 }
 
-void FUrnikPrveUre::ShowUnitFirstPeriods() {
-    controls::VoComndBar* bar = controls::CommandBar();
-    const bool hasUnit = units_.isOpen() && units_.hasCurrentRow();
-    core::ui::SetEditorCaption(input_, bar ? bar->State() : 0, QStringLiteral("Unit"), {},
-                               hasUnit ? units_.value("OZNAKA") : QVariant(),
-                               hasUnit ? units_.value("IME") : QVariant());
-    if (!hasUnit) return;
+void FirstPeriodsTab::loadFields(const db::Recordset& rs) {
     const core::CurrentContext& context = core::current();
-    const QStringList labels = UnitFirstPeriodLabels(
-        core::ProjectConnection(), units_.value("ID").toInt(), context.timetableId, context.turnId);
-    for (int i = 0; i < kDays; ++i) days_[i]->setText(labels.value(i));
+    const QStringList stored = UnitFirstPeriodLabels(connection(), rs.value("ID").toInt(),
+                                                     context.timetableId, context.turnId);
+    for (int i = 0; i < kDays; ++i) days_[i]->setText(stored.value(i));
 }
 
-void FUrnikPrveUre::validateDay(int index, bool& cancel) {
+void FirstPeriodsTab::clearFields() {
+    for (controls::VoComboBox* day : days_) day->setText({});
+}
+
+QStringList FirstPeriodsTab::labels() const {
+    QStringList out;
+    for (const controls::VoComboBox* day : days_) out << day->Text();
+    return out;
+}
+
+void FirstPeriodsTab::validateDay(int index, bool& cancel) {
     if (!days_[index]->Text().isEmpty()) return;
     core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kTextLabelEmpty));
     core::ui::SafeSetFocus(days_[index]);
     cancel = true;
 }
 
-void FUrnikPrveUre::ValidateFirstPeriods(bool& cancel) {
+// Every day is checked before anything is written: none may be empty, each must be the
+// label of a period.
+bool FirstPeriodsTab::checkFields() {
+    bool cancel = false;
     for (int i = 0; i < kDays && !cancel; ++i) validateDay(i, cancel);
+    if (cancel) return false;
+    const QStringList texts = labels();
+    const int unknown = FirstUnknownPeriodLabel(connection(), texts);
+    if (unknown < 0) return true;
+    core::ui::SafeSetFocus(days_[unknown]);
+    core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kTextNoSuchPeriod),
+                      texts[unknown]);
+    return false;
 }
 
-void FUrnikPrveUre::SaveFirstPeriods(bool& cancel) {
-    QStringList labels;
-    for (int i = 0; i < kDays; ++i) labels << days_[i]->Text();
-    db::Connection& conn = core::ProjectConnection();
+void FirstPeriodsTab::storeRecord(db::Recordset& rs, bool) {
     const core::CurrentContext& context = core::current();
-    try {
-        const int unknown = FirstUnknownPeriodLabel(conn, labels);
-        if (unknown >= 0) {
-            core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kTextNoSuchPeriod),
-                              labels[unknown]);
-            core::ui::SafeSetFocus(days_[unknown]);
-            cancel = true;
-            return;
-        }
-        cancel = !SaveUnitFirstPeriods(conn, units_.value("ID").toInt(), context.timetableId,
-                                       context.turnId, labels);
-    } catch (const std::exception& e) {
-        core::ReportError(e);
-        cancel = true;
-    }
+    SaveUnitFirstPeriods(connection(), rs.value("ID").toInt(), context.timetableId, context.turnId,
+                         labels());
 }
 
-void FUrnikPrveUre::onAcceptEdit(bool& cancel) {
-    ValidateFirstPeriods(cancel);
-    if (cancel) return;
-    core::ScopedBusy busy;
-    SaveFirstPeriods(cancel);
+// The page has no Delete key.
+void FirstPeriodsTab::deleteRecord(db::Recordset&) {}
+
+core::RecordTab::DeleteQuestion FirstPeriodsTab::deleteQuestion(const db::Recordset&) {
+    return {};
 }
 
-void FUrnikPrveUre::onRowColChange() {
-    try {
-        ShowUnitFirstPeriods();
-    } catch (const std::exception& e) {
-        core::ReportError(e);
-        return;
-    }
-    controls::VoComndBar* bar = controls::CommandBar();
+void FirstPeriodsTab::rowChanged() {
+    const controls::VoComndBar* bar = Bar();
     if (!bar || bar->State() != controls::VoComndBar::kFind) core::ui::SafeSetFocus(days_[0]);
-}
-
-void FUrnikPrveUre::onButtonClick(int type, bool&) {
-    if (type == core::kBtnFind) grid_->Find(QString(), false);
-}
-
-void FUrnikPrveUre::MouseWheel(int&, int& delta, int&, int&) {
-    keys_->MouseWheel(delta);
 }
 
 }  // namespace dd::timetable::ui
