@@ -77,6 +77,8 @@ void PaintLine(QPainter& painter, const LineSegment& line) {
 void SetBackground(QWidget* widget, const QColor& colour) {
     QPalette p = widget->palette();
     p.setColor(QPalette::Window, colour);
+    // A button (the check boxes and options) fills its background from the Button role.
+    p.setColor(widget->backgroundRole(), colour);
     widget->setPalette(p);
     widget->setAutoFillBackground(true);
 }

@@ -107,5 +107,22 @@ TEST_F(FUvozTest, SaveWritesTheNewProjectAndRefusesTheSourceItself) {
     EXPECT_EQ(Project().projectPath(), made);
 }
 
+// The boxes stand on the frame in its colour, not as pale stripes of their own.
+TEST_F(FUvozTest, BoxesTakeTheColourOfTheirFrame) {
+    dialogs->answerPath(Source(60));
+    FUvoz page;
+    page.resize(1100, 500);
+    page.PrikaziForm(-1);
+    const QImage shot = page.grab().toImage();
+    const QWidget* frame = page.box(0)->parentWidget();
+    const QColor frameColour = shot.pixelColor(frame->mapTo(&page, QPoint(4, frame->height() - 4)));
+    for (int i = 0; i < 3; ++i) {
+        const controls::VoCheckBox* box = page.box(i);
+        // Right of the caption, inside the box.
+        const QPoint inside = box->mapTo(&page, QPoint(box->width() - 3, box->height() / 2));
+        EXPECT_EQ(shot.pixelColor(inside).name(), frameColour.name()) << "box " << i;
+    }
+}
+
 }  // namespace
 }  // namespace dd::core
