@@ -45,6 +45,16 @@ class Messages : public core::MessageHandler {
     QList<int> modes;
 };
 
+// Keeps every text the status procedures show.
+class StatusTexts : public core::StatusLineTarget {
+  public:
+    void setStatusText(const QString& text) override { texts << text; }
+    void setStatusWarningText(const QString& text) override { texts << text; }
+    bool statusTextSet() const override { return !texts.isEmpty(); }
+    void setStatusDataChanged(bool) override {}
+    QStringList texts;
+};
+
 // One building with room R; units 1A and 1B; teachers T1 and T2; timetable 1 of arrangement 1
 // in turn I. Subjects are added by each test: Subject(unit, hours, teacher, room).
 class ConstructionPage : public ::testing::Test {
@@ -115,6 +125,7 @@ class ConstructionPage : public ::testing::Test {
                               {"ID_TURNUSA", 0}});
     }
     void Show() { page->PrikaziForm(46); }
+    void HardSchool();
     void F5() {
         int key = kF5;
         bar.ProcessKey(key, 0);
@@ -176,9 +187,12 @@ TEST_F(ConstructionPage, ConstructsSavesAndReportsTheShareWithF5) {
     Subject(1, 4, 1);
     Subject(2, 3, 2, 10);
     Show();
+    StatusTexts shown;
+    core::SetStatusLine(&shown);
     F5();
+    core::SetStatusLine(bar.StatusLine());
     EXPECT_EQ(Lessons(), 7);
-    EXPECT_EQ(Status(), "Constructed: 100%");
+    EXPECT_EQ(shown.texts, QStringList({"Saving data ...", "Constructed: 100%"}));
     EXPECT_TRUE(page->SestavljenoL()->isVisible());
     EXPECT_EQ(page->SestavljenoL()->text(), "Automatic construction is finished.");
     EXPECT_EQ(page->PressCount(), 0);
@@ -231,8 +245,8 @@ TEST_F(ConstructionPage, RefusesWithoutDataAndOnAScheduledTimetable) {
     EXPECT_EQ(Lessons(), 0);
 }
 
-TEST_F(ConstructionPage, RoundThreeShowsItsWindowUntilFinish) {
-    // T1 may teach only on Monday: most of 1A's hours cannot be placed.
+// T1 may teach only on Monday: most of 1A's ten hours cannot be placed, and round three runs.
+void ConstructionPage::HardSchool() {
     for (int day = 2; day <= 5; ++day)
         for (int period = 0; period <= 15; ++period)
             f.insert("PREPOVEDI_UCITELJEV", {{"ID_UCITELJA", 1}, {"DAN", day}, {"URA", period}});
@@ -240,6 +254,10 @@ TEST_F(ConstructionPage, RoundThreeShowsItsWindowUntilFinish) {
     Subject(1, 5, 1);
     core::Settings().constructionOptions = {"N", "N", "N", "Y", "N"};
     Show();
+}
+
+TEST_F(ConstructionPage, RoundThreeShowsItsWindowUntilFinish) {
+    HardSchool();
 
     bool seen = false;
     // The rounds let the message loop run: the check waits for the third round's window.
@@ -280,6 +298,25 @@ TEST_F(ConstructionPage, RoundThreeShowsItsWindowUntilFinish) {
     EXPECT_FALSE(page->Timer1()->isActive());
     EXPECT_TRUE(page->isEnabled());
     EXPECT_TRUE(Status().startsWith("Constructed: "));
+    EXPECT_GT(Lessons(), 0);
+}
+
+TEST_F(ConstructionPage, ClosingThePageEndsRoundThreeAndTheRunSaves) {
+    HardSchool();
+    bool refused = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, page, [&] {
+        if (!page->ProgressWindow()) return;
+        watch.stop();
+        // The run is still on the stack: the page stays until it has saved.
+        refused = !page->close();
+    });
+    watch.start();
+    F5();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(page->ProgressWindow(), nullptr);
+    EXPECT_FALSE(core::ThirdRoundRunning());
     EXPECT_GT(Lessons(), 0);
 }
 
