@@ -6,8 +6,8 @@
 #   scripts/sanitize.sh [ctest arguments...]     e.g. scripts/sanitize.sh -R test_core
 #
 # Clang is used when installed, else GCC. JOBS sets the parallel jobs (4 by default) and
-# SANITIZE_BUILD_DIR the folder (build-sanitize). Memory leaks are not reported by default
-# (the toolkit's own fonts and plugins keep memory to the end); LEAKS=1 reports them too.
+# SANITIZE_BUILD_DIR the folder (build-sanitize). Memory leaks are reported too; LEAKS=0
+# turns that off.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,7 +30,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" --parallel "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=${LEAKS:-0}:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export ASAN_OPTIONS="detect_leaks=${LEAKS:-1}:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 ctest --output-on-failure --parallel "$jobs" --timeout 1800 "$@"
