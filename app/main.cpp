@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "basicdata/ui/BasicDataPages.h"
 #include "shell/FGlavna.h"
 #include "shell/FUvoz.h"
 #include "shell/MessageWindows.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
     dd::core::ui::MessageWindows messageWindows;
     dd::core::RegisterFUvoz();
     dd::timetable::ui::RegisterTimetablePages();
+    dd::basicdata::RegisterBasicDataPages();
     dd::core::FGlavna window;
     dialogs->setParentWindow(&window);
     dd::core::FGlavna::StartupOptions options;

@@ -106,6 +106,12 @@ CurrentContext& current() {
     return ctx;
 }
 
+void ResetRememberedIds() {
+    CurrentContext& c = current();
+    c.rememberedTeacherId = c.rememberedUnitId = c.rememberedSubjectId = c.rememberedRoomId =
+        c.rememberedProgramId = -1;
+}
+
 // --- Connections ----------------------------------------------------------------------------
 
 bool OpenConnection(db::Connection& conn, const QString& path, bool reportMissing) {

@@ -379,6 +379,7 @@ bool OpenProjectDatabase(const QString& path, bool testOpen) {
     }
     EnableMenus(true);
     UpdateSingleTurnFlag();
+    ResetRememberedIds();
     return true;
 }
 

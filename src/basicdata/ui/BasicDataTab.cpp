@@ -1,0 +1,70 @@
+#include "basicdata/ui/BasicDataTab.h"
+
+#include "controls/VoComndBar.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoText.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "shell/WindowHelpers.h"
+
+namespace dd::basicdata {
+
+BasicDataTab::BasicDataTab(core::RecordPage* page, Settings settings, BasicSettings basic)
+    : RecordTab(page, std::move(settings)), basic_(std::move(basic)) {}
+
+void BasicDataTab::setLabelField(controls::VoText* field) {
+    labelField_ = field;
+    // Leaving the field: the field keeps the focus itself when the check refuses.
+    connect(field, &controls::VoText::Validating, this, [this](bool& cancel) {
+        if (!labelCheck(false)) cancel = true;
+    });
+}
+
+QWidget* BasicDataTab::labelField() const {
+    return labelField_;
+}
+
+bool BasicDataTab::checkFields() {
+    return labelCheck(true);
+}
+
+bool BasicDataTab::labelCheck(bool focus) {
+    if (!labelField_ || !labelField_->Text().isEmpty()) return true;
+    // The focus first: the field it leaves would clear the status line when it validates.
+    if (focus) core::ui::SafeSetFocus(labelField_);
+    core::ShowMessage(core::kMsgStatusWarning, basic_.labelMissingText);
+    return false;
+}
+
+// --- Showing ------------------------------------------------------------------------------
+
+// Binding the grid moves the current row, and the row change overwrites the remembered id.
+void BasicDataTab::beforeShow(int) {
+    rememberedOnShow_ = basic_.rememberedId ? *basic_.rememberedId : -1;
+}
+
+void BasicDataTab::afterShow(int) {
+    core::FindAndShow(QStringLiteral("ID"), rememberedOnShow_, Records(), Grid());
+}
+
+void BasicDataTab::rowChanged() {
+    const controls::VoComndBar* bar = Bar();
+    if (!bar || bar->State() != controls::VoComndBar::kFind) core::ui::SafeSetFocus(labelField_);
+    const db::Recordset& rs = Records();
+    if (basic_.rememberedId && rs.hasCurrentRow() && rs.editMode() != db::EditMode::Add)
+        *basic_.rememberedId = int(core::NzNumber(rs.value("ID")));
+}
+
+// --- Deleting -----------------------------------------------------------------------------
+
+std::optional<QString> BasicDataTab::deleteRefusal(const db::Recordset& rs) {
+    if (scheduledUses(rs) > 0) return basic_.scheduledRefusal;
+    return std::nullopt;
+}
+
+core::RecordTab::DeleteQuestion BasicDataTab::deleteQuestion(const db::Recordset& rs) {
+    return {basic_.deleteQuestion, hasDependants(rs) ? basic_.dependantsLine : QString(),
+            displayText(rs)};
+}
+
+}  // namespace dd::basicdata

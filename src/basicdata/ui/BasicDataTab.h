@@ -1,0 +1,77 @@
+#pragma once
+// The standard editing tab of the basic-data and arrangement pages: a record tab (see
+// shell/RecordTab.h, read it first) with what every one of those pages adds.
+//
+// How a page uses it
+// ------------------
+// A tab of FUcitelji, FOddelki, FPredmeti ... derives from BasicDataTab instead of RecordTab,
+// names its label field with setLabelField (in its constructor) and states, beside what a
+// RecordTab states:
+//   - BasicSettings: the entity's remembered id (RememberedTeacherId() ...), the text of the
+//     label check, the refusal of a scheduled record, the delete question ("... #.") and its
+//     extra line for a record that arrangement rows use;
+//   - scheduledUses(rs)  lessons in scheduled timetables that use the current record;
+//   - hasDependants(rs)  whether arrangement rows use it;
+//   - displayText(rs)    the record's text in the delete question.
+// Its reads and writes sit in the subsystem's logic library (basicdata/Teachers.h ...).
+//
+// What the tab adds for every page
+// --------------------------------
+//   - ShowTab reads the remembered id before anything moves the grid, builds the tab once per
+//     visit of its group (TabLoaded), requeries it on later shows, and ends on the remembered
+//     row (FindAndShow; the first row when the id is -1 or gone);
+//   - a row change remembers the row's id and gives the label field the focus (not while a
+//     Find runs);
+//   - the label check runs when the label field validates and before every save: an empty
+//     label warns on the status line, takes the focus and refuses;
+//   - Delete: the scheduled test refuses on the status line, the dependants test adds the
+//     extra line to the ConfirmAction question.
+
+#include "shell/RecordTab.h"
+
+namespace dd::controls {
+class VoText;
+}
+
+namespace dd::basicdata {
+
+class BasicDataTab : public core::RecordTab {
+    Q_OBJECT
+  public:
+    struct BasicSettings {
+        int* rememberedId = nullptr;  // the entity's remembered id; none for no memory
+        QString labelMissingText = QStringLiteral("Label should not be empty.");
+        QString scheduledRefusal;  // status-line warning when scheduled lessons use the record
+        QString deleteQuestion;    // "Confirm deletion of ... #."
+        QString dependantsLine;    // extra line when arrangement rows use the record
+    };
+
+    BasicDataTab(core::RecordPage* page, Settings settings, BasicSettings basic);
+
+    const BasicSettings& basicSettings() const { return basic_; }
+
+  protected:
+    // The label field: first of the chain, checked, focused after a refusal.
+    void setLabelField(controls::VoText* field);
+    QWidget* labelField() const override;
+
+    virtual int scheduledUses(const db::Recordset& rs) = 0;
+    virtual bool hasDependants(const db::Recordset& rs) = 0;
+    virtual QVariant displayText(const db::Recordset& rs) const = 0;
+
+    bool checkFields() override;
+    void beforeShow(int pageId) override;
+    void afterShow(int pageId) override;
+    void rowChanged() override;
+    std::optional<QString> deleteRefusal(const db::Recordset& rs) override;
+    DeleteQuestion deleteQuestion(const db::Recordset& rs) override;
+
+  private:
+    bool labelCheck(bool focus);
+
+    BasicSettings basic_;
+    controls::VoText* labelField_ = nullptr;
+    int rememberedOnShow_ = -1;
+};
+
+}  // namespace dd::basicdata

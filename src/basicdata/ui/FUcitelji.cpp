@@ -1,0 +1,127 @@
+#include "basicdata/ui/FUcitelji.h"
+
+#include "basicdata/Teachers.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabelNavadna.h"
+#include "controls/VoText.h"
+#include "core/MBaza.h"
+#include "shell/PageLayout.h"
+
+namespace dd::basicdata {
+
+using controls::VoText;
+
+namespace {
+
+core::RecordTab::Settings teacherSettings() {
+    core::RecordTab::Settings s;
+    s.gridCaption = QStringLiteral("Teachers");
+    s.entityCaption = QStringLiteral("Teacher");
+    s.newCaption = QStringLiteral("New teacher");
+    return s;
+}
+
+BasicDataTab::BasicSettings teacherBasics() {
+    BasicDataTab::BasicSettings b;
+    b.rememberedId = &core::RememberedTeacherId();
+    b.scheduledRefusal =
+        QStringLiteral("The teacher cannot be deleted. He appears in a scheduled timetable.");
+    b.deleteQuestion = QStringLiteral("Confirm deletion of teacher #.");
+    b.dependantsLine =
+        QStringLiteral("This teacher will be deleted from all arrangements and timetables.");
+    return b;
+}
+
+}  // namespace
+
+UciteljiTab::UciteljiTab(core::RecordPage* page)
+    : BasicDataTab(page, teacherSettings(), teacherBasics()),
+      captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
+                new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
+      oznaka_(field("UciteljiOznakaE", "F", 0, VoText::kUpper)),
+      ime_(field("UciteljiImeE", "M", 1, VoText::kWordCapitals)),
+      vmesnoIme_(field("UciteljiVmesnoImeE", "M", 2, VoText::kWordCapitals)),
+      priimek_(field("UciteljiPriimekE", "L", 3, VoText::kWordCapitals)) {
+    setObjectName(QStringLiteral("VnosUciteljiFrame"));
+    Grid()->setObjectName(QStringLiteral("UciteljiDG"));
+    Editor()->setObjectName(QStringLiteral("UciteljiCon"));
+    Client()->setObjectName(QStringLiteral("UciteljiBar"));
+    setLabelField(oznaka_);
+}
+
+VoText* UciteljiTab::field(const QString& name, const QString& tag, int order, int forceCase) {
+    auto* text = new VoText(Editor());
+    text->setObjectName(name);
+    text->setTag(tag);
+    text->setTabIndex(order);
+    text->setForceCase(forceCase);
+    return text;
+}
+
+void UciteljiTab::openRecords(db::Recordset& rs) {
+    OpenTeachers(rs);
+}
+
+void UciteljiTab::layOutFields(core::ui::PageLayout& layout) {
+    const struct {
+        VoText* field;
+        const char* caption;
+        const char* column;
+    } rows[] = {{oznaka_, "Label", "OZNAKA"},
+                {ime_, "Name", "IME"},
+                {vmesnoIme_, "Middle name", "VMESNOIME"},
+                {priimek_, "Last name", "PRIIMEK"}};
+    int i = 0;
+    for (const auto& row : rows) {
+        core::ui::FieldArgs args;
+        args.caption = QString::fromLatin1(row.caption);
+        args.binding = QString::fromLatin1(row.column);
+        args.dataSource = &Records();
+        layout.LayoutField(captions_[i++], row.field, args);
+    }
+}
+
+void UciteljiTab::loadFields(const db::Recordset& rs) {
+    oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
+    ime_->setText(core::FieldValue(rs, "IME").toString());
+    priimek_->setText(core::FieldValue(rs, "PRIIMEK").toString());
+    vmesnoIme_->setText(core::FieldValue(rs, "VMESNOIME").toString());
+}
+
+void UciteljiTab::clearFields() {
+    for (VoText* text : {oznaka_, ime_, vmesnoIme_, priimek_}) text->setText(QString());
+}
+
+// "Teacher:  " and the label with the full name (TeacherCodeAndName's join).
+QVariant UciteljiTab::captionName(const db::Recordset& rs) const {
+    return core::TeacherDisplayName(rs);
+}
+
+void UciteljiTab::storeRecord(db::Recordset& rs, bool) {
+    StoreTeacher(rs, {oznaka_->Text(), ime_->Text(), vmesnoIme_->Text(), priimek_->Text()});
+}
+
+int UciteljiTab::scheduledUses(const db::Recordset& rs) {
+    return ScheduledTeacherLessons(rs.value("ID"));
+}
+
+bool UciteljiTab::hasDependants(const db::Recordset& rs) {
+    return TeacherHasArrangementRows(rs.value("ID"));
+}
+
+QVariant UciteljiTab::displayText(const db::Recordset& rs) const {
+    return core::TeacherDisplayName(rs);
+}
+
+void UciteljiTab::deleteRecord(db::Recordset& rs) {
+    DeleteTeacher(rs.value("ID"));
+}
+
+FUcitelji::FUcitelji(QWidget* parent, controls::VoComndBar* bar)
+    : RecordPage(parent, bar), teachers_(new UciteljiTab(this)) {
+    setTabPage(kTeachersPage, teachers_);
+}
+
+}  // namespace dd::basicdata

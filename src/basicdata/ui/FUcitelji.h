@@ -1,0 +1,67 @@
+#pragma once
+// The teacher window: page 18 Teachers, on which the planner lists the school's teachers and
+// enters each one's label, first, middle and last name; pages 19 (preferred rooms) and 20
+// (subjects taught) are its other tabs and stay empty until their pages are built. The
+// Teachers tab is a standard basic-data tab (BasicDataTab) without a duplicate-label trap:
+// labels of teachers need not be unique.
+
+#include "basicdata/ui/BasicDataTab.h"
+#include "shell/RecordPage.h"
+
+namespace dd::controls {
+class VoComndBar;
+class VoLabelNavadna;
+class VoText;
+}  // namespace dd::controls
+
+namespace dd::basicdata {
+
+inline constexpr int kTeachersPage = 18;
+inline constexpr int kPreferredRoomsPage = 19;
+inline constexpr int kTeachesPage = 20;
+
+// The Teachers tab (input frame VnosUciteljiFrame).
+class UciteljiTab : public BasicDataTab {
+    Q_OBJECT
+  public:
+    explicit UciteljiTab(core::RecordPage* page);
+
+    controls::VoText* UciteljiOznakaE() const { return oznaka_; }
+    controls::VoText* UciteljiImeE() const { return ime_; }
+    controls::VoText* UciteljiVmesnoImeE() const { return vmesnoIme_; }
+    controls::VoText* UciteljiPriimekE() const { return priimek_; }
+
+  protected:
+    void openRecords(db::Recordset& rs) override;
+    void layOutFields(core::ui::PageLayout& layout) override;
+    void loadFields(const db::Recordset& rs) override;
+    void clearFields() override;
+    void storeRecord(db::Recordset& rs, bool adding) override;
+    void deleteRecord(db::Recordset& rs) override;
+    QVariant captionName(const db::Recordset& rs) const override;
+    int scheduledUses(const db::Recordset& rs) override;
+    bool hasDependants(const db::Recordset& rs) override;
+    QVariant displayText(const db::Recordset& rs) const override;
+
+  private:
+    controls::VoText* field(const QString& name, const QString& tag, int order, int forceCase);
+
+    controls::VoLabelNavadna* captions_[4];
+    controls::VoText* oznaka_;
+    controls::VoText* ime_;
+    controls::VoText* vmesnoIme_;
+    controls::VoText* priimek_;
+};
+
+class FUcitelji : public core::RecordPage {
+    Q_OBJECT
+  public:
+    explicit FUcitelji(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
+
+    UciteljiTab* Teachers() const { return teachers_; }
+
+  private:
+    UciteljiTab* teachers_;
+};
+
+}  // namespace dd::basicdata
