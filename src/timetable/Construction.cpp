@@ -150,7 +150,7 @@ void Construction::Construct() {
 
 void Construction::UpdateStatus() {
     sink_->ShowProgress(progressBase_ - progressLeft_, ProgressTotal(progressBase_));
-    sink_->Yield();
+    YieldToLoop();
 }
 
 ThirdRoundProgress Construction::ShowThirdRoundProgress() const {
@@ -171,87 +171,6 @@ ThirdRoundProgress Construction::ShowThirdRoundProgress() const {
 QString Construction::ConstructedText() const {
     if (!saved_) return {};
     return ConstructedPercentText(frames_.TotalHours, frames_.HoursToPlace);
-}
-
-// ---- writes that the third round may undo ------------------------------------------------
-
-void Construction::SetRoomCell(int room, int day, int period, OccupancyEntry value) {
-    OccupancyEntry& cell = model_.ModelRooms[room].Occupancy(day, period);
-    if (journaling_) {
-        undo_.push_back(
-            {UndoEntry::RoomCell, room, day * kPeriods + period, cell.Termin, cell.Row});
-    }
-    cell = value;
-}
-
-void Construction::SetTeacherCell(int teacher, int day, int period, OccupancyEntry value) {
-    OccupancyEntry& cell = model_.ModelTeachers[teacher].Occupancy(day, period);
-    if (journaling_) {
-        undo_.push_back(
-            {UndoEntry::TeacherCell, teacher, day * kPeriods + period, cell.Termin, cell.Row});
-    }
-    cell = value;
-}
-
-void Construction::SetUnitCell(int unit, int day, int period, int value) {
-    int& cell = model_.ModelUnits[unit].Occupancy(day, period);
-    if (journaling_) undo_.push_back({UndoEntry::UnitCell, unit, day * kPeriods + period, cell, 0});
-    cell = value;
-}
-
-void Construction::SetHoursLeft(int block, int value) {
-    int& hours = model_.ModelBlocks[block].HoursLeft;
-    if (journaling_) undo_.push_back({UndoEntry::HoursLeft, block, 0, hours, 0});
-    hours = value;
-}
-
-void Construction::SetHoursToPlace(int value) {
-    if (journaling_) undo_.push_back({UndoEntry::HoursToPlace, 0, 0, frames_.HoursToPlace, 0});
-    frames_.HoursToPlace = value;
-}
-
-void Construction::SetTerminDay(int termin, int day) {
-    int& cell = model_.ModelTermini[termin].Day;
-    if (journaling_) undo_.push_back({UndoEntry::TerminDay, termin, 0, cell, 0});
-    cell = day;
-}
-
-int Construction::AppendTermin(ModelTermin termin) {
-    const int position = model_.ModelTermini.Append(std::move(termin));
-    if (journaling_) undo_.push_back({UndoEntry::TerminAppended, position, 0, 0, 0});
-    return position;
-}
-
-void Construction::UndoTo(std::size_t mark) {
-    while (undo_.size() > mark) {
-        const UndoEntry e = undo_.back();
-        undo_.pop_back();
-        const int day = e.Cell / kPeriods;
-        const int period = e.Cell % kPeriods;
-        switch (e.What) {
-            case UndoEntry::RoomCell:
-                model_.ModelRooms[e.Index].Occupancy(day, period) = {e.Old1, e.Old2};
-                break;
-            case UndoEntry::TeacherCell:
-                model_.ModelTeachers[e.Index].Occupancy(day, period) = {e.Old1, e.Old2};
-                break;
-            case UndoEntry::UnitCell:
-                model_.ModelUnits[e.Index].Occupancy(day, period) = e.Old1;
-                break;
-            case UndoEntry::HoursLeft:
-                model_.ModelBlocks[e.Index].HoursLeft = e.Old1;
-                break;
-            case UndoEntry::HoursToPlace:
-                frames_.HoursToPlace = e.Old1;
-                break;
-            case UndoEntry::TerminDay:
-                model_.ModelTermini[e.Index].Day = e.Old1;
-                break;
-            case UndoEntry::TerminAppended:
-                model_.ModelTermini.Truncate(e.Index - 1);
-                break;
-        }
-    }
 }
 
 }  // namespace dd::timetable

@@ -19,9 +19,21 @@
 // Round three undoes a failed displacement from a log of the changes it made (UndoLog),
 // not by copying the model at every step; CopyModel keeps the copying search for
 // comparison, and both give the same timetable for the same seed.
+//
+// Speed: the cell tests read per-day bit masks (one bit a period) of the units, teachers
+// and rooms, kept beside the model: busy and reserved cells, the frame of each unit group,
+// and for every room entry the periods in which at least one member is usable (from a count
+// of usable members per cell). "Is this position free for this block" is then a few AND
+// operations for a whole day. The masks are rebuilt from the model whenever an operation is
+// entered from outside (a test or the page may have changed the model in between) and are
+// kept up to date by every write the engine makes. Round one also keeps each block's count
+// of free positions per day: a write marks only the blocks that share the unit, teacher or
+// room, on the day written, and the next scan recounts just those days. Every decision is
+// the one the plain cell-by-cell tests make, in the same order, with the same random draws.
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -108,7 +120,7 @@ class Construction {
     float TockeRazporeda(int block);
     int GetSteviloProstihTerminov(int block);
     int DolociDozinoBloka(int block) const;
-    bool ZeTaDan(int block, int day) const;
+    bool ZeTaDan(int block, int day);
     bool BlokProst(int block, int day, int period, int length);
     bool TerminProst(int block, int day, int period);
     bool ProstaSkupinaProstorov(int block, int room, int day, int period);
@@ -126,14 +138,18 @@ class Construction {
     bool DisplaceAndPlace(int block, int level, int depth);
     bool PlaceBlockAnywhere(int block);
     bool PlaceByDisplacement(int block, int day, int period, IndexList& removed);
-    bool fnBlokMozen(int block, int day, int period, int length) const;
-    bool fnTerminMozen(int block, int day, int period) const;
+    bool fnBlokMozen(int block, int day, int period, int length);
+    bool fnTerminMozen(int block, int day, int period);
     bool fnOdmakniBlok(int block, int day, int period, int length, IndexList& removed);
     bool fnOdmakniIzTermina(int block, int day, int period, IndexList& removed);
     bool RemoveLesson(int termin, IndexList& removed);
     bool RemoveFromRoomGroup(int group, int day, int period, int count, IndexList& removed);
     int CountFreeRooms(int group, int day, int period) const;
     int RandomMember(int n);
+
+    // Tells a running round that the model or the frames were changed from outside between
+    // two of its steps (from the sink): the cell masks are read again before the next step.
+    void ModelChanged() { resync_ = true; }
 
     // Clears the running flag: round three ends at its next check.
     void Stop() { thirdRoundRunning_ = false; }
@@ -189,6 +205,71 @@ class Construction {
         int Old2;
     };
 
+    // Periods of a day, one bit each (bit p for period p).
+    using DayMask = std::uint16_t;
+    using WeekMask = std::array<DayMask, kDays>;
+    static constexpr DayMask kAllPeriods = 0xFFFF;
+
+    // What round one keeps of a block between its scans.
+    struct BlockCells {
+        int FirstUnit = 0;                             // the unit ZeTaDan looks at; 0 none
+        float Weight = 0;                              // the block score's factor x
+        std::array<std::uint8_t, kDays> DayLessons{};  // cells of FirstUnit holding this block
+        std::array<std::uint8_t, kDays> DayFree{};     // free positions counted per day
+        int Free = 0;                                  // their sum
+        int Length = -1;                               // the lesson length they were counted for
+        std::uint8_t Dirty = 0;                        // days to count again, one bit a day
+    };
+
+    // Opens an operation: the masks are rebuilt when it comes from outside the engine.
+    class CellScope {
+      public:
+        explicit CellScope(Construction& c) : c_(c) {
+            if (c_.depth_++ == 0) c_.SyncCells();
+        }
+        ~CellScope() { --c_.depth_; }
+        CellScope(const CellScope&) = delete;
+        CellScope& operator=(const CellScope&) = delete;
+
+      private:
+        Construction& c_;
+    };
+
+    void SyncCells();
+    // Lets the message loop run; reads the masks again when the model was changed meanwhile.
+    void YieldToLoop();
+    float BlockWeight(int block) const;
+    float Urgency(int block, int free) const;
+    int CountedFree(int block);
+    void MarkDay(const std::vector<std::vector<int>>& blocksOf, int index, int day);
+    bool usedDay(int block, int day) const { return blockCells_[block].DayLessons[day] != 0; }
+    // The periods of the day in want that could take one period of the block's lesson.
+    DayMask freePeriods(int block, int day, DayMask want = kAllPeriods);
+    // The periods that could take it once the lessons in them were removed.
+    DayMask possiblePeriods(int block, int day) const;
+    bool roomUsable(int room, int day, int period) const {
+        return !((roomBusy_[room][day] | roomProhibited_[room][day]) >> period & 1);
+    }
+    bool roomFree(int block, int room, int day, int period) const;
+    bool groupHasFreeRoom(int block, int room, int day, int period) const;
+    bool everyRowHasRoom(int block, int day, int period);
+    int leastLoadedRoom(int block, int room, int day, int period) const;
+    float positionScore(int block, int day, int period, int length);
+    void placeNextLesson(int block);
+    void enterLesson(int block, int day, int period);
+    void giveUpLesson(int block);
+    bool placeAnywhere(int block);
+    bool displaceAndPlace(int block, int level, int depth);
+    bool placeByDisplacement(int block, int day, int period, IndexList& removed);
+    bool clearCell(int block, int day, int period, IndexList& removed);
+    bool removeLesson(int termin, IndexList& removed);
+    void roundOne();
+
+    // The writes themselves, keeping the masks in step; the Set functions also log them.
+    void WriteRoomCell(int room, int day, int period, OccupancyEntry value);
+    void WriteTeacherCell(int teacher, int day, int period, OccupancyEntry value);
+    void WriteUnitCell(int unit, int day, int period, int value);
+
     // Writes that round three may have to undo.
     void SetRoomCell(int room, int day, int period, OccupancyEntry value);
     void SetTeacherCell(int teacher, int day, int period, OccupancyEntry value);
@@ -196,12 +277,11 @@ class Construction {
     void SetHoursLeft(int block, int value);
     void SetHoursToPlace(int value);
     void SetTerminDay(int termin, int day);
-    int AppendTermin(ModelTermin termin);
+    // Appends a new lesson of the block (type "x", rows without rooms), reusing storage.
+    int AppendTermin(int block, int day, int period, int rows);
     void UndoTo(std::size_t mark);
 
-    bool TeacherFarApart(int teacher, int day, int period) const;
     bool BuildingBrakeAllows(int block, int room, int day, int period) const;
-    bool RoomUsable(int room, int day, int period) const;
     void ServeRoomsOfNewTermin(int block, int termin, int day, int period);
     void GiveUp(int block, int length);
     void CheckPlacedCount();
@@ -230,6 +310,23 @@ class Construction {
     bool saved_ = false;
     bool journaling_ = false;
     std::vector<UndoEntry> undo_;
+
+    // The cell masks (see the top of this file), indexed like the model's tables.
+    int depth_ = 0;
+    bool resync_ = false;
+    bool countsLive_ = false;  // round one's free-position counts are being kept
+    std::vector<WeekMask> unitBusy_, unitProhibited_, teacherBusy_, teacherProhibited_;
+    std::vector<WeekMask> roomBusy_, roomProhibited_, roomFree_, groupFrame_;
+    std::vector<std::array<std::uint16_t, kMatrixCells>> roomFreeCount_;  // usable members
+    std::vector<std::vector<int>> roomEntriesOf_;  // room -> the entries it is a member of
+    std::vector<std::vector<int>> unitBlocks_, teacherBlocks_, roomBlocks_;
+    std::vector<std::array<int, kDays>> unitDifficulty_;  // periods 1..15 of each day
+    std::vector<BlockCells> blockCells_;
+    // Storage reused by the searches instead of allocating in their loops.
+    std::vector<int> taken_;
+    std::vector<char> served_, serveServed_;
+    std::vector<std::pair<int, int>> demand_;
+    std::vector<IndexList> removedAt_;  // one list a level of round three
 };
 
 // An elapsed time as hours, minutes and seconds with the locale's separator.

@@ -2,7 +2,11 @@
 //
 // Scores are single precision, as the planners' figures were tuned on them: every step of a
 // score is computed in double and stored back into a float.
+//
+// The public operations open a CellScope and call the lower-case ones, which read the cell
+// masks (ConstructionCells.cpp) and never rebuild them.
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,17 +24,48 @@ inline int Members(const TimetableModel& m, int room) {
     return LastPosition(m.ModelRooms[room].Members);
 }
 
+// The periods from which a lesson of the given length fits in the free periods: every period
+// of its run is free and the run ends by period 15. A lesson of no periods fits anywhere.
+inline std::uint32_t Starts(std::uint32_t free, int length) {
+    if (length <= 0) return 0xFFFF;
+    std::uint32_t starts = free;
+    for (int i = 1; i < length && starts; ++i) starts &= free >> i;
+    return starts;
+}
+
+// The periods in which a teacher with these lessons that day may teach without two of the
+// day's lessons lying seven or more periods apart.
+inline std::uint32_t NearEnough(std::uint32_t busy) {
+    if (busy == 0) return 0xFFFF;
+    const int first = std::countr_zero(busy);
+    const int last = std::bit_width(busy) - 1;
+    const int lo = std::max(0, last - 6);
+    const int hi = std::min(15, first + 6);
+    if (lo > hi) return 0;
+    return ((1u << (hi + 1)) - 1) & ~((1u << lo) - 1);
+}
+
 }  // namespace
 
 void Construction::SestaviUrnik() {
+    CellScope scope(*this);
+    roundOne();
+}
+
+void Construction::roundOne() {
     if (!options_.Seed) SeedFromClock();
+    // Round two changes rooms of rows and hours of blocks before it comes here.
+    SyncCells();
+    countsLive_ = true;
     const int blocks = LastPosition(model_.ModelBlocks);
     for (;;) {
         long best = 0;
         int chosen = 0;
         bool giveUp = false;
         for (int b = 1; b <= blocks; ++b) {
-            const float s = TockeRazporeda(b);
+            const int hoursLeft = model_.ModelBlocks[b].HoursLeft;
+            if (hoursLeft <= 0) continue;  // scores 0: never chosen
+            const float s = Urgency(b, CountedFree(b));
             if (static_cast<double>(s) > static_cast<double>(best)) {
                 chosen = b;
                 best = RoundHalfEven(s);
@@ -40,20 +75,18 @@ void Construction::SestaviUrnik() {
                 break;
             }
         }
-        if (chosen == 0) return;
+        if (chosen == 0) break;
         if (giveUp) {
-            NeRazporediTermin(chosen);
+            giveUpLesson(chosen);
         } else {
-            RazporediTermin(chosen);
+            placeNextLesson(chosen);
         }
     }
+    countsLive_ = false;
 }
 
-float Construction::TockeRazporeda(int block) {
+float Construction::BlockWeight(int block) const {
     const ModelBlock& b = model_.ModelBlocks[block];
-    if (b.HoursLeft <= 0) return 0.0f;
-    const int free = GetSteviloProstihTerminov(block);
-    if (free <= 0) return -1.0f;
     const int units =
         b.UnitGroup > 0 ? LastPosition(model_.ModelUnitGroups[b.UnitGroup].Members) : 0;
     const int rows = LastPosition(b.Rows);
@@ -72,25 +105,49 @@ float Construction::TockeRazporeda(int block) {
         for (int j = 1; j < i && !repeated; ++j) repeated = b.Rows[j].Room == row.Room;
         if (!repeated) x = Add(x, 2.0);
     }
-    return static_cast<float>(static_cast<double>(x) * b.HoursLeft / free);
+    return x;
+}
+
+float Construction::Urgency(int block, int free) const {
+    const ModelBlock& b = model_.ModelBlocks[block];
+    if (b.HoursLeft <= 0) return 0.0f;
+    if (free <= 0) return -1.0f;
+    return static_cast<float>(static_cast<double>(blockCells_[block].Weight) * b.HoursLeft / free);
+}
+
+float Construction::TockeRazporeda(int block) {
+    CellScope scope(*this);
+    if (model_.ModelBlocks[block].HoursLeft <= 0) return 0.0f;
+    return Urgency(block, GetSteviloProstihTerminov(block));
 }
 
 int Construction::GetSteviloProstihTerminov(int block) {
+    CellScope scope(*this);
     const int length = DolociDozinoBloka(block);
     int count = 0;
     for (int day = 1; day <= 5; ++day) {
-        if (ZeTaDan(block, day)) continue;
-        // Each period is tested once; a position fits when its run of periods is free.
-        bool free[kPeriods];
-        for (int q = 0; q < kPeriods; ++q) free[q] = TerminProst(block, day, q);
-        for (int p = 0; p < kPeriods; ++p) {
-            if (p + length - 1 > 15) break;
-            bool fits = true;
-            for (int q = p; q <= p + length - 1 && fits; ++q) fits = free[q];
-            count += fits;
-        }
+        if (usedDay(block, day)) continue;
+        count += std::popcount(Starts(freePeriods(block, day), length));
     }
     return count;
+}
+
+int Construction::CountedFree(int block) {
+    BlockCells& cells = blockCells_[block];
+    const int length = DolociDozinoBloka(block);
+    if (length != cells.Length) {
+        cells.Length = length;
+        cells.Dirty = 0x3E;
+    }
+    while (cells.Dirty) {
+        const int day = std::countr_zero(cells.Dirty);
+        cells.Dirty &= static_cast<std::uint8_t>(cells.Dirty - 1);
+        const int free =
+            usedDay(block, day) ? 0 : std::popcount(Starts(freePeriods(block, day), length));
+        cells.Free += free - cells.DayFree[day];
+        cells.DayFree[day] = static_cast<std::uint8_t>(free);
+    }
+    return cells.Free;
 }
 
 int Construction::DolociDozinoBloka(int block) const {
@@ -98,63 +155,57 @@ int Construction::DolociDozinoBloka(int block) const {
     return LessonLength(b.Hours, b.HoursLeft, b.BlockLength);
 }
 
-bool Construction::ZeTaDan(int block, int day) const {
-    const ModelBlock& b = model_.ModelBlocks[block];
-    if (b.UnitGroup < 1) return false;
-    const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
-    if (LastPosition(members) < 1) return false;
-    const ModelUnit& unit = model_.ModelUnits[members[1]];
-    for (int p = 0; p < kPeriods; ++p) {
-        const int t = unit.Occupancy(day, p);
-        if (t > 0 && model_.ModelTermini[t].Block == block) return true;
-    }
-    return false;
+bool Construction::ZeTaDan(int block, int day) {
+    CellScope scope(*this);
+    return usedDay(block, day);
 }
 
 bool Construction::BlokProst(int block, int day, int period, int length) {
+    CellScope scope(*this);
     if (period + length - 1 > 15) return false;
-    for (int q = period; q <= period + length - 1; ++q) {
-        if (!TerminProst(block, day, q)) return false;
-    }
-    return true;
-}
-
-bool Construction::TeacherFarApart(int teacher, int day, int period) const {
-    const ModelTeacher& t = model_.ModelTeachers[teacher];
-    for (int q = 0; q <= period - 7; ++q) {
-        if (t.Occupancy(day, q).Termin != 0) return false;
-    }
-    for (int q = period + 7; q <= 15; ++q) {
-        if (t.Occupancy(day, q).Termin != 0) return false;
-    }
-    return true;
+    if (length <= 0) return true;
+    const DayMask want = static_cast<DayMask>(((1u << length) - 1) << period);
+    return (freePeriods(block, day, want) & want) == want;
 }
 
 bool Construction::TerminProst(int block, int day, int period) {
-    const ModelBlock& b = model_.ModelBlocks[block];
-    if (b.UnitGroup < 1) return false;
-    if (frames_.UnitGroupFrames[b.UnitGroup].Cells(day, period) != kFrameUsable) return false;
-    const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
-    for (int k = 1; k <= LastPosition(members); ++k) {
-        const ModelUnit& unit = model_.ModelUnits[members[k]];
-        if (unit.Occupancy(day, period) != 0 || unit.Prohibited(day, period)) return false;
-    }
-    const int rows = LastPosition(b.Rows);
-    for (int i = 1; i <= rows; ++i) {
-        const int t = b.Rows[i].Teacher;
-        const ModelTeacher& teacher = model_.ModelTeachers[t];
-        if (teacher.Occupancy(day, period).Termin != 0) return false;
-        if (!TeacherFarApart(t, day, period)) return false;
-        if (teacher.Prohibited(day, period)) return false;
-    }
-    if (rows <= 1)
-        return ProstaSkupinaProstorov(block, rows == 1 ? b.Rows[1].Room : 0, day, period);
-    return ProsteVseSkupineProstorov(block, day, period);
+    CellScope scope(*this);
+    return freePeriods(block, day, static_cast<DayMask>(1u << period)) != 0;
 }
 
-bool Construction::RoomUsable(int room, int day, int period) const {
-    const ModelRoom& r = model_.ModelRooms[room];
-    return r.Occupancy(day, period).Termin == 0 && !r.Prohibited(day, period);
+Construction::DayMask Construction::freePeriods(int block, int day, DayMask want) {
+    const ModelBlock& b = model_.ModelBlocks[block];
+    if (b.UnitGroup < 1) return 0;
+    std::uint32_t free = groupFrame_[b.UnitGroup][day] & want;
+    const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
+    for (int k = 1; k <= LastPosition(members) && free; ++k) {
+        const int u = members[k];
+        free &= ~static_cast<std::uint32_t>(unitBusy_[u][day] | unitProhibited_[u][day]);
+    }
+    const int rows = LastPosition(b.Rows);
+    for (int i = 1; i <= rows && free; ++i) {
+        const int t = b.Rows[i].Teacher;
+        const std::uint32_t busy = teacherBusy_[t][day];
+        free &= ~(busy | teacherProhibited_[t][day]) & NearEnough(busy);
+    }
+    if (!free) return 0;
+    if (rows <= 1) {
+        const int g = rows == 1 ? b.Rows[1].Room : 0;
+        if (g == 0) return static_cast<DayMask>(free);
+        // No usable member: the group fails whatever the brake says.
+        free &= roomFree_[g][day];
+        if (!options_.BuildingBrake) return static_cast<DayMask>(free);
+        for (std::uint32_t rest = free; rest; rest &= rest - 1) {
+            const int q = std::countr_zero(rest);
+            if (!groupHasFreeRoom(block, g, day, q)) free &= ~(1u << q);
+        }
+        return static_cast<DayMask>(free);
+    }
+    for (std::uint32_t rest = free; rest; rest &= rest - 1) {
+        const int q = std::countr_zero(rest);
+        if (!everyRowHasRoom(block, day, q)) free &= ~(1u << q);
+    }
+    return static_cast<DayMask>(free);
 }
 
 bool Construction::BuildingBrakeAllows(int block, int room, int day, int period) const {
@@ -185,63 +236,79 @@ bool Construction::BuildingBrakeAllows(int block, int room, int day, int period)
 }
 
 bool Construction::ProstProstor(int block, int room, int day, int period) {
-    return RoomUsable(room, day, period) && BuildingBrakeAllows(block, room, day, period);
+    CellScope scope(*this);
+    return roomFree(block, room, day, period);
+}
+
+bool Construction::roomFree(int block, int room, int day, int period) const {
+    return roomUsable(room, day, period) && BuildingBrakeAllows(block, room, day, period);
 }
 
 bool Construction::ProstaSkupinaProstorov(int block, int room, int day, int period) {
+    CellScope scope(*this);
+    return groupHasFreeRoom(block, room, day, period);
+}
+
+bool Construction::groupHasFreeRoom(int block, int room, int day, int period) const {
     if (room == 0) return true;
+    if (!(roomFree_[room][day] >> period & 1)) return false;
+    if (!options_.BuildingBrake) return true;
     const IndexList& members = model_.ModelRooms[room].Members;
     for (int k = 1; k <= LastPosition(members); ++k) {
-        if (ProstProstor(block, members[k], day, period)) return true;
+        if (roomFree(block, members[k], day, period)) return true;
     }
     return false;
 }
 
 bool Construction::ProsteVseSkupineProstorov(int block, int day, int period) {
+    CellScope scope(*this);
+    return everyRowHasRoom(block, day, period);
+}
+
+bool Construction::everyRowHasRoom(int block, int day, int period) {
     const ModelBlock& b = model_.ModelBlocks[block];
     const int n = LastPosition(b.Rows);
-    // Small fixed arrays: a block has a handful of rows.
-    std::vector<int> taken(n + 1, 0);
-    std::vector<char> served(n + 1, 0);
+    taken_.assign(n + 1, 0);
+    served_.assign(n + 1, 0);
     int count = 0;
     for (int row = 1; row <= n; ++row) {
         const int g = b.Rows[row].Room;
         if (g < 1) {
-            served[row] = 1;
+            served_[row] = 1;
             ++count;
             continue;
         }
         if (Members(model_, g) != 1) continue;
         const int m = model_.ModelRooms[g].Members[1];
-        if (!ProstProstor(block, m, day, period)) return false;
-        taken[row] = m;
-        served[row] = 1;
+        if (!roomFree(block, m, day, period)) return false;
+        taken_[row] = m;
+        served_[row] = 1;
         ++count;
     }
     int lastSize = 1;
     while (count < n) {
         int size = 0;
         for (int row = 1; row <= n; ++row) {
-            if (served[row]) continue;
+            if (served_[row]) continue;
             const int s = Members(model_, b.Rows[row].Room);
             if (s > lastSize && (size == 0 || s < size)) size = s;
         }
         if (size == 0) break;
         for (int row = 1; row <= n; ++row) {
-            if (served[row] || Members(model_, b.Rows[row].Room) != size) continue;
+            if (served_[row] || Members(model_, b.Rows[row].Room) != size) continue;
             const IndexList& members = model_.ModelRooms[b.Rows[row].Room].Members;
             bool found = false;
             for (int k = 1; k <= size && !found; ++k) {
                 const int m = members[k];
                 bool inTaken = false;
-                for (int j = 1; j <= n && !inTaken; ++j) inTaken = taken[j] == m;
-                if ((size == 1 || !inTaken) && ProstProstor(block, m, day, period)) {
-                    taken[row] = m;
+                for (int j = 1; j <= n && !inTaken; ++j) inTaken = taken_[j] == m;
+                if ((size == 1 || !inTaken) && roomFree(block, m, day, period)) {
+                    taken_[row] = m;
                     found = true;
                 }
             }
             if (!found) return false;
-            served[row] = 1;
+            served_[row] = 1;
             ++count;
         }
         lastSize = size;
@@ -250,24 +317,27 @@ bool Construction::ProsteVseSkupineProstorov(int block, int day, int period) {
 }
 
 void Construction::RazporediTermin(int block) {
+    CellScope scope(*this);
+    placeNextLesson(block);
+}
+
+void Construction::placeNextLesson(int block) {
     const int length = DolociDozinoBloka(block);
     // A lesson of no periods would place nothing and the block would be chosen for ever.
     if (length <= 0) {
-        NeRazporediTermin(block);
+        giveUpLesson(block);
         return;
     }
     float best = 0.0f;
     int bestDay = 0;
     int bestPeriod = 0;
     for (int day = 1; day <= 5; ++day) {
-        if (ZeTaDan(block, day)) continue;
-        bool free[kPeriods];
-        for (int q = 0; q < kPeriods; ++q) free[q] = TerminProst(block, day, q);
-        for (int p = 0; p + length - 1 <= 15; ++p) {
-            bool fits = true;
-            for (int q = p; q <= p + length - 1 && fits; ++q) fits = free[q];
-            if (!fits) continue;
-            const float s = TockeTermina(block, day, p, length);
+        if (usedDay(block, day)) continue;
+        // Positions are scored in period order: each score draws a random number.
+        for (std::uint32_t starts = Starts(freePeriods(block, day), length); starts;
+             starts &= starts - 1) {
+            const int p = std::countr_zero(starts);
+            const float s = positionScore(block, day, p, length);
             if (s > best) {
                 best = s;
                 bestDay = day;
@@ -276,47 +346,48 @@ void Construction::RazporediTermin(int block) {
         }
     }
     if (best > 0.0f) {
-        VpisiNovTermin(block, bestDay, bestPeriod);
+        enterLesson(block, bestDay, bestPeriod);
         UpdateStatus();
         return;
     }
     // No position scores above 0: give the lesson up rather than choose the block again.
-    NeRazporediTermin(block);
+    giveUpLesson(block);
 }
 
 float Construction::TockeTermina(int block, int day, int period, int length) {
+    CellScope scope(*this);
+    return positionScore(block, day, period, length);
+}
+
+float Construction::positionScore(int block, int day, int period, int length) {
     const ModelBlock& b = model_.ModelBlocks[block];
     const float rnd = static_cast<float>(random_.next());
     float s = static_cast<float>(100000.0 + 5.0 * (static_cast<double>(rnd) + 1.1));
 
     const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
+    const int after = period + length;  // the period just after the lesson
     for (int k = 1; k <= LastPosition(members); ++k) {
         const int u = members[k];
-        const ModelUnit& unit = model_.ModelUnits[u];
+        const DayMask busy = unitBusy_[u][day];
         s = Add(s, -50.0 * std::abs(period - frames_.UnitFrames[u].FirstPeriod[day]));
-        if (period > 0 && unit.Occupancy(day, period - 1) != 0) s = Add(s, 100.0);
-        if (period + length <= 15 && unit.Occupancy(day, period + length) != 0) s = Add(s, 100.0);
+        if (period > 0 && (busy >> (period - 1) & 1)) s = Add(s, 100.0);
+        if (after <= 15 && (busy >> after & 1)) s = Add(s, 100.0);
     }
 
     const int rows = LastPosition(b.Rows);
     for (int i = 1; i <= rows; ++i) {
         const int t = b.Rows[i].Teacher;
-        const ModelTeacher& teacher = model_.ModelTeachers[t];
-        for (int j = 0;; ++j) {
-            const int q = period - 1 - j;
-            if (q < 0) break;
-            if (teacher.Occupancy(day, q).Termin != 0) {
-                s = Add(s, -20.0 * (j - 2));
-                break;
-            }
+        const std::uint32_t busy = teacherBusy_[t][day];
+        // The nearest lesson before: j free periods between it and the lesson.
+        const std::uint32_t before = period > 0 ? busy & ((1u << period) - 1) : 0;
+        if (before) {
+            const int j = period - 1 - (std::bit_width(before) - 1);
+            s = Add(s, -20.0 * (j - 2));
         }
-        for (int k = 0;; ++k) {
-            const int q = period + length + k;
-            if (q > 15) break;
-            if (teacher.Occupancy(day, q).Termin != 0) {
-                s = Add(s, -20.0 * (k - 2));
-                break;
-            }
+        // The nearest lesson after: k free periods between.
+        if (after >= 0 && after <= 15) {
+            const std::uint32_t later = busy >> after;
+            if (later) s = Add(s, -20.0 * (std::countr_zero(later) - 2));
         }
         const TeacherProfile& profile = frames_.TeacherProfiles[t];
         const double centre = static_cast<double>(profile.Centre);
@@ -326,7 +397,7 @@ float Construction::TockeTermina(int block, int day, int period, int length) {
     for (int i = 1; i <= rows; ++i) {
         const int g = b.Rows[i].Room;
         for (int q = period; q <= period + length - 1; ++q) {
-            const int r = NajdiProstor(block, g, day, q);
+            const int r = leastLoadedRoom(block, g, day, q);
             if (r > 0) {
                 s = Add(s, 10.0 / (static_cast<double>(frames_.RoomLoads[r].Load(day, q)) + 0.8));
             }
@@ -335,13 +406,7 @@ float Construction::TockeTermina(int block, int day, int period, int length) {
 
     if (b.Difficulty == kLow || b.Difficulty == kHigh) {
         long weight = 0;
-        for (int k = 1; k <= LastPosition(members); ++k) {
-            const ModelUnit& unit = model_.ModelUnits[members[k]];
-            for (int q = 1; q < kPeriods; ++q) {
-                const int t = unit.Occupancy(day, q);
-                if (t > 0) weight += model_.ModelBlocks[model_.ModelTermini[t].Block].Difficulty;
-            }
-        }
+        for (int k = 1; k <= LastPosition(members); ++k) weight += unitDifficulty_[members[k]][day];
         if (b.Difficulty == kLow) s = Add(s, 30.0 * weight);
         if (b.Difficulty == kHigh) s = Add(s, 30.0 * (10000 - weight));
     }
@@ -349,13 +414,19 @@ float Construction::TockeTermina(int block, int day, int period, int length) {
 }
 
 int Construction::NajdiProstor(int block, int room, int day, int period) {
+    CellScope scope(*this);
+    return leastLoadedRoom(block, room, day, period);
+}
+
+int Construction::leastLoadedRoom(int block, int room, int day, int period) const {
     if (room == 0) return 0;
+    if (!(roomFree_[room][day] >> period & 1)) return 0;  // no member usable
     const IndexList& members = model_.ModelRooms[room].Members;
     int chosen = 0;
     float best = 1000.0f;
     for (int k = 1; k <= LastPosition(members); ++k) {
         const int m = members[k];
-        if (!RoomUsable(m, day, period) || !BuildingBrakeAllows(block, m, day, period)) continue;
+        if (!roomUsable(m, day, period) || !BuildingBrakeAllows(block, m, day, period)) continue;
         const float load = frames_.RoomLoads[m].Load(day, period);
         if (load < best) {
             best = load;
@@ -368,18 +439,18 @@ int Construction::NajdiProstor(int block, int room, int day, int period) {
 void Construction::ServeRoomsOfNewTermin(int block, int termin, int day, int period) {
     const ModelBlock& b = model_.ModelBlocks[block];
     const int n = LastPosition(b.Rows);
-    std::vector<char> served(n + 1, 0);
+    serveServed_.assign(n + 1, 0);
     for (int k = 1; k <= n; ++k) {
         const int g = b.Rows[k].Room;
         ModelTerminRow& row = model_.ModelTermini[termin].Rows[k];
         if (g == 0) {
             row.Room = 0;
-            served[k] = 1;
+            serveServed_[k] = 1;
         } else if (Members(model_, g) == 1) {
             const int m = model_.ModelRooms[g].Members[1];
             row.Room = m;
             SetRoomCell(m, day, period, {termin, k});
-            served[k] = 1;
+            serveServed_[k] = 1;
         }
         const int t = b.Rows[k].Teacher;
         if (t > 0) SetTeacherCell(t, day, period, {termin, k});
@@ -389,35 +460,33 @@ void Construction::ServeRoomsOfNewTermin(int block, int termin, int day, int per
     for (;;) {
         int size = 0;
         for (int k = 1; k <= n; ++k) {
-            if (served[k]) continue;
+            if (serveServed_[k]) continue;
             const int s = Members(model_, b.Rows[k].Room);
             if (s > lastSize && (size == 0 || s < size)) size = s;
         }
         if (size == 0) break;
         for (int k = 1; k <= n; ++k) {
-            if (served[k] || Members(model_, b.Rows[k].Room) != size) continue;
-            const int r = NajdiProstor(block, b.Rows[k].Room, day, period);
+            if (serveServed_[k] || Members(model_, b.Rows[k].Room) != size) continue;
+            const int r = leastLoadedRoom(block, b.Rows[k].Room, day, period);
             model_.ModelTermini[termin].Rows[k].Room = r;
             if (r > 0) SetRoomCell(r, day, period, {termin, k});
-            served[k] = 1;
+            serveServed_[k] = 1;
         }
         lastSize = size;
     }
 }
 
 void Construction::VpisiNovTermin(int block, int day, int period) {
+    CellScope scope(*this);
+    enterLesson(block, day, period);
+}
+
+void Construction::enterLesson(int block, int day, int period) {
     const int length = DolociDozinoBloka(block);
     const ModelBlock& b = model_.ModelBlocks[block];
     const int n = LastPosition(b.Rows);
     for (int q = period; q <= period + length - 1; ++q) {
-        ModelTermin termin;
-        termin.Day = day;
-        termin.Period = q;
-        termin.Block = block;
-        termin.Type = kTypeUnsaved;
-        termin.Rows.assign(n + 1, ModelTerminRow{});
-        for (int k = 1; k <= n; ++k) termin.Rows[k].BlockRow = k;
-        const int j = AppendTermin(std::move(termin));
+        const int j = AppendTermin(block, day, q, n);
         ServeRoomsOfNewTermin(block, j, day, q);
         const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
         for (int k = 1; k <= LastPosition(members); ++k) SetUnitCell(members[k], day, q, j);
@@ -435,6 +504,11 @@ void Construction::GiveUp(int block, int length) {
 }
 
 void Construction::NeRazporediTermin(int block) {
+    CellScope scope(*this);
+    giveUpLesson(block);
+}
+
+void Construction::giveUpLesson(int block) {
     int length = DolociDozinoBloka(block);
     // A block whose lessons have no length is given up whole.
     if (length <= 0) length = std::max(0, model_.ModelBlocks[block].HoursLeft);

@@ -7,6 +7,8 @@
 // hours to place); ThirdRoundRestore::CopyModel copies the five model tables instead, the
 // slow way the search was first described, and is kept to check that both agree.
 
+#include <bit>
+
 #include "platform/sys/Clock.h"
 #include "timetable/Construction.h"
 
@@ -27,9 +29,30 @@ inline int Members(const TimetableModel& m, int room) {
     return LastPosition(m.ModelRooms[room].Members);
 }
 
+// The periods from which a run of length periods lies inside the mask and ends by period 15.
+inline std::uint32_t Starts(std::uint32_t mask, int length) {
+    if (length <= 0) return 0xFFFF;
+    std::uint32_t starts = mask;
+    for (int i = 1; i < length && starts; ++i) starts &= mask >> i;
+    return starts;
+}
+
+// The periods in which a teacher with these lessons that day may teach without two of the
+// day's lessons lying seven or more periods apart.
+inline std::uint32_t NearEnough(std::uint32_t busy) {
+    if (busy == 0) return 0xFFFF;
+    const int first = std::countr_zero(busy);
+    const int last = std::bit_width(busy) - 1;
+    const int lo = std::max(0, last - 6);
+    const int hi = std::min(15, first + 6);
+    if (lo > hi) return 0;
+    return ((1u << (hi + 1)) - 1) & ~((1u << lo) - 1);
+}
+
 }  // namespace
 
 void Construction::UseGeneralRooms() {
+    CellScope scope(*this);
     for (int b = 1; b <= LastPosition(model_.ModelBlocks); ++b) {
         ModelBlock& block = model_.ModelBlocks[b];
         if (block.HoursGivenUp <= 0) continue;
@@ -43,7 +66,7 @@ void Construction::UseGeneralRooms() {
             block.Rows[r].Room = model_.CommonRoomsGroupIndex;
         }
     }
-    SestaviUrnik();
+    roundOne();
 }
 
 void Construction::CheckPlacedCount() {
@@ -53,6 +76,7 @@ void Construction::CheckPlacedCount() {
 }
 
 void Construction::RunThirdRound() {
+    CellScope scope(*this);
     lastChangeTimeMs_ = dd::sys::monotonicMs();
     thirdRoundRunning_ = true;
     sink_->ThirdRoundStarted();
@@ -73,7 +97,7 @@ void Construction::RunThirdRound() {
         const int blocks = LastPosition(model_.ModelBlocks);
         for (int b = 1; b <= blocks; ++b) {
             if (model_.ModelBlocks[b].HoursLeft <= 0) continue;
-            DisplaceAndPlace(b, 0, depth);
+            displaceAndPlace(b, 0, depth);
             // What a finished top-level search kept can no longer be undone.
             undo_.clear();
             CheckPlacedCount();
@@ -91,7 +115,12 @@ void Construction::RunThirdRound() {
 }
 
 bool Construction::DisplaceAndPlace(int block, int level, int depth) {
-    sink_->Yield();
+    CellScope scope(*this);
+    return displaceAndPlace(block, level, depth);
+}
+
+bool Construction::displaceAndPlace(int block, int level, int depth) {
+    YieldToLoop();
     const bool copying = options_.Restore == ThirdRoundRestore::CopyModel;
     const std::size_t mark = undo_.size();
     std::unique_ptr<Snapshot> snapshot;
@@ -110,27 +139,37 @@ bool Construction::DisplaceAndPlace(int block, int level, int depth) {
         model_.ModelBlocks = snapshot->Blocks;
         model_.ModelUnits = snapshot->Units;
         frames_.HoursToPlace = snapshot->HoursToPlace;
+        SyncCells();
     };
 
     if (!thirdRoundRunning_) return false;
     // A lesson taken off a block that had more lessons than hours leaves nothing to place.
     if (model_.ModelBlocks[block].HoursLeft <= 0) return true;
     // A lesson of no periods can never be placed.
-    if (DolociDozinoBloka(block) <= 0) return false;
-    if (PlaceBlockAnywhere(block)) return true;
+    const int length = DolociDozinoBloka(block);
+    if (length <= 0) return false;
+    if (placeAnywhere(block)) return true;
     if (level + 1 > depth) return false;
 
+    // One list of removed lessons a level, kept for the whole search (sized before any
+    // level holds on to its list).
+    const std::size_t levels = static_cast<std::size_t>(std::max(level, depth)) + 2;
+    if (removedAt_.size() < levels) removedAt_.resize(levels, EmptyIndexList());
     for (int day = 1; day <= 5; ++day) {
-        if (ZeTaDan(block, day)) continue;
-        for (int period = 0; period < kPeriods; ++period) {
-            IndexList removed = EmptyIndexList();
-            if (!PlaceByDisplacement(block, day, period, removed)) {
+        if (usedDay(block, day)) continue;
+        // A position that could never take the lesson fails before anything is removed.
+        for (std::uint32_t starts = Starts(possiblePeriods(block, day), length); starts;
+             starts &= starts - 1) {
+            const int period = std::countr_zero(starts);
+            IndexList& removed = removedAt_[level];
+            removed.resize(1);
+            if (!placeByDisplacement(block, day, period, removed)) {
                 restore();
                 continue;
             }
             bool all = true;
             for (int i = 1; i <= LastPosition(removed) && all; ++i) {
-                all = DisplaceAndPlace(removed[i], level + 1, depth);
+                all = displaceAndPlace(removed[i], level + 1, depth);
             }
             if (all) return true;
             restore();
@@ -140,96 +179,116 @@ bool Construction::DisplaceAndPlace(int block, int level, int depth) {
 }
 
 bool Construction::PlaceBlockAnywhere(int block) {
+    CellScope scope(*this);
+    return placeAnywhere(block);
+}
+
+bool Construction::placeAnywhere(int block) {
     const int length = DolociDozinoBloka(block);
     if (length <= 0) return false;
     for (int day = 1; day <= 5; ++day) {
-        if (ZeTaDan(block, day)) continue;
-        for (int period = 0; period < kPeriods; ++period) {
-            if (!BlokProst(block, day, period, length)) continue;
-            VpisiNovTermin(block, day, period);
-            return true;
-        }
+        if (usedDay(block, day)) continue;
+        const std::uint32_t starts = Starts(freePeriods(block, day), length);
+        if (!starts) continue;
+        enterLesson(block, day, std::countr_zero(starts));
+        return true;
     }
     return false;
 }
 
 bool Construction::PlaceByDisplacement(int block, int day, int period, IndexList& removed) {
+    CellScope scope(*this);
+    return placeByDisplacement(block, day, period, removed);
+}
+
+bool Construction::placeByDisplacement(int block, int day, int period, IndexList& removed) {
     const int length = DolociDozinoBloka(block);
     if (!fnBlokMozen(block, day, period, length)) return false;
-    if (!fnOdmakniBlok(block, day, period, length, removed)) return false;
-    if (!BlokProst(block, day, period, length)) return false;
-    VpisiNovTermin(block, day, period);
-    return true;
-}
-
-bool Construction::fnBlokMozen(int block, int day, int period, int length) const {
-    if (period + length - 1 > 15) return false;
     for (int q = period; q <= period + length - 1; ++q) {
-        if (!fnTerminMozen(block, day, q)) return false;
+        if (!clearCell(block, day, q, removed)) return false;
     }
+    if (!BlokProst(block, day, period, length)) return false;
+    enterLesson(block, day, period);
     return true;
 }
 
-bool Construction::fnTerminMozen(int block, int day, int period) const {
+bool Construction::fnBlokMozen(int block, int day, int period, int length) {
+    CellScope scope(*this);
+    if (period + length - 1 > 15) return false;
+    if (length <= 0) return true;
+    const std::uint32_t want = ((1u << length) - 1) << period;
+    return (possiblePeriods(block, day) & want) == want;
+}
+
+bool Construction::fnTerminMozen(int block, int day, int period) {
+    CellScope scope(*this);
+    return possiblePeriods(block, day) >> period & 1;
+}
+
+Construction::DayMask Construction::possiblePeriods(int block, int day) const {
     const ModelBlock& b = model_.ModelBlocks[block];
-    if (b.UnitGroup < 1) return false;
-    if (frames_.UnitGroupFrames[b.UnitGroup].Cells(day, period) != kFrameUsable) return false;
+    if (b.UnitGroup < 1) return 0;
+    std::uint32_t possible = groupFrame_[b.UnitGroup][day];
     const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
-    for (int k = 1; k <= LastPosition(members); ++k) {
-        if (model_.ModelUnits[members[k]].Prohibited(day, period)) return false;
-    }
+    for (int k = 1; k <= LastPosition(members); ++k) possible &= ~unitProhibited_[members[k]][day];
     for (int i = 1; i <= LastPosition(b.Rows); ++i) {
         const int t = b.Rows[i].Teacher;
-        if (!TeacherFarApart(t, day, period)) return false;
-        if (model_.ModelTeachers[t].Prohibited(day, period)) return false;
+        possible &= ~static_cast<std::uint32_t>(teacherProhibited_[t][day]) &
+                    NearEnough(teacherBusy_[t][day]);
     }
-    return true;
+    return static_cast<DayMask>(possible);
 }
 
 bool Construction::fnOdmakniBlok(int block, int day, int period, int length, IndexList& removed) {
+    CellScope scope(*this);
     for (int q = period; q <= period + length - 1; ++q) {
-        if (!fnOdmakniIzTermina(block, day, q, removed)) return false;
+        if (!clearCell(block, day, q, removed)) return false;
     }
     return true;
 }
 
 bool Construction::fnOdmakniIzTermina(int block, int day, int period, IndexList& removed) {
+    CellScope scope(*this);
+    return clearCell(block, day, period, removed);
+}
+
+bool Construction::clearCell(int block, int day, int period, IndexList& removed) {
     const ModelBlock& b = model_.ModelBlocks[block];
     const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
     for (int k = 1; k <= LastPosition(members); ++k) {
-        if (!RemoveLesson(model_.ModelUnits[members[k]].Occupancy(day, period), removed))
+        if (!removeLesson(model_.ModelUnits[members[k]].Occupancy(day, period), removed))
             return false;
     }
     const int rows = LastPosition(b.Rows);
     for (int i = 1; i <= rows; ++i) {
         const int t = b.Rows[i].Teacher;
-        if (!RemoveLesson(model_.ModelTeachers[t].Occupancy(day, period).Termin, removed))
+        if (!removeLesson(model_.ModelTeachers[t].Occupancy(day, period).Termin, removed))
             return false;
     }
     if (rows == 1) {
         const int g = b.Rows[1].Room;
-        if (g == 0 || ProstaSkupinaProstorov(block, g, day, period)) return true;
+        if (g == 0 || groupHasFreeRoom(block, g, day, period)) return true;
         const int n = Members(model_, g);
         if (n < 1) return false;
         const int member = model_.ModelRooms[g].Members[RandomMember(n)];
-        return RemoveLesson(model_.ModelRooms[member].Occupancy(day, period).Termin, removed);
+        return removeLesson(model_.ModelRooms[member].Occupancy(day, period).Termin, removed);
     }
-    if (rows > 1 && !ProsteVseSkupineProstorov(block, day, period)) {
+    if (rows > 1 && !everyRowHasRoom(block, day, period)) {
         // The room demand: each distinct room group of the rows with how many rows name it.
-        std::vector<std::pair<int, int>> demand;
+        demand_.clear();
         for (int i = 1; i <= rows; ++i) {
             const int g = b.Rows[i].Room;
             if (g <= 0) continue;
             bool known = false;
-            for (auto& entry : demand) {
+            for (auto& entry : demand_) {
                 if (entry.first != g) continue;
                 ++entry.second;
                 known = true;
                 break;
             }
-            if (!known) demand.emplace_back(g, 1);
+            if (!known) demand_.emplace_back(g, 1);
         }
-        for (const auto& [g, count] : demand) {
+        for (const auto& [g, count] : demand_) {
             if (Members(model_, g) < count) return false;
             const int need = count - CountFreeRooms(g, day, period);
             if (need > 0 && !RemoveFromRoomGroup(g, day, period, need, removed)) return false;
@@ -239,6 +298,11 @@ bool Construction::fnOdmakniIzTermina(int block, int day, int period, IndexList&
 }
 
 bool Construction::RemoveLesson(int termin, IndexList& removed) {
+    CellScope scope(*this);
+    return removeLesson(termin, removed);
+}
+
+bool Construction::removeLesson(int termin, IndexList& removed) {
     if (termin == 0) return true;
     const ModelTermin& t = model_.ModelTermini[termin];
     if (t.Type == kTypePermanent) return false;
@@ -279,11 +343,12 @@ bool Construction::RemoveLesson(int termin, IndexList& removed) {
 
 bool Construction::RemoveFromRoomGroup(int group, int day, int period, int count,
                                        IndexList& removed) {
+    CellScope scope(*this);
     const int n = Members(model_, group);
     if (n < 1) return false;
     for (int i = 0; i < count; ++i) {
         const int member = model_.ModelRooms[group].Members[RandomMember(n)];
-        if (!RemoveLesson(model_.ModelRooms[member].Occupancy(day, period).Termin, removed)) {
+        if (!removeLesson(model_.ModelRooms[member].Occupancy(day, period).Termin, removed)) {
             return false;
         }
     }

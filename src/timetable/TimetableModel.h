@@ -169,29 +169,41 @@ struct ModelTermin {
 };
 
 // ModelTermini: positions -1 (the ScratchTermin), 0 (the empty termin), then 1..n.
+// Truncating keeps the storage of the termini dropped, so that a search which appends and
+// drops termini again and again (the construction's third round) reuses it.
 class TerminTable {
   public:
     TerminTable() { Reset(); }
     // Back to the ScratchTermin and the empty termin only.
-    void Reset() { items_.assign(2, ModelTermin{}); }
+    void Reset() {
+        items_.assign(2, ModelTermin{});
+        count_ = 2;
+    }
     ModelTermin& operator[](int position) { return items_[position + 1]; }
     const ModelTermin& operator[](int position) const { return items_[position + 1]; }
     // The highest position; 0 when no termin is placed.
-    int Last() const { return static_cast<int>(items_.size()) - 2; }
+    int Last() const { return static_cast<int>(count_) - 2; }
     // Appends a termin and returns its position.
     int Append(ModelTermin termin) {
-        items_.push_back(std::move(termin));
+        AppendRecycled() = std::move(termin);
         return Last();
+    }
+    // Appends a termin at position Last() + 1 and returns it to be filled in: it holds what
+    // a termin dropped from that position held (or is empty), its Rows keeping their storage.
+    ModelTermin& AppendRecycled() {
+        if (count_ == items_.size()) items_.emplace_back();
+        return items_[count_++];
     }
     // Drops the termini above position last (never the ScratchTermin or the empty termin).
     void Truncate(int last) {
         if (last < 0) last = 0;
-        if (last < Last()) items_.resize(static_cast<std::size_t>(last) + 2);
+        if (last < Last()) count_ = static_cast<std::size_t>(last) + 2;
     }
     ModelTermin& Scratch() { return items_[0]; }
 
   private:
     std::vector<ModelTermin> items_;
+    std::size_t count_ = 2;  // items_ in use; the rest are storage for later appends
 };
 
 inline constexpr int kScratchTermin = -1;

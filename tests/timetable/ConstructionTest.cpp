@@ -608,7 +608,10 @@ TEST_F(ConstructionFixture, StoppingRoundThreeKeepsTheHoursConsistent) {
     int calls = 0;
     sink.onYield = [&] {
         if (!c.ThirdRoundRunning()) return;
-        if (++calls == 1) OpenFrame(h.GroupOfUnit(u));
+        if (++calls == 1) {
+            OpenFrame(h.GroupOfUnit(u));
+            c.ModelChanged();
+        }
         if (calls == 3) c.Stop();
     };
     c.Construct();
