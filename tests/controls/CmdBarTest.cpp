@@ -33,9 +33,16 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
 namespace {
 
 // Catalogue ids and their keys.
-constexpr int kFind = 0, kNew = 2, kEdit = 4, kDelete = 8, kSave = 12, kUndo = 14;
-constexpr int kFindPassThrough = 1, kConstruct = 17;
-constexpr int kF3 = 114, kF5 = 116, kF6 = 117, kF9 = 120, kF11 = 122, kF12 = 123;
+using core::CommandId;
+using core::ToInt;
+constexpr int kFind = ToInt(CommandId::Find), kNew = ToInt(CommandId::New),
+              kEdit = ToInt(CommandId::Edit), kDelete = ToInt(CommandId::Delete),
+              kSave = ToInt(CommandId::Save), kUndo = ToInt(CommandId::Undo);
+constexpr int kFindPassThrough = ToInt(CommandId::FindPassThrough),
+              kConstruct = ToInt(CommandId::Construct);
+const int kF3 = gui::VirtualKeyFromQt(Qt::Key_F3), kF5 = gui::VirtualKeyFromQt(Qt::Key_F5),
+          kF6 = gui::VirtualKeyFromQt(Qt::Key_F6), kF9 = gui::VirtualKeyFromQt(Qt::Key_F9),
+          kF11 = gui::VirtualKeyFromQt(Qt::Key_F11), kF12 = gui::VirtualKeyFromQt(Qt::Key_F12);
 constexpr int kEnter = gui::kVkReturn, kEsc = gui::kVkEscape, kPgUp = gui::kVkPrior,
               kPgDn = gui::kVkNext;
 

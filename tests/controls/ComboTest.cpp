@@ -22,6 +22,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/gui/MSistFun.h"
 #include "support/ProjectFixture.h"
+#include "support/ScopedCommandBar.h"
 
 using namespace dd;
 using controls::VoCBText;
@@ -293,13 +294,12 @@ TEST_F(ComboTest, ListIndexSetByThePage) {
 TEST_F(ComboTest, EmptyingByTypingMarksTheDataChanged) {
     subjects({"MATH"});
     controls::VoComndBar bar;
-    controls::SetCommandBar(&bar);
+    test::ScopedCommandBar sharedBar(&bar);
     combo->setText("MATH");
     box()->selectAll();
     key(Qt::Key_Backspace);
     EXPECT_EQ(combo->Text(), "");
     EXPECT_TRUE(bar.DataChanged());
-    controls::SetCommandBar(nullptr);
 }
 
 // In a chain the Enter that accepts a row also moves on, validating the combo on the way.

@@ -16,6 +16,7 @@
 #include "core/MGlavni.h"
 #include "platform/db/Recordset.h"
 #include "support/ProjectFixture.h"
+#include "support/ScopedCommandBar.h"
 
 using namespace dd;
 using dd::controls::VoText;
@@ -169,7 +170,7 @@ TEST_F(VoTextTest, LockedAndDisplayOnlyFields) {
 
 TEST_F(VoTextTest, TypingMarksTheDataChangedButSettingTheTextDoesNot) {
     controls::VoComndBar bar;
-    controls::SetCommandBar(&bar);
+    test::ScopedCommandBar sharedBar(&bar);
     QSignalSpy changes(field, &VoText::Change);
     field->setText("by code");
     EXPECT_EQ(changes.count(), 0);
@@ -183,7 +184,6 @@ TEST_F(VoTextTest, TypingMarksTheDataChangedButSettingTheTextDoesNot) {
     type("y");
     EXPECT_EQ(changes.count(), 2);
     EXPECT_FALSE(bar.DataChanged());
-    controls::SetCommandBar(nullptr);
 }
 
 TEST_F(VoTextTest, ValidatingWhenTheFocusLeavesForAnotherControl) {

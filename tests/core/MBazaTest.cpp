@@ -12,6 +12,7 @@
 #include "core/Schema.h"
 #include "platform/db/DbError.h"
 #include "support/ProjectFixture.h"
+#include "support/Scoped.h"
 
 using namespace dd::core;
 using dd::db::DbError;
@@ -264,10 +265,11 @@ TEST(MBazaFragments, ChoiceTypeGenderAndDateTexts) {
             p.db().scalar("SELECT " + TipOrderSql("T") + " FROM IZBIRNI_PREDMETI_UCENCI T").toInt(),
             c.order);
     }
-    QLocale::setDefault(QLocale(QLocale::German));
-    EXPECT_EQ(SqlDate(QDate(2014, 2, 1)), " '2014-02-01' ");
-    EXPECT_EQ(SqlDate(QDate()), " NULL ");
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    {
+        dd::test::ScopedLocale german(QLocale(QLocale::German));
+        EXPECT_EQ(SqlDate(QDate(2014, 2, 1)), " '2014-02-01' ");
+        EXPECT_EQ(SqlDate(QDate()), " NULL ");
+    }
     EXPECT_EQ(IifSql("a", "b", "c"), " iif(a, b, c) ");
 }
 

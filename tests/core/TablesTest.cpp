@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "core/Tables.h"
+#include "support/Scoped.h"
 
 using namespace dd::core;
 
@@ -39,13 +40,14 @@ TEST(Tables, FontsAndColours) {
 }
 
 TEST(Tables, DayNamesFollowTheLocale) {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    InitTextTables();
-    EXPECT_EQ(DayNames(1), "Montag");
-    EXPECT_EQ(DayAbbreviations(1), "MON");
-    EXPECT_EQ(DayInitials(7), "S");
-    EXPECT_EQ(DayShortNames(3), "Mi");  // case kept
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    {
+        dd::test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+        InitTextTables();
+        EXPECT_EQ(DayNames(1), "Montag");
+        EXPECT_EQ(DayAbbreviations(1), "MON");
+        EXPECT_EQ(DayInitials(7), "S");
+        EXPECT_EQ(DayShortNames(3), "Mi");  // case kept
+    }
     InitTextTables();
     EXPECT_EQ(DayNames(7), "Sunday");
     EXPECT_EQ(DayAbbreviations(3), "WED");

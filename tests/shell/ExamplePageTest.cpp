@@ -29,6 +29,8 @@
 #include "shell/FIskanje.h"
 #include "shell/KeyDispatch.h"
 #include "support/ProjectFixture.h"
+#include "support/Scoped.h"
+#include "support/ScopedCommandBar.h"
 
 using namespace dd;
 using dd::test::ExampleRoomsPage;
@@ -47,7 +49,6 @@ struct AnswerYes : core::MessageHandler {
 class ExamplePageTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        previous = core::setMessageHandler(&answers);
         b1 = int(project.insert("STAVBE", {{"OZNAKA", "MAIN"}}));
         b2 = int(project.insert("STAVBE", {{"OZNAKA", "O'HARA HALL"}}));
         for (const char* label : {"R1", "R2", "R3"})
@@ -57,7 +58,6 @@ class ExamplePageTest : public ::testing::Test {
         g1 = int(project.insert("SKUPINE_PROSTOROV", {{"OZNAKA", "$G1"}}));
         g2 = int(project.insert("SKUPINE_PROSTOROV", {{"OZNAKA", "$G2"}}));
         project.insert("PROSTORI_V_SKUPINI", {{"ID_SKUPINE", g1}, {"ID_PROSTORA", 1}});
-        controls::SetCommandBar(&bar);
         host.resize(14000 / 15, 8000 / 15);
         bar.setParent(&host);
         bar.setGeometry(0, 6000 / 15, host.width(), 1270 / 15);
@@ -66,10 +66,6 @@ class ExamplePageTest : public ::testing::Test {
         QApplication::setActiveWindow(&host);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
         page.Show();
-    }
-    void TearDown() override {
-        controls::SetCommandBar(nullptr);
-        core::setMessageHandler(previous);
     }
     // A key of the page's command bar, as the page's key handling hands it on.
     void key(Qt::Key qtKey, Qt::KeyboardModifiers modifiers = {}) {
@@ -93,10 +89,11 @@ class ExamplePageTest : public ::testing::Test {
 
     test::ProjectFixture project;
     AnswerYes answers;
-    core::MessageHandler* previous = nullptr;
+    test::ScopedMessageHandler handler{&answers};
     int g1 = 0, g2 = 0, b1 = 0, b2 = 0;
     QWidget host;
     controls::VoComndBar bar;
+    test::ScopedCommandBar sharedBar{&bar};
     ExampleRoomsPage page{&bar, &host};
 };
 

@@ -17,6 +17,7 @@
 #include "core/MGlavni.h"
 #include "shell/KeyDispatch.h"
 #include "platform/gui/MSistFun.h"
+#include "support/ScopedCommandBar.h"
 
 using namespace dd;
 using namespace dd::controls;
@@ -227,12 +228,12 @@ TEST_F(FocusChainTest, TabInAComboMovesOnAndShiftTabBack) {
 
 TEST_F(FocusChainTest, PageKeysGoToTheCommandBarAfterTheChain) {
     VoComndBar bar;
-    SetCommandBar(&bar);
+    test::ScopedCommandBar sharedBar(&bar);
     VoComndBarClient client;
     QStringList clicks;
     QObject::connect(&client, &VoComndBarClient::ButtonClick,
                      [&](int type, bool&) { clicks << QString::number(type); });
-    bar.Init(&client, nullptr, {17});  // dialog mode: Construct on F5
+    bar.Init(&client, nullptr, {core::CommandId::Construct});  // dialog mode: F5
     bar.UpdateStatus(false);
     buildFml();
     f->setFocus();
@@ -258,7 +259,6 @@ TEST_F(FocusChainTest, PageKeysGoToTheCommandBarAfterTheChain) {
     core::HandleFormKeyDown(key, 0, lastShift);
     core::SetBusy(false);
     EXPECT_EQ(clicks.size(), 1);
-    SetCommandBar(nullptr);
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST_F(NavigationTest, PendingEditThatCannotBeAcceptedKeepsTabAndGroup) {
                      [&](bool& cancel) { cancel = !accepts; });
     dd::controls::VoComndBar* bar = nav->CommandBar();
     SetBusy(false);  // the page above does not switch it off when shown
-    bar->Init(&client, &frame, {4, 12});
+    bar->Init(&client, &frame, {CommandId::Edit, CommandId::Save});
     bar->UpdateStatus(false);
     bar->ButtonPress(true, {4});
     bar->SetDataChanged();

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <optional>
 
 #include "controls/VoComndBar.h"
 #include "controls/VoLabel.h"
@@ -31,6 +32,7 @@
 #include "platform/gui/Twips.h"
 #include "shell/MessageWindows.h"
 #include "shell/PageWindow.h"
+#include "support/ScopedCommandBar.h"
 
 namespace dd::test {
 
@@ -44,11 +46,11 @@ class PageDriver {
         host_.resize(width, height + barHeight);
         bar_ = new controls::VoComndBar(&host_);
         bar_->setGeometry(0, height, width, barHeight);
-        controls::SetCommandBar(bar_);
+        sharedBar_.emplace(bar_);
         pageRect_ = QRect(0, 0, width, height);
     }
     ~PageDriver() {
-        controls::SetCommandBar(nullptr);
+        sharedBar_.reset();
         delete page_.data();
     }
     PageDriver(const PageDriver&) = delete;
@@ -105,6 +107,7 @@ class PageDriver {
     core::ui::MessageWindows messageWindows_;
     QWidget host_;
     controls::VoComndBar* bar_ = nullptr;
+    std::optional<ScopedCommandBar> sharedBar_;
     QPointer<core::PageWindow> page_;
     QRect pageRect_;
 };

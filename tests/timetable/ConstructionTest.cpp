@@ -11,6 +11,7 @@
 #include "HandModel.h"
 #include "platform/db/Connection.h"
 #include "timetable/Construction.h"
+#include "support/Scoped.h"
 
 namespace dd::timetable {
 namespace {
@@ -42,9 +43,8 @@ TEST(ConstructionArithmetic, ConstructedShareIsRoundedToTwoDecimalsInItsShortest
     EXPECT_EQ(ConstructedPercentText(400, 0), "Constructed: 100%");
     EXPECT_EQ(ConstructedPercentText(400, 400), "Constructed: 0%");
     EXPECT_EQ(ConstructedPercentText(8, 1), "Constructed: 87.5%");
-    QLocale::setDefault(QLocale(QLocale::Slovenian, QLocale::Slovenia));
+    dd::test::ScopedLocale slovenian(QLocale(QLocale::Slovenian, QLocale::Slovenia));
     EXPECT_EQ(ConstructedPercentText(401, 11), "Constructed: 97,26%");
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 TEST(ConstructionArithmetic, RoundingAndDraws) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "controls/VoCheckBox.h"
+#include "platform/gui/MSistFun.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoFrame.h"
 #include "controls/VoLabel.h"
@@ -31,7 +32,7 @@
 namespace dd::timetable::ui {
 namespace {
 
-constexpr int kF5 = 116;
+const int kF5 = gui::VirtualKeyFromQt(Qt::Key_F5);
 
 class Messages : public core::MessageHandler {
   public:

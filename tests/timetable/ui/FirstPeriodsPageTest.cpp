@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "controls/VoCBText.h"
+#include "platform/gui/MSistFun.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoDataGrid.h"
@@ -25,10 +26,10 @@
 namespace dd::timetable::ui {
 namespace {
 
-constexpr int kF5 = 116;
-constexpr int kF11 = 122;
-constexpr int kF12 = 123;
-constexpr int kPgDn = 34;
+const int kF5 = gui::VirtualKeyFromQt(Qt::Key_F5);
+const int kF11 = gui::VirtualKeyFromQt(Qt::Key_F11);
+const int kF12 = gui::VirtualKeyFromQt(Qt::Key_F12);
+const int kPgDn = gui::VirtualKeyFromQt(Qt::Key_PageDown);
 
 class Quiet : public core::MessageHandler {
   public:

@@ -1,0 +1,37 @@
+#pragma once
+// Guards for what a test changes in the program's module state: each puts the state back
+// when it goes out of scope, so a test that fails half-way leaves nothing changed for the
+// next one. The command bar's guard is in support/ScopedCommandBar.h (it needs the controls).
+
+#include <QLocale>
+
+#include "core/MGlavni.h"
+
+namespace dd::test {
+
+// The message interface's handler (not owned) for the guard's lifetime.
+class ScopedMessageHandler {
+  public:
+    explicit ScopedMessageHandler(core::MessageHandler* handler)
+        : previous_(core::setMessageHandler(handler)) {}
+    ~ScopedMessageHandler() { core::setMessageHandler(previous_); }
+    ScopedMessageHandler(const ScopedMessageHandler&) = delete;
+    ScopedMessageHandler& operator=(const ScopedMessageHandler&) = delete;
+
+  private:
+    core::MessageHandler* previous_;
+};
+
+// The default locale (weekday names, decimal separator) for the guard's lifetime.
+class ScopedLocale {
+  public:
+    explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~ScopedLocale() { QLocale::setDefault(previous_); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+  private:
+    QLocale previous_;
+};
+
+}  // namespace dd::test
