@@ -17,6 +17,7 @@
 #include "controls/FocusChain.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/Tables.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/gui/MSistFun.h"
@@ -24,8 +25,6 @@
 namespace dd::controls {
 namespace {
 
-constexpr int kLockedColour = 22;
-constexpr int kEditableColour = 23;
 constexpr int kButtonWidth = 15;
 constexpr int kVisibleRows = 8;
 constexpr int kScrollBarWidth = 16;
@@ -69,7 +68,7 @@ VoCBText::VoCBText(QWidget* parent)
     dropList_->setTextElideMode(Qt::ElideNone);
     dropList_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     dropList_->hide();
-    setBackground(dropList_, GetColour(kEditableColour));
+    setBackground(dropList_, GetColour(core::kColourEditable));
     setFocusProxy(textE_);
     setFocusPolicy(Qt::StrongFocus);
     connect(textE_, &QLineEdit::textChanged, this, &VoCBText::onTextChanged);
@@ -446,7 +445,7 @@ void VoCBText::TextE_Validate(bool& cancel) {
 void VoCBText::setLocked(bool locked) {
     locked_ = locked;
     textE_->setReadOnly(locked);
-    backColourType_ = locked ? kLockedColour : kEditableColour;
+    backColourType_ = locked ? core::kColourLocked : core::kColourEditable;
     setBackground(textE_, GetColour(backColourType_));
     setBackground(frame_, GetColour(backColourType_));
     if (locked) {

@@ -41,8 +41,8 @@ bool hasRows(db::Recordset* rs, int above) {
 
 VoComndBar::VoComndBar(QWidget* parent) : QWidget(parent), statusLine_(new VoStatusLine(this)) {
     statusLine_->setObjectName("StatusLineControl");
-    SetBackground(this, GetColour(7));
-    setFont(FontOfType(5));
+    SetBackground(this, GetColour(core::kColourBarBack));
+    setFont(FontOfType(core::kFontKey));
     keyIds_.fill(-1);
     for (int i = 0; i < kKeyPositions; ++i) {
         auto* key = new VoTipka(this);
@@ -136,7 +136,7 @@ void VoComndBar::putKey(int position, int id) {
     key->setKeyCaption(entry ? entry->keyCaption : QString());
     key->setKeyCode(code);
     key->setEnabled(true);
-    key->setBackColor(GetColour(4));
+    key->setBackColor(GetColour(core::kColourKeyFace));
     key->show();
     setValueQuietly(position, false);
     keyIds_[position] = id;
@@ -480,7 +480,8 @@ void VoComndBar::MoveRecord(int keyCode, int shift) {
 void VoComndBar::ButtonActivate(bool activate, const std::vector<int>& ids) {
     auto apply = [&](int p) {
         buttons_[p]->setEnabled(activate);
-        buttons_[p]->setBackColor(GetColour(activate ? 4 : 5));
+        buttons_[p]->setBackColor(
+            GetColour(activate ? core::kColourKeyFace : core::kColourKeyDisabled));
     };
     if (ids.empty()) {
         for (int p = 0; p < keyCount_; ++p) apply(p);

@@ -12,6 +12,7 @@
 #include "controls/Appearance.h"
 #include "controls/FocusChain.h"
 #include "core/MGlavni.h"
+#include "core/Tables.h"
 #include "platform/db/Recordset.h"
 #include "platform/gui/MSistFun.h"
 
@@ -19,9 +20,6 @@ namespace dd::controls {
 namespace {
 
 constexpr int kBackspace = 8;
-constexpr int kLockedColour = 22;
-constexpr int kEditableColour = 23;
-constexpr int kDisplayOnlyColour = 6;
 constexpr int kDateWidth = 10;
 
 QChar toUpperChar(QChar c) {
@@ -71,7 +69,7 @@ VoText::VoText(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     connect(textE_, &QLineEdit::textChanged, this, &VoText::onTextChanged);
     setFontType(0);
-    applyBackground(kEditableColour);
+    applyBackground(core::kColourEditable);
     resize(120, lineHeight_ + 10);
 }
 
@@ -133,11 +131,11 @@ void VoText::setLocked(bool locked) {
     if (!locked && displayOnly_) return;
     textE_->setReadOnly(locked);
     if (locked) {
-        applyBackground(displayOnly_ ? kDisplayOnlyColour : kLockedColour);
+        applyBackground(displayOnly_ ? core::kColourControlBack : core::kColourLocked);
         textE_->deselect();
         textE_->setCursorPosition(0);
     } else {
-        applyBackground(kEditableColour);
+        applyBackground(core::kColourEditable);
     }
     setEnabled(!locked);
 }

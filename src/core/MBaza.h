@@ -19,6 +19,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "core/Context.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/Recordset.h"
@@ -32,41 +33,7 @@ class GridLink;
 db::Connection& ProjectConnection();
 db::Connection& OptionConnection();
 
-struct CurrentContext {
-    int arrangementId = -1;  // PREDMETNIKI.ID, -1 for none
-    QString arrangementName;
-    int timetableId = -1;  // URNIKI.ID, -1 for none
-    QString timetableName;
-    int turnId = -1;  // TURNUSI.ID, -1 for none
-    QString turnLabel;
-    // The row last selected on any page that lists the entity; -1 for none. Every page that
-    // lists it opens on that row; opening a project forgets them.
-    int rememberedTeacherId = -1;
-    int rememberedUnitId = -1;
-    int rememberedSubjectId = -1;
-    int rememberedRoomId = -1;
-    int rememberedProgramId = -1;
-};
-// The current arrangement, timetable and turn, shared by the whole program.
-CurrentContext& current();
-// The remembered ids of current(), by the names the pages use.
-inline int& RememberedTeacherId() {
-    return current().rememberedTeacherId;
-}
-inline int& RememberedUnitId() {
-    return current().rememberedUnitId;
-}
-inline int& RememberedSubjectId() {
-    return current().rememberedSubjectId;
-}
-inline int& RememberedRoomId() {
-    return current().rememberedRoomId;
-}
-inline int& RememberedProgramId() {
-    return current().rememberedProgramId;
-}
-// Every remembered id back to -1 (a project was opened).
-void ResetRememberedIds();
+// The current context (arrangement, timetable, turn, remembered rows): core/Context.h.
 
 // --- Connections ----------------------------------------------------------------------------
 

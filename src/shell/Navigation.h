@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/PageMap.h"
+#include "core/Tables.h"
 #include "shell/FCommandBar.h"
 #include "shell/FOzadjeTabStrip.h"
 #include "shell/FTabStrip.h"
@@ -39,7 +40,7 @@ class VoTabStrip;
 namespace dd::core {
 
 // The colour type of the main window, its background and the navigation windows.
-inline constexpr int kMainBackgroundColour = 17;
+inline constexpr int kMainBackgroundColour = kColourMainBack;
 
 class Navigation : public QObject {
     Q_OBJECT
