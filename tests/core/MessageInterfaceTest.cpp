@@ -182,17 +182,18 @@ TEST_F(MessageInterface, ConfirmActionRestoresBusyOnlyWhenConfirmed) {
     const QString t2 = "It will be deleted from all programs, arrangements, and timetables.";
     SetBusy(true);
     h.answers = {0};
-    EXPECT_TRUE(ConfirmAction(t1, t2, QString("II"), 8));
+    EXPECT_TRUE(ConfirmAction(t1, t2, QString("II"), CommandId::Delete));
     EXPECT_TRUE(Busy());
     EXPECT_EQ(h.modals[0].text, "Confirm deletion of turn  'II'.\r\n" + t2);
-    EXPECT_EQ(h.modals[0].buttons, (std::vector<int>{8, 31}));
+    EXPECT_EQ(h.modals[0].buttons,
+              (std::vector<int>{ToInt(CommandId::Delete), ToInt(CommandId::Cancel)}));
     EXPECT_EQ(h.modals[0].icon, kIconWarning);
 
     h.answers = {1};
-    EXPECT_FALSE(ConfirmAction(t1, "", QString("II"), 8));
+    EXPECT_FALSE(ConfirmAction(t1, "", QString("II"), CommandId::Delete));
     EXPECT_FALSE(Busy());
     EXPECT_EQ(h.modals[1].text, "Confirm deletion of turn  'II'.");
-    EXPECT_EQ(ConfirmAction("", t2, {}, 8), false);  // closed: last button
+    EXPECT_EQ(ConfirmAction("", t2, {}, CommandId::Delete), false);  // closed: last button
     EXPECT_EQ(h.modals[2].text, t2);
 }
 

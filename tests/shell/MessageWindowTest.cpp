@@ -8,10 +8,10 @@
 #include "controls/VoNapis.h"
 #include "controls/VoTipka.h"
 #include "core/MGlavni.h"
-#include "shell/FSporocilo.h"
-#include "shell/MessageWindows.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/MSistFun.h"
+#include "shell/FSporocilo.h"
+#include "shell/MessageWindows.h"
 
 using namespace dd::core;
 using namespace dd::core::ui;
@@ -51,7 +51,7 @@ TEST_F(MessageWindowsTest, ModalMessagesGoThroughTheDialogBackEnd) {
     EXPECT_EQ(scripted->asked()[1].message.kind, dd::gui::MessageKind::Question);
 
     scripted->answerButton(1);
-    EXPECT_FALSE(ConfirmAction("Delete #?", "", QString("1A"), 8));
+    EXPECT_FALSE(ConfirmAction("Delete #?", "", QString("1A"), CommandId::Delete));
     EXPECT_EQ(scripted->asked()[3].message.buttons, QStringList({"Delete", "Cancel"}));
 }
 
@@ -113,7 +113,7 @@ TEST_F(MessageWindowsTest, ProgressWindowShowsUpdatesAndEndsWithOk) {
 TEST(FSporocilo, KeysAnswerByTheirKeyboardKeyAndEverythingElseIsSwallowed) {
     FSporocilo window;
     window.Init("Confirm deletion of turn  'II'.\r\nIt will be deleted from all programs.", 3,
-                {8, 31});
+                {ToInt(CommandId::Delete), ToInt(CommandId::Cancel)});
     window.show();
     ASSERT_EQ(window.buttonCount(), 2);
     EXPECT_EQ(window.gumb(0)->Caption(), "Delete");
@@ -128,17 +128,17 @@ TEST(FSporocilo, KeysAnswerByTheirKeyboardKeyAndEverythingElseIsSwallowed) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.Odgovor(), 0);
 
-    window.Init("Again", 3, {8, 31});
+    window.Init("Again", 3, {ToInt(CommandId::Delete), ToInt(CommandId::Cancel)});
     window.show();
     QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_Escape);
     EXPECT_EQ(window.Odgovor(), 1);
 
-    window.Init("Click", 3, {8, 31});
+    window.Init("Click", 3, {ToInt(CommandId::Delete), ToInt(CommandId::Cancel)});
     window.show();
     QTest::mouseClick(window.gumb(0), Qt::LeftButton);
     EXPECT_EQ(window.Odgovor(), 0);
 
-    window.Init("Closed", 3, {46, 47});
+    window.Init("Closed", 3, {ToInt(CommandId::Yes), ToInt(CommandId::No)});
     window.show();
     window.close();  // closed in another way: the last key
     EXPECT_EQ(window.Odgovor(), 1);
@@ -152,7 +152,7 @@ TEST(FSporocilo, LayoutFollowsTextIconAndButtons) {
     EXPECT_GE(plain.sizeTwips().width(), 3000);
 
     FSporocilo longText;
-    longText.Init(QString("word ").repeated(80), 2, {32});
+    longText.Init(QString("word ").repeated(80), 2, {ToInt(CommandId::Ok)});
     EXPECT_EQ(longText.sizeTwips().width(), 7620);
     const QRect text = longText.tekst()->geometry();
     EXPECT_GT(text.height(), 2 * longText.tekst()->fontMetrics().height());
@@ -167,14 +167,14 @@ TEST(FSporocilo, LayoutFollowsTextIconAndButtons) {
     for (const QString& t :
          {QString("Internal error of DadadeDeziv."), QString("Creating project  'demo' ...")}) {
         FSporocilo oneLine;
-        oneLine.Init(t, 3, {32});
+        oneLine.Init(t, 3, {ToInt(CommandId::Ok)});
         const QLabel* element = oneLine.tekst()->textElement();
         EXPECT_EQ(element->heightForWidth(oneLine.tekst()->width()), element->heightForWidth(10000))
             << qPrintable(t);
     }
 
     FSporocilo noIcon;
-    noIcon.Init("Centred", 0, {46, 47});
+    noIcon.Init("Centred", 0, {ToInt(CommandId::Yes), ToInt(CommandId::No)});
     EXPECT_EQ(noIcon.tekst()->textElement()->alignment() & Qt::AlignHorizontal_Mask,
               Qt::AlignHCenter);
 }

@@ -8,10 +8,10 @@
 #include "controls/VoFrame.h"
 #include "controls/VoTabStrip.h"
 #include "core/PageMap.h"
+#include "platform/gui/Twips.h"
 #include "shell/Navigation.h"
 #include "shell/PageRegistry.h"
 #include "shell/PlaceholderPage.h"
-#include "platform/gui/Twips.h"
 
 using namespace dd::core;
 using dd::gui::twipsToPixels;
@@ -193,7 +193,7 @@ TEST_F(NavigationTest, PendingEditThatCannotBeAcceptedKeepsTabAndGroup) {
     SetBusy(false);  // the page above does not switch it off when shown
     bar->Init(&client, &frame, {CommandId::Edit, CommandId::Save});
     bar->UpdateStatus(false);
-    bar->ButtonPress(true, {4});
+    bar->ButtonPress(true, {CommandId::Edit});
     bar->SetDataChanged();
     ASSERT_EQ(bar->State(), dd::controls::VoComndBar::kEdit);
     strip()->ClickMainTab(2);
