@@ -208,9 +208,9 @@ void Navigation::PlaceCommandBar() {
         commandBarWindow_ = window;
         RegisterLoadedWindow(window);
     }
-    controls::VoComndBar* bar = commandBarWindow_->CommandBar();
-    SetCommandBar(bar);
-    SetStatusLine(bar->StatusLine());
+    // The message interface, the status line and the grids (which ask the bar before they
+    // leave a record with pending changes) all reach this bar.
+    controls::SetCommandBar(commandBarWindow_->CommandBar());
     QSize inner = InnerTwips();
     setGeometryTwips(commandBarWindow_, QRect(kPageSideTwips, inner.height() - 1300,
                                               inner.width() - 2 * kPageSideTwips, 1150));
