@@ -219,6 +219,7 @@ class Construction {
         int Free = 0;                                  // their sum
         int Length = -1;                               // the lesson length they were counted for
         std::uint8_t Dirty = 0;                        // days to count again, one bit a day
+        bool Pending = false;                          // its score is to be computed again
     };
 
     // Opens an operation: the masks are rebuilt when it comes from outside the engine.
@@ -241,6 +242,14 @@ class Construction {
     float BlockWeight(int block) const;
     float Urgency(int block, int free) const;
     int CountedFree(int block);
+    // The scan of round one over a tree of block scores (ConstructionRoundOne.cpp).
+    float ScanScore(int block);
+    void RescoreAll();
+    void Rescore(int block);
+    void MarkPending(int block);
+    void MarkStuck(int block, bool stuck);
+    int FirstStuck() const;
+    int NextAbove(int after, long best) const;
     void MarkDay(const std::vector<std::vector<int>>& blocksOf, int index, int day);
     bool usedDay(int block, int day) const { return blockCells_[block].DayLessons[day] != 0; }
     // The periods of the day in want that could take one period of the block's lesson.
@@ -319,9 +328,17 @@ class Construction {
     std::vector<WeekMask> roomBusy_, roomProhibited_, roomFree_, groupFrame_;
     std::vector<std::array<std::uint16_t, kMatrixCells>> roomFreeCount_;  // usable members
     std::vector<std::vector<int>> roomEntriesOf_;  // room -> the entries it is a member of
-    std::vector<std::vector<int>> unitBlocks_, teacherBlocks_, roomBlocks_;
+    std::vector<std::vector<int>> unitBlocks_, teacherBlocks_;
+    std::vector<std::vector<int>> roomBlocks_;   // room -> blocks asking about it
+    std::vector<std::vector<int>> groupBlocks_;  // room entry -> blocks asking only about it
     std::vector<std::array<int, kDays>> unitDifficulty_;  // periods 1..15 of each day
     std::vector<BlockCells> blockCells_;
+    std::vector<float> scoreTree_;  // leaves scoreLeaves_ + block; a node holds the larger child
+    int scoreLeaves_ = 1;
+    std::vector<std::uint64_t> stuck_;  // blocks scoring -1, one bit each
+    int stuckCount_ = 0;
+    std::vector<int> pending_;  // blocks to score again before the next scan
+    bool rescore_ = true;       // every block is to be scored again
     // Storage reused by the searches instead of allocating in their loops.
     std::vector<int> taken_;
     std::vector<char> served_, serveServed_;

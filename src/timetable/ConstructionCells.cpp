@@ -32,6 +32,7 @@ void Construction::YieldToLoop() {
 
 void Construction::SyncCells() {
     resync_ = false;
+    rescore_ = true;
     const TimetableModel& m = model_;
     const std::size_t units = m.ModelUnits.size();
     const std::size_t teachers = m.ModelTeachers.size();
@@ -115,6 +116,7 @@ void Construction::SyncCells() {
     ResetLists(unitBlocks_, units);
     ResetLists(teacherBlocks_, teachers);
     ResetLists(roomBlocks_, rooms);
+    ResetLists(groupBlocks_, rooms);
     blockCells_.assign(blocks, BlockCells{});
     const bool profiles = frames_.TeacherProfiles.size() >= teachers;
     for (int b = 1; b < static_cast<int>(blocks); ++b) {
@@ -127,19 +129,31 @@ void Construction::SyncCells() {
             for (int k = 1; k <= LastPosition(members); ++k) AddBlock(unitBlocks_, members[k], b);
             if (LastPosition(members) >= 1) cells.FirstUnit = members[1];
         }
-        for (int i = 1; i <= LastPosition(block.Rows); ++i) {
+        // A block of one row without the brake asks only whether its room entry has a usable
+        // member; the others ask about each member room.
+        const int rows = LastPosition(block.Rows);
+        const bool byEntry = rows == 1 && !options_.BuildingBrake;
+        for (int i = 1; i <= rows; ++i) {
             AddBlock(teacherBlocks_, block.Rows[i].Teacher, b);
             const int g = block.Rows[i].Room;
             if (g <= 0) continue;
+            if (byEntry) {
+                AddBlock(groupBlocks_, g, b);
+                continue;
+            }
             const IndexList& members = m.ModelRooms[g].Members;
             for (int k = 1; k <= LastPosition(members); ++k) AddBlock(roomBlocks_, members[k], b);
         }
-        if (cells.FirstUnit == 0) continue;
-        const ModelUnit& first = m.ModelUnits[cells.FirstUnit];
+    }
+    // The lessons of each block on each day of its first unit, unit by unit.
+    for (std::size_t u = 1; u < units; ++u) {
+        const ModelUnit& unit = m.ModelUnits[u];
         for (int d = 1; d < kDays; ++d) {
             for (int p = 0; p < kPeriods; ++p) {
-                const int t = first.Occupancy(d, p);
-                if (t > 0 && m.ModelTermini[t].Block == b) ++cells.DayLessons[d];
+                const int t = unit.Occupancy(d, p);
+                if (t <= 0) continue;
+                BlockCells& cells = blockCells_[m.ModelTermini[t].Block];
+                if (cells.FirstUnit == static_cast<int>(u)) ++cells.DayLessons[d];
             }
         }
     }
@@ -148,7 +162,10 @@ void Construction::SyncCells() {
 void Construction::MarkDay(const std::vector<std::vector<int>>& blocksOf, int index, int day) {
     if (!countsLive_) return;
     const std::uint8_t bit = static_cast<std::uint8_t>(1u << day);
-    for (int b : blocksOf[index]) blockCells_[b].Dirty |= bit;
+    for (int b : blocksOf[index]) {
+        blockCells_[b].Dirty |= bit;
+        MarkPending(b);
+    }
 }
 
 void Construction::WriteRoomCell(int room, int day, int period, OccupancyEntry value) {
@@ -159,13 +176,16 @@ void Construction::WriteRoomCell(int room, int day, int period, OccupancyEntry v
     if (wasBusy == busy) return;
     const DayMask bit = static_cast<DayMask>(1u << period);
     roomBusy_[room][day] = busy ? roomBusy_[room][day] | bit : roomBusy_[room][day] & ~bit;
+    MarkDay(roomBlocks_, room, day);
     if (roomProhibited_[room][day] & bit) return;
     for (int g : roomEntriesOf_[room]) {
         std::uint16_t& count = roomFreeCount_[g][day * kPeriods + period];
         count = static_cast<std::uint16_t>(busy ? count - 1 : count + 1);
+        // The entry's usable periods change with its first member taken or freed.
+        if (count != (busy ? 0 : 1)) continue;
         roomFree_[g][day] = count ? roomFree_[g][day] | bit : roomFree_[g][day] & ~bit;
+        MarkDay(groupBlocks_, g, day);
     }
-    MarkDay(roomBlocks_, room, day);
 }
 
 void Construction::WriteTeacherCell(int teacher, int day, int period, OccupancyEntry value) {
@@ -231,6 +251,7 @@ void Construction::SetHoursLeft(int block, int value) {
     int& hours = model_.ModelBlocks[block].HoursLeft;
     if (journaling_) undo_.push_back({UndoEntry::HoursLeft, block, 0, hours, 0});
     hours = value;
+    if (countsLive_) MarkPending(block);
 }
 
 void Construction::SetHoursToPlace(int value) {

@@ -52,37 +52,123 @@ void Construction::SestaviUrnik() {
     roundOne();
 }
 
+// The scan of every block in order, choosing a block whenever its score exceeds the chosen
+// score rounded to a whole number and giving up at once the first block without a free
+// position, is done on a tree of the block scores: the first block without a position is
+// found among the blocks marked so, and the blocks a scan would choose one after the other
+// are found by looking for the next block scoring above the current whole number, skipping
+// whole subtrees whose best score is not above it. After a step only the blocks a write
+// touched (and the block placed or given up) get a new score.
 void Construction::roundOne() {
     if (!options_.Seed) SeedFromClock();
     // Round two changes rooms of rows and hours of blocks before it comes here.
     SyncCells();
     countsLive_ = true;
-    const int blocks = LastPosition(model_.ModelBlocks);
     for (;;) {
+        if (rescore_) RescoreAll();
+        for (int b : pending_) Rescore(b);
+        pending_.clear();
+        if (stuckCount_ > 0) {
+            giveUpLesson(FirstStuck());
+            continue;
+        }
         long best = 0;
         int chosen = 0;
-        bool giveUp = false;
-        for (int b = 1; b <= blocks; ++b) {
-            const int hoursLeft = model_.ModelBlocks[b].HoursLeft;
-            if (hoursLeft <= 0) continue;  // scores 0: never chosen
-            const float s = Urgency(b, CountedFree(b));
-            if (static_cast<double>(s) > static_cast<double>(best)) {
-                chosen = b;
-                best = RoundHalfEven(s);
-            } else if (s == -1.0f) {
-                chosen = b;
-                giveUp = true;
-                break;
-            }
+        for (int b = NextAbove(0, best); b != 0; b = NextAbove(b, best)) {
+            chosen = b;
+            best = RoundHalfEven(scoreTree_[scoreLeaves_ + b]);
         }
         if (chosen == 0) break;
-        if (giveUp) {
-            giveUpLesson(chosen);
-        } else {
-            placeNextLesson(chosen);
-        }
+        placeNextLesson(chosen);
     }
     countsLive_ = false;
+}
+
+float Construction::ScanScore(int block) {
+    if (model_.ModelBlocks[block].HoursLeft <= 0) return 0.0f;
+    return Urgency(block, CountedFree(block));
+}
+
+void Construction::RescoreAll() {
+    rescore_ = false;
+    const int blocks = static_cast<int>(blockCells_.size());
+    scoreLeaves_ = 1;
+    while (scoreLeaves_ < blocks) scoreLeaves_ *= 2;
+    // Leaves past the last block score below any whole number a scan keeps.
+    scoreTree_.assign(2 * static_cast<std::size_t>(scoreLeaves_), -2.0f);
+    stuck_.assign(static_cast<std::size_t>(scoreLeaves_) / 64 + 1, 0);
+    stuckCount_ = 0;
+    for (int b = 1; b < blocks; ++b) {
+        const float s = ScanScore(b);
+        scoreTree_[scoreLeaves_ + b] = s;
+        if (s == -1.0f) MarkStuck(b, true);
+    }
+    for (int i = scoreLeaves_ - 1; i >= 1; --i)
+        scoreTree_[i] = std::max(scoreTree_[2 * i], scoreTree_[2 * i + 1]);
+    pending_.clear();
+    for (BlockCells& cells : blockCells_) cells.Pending = false;
+}
+
+void Construction::Rescore(int block) {
+    blockCells_[block].Pending = false;
+    const float s = ScanScore(block);
+    int i = scoreLeaves_ + block;
+    const bool wasStuck = scoreTree_[i] == -1.0f;
+    if (wasStuck != (s == -1.0f)) MarkStuck(block, !wasStuck);
+    scoreTree_[i] = s;
+    for (i /= 2; i >= 1; i /= 2) {
+        const float top = std::max(scoreTree_[2 * i], scoreTree_[2 * i + 1]);
+        if (scoreTree_[i] == top) break;
+        scoreTree_[i] = top;
+    }
+}
+
+void Construction::MarkStuck(int block, bool stuck) {
+    const std::uint64_t bit = std::uint64_t{1} << (block % 64);
+    if (stuck) {
+        stuck_[block / 64] |= bit;
+        ++stuckCount_;
+    } else {
+        stuck_[block / 64] &= ~bit;
+        --stuckCount_;
+    }
+}
+
+int Construction::FirstStuck() const {
+    for (std::size_t w = 0; w < stuck_.size(); ++w) {
+        if (stuck_[w]) return static_cast<int>(w * 64) + std::countr_zero(stuck_[w]);
+    }
+    return 0;
+}
+
+int Construction::NextAbove(int after, long best) const {
+    const auto above = [&](int node) {
+        return static_cast<double>(scoreTree_[node]) > static_cast<double>(best);
+    };
+    if (after + 1 >= scoreLeaves_) return 0;
+    int node = scoreLeaves_ + after + 1;
+    for (;;) {
+        if (above(node)) {
+            while (node < scoreLeaves_) {
+                node *= 2;
+                if (!above(node)) ++node;
+            }
+            return node - scoreLeaves_;
+        }
+        // On to the next subtree to the right.
+        while (node & 1) {
+            if (node == 1) return 0;
+            node /= 2;
+        }
+        ++node;
+    }
+}
+
+void Construction::MarkPending(int block) {
+    BlockCells& cells = blockCells_[block];
+    if (cells.Pending) return;
+    cells.Pending = true;
+    pending_.push_back(block);
 }
 
 float Construction::BlockWeight(int block) const {
