@@ -1,5 +1,6 @@
 #include "basicdata/ui/BasicDataPages.h"
 
+#include "basicdata/ui/FPrepovedi.h"
 #include "basicdata/ui/FUcitelji.h"
 #include "shell/PageRegistry.h"
 
@@ -8,6 +9,8 @@ namespace dd::basicdata {
 void RegisterBasicDataPages() {
     core::RegisterPageWindow(QStringLiteral("FUcitelji"),
                              [](QWidget* parent) { return new FUcitelji(parent); });
+    core::RegisterPageWindow(QString::fromLatin1(kFPrepovediName),
+                             [](QWidget* parent) { return new FPrepovedi(parent); });
 }
 
 }  // namespace dd::basicdata

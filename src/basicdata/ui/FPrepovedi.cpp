@@ -1,0 +1,157 @@
+#include "basicdata/ui/FPrepovedi.h"
+
+#include <QTableWidget>
+
+#include "controls/VoDataGrid.h"
+#include "controls/VoFGPrepovedi.h"
+#include "controls/VoFrame.h"
+#include "core/MBaza.h"
+#include "core/Tables.h"
+#include "platform/gui/Twips.h"
+#include "shell/PageLayout.h"
+
+namespace dd::basicdata {
+namespace {
+
+// The grid stands this far below the editor frame's top.
+constexpr int kGridTop = 600;
+
+BasicDataTab::BasicSettings BasicSettingsOf(const ReservationKind& kind) {
+    BasicDataTab::BasicSettings b;
+    b.rememberedId = &RememberedObjectId(kind);
+    return b;
+}
+
+core::RecordTab::Settings TabSettings(const ReservationKind& kind) {
+    core::RecordTab::Settings s;
+    s.gridCaption = QString::fromLatin1(kind.listCaption);
+    s.gridFields = QStringLiteral("OZNAKA;SWITCH");
+    s.gridFieldWidths = QStringLiteral("7;1");
+    s.entityCaption = QString::fromLatin1(kind.entity);
+    s.keys = {core::CommandId::Find, core::CommandId::Edit, core::CommandId::DeleteAll,
+              core::CommandId::Undo, core::CommandId::Save};
+    return s;
+}
+
+}  // namespace
+
+int& RememberedObjectId(const ReservationKind& kind) {
+    switch (kind.pageId) {
+        case kPageRoomReservations:
+            return core::RememberedRoomId();
+        case kPageUnitReservations:
+            return core::RememberedUnitId();
+        default:
+            return core::RememberedTeacherId();
+    }
+}
+
+// --- The tab --------------------------------------------------------------------------------
+
+PrepovediTab::PrepovediTab(core::RecordPage* page, const ReservationKind& kind)
+    : BasicDataTab(page, TabSettings(kind), BasicSettingsOf(kind)),
+      kind_(kind),
+      logic_(core::ProjectConnection(), kind),
+      tabelaFG_(new controls::VoFGPrepovedi(Editor())) {
+    tabelaFG_->setObjectName("TabelaFG");
+    // The grid is the whole chain: the bar locks it in browse and unlocks it for editing.
+    tabelaFG_->setTag("FL");
+}
+
+void PrepovediTab::openRecords(db::Recordset& rs) {
+    logic_.OpenObjectList(rs);
+}
+
+void PrepovediTab::layOutFields(core::ui::PageLayout&) {
+    const int left = std::max(0, (Editor()->width() - tabelaFG_->width()) / 2);
+    tabelaFG_->move(left, gui::twipsToPixels(kGridTop));
+}
+
+// The stored reservations of the object, then the snapshot the save compares with.
+void PrepovediTab::loadFields(const db::Recordset& rs) {
+    const ReservationCells cells = logic_.Load(rs.value("ID").toInt());
+    QTableWidget* fg = tabelaFG_->FG();
+    tabelaFG_->ClearCells(false);
+    fg->setUpdatesEnabled(false);
+    for (int row = 1; row < kReservationRows; ++row)
+        for (int col = 1; col < kReservationCols; ++col)
+            if (cells[row][col]) tabelaFG_->SetCell(row, col);
+    tabelaFG_->SetCurrentCell(1, 1);
+    fg->setUpdatesEnabled(true);
+    snapshot_ = tabelaFG_->Cells();
+}
+
+void PrepovediTab::clearFields() {
+    tabelaFG_->ClearCells(true);
+    snapshot_ = tabelaFG_->Cells();
+}
+
+// Nothing is stored row by row: save() writes the difference.
+void PrepovediTab::storeRecord(db::Recordset&, bool) {}
+
+void PrepovediTab::deleteRecord(db::Recordset&) {
+    logic_.DeleteAll();
+}
+
+core::RecordTab::DeleteQuestion PrepovediTab::deleteQuestion(const db::Recordset&) {
+    return {QStringLiteral("Confirm deletion of all reservations."), QString(), QVariant()};
+}
+
+QVariant PrepovediTab::captionName(const db::Recordset& rs) const {
+    if (kind_.teachers) return core::TeacherDisplayName(rs);
+    return rs.value("IME");
+}
+
+// Stores the difference in one transaction (a failure leaves the grid as the planner left it
+// and the bar in edit state), then requeries the list by ID so the marker follows.
+bool PrepovediTab::save(bool) {
+    db::Recordset& list = Records();
+    if (!core::HasRecords(list) || !list.hasCurrentRow()) return true;
+    logic_.Save(list.value("ID").toInt(), tabelaFG_->Cells(), snapshot_);
+    core::RequeryAtKey(list, QStringLiteral("ID"), Grid());
+    return true;
+}
+
+// Reservations are neither scheduled nor used by other rows: Delete all asks and removes.
+int PrepovediTab::scheduledUses(const db::Recordset&) {
+    return 0;
+}
+
+bool PrepovediTab::hasDependants(const db::Recordset&) {
+    return false;
+}
+
+QVariant PrepovediTab::displayText(const db::Recordset&) const {
+    return {};
+}
+
+// The list returns to the remembered object (the basic-data tab), the headings are new.
+void PrepovediTab::afterShow(int pageId) {
+    BasicDataTab::afterShow(pageId);
+    writeHeadings();
+}
+
+void PrepovediTab::writeHeadings() {
+    QTableWidget* fg = tabelaFG_->FG();
+    fg->setUpdatesEnabled(false);
+    const QStringList periods = logic_.PeriodNames();
+    for (int row = 1; row < kReservationRows; ++row)
+        tabelaFG_->setHeading(row, 0, periods.value(row - 1) + ' ');
+    for (int col = 1; col < kReservationCols; ++col)
+        tabelaFG_->setHeading(0, col, core::DayAbbreviations(col));
+    fg->setUpdatesEnabled(true);
+}
+
+// --- The window ------------------------------------------------------------------------------
+
+FPrepovedi::FPrepovedi(QWidget* parent, controls::VoComndBar* bar) : core::RecordPage(parent, bar) {
+    setObjectName(QString::fromLatin1(kFPrepovediName));
+    for (int pageId : {kPageRoomReservations, kPageUnitReservations, kPageTeacherReservations})
+        setTabPage(pageId, new PrepovediTab(this, *ReservationKindOf(pageId)));
+}
+
+PrepovediTab* FPrepovedi::Tab(int pageId) const {
+    return qobject_cast<PrepovediTab*>(TabOf(pageId));
+}
+
+}  // namespace dd::basicdata
