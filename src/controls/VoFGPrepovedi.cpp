@@ -8,6 +8,7 @@
 
 #include "controls/Appearance.h"
 #include "core/MGlavni.h"
+#include "core/Tables.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 
@@ -20,10 +21,10 @@ constexpr int kPeriodRow[2] = {360, 180};
 constexpr int kHeadingCol[2] = {2100, 420};
 constexpr int kDayCol[2] = {1200, 600};
 
-// Colour types.
-constexpr int kOutside = 6;
-constexpr int kLockedClear = 22, kLockedSet = 21;
-constexpr int kEditableClear = 23, kNormalSet = 18, kSmallSet = 19;
+// Colour types: the grid's own beside the shared ones of the input fields.
+constexpr int kOutside = core::kColourControlBack;
+constexpr int kLockedClear = core::kColourLocked, kLockedSet = 21;
+constexpr int kEditableClear = core::kColourEditable, kNormalSet = 18, kSmallSet = 19;
 constexpr int kHighlightNormal = 21, kHighlightSmall = 20;
 // Font types.
 constexpr int kCellFont = 9;

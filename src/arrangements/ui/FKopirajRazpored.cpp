@@ -12,6 +12,7 @@
 #include "controls/VoStatusLine.h"
 #include "controls/VoText.h"
 #include "controls/VoTipka.h"
+#include "core/CommandIds.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "platform/gui/MSistFun.h"
@@ -22,8 +23,8 @@ namespace dd::arrangements {
 namespace {
 
 // Catalogue ids of the two keys.
-constexpr int kKeyCopy = 5;
-constexpr int kKeyCancel = 31;
+constexpr int kKeyCopy = core::ToInt(core::CommandId::Copy);
+constexpr int kKeyCancel = core::ToInt(core::CommandId::Cancel);
 
 // Geometry in twips.
 constexpr int kWidth = 5400;
