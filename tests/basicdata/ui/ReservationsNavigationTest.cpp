@@ -1,0 +1,92 @@
+// The reservations page inside the program's navigation: reached through the tab strip of
+// the elementary-data group, it opens on the teacher last selected on the Teachers page and
+// stores a reservation through the shared command bar.
+
+#include <gtest/gtest.h>
+
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include "basicdata/ui/BasicDataPages.h"
+#include "basicdata/ui/FPrepovedi.h"
+#include "basicdata/ui/FUcitelji.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFGPrepovedi.h"
+#include "core/PageMap.h"
+#include "shell/Navigation.h"
+#include "shell/PageRegistry.h"
+#include "shell/PageWindow.h"
+#include "support/SeededProject.h"
+
+using namespace dd;
+
+namespace {
+
+class ReservationsNavigationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::ResetTabGroups();
+        core::ClearTabLoaded();
+        basicdata::RegisterBasicDataPages();
+        main.resize(1000, 667);
+        client = new QWidget(&main);
+        client->setGeometry(0, 0, 1000, 647);
+        nav = new core::Navigation(client);
+        nav->RegisterLoadedWindow(&main);
+        nav->RegisterLoadedWindow(new QWidget(client));  // background
+        nav->RegisterLoadedWindow(new QWidget(client));  // dialog holder
+        nav->PlaceCommandBar();
+        main.show();
+        QApplication::setActiveWindow(&main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        nav->ShowTabGroup(2, "&Elementary data");
+    }
+    void TearDown() override {
+        core::UnregisterPageWindow("FUcitelji");
+        core::UnregisterPageWindow(basicdata::kFPrepovediName);
+        controls::SetCommandBar(nullptr);
+    }
+    // What the tab strip does when the planner picks the tab.
+    QWidget* Pick(int pageId) {
+        if (!nav->ShowPageWindow(pageId)) return nullptr;
+        auto* page = qobject_cast<core::PageWindow*>(nav->CurrentChildForm());
+        if (page) page->PrikaziForm(pageId);
+        return page;
+    }
+    static void Key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+
+    test::SeededProject project;
+    QWidget main;
+    QWidget* client = nullptr;
+    core::Navigation* nav = nullptr;
+};
+
+TEST_F(ReservationsNavigationTest, OpensOnTheTeacherOfTheTeachersPageAndStores) {
+    project.teacher("AA", "Ann");
+    const int bob = project.teacher("BB", "Bob");
+    auto* teachers = qobject_cast<basicdata::FUcitelji*>(Pick(basicdata::kTeachersPage));
+    ASSERT_NE(teachers, nullptr);
+    QTableView* view = teachers->Teachers()->Grid()->View();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(1, 0)).center());
+
+    auto* page = qobject_cast<basicdata::FPrepovedi*>(Pick(basicdata::kPageTeacherReservations));
+    ASSERT_NE(page, nullptr);
+    basicdata::PrepovediTab* tab = page->Tab(basicdata::kPageTeacherReservations);
+    EXPECT_EQ(tab->Records().value("OZNAKA").toString(), "BB");
+    EXPECT_EQ(nav->CommandBar()->KeyCount(), 5);
+
+    Key(Qt::Key_F5);
+    controls::VoFGPrepovedi* grid = tab->TabelaFG();
+    const QPoint cell = grid->cellRect(1, 1).center();
+    QTest::mousePress(grid->FG()->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(grid->FG()->viewport(), Qt::LeftButton, {}, cell);
+    Key(Qt::Key_F12);
+    EXPECT_EQ(
+        project.count("PREPOVEDI_UCITELJEV", "ID_UCITELJA = ? AND DAN = 1 AND URA = 0", {bob}), 1);
+    EXPECT_EQ(tab->Records().value("SWITCH").toString(), "R");
+}
+
+}  // namespace
