@@ -12,6 +12,7 @@
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Fonts.h"
 #include "printing/ReportStyles.h"
+#include "printing/ui/FIzpisUrnikovNastavitve.h"
 #include "printing/ui/ReportPrinter.h"
 #include "timetable/ui/TimetablePages.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     dd::core::RegisterFUvoz();
     dd::timetable::ui::RegisterTimetablePages();
     dd::basicdata::RegisterBasicDataPages();
+    dd::printing::RegisterFIzpisUrnikovNastavitve();
     dd::core::FGlavna window;
     dialogs->setParentWindow(&window);
     dd::core::FGlavna::StartupOptions options;

@@ -62,6 +62,14 @@ QString withoutControls(const QString& text) {
     return out;
 }
 
+}  // namespace
+
+QStringList HtmlHeadLines() {
+    return {kHtmlMeta, kHtmlStyleLink};
+}
+
+namespace {
+
 void writeHtmlHead(ExportFile& out) {
     out.writeLine(kHtmlMeta);
     out.writeLine(kHtmlStyleLink);
@@ -244,11 +252,16 @@ bool ExportHtmlIndex(const QString& path, const QString& suffix, const QString& 
     return true;
 }
 
-bool ExportHtmlPages(const QString& suffix, const QString& folder, const QString& kind) {
+bool ExportHtmlPages(const QString& suffix, const QString& folder, const QString& kind,
+                     QStringList* skipped) {
     for (const ReportBlock& block : CurrentReport().Blocks) {
         if (block.Name.isEmpty()) return false;
         ExportFile out;
-        if (!out.open(folder + HtmlPageName(kind, block.Name, suffix))) continue;
+        const QString path = folder + HtmlPageName(kind, block.Name, suffix);
+        if (!out.open(path)) {
+            if (skipped) skipped->append(path);
+            continue;
+        }
         writeBlockPage(out, block);
         out.commit();
     }

@@ -14,6 +14,7 @@
 // on the status line, the two site exports report nothing (their caller does).
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace dd::printing {
@@ -26,8 +27,11 @@ void ExportCsv(const QString& path);
 bool ExportHtmlIndex(const QString& path, const QString& suffix, const QString& kind);
 // One page per block into folder (which ends with a separator), named as the menu page
 // links it. False at the first block without a name (the pages before it stay); a page
-// that cannot be opened is skipped.
-bool ExportHtmlPages(const QString& suffix, const QString& folder, const QString& kind);
+// that cannot be opened is skipped and its path added to skipped when given.
+bool ExportHtmlPages(const QString& suffix, const QString& folder, const QString& kind,
+                     QStringList* skipped = nullptr);
+// The two head lines of every HTML page (the content type and the style sheet).
+QStringList HtmlHeadLines();
 
 // The value as text with "&", "<" and ">" written as entities.
 QString XmlEscape(const QVariant& value);

@@ -45,6 +45,10 @@ int centred(int outerPos, int outerSize, int innerSize) {
 
 }  // namespace
 
+QString QtFileFilter(const QString& filter) {
+    return qtFilter(filter);
+}
+
 void SetMainWindow(QWidget* window) {
     mainWindow() = window;
 }

@@ -1,0 +1,693 @@
+#include "printing/TimetableBuilder.h"
+
+#include <algorithm>
+
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/Tables.h"
+#include "platform/db/Recordset.h"
+#include "printing/FreeStudentsPrintout.h"
+#include "printing/ReportDocument.h"
+#include "printing/ReportStyles.h"
+#include "printing/ReportTables.h"
+#include "printing/ReservationsPrintout.h"
+
+namespace dd::printing {
+namespace {
+
+// Text and box styles of the timetables.
+constexpr int kTextTeacher = 7;
+constexpr int kTextSubject = 8;
+constexpr int kTextRoom = 9;
+constexpr int kTextUnit = 10;
+constexpr int kTextGroup = 11;
+constexpr int kTextTurn = 12;
+constexpr int kTextTableHeader = 13;
+constexpr int kTextRowHeader = 14;
+constexpr int kTextTableRowHeader = 15;
+constexpr int kBoxCell = 2;
+constexpr int kBoxHead = 4;
+
+constexpr int kRowHeadWidth = 1650;
+constexpr int kDayWidth = 1800;
+constexpr int kLineHeight = 210;
+constexpr int kHeadLineHeight = 300;
+constexpr int kFirstTurnLineHeight = 75;
+constexpr int kFirstTurnOffset = 45;
+constexpr int kLaterTurnLineHeight = 120;
+constexpr int kOverline = 1;
+constexpr int kLastPeriod = 15;
+
+void item(const QString& text, int style, bool padding = true, int offset = 0) {
+    AddItem(text, style, padding, 0, offset);
+}
+
+QString periodText(const QStringList& texts, int period) {
+    return period >= 0 && period < texts.size() ? texts[period] : QString();
+}
+
+// The turn line of the entry about to be printed, when every turn is shown.
+void addTurnLine(const QString& turns, bool firstEntry) {
+    if (core::current().turnId != 0) return;
+    if (firstEntry) {
+        AddLine(kFirstTurnLineHeight, 0);
+        item(turns, kTextTurn, false, kFirstTurnOffset);
+    } else {
+        AddLine(kLaterTurnLineHeight, kOverline);
+        item(turns, kTextTurn, false, 0);
+    }
+}
+
+// Neighbouring entries whose first lessons share arrangement row and room are one group.
+bool sameAsNext(const GridCell& cell, size_t i) {
+    if (i + 1 >= cell.entries.size()) return false;
+    const LessonLine& a = cell.entries[i].lines.front();
+    const LessonLine& b = cell.entries[i + 1].lines.front();
+    return a.arrangementRow == b.arrangementRow && a.room == b.room;
+}
+
+// One line per arrangement row: a line whose row equals the next line's is left out.
+bool printedLine(const std::vector<LessonLine>& lines, size_t j) {
+    return j + 1 >= lines.size() || lines[j].arrangementRow != lines[j + 1].arrangementRow;
+}
+
+void addIndividualLines(const TurnEntry& entry, const TimetableOptions& o) {
+    for (size_t j = 0; j < entry.lines.size(); ++j) {
+        if (!printedLine(entry.lines, j)) continue;
+        const LessonLine& line = entry.lines[j];
+        const QString place = o.units ? line.unitGroup : line.room;
+        const int placeStyle = o.units ? kTextUnit : kTextRoom;
+        AddLine(kLineHeight, 0);
+        item(line.subject, kTextSubject);
+        if (!o.smallFont) {
+            item(place, placeStyle);
+            if (o.teachers) {
+                AddLine(kLineHeight, 0);
+                item(QString(), kTextTeacher);
+                item(line.teacher, kTextTeacher);
+            }
+        } else {
+            if (o.teachers) item(line.teacher, kTextTeacher);
+            item(place, placeStyle);
+        }
+        if (o.rooms && o.units) {
+            AddLine(kLineHeight, 0);
+            item(QString(), kTextTeacher);
+            item(line.room, kTextRoom);
+        }
+    }
+}
+
+void addIndividualCell(const GridCell& cell, const TimetableOptions& o) {
+    if (!cell.used) {
+        AddLine(kLineHeight, 0);
+        item(QString(), kTextSubject);
+        return;
+    }
+    QString turns;
+    bool firstEntry = true;
+    for (size_t i = 0; i < cell.entries.size(); ++i) {
+        const TurnEntry& entry = cell.entries[i];
+        if (!turns.isEmpty()) turns += ',';
+        turns += entry.turn;
+        if (sameAsNext(cell, i)) continue;
+        addTurnLine(turns, firstEntry);
+        if (o.subjectGroups && entry.subjectGroup.startsWith('$')) {
+            AddLine(kLineHeight, 0);
+            item(entry.subjectGroup, kTextGroup);
+            item(QString(), kTextSubject);
+        }
+        addIndividualLines(entry, o);
+        turns.clear();
+        firstEntry = false;
+    }
+}
+
+int columnWidth() {
+    return kColumnWidths[ReportSmallFont() ? 1 : 0];
+}
+int objectColumnWidth(bool wholeNames) {
+    return wholeNames ? kWholeNameColumnWidths[ReportSmallFont() ? 1 : 0] : columnWidth();
+}
+int lessonLineHeight() {
+    return kLineHeights[ReportSmallFont() ? 1 : 0];
+}
+
+bool breakBefore(const DayRanges& ranges, int day, int period, bool newPageEachDay) {
+    return newPageEachDay && day > 1 && period == ranges[day].first;
+}
+
+void addTabularCell(const GridCell& cell, const TimetableOptions& o) {
+    const int height = lessonLineHeight();
+    if (!cell.used) {
+        AddLine(height, 0);
+        item(QString(), kTextSubject);
+        return;
+    }
+    QString turns;
+    bool firstEntry = true;
+    for (size_t i = 0; i < cell.entries.size(); ++i) {
+        const TurnEntry& entry = cell.entries[i];
+        if (!turns.isEmpty()) turns += ',';
+        turns += entry.turn;
+        if (sameAsNext(cell, i)) continue;
+        addTurnLine(turns, firstEntry);
+        if (entry.lines.size() == 1 && !o.subjects && o.subjectGroups) {
+            AddLine(kLineHeight, 0);
+            item(entry.lines.front().subject, kTextSubject);
+            item(QString(), kTextSubject);
+        } else if (entry.lines.size() > 1 && o.subjectGroups) {
+            AddLine(kLineHeight, 0);
+            item(entry.subjectGroup, kTextGroup);
+            item(QString(), kTextSubject);
+        }
+        for (size_t j = 0; j < entry.lines.size(); ++j) {
+            if (!printedLine(entry.lines, j)) continue;
+            const LessonLine& line = entry.lines[j];
+            const std::pair<bool, std::pair<QString, int>> parts[] = {
+                {o.subjects, {line.subject, kTextSubject}},
+                {o.units, {line.unitGroup, kTextUnit}},
+                {o.teachers, {line.teacher, kTextTeacher}},
+                {o.rooms, {line.room, kTextRoom}},
+            };
+            for (const auto& [on, part] : parts) {
+                if (!on) continue;
+                AddLine(height, 0);
+                item(part.first, part.second);
+            }
+        }
+        turns.clear();
+        firstEntry = false;
+    }
+}
+
+void collect(CellGrid& grid, const LessonRow& row) {
+    if (row.period < 0 || row.period > kLastPeriod || row.day < 1 || row.day > 5) return;
+    GridCell& cell = grid[row.period][row.day];
+    auto entry = std::find_if(cell.entries.begin(), cell.entries.end(),
+                              [&](const TurnEntry& e) { return e.turn == row.turn; });
+    if (entry == cell.entries.end()) {
+        cell.entries.push_back(TurnEntry{});
+        entry = cell.entries.end() - 1;
+    }
+    cell.used = true;
+    entry->subjectGroup = row.subjectGroup;
+    entry->turn = row.turn;
+    entry->lines.push_back({row.unitGroup, row.subject, row.room, row.teacher, row.arrangementRow});
+}
+
+// --- Queries ----------------------------------------------------------------------------------
+
+// The columns every record source of lessons gives, after ID_OBJEKTA and OBJEKT.
+const char* const kLessonColumns =
+    " TERMINI.DAN AS DAN, TERMINI.URA AS URA, TURNUSI.OZNAKA AS TURNUS,"
+    " SKUPINE_PREDMETOV.OZNAKA AS SKUPINA_PREDMETOV, PREDMETI.OZNAKA AS PREDMET,"
+    " RAZPORED.ID AS ID_RAZPOREDA, PROSTORI.OZNAKA AS PROSTOR, UCITELJI.OZNAKA AS UCITELJ, ";
+
+QString mentorColumn() {
+    return core::TeacherNameFirstLastSql("UCITELJI_1") + " AS IME_RAZREDNIKA";
+}
+
+// The lesson with its arrangement row, subject, subject group, teacher, turn and room.
+QString lessonJoins(bool roomRequired) {
+    return QString(
+               " FROM TERMINI INNER JOIN RAZPORED ON RAZPORED.ID = TERMINI.ID_RAZPOREDA"
+               " INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA"
+               " INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = "
+               "RAZPORED.ID_SKUPINE_PREDMETOV"
+               " INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA"
+               " INNER JOIN TURNUSI ON TURNUSI.ID = TERMINI.ID_TURNUSA"
+               " %1 JOIN PROSTORI ON PROSTORI.ID = TERMINI.ID_PROSTORA ")
+        .arg(roomRequired ? "INNER" : "LEFT");
+}
+
+// Every unit of the row's unit group placed in the row's arrangement, with its mentor.
+const char* const kUnitJoins =
+    " INNER JOIN SKUPINE_ODDELKOV ON SKUPINE_ODDELKOV.ID = RAZPORED.ID_SKUPINE_ODDELKOV"
+    " INNER JOIN ODDELKI_V_SKUPINI ON ODDELKI_V_SKUPINI.ID_SKUPINE = RAZPORED.ID_SKUPINE_ODDELKOV"
+    " INNER JOIN ODDELKI ON ODDELKI.ID = ODDELKI_V_SKUPINI.ID_ODDELKA"
+    " INNER JOIN ODDELKI_V_PREDMETNIKU ON ODDELKI_V_PREDMETNIKU.ID_ODDELKA = ODDELKI.ID"
+    " AND ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = RAZPORED.ID_PREDMETNIKA"
+    " LEFT JOIN UCITELJI AS UCITELJI_1 ON UCITELJI_1.ID = ODDELKI_V_PREDMETNIKU.ID_RAZREDNIKA ";
+
+QString lessonWhere(const QString& objectColumn, const ChosenIds& ids, QVariantList& params) {
+    params << core::current().timetableId;
+    const QString turn = GetPogojTrenutnegaTurnusa();
+    return " WHERE TERMINI.ID_URNIKA = ?" + turn + " AND " + objectColumn + " IN " +
+           InListParams(ids, params);
+}
+
+enum class ObjectKind { Units, Teachers, TeacherLabels, Rooms };
+
+void openObjectRows(db::Recordset& rs, ObjectKind kind, const ChosenIds& ids) {
+    QString idColumn, objectColumn, order;
+    const QString tail =
+        " TERMINI.DAN, TERMINI.URA, TURNUSI.OZNAKA, SKUPINE_PREDMETOV.OZNAKA, PREDMETI.OZNAKA,"
+        " RAZPORED.ID, UCITELJI.OZNAKA";
+    switch (kind) {
+        case ObjectKind::Units:
+            idColumn = "ODDELKI.ID";
+            objectColumn = "ODDELKI.OZNAKA";
+            order = "ODDELKI.OZNAKA," + tail;
+            break;
+        case ObjectKind::Teachers:
+            idColumn = "UCITELJI.ID";
+            objectColumn = core::TeacherNameSql("UCITELJI", true);
+            order = objectColumn + ", UCITELJI.ID," + tail;
+            break;
+        case ObjectKind::TeacherLabels:
+            idColumn = "UCITELJI.ID";
+            objectColumn = "UCITELJI.OZNAKA";
+            order = "UCITELJI.OZNAKA, UCITELJI.ID," + tail;
+            break;
+        case ObjectKind::Rooms:
+            idColumn = "PROSTORI.ID";
+            objectColumn = "PROSTORI.OZNAKA";
+            order = "PROSTORI.OZNAKA, PROSTORI.ID," + tail;
+            break;
+    }
+    QVariantList params;
+    const QString sql = "SELECT " + idColumn + " AS ID_OBJEKTA, " + objectColumn + " AS OBJEKT," +
+                        kLessonColumns + "SKUPINE_ODDELKOV.OZNAKA AS SKUPINA_ODDELKOV, " +
+                        mentorColumn() + lessonJoins(kind == ObjectKind::Rooms) + kUnitJoins +
+                        lessonWhere(idColumn, ids, params) + " ORDER BY " + order;
+    core::OpenRecordset(rs, sql, params);
+}
+
+// The two selections of a student's lessons: those of the student's unit in general subject
+// groups, and those of the student's enrolments. columns is the select list of both.
+QString studentUnionSql(const QString& columns, const QString& objectColumn, const ChosenIds& ids,
+                        QVariantList& params) {
+    const QString unitLessons =
+        "SELECT " + columns + lessonJoins(false) + kUnitJoins +
+        " INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENCI_ODDELKA.ID_PREDMETNIKA ="
+        " ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA AND KSV_UCENCI_ODDELKA.ID_ODDELKA ="
+        " ODDELKI_V_PREDMETNIKU.ID_ODDELKA"
+        " INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA" +
+        lessonWhere(objectColumn, ids, params) +
+        " AND SKUPINE_PREDMETOV.ID_RAZ_PREDMETNIKA IS NULL";
+    const QString enrolments =
+        "SELECT " + columns +
+        " FROM KSV_UCENCI_PREDMETA INNER JOIN RAZPORED ON"
+        " RAZPORED.ID_TURNUSA = KSV_UCENCI_PREDMETA.ID_TURNUSA"
+        " AND RAZPORED.ID_PREDMETI_V_SKUPINI = KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI"
+        " AND RAZPORED.ID_PROGRAMA = KSV_UCENCI_PREDMETA.ID_PROGRAMA"
+        " AND RAZPORED.ID_PREDMETNIKA = KSV_UCENCI_PREDMETA.ID_PREDMETNIKA"
+        " AND RAZPORED.ID_SKUPINE_ODDELKOV = KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV"
+        " INNER JOIN TERMINI ON TERMINI.ID_RAZPOREDA = RAZPORED.ID"
+        " INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA"
+        " INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = RAZPORED.ID_SKUPINE_PREDMETOV"
+        " INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA"
+        " INNER JOIN TURNUSI ON TURNUSI.ID = TERMINI.ID_TURNUSA"
+        " LEFT JOIN PROSTORI ON PROSTORI.ID = TERMINI.ID_PROSTORA"
+        " INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_PREDMETA.ID_UCENCA"
+        " INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENCI_ODDELKA.ID_UCENCA = KSV_UCENEC.ID"
+        " AND KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = RAZPORED.ID_PREDMETNIKA"
+        " INNER JOIN ODDELKI ON ODDELKI.ID = KSV_UCENCI_ODDELKA.ID_ODDELKA"
+        " INNER JOIN ODDELKI_V_PREDMETNIKU ON ODDELKI_V_PREDMETNIKU.ID_ODDELKA = ODDELKI.ID"
+        " AND ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = RAZPORED.ID_PREDMETNIKA"
+        " LEFT JOIN UCITELJI AS UCITELJI_1 ON UCITELJI_1.ID = ODDELKI_V_PREDMETNIKU.ID_RAZREDNIKA" +
+        lessonWhere(objectColumn, ids, params);
+    return unitLessons + " UNION " + enrolments;
+}
+
+QString studentDisplaySql() {
+    return "ODDELKI.OZNAKA || '  ' || " + core::TeacherNameSql("KSV_UCENEC", true) +
+           " || ' (' || KSV_UCENEC.OZNAKA || ')'";
+}
+
+void openStudentRows(db::Recordset& rs, const ChosenIds& ids, bool unitAndName) {
+    const QString object =
+        unitAndName ? studentDisplaySql() : QStringLiteral("'Student ' || KSV_UCENEC.OZNAKA");
+    const QString columns = "KSV_UCENEC.ID AS ID_OBJEKTA, " + object + " AS OBJEKT," +
+                            kLessonColumns + "'X' AS SKUPINA_ODDELKOV, " + mentorColumn();
+    QVariantList params;
+    const QString sql = studentUnionSql(columns, "KSV_UCENEC.ID", ids, params) +
+                        " ORDER BY OBJEKT, ID_OBJEKTA, DAN, URA, TURNUS, SKUPINA_PREDMETOV,"
+                        " PREDMET, ID_RAZPOREDA, UCITELJ";
+    core::OpenRecordset(rs, sql, params);
+}
+
+TimetableOptions baseOptions(const PrintoutOptions& p) {
+    TimetableOptions o;
+    o.periodNames = p.periodNames;
+    o.periodLabels = p.periodLabels;
+    o.progress = p.progress;
+    return o;
+}
+
+// The steps every individual record source takes once its rows are open.
+void buildIndividual(db::Recordset& rs, TimetableOptions o, const PrintoutOptions& p,
+                     const ChosenIds& ids, bool setsFont) {
+    const std::vector<LessonRow> rows = ReadLessonRows(rs);
+    core::CloseRecordset(rs);
+    BeginReport(false, false);
+    if (rows.empty()) {
+        AddTimetableHeader(QString(), QString(), QString(), false, QString());
+        return;
+    }
+    if (setsFont && o.smallFont)
+        UseSmallFont();
+    else
+        UseNormalFont();
+    GetPeriodRange(p.box[1], p.fromText, p.toText, o.from, o.to);
+    BuildTimetables(o, rows, ids);
+}
+
+void buildTabular(const QString& title, ObjectKind kind, TimetableOptions o,
+                  const PrintoutOptions& p, const ChosenIds& ids, bool& cancel,
+                  std::initializer_list<bool> content) {
+    if (!AnyOptionChosen(content)) {
+        cancel = true;
+        return;
+    }
+    cancel = false;
+    o.tabular = true;
+    o.newPageEachDay = p.box[1];
+    o.smallFont = p.box[2];
+    GetPeriodRange(p.box[5], p.fromText, p.toText, o.from, o.to);
+    db::Recordset rs;
+    openObjectRows(rs, kind, ids);
+    const std::vector<LessonRow> rows = ReadLessonRows(rs);
+    core::CloseRecordset(rs);
+    AddTabularHeader(title, o.newPageEachDay);
+    BuildTimetables(o, rows, ids);
+}
+
+}  // namespace
+
+// --- Rows and ranges ----------------------------------------------------------------------------
+
+std::vector<LessonRow> ReadLessonRows(db::Recordset& rs) {
+    std::vector<LessonRow> rows;
+    if (!rs.isOpen()) return rows;
+    const bool hasMentor = rs.hasField("IME_RAZREDNIKA");
+    auto text = [&rs](const char* name) { return core::FieldValue(rs, name).toString(); };
+    for (; !rs.eof(); rs.moveNext()) {
+        LessonRow row;
+        row.objectId = rs.value("ID_OBJEKTA").toLongLong();
+        row.object = text("OBJEKT");
+        if (hasMentor) row.mentor = text("IME_RAZREDNIKA");
+        row.day = rs.value("DAN").toInt();
+        row.period = rs.value("URA").toInt();
+        row.turn = text("TURNUS");
+        row.subjectGroup = text("SKUPINA_PREDMETOV");
+        row.arrangementRow = rs.value("ID_RAZPOREDA").toLongLong();
+        row.subject = text("PREDMET");
+        row.room = text("PROSTOR");
+        row.teacher = text("UCITELJ");
+        row.unitGroup = text("SKUPINA_ODDELKOV");
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void GetPeriodRange(bool truncate, const QString& fromText, const QString& toText, int& from,
+                    int& to) {
+    if (!truncate) {
+        from = 0;
+        to = kLastPeriod;
+        return;
+    }
+    auto number = [](const QString& text, int fallback) {
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        if (!ok) return fallback;
+        return std::clamp(RoundHalfEven(std::clamp(value, -1.0, 16.0)), 0, kLastPeriod);
+    };
+    from = number(fromText, kLastPeriod);
+    to = number(toText, 0);
+}
+
+// --- The builder -------------------------------------------------------------------------------
+
+void BuildTimetables(const TimetableOptions& o, const std::vector<LessonRow>& rows,
+                     const ChosenIds& ids) {
+    const core::CurrentContext& context = core::current();
+    const QString turnText =
+        context.turnId != 0 ? QStringLiteral("Turn") + ": " + context.turnLabel : QString();
+    DayRanges ranges{};
+    if (o.tabular) {
+        ranges = ComputeDayRanges(rows, ids, o.from, o.to);
+        AddTabularHeadRows(ranges, o);
+    }
+    auto grid = std::make_unique<CellGrid>();
+    qint64 lastId = -1;
+    int counter = 0;
+    bool inList = false;
+    bool firstObject = true;
+    int first = o.from, last = o.to;
+    auto emitObject = [&] {
+        if (o.tabular)
+            FillTabularRow(*grid, ranges, o);
+        else
+            BuildIndividualGrid(*grid, first, last, o);
+    };
+    for (const LessonRow& row : rows) {
+        if (row.objectId != lastId) {
+            lastId = row.objectId;
+            inList = JeNaListi(row.objectId, ids);
+            if (inList) {
+                ++counter;
+                if (o.progress) o.progress(counter, static_cast<int>(ids.size()) - 1);
+                if (!firstObject) emitObject();
+                firstObject = false;
+                if (o.tabular)
+                    DodajGlavoVrstice(row.object, o.wholeNames);
+                else
+                    AddTimetableHeader(
+                        o.kindTitle, row.object, turnText, o.newPage,
+                        o.mentor ? QStringLiteral("Mentor") + ": " + row.mentor : QString());
+                *grid = CellGrid{};
+                first = o.from;
+                last = o.to;
+            }
+        }
+        if (!inList) continue;
+        first = std::min(first, row.period);
+        last = std::max(last, row.period);
+        collect(*grid, row);
+    }
+    // Only an object that began is emitted: without one, a tabular printout keeps its title
+    // and head rows alone instead of a row without a name.
+    if (!firstObject) emitObject();
+    core::ClearStatusText();
+}
+
+void BuildIndividualGrid(const CellGrid& grid, int first, int last, const TimetableOptions& o) {
+    for (int p = std::max(first, 0); p <= std::min(last, kLastPeriod); ++p) {
+        AddRow(0, false, false, false);
+        AddColumn(kBoxHead, kRowHeadWidth, true, false);
+        AddLine(kLineHeight, 0);
+        item(periodText(o.periodNames, p), kTextRowHeader);
+        for (int d = 1; d <= 5; ++d) {
+            AddColumn(kBoxCell, kDayWidth, false, false);
+            addIndividualCell(grid[p][d], o);
+        }
+    }
+}
+
+// --- Tabular ----------------------------------------------------------------------------------
+
+DayRanges ComputeDayRanges(const std::vector<LessonRow>& rows, const ChosenIds& ids, int from,
+                           int to) {
+    DayRanges ranges;
+    ranges.fill({from, to});
+    qint64 lastId = -1;
+    bool chosen = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const LessonRow& row = rows[i];
+        if (i == 0 || row.objectId != lastId) {
+            lastId = row.objectId;
+            chosen = JeNaListi(row.objectId, ids);
+        }
+        if (!chosen || row.day < 1 || row.day > 5) continue;
+        ranges[row.day].first = std::min(ranges[row.day].first, row.period);
+        ranges[row.day].second = std::max(ranges[row.day].second, row.period);
+    }
+    return ranges;
+}
+
+void AddTabularHeadRows(const DayRanges& ranges, const TimetableOptions& o) {
+    if (o.smallFont)
+        UseSmallFont();
+    else
+        UseNormalFont();
+    const int objectWidth = objectColumnWidth(o.wholeNames);
+    const int width = columnWidth();
+    AddRow(0, true, false, false);
+    AddColumn(kBoxHead, objectWidth, true, false);
+    AddLine(kHeadLineHeight, 0);
+    item(QString(), kTextRowHeader, true);
+    for (int d = 1; d <= 5; ++d) {
+        const int n = ranges[d].second - ranges[d].first + 1;
+        if (n < 1) continue;
+        AddColumn(kBoxHead, n * width, false, d > 1 && o.newPageEachDay);
+        AddLine(kHeadLineHeight, 0);
+        item(n == 1 ? core::DayAbbreviations(d) : core::DayNames(d), kTextTableHeader, false);
+    }
+    AddRow(0, true, false, false);
+    AddColumn(kBoxHead, objectWidth, true, false);
+    AddLine(kHeadLineHeight, 0);
+    item(QString(), kTextRowHeader, false);
+    for (int d = 1; d <= 5; ++d) {
+        for (int p = ranges[d].first; p <= ranges[d].second; ++p) {
+            AddColumn(kBoxHead, width, false, breakBefore(ranges, d, p, o.newPageEachDay));
+            AddLine(kHeadLineHeight, 0);
+            item(periodText(o.periodLabels, p), kTextTableHeader, false);
+        }
+    }
+}
+
+void DodajGlavoVrstice(const QString& objectName, bool wholeNames) {
+    AddRow(0, false, false, false);
+    AddColumn(kBoxHead, objectColumnWidth(wholeNames), true, false);
+    AddLine(kHeadLineHeight, 0);
+    item(objectName, kTextTableRowHeader);
+}
+
+void FillTabularRow(const CellGrid& grid, const DayRanges& ranges, const TimetableOptions& o) {
+    for (int d = 1; d <= 5; ++d) {
+        for (int p = ranges[d].first; p <= ranges[d].second; ++p) {
+            AddColumn(kBoxCell, columnWidth(), false, breakBefore(ranges, d, p, o.newPageEachDay));
+            if (p >= 0 && p <= kLastPeriod) addTabularCell(grid[p][d], o);
+        }
+    }
+}
+
+bool AnyOptionChosen(std::initializer_list<bool> flags) {
+    for (bool flag : flags)
+        if (flag) return true;
+    core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Nothing was selected for output."));
+    return false;
+}
+
+// --- Record sources -----------------------------------------------------------------------------
+
+void PrintUnitTimetables(const PrintoutOptions& p, const ChosenIds& ids) {
+    db::Recordset rs;
+    openObjectRows(rs, ObjectKind::Units, ids);
+    TimetableOptions o = baseOptions(p);
+    o.kindTitle = QStringLiteral("Unit") + ": ";
+    o.newPage = p.box[2];
+    o.subjectGroups = p.box[3];
+    o.teachers = p.box[4];
+    o.rooms = true;
+    o.mentor = true;
+    o.smallFont = p.box[5];
+    buildIndividual(rs, o, p, ids, true);
+}
+
+void PrintTeacherTimetables(const PrintoutOptions& p, const ChosenIds& ids) {
+    db::Recordset rs;
+    openObjectRows(rs, ObjectKind::Teachers, ids);
+    TimetableOptions o = baseOptions(p);
+    o.newPage = p.box[2];
+    o.rooms = p.box[4];
+    o.units = true;
+    buildIndividual(rs, o, p, ids, false);
+}
+
+void PrintStudentTimetables(const PrintoutOptions& p, const ChosenIds& ids) {
+    db::Recordset rs;
+    openStudentRows(rs, ids, p.box[5]);
+    TimetableOptions o = baseOptions(p);
+    o.newPage = p.box[2];
+    o.subjectGroups = p.box[3];
+    o.teachers = p.box[4];
+    o.rooms = true;
+    o.mentor = p.box[5];
+    buildIndividual(rs, o, p, ids, false);
+}
+
+void PrintRoomTimetables(const PrintoutOptions& p, const ChosenIds& ids) {
+    db::Recordset rs;
+    openObjectRows(rs, ObjectKind::Rooms, ids);
+    TimetableOptions o = baseOptions(p);
+    o.kindTitle = QStringLiteral("Room") + ": ";
+    o.newPage = p.box[2];
+    o.teachers = p.box[4];
+    o.units = true;
+    buildIndividual(rs, o, p, ids, false);
+}
+
+void PrintTabularUnits(const PrintoutOptions& p, const ChosenIds& ids, bool& cancel) {
+    TimetableOptions o = baseOptions(p);
+    o.subjects = p.box[4];
+    o.subjectGroups = p.box[8];
+    o.teachers = p.box[6];
+    o.rooms = p.box[7];
+    buildTabular(QStringLiteral("Units"), ObjectKind::Units, o, p, ids, cancel,
+                 {o.subjectGroups, o.teachers, o.subjects, o.rooms});
+}
+
+void PrintTabularTeachers(const PrintoutOptions& p, const ChosenIds& ids, bool& cancel) {
+    TimetableOptions o = baseOptions(p);
+    o.subjects = p.box[4];
+    o.rooms = p.box[6];
+    o.units = p.box[7];
+    o.wholeNames = p.box[8];
+    buildTabular(QStringLiteral("Teachers"),
+                 o.wholeNames ? ObjectKind::Teachers : ObjectKind::TeacherLabels, o, p, ids, cancel,
+                 {o.rooms, o.units, o.subjects});
+}
+
+void PrintTabularRooms(const PrintoutOptions& p, const ChosenIds& ids, bool& cancel) {
+    TimetableOptions o = baseOptions(p);
+    o.subjects = p.box[4];
+    o.teachers = p.box[6];
+    o.units = p.box[7];
+    buildTabular(QStringLiteral("Rooms"), ObjectKind::Rooms, o, p, ids, cancel,
+                 {o.teachers, o.units, o.subjects});
+}
+
+void OpenFreeStudentRows(db::Recordset& rs, const ChosenIds& unitIds) {
+    const QString columns = "KSV_UCENEC.ID AS ID_Ucenca, " + studentDisplaySql() +
+                            " AS UCENEC, ODDELKI.OZNAKA AS ODDELEK, TERMINI.DAN AS DAN,"
+                            " TERMINI.URA AS URA, TURNUSI.OZNAKA AS TURNUS,"
+                            " TERMINI.ID_TURNUSA AS ID_TURNUSA";
+    QVariantList params;
+    const QString sql = studentUnionSql(columns, "ODDELKI.ID", unitIds, params) +
+                        " ORDER BY UCENEC, TURNUS, DAN, URA";
+    core::OpenRecordset(rs, sql, params);
+}
+
+void BuildPrintoutDocument(const PrintoutOptions& p, const ChosenIds& ids, bool& cancel) {
+    cancel = false;
+    switch (p.pageId) {
+        case kPageRoomReservations:
+        case kPageUnitReservations:
+        case kPageTeacherReservations:
+            IzpisiPrepovedi(p.pageId, ids, p.periodNames);
+            break;
+        case kPageUnits:
+            PrintUnitTimetables(p, ids);
+            break;
+        case kPageTeachers:
+            PrintTeacherTimetables(p, ids);
+            break;
+        case kPageStudents:
+            PrintStudentTimetables(p, ids);
+            break;
+        case kPageRooms:
+            PrintRoomTimetables(p, ids);
+            break;
+        case kPageFreeStudents:
+            PrintFreeStudents(p, ids);
+            break;
+        case kPageTabularUnits:
+            PrintTabularUnits(p, ids, cancel);
+            break;
+        case kPageTabularTeachers:
+            PrintTabularTeachers(p, ids, cancel);
+            break;
+        case kPageTabularRooms:
+            PrintTabularRooms(p, ids, cancel);
+            break;
+        default:
+            cancel = true;
+            break;
+    }
+}
+
+}  // namespace dd::printing

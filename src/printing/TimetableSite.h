@@ -1,0 +1,37 @@
+#pragma once
+// The HTML timetable site of the individual timetables (pages 95 units, 96 teachers,
+// 97 students, 99 rooms): beside the chosen file, which becomes the frame set, a menu page,
+// one page per timetable of the current document, the lists of teachers, rooms and subjects
+// of the current timetable and copies of pl.gif, pl.css and dots.gif.
+//
+// Every file is written whole or not at all (ExportFile). The site ends with "Export is
+// finished." on the status line only when every file was written; otherwise the status line
+// names the first file that could not be.
+
+#include <QString>
+
+namespace dd::db {
+class Recordset;
+}
+
+namespace dd::printing {
+
+// The kind words and menu width of a page.
+QString SiteKind(int pageId);        // "Unit", "Teacher", "Student", "Room"
+QString SiteKindPlural(int pageId);  // "Units", ...
+int SiteMenuWidth(int pageId, bool unitAndStudentName);
+// The suffix of the site's file names: arrangement, timetable and turn, file-safe.
+QString SiteSuffix();
+
+// Writes the site of the current document into the folder of exportFileName; true when
+// every file was written. unitAndStudentName is the students page's "Print unit and students
+// name".
+bool HtmlReportUrniki(int pageId, bool unitAndStudentName, const QString& exportFileName);
+// The frame set; false when the file could not be written.
+bool UstvariFrameSet(const QString& exportFileName, const QString& menuFileName, int menuWidth);
+// The three list pages into folder (which ends with a separator).
+bool UstvariHtmlSezaname(const QString& folder);
+bool UstvariSeznam(db::Recordset& list, const QString& folder, const QString& baseName,
+                   const QString& title);
+
+}  // namespace dd::printing

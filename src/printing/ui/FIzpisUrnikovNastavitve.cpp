@@ -1,0 +1,628 @@
+#include "printing/ui/FIzpisUrnikovNastavitve.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTableWidget>
+#include <filesystem>
+
+#include "controls/FocusChain.h"
+#include "controls/MoverList.h"
+#include "controls/VoCheckBox.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoFGPrepovedi.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabel.h"
+#include "controls/VoNapis.h"
+#include "controls/VoStatusLine.h"
+#include "controls/VoText.h"
+#include "controls/VoTextMov.h"
+#include "core/CommandIds.h"
+#include "core/IniFile.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/Tables.h"
+#include "core/TextHelpers.h"
+#include "platform/gui/DialogBackend.h"
+#include "platform/gui/MSistFun.h"
+#include "platform/gui/Twips.h"
+#include "printing/ReportLayout.h"
+#include "printing/ReportStyles.h"
+#include "printing/TimetableBuilder.h"
+#include "printing/TimetableSite.h"
+#include "printing/ui/Fpreview.h"
+#include "printing/ui/ReportPrinter.h"
+#include "shell/PageRegistry.h"
+#include "shell/WindowHelpers.h"
+
+namespace dd::printing {
+namespace {
+
+using core::CommandId;
+using core::ToInt;
+
+// Geometry in twips.
+constexpr int kFrameLeft = 120;
+constexpr int kFrameHeight = 7590;
+constexpr int kListLeft = 120;
+constexpr int kListTop = 1020;  // T: every option is placed from the list's top
+constexpr int kListWidth = 4605;
+constexpr int kStudentListWidth = 7200;
+constexpr int kBoxWidth = 3900;
+constexpr int kBoxHeight = 390;
+constexpr int kPeriodLabelWidth = 690;
+constexpr int kPeriodLabelHeight = 500;
+constexpr int kPeriodFieldWidth = 650;
+constexpr int kFontTypeOptions = 2;
+constexpr int kHtmlFolder = 5;  // Folders element of the HTML export
+
+constexpr const char* kNothingChosen = "Nothing was selected for output.";
+constexpr const char* kWaitText = "Wait, it may take some time ...";
+constexpr const char* kHtmlFilter = "Html files (*.html)|*.html|All files (*.*)|*.*";
+
+// One option box of a page: the box, its caption, its element and its top below T.
+struct BoxPlace {
+    int page;
+    int box;
+    const char* caption;
+    int element;
+    int top;
+};
+
+constexpr BoxPlace kBoxes[] = {
+    {kPageUnits, 2, "New page for each timetable", 2, 0},
+    {kPageUnits, 1, "Truncate empty periods", 0, 480},
+    {kPageUnits, 3, "Include subject groups", 1, 1920},
+    {kPageUnits, 4, "Include teachers", 3, 2400},
+    {kPageUnits, 5, "Small font", 6, 2880},
+    {kPageTeachers, 2, "New page for each timetable", 1, 0},
+    {kPageTeachers, 1, "Truncate empty periods", 0, 480},
+    {kPageTeachers, 4, "Include rooms", 2, 1920},
+    {kPageStudents, 2, "New page for each timetable", 2, 0},
+    {kPageStudents, 1, "Truncate empty periods", 0, 480},
+    {kPageStudents, 3, "Include subject groups", 1, 1920},
+    {kPageStudents, 4, "Include teachers", 3, 2400},
+    {kPageStudents, 5, "Print unit and students name", 6, 2880},
+    {kPageFreeStudents, 3, "Print gaps", 1, 0},
+    {kPageFreeStudents, 1, "Print free periods", 0, 480},
+    {kPageRooms, 2, "New page for each timetable", 1, 0},
+    {kPageRooms, 1, "Truncate empty periods", 0, 480},
+    {kPageRooms, 4, "Include teachers", 2, 2400},
+    {kPageTabularUnits, 1, "New page for each day (A4 format)", 0, 0},
+    {kPageTabularUnits, 2, "Small font", 2, 480},
+    {kPageTabularUnits, 5, "Truncate empty periods", 1, 960},
+    {kPageTabularUnits, 4, "Include subjects", 3, 2160},
+    {kPageTabularUnits, 8, "Include subject groups", 6, 2640},
+    {kPageTabularUnits, 7, "Include rooms", 4, 3120},
+    {kPageTabularUnits, 6, "Include teachers", 5, 3600},
+    {kPageTabularTeachers, 1, "New page for each day (A4 format)", 0, 0},
+    {kPageTabularTeachers, 2, "Small font", 2, 480},
+    {kPageTabularTeachers, 5, "Truncate empty periods", 1, 960},
+    {kPageTabularTeachers, 4, "Include subjects", 3, 2160},
+    {kPageTabularTeachers, 7, "Include units", 4, 2640},
+    {kPageTabularTeachers, 6, "Include rooms", 5, 3120},
+    {kPageTabularTeachers, 8, "Teachers with whole names", 6, 3600},
+    {kPageTabularRooms, 1, "New page for each day (A4 format)", 0, 0},
+    {kPageTabularRooms, 2, "Small font", 2, 480},
+    {kPageTabularRooms, 5, "Truncate empty periods", 1, 960},
+    {kPageTabularRooms, 4, "Include subjects", 3, 2160},
+    {kPageTabularRooms, 7, "Include units", 4, 2640},
+    {kPageTabularRooms, 6, "Include teachers", 5, 3120},
+};
+
+const BoxPlace* boxPlace(int page, int box) {
+    for (const BoxPlace& place : kBoxes)
+        if (place.page == page && place.box == box) return &place;
+    return nullptr;
+}
+
+// The elements of "At least from" and "At least to" (-1: the page has no period fields).
+std::pair<int, int> periodElements(int page) {
+    switch (page) {
+        case kPageUnits:
+        case kPageStudents:
+            return {4, 5};
+        case kPageTeachers:
+        case kPageRooms:
+            return {3, 4};
+        case kPageTabularUnits:
+        case kPageTabularTeachers:
+            return {7, 8};
+        case kPageTabularRooms:
+            return {6, 7};
+        default:
+            return {-1, -1};
+    }
+}
+
+// The truncation box of the page.
+int truncationBox(int page) {
+    return IsTabularPage(page) ? 5 : 1;
+}
+
+void place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(gui::twipsToPixels(left), gui::twipsToPixels(top), gui::twipsToPixels(width),
+                   gui::twipsToPixels(height));
+}
+
+std::vector<int> toolbarEntries(int page) {
+    if (page == kPageStudents)
+        return {ToInt(CommandId::FindPassThrough), ToInt(CommandId::ToPrinter),
+                ToInt(CommandId::Html), ToInt(CommandId::SelectivePrint)};
+    if (page == kPageUnits || page == kPageTeachers || page == kPageRooms)
+        return {ToInt(CommandId::Unprinted), ToInt(CommandId::ToPrinter), ToInt(CommandId::Html),
+                ToInt(CommandId::SelectivePrint)};
+    return {ToInt(CommandId::ToPrinter), ToInt(CommandId::SelectivePrint)};
+}
+
+// A stored period value shows as its number; anything else as an empty field.
+QString storedPeriodText(const QString& stored) {
+    bool ok = false;
+    const double value = stored.trimmed().toDouble(&ok);
+    if (!ok) return QString();
+    return QString::number(value);
+}
+
+}  // namespace
+
+void RegisterFIzpisUrnikovNastavitve() {
+    core::RegisterPageWindow(QString::fromLatin1(kFIzpisUrnikovNastavitveName),
+                             [](QWidget* parent) { return new FIzpisUrnikovNastavitve(parent); });
+}
+
+FIzpisUrnikovNastavitve::FIzpisUrnikovNastavitve(QWidget* parent, controls::VoComndBar* bar)
+    : PageWindow(parent), ownBar_(bar) {
+    setObjectName(QString::fromLatin1(kFIzpisUrnikovNastavitveName));
+    build();
+    qApp->installEventFilter(this);
+}
+
+FIzpisUrnikovNastavitve::~FIzpisUrnikovNastavitve() {
+    qApp->removeEventFilter(this);
+    core::CloseRecordset(objectList_);
+}
+
+controls::VoComndBar* FIzpisUrnikovNastavitve::bar() const {
+    return ownBar_ ? ownBar_ : controls::CommandBar();
+}
+
+void FIzpisUrnikovNastavitve::build() {
+    frame_ = new controls::VoFrame(this);
+    frame_->setObjectName("Frame");
+    printerLabel_ = new controls::VoLabel(frame_);
+    printerLabel_->setObjectName("TiskalnikL");
+    chooser_ = new controls::VoTextMov(frame_);
+    chooser_->setObjectName("IzborMTB");
+    for (int n = 1; n <= 8; ++n) {
+        auto* box = new controls::VoCheckBox(frame_);
+        box->setObjectName(QString("Check%1").arg(n));
+        box->setBackColor(core::kColourControlBack);
+        box->setShowChange(false);
+        box->setLocked(false);
+        connect(box, &controls::VoCheckBox::Click, this, [this, n] { onBoxChange(n); });
+        checks_[n] = box;
+    }
+    fromLabel_ = new controls::VoNapis(frame_);
+    fromLabel_->setObjectName("StUrL");
+    toLabel_ = new controls::VoNapis(frame_);
+    toLabel_->setObjectName("ZadnjaUraL");
+    fromField_ = new controls::VoText(frame_);
+    fromField_->setObjectName("SturE");
+    toField_ = new controls::VoText(frame_);
+    toField_->setObjectName("ZadnjaUraE");
+    for (controls::VoText* field : {fromField_, toField_}) {
+        field->setShowChange(false);
+        const bool last = field == toField_;
+        connect(field, &controls::VoText::Change, this, [this, last] { onPeriodChange(last); });
+    }
+    grid_ = new controls::VoFGPrepovedi(frame_);
+    grid_->setObjectName("IzbiraTerminovFG");
+    grid_->setSmallsize(true);
+    grid_->setLocked(false);
+    toolBar_ = new controls::VoComndBarClient(this);
+    connect(toolBar_, &controls::VoComndBarClient::ButtonClick, this,
+            [this](int type, bool& cancel) {
+                try {
+                    ButtonClick(type, cancel);
+                } catch (const std::exception& error) {
+                    cancel = true;
+                    core::ReportError(error);
+                    core::SetBusy(false);
+                }
+            });
+}
+
+// --- Preparing a page ------------------------------------------------------------------------
+
+void FIzpisUrnikovNastavitve::PrikaziForm(int pageId) {
+    gui::HookMouseWheel(this, this);
+    hide();
+    core::DoEvents();
+    pageId_ = pageId;
+    try {
+        HideOptionControls();
+        placeFrame();
+        ReadPeriodTexts(periodNames_, periodLabels_);
+        fromLabel_->setFontType(kFontTypeOptions);
+        toLabel_->setFontType(kFontTypeOptions);
+        fromLabel_->setCaption(QStringLiteral("At least from"));
+        toLabel_->setCaption(QStringLiteral("At least to"));
+        UseNormalFont();
+        if (IsReservationsPage(pageId))
+            prepareReservations();
+        else if (IsIndividualPage(pageId))
+            prepareIndividual();
+        else if (pageId == kPageFreeStudents)
+            prepareFreeStudents();
+        else if (IsTabularPage(pageId))
+            prepareTabular();
+    } catch (const std::exception& error) {
+        // The page stays: the planner may choose another page or try again.
+        core::ReportError(error);
+    }
+    core::SetBusy(false);
+    core::ui::ShowAndActivate(this);
+    chooser_->SetInnerFocus(1);
+}
+
+void FIzpisUrnikovNastavitve::HideOptionControls() {
+    for (int n = 1; n <= 8; ++n) checks_[n]->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{fromField_, fromLabel_, toField_, toLabel_,
+                                                      chooser_, frame_, grid_})
+        w->hide();
+}
+
+void FIzpisUrnikovNastavitve::placeFrame() {
+    const core::CurrentContext& c = core::current();
+    frame_->setCaption(IsReservationsPage(pageId_) ? QStringLiteral("Reservations")
+                                                   : c.arrangementName + " - " + c.timetableName +
+                                                         " - Turnus " + c.turnLabel);
+    const int innerWidth = gui::pixelsToTwips(width());
+    place(frame_, kFrameLeft, kFrameLeft, std::max(innerWidth - 240, 0), kFrameHeight);
+    place(chooser_, kListLeft, kListTop, listWidth(), kFrameHeight - 1140);
+    place(printerLabel_, 60, 410, std::max(innerWidth - 240 - 90, 0), 360);
+    frame_->show();
+    ShowPrinterName();
+}
+
+void FIzpisUrnikovNastavitve::resizeEvent(QResizeEvent* event) {
+    PageWindow::resizeEvent(event);
+    if (pageId_ < 0) return;
+    const int innerWidth = gui::pixelsToTwips(width());
+    place(frame_, kFrameLeft, kFrameLeft, std::max(innerWidth - 240, 0), kFrameHeight);
+    place(printerLabel_, 60, 410, std::max(innerWidth - 240 - 90, 0), 360);
+}
+
+int FIzpisUrnikovNastavitve::listWidth() const {
+    return pageId_ == kPageStudents ? kStudentListWidth : kListWidth;
+}
+
+int FIzpisUrnikovNastavitve::listTop() const {
+    return gui::pixelsToTwips(chooser_->y());
+}
+
+void FIzpisUrnikovNastavitve::ShowPrinterName() {
+    printerLabel_->setCaption(QStringLiteral("Printer") + ":   " + CurrentPrinterName());
+}
+
+void FIzpisUrnikovNastavitve::attachCommandBar(const std::vector<int>& entries) {
+    controls::VoComndBar* commandBar = bar();
+    if (!commandBar) return;
+    std::vector<controls::VoComndBar::Param> params(entries.begin(), entries.end());
+    commandBar->Init(toolBar_, nullptr, params);
+    commandBar->setShowChangeDisabled(true);
+    for (int entry : entries) commandBar->ButtonActivate(true, std::vector<int>{entry});
+}
+
+// Fills "Available" from the recordset opened into ObjectListRecordset.
+void FIzpisUrnikovNastavitve::bindList(bool rebind) {
+    chooser_->setListField(QStringLiteral("Oznaka"));
+    chooser_->setIdField(QStringLiteral("id"));
+    if (rebind) chooser_->setRowSource(&objectList_);
+    chooser_->SetCaptions(ObjectListTitle(pageId_), QStringLiteral("for printing"),
+                          QStringLiteral("Available"));
+    chooser_->VoTabIndexLeft = 0;
+    chooser_->VoTabIndexRight = 1;
+    chooser_->show();
+}
+
+void FIzpisUrnikovNastavitve::prepareReservations() {
+    attachCommandBar(toolbarEntries(pageId_));
+    OpenObjectList(objectList_, pageId_);
+    bindList(true);
+}
+
+void FIzpisUrnikovNastavitve::showBoxes(bool all) {
+    const int left = listWidth() + 210;
+    const int top = listTop();
+    for (const BoxPlace& p : kBoxes) {
+        if (p.page != pageId_) continue;
+        if (!all && (p.box == 1 || p.box == 2)) continue;
+        controls::VoCheckBox* box = checks_[p.box];
+        core::ui::SetFontCaption(box, QString::fromLatin1(p.caption), kFontTypeOptions);
+        box->setCaption(QString::fromLatin1(p.caption));
+        place(box, left, top + p.top, kBoxWidth, kBoxHeight);
+        box->show();
+    }
+}
+
+void FIzpisUrnikovNastavitve::placePeriodFields(int labelTop) {
+    const int left = listWidth() + 210;
+    place(fromLabel_, left, labelTop, kPeriodLabelWidth, kPeriodLabelHeight);
+    const int fieldLeft = left + kPeriodLabelWidth + 90;
+    place(fromField_, fieldLeft, labelTop + 50, kPeriodFieldWidth, kBoxHeight);
+    const int toLabelLeft = fieldLeft + kPeriodFieldWidth + 90;
+    place(toLabel_, toLabelLeft, labelTop, kPeriodLabelWidth, kPeriodLabelHeight);
+    place(toField_, toLabelLeft + kPeriodLabelWidth + 120, labelTop + 50, kPeriodFieldWidth,
+          kBoxHeight);
+    for (QWidget* w : std::initializer_list<QWidget*>{fromLabel_, fromField_, toLabel_, toField_})
+        w->show();
+    lockPeriodFields(false);
+}
+
+// Every box of the page from its element, in box order, then both period fields.
+void FIzpisUrnikovNastavitve::loadStoredValues() {
+    for (int n = 1; n <= 8; ++n)
+        if (const BoxPlace* p = boxPlace(pageId_, n))
+            setBox(n, OptionValue(pageId_, p->element) == QLatin1String("Y"));
+    const auto [from, to] = periodElements(pageId_);
+    if (from < 0) return;
+    fromField_->setText(storedPeriodText(OptionValue(pageId_, from)));
+    toField_->setText(storedPeriodText(OptionValue(pageId_, to)));
+}
+
+void FIzpisUrnikovNastavitve::prepareIndividual() {
+    attachCommandBar(toolbarEntries(pageId_));
+    showBoxes(false);
+    // Every page puts its own values in, whether its list has rows or not, so that an empty
+    // list never writes the values of the page shown before into this page's options.
+    loadStoredValues();
+    OpenObjectList(objectList_, pageId_);
+    bindList(true);
+    const int top = listTop();
+    showBoxes(true);
+    placePeriodFields(top + 1110);
+    onBoxChange(1);
+}
+
+void FIzpisUrnikovNastavitve::prepareFreeStudents() {
+    attachCommandBar(toolbarEntries(pageId_));
+    setBox(1, OptionValue(pageId_, 0) == QLatin1String("Y"));
+    setBox(3, OptionValue(pageId_, 1) == QLatin1String("Y"));
+    onBoxChange(1);
+    OpenObjectList(objectList_, pageId_);
+    bindList(true);
+    showBoxes(true);
+    for (int period = 0; period <= 15; ++period)
+        grid_->setHeading(period + 1, 0, QString::number(period));
+    for (int day = 1; day <= 5; ++day) {
+        grid_->setHeading(0, day, core::DayAbbreviations(day));
+        if (QTableWidgetItem* item = grid_->FG()->item(0, day))
+            item->setTextAlignment(Qt::AlignCenter);
+    }
+    const QSize size = grid_->size();
+    grid_->move(gui::twipsToPixels(listWidth() + 210), gui::twipsToPixels(listTop() + 1020));
+    grid_->resize(size);
+    grid_->setVisible(checks_[1]->Value() == 1);
+}
+
+void FIzpisUrnikovNastavitve::prepareTabular() {
+    core::CloseRecordset(objectList_);
+    chooser_->setRowSource(nullptr);
+    const int top = listTop();
+    placePeriodFields(top + 1480);
+    attachCommandBar(toolbarEntries(pageId_));
+    showBoxes(true);
+    checks_[8]->setVisible(pageId_ != kPageTabularRooms);
+    loadStoredValues();
+    OpenObjectList(objectList_, pageId_);
+    if (core::HasRecords(objectList_)) onBoxChange(5);
+    bindList(true);
+}
+
+// --- Boxes and fields --------------------------------------------------------------------------
+
+void FIzpisUrnikovNastavitve::setBox(int n, bool on) {
+    if ((checks_[n]->Value() == 1) == on) return;
+    checks_[n]->setValue(on ? 1 : 0);
+    onBoxChange(n);
+}
+
+void FIzpisUrnikovNastavitve::onBoxChange(int n) {
+    const bool ticked = checks_[n]->Value() == 1;
+    if (const BoxPlace* p = boxPlace(pageId_, n))
+        StoreOption(pageId_, p->element, ticked ? QStringLiteral("Y") : QStringLiteral("N"));
+    const bool tabular = IsTabularPage(pageId_);
+    if (n == truncationBox(pageId_) && (IsIndividualPage(pageId_) || tabular)) {
+        lockPeriodFields(!ticked);
+    } else if (pageId_ == kPageFreeStudents && n == 1) {
+        setBox(3, !ticked);
+        grid_->setVisible(ticked);
+    } else if (pageId_ == kPageFreeStudents && n == 3) {
+        setBox(1, !ticked);
+    } else if (tabular && n == 1 && ticked) {
+        setBox(2, true);
+        if (pageId_ == kPageTabularTeachers) setBox(8, false);
+    } else if (tabular && n == 2 && !ticked) {
+        setBox(1, false);
+    } else if (pageId_ == kPageTabularTeachers && n == 8 && ticked) {
+        setBox(1, false);
+    }
+}
+
+void FIzpisUrnikovNastavitve::lockPeriodFields(bool locked) {
+    fromField_->setLocked(locked);
+    toField_->setLocked(locked);
+}
+
+void FIzpisUrnikovNastavitve::onPeriodChange(bool lastField) {
+    const auto [from, to] = periodElements(pageId_);
+    const int element = lastField ? to : from;
+    if (element < 0) return;
+    const QString text = (lastField ? toField_ : fromField_)->Text();
+    StoreOption(pageId_, element, text.isEmpty() ? QStringLiteral("N") : text);
+}
+
+PrintoutOptions FIzpisUrnikovNastavitve::Options() const {
+    PrintoutOptions options;
+    options.pageId = pageId_;
+    for (int n = 1; n <= 8; ++n) options.box[n] = checks_[n]->Value() == 1;
+    options.fromText = fromField_->Text();
+    options.toText = toField_->Text();
+    options.periodNames = periodNames_;
+    options.periodLabels = periodLabels_;
+    const controls::VoFGPrepovedi::CellArray cells = grid_->Cells();
+    for (int r = 0; r < controls::VoFGPrepovedi::kRows; ++r)
+        for (int c = 0; c < controls::VoFGPrepovedi::kCols; ++c) options.cells[r][c] = cells[r][c];
+    options.progress = [this](int value, int total) {
+        if (controls::VoComndBar* commandBar = bar())
+            if (controls::VoStatusLine* line = commandBar->StatusLine())
+                line->ShowProgress(value, total, true);
+    };
+    return options;
+}
+
+// --- Keys ----------------------------------------------------------------------------------
+
+bool FIzpisUrnikovNastavitve::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !isVisible()) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget))) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? widget != focus : widget != this) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    if (core::Busy()) return false;
+    int keyCode = controls::KeyCodeOf(key);
+    if (keyCode == 0) return false;
+    controls::VoComndBar* commandBar = bar();
+    if (!commandBar) return false;
+    try {
+        commandBar->ProcessKey(keyCode, controls::ShiftMaskOf(key->modifiers().toInt()));
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        return true;
+    }
+    return keyCode == 0;
+}
+
+bool FIzpisUrnikovNastavitve::RefuseUnload() {
+    core::CloseRecordset(objectList_);
+    return false;
+}
+
+// --- The printout run --------------------------------------------------------------------------
+
+void FIzpisUrnikovNastavitve::ButtonClick(int type, bool& cancel) {
+    cancel = false;
+    switch (type) {
+        case core::kBtnNotPrinted:
+            SelectUnprinted();
+            cancel = true;
+            break;
+        case core::kBtnFindPassThrough:
+            chooser_->Find(QStringLiteral("Student"), true);
+            cancel = true;
+            break;
+        case core::kBtnSelectivePrint:
+            SelectPrinter();
+            ShowPrinterName();
+            cancel = true;
+            break;
+        default:
+            runPrintout(type, cancel);
+            break;
+    }
+    core::SetBusy(false);
+}
+
+void FIzpisUrnikovNastavitve::runPrintout(int type, bool& cancel) {
+    ChosenIds ids;
+    if (!GetChosenObjects(ids) || (type == core::kBtnHtml && !ChooseExportFile())) {
+        cancel = true;
+        return;
+    }
+    int slot = 0;
+    BuildPrintout(slot, ids, cancel);
+    if (cancel) return;
+    if (type == core::kBtnHtml) {
+        HtmlReportUrniki(pageId_, checks_[5]->Value() == 1, exportFileName_);
+        return;
+    }
+    const bool printRequested = preview_ ? preview_(slot) : PreviewReport(slot);
+    if (!printRequested) return;
+    const bool printed = print_ ? print_() : PrintDocument();
+    // A job the planner cancelled or the printer refused has not printed the lessons.
+    if (printed) OznaciNatisnjene(pageId_, ids);
+}
+
+void FIzpisUrnikovNastavitve::SelectUnprinted() {
+    db::Recordset rs;
+    OpenUnprintedObjects(rs, pageId_);
+    chooser_->EmptyList(true);
+    for (; !rs.eof(); rs.moveNext()) {
+        const QVariant id = rs.value(QStringLiteral("ID"));
+        if (id.isNull()) continue;
+        chooser_->AddItem(id.toInt());
+    }
+    core::CloseRecordset(rs);
+}
+
+bool FIzpisUrnikovNastavitve::GetChosenObjects(ChosenIds& ids) {
+    ids = chooser_->GetListNum();
+    if (ids.size() <= 1) {
+        core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kNothingChosen));
+        return false;
+    }
+    return true;
+}
+
+bool FIzpisUrnikovNastavitve::ChooseExportFile() {
+    const core::CurrentContext& c = core::current();
+    gui::FileRequest request;
+    request.folder = core::Settings().folders[kHtmlFolder];
+    request.fileName =
+        core::SafeFileName("Index_" + ObjectListTitle(pageId_) + "_" + c.arrangementName + "_" +
+                           c.timetableName + "_" + c.turnLabel + ".html");
+    request.filter = core::ui::QtFileFilter(QString::fromLatin1(kHtmlFilter));
+    request.mustExist = false;
+    request.confirmOverwrite = true;
+    std::optional<QString> chosen;
+    try {
+        chosen = gui::dialogs().saveFile(request);
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        return false;
+    }
+    if (!chosen) return false;
+    if (chosen->trimmed().isEmpty()) {
+        // A dialog that ended without a name: never fall back on an earlier file.
+        core::ShowMessage(core::kMsgWarning, QStringLiteral("No file was chosen."));
+        return false;
+    }
+    QString path = *chosen;
+    if (!path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) &&
+        std::filesystem::path(path.toStdString()).extension().empty())
+        path += QStringLiteral(".html");
+    const std::filesystem::path folder = std::filesystem::path(path.toStdString()).parent_path();
+    QString folderText = QString::fromStdString(folder.string());
+    if (!folderText.isEmpty() && !folderText.endsWith('/')) folderText += '/';
+    core::Settings().folders[kHtmlFolder] = folderText;
+    exportFileName_ = path;
+    return true;
+}
+
+void FIzpisUrnikovNastavitve::BuildPrintout(int& slot, const ChosenIds& ids, bool& cancel) {
+    core::ScopedBusy busy;
+    slot = 0;
+    if (!IsReservationsPage(pageId_)) {
+        core::ShowStatusText(QString::fromLatin1(kWaitText), false);
+        slot = (pageId_ == kPageFreeStudents || IsTabularPage(pageId_)) ? 1 : 0;
+    }
+    BuildPrintoutDocument(Options(), ids, cancel);
+}
+
+}  // namespace dd::printing
