@@ -22,6 +22,7 @@ class PrintoutSchool {
         project.insert("PREDMETNIKI", {{"ID", 1}, {"IME", "2024/25 A"}});
         project.insert("URNIKI", {{"ID", 1}, {"ID_PREDMETNIKA", 1}, {"IME", "Main"}});
         project.insert("URNIKI", {{"ID", 2}, {"ID_PREDMETNIKA", 1}, {"IME", "Other"}});
+        project.insert("PROGRAMI", {{"ID", 1}, {"OZNAKA", "P1"}, {"ID_RAZ_PREDMETNIKA", 1}});
         setTurn(0);
     }
 
@@ -77,11 +78,12 @@ class PrintoutSchool {
                        {{"ID", id}, {"OZNAKA", label}, {"ID_RAZ_PREDMETNIKA", 1}});
         return id;
     }
-    // An arrangement row; subjectGroup 0 means the subject's own group.
+    // An arrangement row of program 1; subjectGroup 0 means the subject's own group.
     int row(int id, int unitGroupId, int subjectId, int teacherId, int turn = 1,
             int subjectGroupId = 0) {
         QVariantMap v{{"ID", id},
                       {"ID_PREDMETNIKA", 1},
+                      {"ID_PROGRAMA", 1},
                       {"ID_SKUPINE_ODDELKOV", unitGroupId},
                       {"ID_SKUPINE_PREDMETOV", subjectGroupId ? subjectGroupId : subjectId},
                       {"ID_PREDMETA", subjectId},

@@ -1,0 +1,397 @@
+// The individual and tabular timetables built from the lessons of the small school: the
+// record sources, the turn groups of a cell, the line variants of each kind, the period
+// ranges and the tabular head, sizes and page breaks.
+
+#include <gtest/gtest.h>
+
+#include "core/MGlavni.h"
+#include "core/Tables.h"
+#include "printing/PrintoutSchool.h"
+#include "printing/ReportDocument.h"
+#include "printing/ReportFixture.h"
+#include "printing/ReportStyles.h"
+#include "printing/TimetableBuilder.h"
+
+namespace dd::printing {
+namespace {
+
+// The items of a line, "|"-joined; a cell's lines, one text each.
+QString lineText(const ReportLine& line) {
+    QStringList items;
+    for (const ReportItem& item : line.Items) items << item.Value.toString();
+    return items.join('|');
+}
+QStringList cellLines(const ReportColumn& cell) {
+    QStringList lines;
+    for (const ReportLine& line : cell.Lines) lines << lineText(line);
+    return lines;
+}
+
+// The grid rows of an individual timetable follow the school, title and head rows.
+constexpr int kFirstGridRow = 3;
+
+class TimetableBuilderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitReportStyles();
+        previous = core::setMessageHandler(&messages);
+        s.teacher(1, "NOV", "Novak", "Ana");
+        s.teacher(2, "KOS", "Kos", "Bor");
+        s.unit(11, "5a", 1);
+        s.unit(12, "5b");
+        s.room(21, "R1");
+        s.room(22, "R2");
+        s.subject(31, "MAT");
+        s.subject(32, "ENG");
+        s.row(1, 11, 31, 1, 1);
+        s.row(2, 11, 32, 2, 2);
+        s.row(3, 12, 32, 2, 1);
+        for (int p = 0; p <= 15; ++p) {
+            options.periodNames << QString("P%1").arg(p);
+            options.periodLabels << QString("%1.").arg(p);
+        }
+    }
+    void TearDown() override {
+        core::setMessageHandler(previous);
+        UseNormalFont();
+    }
+
+    const ReportBlock& block(int i) { return CurrentReport().Blocks.at(size_t(i)); }
+    // The cell of period p (counted from the block's first grid row) and day d.
+    const ReportColumn& cell(int b, int gridRow, int day) {
+        return block(b).Rows.at(size_t(kFirstGridRow + gridRow)).Columns.at(size_t(day));
+    }
+
+    test::PrintoutSchool s;
+    PrintoutOptions options;
+    test::RecordingMessages messages;
+    core::MessageHandler* previous = nullptr;
+};
+
+TEST_F(TimetableBuilderTest, NeighbouringTurnsWithTheSameLessonShareOneGroup) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> lessons;  // (turn, room) of MAT (row 1) unless turn < 0
+        QStringList expected;
+    };
+    // Monday period 2 of 5a in turns I, II (and III); a negative turn is ENG (row 2) instead.
+    const Case cases[] = {
+        {"same room", {{1, 21}, {2, 21}}, {"I,II", "MAT|R1"}},
+        {"other room", {{1, 21}, {2, 22}}, {"I", "MAT|R1", "II", "MAT|R2"}},
+        {"middle differs",
+         {{1, 21}, {-2, 21}, {3, 21}},
+         {"I", "MAT|R1", "II", "ENG|R1", "III", "MAT|R1"}},
+        {"three equal", {{1, 21}, {2, 21}, {3, 21}}, {"I,II,III", "MAT|R1"}},
+    };
+    for (const Case& c : cases) {
+        s.project.db().execute("DELETE FROM TERMINI");
+        for (const auto& [turn, room] : c.lessons)
+            s.lesson(turn < 0 ? 2 : 1, room, 1, 2, std::abs(turn));
+        options.box = {};
+        PrintUnitTimetables(options, {0, 11});
+        ASSERT_EQ(CurrentReport().Blocks.size(), 1u) << c.name;
+        const ReportColumn& monday = cell(0, 2, 1);
+        EXPECT_EQ(cellLines(monday), c.expected) << c.name;
+        EXPECT_EQ(monday.Lines[0].Height, 75) << c.name;
+        EXPECT_EQ(monday.Lines[0].Items[0].VerticalOffset, 45) << c.name;
+        EXPECT_EQ(monday.Lines[0].Items[0].TextStyle, 12) << c.name;
+        if (c.expected.size() > 2) {
+            EXPECT_EQ(monday.Lines[2].LineStyle, 1) << c.name;  // the overline
+            EXPECT_EQ(monday.Lines[2].Height, 120) << c.name;
+        }
+    }
+}
+
+TEST_F(TimetableBuilderTest, UnitHeaderWithMentorTurnAndDayHeads) {
+    s.lesson(1, 21, 1, 2, 1);
+    s.lesson(3, 21, 2, 4, 1);
+    s.setTurn(1);
+    options.box = {};
+    PrintUnitTimetables(options, {0, 11, 12});
+    ASSERT_EQ(CurrentReport().Blocks.size(), 2u);
+    const ReportRow& title = block(0).Rows.at(1);
+    EXPECT_EQ(title.Columns[0].Lines[0].Items[0].Value.toString(), "Unit: 5a");
+    EXPECT_EQ(title.Columns[0].Lines[0].Items[0].TextStyle, 21);
+    EXPECT_EQ(title.Columns[1].Lines[0].Items[0].Value.toString(), "Mentor: Ana  Novak");
+    EXPECT_EQ(block(1).Rows.at(1).Columns[1].Lines[0].Items[0].Value.toString(), "Mentor: ");
+    EXPECT_EQ(block(0).Name, "5a");
+    const ReportRow& head = block(0).Rows.at(2);
+    ASSERT_EQ(head.Columns.size(), 6u);
+    EXPECT_EQ(head.Columns[0].Width, 1650);
+    EXPECT_EQ(cellLines(head.Columns[0]), QStringList{"Turn: I"});
+    for (int d = 1; d <= 5; ++d) {
+        EXPECT_EQ(head.Columns[size_t(d)].Width, 1800);
+        EXPECT_EQ(cellLines(head.Columns[size_t(d)]), QStringList{core::DayNames(d)});
+    }
+    // A specific turn: no turn lines in the cells; without truncation rows 0 to 15.
+    EXPECT_EQ(cellLines(cell(0, 2, 1)), QStringList{"MAT|R1"});
+    EXPECT_EQ(block(0).Rows.size(), size_t(kFirstGridRow + 16));
+    EXPECT_EQ(cellLines(block(0).Rows.at(kFirstGridRow + 15).Columns[0]), QStringList{"P15"});
+}
+
+TEST_F(TimetableBuilderTest, LineVariantsOfEachKind) {
+    s.lesson(1, 21, 1, 0, 1);
+    s.lesson(3, 0, 1, 1, 1);  // 5b's ENG without a room
+    options.box = {};
+    options.box[4] = true;  // units: include teachers
+    PrintUnitTimetables(options, {0, 11, 12});
+    EXPECT_EQ(cellLines(cell(0, 0, 1)), (QStringList{"I", "MAT|R1", "|NOV"}));
+    EXPECT_EQ(cellLines(cell(1, 1, 1)), (QStringList{"I", "ENG|", "|KOS"}));
+    options.box[5] = true;  // small font: all on one line
+    PrintUnitTimetables(options, {0, 11});
+    EXPECT_EQ(cellLines(cell(0, 0, 1)), (QStringList{"I", "MAT|NOV|R1"}));
+    EXPECT_EQ(ReportSmallFont(), 1);
+
+    options.box = {};
+    options.box[4] = true;  // teachers: include rooms
+    PrintTeacherTimetables(options, {0, 1});
+    EXPECT_EQ(ReportSmallFont(), 0);  // the teachers printout chooses the normal sizes
+    EXPECT_EQ(cellLines(cell(0, 0, 1)), (QStringList{"I", "MAT|5a", "|R1"}));
+    options.box[4] = false;
+    PrintTeacherTimetables(options, {0, 1});
+    EXPECT_EQ(cellLines(cell(0, 0, 1)), (QStringList{"I", "MAT|5a"}));
+
+    // Rooms: the lesson without a room is left out, so only R1's block.
+    options.box = {};
+    options.box[4] = true;
+    PrintRoomTimetables(options, {0, 21, 22});
+    ASSERT_EQ(CurrentReport().Blocks.size(), 1u);
+    EXPECT_EQ(block(0).Rows.at(1).Columns[0].Lines[0].Items[0].Value.toString(), "Room: R1");
+    EXPECT_EQ(cellLines(cell(0, 0, 1)), (QStringList{"I", "MAT|5a", "|NOV"}));
+}
+
+TEST_F(TimetableBuilderTest, UnitGroupsGiveOneLinePerArrangementRowAndUserGroupsTheirLabel) {
+    s.unitGroup(13, "5ab", {11, 12});
+    s.subjectGroup(40, "$SPORT");
+    s.row(4, 13, 31, 1, 1, 40);
+    s.row(5, 13, 32, 2, 1, 40);
+    s.lesson(4, 21, 3, 3, 1);
+    s.lesson(5, 22, 3, 3, 1);
+    options.box = {};
+    options.box[4] = true;  // teachers: rooms
+    PrintTeacherTimetables(options, {0, 1});
+    // One lesson of a group of two units: one line, not two.
+    EXPECT_EQ(cellLines(cell(0, 3, 3)), (QStringList{"I", "MAT|5ab", "|R1"}));
+    options.box = {};
+    options.box[3] = true;  // units: subject groups
+    PrintUnitTimetables(options, {0, 11});
+    EXPECT_EQ(cellLines(cell(0, 3, 3)), (QStringList{"I", "$SPORT|", "ENG|R2", "MAT|R1"}));
+    options.box[3] = false;
+    PrintUnitTimetables(options, {0, 11});
+    EXPECT_EQ(cellLines(cell(0, 3, 3)), (QStringList{"I", "ENG|R2", "MAT|R1"}));
+}
+
+TEST_F(TimetableBuilderTest, PeriodRanges) {
+    struct Case {
+        bool truncate;
+        QString from, to;
+        int expectedFrom, expectedTo;
+    };
+    const Case cases[] = {
+        {false, "3", "4", 0, 15},  {true, "", "", 15, 0},   {true, "0", "7", 0, 7},
+        {true, "20", "-3", 15, 0}, {true, "x", "7", 15, 7}, {true, "2", "abc", 2, 0},
+    };
+    for (const Case& c : cases) {
+        int from = -1, to = -1;
+        GetPeriodRange(c.truncate, c.from, c.to, from, to);
+        EXPECT_EQ(from, c.expectedFrom) << c.from.toStdString();
+        EXPECT_EQ(to, c.expectedTo) << c.to.toStdString();
+    }
+    // Each timetable has its own range: 5a periods 1 to 5, 5b 0 to 7.
+    s.lesson(1, 21, 1, 1, 1);
+    s.lesson(1, 21, 2, 5, 1);
+    s.lesson(3, 21, 1, 0, 1);
+    s.lesson(3, 21, 4, 7, 1);
+    options.box = {};
+    options.box[1] = true;
+    PrintUnitTimetables(options, {0, 11, 12});
+    EXPECT_EQ(block(0).Rows.size(), size_t(kFirstGridRow + 5));
+    EXPECT_EQ(block(1).Rows.size(), size_t(kFirstGridRow + 8));
+    EXPECT_EQ(cellLines(block(0).Rows.at(kFirstGridRow).Columns[0]), QStringList{"P1"});
+    options.fromText = "0";
+    options.toText = "7";
+    PrintUnitTimetables(options, {0, 11});
+    EXPECT_EQ(block(0).Rows.size(), size_t(kFirstGridRow + 8));
+}
+
+TEST_F(TimetableBuilderTest, NoLessonRowGivesOneEmptyHeaderBlock) {
+    s.lesson(1, 21, 1, 1, 1);
+    for (auto print : {PrintUnitTimetables, PrintTeacherTimetables, PrintRoomTimetables,
+                       PrintStudentTimetables}) {
+        print(options, {0, 12345});
+        ASSERT_EQ(CurrentReport().Blocks.size(), 1u);
+        EXPECT_EQ(block(0).Name, "");
+        EXPECT_EQ(block(0).Rows.size(), size_t(kFirstGridRow));
+    }
+}
+
+TEST_F(TimetableBuilderTest, StudentsReadTheirUnitAndTheirEnrolmentsOnce) {
+    s.subjectGroup(40, "$EL");
+    s.row(4, 11, 32, 2, 1, 40);  // an elective of 5a
+    s.student(51, "S1", 11, "Horvat", "Eva");
+    s.student(52, "S2", 11);
+    s.project.insert("KSV_UCENCI_PREDMETA", {{"ID_UCENCA", 51},
+                                             {"ID_SKUPINE_ODDELKOV", 11},
+                                             {"ID_PREDMETNIKA", 1},
+                                             {"ID_PROGRAMA", 1},
+                                             {"ID_PREDMETI_V_SKUPINI", 4},
+                                             {"ID_TURNUSA", 1}});
+    // S1 is also enrolled in the general MAT, which the unit's lessons give already.
+    s.project.insert("KSV_UCENCI_PREDMETA", {{"ID_UCENCA", 51},
+                                             {"ID_SKUPINE_ODDELKOV", 11},
+                                             {"ID_PREDMETNIKA", 1},
+                                             {"ID_PROGRAMA", 1},
+                                             {"ID_PREDMETI_V_SKUPINI", 1},
+                                             {"ID_TURNUSA", 1}});
+    s.lesson(1, 21, 1, 1, 1);
+    s.lesson(4, 22, 1, 2, 1);
+    options.box = {};
+    options.box[5] = true;
+    PrintStudentTimetables(options, {0, 51, 52});
+    ASSERT_EQ(CurrentReport().Blocks.size(), 2u);
+    EXPECT_EQ(block(0).Name, "5a  Horvat Eva (S1)");
+    EXPECT_EQ(block(0).Rows.at(1).Columns[1].Lines[0].Items[0].Value.toString(),
+              "Mentor: Ana  Novak");
+    EXPECT_EQ(cellLines(cell(0, 1, 1)), (QStringList{"I", "MAT|R1"}));
+    EXPECT_EQ(cellLines(cell(0, 2, 1)), (QStringList{"I", "ENG|R2"}));
+    EXPECT_EQ(cellLines(cell(1, 2, 1)), (QStringList{""}));  // S2 takes no elective
+    options.box[5] = false;
+    PrintStudentTimetables(options, {0, 52});
+    EXPECT_EQ(block(0).Name, "Student S2");
+    EXPECT_EQ(block(0).Rows.at(1).Columns[1].Lines[0].Items[0].Value.toString(), "");
+}
+
+class TabularTest : public TimetableBuilderTest {
+  protected:
+    // The head rows follow the two title rows.
+    const ReportRow& headRow(int i) { return block(0).Rows.at(size_t(2 + i)); }
+    const ReportRow& objectRow(int i) { return block(0).Rows.at(size_t(4 + i)); }
+};
+
+TEST_F(TabularTest, NothingChosenToShowBuildsNothing) {
+    s.lesson(1, 21, 1, 1, 1);
+    BeginReport(false, false);
+    bool cancel = false;
+    options.box = {};
+    options.box[5] = true;
+    options.box[3] = true;  // not a content option of the units
+    PrintTabularUnits(options, {0, 11}, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_TRUE(CurrentReport().Blocks.empty());
+    EXPECT_EQ(messages.texts.last(), "Nothing was selected for output.");
+    EXPECT_EQ(messages.modes.last(), core::kMsgStatusWarning);
+    options.box = {};
+    options.box[4] = true;
+    PrintTabularUnits(options, {0, 11}, cancel);
+    EXPECT_FALSE(cancel);
+}
+
+TEST_F(TabularTest, DayRangesNamesAndAbbreviations) {
+    for (int p : {1, 2, 3}) s.lesson(1, 21, 1, p, 1);
+    s.lesson(1, 21, 2, 4, 1);
+    s.lesson(3, 21, 5, 9, 1);  // 5b is not chosen
+    bool cancel = false;
+    options.box = {};
+    options.box[4] = options.box[6] = options.box[5] = true;
+    PrintTabularUnits(options, {0, 11}, cancel);
+    const ReportRow& days = headRow(0);
+    EXPECT_TRUE(days.RepeatAsHeader);
+    ASSERT_EQ(days.Columns.size(), 3u);
+    EXPECT_EQ(cellLines(days.Columns[1]), QStringList{core::DayNames(1)});
+    EXPECT_EQ(days.Columns[1].Width, 3000);
+    EXPECT_EQ(cellLines(days.Columns[2]), QStringList{core::DayAbbreviations(2)});
+    EXPECT_EQ(cellLines(headRow(1).Columns[4]), QStringList{"4."});
+    // Subject above teacher in the cell; the object's row head in style 15.
+    EXPECT_EQ(cellLines(objectRow(0).Columns[0]), QStringList{"5a"});
+    EXPECT_EQ(objectRow(0).Columns[0].Lines[0].Items[0].TextStyle, 15);
+    EXPECT_EQ(cellLines(objectRow(0).Columns[1]), (QStringList{"I", "MAT", "NOV"}));
+    EXPECT_EQ(objectRow(0).Columns.size(), 5u);
+
+    options.box[5] = false;  // no truncation: 16 periods a day
+    PrintTabularUnits(options, {0, 11}, cancel);
+    EXPECT_EQ(headRow(1).Columns.size(), 1u + 5 * 16);
+    EXPECT_EQ(cellLines(headRow(0).Columns[3]), QStringList{core::DayNames(3)});
+}
+
+TEST_F(TabularTest, SizesOfTheNormalAndTheSmallFont) {
+    s.lesson(1, 21, 1, 1, 1);
+    s.lesson(2, 21, 1, 1, 2);
+    struct Case {
+        int page;
+        bool small, wholeNames;
+        int period, object, line;
+    };
+    const Case cases[] = {
+        {kPageTabularUnits, false, false, 1000, 1000, 210},
+        {kPageTabularUnits, true, false, 670, 670, 180},
+        {kPageTabularTeachers, false, true, 1000, 3000, 210},
+        {kPageTabularTeachers, true, true, 670, 2000, 180},
+    };
+    for (const Case& c : cases) {
+        bool cancel = false;
+        options.box = {};
+        options.box[2] = c.small;
+        options.box[4] = true;
+        options.box[8] = c.wholeNames;  // units: subject groups; teachers: whole names
+        if (c.page == kPageTabularUnits)
+            PrintTabularUnits(options, {0, 11}, cancel);
+        else
+            PrintTabularTeachers(options, {0, 1}, cancel);
+        EXPECT_EQ(headRow(1).Columns[1].Width, c.period) << c.small;
+        EXPECT_EQ(headRow(0).Columns[0].Width, c.object) << c.small;
+        EXPECT_EQ(objectRow(0).Columns[0].Width, c.object) << c.small;
+        const ReportColumn& monday1 = objectRow(0).Columns[2];
+        const ReportLine& subject = monday1.Lines.back();
+        EXPECT_EQ(subject.Height, c.line) << c.small;
+        EXPECT_EQ(objectRow(0).Columns[1].Lines[0].Height, c.line) << "empty cell " << c.small;
+        if (c.page == kPageTabularUnits) {
+            // Two lessons of one turn entry... here two turns: turn lines, no group line.
+            EXPECT_EQ(cellLines(monday1), (QStringList{"I", "MAT", "II", "ENG"}));
+        } else {
+            EXPECT_EQ(cellLines(objectRow(0).Columns[0]), QStringList{"Novak Ana"});
+        }
+    }
+    // The subject-group line stays 210 high in the small font.
+    s.project.db().execute("DELETE FROM TERMINI");
+    s.lesson(1, 21, 1, 1, 1);
+    s.lesson(3, 21, 1, 1, 1);
+    s.unitGroup(13, "5ab", {11, 12});
+    bool cancel = false;
+    options.box = {};
+    options.box[2] = options.box[8] = true;  // small, subject groups, subjects off
+    PrintTabularUnits(options, {0, 11}, cancel);
+    const ReportColumn& monday1 = objectRow(0).Columns[2];
+    EXPECT_EQ(cellLines(monday1), (QStringList{"I", "MAT|"}));
+    EXPECT_EQ(monday1.Lines[1].Height, 210);
+}
+
+TEST_F(TabularTest, NewPageForEachDayBreaksBeforeTuesdayToFriday) {
+    for (int d = 1; d <= 5; ++d) s.lesson(1, 21, d, 2, 1);
+    bool cancel = false;
+    options.box = {};
+    options.box[1] = options.box[2] = options.box[4] = options.box[5] = true;
+    PrintTabularUnits(options, {0, 11}, cancel);
+    EXPECT_TRUE(CurrentReport().NoContinuationMarks);
+    for (const ReportRow* row : {&headRow(0), &headRow(1), &objectRow(0)}) {
+        ASSERT_EQ(row->Columns.size(), 6u);
+        EXPECT_FALSE(row->Columns[0].PageBreakBefore);
+        EXPECT_TRUE(row->Columns[0].RepeatFirstColumn);
+        EXPECT_FALSE(row->Columns[1].PageBreakBefore);
+        for (int d = 2; d <= 5; ++d) EXPECT_TRUE(row->Columns[size_t(d)].PageBreakBefore);
+    }
+}
+
+TEST_F(TabularTest, NoChosenObjectInTheRowsLeavesTitleAndHeadRowsOnly) {
+    s.lesson(1, 21, 1, 1, 1);
+    bool cancel = false;
+    options.box = {};
+    options.box[4] = true;
+    PrintTabularRooms(options, {0, 22}, cancel);
+    ASSERT_EQ(CurrentReport().Blocks.size(), 1u);
+    EXPECT_EQ(block(0).Rows.size(), 4u);
+    PrintTabularTeachers(options, {0, 2}, cancel);  // KOS has no lesson in the timetable
+    EXPECT_EQ(block(0).Rows.size(), 4u);
+}
+
+}  // namespace
+}  // namespace dd::printing
