@@ -270,6 +270,8 @@ class Construction {
     bool placeAnywhere(int block);
     bool displaceAndPlace(int block, int level, int depth);
     bool placeByDisplacement(int block, int day, int period, IndexList& removed);
+    // Clears a position that fnBlokMozen allows and places the lesson there.
+    bool clearAndPlace(int block, int day, int period, int length, IndexList& removed);
     bool clearCell(int block, int day, int period, IndexList& removed);
     bool removeLesson(int termin, IndexList& removed);
     void roundOne();
@@ -343,7 +345,9 @@ class Construction {
     std::vector<int> taken_;
     std::vector<char> served_, serveServed_;
     std::vector<std::pair<int, int>> demand_;
-    std::vector<IndexList> removedAt_;  // one list a level of round three
+    std::vector<IndexList> removedAt_;
+    std::vector<int> waiting_;  // blocks with hours left at the start of a pass  // one list a
+                                // level of round three
 };
 
 // An elapsed time as hours, minutes and seconds with the locale's separator.

@@ -94,8 +94,14 @@ void Construction::RunThirdRound() {
     bool done = frames_.HoursToPlace <= 0;
     for (int depth = 1; !done && thirdRoundRunning_ && depth < 100; ++depth) {
         passes_ = depth;
+        // A search that ends leaves every other block with the hours it had or fewer, so
+        // the blocks with hours at the start of the pass are all the pass has to visit.
+        waiting_.clear();
         const int blocks = LastPosition(model_.ModelBlocks);
         for (int b = 1; b <= blocks; ++b) {
+            if (model_.ModelBlocks[b].HoursLeft > 0) waiting_.push_back(b);
+        }
+        for (int b : waiting_) {
             if (model_.ModelBlocks[b].HoursLeft <= 0) continue;
             displaceAndPlace(b, 0, depth);
             // What a finished top-level search kept can no longer be undone.
@@ -163,7 +169,7 @@ bool Construction::displaceAndPlace(int block, int level, int depth) {
             const int period = std::countr_zero(starts);
             IndexList& removed = removedAt_[level];
             removed.resize(1);
-            if (!placeByDisplacement(block, day, period, removed)) {
+            if (!clearAndPlace(block, day, period, length, removed)) {
                 restore();
                 continue;
             }
@@ -204,6 +210,10 @@ bool Construction::PlaceByDisplacement(int block, int day, int period, IndexList
 bool Construction::placeByDisplacement(int block, int day, int period, IndexList& removed) {
     const int length = DolociDozinoBloka(block);
     if (!fnBlokMozen(block, day, period, length)) return false;
+    return clearAndPlace(block, day, period, length, removed);
+}
+
+bool Construction::clearAndPlace(int block, int day, int period, int length, IndexList& removed) {
     for (int q = period; q <= period + length - 1; ++q) {
         if (!clearCell(block, day, q, removed)) return false;
     }
