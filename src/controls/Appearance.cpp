@@ -44,7 +44,7 @@ void DrawFrameLines(int left, int top, int right, int bottom, LineSegment& topLi
         for (LineSegment* l : all) l->visible = false;
         return;
     }
-    const QColor light = GetColour(12), dark = GetColour(13);
+    const QColor light = GetColour(core::kColourLightEdge), dark = GetColour(core::kColourDarkEdge);
     const QColor first = style == 1 ? light : dark, second = style == 1 ? dark : light;
     for (LineSegment* l : all) {
         l->visible = true;

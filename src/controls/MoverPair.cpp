@@ -5,6 +5,7 @@
 
 #include "controls/Appearance.h"
 #include "controls/MoverList.h"
+#include "core/Tables.h"
 #include "core/TextHelpers.h"
 #include "platform/gui/Twips.h"
 
@@ -20,11 +21,11 @@ void MoverPair::buildParts(QWidget* owner, const QString& singleTip, const QStri
         band_[i]->setAutoFillBackground(true);
         label_[i] = new QLabel(owner);
         label_[i]->setAlignment(Qt::AlignCenter);
-        label_[i]->setFont(FontOfType(12));
+        label_[i]->setFont(FontOfType(core::kFontMoverCaption));
     }
     for (int i = 0; i < 2; ++i) {
         list_[i] = new MoverList(owner);
-        list_[i]->setFont(FontOfType(10));
+        list_[i]->setFont(FontOfType(core::kFontListFixed));
         list_[i]->installEventFilter(owner);
         list_[i]->viewport()->installEventFilter(owner);
     }

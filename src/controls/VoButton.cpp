@@ -1,4 +1,5 @@
 #include "controls/VoButton.h"
+#include "core/Tables.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -10,8 +11,8 @@ namespace dd::controls {
 using dd::gui::twipsToPixels;
 
 VoButton::VoButton(QWidget* parent) : QWidget(parent), gumb_(new QPushButton(this)) {
-    gumb_->setFont(FontOfType(5));
-    const QColor text = GetColour(8);
+    gumb_->setFont(FontOfType(core::kFontKey));
+    const QColor text = GetColour(core::kColourControlText);
     for (int i = 0; i < 4; ++i) lines_[i] = {{}, {}, text, i >= 2 ? 2 : 1, false};
     connect(gumb_, &QPushButton::clicked, this, [this] { Q_EMIT Click(); });
 }

@@ -56,8 +56,9 @@ VoComndBar::VoComndBar(QWidget* parent) : QWidget(parent), statusLine_(new VoSta
     QFont logoFont("Times New Roman", 30);
     logoFont.setBold(true);
     logoFont.setItalic(true);
-    const QColor logoColours[3] = {GetColour(10), QApplication::palette().color(QPalette::Button),
-                                   GetColour(11)};
+    const QColor logoColours[3] = {GetColour(core::kColourLogoDark),
+                                   QApplication::palette().color(QPalette::Button),
+                                   GetColour(core::kColourLogoLight)};
     // Drawn back to front, so the copy of label 0 lies on top.
     for (int i = 2; i >= 0; --i) {
         auto* label = new QLabel(dd::core::kProductTitle, this);

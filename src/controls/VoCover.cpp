@@ -3,11 +3,12 @@
 #include <QMouseEvent>
 
 #include "controls/Appearance.h"
+#include "core/Tables.h"
 
 namespace dd::controls {
 
 VoCover::VoCover(QWidget* parent) : QWidget(parent) {
-    SetBackground(this, GetColour(6));
+    SetBackground(this, GetColour(core::kColourControlBack));
 }
 
 void VoCover::mousePressEvent(QMouseEvent* event) {

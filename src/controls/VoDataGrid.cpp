@@ -17,6 +17,7 @@
 #include "controls/VoFrame.h"
 #include "core/MGlavni.h"
 #include "core/MainWindowState.h"
+#include "core/Tables.h"
 #include "core/TextHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/gui/MSistFun.h"
@@ -101,7 +102,7 @@ VoDataGrid::VoDataGrid(QWidget* parent)
     const int heightClass = dd::core::CaptionHeightClass();
     scrollAllowance_ = heightClass == 2 ? 300 : heightClass == 1 ? 270 : 240;
 
-    SetBackground(this, GetColour(6));
+    SetBackground(this, GetColour(core::kColourControlBack));
     view_->setModel(model_);
     view_->setFocusPolicy(Qt::NoFocus);
     view_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -114,10 +115,10 @@ VoDataGrid::VoDataGrid(QWidget* parent)
     view_->setFrameShadow(QFrame::Plain);
     view_->setLineWidth(1);
     QPalette pal = view_->palette();
-    pal.setColor(QPalette::Base, GetColour(22));
+    pal.setColor(QPalette::Base, GetColour(core::kColourLocked));
     view_->setPalette(pal);
-    view_->setFont(FontOfType(7));
-    view_->horizontalHeader()->setFont(FontOfType(8));
+    view_->setFont(FontOfType(core::kFontGridRows));
+    view_->horizontalHeader()->setFont(FontOfType(core::kFontGridHeader));
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->horizontalHeader()->setHighlightSections(false);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -130,11 +131,11 @@ VoDataGrid::VoDataGrid(QWidget* parent)
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { view_->viewport()->update(); });
 
-    const QFont measuring = FontOfType(8);
+    const QFont measuring = FontOfType(core::kFontGridHeader);
     const QFontMetrics fm(measuring);
     headerHeight_ = pixelsToTwips(TextHeight(measuring)) - kTwipsPerPixel;
     charWidth_ = pixelsToTwips(fm.horizontalAdvance(QLatin1Char('m'))) * 1.3;
-    const int bodyLine = TextHeight(FontOfType(7));
+    const int bodyLine = TextHeight(FontOfType(core::kFontGridRows));
     gridRowHeight_ = pixelsToTwips(int(std::lround(bodyLine * 1.2)));
     rowHeight_ = gridRowHeight_ + kTwipsPerPixel;
     view_->verticalHeader()->setMinimumSectionSize(1);
@@ -264,7 +265,7 @@ void VoDataGrid::setDataFieldCaption(const QString& captions) {
     view_->horizontalHeader()->show();
     const QStringList list = dd::core::SplitList(captions);
     // The captions are padded to the column width in the face and size of the body font.
-    QFont measuring = FontOfType(8);
+    QFont measuring = FontOfType(core::kFontGridHeader);
     const QFont body = view_->font();
     measuring.setFamily(body.family());
     measuring.setPointSizeF(body.pointSizeF());

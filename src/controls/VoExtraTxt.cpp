@@ -4,11 +4,14 @@
 #include <QPainter>
 
 #include "controls/Appearance.h"
+#include "core/Tables.h"
 
 namespace dd::controls {
 
 VoExtraTxt::VoExtraTxt(QWidget* parent)
-    : QWidget(parent), back_(GetColour(7)), fore_(GetColour(16)) {
+    : QWidget(parent),
+      back_(GetColour(core::kColourBarBack)),
+      fore_(GetColour(core::kColourKeyText)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFontType(fontType_);
 }

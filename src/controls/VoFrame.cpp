@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "controls/VoLabel.h"
+#include "core/Tables.h"
 #include "platform/gui/Twips.h"
 
 namespace dd::controls {
@@ -18,16 +19,16 @@ VoFrame::VoFrame(QWidget* parent)
     label_->setForeColorType(0);
     label_->setGeometry(4, 4, 100, kStripHeight);
     frame1_->hide();
-    SetBackground(frame1_, GetColour(7));
-    frame1_->setFont(FontOfType(14));
-    const QColor grey(0x80, 0x80, 0x80), dark = GetColour(8);
+    SetBackground(frame1_, GetColour(core::kColourBarBack));
+    frame1_->setFont(FontOfType(core::kFontFrame));
+    const QColor grey(0x80, 0x80, 0x80), dark = GetColour(core::kColourControlText);
     lines_[0] = {{0, 0}, {0, 624}, grey, 1, true};
     lines_[1] = {{1, 0}, {1, 624}, dark, 1, true};
     lines_[2] = {{0, 0}, {1000, 0}, grey, 1, true};
     lines_[3] = {{1, 1}, {1000, 1}, dark, 1, true};
     lines_[4] = {{}, {}, QColor(0xFF, 0xFF, 0xFF), 1, true};
     lines_[5] = {{}, {}, QColor(0xFF, 0xFF, 0xFF), 1, true};
-    SetBackground(this, GetColour(6));
+    SetBackground(this, GetColour(core::kColourControlBack));
     setFrameType(frameType_);
 }
 
@@ -50,19 +51,19 @@ void VoFrame::setFrameType(int type) {
         lines_[4].visible = lines_[5].visible = false;
         frame1_->hide();
         label_->hide();
-        SetBackground(this, GetColour(7));
+        SetBackground(this, GetColour(core::kColourBarBack));
     } else if (type == kLines) {
         frame1_->hide();
         setFixedLinesVisible(true);
         lines_[4].visible = lines_[5].visible = true;
         label_->setVisible(captionShown_);
-        SetBackground(this, GetColour(6));
+        SetBackground(this, GetColour(core::kColourControlBack));
     } else {
         frame1_->show();
         setFixedLinesVisible(false);
         lines_[4].visible = lines_[5].visible = false;
         label_->hide();
-        SetBackground(this, GetColour(7));
+        SetBackground(this, GetColour(core::kColourBarBack));
     }
     layoutParts();
 }

@@ -2,6 +2,7 @@
 
 #include "controls/Appearance.h"
 #include "controls/VoLabel.h"
+#include "core/Tables.h"
 
 namespace dd::controls {
 
@@ -11,7 +12,7 @@ VoHeaderLine::VoHeaderLine(QWidget* parent)
       line1_(new VoLabel(this)),
       line2_(new VoLabel(this)) {
     setEnabled(false);
-    SetBackground(this, GetColour(7));
+    SetBackground(this, GetColour(core::kColourBarBack));
     label_->setLabelStyle(VoLabel::kFlat);
     label_->setCaptionHorizAlign(VoLabel::kCentre);
     label_->setBackColorType(7);

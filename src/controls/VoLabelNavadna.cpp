@@ -3,12 +3,13 @@
 #include <QPainter>
 
 #include "controls/Appearance.h"
+#include "core/Tables.h"
 #include "platform/gui/Twips.h"
 
 namespace dd::controls {
 
 VoLabelNavadna::VoLabelNavadna(QWidget* parent) : QWidget(parent) {
-    setFont(FontOfType(2));
+    setFont(FontOfType(core::kFontLabel));
 }
 
 void VoLabelNavadna::setCaption(const QString& caption) {

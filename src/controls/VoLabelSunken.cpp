@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "controls/Appearance.h"
+#include "core/Tables.h"
 #include "platform/gui/Twips.h"
 
 namespace dd::controls {
@@ -19,7 +20,7 @@ void VoLabelSunken::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), GetColour(backColorType_));
     // A single sunken border: dark at top and left, light at right and bottom.
-    const QColor dark = GetColour(13), light = GetColour(12);
+    const QColor dark = GetColour(core::kColourDarkEdge), light = GetColour(core::kColourLightEdge);
     p.fillRect(QRect(0, 0, width(), 1), dark);
     p.fillRect(QRect(0, 0, 1, height()), dark);
     p.fillRect(QRect(0, height() - 1, width(), 1), light);

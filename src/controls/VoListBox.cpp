@@ -6,6 +6,7 @@
 
 #include "controls/Appearance.h"
 #include "core/MBaza.h"
+#include "core/Tables.h"
 #include "platform/db/Recordset.h"
 #include "platform/gui/Twips.h"
 
@@ -22,17 +23,17 @@ VoListBox::VoListBox(QWidget* parent)
     shape_->setObjectName("Shape");
     label_->setObjectName("Label");
     listB_->setObjectName("ListB");
-    SetBackground(this, GetColour(6));
-    SetBackground(shape_, GetColour(14));
+    SetBackground(this, GetColour(core::kColourControlBack));
+    SetBackground(shape_, GetColour(core::kColourCaptionBack));
     label_->setAlignment(Qt::AlignCenter);
-    label_->setFont(FontOfType(12));
+    label_->setFont(FontOfType(core::kFontMoverCaption));
     QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, GetColour(15));
+    palette.setColor(QPalette::WindowText, GetColour(core::kColourCaptionText));
     label_->setPalette(palette);
     listB_->setSortingEnabled(true);
-    listB_->setFont(FontOfType(10));
+    listB_->setFont(FontOfType(core::kFontListFixed));
     palette = listB_->palette();
-    palette.setColor(QPalette::Base, GetColour(22));
+    palette.setColor(QPalette::Base, GetColour(core::kColourLocked));
     listB_->setPalette(palette);
     listB_->viewport()->installEventFilter(this);
     installEventFilter(this);

@@ -11,6 +11,7 @@
 #include "controls/FocusChain.h"
 #include "controls/MoverList.h"
 #include "core/MGlavni.h"
+#include "core/Tables.h"
 #include "core/TextHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -45,7 +46,7 @@ class FocusSink : public QWidget {
 VoMoverBox::VoMoverBox(QWidget* parent)
     : QWidget(parent), MoverPair(0), past_(new FocusSink(this)) {
     past_->setGeometry(-1000 / 15, -1000 / 15, 1, 1);
-    SetBackground(this, GetColour(6));
+    SetBackground(this, GetColour(core::kColourControlBack));
     buildParts(this, QStringLiteral("Key Ins"), QStringLiteral("Key Shift+Ins"));
     for (int i = 0; i < 2; ++i) {
         ids_[i] = {0};
@@ -300,18 +301,19 @@ void VoMoverBox::idleButtons() {
 
 void VoMoverBox::SetObjFocusClrs(bool title, bool left, bool right) {
     const bool flags[3] = {title, left, right};
-    colourCaptions(flags, GetColour(3), GetColour(15), GetColour(2), GetColour(14));
+    colourCaptions(flags, GetColour(core::kColourFocusText), GetColour(core::kColourCaptionText),
+                   GetColour(core::kColourFocusBack), GetColour(core::kColourCaptionBack));
 }
 
 void VoMoverBox::setSkupaj(const QString& text) {
     skupaj_ = text;
     plate_->show();
     countLabel_->show();
-    QFont f = FontOfType(10);
+    QFont f = FontOfType(core::kFontListFixed);
     f.setBold(true);
     countLabel_->setFont(f);
     countLabel_->setText(text + QStringLiteral(": 0"));
-    SetBackground(plate_, GetColour(1));
+    SetBackground(plate_, GetColour(core::kColourMoverPlate));
     layoutParts();
 }
 
@@ -344,7 +346,8 @@ void VoMoverBox::setLocked(bool locked) {
     for (MoverList* l : list_) {
         l->setFocusPolicy(!locked && l->count() > 0 ? Qt::StrongFocus : Qt::ClickFocus);
         QPalette pal = l->palette();
-        pal.setColor(QPalette::Base, GetColour(locked ? 22 : 23));
+        pal.setColor(QPalette::Base,
+                     GetColour(locked ? core::kColourLocked : core::kColourEditable));
         l->setPalette(pal);
     }
     if (locked) {

@@ -5,6 +5,7 @@
 #include "controls/Appearance.h"
 #include "controls/VoOptionLocked.h"
 #include "core/MGlavni.h"
+#include "core/Tables.h"
 
 namespace dd::controls {
 
@@ -12,9 +13,9 @@ VoOption::VoOption(QWidget* parent)
     : QWidget(parent), optionB_(new QCheckBox(this)), optionB1_(new VoOptionLocked(this)) {
     optionB_->setObjectName("OptionB");
     optionB1_->setObjectName("OptionB1");
-    optionB_->setFont(FontOfType(2));
-    SetBackground(this, GetColour(6));
-    SetBackground(optionB_, GetColour(6));
+    optionB_->setFont(FontOfType(core::kFontLabel));
+    SetBackground(this, GetColour(core::kColourControlBack));
+    SetBackground(optionB_, GetColour(core::kColourControlBack));
     setFocusProxy(optionB_);
     setFocusPolicy(Qt::StrongFocus);
     connect(optionB_, &QCheckBox::clicked, this, [this] {

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 
 #include "controls/Appearance.h"
+#include "core/Tables.h"
 
 namespace dd::controls {
 
@@ -11,8 +12,8 @@ VoOptionLocked::VoOptionLocked(QWidget* parent)
     : QWidget(parent), optionB_(new QRadioButton(this)) {
     optionB_->setObjectName("OptionB");
     optionB_->setAutoExclusive(false);
-    optionB_->setFont(FontOfType(2));
-    SetBackground(this, GetColour(6));
+    optionB_->setFont(FontOfType(core::kFontLabel));
+    SetBackground(this, GetColour(core::kColourControlBack));
     // Shown, never used: clicks and the focus pass it by.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);

@@ -4,6 +4,7 @@
 
 #include "controls/Appearance.h"
 #include "controls/VoLabel.h"
+#include "core/Tables.h"
 #include "core/TextHelpers.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
@@ -17,7 +18,7 @@ constexpr int kHeightTwips = 300;
 VoStatusLine::VoStatusLine(QWidget* parent) : QWidget(parent) {
     setEnabled(false);
     setFixedHeight(dd::gui::twipsToPixels(kHeightTwips));
-    SetBackground(this, GetColour(7));
+    SetBackground(this, GetColour(core::kColourBarBack));
     for (int i = 0; i < 3; ++i) {
         boxes_[i] = new VoLabel(this);
         boxes_[i]->setLabelStyle(VoLabel::kSunken);

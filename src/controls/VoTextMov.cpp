@@ -8,6 +8,7 @@
 #include "controls/Appearance.h"
 #include "controls/FindService.h"
 #include "controls/MoverList.h"
+#include "core/Tables.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Recordset.h"
 #include "platform/gui/MSistFun.h"
@@ -35,7 +36,7 @@ int shiftMask(Qt::KeyboardModifiers m) {
 }  // namespace
 
 VoTextMov::VoTextMov(QWidget* parent) : QWidget(parent), MoverPair(1) {
-    SetBackground(this, GetColour(6));
+    SetBackground(this, GetColour(core::kColourControlBack));
     buildParts(this, QStringLiteral("Tipka Ins"), QStringLiteral("Tipka Shift Ins"));
     for (int i = 0; i < 2; ++i) {
         connect(list_[i], &QListWidget::itemSelectionChanged, this, [this, i] {

@@ -14,7 +14,7 @@ VoTipka::VoTipka(QWidget* parent)
     : QWidget(parent), label_(new VoExtraTxt(this)), keyLabel_(new VoExtraTxt(this)) {
     suppressed_ = true;
     value_ = false;
-    base_ = GetColour(4);
+    base_ = GetColour(core::kColourKeyFace);
     pressed_ = ShadeColour(base_, -40);
     keyName_ = ShadeColour(base_, 50);
     keyLabel_->setForeColor(keyName_);
@@ -24,13 +24,13 @@ VoTipka::VoTipka(QWidget* parent)
 }
 
 QColor VoTipka::faceColour(bool pressed) const {
-    if (!enabled_) return GetColour(5);
+    if (!enabled_) return GetColour(core::kColourKeyDisabled);
     return pressed ? pressed_ : base_;
 }
 
 void VoTipka::colourEdges(bool pressed) {
     const QColor white(0xFF, 0xFF, 0xFF), grey(0x80, 0x80, 0x80), light(0xCF, 0xCF, 0xCF),
-        black(0, 0, 0), face = GetColour(4);
+        black(0, 0, 0), face = GetColour(core::kColourKeyFace);
     const QColor outerLT = pressed ? grey : white, innerLT = pressed ? black : light,
                  innerRB = pressed ? face : grey, outerRB = pressed ? white : black;
     const QColor colours[8] = {outerLT, outerLT, innerLT, innerLT,
@@ -120,7 +120,7 @@ void VoTipka::resizeEvent(QResizeEvent*) {
         edges_[i].to = ends[i][1];
         edges_[i].visible = true;
     }
-    const int c = QFontMetrics(FontOfType(5)).height() + 1;
+    const int c = QFontMetrics(FontOfType(core::kFontKey)).height() + 1;
     const int b = H / 3;
     int t1 = 0, t2 = 0;
     if (b >= c) {

@@ -94,6 +94,7 @@ inline constexpr int kButtonNo = ToInt(CommandId::No);
 
 // Colour types of the colour table that the windows and controls name.
 enum ColourType : int {
+    kColourMoverPlate = 1,    // the plate behind the mover box's lists and buttons
     kColourFocusBack = 2,     // caption band of the mover list that has the focus
     kColourFocusText = 3,     // its text
     kColourKeyFace = 4,       // an enabled command-bar key
@@ -101,10 +102,13 @@ enum ColourType : int {
     kColourControlBack = 6,   // background of captions, options and display-only fields
     kColourBarBack = 7,       // command bar, status line, header line, frames
     kColourControlText = 8,   // text of buttons and frames
+    kColourLogoDark = 10,     // the lower copy of the command bar's product title
+    kColourLogoLight = 11,    // its upper copy
     kColourLightEdge = 12,    // upper and left edge of a raised line
     kColourDarkEdge = 13,     // lower and right edge of a raised line
     kColourCaptionBack = 14,  // caption band of a mover list without the focus
     kColourCaptionText = 15,  // its text
+    kColourKeyText = 16,      // the text of a command key
     kColourMainBack = 17,     // main window, its background and the tab strip
     kColourLocked = 22,       // an input field while locked
     kColourEditable = 23,     // an input field while editable
@@ -115,6 +119,8 @@ enum FontType : int {
     kFontFixed = 0,          // Courier New 11
     kFontLabel = 2,          // captions of fields and options
     kFontKey = 5,            // command-bar keys and buttons
+    kFontGridRows = 7,       // the rows of a data grid
+    kFontGridHeader = 8,     // the column captions of a data grid
     kFontListFixed = 10,     // mover lists
     kFontMoverCaption = 12,  // mover captions
     kFontFrame = 14,         // editor frame captions
