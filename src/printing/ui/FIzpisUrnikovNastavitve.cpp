@@ -562,7 +562,7 @@ void FIzpisUrnikovNastavitve::runPrintout(int type, bool& cancel) {
 void FIzpisUrnikovNastavitve::SelectUnprinted() {
     db::Recordset rs;
     OpenUnprintedObjects(rs, pageId_);
-    chooser_->EmptyList(true);
+    chooser_->EmptyList(false);
     for (; !rs.eof(); rs.moveNext()) {
         const QVariant id = rs.value(QStringLiteral("ID"));
         if (id.isNull()) continue;
