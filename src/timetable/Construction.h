@@ -270,6 +270,8 @@ class Construction {
     bool placeAnywhere(int block);
     bool displaceAndPlace(int block, int level, int depth);
     bool placeByDisplacement(int block, int day, int period, IndexList& removed);
+    // A lesson in the block's way at the cell that round three may not move.
+    bool Immovable(int block, int day, int period) const;
     // Clears a position that fnBlokMozen allows and places the lesson there.
     bool clearAndPlace(int block, int day, int period, int length, IndexList& removed);
     bool clearCell(int block, int day, int period, IndexList& removed);
