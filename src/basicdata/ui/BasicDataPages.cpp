@@ -1,5 +1,7 @@
 #include "basicdata/ui/BasicDataPages.h"
 
+#include "basicdata/ui/FOddelki.h"
+#include "basicdata/ui/FPredmeti.h"
 #include "basicdata/ui/FPrepovedi.h"
 #include "basicdata/ui/FUcitelji.h"
 #include "shell/PageRegistry.h"
@@ -11,6 +13,10 @@ void RegisterBasicDataPages() {
                              [](QWidget* parent) { return new FUcitelji(parent); });
     core::RegisterPageWindow(QString::fromLatin1(kFPrepovediName),
                              [](QWidget* parent) { return new FPrepovedi(parent); });
+    core::RegisterPageWindow(QStringLiteral("FOddelki"),
+                             [](QWidget* parent) { return new FOddelki(parent); });
+    core::RegisterPageWindow(QStringLiteral("FPredmeti"),
+                             [](QWidget* parent) { return new FPredmeti(parent); });
 }
 
 }  // namespace dd::basicdata

@@ -1,5 +1,8 @@
 #include "basicdata/ui/BasicDataTab.h"
 
+#include <QEvent>
+#include <QLineEdit>
+
 #include "controls/VoComndBar.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoText.h"
@@ -18,6 +21,22 @@ void BasicDataTab::setLabelField(controls::VoText* field) {
     connect(field, &controls::VoText::Validating, this, [this](bool& cancel) {
         if (!labelCheck(false)) cancel = true;
     });
+}
+
+void BasicDataTab::setNameField(controls::VoText* field) {
+    nameField_ = field;
+    if (labelField_) labelField_->textBox()->installEventFilter(this);
+}
+
+// The label field's own filter runs after this one and cuts trailing blanks: copy the
+// label as it will read then. A locked field was not typed in, so nothing is copied.
+bool BasicDataTab::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && labelField_ && nameField_ &&
+        watched == labelField_->textBox() && !labelField_->Locked() &&
+        nameField_->Text().isEmpty()) {
+        nameField_->setText(labelField_->Text().trimmed());
+    }
+    return RecordTab::eventFilter(watched, event);
 }
 
 QWidget* BasicDataTab::labelField() const {

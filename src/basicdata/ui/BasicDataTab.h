@@ -25,7 +25,9 @@
 //   - the label check runs when the label field validates and before every save: an empty
 //     label warns on the status line, takes the focus and refuses;
 //   - Delete: the scheduled test refuses on the status line, the dependants test adds the
-//     extra line to the ConfirmAction question.
+//     extra line to the ConfirmAction question;
+//   - with setNameField, leaving the label field copies the label into an empty name (the
+//     unit, subject, building, room and period pages).
 
 #include "shell/RecordTab.h"
 
@@ -53,6 +55,8 @@ class BasicDataTab : public core::RecordTab {
   protected:
     // The label field: first of the chain, checked, focused after a refusal.
     void setLabelField(controls::VoText* field);
+    // The name field that receives the label when the label field is left with it empty.
+    void setNameField(controls::VoText* field);
     QWidget* labelField() const override;
 
     virtual int scheduledUses(const db::Recordset& rs) = 0;
@@ -65,12 +69,14 @@ class BasicDataTab : public core::RecordTab {
     void rowChanged() override;
     std::optional<QString> deleteRefusal(const db::Recordset& rs) override;
     DeleteQuestion deleteQuestion(const db::Recordset& rs) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     bool labelCheck(bool focus);
 
     BasicSettings basic_;
     controls::VoText* labelField_ = nullptr;
+    controls::VoText* nameField_ = nullptr;
     int rememberedOnShow_ = -1;
 };
 

@@ -1,0 +1,72 @@
+#include "basicdata/Subjects.h"
+
+#include "core/MBaza.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+namespace dd::basicdata {
+
+namespace {
+
+db::Connection& project() {
+    return core::ProjectConnection();
+}
+
+}  // namespace
+
+void OpenSubjects(db::Recordset& rs) {
+    core::OpenRecordset(rs, "SELECT OZNAKA, IME, ID, KABINETNI, TIP FROM PREDMETI ORDER BY OZNAKA");
+}
+
+int NextSubjectId() {
+    return core::NextFreeId(project(), "PREDMETI", "ID", "SKUPINE_PREDMETOV", "ID");
+}
+
+void StoreSubject(db::Recordset& rs, const SubjectFields& fields, bool adding) {
+    if (adding) rs.setValue("ID", NextSubjectId());
+    const QVariant label = core::EmptyToNull(fields.label);
+    const QVariant name = core::EmptyToNull(fields.name);
+    rs.setValue("IME", name);
+    rs.setValue("OZNAKA", label);
+    rs.setValue("KABINETNI", fields.specializedRoom);
+    rs.setValue("TIP", fields.type.isNull() ? QString("") : fields.type);
+    rs.update();
+    const QVariant id = rs.value("ID");
+    if (!adding) {
+        project().execute("UPDATE SKUPINE_PREDMETOV SET OZNAKA = ?, IME = ? WHERE ID = ?",
+                          {label, name, id});
+        return;
+    }
+    project().execute(
+        "INSERT INTO SKUPINE_PREDMETOV (ID, OZNAKA, IME, ID_RAZ_PREDMETNIKA) "
+        "VALUES (?, ?, ?, NULL)",
+        {id, label, name});
+    project().execute("INSERT INTO PREDMETI_V_SKUPINI (ID_SKUPINE, ID_PREDMETA) VALUES (?, ?)",
+                      {id, id});
+}
+
+int ScheduledSubjectLessons(const QVariant& subjectId) {
+    return project()
+        .scalar(
+            "SELECT COUNT(*) FROM TERMINI T JOIN RAZPORED R ON T.ID_RAZPOREDA = R.ID "
+            "WHERE R.ID_PREDMETA = ? AND EXISTS (SELECT 1 FROM VELJAVNOST_URNIKA V "
+            "WHERE V.ID_URNIKA = T.ID_URNIKA)",
+            {subjectId})
+        .toInt();
+}
+
+bool SubjectHasArrangementRows(const QVariant& subjectId) {
+    return project()
+        .scalar("SELECT EXISTS (SELECT 1 FROM RAZPORED WHERE ID_PREDMETA = ?)", {subjectId})
+        .toBool();
+}
+
+void DeleteSubject(const QVariant& subjectId) {
+    project().execute("DELETE FROM SKUPINE_PREDMETOV WHERE ID = ?", {subjectId});
+    project().execute("DELETE FROM PREDMETI WHERE ID = ?", {subjectId});
+    project().execute(
+        "DELETE FROM SKUPINE_PREDMETOV WHERE NOT EXISTS (SELECT 1 FROM PREDMETI_V_SKUPINI M "
+        "WHERE M.ID_SKUPINE = SKUPINE_PREDMETOV.ID)");
+}
+
+}  // namespace dd::basicdata

@@ -1,0 +1,87 @@
+#include "basicdata/Units.h"
+
+#include "core/MBaza.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+namespace dd::basicdata {
+
+namespace {
+
+db::Connection& project() {
+    return core::ProjectConnection();
+}
+
+void insertOwnGroup(const QVariant& id, const QVariant& label, const QVariant& name) {
+    project().execute(
+        "INSERT INTO SKUPINE_ODDELKOV (ID, OZNAKA, IME, ID_RAZ_PREDMETNIKA, "
+        "ID_IZBIRNEGA_PROGRAMA) VALUES (?, ?, ?, NULL, NULL)",
+        {id, label, name});
+    project().execute("INSERT INTO ODDELKI_V_SKUPINI (ID_ODDELKA, ID_SKUPINE) VALUES (?, ?)",
+                      {id, id});
+}
+
+// One enrolment per arrangement: shift A (id 1), no mentor, no code.
+void enrolEverywhere(const QVariant& id) {
+    project().execute(
+        "INSERT INTO ODDELKI_V_PREDMETNIKU (ID_ODDELKA, ID_PREDMETNIKA, ID_RAZREDNIKA, KODA, "
+        "ID_IZMENE) SELECT ?, ID, NULL, NULL, 1 FROM PREDMETNIKI",
+        {id});
+}
+
+}  // namespace
+
+void OpenUnits(db::Recordset& rs) {
+    core::OpenRecordset(rs, "SELECT OZNAKA, IME, ID FROM ODDELKI ORDER BY OZNAKA");
+}
+
+int NextUnitId() {
+    return core::NextFreeId(project(), "ODDELKI", "ID", "SKUPINE_ODDELKOV", "ID");
+}
+
+void StoreUnit(db::Recordset& rs, const UnitFields& fields, bool adding) {
+    if (adding) rs.setValue("ID", NextUnitId());
+    const QVariant label = core::EmptyToNull(fields.label);
+    const QVariant name = core::EmptyToNull(fields.name);
+    rs.setValue("OZNAKA", label);
+    rs.setValue("IME", name);
+    rs.update();
+    const QVariant id = rs.value("ID");
+    if (adding) {
+        insertOwnGroup(id, label, name);
+        enrolEverywhere(id);
+        return;
+    }
+    project().execute("UPDATE SKUPINE_ODDELKOV SET OZNAKA = ?, IME = ? WHERE ID = ?",
+                      {label, name, id});
+}
+
+int ScheduledUnitLessons(const QVariant& unitId) {
+    return project()
+        .scalar(
+            "SELECT COUNT(*) FROM TERMINI T JOIN RAZPORED R ON T.ID_RAZPOREDA = R.ID "
+            "WHERE EXISTS (SELECT 1 FROM ODDELKI_V_SKUPINI M "
+            "WHERE M.ID_SKUPINE = R.ID_SKUPINE_ODDELKOV AND M.ID_ODDELKA = ?) "
+            "AND EXISTS (SELECT 1 FROM VELJAVNOST_URNIKA V WHERE V.ID_URNIKA = T.ID_URNIKA)",
+            {unitId})
+        .toInt();
+}
+
+bool UnitHasArrangementRows(const QVariant& unitId) {
+    return project()
+        .scalar(
+            "SELECT EXISTS (SELECT 1 FROM RAZPORED R JOIN ODDELKI_V_SKUPINI M "
+            "ON M.ID_SKUPINE = R.ID_SKUPINE_ODDELKOV WHERE M.ID_ODDELKA = ?)",
+            {unitId})
+        .toBool();
+}
+
+void DeleteUnit(const QVariant& unitId) {
+    project().execute("DELETE FROM SKUPINE_ODDELKOV WHERE ID = ?", {unitId});
+    project().execute("DELETE FROM ODDELKI WHERE ID = ?", {unitId});
+    project().execute(
+        "DELETE FROM SKUPINE_ODDELKOV WHERE NOT EXISTS (SELECT 1 FROM ODDELKI_V_SKUPINI M "
+        "WHERE M.ID_SKUPINE = SKUPINE_ODDELKOV.ID)");
+}
+
+}  // namespace dd::basicdata

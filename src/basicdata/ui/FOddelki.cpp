@@ -1,0 +1,121 @@
+#include "basicdata/ui/FOddelki.h"
+
+#include "basicdata/Units.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabelNavadna.h"
+#include "controls/VoText.h"
+#include "core/MBaza.h"
+#include "core/TextHelpers.h"
+#include "shell/PageLayout.h"
+
+namespace dd::basicdata {
+
+using controls::VoText;
+
+namespace {
+
+core::RecordTab::Settings unitSettings() {
+    core::RecordTab::Settings s;
+    s.gridCaption = QStringLiteral("Units");
+    s.entityCaption = QStringLiteral("Unit");
+    s.newCaption = QStringLiteral("New unit");
+    s.nameColumn = QStringLiteral("IME");
+    s.duplicateText = QStringLiteral("This label is already used.");
+    return s;
+}
+
+BasicDataTab::BasicSettings unitBasics() {
+    BasicDataTab::BasicSettings b;
+    b.rememberedId = &core::RememberedUnitId();
+    b.scheduledRefusal =
+        QStringLiteral("The unit cannot be deleted. It appears in a scheduled timetable.");
+    b.deleteQuestion = QStringLiteral("Confirm deletion of unit #.");
+    b.dependantsLine =
+        QStringLiteral("The unit will be deleted from all programs, arrangements and timetables.");
+    return b;
+}
+
+VoText* textField(QWidget* editor, const QString& name, const QString& tag, int order,
+                  int forceCase) {
+    auto* text = new VoText(editor);
+    text->setObjectName(name);
+    text->setTag(tag);
+    text->setTabIndex(order);
+    text->setForceCase(forceCase);
+    return text;
+}
+
+}  // namespace
+
+OddelkiTab::OddelkiTab(core::RecordPage* page)
+    : BasicDataTab(page, unitSettings(), unitBasics()),
+      captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
+      oznaka_(textField(Editor(), "OddelkiOznakaE", "F", 0, VoText::kUpper)),
+      ime_(textField(Editor(), "OddelkiImeE", "L", 1, VoText::kCaseNone)) {
+    setObjectName(QStringLiteral("VnosOddelkiFrame"));
+    Grid()->setObjectName(QStringLiteral("OddelkiDG"));
+    Editor()->setObjectName(QStringLiteral("OddelkiCon"));
+    Client()->setObjectName(QStringLiteral("OddelkiBar"));
+    setLabelField(oznaka_);
+    setNameField(ime_);
+}
+
+void OddelkiTab::openRecords(db::Recordset& rs) {
+    OpenUnits(rs);
+}
+
+void OddelkiTab::layOutFields(core::ui::PageLayout& layout) {
+    const struct {
+        VoText* field;
+        const char* caption;
+        const char* column;
+    } rows[] = {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}};
+    int i = 0;
+    for (const auto& row : rows) {
+        core::ui::FieldArgs args;
+        args.caption = QString::fromLatin1(row.caption);
+        args.binding = QString::fromLatin1(row.column);
+        args.dataSource = &Records();
+        layout.LayoutField(captions_[i++], row.field, args);
+    }
+}
+
+void OddelkiTab::loadFields(const db::Recordset& rs) {
+    oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
+    ime_->setText(core::FieldValue(rs, "IME").toString());
+}
+
+void OddelkiTab::clearFields() {
+    oznaka_->setText(QString());
+    ime_->setText(QString());
+}
+
+void OddelkiTab::storeRecord(db::Recordset& rs, bool adding) {
+    StoreUnit(rs, {oznaka_->Text(), ime_->Text()}, adding);
+}
+
+int OddelkiTab::scheduledUses(const db::Recordset& rs) {
+    return ScheduledUnitLessons(rs.value("ID"));
+}
+
+bool OddelkiTab::hasDependants(const db::Recordset& rs) {
+    return UnitHasArrangementRows(rs.value("ID"));
+}
+
+// The question names the unit as the editor shows it.
+QVariant OddelkiTab::displayText(const db::Recordset&) const {
+    return core::JoinCodeName(oznaka_->Text(), ime_->Text());
+}
+
+void OddelkiTab::deleteRecord(db::Recordset& rs) {
+    DeleteUnit(rs.value("ID"));
+}
+
+FOddelki::FOddelki(QWidget* parent, controls::VoComndBar* bar)
+    : RecordPage(parent, bar), units_(new OddelkiTab(this)) {
+    setTabPage(kUnitsPage, units_);
+}
+
+}  // namespace dd::basicdata

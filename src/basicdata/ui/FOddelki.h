@@ -1,0 +1,59 @@
+#pragma once
+// The unit window: page 14 Units, on which the planner lists the school's units (classes)
+// and enters each one's label and name; page 15 (unit rooms) is its other tab and stays
+// empty until its page is built. The Units tab is a standard basic-data tab whose label is
+// unique (a duplicate is trapped) and whose rows come in pairs: every unit is also its own
+// one-member unit group, kept in step by basicdata/Units.h in the save's transaction.
+
+#include "basicdata/ui/BasicDataTab.h"
+#include "shell/RecordPage.h"
+
+namespace dd::controls {
+class VoComndBar;
+class VoLabelNavadna;
+class VoText;
+}  // namespace dd::controls
+
+namespace dd::basicdata {
+
+inline constexpr int kUnitsPage = 14;
+inline constexpr int kUnitRoomsPage = 15;
+
+// The Units tab (input frame VnosOddelkiFrame).
+class OddelkiTab : public BasicDataTab {
+    Q_OBJECT
+  public:
+    explicit OddelkiTab(core::RecordPage* page);
+
+    controls::VoText* OddelkiOznakaE() const { return oznaka_; }
+    controls::VoText* OddelkiImeE() const { return ime_; }
+
+  protected:
+    void openRecords(db::Recordset& rs) override;
+    void layOutFields(core::ui::PageLayout& layout) override;
+    void loadFields(const db::Recordset& rs) override;
+    void clearFields() override;
+    void storeRecord(db::Recordset& rs, bool adding) override;
+    void deleteRecord(db::Recordset& rs) override;
+    int scheduledUses(const db::Recordset& rs) override;
+    bool hasDependants(const db::Recordset& rs) override;
+    QVariant displayText(const db::Recordset& rs) const override;
+
+  private:
+    controls::VoLabelNavadna* captions_[2];
+    controls::VoText* oznaka_;
+    controls::VoText* ime_;
+};
+
+class FOddelki : public core::RecordPage {
+    Q_OBJECT
+  public:
+    explicit FOddelki(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
+
+    OddelkiTab* Units() const { return units_; }
+
+  private:
+    OddelkiTab* units_;
+};
+
+}  // namespace dd::basicdata

@@ -1,0 +1,154 @@
+#include "basicdata/ui/FPredmeti.h"
+
+#include "basicdata/Subjects.h"
+#include "controls/VoCheckBox.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabelNavadna.h"
+#include "controls/VoText.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/TextHelpers.h"
+#include "platform/gui/MSistFun.h"
+#include "platform/gui/Twips.h"
+#include "shell/PageLayout.h"
+
+namespace dd::basicdata {
+
+using controls::VoText;
+
+namespace {
+
+constexpr int kCheckBoxWidthTwips = 3200;
+
+core::RecordTab::Settings subjectSettings() {
+    core::RecordTab::Settings s;
+    s.gridCaption = QStringLiteral("Subjects");
+    s.entityCaption = QStringLiteral("Subject");
+    s.newCaption = QStringLiteral("New subject");
+    s.nameColumn = QStringLiteral("IME");
+    s.duplicateText = QStringLiteral("This label is already used.");
+    return s;
+}
+
+BasicDataTab::BasicSettings subjectBasics() {
+    BasicDataTab::BasicSettings b;
+    b.rememberedId = &core::RememberedSubjectId();
+    b.scheduledRefusal =
+        QStringLiteral("Subject # cannot be deleted. It appears in a scheduled timetable.");
+    b.deleteQuestion = QStringLiteral("Confirm deletion of subject #.");
+    b.dependantsLine = QStringLiteral(
+        "The subject will be deleted from all programs, arrangements and timetables.");
+    return b;
+}
+
+VoText* textField(QWidget* editor, const QString& name, const QString& tag, int order,
+                  int forceCase) {
+    auto* text = new VoText(editor);
+    text->setObjectName(name);
+    text->setTag(tag);
+    text->setTabIndex(order);
+    text->setForceCase(forceCase);
+    return text;
+}
+
+}  // namespace
+
+PredmetiTab::PredmetiTab(core::RecordPage* page)
+    : BasicDataTab(page, subjectSettings(), subjectBasics()),
+      captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
+                new controls::VoLabelNavadna(Editor())},
+      oznaka_(textField(Editor(), "PredmetiOznakaE", "F", 0, VoText::kUpper)),
+      ime_(textField(Editor(), "PredmetiImeE", "M", 1, VoText::kCaseNone)),
+      tip_(textField(Editor(), "PredmetiTipE", "M", 2, VoText::kLower)),
+      kabinet_(new controls::VoCheckBox(Editor())) {
+    setObjectName(QStringLiteral("VnosPredmetiFrame"));
+    Grid()->setObjectName(QStringLiteral("PredmetiDG"));
+    Editor()->setObjectName(QStringLiteral("PredmetiCon"));
+    Client()->setObjectName(QStringLiteral("PredmetiBar"));
+    kabinet_->setObjectName(QStringLiteral("PredmetiKabinetCB"));
+    kabinet_->setTag(QStringLiteral("L"));
+    kabinet_->setTabIndex(3);
+    setLabelField(oznaka_);
+    setNameField(ime_);
+}
+
+void PredmetiTab::openRecords(db::Recordset& rs) {
+    OpenSubjects(rs);
+}
+
+void PredmetiTab::layOutFields(core::ui::PageLayout& layout) {
+    const struct {
+        VoText* field;
+        const char* caption;
+        const char* column;
+    } rows[] = {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}, {tip_, "Type", "TIP"}};
+    int i = 0;
+    for (const auto& row : rows) {
+        core::ui::FieldArgs args;
+        args.caption = QString::fromLatin1(row.caption);
+        args.binding = QString::fromLatin1(row.column);
+        args.dataSource = &Records();
+        layout.LayoutField(captions_[i++], row.field, args);
+    }
+    // Not bound: the page fills and reads it; its caption stands on the box itself, which
+    // is made wide enough to show it.
+    kabinet_->resize(gui::twipsToPixels(kCheckBoxWidthTwips), kabinet_->height());
+    core::ui::FieldArgs box;
+    box.caption = QStringLiteral("Requires specialized room");
+    layout.LayoutField(nullptr, kabinet_, box);
+}
+
+void PredmetiTab::loadFields(const db::Recordset& rs) {
+    oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
+    ime_->setText(core::FieldValue(rs, "IME").toString());
+    tip_->setText(core::FieldValue(rs, "TIP").toString());
+    kabinet_->setValue(core::FieldValue(rs, "KABINETNI").toInt() != 0 ? 1 : 0);
+}
+
+void PredmetiTab::clearFields() {
+    for (VoText* text : {oznaka_, ime_, tip_}) text->setText(QString());
+    kabinet_->setValue(0);
+}
+
+void PredmetiTab::storeRecord(db::Recordset& rs, bool adding) {
+    StoreSubject(rs, {oznaka_->Text(), ime_->Text(), tip_->Text(), kabinet_->Value() != 0}, adding);
+}
+
+// Shown again in the same visit, the tab keeps its rows as they are.
+void PredmetiTab::refreshRecords() {}
+
+std::optional<QString> PredmetiTab::deleteRefusal(const db::Recordset& rs) {
+    if (scheduledUses(rs) == 0) return std::nullopt;
+    return core::SubstituteHash(basicSettings().scheduledRefusal, oznaka_->Text());
+}
+
+int PredmetiTab::scheduledUses(const db::Recordset& rs) {
+    return ScheduledSubjectLessons(rs.value("ID"));
+}
+
+bool PredmetiTab::hasDependants(const db::Recordset& rs) {
+    return SubjectHasArrangementRows(rs.value("ID"));
+}
+
+// The question names the subject as the editor shows it.
+QVariant PredmetiTab::displayText(const db::Recordset&) const {
+    return core::JoinCodeName(oznaka_->Text(), ime_->Text());
+}
+
+void PredmetiTab::deleteRecord(db::Recordset& rs) {
+    DeleteSubject(rs.value("ID"));
+}
+
+FPredmeti::FPredmeti(QWidget* parent, controls::VoComndBar* bar)
+    : RecordPage(parent, bar), subjects_(new PredmetiTab(this)) {
+    setTabPage(kSubjectsPage, subjects_);
+}
+
+void FPredmeti::closeEvent(QCloseEvent* event) {
+    gui::UnhookMouseWheel(this);
+    RecordPage::closeEvent(event);
+}
+
+}  // namespace dd::basicdata

@@ -1,0 +1,75 @@
+#pragma once
+// The subject window: page 11 Subjects, on which the planner lists the school's subjects and
+// enters each one's label, name, type and whether it needs a specialized room; pages 8
+// (subject groups), 12 (required rooms) and 13 (teachers) are its other tabs and stay empty
+// until their pages are built. The Subjects tab is a standard basic-data tab whose label is
+// unique (a duplicate is trapped) and whose rows come in pairs: every subject is also its
+// own one-member subject group, kept in step by basicdata/Subjects.h in the save's
+// transaction. Unlike the other tabs it keeps its recordset as it is when it is shown again
+// during the same visit of its group; the window lets go of the wheel when it closes.
+
+#include "basicdata/ui/BasicDataTab.h"
+#include "shell/RecordPage.h"
+
+namespace dd::controls {
+class VoCheckBox;
+class VoComndBar;
+class VoLabelNavadna;
+class VoText;
+}  // namespace dd::controls
+
+namespace dd::basicdata {
+
+inline constexpr int kSubjectGroupsPage = 8;
+inline constexpr int kSubjectsPage = 11;
+inline constexpr int kRequiredRoomsPage = 12;
+inline constexpr int kSubjectTeachersPage = 13;
+
+// The Subjects tab (input frame VnosPredmetiFrame).
+class PredmetiTab : public BasicDataTab {
+    Q_OBJECT
+  public:
+    explicit PredmetiTab(core::RecordPage* page);
+
+    controls::VoText* PredmetiOznakaE() const { return oznaka_; }
+    controls::VoText* PredmetiImeE() const { return ime_; }
+    controls::VoText* PredmetiTipE() const { return tip_; }
+    controls::VoCheckBox* PredmetiKabinetCB() const { return kabinet_; }
+
+  protected:
+    void openRecords(db::Recordset& rs) override;
+    void layOutFields(core::ui::PageLayout& layout) override;
+    void loadFields(const db::Recordset& rs) override;
+    void clearFields() override;
+    void storeRecord(db::Recordset& rs, bool adding) override;
+    void deleteRecord(db::Recordset& rs) override;
+    void refreshRecords() override;
+    std::optional<QString> deleteRefusal(const db::Recordset& rs) override;
+    int scheduledUses(const db::Recordset& rs) override;
+    bool hasDependants(const db::Recordset& rs) override;
+    QVariant displayText(const db::Recordset& rs) const override;
+
+  private:
+    controls::VoLabelNavadna* captions_[3];
+    controls::VoText* oznaka_;
+    controls::VoText* ime_;
+    controls::VoText* tip_;
+    controls::VoCheckBox* kabinet_;
+};
+
+class FPredmeti : public core::RecordPage {
+    Q_OBJECT
+  public:
+    explicit FPredmeti(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
+
+    PredmetiTab* Subjects() const { return subjects_; }
+
+  protected:
+    // Form_QueryUnload: the wheel goes back to the window whatever closes it.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    PredmetiTab* subjects_;
+};
+
+}  // namespace dd::basicdata
