@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "basicdata/ui/BasicDataPages.h"
+#include "board/ui/FUrnikRocno.h"
 #include "shell/FGlavna.h"
 #include "shell/FUvoz.h"
 #include "shell/MessageWindows.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
     dd::timetable::ui::RegisterTimetablePages();
     dd::basicdata::RegisterBasicDataPages();
     dd::printing::RegisterFIzpisUrnikovNastavitve();
+    dd::board::RegisterFUrnikRocno();
     dd::core::FGlavna window;
     dialogs->setParentWindow(&window);
     dd::core::FGlavna::StartupOptions options;

@@ -1,0 +1,71 @@
+#pragma once
+// The dialog "Room": the rows of a lesson with the room of each, and a combo of the rooms to
+// choose for the selected row (all rooms and groups, or the rooms free at the board's active
+// cell). Confirm (F2) stores the rooms into the newest pending change, or creates change 1
+// for a lesson that was not carried; in confirmation mode it first refuses while a row is
+// still on a room group ("Assign room to subjects: ..."). Cancel (Esc) changes nothing.
+// The decisions are board/RoomAssignment.h; the dialog shows them and writes nothing.
+
+#include <QDialog>
+#include <memory>
+
+#include "board/RoomAssignment.h"
+#include "platform/db/Recordset.h"
+
+class QListWidget;
+
+namespace dd::controls {
+class VoComboBox;
+class VoFrame;
+class VoLabel;
+class VoStatusLine;
+class VoTipka;
+}  // namespace dd::controls
+
+namespace dd::timetable::ui {
+class DialogKeys;
+}
+
+namespace dd::board {
+
+// Shows the dialog modally for the board's model; returns its Shrani.
+bool ShowFDolocitevProstora(timetable::TimetableModel& model, bool potrjevanje);
+
+class FDolocitevProstora : public QDialog {
+    Q_OBJECT
+  public:
+    FDolocitevProstora(timetable::TimetableModel& model, bool potrjevanje,
+                       QWidget* parent = nullptr);
+    ~FDolocitevProstora() override;
+
+    bool Shrani() const { return logic_.Shrani; }
+    void Potrdi();
+    void Preklici();
+    // A row of the list chosen by the planner.
+    void SelectRow(int listIndex);
+
+    RoomAssignment& Logic() { return logic_; }
+    QListWidget* Seznam() const { return seznam_; }
+    controls::VoComboBox* CbProstori() const { return cbProstori_; }
+    controls::VoTipka* Gumb(int i) const { return gumb_[i]; }
+    controls::VoStatusLine* StatusLine() const { return statusLine_; }
+
+  private:
+    void fillRowList();
+    void showRowRoom();
+    void onComboChange();
+
+    timetable::TimetableModel& m_;
+    RoomAssignment logic_;
+    db::Recordset rooms_;
+    controls::VoFrame* frame_;
+    controls::VoLabel* headers_[3];
+    QListWidget* seznam_;
+    controls::VoComboBox* cbProstori_;
+    controls::VoTipka* gumb_[2];
+    controls::VoStatusLine* statusLine_;
+    timetable::ui::DialogKeys* keys_ = nullptr;
+    bool refreshing_ = false;
+};
+
+}  // namespace dd::board

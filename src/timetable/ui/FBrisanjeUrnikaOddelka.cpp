@@ -1,0 +1,117 @@
+#include "timetable/ui/FBrisanjeUrnikaOddelka.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+
+#include "controls/Appearance.h"
+#include "controls/VoStatusLine.h"
+#include "controls/VoTipka.h"
+#include "core/CommandIds.h"
+#include "core/IniFile.h"
+#include "core/Tables.h"
+#include "platform/gui/Twips.h"
+#include "shell/WindowHelpers.h"
+#include "timetable/ui/DialogKeys.h"
+
+namespace dd::timetable::ui {
+namespace {
+
+constexpr int kDialogColour = 7;
+constexpr int kFontRows = 2;
+constexpr int kFontValue = 3;
+constexpr int kFrameHeight = 1335;
+const char* const kRowWords[] = {"Arrangement", "Time table", "Turn", "Unit"};
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(gui::twipsToPixels(left), gui::twipsToPixels(top), gui::twipsToPixels(width),
+                   gui::twipsToPixels(height));
+}
+
+}  // namespace
+
+UnscheduleAnswer AskUnschedule(const QStringList& texts, bool teacherView) {
+    FBrisanjeUrnikaOddelka dialog;
+    dialog.NapolniTekste(texts, teacherView);
+    dialog.exec();
+    return {dialog.DialogConfirmed, dialog.DialogIncludePermanent};
+}
+
+FBrisanjeUrnikaOddelka::FBrisanjeUrnikaOddelka(QWidget* parent)
+    : QDialog(parent ? parent : core::ui::MainWindow(),
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      frame_(new QWidget(this)),
+      iStalno_(new QCheckBox(this)),
+      gumb_{new controls::VoTipka(this), new controls::VoTipka(this)},
+      statusLine_(new controls::VoStatusLine(this)) {
+    setObjectName(QStringLiteral("FBrisanjeUrnikaOddelka"));
+    setWindowTitle(QStringLiteral("Unschedule subjects"));
+    controls::SetBackground(this, controls::GetColour(kDialogColour));
+    setFixedSize(gui::twipsToPixels(5205), gui::twipsToPixels(2985));
+    Place(frame_, 120, 0, 4935, kFrameHeight);
+    for (int i = 0; i < 4; ++i) {
+        label_[i] = new QLabel(frame_);
+        tekst_[i] = new QLabel(frame_);
+        core::ui::SetFontCaption(label_[i], QString::fromLatin1(kRowWords[i]) + ":", kFontRows);
+        label_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        core::ui::SetFontCaption(tekst_[i], QString::fromLatin1(kRowWords[i]),
+                                 i < 3 ? kFontRows : kFontValue);
+    }
+    setFont(label_[0]->font());
+    statusLine_->setDataChangedShown(false);
+    Place(statusLine_, 0, 2400, 5175, 300);
+    statusLine_->setEmphasisedText(QStringLiteral("You cannot undo deletion!"));
+    iStalno_->setObjectName(QStringLiteral("IStalno"));
+    core::ui::SetFontCaption(iStalno_, QStringLiteral("Unschedule permanent subjects"), kFontRows);
+    Place(iStalno_, 135, 1440, 4920, 195);
+    iStalno_->setChecked(core::Settings().timetableDeletionOption == QLatin1String("Y"));
+    connect(iStalno_, &QCheckBox::clicked, this, [](bool on) {
+        core::Settings().timetableDeletionOption = on ? QStringLiteral("Y") : QStringLiteral("N");
+    });
+    gumb_[0]->SetNormalButton(core::ToInt(core::CommandId::DeleteF10));
+    gumb_[1]->SetNormalButton(core::kButtonCancelEsc);
+    Place(gumb_[0], 2880, 1680, 975, 570);
+    Place(gumb_[1], 4080, 1680, 975, 570);
+    connect(gumb_[0], &controls::VoTipka::Click, this, [this](bool&) { Press(0); });
+    connect(gumb_[1], &controls::VoTipka::Click, this, [this](bool&) { Press(1); });
+    keys_ = new DialogKeys(this, {gumb_[0], gumb_[1]}, [this](int i) { Press(i); });
+    // Centred on the main window, without clamping.
+    if (QWidget* main = core::ui::MainWindow()) {
+        const QRect g = main->geometry();
+        move(g.left() + g.width() / 2 - width() / 2, g.top() + g.height() / 2 - height() / 2);
+    }
+}
+
+FBrisanjeUrnikaOddelka::~FBrisanjeUrnikaOddelka() = default;
+
+void FBrisanjeUrnikaOddelka::NapolniTekste(const QStringList& texts, bool teacherView) {
+    const int a = gui::pixelsToTwips(QFontMetrics(font()).height());
+    const int n = static_cast<int>(texts.size());
+    const int step = (a + kFrameHeight - 90 - 120) / (n + 1);
+    core::ui::SetFontCaption(
+        label_[3], teacherView ? QStringLiteral("Teacher:") : QStringLiteral("Unit:"), kFontRows);
+    for (int i = 0; i < 4; ++i) {
+        const bool shown = i < n;
+        label_[i]->setVisible(shown);
+        tekst_[i]->setVisible(shown);
+        if (!shown) continue;
+        const int top = step * (i + 1) - a + 150;
+        Place(label_[i], 100, top, 1365, 210);
+        Place(tekst_[i], 1620, top, 3200, 210);
+        tekst_[i]->setText(texts[i]);
+    }
+}
+
+void FBrisanjeUrnikaOddelka::Press(int index) {
+    DialogConfirmed = false;
+    DialogIncludePermanent = false;
+    if (index == 0) {
+        DialogConfirmed = true;
+        DialogIncludePermanent = iStalno_->isChecked();
+        accept();
+        return;
+    }
+    reject();
+}
+
+}  // namespace dd::timetable::ui

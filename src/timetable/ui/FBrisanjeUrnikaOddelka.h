@@ -1,0 +1,61 @@
+#pragma once
+// The dialog "Unschedule subjects": the confirmation before lessons are unscheduled. It shows
+// the arrangement, the timetable, the turn and (from the board) the unit or teacher, warns
+// that the deletion cannot be undone and offers to unschedule the permanent lessons too.
+// It deletes nothing: Delete (F10) or Cancel (Esc) leave the answer in Confirmed and
+// IncludePermanent, and the caller runs its own deletion. The state of the box is kept in the
+// settings (TimetableDeletionOption), so the next showing starts with the same choice.
+
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QLabel;
+
+namespace dd::controls {
+class VoStatusLine;
+class VoTipka;
+}  // namespace dd::controls
+
+namespace dd::timetable::ui {
+
+class DialogKeys;
+
+struct UnscheduleAnswer {
+    bool confirmed = false;
+    bool includePermanent = false;
+};
+
+// Shows the dialog modally with three or four texts; teacherView captions the fourth row.
+UnscheduleAnswer AskUnschedule(const QStringList& texts, bool teacherView);
+
+class FBrisanjeUrnikaOddelka : public QDialog {
+    Q_OBJECT
+  public:
+    explicit FBrisanjeUrnikaOddelka(QWidget* parent = nullptr);
+    ~FBrisanjeUrnikaOddelka() override;
+
+    void NapolniTekste(const QStringList& texts, bool teacherView);
+    // A button, by its index (0 Delete, 1 Cancel).
+    void Press(int index);
+
+    bool DialogConfirmed = false;
+    bool DialogIncludePermanent = false;
+
+    QLabel* Label(int i) const { return label_[i]; }
+    QLabel* Tekst(int i) const { return tekst_[i]; }
+    QCheckBox* IStalno() const { return iStalno_; }
+    controls::VoTipka* Gumb(int i) const { return gumb_[i]; }
+    controls::VoStatusLine* StatusLine() const { return statusLine_; }
+
+  private:
+    QWidget* frame_;
+    QLabel* label_[4];
+    QLabel* tekst_[4];
+    QCheckBox* iStalno_;
+    controls::VoTipka* gumb_[2];
+    controls::VoStatusLine* statusLine_;
+    DialogKeys* keys_ = nullptr;
+};
+
+}  // namespace dd::timetable::ui
