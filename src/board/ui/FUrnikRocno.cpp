@@ -113,9 +113,8 @@ void FUrnikRocno::build() {
     Place(prenosnik_, 1200, 1080, 660, 252);
     prenosnik_->hide();
     prenosnik_->raise();
-    // Page loaded: the carrier's width and period height.
+    // Page loaded: the carrier's width (its period height follows the grid when shown).
     prenosnik_->resize(gui::twipsToPixels(kCarrierWidth), prenosnik_->height());
-    prenosnik_->setVisinaUre(urnik_->VisinaTermina / gui::kTwipsPerPixel);
     urnik_->setModel(&m_);
     urnikInfo_->setModel(&m_);
     sprotniInfo_->setModel(&m_);
@@ -201,6 +200,9 @@ void FUrnikRocno::run(F f) {
 
 void FUrnikRocno::PrikaziForm(int pageId) {
     gui::HookMouseWheel(this, this);
+    // The grid lays itself out when first shown; the carrier and the zones need its sizes.
+    show();
+    prenosnik_->setVisinaUre(urnik_->VisinaTermina / gui::kTwipsPerPixel);
     run([pageId](BoardController& c) { c.PrikaziForm(pageId); });
     core::ui::ShowAndActivate(this);
     core::SetBusy(false);

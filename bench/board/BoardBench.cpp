@@ -1,0 +1,140 @@
+// The board's logic on a large school (2,000 lessons): a pick-up with the redraw of the 80
+// cells against the carried lesson, a drop with its tests, and saving a chain of five moves.
+// The board's window is left out: its view does nothing, and the redraw is the rendering of
+// the 80 cell records that the grid applies.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "LargeSchool.h"
+#include "board/BoardController.h"
+#include "board/BoardRendering.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+
+namespace {
+
+using namespace dd::board;
+using namespace dd::timetable;
+
+// Every question answered "Yes".
+class Yes : public dd::core::MessageHandler {
+  public:
+    int showModal(const QString&, int, const std::vector<int>&) override { return 0; }
+    int showMessage(int, const QString&, const QVariant&, const QVariant&, bool) override {
+        return 1;
+    }
+    void beep(int) override {}
+};
+
+struct Board {
+    QTemporaryDir dir;
+    QString path;
+    TimetableModel m;
+    BoardView view;
+    BoardController c{m, view};
+    Yes yes;
+    Board() : path(QDir(dir.path()).filePath("large.plr")) {
+        const dd::bench::LargeSchoolIds ids = dd::bench::WriteLargeSchool(path);
+        dd::core::setMessageHandler(&yes);
+        dd::core::OpenConnection(dd::core::ProjectConnection(), path, false);
+        dd::core::CurrentContext& context = dd::core::current();
+        context.arrangementId = ids.ArrangementId;
+        context.timetableId = ids.TimetableId;
+        context.turnId = ids.TurnId;
+        c.PrikaziForm(kPageAllTimetables);
+        std::printf("school: %d lessons\n", ids.Lessons);
+    }
+    // The lessons of the shown unit in week order, one per block.
+    std::vector<int> lessons() const {
+        std::vector<int> out;
+        const auto& unit = m.ModelUnits[m.Board.ViewedIndex];
+        for (int d = 1; d <= 5; ++d)
+            for (int p = 0; p <= 15; ++p)
+                if (unit.Occupancy(d, p) > 0) out.push_back(unit.Occupancy(d, p));
+        return out;
+    }
+    bool pick(int t) {
+        const ModelTermin& termin = m.ModelTermini[t];
+        return c.TerminClick(termin.Day, termin.Period, t, termin.Block);
+    }
+    // Builds a chain of `moves` pending changes of the shown unit and completes it on the
+    // first lesson's old place; false when this unit has none.
+    bool chain(int moves) {
+        const std::vector<int> all = lessons();
+        if (all.empty()) return false;
+        const int first = all[0];
+        const int day = m.ModelTermini[first].Day, period = m.ModelTermini[first].Period;
+        if (!pick(first)) return false;
+        for (std::size_t k = 1; k < all.size() && m.ChangeCount < moves; ++k) {
+            const ModelTermin& t = m.ModelTermini[all[k]];
+            c.Drop(t.Day, t.Period);
+        }
+        if (m.ChangeCount == moves) c.Drop(day, period);
+        if (c.state().WarningBarVisible && m.ChangeCount == moves) return true;
+        c.PotrditevSprememb(false);
+        c.RollBack(0, true);
+        return false;
+    }
+};
+
+Board& TheBoard() {
+    static Board board;
+    return board;
+}
+
+void BM_PickUpAndRedraw(benchmark::State& state) {
+    Board& b = TheBoard();
+    const int t = b.lessons().front();
+    for (auto _ : state) {
+        b.pick(t);
+        benchmark::DoNotOptimize(RenderBoard(b.m));
+        state.PauseTiming();
+        b.c.RollBack(0, true);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PickUpAndRedraw)->Unit(benchmark::kMillisecond);
+
+// A drop on a cell of the unit's next lesson: the obstruction, reservation and room tests,
+// the chain pick-up of the displaced lesson and the redraw; then back.
+void BM_DropWithTests(benchmark::State& state) {
+    Board& b = TheBoard();
+    const std::vector<int> all = b.lessons();
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.pick(all[0]);
+        const ModelTermin& target = b.m.ModelTermini[all[1]];
+        state.ResumeTiming();
+        b.c.Drop(target.Day, target.Period);
+        benchmark::DoNotOptimize(RenderBoard(b.m));
+        state.PauseTiming();
+        b.c.RollBack(0, true);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DropWithTests)->Unit(benchmark::kMillisecond);
+
+void BM_SaveChainOfFive(benchmark::State& state) {
+    Board& b = TheBoard();
+    for (auto _ : state) {
+        state.PauseTiming();
+        int tries = 0;
+        while (!b.chain(5) && ++tries < 50) b.c.KeyDown(kKeyPgDn, 0);
+        if (tries >= 50) {
+            state.SkipWithError("no chain of five found");
+            break;
+        }
+        state.ResumeTiming();
+        b.c.PotrditevSprememb(true);
+        if (b.m.ChangeCount != 0) state.SkipWithError("not saved");
+    }
+}
+BENCHMARK(BM_SaveChainOfFive)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
