@@ -61,21 +61,25 @@ struct Board {
         const ModelTermin& termin = m.ModelTermini[t];
         return c.TerminClick(termin.Day, termin.Period, t, termin.Block);
     }
-    // Builds a chain of `moves` pending changes of the shown unit and completes it on the
-    // first lesson's old place; false when this unit has none.
+    // Builds a chain of `moves` pending changes among the shown unit's lessons and completes
+    // it on a free cell of the unit; false when this unit has none.
     bool chain(int moves) {
         const std::vector<int> all = lessons();
-        if (all.empty()) return false;
-        const int first = all[0];
-        const int day = m.ModelTermini[first].Day, period = m.ModelTermini[first].Period;
-        if (!pick(first)) return false;
+        if (all.empty() || !pick(all[0])) return false;
         for (std::size_t k = 1; k < all.size() && m.ChangeCount < moves; ++k) {
             const ModelTermin& t = m.ModelTermini[all[k]];
             c.Drop(t.Day, t.Period);
         }
-        if (m.ChangeCount == moves) c.Drop(day, period);
-        if (c.state().WarningBarVisible && m.ChangeCount == moves) return true;
-        c.PotrditevSprememb(false);
+        const auto& unit = m.ModelUnits[m.Board.ViewedIndex];
+        for (int d = 1; d <= 5 && m.ChangeCount == moves; ++d) {
+            for (int p = 0; p <= 15; ++p) {
+                const int held = unit.Occupancy(d, p);
+                if (held != 0 && held != all[0]) continue;
+                c.Drop(d, p);
+                if (c.state().WarningBarVisible) return true;
+                if (m.ChangeCount != moves) break;
+            }
+        }
         c.RollBack(0, true);
         return false;
     }
