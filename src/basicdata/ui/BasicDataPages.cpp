@@ -1,5 +1,6 @@
 #include "basicdata/ui/BasicDataPages.h"
 
+#include "basicdata/ui/FNastavitve.h"
 #include "basicdata/ui/FOddelki.h"
 #include "basicdata/ui/FPredmeti.h"
 #include "basicdata/ui/FPrepovedi.h"
@@ -13,6 +14,8 @@ void RegisterBasicDataPages() {
                              [](QWidget* parent) { return new FUcitelji(parent); });
     core::RegisterPageWindow(QString::fromLatin1(kFPrepovediName),
                              [](QWidget* parent) { return new FPrepovedi(parent); });
+    core::RegisterPageWindow(QStringLiteral("FNastavitve"),
+                             [](QWidget* parent) { return new FNastavitve(parent); });
     core::RegisterPageWindow(QStringLiteral("FOddelki"),
                              [](QWidget* parent) { return new FOddelki(parent); });
     core::RegisterPageWindow(QStringLiteral("FPredmeti"),

@@ -1,0 +1,125 @@
+#include "basicdata/ui/FNastavitve.h"
+
+#include "basicdata/TimeStructure.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabelNavadna.h"
+#include "controls/VoText.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "platform/db/Connection.h"
+#include "shell/PageLayout.h"
+#include "shell/WindowHelpers.h"
+
+namespace dd::basicdata {
+
+using controls::VoText;
+
+namespace {
+
+constexpr const char* kNameMissing = "Name should not be empty.";
+
+core::RecordTab::Settings periodSettings() {
+    core::RecordTab::Settings s;
+    s.gridCaption = QStringLiteral("Periods");
+    s.entityCaption = QStringLiteral("Period");
+    s.nameColumn = QStringLiteral("IME");
+    s.keys = {core::CommandId::Edit, core::CommandId::Undo, core::CommandId::Save};
+    return s;
+}
+
+VoText* textField(QWidget* editor, const QString& name, const QString& tag, int order,
+                  int forceCase) {
+    auto* text = new VoText(editor);
+    text->setObjectName(name);
+    text->setTag(tag);
+    text->setTabIndex(order);
+    text->setForceCase(forceCase);
+    return text;
+}
+
+}  // namespace
+
+UreTab::UreTab(core::RecordPage* page)
+    : BasicDataTab(page, periodSettings(), BasicSettings{}),
+      captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
+      oznaka_(textField(Editor(), "UreOznakaE", "F", 0, VoText::kUpper)),
+      ime_(textField(Editor(), "UreImeE", "L", 1, VoText::kCaseNone)) {
+    setObjectName(QStringLiteral("UreFrame"));
+    Grid()->setObjectName(QStringLiteral("UreDG"));
+    Editor()->setObjectName(QStringLiteral("UreCon"));
+    Client()->setObjectName(QStringLiteral("UreBar"));
+    captions_[0]->setObjectName(QStringLiteral("UreOznakaL"));
+    captions_[1]->setObjectName(QStringLiteral("UreImeL"));
+    setLabelField(oznaka_);
+    setNameField(ime_);
+    connect(ime_, &VoText::Validating, this, [this](bool& cancel) {
+        if (!nameCheck(false)) cancel = true;
+    });
+}
+
+void UreTab::openRecords(db::Recordset& rs) {
+    OpenPeriods(rs);
+}
+
+void UreTab::layOutFields(core::ui::PageLayout& layout) {
+    const struct {
+        VoText* field;
+        const char* caption;
+        const char* column;
+    } rows[] = {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}};
+    int i = 0;
+    for (const auto& row : rows) {
+        core::ui::FieldArgs args;
+        args.caption = QString::fromLatin1(row.caption);
+        args.binding = QString::fromLatin1(row.column);
+        args.dataSource = &Records();
+        layout.LayoutField(captions_[i++], row.field, args);
+    }
+}
+
+void UreTab::loadFields(const db::Recordset& rs) {
+    oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
+    ime_->setText(core::FieldValue(rs, "IME").toString());
+}
+
+void UreTab::clearFields() {
+    oznaka_->setText(QString());
+    ime_->setText(QString());
+}
+
+// The label first, then the name: the first refusal stops the save.
+bool UreTab::checkFields() {
+    return BasicDataTab::checkFields() && nameCheck(true);
+}
+
+bool UreTab::nameCheck(bool focus) {
+    if (!ime_->Text().trimmed().isEmpty()) return true;
+    if (focus) core::ui::SafeSetFocus(ime_);
+    core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kNameMissing));
+    return false;
+}
+
+// Labels may repeat, so the row is not looked up again by its label after the update: the
+// period stays current where it is.
+bool UreTab::save(bool) {
+    if (!checkFields()) return false;
+    db::Transaction transaction(connection());
+    storeRecord(Records(), false);
+    transaction.commit();
+    Grid()->RefreshDG();
+    Fill();
+    return true;
+}
+
+void UreTab::storeRecord(db::Recordset& rs, bool) {
+    StorePeriod(rs, oznaka_->Text(), ime_->Text());
+}
+
+FNastavitve::FNastavitve(QWidget* parent, controls::VoComndBar* bar)
+    : RecordPage(parent, bar), periods_(new UreTab(this)) {
+    setTabPage(kPeriodsPage, periods_);
+}
+
+}  // namespace dd::basicdata

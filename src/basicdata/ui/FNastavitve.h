@@ -1,0 +1,65 @@
+#pragma once
+// The time-structure window: page 4 Periods, on which the planner renames the sixteen
+// periods of a day (label and name; both must be given, labels may repeat); pages 5 (turns,
+// shifts and norms) and 6 (starting periods) are its other tabs and stay empty until their
+// pages are built. The Periods tab is a basic-data tab that only edits: the bar offers Edit,
+// Undo and Save, and every failed save is reported as it is, never read as a duplicate.
+
+#include "basicdata/ui/BasicDataTab.h"
+#include "shell/RecordPage.h"
+
+namespace dd::controls {
+class VoComndBar;
+class VoLabelNavadna;
+class VoText;
+}  // namespace dd::controls
+
+namespace dd::basicdata {
+
+inline constexpr int kPeriodsPage = 4;
+inline constexpr int kTurnsShiftsPage = 5;
+inline constexpr int kStartingPeriodsPage = 6;
+
+// The Periods tab (frame UreFrame).
+class UreTab : public BasicDataTab {
+    Q_OBJECT
+  public:
+    explicit UreTab(core::RecordPage* page);
+
+    controls::VoText* UreOznakaE() const { return oznaka_; }
+    controls::VoText* UreImeE() const { return ime_; }
+
+  protected:
+    void openRecords(db::Recordset& rs) override;
+    void layOutFields(core::ui::PageLayout& layout) override;
+    void loadFields(const db::Recordset& rs) override;
+    void clearFields() override;
+    bool checkFields() override;
+    bool save(bool adding) override;
+    void storeRecord(db::Recordset& rs, bool adding) override;
+    // The page neither adds nor deletes: the bar has no such keys.
+    void deleteRecord(db::Recordset&) override {}
+    int scheduledUses(const db::Recordset&) override { return 0; }
+    bool hasDependants(const db::Recordset&) override { return false; }
+    QVariant displayText(const db::Recordset&) const override { return {}; }
+
+  private:
+    bool nameCheck(bool focus);
+
+    controls::VoLabelNavadna* captions_[2];
+    controls::VoText* oznaka_;
+    controls::VoText* ime_;
+};
+
+class FNastavitve : public core::RecordPage {
+    Q_OBJECT
+  public:
+    explicit FNastavitve(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
+
+    UreTab* Periods() const { return periods_; }
+
+  private:
+    UreTab* periods_;
+};
+
+}  // namespace dd::basicdata
