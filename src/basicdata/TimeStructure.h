@@ -1,9 +1,12 @@
 #pragma once
 // What the time-structure window reads and writes. Periods: the sixteen rows of URE (URA 0
 // to 15) whose label and name the planner renames; the page never adds, deletes or renumbers
-// a period, and labels need not be unique. Helpers do not catch.
+// a period, and labels need not be unique. Turns and shifts: which of the nine turns ("0" to
+// "VIII") and nine shifts ("A" to "I") the project has, found by label; each pair of a turn
+// and a shift has one IZMENA_TURNUS row. Helpers do not catch.
 
 #include <QString>
+#include <array>
 
 namespace dd::db {
 class Recordset;
@@ -15,5 +18,37 @@ namespace dd::basicdata {
 void OpenPeriods(db::Recordset& rs);
 // Writes the name and the label (trimmed, "" as Null) into the current period and updates it.
 void StorePeriod(db::Recordset& rs, const QString& label, const QString& name);
+
+inline constexpr int kTurnShiftCount = 9;
+// Which turns and shifts (by the index of their label in TurnNames and ShiftNames) there are.
+struct TurnsAndShifts {
+    std::array<bool, kTurnShiftCount> turns{};
+    std::array<bool, kTurnShiftCount> shifts{};
+};
+struct DefaultNorms {
+    int max = 28;
+    int min = 14;
+};
+
+// What the project stores now.
+TurnsAndShifts StoredTurnsAndShifts();
+// The id of the turn or shift of that index; -1 when the project has none.
+int TurnId(int index);
+int ShiftId(int index);
+// Lessons in timetables that have a validity, in the turn.
+int ScheduledTurnLessons(int turnId);
+// Subject lines of programs (any arrangement) in the turn.
+int TurnProgramLines(int turnId);
+// Enrolments of units (any arrangement) in the shift.
+int ShiftEnrolments(int shiftId);
+// The default norms from the typed texts: a maximum below 1 is 28; a minimum of 0 or less is
+// 14, or half the maximum when that is below 14; a minimum above the maximum is half of it.
+DefaultNorms NormaliseDefaultNorms(const QString& maxText, const QString& minText);
+// Stores the chosen turns and shifts and the default norms, in this order, in one transaction:
+// new turns with one first-period row per shift, removed turns (their cascades take program
+// lines, arrangement rows, lessons, first periods and frames), new shifts with one row per
+// turn, removed shifts after their units are moved to shift A (id 1) and their first-period
+// rows deleted, then the two INI rows. Turn "0", turn "I" and shift "A" are never touched.
+void SaveTurnsAndShifts(const TurnsAndShifts& chosen, const DefaultNorms& norms);
 
 }  // namespace dd::basicdata

@@ -1,0 +1,123 @@
+// The time structure's logic without a window: the default norms' rules, and the save of
+// turns and shifts with its first-period rows, the units moved off a removed shift, the
+// cascades of a removed turn and the whole save undone when one statement fails.
+
+#include <gtest/gtest.h>
+
+#include "basicdata/TimeStructure.h"
+#include "core/MBaza.h"
+#include "core/ProjectFiles.h"
+#include "platform/db/DbError.h"
+#include "support/SeededProject.h"
+
+using namespace dd;
+using basicdata::TurnsAndShifts;
+
+namespace {
+
+constexpr int kTurnII = 2;
+constexpr int kShiftB = 1;
+
+TurnsAndShifts stored() {
+    return basicdata::StoredTurnsAndShifts();
+}
+
+TEST(TimeStructureTest, DefaultNormsAreNormalised) {
+    const struct {
+        const char* max;
+        const char* min;
+        int wantMax;
+        int wantMin;
+    } cases[] = {{"0", "", 28, 14},    {"28", "", 28, 14}, {"10", "", 10, 5},
+                 {"25", "40", 25, 12}, {"1", "", 1, 0},    {"20", "7", 20, 7}};
+    for (const auto& c : cases) {
+        const basicdata::DefaultNorms norms = basicdata::NormaliseDefaultNorms(c.max, c.min);
+        EXPECT_EQ(norms.max, c.wantMax) << c.max << " " << c.min;
+        EXPECT_EQ(norms.min, c.wantMin) << c.max << " " << c.min;
+    }
+}
+
+TEST(TimeStructureTest, NewTurnsAndShiftsGetOneFirstPeriodRowPerPair) {
+    test::SeededProject project;
+    core::UpdateSingleTurnFlag();
+    ASSERT_TRUE(core::Project().singleTurn);
+    TurnsAndShifts chosen = stored();
+    ASSERT_TRUE(chosen.turns[0] && chosen.turns[1] && chosen.shifts[0]);
+    chosen.turns[kTurnII] = true;
+    chosen.shifts[kShiftB] = true;
+    basicdata::SaveTurnsAndShifts(chosen, {30, 10});
+
+    EXPECT_EQ(project.count("TURNUSI", "OZNAKA = 'II'"), 1);
+    EXPECT_EQ(project.count("IZMENE", "OZNAKA = 'B'"), 1);
+    // Every pair of the three turns and two shifts, the turn I / shift A row kept.
+    EXPECT_EQ(project.count("IZMENA_TURNUS"), 5);
+    EXPECT_EQ(project.count("IZMENA_TURNUS",
+                            "PRVA_URA_PON = 1 AND PRVA_URA_TOR = 1 AND PRVA_URA_SRE = 1 AND "
+                            "PRVA_URA_CET = 1 AND PRVA_URA_PET = 1"),
+              5);
+    EXPECT_EQ(project.count("IZMENA_TURNUS", "ID_IZMENE = ?", {basicdata::ShiftId(kShiftB)}), 3);
+    EXPECT_EQ(project.count("IZMENA_TURNUS", "ID_TURNUSA = ?", {basicdata::TurnId(kTurnII)}), 2);
+    EXPECT_FALSE(core::Project().singleTurn);
+    EXPECT_EQ(core::ReadIniAttribute("Privzet normativ max"), "30");
+    EXPECT_EQ(core::ReadIniAttribute("Privzet normativ min"), "10");
+}
+
+TEST(TimeStructureTest, RemovedShiftsMoveTheirUnitsToAAndRemovedTurnsTakeTheirRows) {
+    test::SeededProject project;
+    TurnsAndShifts chosen = stored();
+    chosen.turns[kTurnII] = true;
+    chosen.shifts[kShiftB] = true;
+    basicdata::SaveTurnsAndShifts(chosen, {});
+    const int turn = basicdata::TurnId(kTurnII);
+    const int shift = basicdata::ShiftId(kShiftB);
+    const int arrangement = project.arrangement("2026");
+    const int unit = project.unit("1A");
+    project.insert("ODDELKI_V_PREDMETNIKU",
+                   {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}, {"ID_IZMENE", shift}});
+    const int timetable = project.timetable(arrangement, "Draft");
+    project.insert("ODDELKI_OKVIR", {{"ID_URNIKA", timetable},
+                                     {"ID_ODDELKA", unit},
+                                     {"DAN", 1},
+                                     {"ID_TURNUSA", 1},
+                                     {"PRVA_URA", 2}});
+    const int program = int(project.insert("PROGRAMI", {{"OZNAKA", "P"}}));
+    project.insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", program},
+                                           {"ID_SKUPINE_PREDMETOV", project.subject("MAT")},
+                                           {"ID_TURNUSA", turn}});
+    const int row = project.arrangementRow(arrangement, project.teacher("T"));
+    project.insert("TERMINI", {{"ID_URNIKA", timetable},
+                               {"ID_RAZPOREDA", row},
+                               {"DAN", 1},
+                               {"URA", 1},
+                               {"ID_TURNUSA", turn}});
+    EXPECT_EQ(basicdata::ShiftEnrolments(shift), 1);
+    EXPECT_EQ(basicdata::TurnProgramLines(turn), 1);
+    EXPECT_EQ(basicdata::ScheduledTurnLessons(turn), 0);
+
+    chosen.turns[kTurnII] = false;
+    chosen.shifts[kShiftB] = false;
+    basicdata::SaveTurnsAndShifts(chosen, {});
+    EXPECT_EQ(project.count("ODDELKI_V_PREDMETNIKU", "ID_IZMENE = 1"), 1);
+    EXPECT_EQ(project.count("IZMENE"), 1);
+    EXPECT_EQ(project.count("TURNUSI"), 2);
+    EXPECT_EQ(project.count("IZMENA_TURNUS"), 1);
+    EXPECT_EQ(project.count("PREDMETI_V_PROGRAMU"), 0);
+    EXPECT_EQ(project.count("TERMINI"), 0);
+    EXPECT_EQ(project.count("ODDELKI_OKVIR"), 1);
+    EXPECT_TRUE(core::Project().singleTurn);
+}
+
+TEST(TimeStructureTest, AFailingStatementUndoesTheWholeSave) {
+    test::SeededProject project;
+    project.db().execute(
+        "CREATE TRIGGER BROKEN BEFORE INSERT ON INI BEGIN SELECT RAISE(ABORT, 'no'); END");
+    TurnsAndShifts chosen = stored();
+    chosen.turns[kTurnII] = true;
+    chosen.shifts[kShiftB] = true;
+    EXPECT_THROW(basicdata::SaveTurnsAndShifts(chosen, {}), db::DbError);
+    EXPECT_EQ(project.count("TURNUSI"), 2);
+    EXPECT_EQ(project.count("IZMENE"), 1);
+    EXPECT_EQ(project.count("IZMENA_TURNUS"), 1);
+}
+
+}  // namespace
