@@ -61,27 +61,30 @@ struct Board {
         const ModelTermin& termin = m.ModelTermini[t];
         return c.TerminClick(termin.Day, termin.Period, t, termin.Block);
     }
-    // Builds a chain of `moves` pending changes among the shown unit's lessons and completes
-    // it on a free cell of the unit; false when this unit has none.
+    // A waiting chain of `moves` pending changes that rotates the shown unit's first lessons
+    // (each goes where the next one stood, the last where the first stood), as the warning
+    // bar holds it before F12. Built straight into the history: the drops that lead to such
+    // a chain are measured by BM_DropWithTests.
     bool chain(int moves) {
         const std::vector<int> all = lessons();
-        if (all.empty() || !pick(all[0])) return false;
-        for (std::size_t k = 1; k < all.size() && m.ChangeCount < moves; ++k) {
+        if (static_cast<int>(all.size()) < moves) return false;
+        m.PendingChanges.resize(1);
+        m.ChangeCount = 0;
+        m.Board.CarriedPeriods = 1;
+        for (int k = 0; k < moves; ++k) {
             const ModelTermin& t = m.ModelTermini[all[k]];
-            c.Drop(t.Day, t.Period);
+            const ModelTermin& next = m.ModelTermini[all[(k + 1) % moves]];
+            PendingChange e;
+            e.Block = t.Block;
+            e.Termin = all[k];
+            e.Day = next.Day;
+            e.Period = next.Period;
+            for (int r = 1; r <= LastPosition(t.Rows); ++r) e.Rooms.push_back(t.Rows[r].Room);
+            m.AddPendingChange(e);
         }
-        const auto& unit = m.ModelUnits[m.Board.ViewedIndex];
-        for (int d = 1; d <= 5 && m.ChangeCount == moves; ++d) {
-            for (int p = 0; p <= 15; ++p) {
-                const int held = unit.Occupancy(d, p);
-                if (held != 0 && held != all[0]) continue;
-                c.Drop(d, p);
-                if (c.state().WarningBarVisible) return true;
-                if (m.ChangeCount != moves) break;
-            }
-        }
-        c.RollBack(0, true);
-        return false;
+        c.state().Carrying = false;
+        c.PrikaziOpozorilo(true, false);
+        return true;
     }
 };
 
