@@ -118,8 +118,15 @@ void UreTab::storeRecord(db::Recordset& rs, bool) {
 }
 
 FNastavitve::FNastavitve(QWidget* parent, controls::VoComndBar* bar)
-    : RecordPage(parent, bar), periods_(new UreTab(this)) {
+    : RecordPage(parent, bar), periods_(new UreTab(this)), turnsShifts_(new TurnIzmeTab(this)) {
     setTabPage(kPeriodsPage, periods_);
+}
+
+void FNastavitve::showPage(int pageId) {
+    if (pageId == kTurnsShiftsPage)
+        turnsShifts_->ShowTab(pageId);
+    else
+        RecordPage::showPage(pageId);
 }
 
 }  // namespace dd::basicdata

@@ -1,11 +1,12 @@
 #pragma once
 // The time-structure window: page 4 Periods, on which the planner renames the sixteen
 // periods of a day (label and name; both must be given, labels may repeat); pages 5 (turns,
-// shifts and norms) and 6 (starting periods) are its other tabs and stay empty until their
-// pages are built. The Periods tab is a basic-data tab that only edits: the bar offers Edit,
-// Undo and Save, and every failed save is reported as it is, never read as a duplicate.
+// shifts and norms, TurnIzmeTab) and 6 (starting periods) are its other tabs; 6 stays empty
+// until its page is built. The Periods tab is a basic-data tab that only edits: the bar offers
+// Edit, Undo and Save, and every failed save is reported as it is, never read as a duplicate.
 
 #include "basicdata/ui/BasicDataTab.h"
+#include "basicdata/ui/TurnIzmeTab.h"
 #include "shell/RecordPage.h"
 
 namespace dd::controls {
@@ -57,9 +58,14 @@ class FNastavitve : public core::RecordPage {
     explicit FNastavitve(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
     UreTab* Periods() const { return periods_; }
+    TurnIzmeTab* TurnsShifts() const { return turnsShifts_; }
+
+  protected:
+    void showPage(int pageId) override;
 
   private:
     UreTab* periods_;
+    TurnIzmeTab* turnsShifts_;
 };
 
 }  // namespace dd::basicdata

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+
+#include "basicdata/TimeStructure.h"
 #include "basicdata/ui/FNastavitve.h"
+#include "controls/VoCheckBox.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
 #include "controls/VoText.h"
 #include "core/PageMap.h"
+#include "core/ProjectFiles.h"
 #include "support/PageDriver.h"
 #include "support/SeededProject.h"
 
@@ -99,6 +104,98 @@ TEST_F(FNastavitveTest, AFailedSaveIsReportedAndKeepsTheEdit) {
     EXPECT_EQ(driver.state(), VoComndBar::kEdit);
     EXPECT_EQ(label()->Text(), "Z");
     EXPECT_EQ(project.count("URE", "OZNAKA = 'Z'"), 0);
+}
+
+// Page 5: the boxes of the turns and shifts.
+class TurnsShiftsTest : public FNastavitveTest {
+  protected:
+    void showTurns() { driver.show(basicdata::kTurnsShiftsPage); }
+    controls::VoCheckBox* turn(int i) { return page->TurnsShifts()->TurnusiCB(i); }
+    controls::VoCheckBox* shift(int i) { return page->TurnsShifts()->IzmeneCB(i); }
+    void click(controls::VoCheckBox* box) { QTest::mouseClick(box->check(), Qt::LeftButton); }
+    // Turn II and shift B stored as the page itself would store them.
+    void storeTurnIIAndShiftB() {
+        basicdata::TurnsAndShifts chosen = basicdata::StoredTurnsAndShifts();
+        chosen.turns[2] = chosen.shifts[1] = true;
+        basicdata::SaveTurnsAndShifts(chosen, {});
+    }
+};
+
+TEST_F(TurnsShiftsTest, CheckingTurnIIStoresItWithAFirstPeriodRowPerShift) {
+    core::UpdateSingleTurnFlag();
+    showTurns();
+    EXPECT_EQ(page->TurnsShifts()->TurnIzmeCon()->Caption(), "Turns, shifts and students");
+    EXPECT_EQ(turn(2)->Caption(), "Turn II");
+    EXPECT_EQ(shift(8)->Caption(), "Shift I");
+    driver.key(Qt::Key_F5);
+    ASSERT_EQ(driver.state(), VoComndBar::kEdit);
+    // Turn 0, turn I and shift A stay checked and locked.
+    for (controls::VoCheckBox* fixed : {turn(0), turn(1), shift(0)}) {
+        EXPECT_EQ(fixed->Value(), 1);
+        EXPECT_TRUE(fixed->Locked());
+    }
+    EXPECT_FALSE(turn(2)->Locked());
+    click(turn(2));
+    EXPECT_EQ(turn(2)->Value(), 1);
+    driver.grab("turns-shifts");
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(project.count("TURNUSI", "OZNAKA = 'II'"), 1);
+    EXPECT_EQ(project.count("IZMENA_TURNUS",
+                            "ID_TURNUSA = ? AND PRVA_URA_PON = 1 AND "
+                            "PRVA_URA_PET = 1",
+                            {basicdata::TurnId(2)}),
+              1);
+    EXPECT_FALSE(core::Project().singleTurn);
+    EXPECT_EQ(turn(2)->Value(), 1);
+}
+
+TEST_F(TurnsShiftsTest, UncheckingAskedOrRefusedBoxesSpringsBack) {
+    storeTurnIIAndShiftB();
+    const int arrangement = project.arrangement("2026");
+    const int program = int(project.insert("PROGRAMI", {{"OZNAKA", "P"}}));
+    project.insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", program},
+                                           {"ID_SKUPINE_PREDMETOV", project.subject("MAT")},
+                                           {"ID_TURNUSA", basicdata::TurnId(2)}});
+    const int unit = project.unit("1A");
+    project.insert("ODDELKI_V_PREDMETNIKU", {{"ID_ODDELKA", unit},
+                                             {"ID_PREDMETNIKA", arrangement},
+                                             {"ID_IZMENE", basicdata::ShiftId(1)}});
+    showTurns();
+    driver.key(Qt::Key_F5);
+
+    driver.answerConfirm(false);
+    click(turn(2));
+    EXPECT_EQ(driver.messages().last(),
+              "Confirm deletion of turn  'II'.\r\n"
+              "It will be deleted from all programs, arrangements, and timetables.");
+    EXPECT_EQ(turn(2)->Value(), 1);
+
+    driver.answerConfirm(true);
+    click(shift(1));
+    EXPECT_EQ(driver.messages().last(),
+              "Confirm deletion of shift  'B'.\r\nThis shift will be changed to A in all "
+              "arrangements.\r\nThe timetables will remain unchanged.");
+    EXPECT_EQ(shift(1)->Value(), 0);
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(project.count("IZMENE"), 1);
+    EXPECT_EQ(project.count("ODDELKI_V_PREDMETNIKU", "ID_ODDELKA = ? AND ID_IZMENE = 1", {unit}),
+              1);
+    EXPECT_EQ(project.count("TURNUSI", "OZNAKA = 'II'"), 1);
+
+    // Lessons of a scheduled timetable in turn II: a warning box, and the box checks again.
+    project.insert("TERMINI",
+                   {{"ID_URNIKA", project.timetable(arrangement, "Autumn", true)},
+                    {"ID_RAZPOREDA", project.arrangementRow(arrangement, project.teacher("T"))},
+                    {"DAN", 1},
+                    {"URA", 1},
+                    {"ID_TURNUSA", basicdata::TurnId(2)}});
+    if (driver.state() != VoComndBar::kEdit) driver.key(Qt::Key_F5);
+    const int asked = driver.messages().size();
+    click(turn(2));
+    ASSERT_EQ(driver.messages().size(), asked + 1);
+    EXPECT_EQ(driver.messages().last(),
+              "Turn can not be removed. It appears in a scheduled timetable.");
+    EXPECT_EQ(turn(2)->Value(), 1);
 }
 
 }  // namespace

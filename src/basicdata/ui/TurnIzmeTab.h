@@ -1,0 +1,58 @@
+#pragma once
+// Page 5 of the time-structure window: one check box per possible turn ("Turn 0" to
+// "Turn VIII") and shift ("Shift A" to "Shift I"); a checked box means the project has it.
+// The tab has no grid: the bar offers Edit, Undo and Save on the editor alone. Turn 0, turn I
+// and shift A are out of the focus chain, so they stay locked and checked. Unchecking a box
+// of a stored turn or shift is tested at once (scheduled lessons refuse, program lines or
+// enrolled units ask); the save stores everything in one transaction
+// (basicdata/TimeStructure.h). The default norms' fields are laid out hidden and written back
+// at every save.
+
+#include <QWidget>
+
+#include "basicdata/TimeStructure.h"
+
+namespace dd::controls {
+class VoCheckBox;
+class VoComndBarClient;
+class VoFrame;
+class VoLabelNavadna;
+class VoText;
+}  // namespace dd::controls
+namespace dd::core {
+class RecordPage;
+}
+
+namespace dd::basicdata {
+
+class TurnIzmeTab : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TurnIzmeTab(core::RecordPage* page);
+
+    void ShowTab(int pageId);
+
+    controls::VoCheckBox* TurnusiCB(int i) const { return turns_[i]; }
+    controls::VoCheckBox* IzmeneCB(int i) const { return shifts_[i]; }
+    controls::VoFrame* TurnIzmeCon() const { return editor_; }
+
+  private:
+    void build();
+    void refresh();
+    void turnUnchecked(int index, bool& cancel);
+    void shiftUnchecked(int index, bool& cancel);
+    void acceptEdit(bool& cancel);
+
+    core::RecordPage* page_;
+    controls::VoFrame* editor_;
+    controls::VoComndBarClient* client_;
+    controls::VoCheckBox* turns_[kTurnShiftCount];
+    controls::VoCheckBox* shifts_[kTurnShiftCount];
+    controls::VoLabelNavadna* normHeading_;
+    controls::VoLabelNavadna* normLabels_[2];
+    controls::VoText* normMax_;
+    controls::VoText* normMin_;
+    bool built_ = false;
+};
+
+}  // namespace dd::basicdata
