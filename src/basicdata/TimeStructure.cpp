@@ -139,4 +139,41 @@ void SaveTurnsAndShifts(const TurnsAndShifts& chosen, const DefaultNorms& norms)
     core::UpdateSingleTurnFlag();
 }
 
+void OpenStartTurns(db::Recordset& rs) {
+    core::OpenRecordset(rs, "SELECT ID, OZNAKA FROM TURNUSI WHERE ID <> 0 ORDER BY OZNAKA");
+}
+
+void OpenShiftRows(db::Recordset& rs, int turnId) {
+    core::OpenRecordset(
+        rs,
+        "SELECT P.*, I.OZNAKA AS OZNAKA, U0.OZNAKA AS URE_0_OZNAKA, U1.OZNAKA AS URE_1_OZNAKA, "
+        "U2.OZNAKA AS URE_2_OZNAKA, U3.OZNAKA AS URE_3_OZNAKA, U4.OZNAKA AS URE_4_OZNAKA "
+        "FROM IZMENA_TURNUS P JOIN IZMENE I ON I.ID = P.ID_IZMENE "
+        "JOIN URE U0 ON U0.URA = P.PRVA_URA_PON JOIN URE U1 ON U1.URA = P.PRVA_URA_TOR "
+        "JOIN URE U2 ON U2.URA = P.PRVA_URA_SRE JOIN URE U3 ON U3.URA = P.PRVA_URA_CET "
+        "JOIN URE U4 ON U4.URA = P.PRVA_URA_PET WHERE P.ID_TURNUSA = ? ORDER BY I.OZNAKA",
+        QVariantList{turnId});
+}
+
+int PeriodOfLabel(const QString& label) {
+    const QVariant period =
+        project().scalar("SELECT MIN(URA) FROM URE WHERE URA < 16 AND OZNAKA = ?", {label});
+    return period.isNull() ? -1 : period.toInt();
+}
+
+int StoreStartingPeriods(int turnId, int shiftId, const QStringList& labels) {
+    QVariantList values;
+    for (int day = 0; day < 5; ++day) {
+        const int period = PeriodOfLabel(labels.value(day));
+        if (period < 0) return day;
+        values << period;
+    }
+    values << turnId << shiftId;
+    project().execute(
+        "UPDATE IZMENA_TURNUS SET PRVA_URA_PON = ?, PRVA_URA_TOR = ?, PRVA_URA_SRE = ?, "
+        "PRVA_URA_CET = ?, PRVA_URA_PET = ? WHERE ID_TURNUSA = ? AND ID_IZMENE = ?",
+        values);
+    return -1;
+}
+
 }  // namespace dd::basicdata

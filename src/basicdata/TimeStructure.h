@@ -6,6 +6,7 @@
 // and a shift has one IZMENA_TURNUS row. Helpers do not catch.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace dd::db {
@@ -50,5 +51,18 @@ DefaultNorms NormaliseDefaultNorms(const QString& maxText, const QString& minTex
 // turn, removed shifts after their units are moved to shift A (id 1) and their first-period
 // rows deleted, then the two INI rows. Turn "0", turn "I" and shift "A" are never touched.
 void SaveTurnsAndShifts(const TurnsAndShifts& chosen, const DefaultNorms& norms);
+
+// Starting periods: the turns other than "0" (ID, OZNAKA) by label.
+void OpenStartTurns(db::Recordset& rs);
+// The pairs of the turn with their shift's label (OZNAKA) and the labels of the five first
+// periods (URE_0_OZNAKA Monday .. URE_4_OZNAKA Friday), by shift label; a pair whose first
+// period matches no period is left out.
+void OpenShiftRows(db::Recordset& rs, int turnId);
+// The lowest period of 0 to 15 with that label (found as a value); -1 when none has it.
+int PeriodOfLabel(const QString& label);
+// Stores the five first periods of the pair, given by their labels Monday to Friday. Every
+// label is looked up first: the index of the first one that is no period is returned and
+// nothing is written; -1 when all five were stored.
+int StoreStartingPeriods(int turnId, int shiftId, const QStringList& labels);
 
 }  // namespace dd::basicdata

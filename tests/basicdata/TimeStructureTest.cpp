@@ -8,6 +8,7 @@
 #include "core/MBaza.h"
 #include "core/ProjectFiles.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 #include "support/SeededProject.h"
 
 using namespace dd;
@@ -118,6 +119,40 @@ TEST(TimeStructureTest, AFailingStatementUndoesTheWholeSave) {
     EXPECT_EQ(project.count("TURNUSI"), 2);
     EXPECT_EQ(project.count("IZMENE"), 1);
     EXPECT_EQ(project.count("IZMENA_TURNUS"), 1);
+}
+
+TEST(TimeStructureTest, StartingPeriodsAreListedAndStoredByLabel) {
+    test::SeededProject project;
+    TurnsAndShifts chosen = stored();
+    chosen.turns[kTurnII] = true;
+    chosen.shifts[kShiftB] = true;
+    basicdata::SaveTurnsAndShifts(chosen, {});
+    const int turnI = basicdata::TurnId(1);
+    const int shiftA = basicdata::ShiftId(0);
+
+    db::Recordset turns;
+    basicdata::OpenStartTurns(turns);
+    EXPECT_EQ(turns.recordCount(), 2);  // I and II, never 0
+    db::Recordset shifts;
+    basicdata::OpenShiftRows(shifts, turnI);
+    ASSERT_EQ(shifts.recordCount(), 2);
+    EXPECT_EQ(shifts.value("OZNAKA").toString(), "A");
+    EXPECT_EQ(shifts.value("URE_4_OZNAKA").toString(), "1");
+
+    // Two periods with one label: the lower one; a label with an apostrophe is a value.
+    project.db().execute("UPDATE URE SET OZNAKA = 'X''1' WHERE URA IN (3, 5)");
+    project.insert("URE", {{"URA", 16}, {"OZNAKA", "Y"}});
+    EXPECT_EQ(basicdata::PeriodOfLabel("X'1"), 3);
+    EXPECT_EQ(basicdata::StoreStartingPeriods(turnI, shiftA, {"0", "X'1", "2", "2", "X'1"}), -1);
+    EXPECT_EQ(project.count("IZMENA_TURNUS",
+                            "ID_TURNUSA = ? AND ID_IZMENE = ? AND PRVA_URA_PON = 0 AND "
+                            "PRVA_URA_TOR = 3 AND PRVA_URA_SRE = 2 AND PRVA_URA_CET = 2 AND "
+                            "PRVA_URA_PET = 3",
+                            {turnI, shiftA}),
+              1);
+    // A label of no period of 0 to 15 refuses the whole row.
+    EXPECT_EQ(basicdata::StoreStartingPeriods(turnI, shiftA, {"1", "1", "1", "Y", "1"}), 3);
+    EXPECT_EQ(project.count("IZMENA_TURNUS", "ID_TURNUSA = ? AND PRVA_URA_PON = 0", {turnI}), 1);
 }
 
 }  // namespace
