@@ -96,13 +96,17 @@ void RecordTab::build() {
     openRecords(records_);
     if (!settings_.gridFieldWidths.isEmpty()) grid_->setDataFieldLenChrs(settings_.gridFieldWidths);
     ui::PageLayout layout(page_, this);
+    layOut(layout);
+    controls::InitControlChain(editor_);
+    built_ = true;
+}
+
+void RecordTab::layOut(ui::PageLayout& layout) {
     layout.LayoutGrid(grid_, settings_.gridCaption, &records_, settings_.gridFields,
                       settings_.gridFieldCaptions, settings_.gridWidth, 0);
     layout.LayoutControl(editor_, 0, 0);
     layout.BeginFieldLayout();
     layOutFields(layout);
-    controls::InitControlChain(editor_);
-    built_ = true;
 }
 
 void RecordTab::refreshRecords() {

@@ -99,8 +99,9 @@ class RecordTab : public QWidget {
 
     // Builds (once) or refreshes, shows the tab, attaches the bar and fills the editor.
     void ShowTab(int pageId);
-    // Hands the bar this tab's client, editor frame, grid and keys.
-    void AttachBar();
+    // Hands the bar this tab's client, editor frame, grid and keys; a tab that gives the bar
+    // more grids overrides it.
+    virtual void AttachBar();
     // The editor from the current row (emptied in add state or without a row).
     void Fill();
 
@@ -133,6 +134,9 @@ class RecordTab : public QWidget {
     virtual QWidget* labelField() const { return nullptr; }
     // The name shown beside the label in the editor caption.
     virtual QVariant captionName(const db::Recordset& rs) const;
+    // Places the grid and the editor frame with its fields (layOutFields); a tab with more
+    // areas overrides it.
+    virtual void layOut(ui::PageLayout& layout);
     // Around ShowTab: before anything moves the grid, and after the editor was filled.
     virtual void beforeShow(int /*pageId*/) {}
     virtual void afterShow(int /*pageId*/) {}
