@@ -139,6 +139,10 @@ void SaveTurnsAndShifts(const TurnsAndShifts& chosen, const DefaultNorms& norms)
     core::UpdateSingleTurnFlag();
 }
 
+void OpenPeriodList(db::Recordset& rs) {
+    core::OpenRecordset(rs, "SELECT OZNAKA, URA AS ID FROM URE ORDER BY URA");
+}
+
 void OpenStartTurns(db::Recordset& rs) {
     core::OpenRecordset(rs, "SELECT ID, OZNAKA FROM TURNUSI WHERE ID <> 0 ORDER BY OZNAKA");
 }

@@ -52,6 +52,8 @@ DefaultNorms NormaliseDefaultNorms(const QString& maxText, const QString& minTex
 // rows deleted, then the two INI rows. Turn "0", turn "I" and shift "A" are never touched.
 void SaveTurnsAndShifts(const TurnsAndShifts& chosen, const DefaultNorms& norms);
 
+// Every period (OZNAKA, URA as ID) in number order: the choices of a weekday's list.
+void OpenPeriodList(db::Recordset& rs);
 // Starting periods: the turns other than "0" (ID, OZNAKA) by label.
 void OpenStartTurns(db::Recordset& rs);
 // The pairs of the turn with their shift's label (OZNAKA) and the labels of the five first

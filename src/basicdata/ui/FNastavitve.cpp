@@ -118,8 +118,12 @@ void UreTab::storeRecord(db::Recordset& rs, bool) {
 }
 
 FNastavitve::FNastavitve(QWidget* parent, controls::VoComndBar* bar)
-    : RecordPage(parent, bar), periods_(new UreTab(this)), turnsShifts_(new TurnIzmeTab(this)) {
+    : RecordPage(parent, bar),
+      periods_(new UreTab(this)),
+      turnsShifts_(new TurnIzmeTab(this)),
+      startingPeriods_(new PUraTab(this)) {
     setTabPage(kPeriodsPage, periods_);
+    setTabPage(kStartingPeriodsPage, startingPeriods_);
 }
 
 void FNastavitve::showPage(int pageId) {

@@ -1,11 +1,12 @@
 #pragma once
 // The time-structure window: page 4 Periods, on which the planner renames the sixteen
 // periods of a day (label and name; both must be given, labels may repeat); pages 5 (turns,
-// shifts and norms, TurnIzmeTab) and 6 (starting periods) are its other tabs; 6 stays empty
-// until its page is built. The Periods tab is a basic-data tab that only edits: the bar offers
-// Edit, Undo and Save, and every failed save is reported as it is, never read as a duplicate.
+// shifts and norms, TurnIzmeTab) and 6 (starting periods, PUraTab) are its other tabs. The Periods
+// tab is a basic-data tab that only edits: the bar offers Edit, Undo and Save, and every failed
+// save is reported as it is, never read as a duplicate.
 
 #include "basicdata/ui/BasicDataTab.h"
+#include "basicdata/ui/PUraTab.h"
 #include "basicdata/ui/TurnIzmeTab.h"
 #include "shell/RecordPage.h"
 
@@ -59,6 +60,7 @@ class FNastavitve : public core::RecordPage {
 
     UreTab* Periods() const { return periods_; }
     TurnIzmeTab* TurnsShifts() const { return turnsShifts_; }
+    PUraTab* StartingPeriods() const { return startingPeriods_; }
 
   protected:
     void showPage(int pageId) override;
@@ -66,6 +68,7 @@ class FNastavitve : public core::RecordPage {
   private:
     UreTab* periods_;
     TurnIzmeTab* turnsShifts_;
+    PUraTab* startingPeriods_;
 };
 
 }  // namespace dd::basicdata

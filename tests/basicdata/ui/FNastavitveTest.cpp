@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 
 #include "basicdata/TimeStructure.h"
 #include "basicdata/ui/FNastavitve.h"
+#include "controls/VoCBText.h"
 #include "controls/VoCheckBox.h"
+#include "controls/VoComboBox.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
 #include "controls/VoText.h"
@@ -196,6 +199,65 @@ TEST_F(TurnsShiftsTest, UncheckingAskedOrRefusedBoxesSpringsBack) {
     EXPECT_EQ(driver.messages().last(),
               "Turn can not be removed. It appears in a scheduled timetable.");
     EXPECT_EQ(turn(2)->Value(), 1);
+}
+
+// Page 6: the first periods of each turn and shift.
+class StartingPeriodsTest : public TurnsShiftsTest {
+  protected:
+    basicdata::PUraTab* start() { return page->StartingPeriods(); }
+    QString shownShift() { return start()->ShiftRows().value("OZNAKA").toString(); }
+    QStringList days() {
+        QStringList out;
+        for (int i = 0; i < basicdata::PUraTab::kDays; ++i) out << start()->PUraDanDC(i)->Text();
+        return out;
+    }
+    void typeDay(int day, const QString& text) {
+        QLineEdit* edit = start()->PUraDanDC(day)->inner()->textBox();
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            return;
+        }
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+};
+
+TEST_F(StartingPeriodsTest, PairsShowTheirFirstPeriodsAndTheShiftGridKeepsItsPlace) {
+    storeTurnIIAndShiftB();
+    driver.show(basicdata::kStartingPeriodsPage);
+    EXPECT_EQ(start()->Grid()->Caption(), "Turns");
+    EXPECT_EQ(start()->Records().recordCount(), 2);  // I and II, never 0
+    EXPECT_EQ(start()->Editor()->Caption(), "Starting periods:  turn I - shift A");
+    EXPECT_EQ(days(), QStringList({"1", "1", "1", "1", "1"}));
+    driver.key(Qt::Key_PageDown, Qt::ShiftModifier);
+    ASSERT_EQ(shownShift(), "B");
+    // Another turn: the second shift stays the second.
+    driver.key(Qt::Key_PageDown);
+    EXPECT_EQ(start()->Records().value("OZNAKA").toString(), "II");
+    EXPECT_EQ(shownShift(), "B");
+    EXPECT_EQ(start()->Editor()->Caption(), "Starting periods:  turn II - shift B");
+    driver.grab("starting-periods");
+}
+
+TEST_F(StartingPeriodsTest, EveryDayIsCheckedBeforeTheRowIsWritten) {
+    driver.show(basicdata::kStartingPeriodsPage);
+    driver.key(Qt::Key_F5);
+    ASSERT_EQ(driver.state(), VoComndBar::kEdit);
+    typeDay(1, "3");
+    typeDay(4, "");
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(driver.status(), "Label should not be empty.");
+    EXPECT_EQ(driver.state(), VoComndBar::kEdit);
+    EXPECT_EQ(project.count("IZMENA_TURNUS", "PRVA_URA_TOR = 1"), 1);
+    typeDay(4, "2");
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(project.count("IZMENA_TURNUS",
+                            "ID_TURNUSA = 1 AND ID_IZMENE = 1 AND PRVA_URA_PON = 1 AND "
+                            "PRVA_URA_TOR = 3 AND PRVA_URA_PET = 2"),
+              1);
+    EXPECT_EQ(days(), QStringList({"1", "3", "1", "1", "2"}));
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+#include "basicdata/ui/PUraTab.h"
+
+#include "basicdata/TimeStructure.h"
+#include "controls/VoComboBox.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabelNavadna.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/Tables.h"
+#include "platform/gui/Twips.h"
+#include "shell/PageLayout.h"
+#include "shell/RecordPage.h"
+#include "shell/WindowHelpers.h"
+
+namespace dd::basicdata {
+
+namespace {
+
+constexpr const char* kLabelMissing = "Label should not be empty.";
+constexpr const char* kNoSuchPeriod = "There is no period with the label #.";
+constexpr int kShiftGridTwips = 1500;
+
+core::RecordTab::Settings startSettings() {
+    core::RecordTab::Settings s;
+    s.gridCaption = QStringLiteral("Turns");
+    s.entityCaption = QStringLiteral("Starting periods");
+    s.keys = {core::CommandId::Edit, core::CommandId::Undo, core::CommandId::Save};
+    return s;
+}
+
+}  // namespace
+
+PUraTab::PUraTab(core::RecordPage* page)
+    : core::RecordTab(page, startSettings()), shiftGrid_(new controls::VoDataGrid(this)) {
+    setObjectName(QStringLiteral("PUraFrame"));
+    Grid()->setObjectName(QStringLiteral("PUraDG"));
+    shiftGrid_->setObjectName(QStringLiteral("PUraIzmeneDG"));
+    shiftGrid_->setSecondKeySet(true);
+    Editor()->setObjectName(QStringLiteral("PUraCon"));
+    Client()->setObjectName(QStringLiteral("PUraBar"));
+    for (int i = 0; i < kDays; ++i) {
+        dayLabels_[i] = new controls::VoLabelNavadna(Editor());
+        days_[i] = new controls::VoComboBox(Editor());
+        days_[i]->setObjectName(QStringLiteral("PUraDanDC%1").arg(i));
+        days_[i]->setTag(i == 0 ? QStringLiteral("F")
+                                : (i == kDays - 1 ? QStringLiteral("L") : QStringLiteral("M")));
+        days_[i]->setTabIndex(i);
+        connect(days_[i], &controls::VoComboBox::Validating, this,
+                [this, i](bool& cancel) { validateDay(i, cancel); });
+    }
+    connect(shiftGrid_, &controls::VoDataGrid::RowColChange, this, [this] {
+        try {
+            fillFromShift();
+        } catch (const std::exception& error) {
+            core::ReportError(error);
+        }
+    });
+}
+
+void PUraTab::openRecords(db::Recordset& rs) {
+    OpenStartTurns(rs);
+}
+
+// The shift grid stands between the turn grid and the editor.
+void PUraTab::layOutFields(core::ui::PageLayout& layout) {
+    const QRect editor = Editor()->geometry();
+    const int width = gui::twipsToPixels(kShiftGridTwips);
+    shiftGrid_->setCaption(QStringLiteral("Shifts"));
+    shiftGrid_->setGeometry(editor.x(), editor.y(), width, editor.height());
+    Editor()->setGeometry(editor.adjusted(width + gui::twipsToPixels(150), 0, 0, 0));
+    for (int i = 0; i < kDays; ++i) {
+        OpenPeriodList(periodLists_[i]);
+        core::ui::FieldArgs args;
+        args.caption = core::DayNames(i + 1);
+        args.binding = QStringLiteral("OZNAKA");
+        args.dataSource = &periodLists_[i];
+        layout.LayoutField(dayLabels_[i], days_[i], args);
+    }
+}
+
+void PUraTab::refreshRecords() {
+    RequeryAtKey(Records(), QStringLiteral("OZNAKA"), Grid());
+}
+
+void PUraTab::afterShow(int) {
+    attachBothGrids();
+}
+
+void PUraTab::attachBothGrids() {
+    controls::VoComndBar* bar = Bar();
+    if (!bar) return;
+    std::vector<controls::VoComndBar::Param> params{Grid(), shiftGrid_};
+    for (core::CommandId key : settings().keys) params.emplace_back(key);
+    bar->Init(Client(), Editor(), params);
+}
+
+// A new turn: the shift rows again, at the same place in the list.
+void PUraTab::loadFields(const db::Recordset&) {
+    reloadShifts();
+    fillFromShift();
+}
+
+void PUraTab::reloadShifts() {
+    const int position =
+        shiftRows_.isOpen() && shiftRows_.hasCurrentRow() ? shiftRows_.absolutePosition() : 0;
+    shiftGrid_->setDataSource(nullptr);
+    OpenShiftRows(shiftRows_, Records().value("ID").toInt());
+    if (position > 0 && position <= shiftRows_.recordCount())
+        shiftRows_.setAbsolutePosition(position);
+    shiftGrid_->setDataSource(&shiftRows_);
+}
+
+void PUraTab::fillFromShift() {
+    const bool row = shiftRows_.isOpen() && shiftRows_.hasCurrentRow();
+    const QString code = QStringLiteral("turn ") + Records().value("OZNAKA").toString() +
+                         QStringLiteral(" - shift ") +
+                         (row ? shiftRows_.value("OZNAKA").toString() : QString());
+    const controls::VoComndBar* bar = Bar();
+    core::ui::SetEditorCaption(Editor(), bar ? bar->State() : controls::VoComndBar::kBrowse,
+                               settings().entityCaption, {}, code, {});
+    for (int i = 0; i < kDays; ++i)
+        days_[i]->setText(row ? shiftRows_.value(QStringLiteral("URE_%1_OZNAKA").arg(i)).toString()
+                              : QString());
+    core::ui::SafeSetFocus(days_[0]);
+}
+
+void PUraTab::clearFields() {
+    for (controls::VoComboBox* day : days_) day->setText({});
+}
+
+void PUraTab::validateDay(int day, bool& cancel) {
+    if (!days_[day]->Text().isEmpty()) return;
+    core::ui::SafeSetFocus(days_[day]);
+    core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kLabelMissing));
+    cancel = true;
+}
+
+// Undo shows the stored labels again without reloading the shift rows.
+bool PUraTab::save(bool) {
+    bool cancel = false;
+    for (int i = 0; i < kDays && !cancel; ++i) validateDay(i, cancel);
+    if (cancel || !shiftRows_.isOpen() || !shiftRows_.hasCurrentRow()) return false;
+    QStringList labels;
+    for (const controls::VoComboBox* day : days_) labels << day->Text();
+    const int unknown = StoreStartingPeriods(shiftRows_.value("ID_TURNUSA").toInt(),
+                                             shiftRows_.value("ID_IZMENE").toInt(), labels);
+    if (unknown >= 0) {
+        core::ui::SafeSetFocus(days_[unknown]);
+        core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kNoSuchPeriod),
+                          labels[unknown]);
+        return false;
+    }
+    RequeryAtKey(shiftRows_, QStringLiteral("OZNAKA"), shiftGrid_);
+    fillFromShift();
+    return true;
+}
+
+}  // namespace dd::basicdata
