@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "arrangements/ui/ArrangementPages.h"
 #include "basicdata/ui/BasicDataPages.h"
 #include "board/ui/FUrnikRocno.h"
 #include "shell/FGlavna.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
     dd::basicdata::RegisterBasicDataPages();
     dd::printing::RegisterFIzpisUrnikovNastavitve();
     dd::board::RegisterFUrnikRocno();
+    dd::arrangements::RegisterArrangementPages();
     dd::core::FGlavna window;
     dialogs->setParentWindow(&window);
     dd::core::FGlavna::StartupOptions options;

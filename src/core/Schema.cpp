@@ -264,6 +264,15 @@ std::vector<IndexDef> buildUniqueIndexes() {
     };
 }
 
+// Cascades over the three key columns of a program line, which has no ID to refer to: the
+// arrangement rows of a line's program, subject group and turn go with the line.
+QStringList cascadeTriggerSql() {
+    return {"CREATE TRIGGER PREDMETI_V_PROGRAMU_RAZPORED AFTER DELETE ON PREDMETI_V_PROGRAMU "
+            "BEGIN DELETE FROM RAZPORED WHERE ID_PROGRAMA = OLD.ID_PROGRAMA "
+            "AND ID_SKUPINE_PREDMETOV = OLD.ID_SKUPINE_PREDMETOV "
+            "AND ID_TURNUSA = OLD.ID_TURNUSA; END"};
+}
+
 // A plain index on each cascading child column: without it every parent delete scans
 // the child table once per deleted row.
 QStringList cascadeIndexSql(const TableDef& table) {
@@ -343,6 +352,7 @@ void createProjectSchema(db::Connection& conn) {
         for (const QString& sql : cascadeIndexSql(t)) conn.execute(sql, QVariantList{});
     }
     for (const IndexDef& i : schemaUniqueIndexes()) conn.execute(createIndexSql(i), QVariantList{});
+    for (const QString& sql : cascadeTriggerSql()) conn.execute(sql, QVariantList{});
     createSavedQueryViews(conn);
     conn.execute("INSERT INTO INI (ATRIBUT, VREDNOST) VALUES (?, ?)",
                  QVariantList{QString(kIniVersion), QString::number(kSchemaVersion)});

@@ -1,6 +1,5 @@
 #include "basicdata/ui/BasicDataPages.h"
 
-#include "basicdata/ui/FInfrastruktura.h"
 #include "basicdata/ui/FNastavitve.h"
 #include "basicdata/ui/FOddelki.h"
 #include "basicdata/ui/FPredmeti.h"
@@ -11,8 +10,6 @@
 namespace dd::basicdata {
 
 void RegisterBasicDataPages() {
-    core::RegisterPageWindow(QStringLiteral("FInfrastruktura"),
-                             [](QWidget* parent) { return new FInfrastruktura(parent); });
     core::RegisterPageWindow(QStringLiteral("FUcitelji"),
                              [](QWidget* parent) { return new FUcitelji(parent); });
     core::RegisterPageWindow(QString::fromLatin1(kFPrepovediName),

@@ -1,0 +1,135 @@
+#include "arrangements/ProgramLines.h"
+
+#include "core/MBaza.h"
+#include "core/Tables.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+namespace dd::arrangements {
+
+void OpenProgramLines(db::Recordset& rs, int programId, int turnFilter) {
+    core::OpenRecordset(
+        rs,
+        "SELECT L.*, CAST(L.STEVILO_UR AS TEXT) || '/' || CAST(L.DOLZINA_TERMINA AS TEXT) AS UR, "
+        "SP.OZNAKA AS OZNAKA, SP.IME AS IME, T.OZNAKA AS TURNUS "
+        "FROM PREDMETI_V_PROGRAMU L JOIN SKUPINE_PREDMETOV SP ON SP.ID = L.ID_SKUPINE_PREDMETOV "
+        "LEFT JOIN TURNUSI T ON T.ID = L.ID_TURNUSA "
+        "WHERE L.ID_PROGRAMA = ? AND SP.ID_RAZ_PREDMETNIKA IS NULL "
+        "AND (NOT EXISTS (SELECT 1 FROM PROGRAM_SKUPINE PS WHERE PS.ID_PROGRAMA = L.ID_PROGRAMA) "
+        "OR EXISTS (SELECT 1 FROM PROGRAM_SKUPINE PS JOIN SKUPINE_ODDELKOV SO "
+        "ON SO.ID = PS.ID_SKUPINE_ODDELKOV WHERE PS.ID_PROGRAMA = L.ID_PROGRAMA "
+        "AND SO.ID_RAZ_PREDMETNIKA IS NULL)) "
+        "AND (? < 0 OR L.ID_TURNUSA IN (?, 0)) "
+        "ORDER BY SP.OZNAKA, T.OZNAKA",
+        QVariantList{programId, turnFilter, turnFilter});
+}
+
+void OpenProgramLineTurns(db::Recordset& rs, int programId) {
+    core::OpenRecordset(rs,
+                        "SELECT ID, OZNAKA AS TURNUS FROM TURNUSI WHERE ID = 0 OR ID IN "
+                        "(SELECT ID_TURNUSA FROM PREDMETI_V_PROGRAMU WHERE ID_PROGRAMA = ?) "
+                        "ORDER BY OZNAKA",
+                        QVariantList{programId});
+}
+
+void OpenGeneralSubjectGroups(db::Recordset& rs) {
+    core::OpenRecordset(rs,
+                        "SELECT ID, OZNAKA, IME AS Ime FROM SKUPINE_PREDMETOV "
+                        "WHERE ID_IZBIRNEGA_PROGRAMA IS NULL AND ID_RAZ_PREDMETNIKA IS NULL "
+                        "ORDER BY OZNAKA");
+}
+
+void OpenTurns(db::Recordset& rs) {
+    core::OpenRecordset(rs, "SELECT ID, OZNAKA FROM TURNUSI ORDER BY ID");
+}
+
+void OpenDifficulties(db::Recordset& rs) {
+    rs.close();
+    rs.appendField("Zahtevnost", db::FieldType::VarWChar, 1);
+    rs.appendField("Opis", db::FieldType::VarWChar, 15);
+    rs.openInMemory();
+    for (int d = 0; d <= 3; ++d) {
+        rs.addNew();
+        rs.setValue("Zahtevnost", QString::number(d));
+        rs.setValue("Opis", core::PriorityNames(d));
+        rs.update();
+    }
+    rs.moveFirst();
+}
+
+int TotalPeriods(const db::Recordset& rs) {
+    if (!rs.isOpen()) return 0;
+    db::Recordset rows = rs.clone();
+    int total = 0;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        total += int(core::NzNumber(rows.value("STEVILO_UR")));
+    return total;
+}
+
+LineRefusal CheckLine(const LineInput& input) {
+    if (input.subjectGroup.trimmed().isEmpty())
+        return {LineField::SubjectGroup, QStringLiteral("Label should not be empty.")};
+    if (core::NzNumber(input.periods) <= 0)
+        return {LineField::Periods, QStringLiteral("Number of periods should be more than 0.")};
+    if (input.turn.trimmed().isEmpty())
+        return {LineField::Turn, QStringLiteral("Turn should not be empty.")};
+    const int block = int(core::NzNumber(input.block));
+    if (block < 1)
+        return {LineField::Block, QStringLiteral("The length of block should be more than 0.")};
+    if (int(core::NzNumber(input.periods)) < block)
+        return {LineField::Block,
+                QStringLiteral("The length of block should be less than number of periods.")};
+    return {};
+}
+
+void InsertProgramLine(const LineValues& line) {
+    core::ProjectConnection().execute(
+        "INSERT INTO PREDMETI_V_PROGRAMU (ID_PROGRAMA, ID_SKUPINE_PREDMETOV, ID_TURNUSA, "
+        "STEVILO_UR, DOLZINA_TERMINA, ZAHTEVNOST) VALUES (?, ?, ?, ?, ?, ?)",
+        {line.programId, line.subjectGroupId, line.turnId, line.periods, line.block,
+         line.difficulty});
+}
+
+void UpdateProgramLine(const LineValues& line, int oldTurnId) {
+    core::ProjectConnection().execute(
+        "UPDATE PREDMETI_V_PROGRAMU SET STEVILO_UR = ?, ID_TURNUSA = ?, ZAHTEVNOST = ?, "
+        "DOLZINA_TERMINA = ? WHERE ID_PROGRAMA = ? AND ID_SKUPINE_PREDMETOV = ? "
+        "AND ID_TURNUSA = ?",
+        {line.periods, line.turnId, line.difficulty, line.block, line.programId,
+         line.subjectGroupId, oldTurnId});
+}
+
+int ScheduledLineLessons(int programId, int subjectGroupId) {
+    return core::ProjectConnection()
+        .scalar(
+            "SELECT COUNT(*) FROM TERMINI T JOIN RAZPORED R ON T.ID_RAZPOREDA = R.ID "
+            "WHERE R.ID_PROGRAMA = ? AND R.ID_SKUPINE_PREDMETOV = ? AND EXISTS "
+            "(SELECT 1 FROM VELJAVNOST_URNIKA V WHERE V.ID_URNIKA = T.ID_URNIKA)",
+            {programId, subjectGroupId})
+        .toInt();
+}
+
+bool ArrangementUsesLine(int programId, int subjectGroupId) {
+    return core::ProjectConnection()
+        .scalar(
+            "SELECT EXISTS (SELECT 1 FROM RAZPORED WHERE ID_PROGRAMA = ? "
+            "AND ID_SKUPINE_PREDMETOV = ?)",
+            {programId, subjectGroupId})
+        .toBool();
+}
+
+void DeleteProgramLine(int programId, int subjectGroupId, int turnId) {
+    db::Connection& conn = core::ProjectConnection();
+    const QVariantList key{programId, subjectGroupId, turnId};
+    // Files written before the schema carried this cascade need it spelt out.
+    conn.execute(
+        "DELETE FROM RAZPORED WHERE ID_PROGRAMA = ? AND ID_SKUPINE_PREDMETOV = ? "
+        "AND ID_TURNUSA = ?",
+        key);
+    conn.execute(
+        "DELETE FROM PREDMETI_V_PROGRAMU WHERE ID_PROGRAMA = ? "
+        "AND ID_SKUPINE_PREDMETOV = ? AND ID_TURNUSA = ?",
+        key);
+}
+
+}  // namespace dd::arrangements

@@ -1,0 +1,16 @@
+#include "arrangements/ui/ArrangementPages.h"
+
+#include "arrangements/ui/FPredmetniki.h"
+#include "arrangements/ui/FRazporedIzbira.h"
+#include "shell/PageRegistry.h"
+
+namespace dd::arrangements {
+
+void RegisterArrangementPages() {
+    core::RegisterPageWindow(QStringLiteral("FRazporedIzbira"),
+                             [](QWidget* parent) { return new FRazporedIzbira(parent); });
+    core::RegisterPageWindow(QStringLiteral("FPredmetniki"),
+                             [](QWidget* parent) { return new FPredmetniki(parent); });
+}
+
+}  // namespace dd::arrangements

@@ -1,0 +1,175 @@
+#include "arrangements/ui/FPredmetniki.h"
+
+#include "arrangements/Programs.h"
+#include "arrangements/ui/FKopirajPredmetnik.h"
+#include "arrangements/ui/PreVPredTab.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabelNavadna.h"
+#include "controls/VoText.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/Tables.h"
+#include "core/TextHelpers.h"
+#include "shell/PageLayout.h"
+#include "shell/WindowHelpers.h"
+
+namespace dd::arrangements {
+
+using controls::VoText;
+
+namespace {
+
+core::RecordTab::Settings programSettings() {
+    core::RecordTab::Settings s;
+    s.gridCaption = QStringLiteral("Programs");
+    s.gridFieldWidths = QStringLiteral("13");
+    s.entityCaption = QStringLiteral("Program");
+    s.newCaption = QStringLiteral("New program");
+    s.nameColumn = QStringLiteral("IME");
+    s.keys = {core::CommandId::Find, core::CommandId::Edit,   core::CommandId::New,
+              core::CommandId::Copy, core::CommandId::Delete, core::CommandId::Undo,
+              core::CommandId::Save};
+    return s;
+}
+
+basicdata::BasicDataTab::BasicSettings programBasics() {
+    basicdata::BasicDataTab::BasicSettings b;
+    b.rememberedId = &core::RememberedProgramId();
+    b.labelMissingText = QStringLiteral("Name should not be empty.");
+    b.scheduledRefusal =
+        QStringLiteral("The program cannot be deleted. It appears in a scheduled timetable.");
+    b.deleteQuestion = QStringLiteral("Confirm removal of program #.");
+    b.dependantsLine = QStringLiteral("It will be deleted from all arrangements and timetables.");
+    return b;
+}
+
+VoText* newField(QWidget* parent, const QString& name, const QString& tag, int order) {
+    auto* text = new VoText(parent);
+    text->setObjectName(name);
+    text->setTag(tag);
+    text->setTabIndex(order);
+    return text;
+}
+
+}  // namespace
+
+PredmetnikiTab::PredmetnikiTab(core::RecordPage* page)
+    : BasicDataTab(page, programSettings(), programBasics()),
+      captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
+      oznaka_(newField(Editor(), QStringLiteral("PredmetnikiOznakaE"), QStringLiteral("F"), 0)),
+      ime_(newField(Editor(), QStringLiteral("PredmetnikiImeE"), QStringLiteral("L"), 1)) {
+    setObjectName(QStringLiteral("VnosPredmetnikiFrame"));
+    Grid()->setObjectName(QStringLiteral("PredmetnikiDG"));
+    Editor()->setObjectName(QStringLiteral("PredmetnikiCon"));
+    Client()->setObjectName(QStringLiteral("PredmetnikiBar"));
+    setLabelField(oznaka_);
+    connect(Client(), &controls::VoComndBarClient::ButtonClick, this,
+            [this](int type, bool& cancel) {
+                if (type == core::kBtnCopy) copy(cancel);
+            });
+}
+
+void PredmetnikiTab::openRecords(db::Recordset& rs) {
+    OpenPrograms(rs, core::current().arrangementId);
+}
+
+// The programs depend on the current arrangement: read anew on every show.
+void PredmetnikiTab::refreshRecords() {
+    openRecords(Records());
+    Grid()->setDataSource(&Records());
+}
+
+void PredmetnikiTab::layOutFields(core::ui::PageLayout& layout) {
+    const struct {
+        VoText* field;
+        const char* caption;
+        const char* column;
+    } rows[] = {{oznaka_, "Name", "OZNAKA"}, {ime_, "Remark", "IME"}};
+    int i = 0;
+    for (const auto& row : rows) {
+        core::ui::FieldArgs args;
+        args.caption = QString::fromLatin1(row.caption);
+        args.binding = QString::fromLatin1(row.column);
+        args.dataSource = &Records();
+        layout.LayoutField(captions_[i++], row.field, args);
+    }
+}
+
+void PredmetnikiTab::loadFields(const db::Recordset& rs) {
+    oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
+    ime_->setText(core::FieldValue(rs, "IME").toString());
+}
+
+void PredmetnikiTab::clearFields() {
+    oznaka_->setText(QString());
+    ime_->setText(QString());
+}
+
+// After the empty label: no other ordinary program of the arrangement may have the label.
+bool PredmetnikiTab::checkFields() {
+    if (!BasicDataTab::checkFields()) return false;
+    const db::Recordset& rs = Records();
+    const QVariant self = rs.editMode() == db::EditMode::Add ? QVariant() : rs.value("ID");
+    if (!ProgramLabelUsed(core::current().arrangementId, oznaka_->Text(), self)) return true;
+    core::ui::SafeSetFocus(oznaka_);
+    core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("This name is already used."));
+    return false;
+}
+
+void PredmetnikiTab::storeRecord(db::Recordset& rs, bool) {
+    StoreProgram(rs, oznaka_->Text(), ime_->Text(), core::current().arrangementId);
+}
+
+int PredmetnikiTab::scheduledUses(const db::Recordset& rs) {
+    return ScheduledProgramLessons(rs.value("ID"));
+}
+
+bool PredmetnikiTab::hasDependants(const db::Recordset& rs) {
+    return ProgramHasLessons(rs.value("ID"));
+}
+
+QVariant PredmetnikiTab::displayText(const db::Recordset&) const {
+    return core::JoinCodeName(oznaka_->Text(), ime_->Text());
+}
+
+void PredmetnikiTab::deleteRecord(db::Recordset& rs) {
+    DeleteProgram(rs.value("ID"));
+}
+
+// The dialog writes by itself; the list is read again where it stood, copied or not.
+void PredmetnikiTab::copy(bool& cancel) {
+    db::Recordset& rs = Records();
+    if (!core::HasRecords(rs)) {
+        cancel = true;
+        return;
+    }
+    TrenutniIDPredmetnika = rs.value("ID").toInt();
+    Grid()->SaveRowPos();
+    KopirajPredmetnik(this);
+    try {
+        core::ScopedBusy busy;
+        core::RestoreGridRow(rs, *Grid());
+        Fill();
+        if (rs.hasCurrentRow()) core::RememberedProgramId() = int(core::NzNumber(rs.value("ID")));
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+    }
+}
+
+FPredmetniki::FPredmetniki(QWidget* parent, controls::VoComndBar* bar)
+    : RecordPage(parent, bar),
+      programs_(new PredmetnikiTab(this)),
+      subjects_(new PreVPredTab(this)) {
+    setTabPage(kProgramsPage, programs_);
+}
+
+void FPredmetniki::showPage(int pageId) {
+    if (pageId == kSubjectsInProgramsPage)
+        subjects_->ShowTab(pageId);
+    else
+        RecordPage::showPage(pageId);
+}
+
+}  // namespace dd::arrangements

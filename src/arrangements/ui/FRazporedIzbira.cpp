@@ -1,0 +1,222 @@
+#include "arrangements/ui/FRazporedIzbira.h"
+
+#include <QScopedValueRollback>
+
+#include "arrangements/Arrangements.h"
+#include "arrangements/ui/FKopirajRazpored.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabelNavadna.h"
+#include "controls/VoText.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/PageMap.h"
+#include "core/Tables.h"
+#include "platform/db/Connection.h"
+#include "shell/PageLayout.h"
+#include "shell/WindowHelpers.h"
+
+namespace dd::arrangements {
+
+using controls::VoText;
+
+namespace {
+
+core::RecordTab::Settings selectionSettings() {
+    core::RecordTab::Settings s;
+    s.gridCaption = QStringLiteral("Arrangements");
+    s.gridFields = QStringLiteral("IME");
+    s.gridFieldWidths = QStringLiteral("13");
+    s.entityCaption = QStringLiteral("Arrangement");
+    s.newCaption = QStringLiteral("New arrangement");
+    s.labelColumn = QStringLiteral("IME");
+    s.duplicateText = QStringLiteral("This name is already used.");
+    s.keys = {core::CommandId::Edit,   core::CommandId::New,  core::CommandId::Copy,
+              core::CommandId::Delete, core::CommandId::Undo, core::CommandId::Save};
+    return s;
+}
+
+basicdata::BasicDataTab::BasicSettings selectionBasics() {
+    basicdata::BasicDataTab::BasicSettings b;
+    b.labelMissingText = QStringLiteral("Name should not be empty.");
+    b.scheduledRefusal =
+        QStringLiteral("The arrangement cannot be deleted. It appears in a scheduled timetable.");
+    b.deleteQuestion = QStringLiteral("Confirm deletion of arrangement.");
+    b.dependantsLine = QStringLiteral("All the timetables of this arrangement will be deleted too");
+    return b;
+}
+
+}  // namespace
+
+RazporediTab::RazporediTab(core::RecordPage* page)
+    : BasicDataTab(page, selectionSettings(), selectionBasics()),
+      imeL_(new controls::VoLabelNavadna(Editor())),
+      ime_(new VoText(Editor())) {
+    setObjectName(QStringLiteral("RazporediFrame"));
+    Grid()->setObjectName(QStringLiteral("RazporediDG"));
+    Editor()->setObjectName(QStringLiteral("RazporediCon"));
+    Client()->setObjectName(QStringLiteral("RazporediBar"));
+    imeL_->setObjectName(QStringLiteral("RazporediImeL"));
+    ime_->setObjectName(QStringLiteral("RazporediImeE"));
+    ime_->setTag(QStringLiteral("FL"));
+    ime_->setTabIndex(0);
+    ime_->setForceCase(VoText::kWordCapitals);
+    setLabelField(ime_);
+    connect(Client(), &controls::VoComndBarClient::ButtonClick, this,
+            [this](int type, bool& cancel) {
+                if (type == core::kBtnCopy) copy(cancel);
+            });
+}
+
+void RazporediTab::openRecords(db::Recordset& rs) {
+    OpenArrangements(rs);
+}
+
+void RazporediTab::layOutFields(core::ui::PageLayout& layout) {
+    core::ui::FieldArgs args;
+    args.caption = QStringLiteral("Name");
+    args.binding = QStringLiteral("IME");
+    args.dataSource = &Records();
+    layout.LayoutField(imeL_, ime_, args);
+}
+
+void RazporediTab::loadFields(const db::Recordset& rs) {
+    ime_->setText(core::FieldValue(rs, "IME").toString());
+}
+
+void RazporediTab::clearFields() {
+    ime_->setText(QString());
+}
+
+// --- Showing and moving -------------------------------------------------------------------
+
+// Laying the grid out and binding it pass over rows that must not become current.
+void RazporediTab::beforeShow(int pageId) {
+    holdSelection_ = true;
+    BasicDataTab::beforeShow(pageId);
+}
+
+void RazporediTab::afterShow(int) {
+    holdSelection_ = false;
+    db::Recordset& rs = Records();
+    if (core::HasRecords(rs) && !core::FindCurrentArrangement(rs)) ClearTimetableAndTurn();
+    Grid()->RefreshDG();
+    enableTabStrip();
+    core::RemoveStaleElectiveMembers();
+}
+
+// The list is read once per visit of the group; it changes only on this page.
+void RazporediTab::refreshRecords() {}
+
+void RazporediTab::rowChanged() {
+    BasicDataTab::rowChanged();
+    enableTabStrip();
+    if (!holdSelection_) selectCurrentRow();
+}
+
+void RazporediTab::selectCurrentRow() {
+    const db::Recordset& rs = Records();
+    const controls::VoComndBar* bar = Bar();
+    if (bar && bar->State() == controls::VoComndBar::kAdd) return;
+    if (!core::HasRecords(rs) || !rs.hasCurrentRow() || rs.editMode() == db::EditMode::Add) return;
+    MakeRowCurrent(rs);
+}
+
+void RazporediTab::enableTabStrip() {
+    const db::Recordset& rs = Records();
+    core::ui::EnableTabStrip(rs.isOpen() && rs.recordCount() > 0);
+}
+
+// --- Saving -------------------------------------------------------------------------------
+
+void RazporediTab::storeRecord(db::Recordset& rs, bool adding) {
+    StoreArrangementName(rs, ime_->Text());
+    if (!adding) return;
+    newId_ = int(core::ProjectConnection().lastInsertRowId());
+    EnrolAllUnits(newId_);
+}
+
+bool RazporediTab::save(bool adding) {
+    bool saved = false;
+    {
+        QScopedValueRollback<bool> hold(holdSelection_, true);
+        saved = BasicDataTab::save(adding);
+    }
+    if (!saved) return false;
+    if (adding) {
+        core::CurrentContext& context = core::current();
+        context.arrangementId = newId_;
+        context.arrangementName = ime_->Text().trimmed();
+        ClearTimetableAndTurn();
+        enableTabStrip();
+    } else {
+        selectCurrentRow();
+    }
+    return true;
+}
+
+// --- Deleting -----------------------------------------------------------------------------
+
+int RazporediTab::scheduledUses(const db::Recordset& rs) {
+    return ScheduledArrangementRows(rs.value("ID"));
+}
+
+bool RazporediTab::hasDependants(const db::Recordset& rs) {
+    return ArrangementLessons(rs.value("ID")) > 0;
+}
+
+QVariant RazporediTab::displayText(const db::Recordset&) const {
+    return {};
+}
+
+// The row that the grid shows afterwards becomes current, with no timetable and turn.
+void RazporediTab::deleteRecord(db::Recordset& rs) {
+    const QVariant id = rs.value("ID");
+    DeleteArrangement(id);
+    if (id.toInt() == core::current().arrangementId) {
+        core::current().arrangementId = -1;
+        core::current().arrangementName.clear();
+        ClearTimetableAndTurn();
+    }
+}
+
+// --- Copying ------------------------------------------------------------------------------
+
+void RazporediTab::copy(bool& cancel) {
+    if (!core::HasRecords(Records())) {
+        cancel = true;
+        return;
+    }
+    KopirajRazpored(this, ime_->Text());
+    try {
+        core::ScopedBusy busy;
+        db::Recordset& rs = Records();
+        {
+            QScopedValueRollback<bool> hold(holdSelection_, true);
+            core::RequeryAtKey(rs, QString(), Grid());
+            if (core::HasRecords(rs) && !core::FindCurrentArrangement(rs)) ClearTimetableAndTurn();
+            Grid()->RefreshDG();
+        }
+        Fill();
+        selectCurrentRow();
+        enableTabStrip();
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+    }
+}
+
+// --- The window ---------------------------------------------------------------------------
+
+FRazporedIzbira::FRazporedIzbira(QWidget* parent, controls::VoComndBar* bar)
+    : RecordPage(parent, bar), tab_(new RazporediTab(this)) {
+    setTabPage(kSelectionPage, tab_);
+    setTabPage(kReportSelectionPage, tab_);
+}
+
+void FRazporedIzbira::showPage(int) {
+    RecordPage::showPage(kSelectionPage);
+}
+
+}  // namespace dd::arrangements
