@@ -1,5 +1,6 @@
 #include "basicdata/ui/BasicDataPages.h"
 
+#include "basicdata/ui/FInfrastruktura.h"
 #include "basicdata/ui/FNastavitve.h"
 #include "basicdata/ui/FOddelki.h"
 #include "basicdata/ui/FPredmeti.h"
@@ -10,6 +11,8 @@
 namespace dd::basicdata {
 
 void RegisterBasicDataPages() {
+    core::RegisterPageWindow(QStringLiteral("FInfrastruktura"),
+                             [](QWidget* parent) { return new FInfrastruktura(parent); });
     core::RegisterPageWindow(QStringLiteral("FUcitelji"),
                              [](QWidget* parent) { return new FUcitelji(parent); });
     core::RegisterPageWindow(QString::fromLatin1(kFPrepovediName),

@@ -1,0 +1,76 @@
+#pragma once
+// What the infrastructure window reads and writes, all of it in the option database pl.opm
+// (the connection it is given): the school name, the buildings, the rooms with their own
+// one-room groups, and the removal of room groups that no room belongs to any more.
+//
+// A project never sees these changes: it receives the option database's infrastructure only
+// when it is created as a copy of it. Every value is bound. Each change that writes more than
+// one row runs in one transaction (nested in the caller's, when there is one), so a failure
+// leaves the option database as it was. Helpers do not catch: the page reports failures.
+
+#include <QString>
+#include <QVariant>
+
+namespace dd::db {
+class Connection;
+class Recordset;
+}  // namespace dd::db
+
+namespace dd::basicdata {
+
+// The INI attribute of the school name.
+inline constexpr const char* kSchoolNameAttribute = "Ime_Sole";
+
+// The typed values of one room, label and name stored through EmptyToNull.
+struct RoomFields {
+    QString label;             // OZNAKA
+    QString name;              // IME
+    QVariant buildingId;       // ID_STAVBE; Null for none
+    bool specialized = false;  // KABINET
+};
+
+class Infrastructure {
+  public:
+    explicit Infrastructure(db::Connection& conn) : conn_(conn) {}
+
+    db::Connection& connection() const { return conn_; }
+
+    // --- School ---------------------------------------------------------------------------
+    // The INI row of the school name (none in a file renewed from the template).
+    void OpenSchoolRow(db::Recordset& rs) const;
+    // Writes the name into the row of rs, adding the row when the file has none.
+    void StoreSchoolName(db::Recordset& rs, const QString& name) const;
+
+    // --- Room groups ----------------------------------------------------------------------
+    // Deletes every room group that no room belongs to: the own groups of deleted rooms and
+    // every "$" group that lost its last room.
+    void RemoveEmptyRoomGroups() const;
+
+    // --- Buildings ------------------------------------------------------------------------
+    // STAVBE (ID, OZNAKA, IME) ordered by label.
+    void OpenBuildings(db::Recordset& rs) const;
+    // Label and name into the current (or new) row and update; a new row's ID is the
+    // database's autonumber.
+    void StoreBuilding(db::Recordset& rs, const QString& label, const QString& name) const;
+    int RoomsInBuilding(const QVariant& buildingId) const;
+    // The building, its rooms and their memberships (cascade), then the emptied groups.
+    void DeleteBuilding(const QVariant& buildingId) const;
+
+    // --- Rooms ----------------------------------------------------------------------------
+    // PROSTORI (ID, OZNAKA, IME, KABINET, ID_STAVBE) with the building's label as STAVBA,
+    // rooms without a building included, ordered by the room's label.
+    void OpenRooms(db::Recordset& rs) const;
+    // The id of a new room: free among the rooms and the room groups alike.
+    int NextRoomId() const;
+    // Writes the fields into the current (or new) row of rs. A new room gets NextRoomId, its
+    // own group and the membership (id, id); an edited room's own group takes its label and
+    // name.
+    void StoreRoom(db::Recordset& rs, const RoomFields& fields, bool adding) const;
+    // The room's own group, the room (with its memberships), then the emptied groups.
+    void DeleteRoom(const QVariant& roomId) const;
+
+  private:
+    db::Connection& conn_;
+};
+
+}  // namespace dd::basicdata

@@ -1,0 +1,384 @@
+#include "basicdata/ui/FInfrastruktura.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+#include "controls/FocusChain.h"
+#include "controls/VoCheckBox.h"
+#include "controls/VoComboBox.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabelNavadna.h"
+#include "controls/VoText.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/PageMap.h"
+#include "core/ProjectFiles.h"
+#include "core/Tables.h"
+#include "core/TextHelpers.h"
+#include "shell/PageLayout.h"
+#include "shell/WindowHelpers.h"
+
+namespace dd::basicdata {
+
+using controls::VoComndBar;
+using controls::VoText;
+
+namespace {
+
+const char* const kDuplicateLabel = "This label is already used.";
+
+// Runs a handler that touches data: busy meanwhile, a failure reported in mode 5.
+template <typename Flow>
+void guarded(bool& cancel, Flow flow) {
+    core::ScopedBusy busy;
+    try {
+        flow();
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        cancel = true;
+    }
+}
+
+core::RecordTab::Settings tabSettings(const char* grid, const char* entity, const char* fresh) {
+    core::RecordTab::Settings s;
+    s.gridCaption = QString::fromLatin1(grid);
+    s.entityCaption = QString::fromLatin1(entity);
+    s.newCaption = QString::fromLatin1(fresh);
+    s.nameColumn = QStringLiteral("IME");
+    s.duplicateText = QString::fromLatin1(kDuplicateLabel);
+    return s;
+}
+
+BasicDataTab::BasicSettings tabBasics(const char* question, const char* dependants) {
+    BasicDataTab::BasicSettings b;
+    b.deleteQuestion = QString::fromLatin1(question);
+    b.dependantsLine = QString::fromLatin1(dependants);
+    return b;
+}
+
+core::ui::FieldArgs fieldArgs(const char* caption, const char* column, db::Recordset* source) {
+    core::ui::FieldArgs args;
+    args.caption = QString::fromLatin1(caption);
+    args.binding = QString::fromLatin1(column);
+    args.dataSource = source;
+    return args;
+}
+
+// Leaving the label field with no name typed copies the label into the name.
+class LabelLeaves : public QObject {
+  public:
+    LabelLeaves(VoText* label, VoText* name) : QObject(label), label_(label), name_(name) {
+        label->textBox()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut && name_->Text().isEmpty())
+            name_->setText(label_->Text());
+        return false;
+    }
+
+  private:
+    VoText* label_;
+    VoText* name_;
+};
+
+}  // namespace
+
+// --- School -------------------------------------------------------------------------------
+
+SolaTab::SolaTab(core::RecordPage* page, const Infrastructure& infra)
+    : QWidget(page),
+      page_(page),
+      infra_(infra),
+      solaCon_(new controls::VoFrame(this)),
+      solaL_(new controls::VoLabelNavadna(solaCon_)),
+      solaE_(new VoText(solaCon_)),
+      solaBar_(new controls::VoComndBarClient(this)) {
+    setObjectName(QStringLiteral("SolaFrame"));
+    solaCon_->setObjectName(QStringLiteral("SolaCon"));
+    solaL_->setObjectName(QStringLiteral("SolaL"));
+    solaE_->setObjectName(QStringLiteral("SolaE"));
+    solaE_->setTag(QStringLiteral("FL"));
+    solaE_->setTabIndex(0);
+    solaBar_->setObjectName(QStringLiteral("SolaBar"));
+    hide();
+    using Client = controls::VoComndBarClient;
+    // Import (F7) belongs to the import of another file's infrastructure: nothing yet.
+    connect(solaBar_, &Client::AcceptEdit, this, &SolaTab::onAcceptEdit);
+    connect(solaBar_, &Client::CancelEdit, this, &SolaTab::onCancelEdit);
+    connect(solaE_, &VoText::Validating, this, [this](bool& cancel) {
+        if (!check(false)) cancel = true;
+    });
+    page->addTab(this);
+}
+
+void SolaTab::ShowTab() {
+    if (!core::TabLoaded(kSchoolPage, true)) build();
+    show();
+    raise();
+    if (VoComndBar* bar = page_->Bar()) {
+        std::vector<VoComndBar::Param> params{core::CommandId::Edit, core::CommandId::Import,
+                                              core::CommandId::Undo, core::CommandId::Save};
+        // Without its row (a file renewed from the template) the name can still be edited:
+        // the bar refuses Edit on an empty recordset, and the save adds the row.
+        if (settings_.hasCurrentRow()) params.insert(params.begin(), &settings_);
+        bar->Init(solaBar_, solaCon_, params);
+    }
+    fill();
+}
+
+void SolaTab::build() {
+    infra_.OpenSchoolRow(settings_);
+    core::ui::PageLayout layout(page_, this);
+    layout.LayoutControl(solaCon_, 0, 0);
+    core::ui::SetEditorCaption(solaCon_, VoComndBar::kBrowse, QStringLiteral("School"), {}, {}, {});
+    layout.BeginFieldLayout(50, 2100, 1550);
+    core::ui::FieldArgs args = fieldArgs("School name", "VREDNOST", &settings_);
+    args.width = 60;  // the column is a long note: the field stays inside the frame
+    layout.LayoutField(solaL_, solaE_, args);
+    controls::InitControlChain(solaCon_);
+}
+
+void SolaTab::fill() {
+    solaE_->setText(core::FieldValue(settings_, "VREDNOST").toString());
+    core::Project().optionSchoolName = solaE_->Text();
+}
+
+bool SolaTab::check(bool focus) {
+    if (!solaE_->Text().isEmpty()) return true;
+    if (focus) core::ui::SafeSetFocus(solaE_);
+    core::ShowMessage(core::kMsgStatusWarning,
+                      QStringLiteral("The name of the school cannot be empty."));
+    return false;
+}
+
+void SolaTab::onAcceptEdit(bool& cancel) {
+    guarded(cancel, [&] {
+        if (!check(true)) {
+            cancel = true;
+            return;
+        }
+        try {
+            infra_.StoreSchoolName(settings_, solaE_->Text());
+        } catch (...) {
+            // The row keeps its stored name; the field keeps what was typed.
+            if (settings_.editMode() != db::EditMode::None) settings_.cancelUpdate();
+            throw;
+        }
+        // A row added to a file without one is read back, so Undo and the next save see it.
+        if (settings_.recordCount() == 0) infra_.OpenSchoolRow(settings_);
+    });
+}
+
+void SolaTab::onCancelEdit() {
+    bool ignored = false;
+    guarded(ignored, [this] { fill(); });
+}
+
+// --- Common to buildings and rooms --------------------------------------------------------
+
+InfrastructureTab::InfrastructureTab(core::RecordPage* page, Settings settings, BasicSettings basic,
+                                     const Infrastructure& infra)
+    : BasicDataTab(page, std::move(settings), std::move(basic)), infra_(infra) {}
+
+db::Connection& InfrastructureTab::connection() {
+    return infra_.connection();
+}
+
+QVariant InfrastructureTab::displayText(const db::Recordset& rs) const {
+    return core::JoinCodeName(rs.value("OZNAKA"), rs.value("IME"));
+}
+
+void InfrastructureTab::copyLabelToName(VoText* label, VoText* name) {
+    new LabelLeaves(label, name);
+}
+
+VoText* InfrastructureTab::textField(const QString& name, const QString& tag, int order,
+                                     int forceCase) {
+    auto* text = new VoText(Editor());
+    text->setObjectName(name);
+    text->setTag(tag);
+    text->setTabIndex(order);
+    text->setForceCase(forceCase);
+    return text;
+}
+
+// --- Buildings ----------------------------------------------------------------------------
+
+StavbeTab::StavbeTab(core::RecordPage* page, const Infrastructure& infra)
+    : InfrastructureTab(page, tabSettings("Buildings", "Building", "New building"),
+                        tabBasics("Confirm deletion of building #.",
+                                  "The rooms in the building will be deleted to."),
+                        infra),
+      captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
+      oznaka_(textField("StavbeOznakaE", "F", 0, VoText::kUpper)),
+      ime_(textField("StavbeImeE", "L", 1, VoText::kCaseNone)) {
+    setObjectName(QStringLiteral("VnosStavbFrame"));
+    Grid()->setObjectName(QStringLiteral("StavbeDG"));
+    Editor()->setObjectName(QStringLiteral("StavbeCon"));
+    Client()->setObjectName(QStringLiteral("StavbeBar"));
+    setLabelField(oznaka_);
+    copyLabelToName(oznaka_, ime_);
+}
+
+void StavbeTab::openRecords(db::Recordset& rs) {
+    infra_.OpenBuildings(rs);
+}
+
+void StavbeTab::layOutFields(core::ui::PageLayout& layout) {
+    layout.LayoutField(captions_[0], oznaka_, fieldArgs("Label", "OZNAKA", &Records()));
+    layout.LayoutField(captions_[1], ime_, fieldArgs("Name", "IME", &Records()));
+}
+
+void StavbeTab::loadFields(const db::Recordset& rs) {
+    oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
+    ime_->setText(core::FieldValue(rs, "IME").toString());
+}
+
+void StavbeTab::clearFields() {
+    oznaka_->setText({});
+    ime_->setText({});
+}
+
+void StavbeTab::storeRecord(db::Recordset& rs, bool) {
+    infra_.StoreBuilding(rs, oznaka_->Text(), ime_->Text());
+}
+
+bool StavbeTab::hasDependants(const db::Recordset& rs) {
+    return infra_.RoomsInBuilding(rs.value("ID")) > 0;
+}
+
+// The last building is refused in a warning box; the status line stays empty.
+std::optional<QString> StavbeTab::deleteRefusal(const db::Recordset& rs) {
+    if (rs.recordCount() > 1) return std::nullopt;
+    core::ShowMessage(core::kMsgWarning, QStringLiteral("The last building cannot be deleted."));
+    return QString();
+}
+
+void StavbeTab::deleteRecord(db::Recordset& rs) {
+    infra_.DeleteBuilding(rs.value("ID"));
+}
+
+// --- Rooms --------------------------------------------------------------------------------
+
+ProstoriTab::ProstoriTab(core::RecordPage* page, const Infrastructure& infra)
+    : InfrastructureTab(page, tabSettings("Rooms", "Room", "New room"),
+                        tabBasics("Confirm deletion of room #.", ""), infra),
+      captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
+                new controls::VoLabelNavadna(Editor())},
+      oznaka_(textField("ProstoriOznakaE", "F", 0, VoText::kUpper)),
+      ime_(textField("ProstoriImeE", "M", 1, VoText::kCaseNone)),
+      stavba_(new controls::VoComboBox(Editor())),
+      kabinet_(new controls::VoCheckBox(Editor())) {
+    setObjectName(QStringLiteral("VnosProstoriFrame"));
+    Grid()->setObjectName(QStringLiteral("ProstoriDG"));
+    Editor()->setObjectName(QStringLiteral("ProstoriCon"));
+    Client()->setObjectName(QStringLiteral("ProstoriBar"));
+    stavba_->setObjectName(QStringLiteral("ProstoriStavbaDC"));
+    stavba_->setTag(QStringLiteral("M"));
+    stavba_->setTabIndex(2);
+    stavba_->setIdField(QStringLiteral("ID"));
+    kabinet_->setObjectName(QStringLiteral("ProstoriKabinetCB"));
+    kabinet_->setTag(QStringLiteral("L"));
+    kabinet_->setTabIndex(3);
+    kabinet_->setCaption(QStringLiteral("Specialized"));
+    setLabelField(oznaka_);
+    copyLabelToName(oznaka_, ime_);
+    connect(stavba_, &controls::VoComboBox::Validating, this, [this](bool& cancel) {
+        if (!buildingCheck(false)) cancel = true;
+    });
+}
+
+void ProstoriTab::openRecords(db::Recordset& rs) {
+    infra_.OpenRooms(rs);
+    infra_.OpenBuildings(buildings_);
+}
+
+// Every later showing offers the buildings as they are now and starts on the first room.
+void ProstoriTab::refreshRecords() {
+    core::RequeryAtKey(buildings_, QString());
+    stavba_->setRowSource(&buildings_);
+    core::RequeryAtKey(Records(), QString(), Grid());
+    if (core::HasRecords(Records())) Records().moveFirst();
+}
+
+void ProstoriTab::layOutFields(core::ui::PageLayout& layout) {
+    layout.LayoutField(captions_[0], oznaka_, fieldArgs("Label", "OZNAKA", &Records()));
+    layout.LayoutField(captions_[1], ime_, fieldArgs("Name", "IME", &Records()));
+    layout.LayoutField(captions_[2], stavba_, fieldArgs("Building", "OZNAKA", &buildings_));
+    layout.LayoutField(nullptr, kabinet_, {});
+}
+
+void ProstoriTab::loadFields(const db::Recordset& rs) {
+    oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
+    ime_->setText(core::FieldValue(rs, "IME").toString());
+    stavba_->setText(core::FieldValue(rs, "STAVBA").toString());
+    kabinet_->setValue(core::FieldValue(rs, "KABINET").toInt() != 0 ? 1 : 0);
+}
+
+// The values of a new room: ticked, and the one building when there is only one.
+void ProstoriTab::clearFields() {
+    oznaka_->setText({});
+    ime_->setText({});
+    const bool single = buildings_.isOpen() && buildings_.recordCount() == 1;
+    if (single) buildings_.moveFirst();
+    stavba_->setText(single ? buildings_.value("OZNAKA").toString() : QString());
+    kabinet_->setValue(1);
+}
+
+bool ProstoriTab::checkFields() {
+    return BasicDataTab::checkFields() && buildingCheck(true);
+}
+
+bool ProstoriTab::buildingCheck(bool focus) {
+    if (chosenBuildingId().isValid()) return true;
+    if (focus) core::ui::SafeSetFocus(stavba_);
+    core::ShowMessage(core::kMsgStatusWarning,
+                      QStringLiteral("The name of the building an not be empty."));
+    return false;
+}
+
+// The building whose label the field shows; invalid for an empty or unknown text.
+QVariant ProstoriTab::chosenBuildingId() const {
+    const QString text = stavba_->Text();
+    if (text.isEmpty() || !core::HasRecords(buildings_)) return {};
+    for (int row = 1; row <= buildings_.recordCount(); ++row)
+        if (buildings_.valueAt(row, buildings_.fieldIndex("OZNAKA")).toString() == text)
+            return buildings_.valueAt(row, buildings_.fieldIndex("ID"));
+    return {};
+}
+
+void ProstoriTab::storeRecord(db::Recordset& rs, bool adding) {
+    infra_.StoreRoom(
+        rs, {oznaka_->Text(), ime_->Text(), chosenBuildingId(), kabinet_->Value() != 0}, adding);
+}
+
+void ProstoriTab::deleteRecord(db::Recordset& rs) {
+    infra_.DeleteRoom(rs.value("ID"));
+}
+
+// --- The window ---------------------------------------------------------------------------
+
+FInfrastruktura::FInfrastruktura(QWidget* parent, controls::VoComndBar* bar)
+    : RecordPage(parent, bar),
+      infra_(core::OptionConnection()),
+      school_(new SolaTab(this, infra_)),
+      buildings_(new StavbeTab(this, infra_)),
+      rooms_(new ProstoriTab(this, infra_)) {
+    setObjectName(QStringLiteral("FInfrastruktura"));
+    setTabPage(kBuildingsPage, buildings_);
+    setTabPage(kRoomsPage, rooms_);
+}
+
+FInfrastruktura::~FInfrastruktura() = default;
+
+void FInfrastruktura::showPage(int pageId) {
+    if (pageId == kSchoolPage)
+        school_->ShowTab();
+    else
+        RecordPage::showPage(pageId);
+}
+
+}  // namespace dd::basicdata

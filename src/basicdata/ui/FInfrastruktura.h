@@ -1,0 +1,163 @@
+#pragma once
+// The infrastructure window: pages 0 School, 1 Buildings, 2 Rooms and 3 Room groups of menu
+// group 0. Unlike every other data page it works on the option database pl.opm (the option
+// connection), never on the open project, so its pages behave the same with or without a
+// project open; a project receives this infrastructure only when it is created from pl.opm.
+//
+// School edits the school name in place (Edit, Import, Undo, Save; no grid). Buildings and
+// Rooms are standard editing tabs without remembered rows: each starts where its list
+// stands. Buildings are read once per visit of the group; Rooms re-reads its rooms and the
+// buildings of its Building field on every later showing, starting on the first room. Every
+// deletion removes the room groups left without rooms in the same transaction. Page 3 stays
+// empty for now.
+
+#include "basicdata/Infrastructure.h"
+#include "basicdata/ui/BasicDataTab.h"
+#include "platform/db/Recordset.h"
+#include "shell/RecordPage.h"
+
+namespace dd::controls {
+class VoCheckBox;
+class VoComboBox;
+class VoComndBar;
+class VoComndBarClient;
+class VoFrame;
+class VoLabelNavadna;
+class VoText;
+}  // namespace dd::controls
+
+namespace dd::basicdata {
+
+inline constexpr int kSchoolPage = 0;
+inline constexpr int kBuildingsPage = 1;
+inline constexpr int kRoomsPage = 2;
+inline constexpr int kRoomGroupsPage = 3;
+
+// The School tab (frame SolaFrame): the school name of the option database.
+class SolaTab : public QWidget {
+    Q_OBJECT
+  public:
+    SolaTab(core::RecordPage* page, const Infrastructure& infra);
+
+    void ShowTab();
+    controls::VoText* SolaE() const { return solaE_; }
+    controls::VoFrame* SolaCon() const { return solaCon_; }
+    db::Recordset& Settings() { return settings_; }
+
+  private:
+    void build();
+    void fill();
+    bool check(bool focus);
+    void onAcceptEdit(bool& cancel);
+    void onCancelEdit();
+
+    core::RecordPage* page_;
+    const Infrastructure& infra_;
+    db::Recordset settings_;
+    controls::VoFrame* solaCon_;
+    controls::VoLabelNavadna* solaL_;
+    controls::VoText* solaE_;
+    controls::VoComndBarClient* solaBar_;
+};
+
+// The name field takes the label when the planner leaves the label with no name typed.
+class InfrastructureTab : public BasicDataTab {
+    Q_OBJECT
+  public:
+    InfrastructureTab(core::RecordPage* page, Settings settings, BasicSettings basic,
+                      const Infrastructure& infra);
+
+  protected:
+    db::Connection& connection() override;
+    // No remembered row: the tab stays where its list stands.
+    void afterShow(int) override {}
+    int scheduledUses(const db::Recordset&) override { return 0; }
+    QVariant displayText(const db::Recordset& rs) const override;
+    void copyLabelToName(controls::VoText* label, controls::VoText* name);
+    controls::VoText* textField(const QString& name, const QString& tag, int order, int forceCase);
+
+    const Infrastructure& infra_;
+};
+
+// The Buildings tab (frame VnosStavbFrame).
+class StavbeTab : public InfrastructureTab {
+    Q_OBJECT
+  public:
+    StavbeTab(core::RecordPage* page, const Infrastructure& infra);
+
+    controls::VoText* StavbeOznakaE() const { return oznaka_; }
+    controls::VoText* StavbeImeE() const { return ime_; }
+
+  protected:
+    void openRecords(db::Recordset& rs) override;
+    void refreshRecords() override {}
+    void layOutFields(core::ui::PageLayout& layout) override;
+    void loadFields(const db::Recordset& rs) override;
+    void clearFields() override;
+    void storeRecord(db::Recordset& rs, bool adding) override;
+    void deleteRecord(db::Recordset& rs) override;
+    bool hasDependants(const db::Recordset& rs) override;
+    std::optional<QString> deleteRefusal(const db::Recordset& rs) override;
+
+  private:
+    controls::VoLabelNavadna* captions_[2];
+    controls::VoText* oznaka_;
+    controls::VoText* ime_;
+};
+
+// The Rooms tab (frame VnosProstoriFrame).
+class ProstoriTab : public InfrastructureTab {
+    Q_OBJECT
+  public:
+    ProstoriTab(core::RecordPage* page, const Infrastructure& infra);
+
+    controls::VoText* ProstoriOznakaE() const { return oznaka_; }
+    controls::VoText* ProstoriImeE() const { return ime_; }
+    controls::VoComboBox* ProstoriStavbaDC() const { return stavba_; }
+    controls::VoCheckBox* ProstoriKabinetCB() const { return kabinet_; }
+    db::Recordset& Buildings() { return buildings_; }
+
+  protected:
+    void openRecords(db::Recordset& rs) override;
+    void refreshRecords() override;
+    void layOutFields(core::ui::PageLayout& layout) override;
+    void loadFields(const db::Recordset& rs) override;
+    void clearFields() override;
+    bool checkFields() override;
+    void storeRecord(db::Recordset& rs, bool adding) override;
+    void deleteRecord(db::Recordset& rs) override;
+    bool hasDependants(const db::Recordset&) override { return false; }
+
+  private:
+    bool buildingCheck(bool focus);
+    QVariant chosenBuildingId() const;
+
+    db::Recordset buildings_;
+    controls::VoLabelNavadna* captions_[3];
+    controls::VoText* oznaka_;
+    controls::VoText* ime_;
+    controls::VoComboBox* stavba_;
+    controls::VoCheckBox* kabinet_;
+};
+
+class FInfrastruktura : public core::RecordPage {
+    Q_OBJECT
+  public:
+    explicit FInfrastruktura(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
+    ~FInfrastruktura() override;
+
+    SolaTab* School() const { return school_; }
+    StavbeTab* Buildings() const { return buildings_; }
+    ProstoriTab* Rooms() const { return rooms_; }
+
+  protected:
+    void showPage(int pageId) override;
+
+  private:
+    Infrastructure infra_;
+    SolaTab* school_;
+    StavbeTab* buildings_;
+    ProstoriTab* rooms_;
+};
+
+}  // namespace dd::basicdata

@@ -1,0 +1,153 @@
+// The infrastructure of the option database below its window: the school name (also in a
+// file without its row), buildings and rooms with their own groups, and the removal of room
+// groups left without rooms. Every change runs on the option connection and leaves the open
+// project alone.
+
+#include <gtest/gtest.h>
+
+#include "basicdata/Infrastructure.h"
+#include "core/MBaza.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "support/OptionFixture.h"
+#include "support/ProjectFixture.h"
+
+using namespace dd;
+using basicdata::Infrastructure;
+using basicdata::RoomFields;
+
+namespace {
+
+class InfrastructureTest : public ::testing::Test {
+  protected:
+    test::ProjectFixture project;
+    test::OptionFixture options;
+    Infrastructure infra{core::OptionConnection()};
+};
+
+TEST_F(InfrastructureTest, SchoolNameIsStoredAsTypedAndGetsItsRowWhenTheFileHasNone) {
+    db::Recordset rs;
+    infra.OpenSchoolRow(rs);
+    ASSERT_FALSE(rs.hasCurrentRow());  // a file renewed from the template
+    infra.StoreSchoolName(rs, "St. Mary's");
+    EXPECT_EQ(core::ReadIniAttribute("Ime_Sole", &options.db()), "St. Mary's");
+
+    infra.OpenSchoolRow(rs);
+    infra.StoreSchoolName(rs, "O'Neil; DROP TABLE INI --");
+    EXPECT_EQ(core::ReadIniAttribute("Ime_Sole", &options.db()), "O'Neil; DROP TABLE INI --");
+    EXPECT_EQ(options.count("INI", "ATRIBUT = ?", {"Ime_Sole"}), 1);
+    EXPECT_EQ(core::ReadIniAttribute("Ime_Sole", &project.db()), "");
+}
+
+TEST_F(InfrastructureTest, NewBuildingGetsAnAutonumberAndItsTextsTrimmedOrNull) {
+    db::Recordset rs;
+    infra.OpenBuildings(rs);
+    rs.addNew();
+    infra.StoreBuilding(rs, " B1 ", "");
+    EXPECT_EQ(options.count("STAVBE", "OZNAKA = 'B1' AND IME IS NULL AND ID IS NOT NULL"), 1);
+    EXPECT_EQ(project.count("STAVBE"), 0);
+}
+
+TEST_F(InfrastructureTest, DeletingABuildingTakesItsRoomsTheirOwnGroupsAndTheEmptiedGroups) {
+    const int main = options.building("B1", "Main");
+    const int annex = options.building("B2", "Annex");
+    const int r1 = options.room("R1", main);
+    const int r2 = options.room("R2", main);
+    const int r3 = options.room("R3", annex);
+    options.group("$ONLYMAIN", {r1, r2});
+    options.group("$MIXED", {r2, r3});
+    EXPECT_EQ(infra.RoomsInBuilding(main), 2);
+    EXPECT_EQ(infra.RoomsInBuilding(annex), 1);
+
+    infra.DeleteBuilding(main);
+    EXPECT_EQ(options.labels("STAVBE"), "B2");
+    EXPECT_EQ(options.labels("PROSTORI"), "R3");
+    // A "$" group left with one room stays.
+    EXPECT_EQ(options.labels("SKUPINE_PROSTOROV"), "$MIXED,R3");
+    EXPECT_EQ(options.count("PROSTORI_V_SKUPINI", "ID_PROSTORA IN (?, ?)", {r1, r2}), 0);
+}
+
+TEST_F(InfrastructureTest, RoomIdsComeFromOneSequenceWithTheRoomGroups) {
+    // An empty file: the first room gets 2, its own group 2 and the membership (2, 2).
+    const int b = options.building("B1");
+    db::Recordset rs;
+    infra.OpenRooms(rs);
+    rs.addNew();
+    infra.StoreRoom(rs, {"R1", "Lab", b, true}, true);
+    EXPECT_EQ(options.count("PROSTORI", "ID = 2 AND KABINET <> 0 AND ID_STAVBE = ?", {b}), 1);
+    EXPECT_EQ(options.count("SKUPINE_PROSTOROV", "ID = 2 AND OZNAKA = 'R1' AND IME = 'Lab'"), 1);
+    EXPECT_EQ(options.count("PROSTORI_V_SKUPINI", "ID_PROSTORA = 2 AND ID_SKUPINE = 2"), 1);
+
+    // The highest id is a "$" group's: the next room goes above it.
+    const int group = options.group("$ALL", {2});
+    infra.OpenRooms(rs);
+    rs.addNew();
+    infra.StoreRoom(rs, {"R2", "", b, false}, true);
+    EXPECT_EQ(options.count("PROSTORI", "ID = ? AND OZNAKA = 'R2' AND KABINET = 0", {group + 1}),
+              1);
+    EXPECT_EQ(options.count("SKUPINE_PROSTOROV", "ID = ? AND IME IS NULL", {group + 1}), 1);
+    EXPECT_EQ(project.count("PROSTORI"), 0);
+}
+
+TEST_F(InfrastructureTest, EditingARoomRelabelsItsOwnGroupAndTheRoomListShowsTheBuilding) {
+    const int b = options.building("B1");
+    const int r = options.room("R1", b, "Old");
+    options.db().execute("INSERT INTO PROSTORI (ID, OZNAKA) VALUES (?, ?)", {r + 10, "R0"});
+    db::Recordset rs;
+    infra.OpenRooms(rs);
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_TRUE(rs.value("STAVBA").isNull());  // a room without a building is listed
+    rs.moveNext();
+    EXPECT_EQ(rs.value("STAVBA").toString(), "B1");
+    infra.StoreRoom(rs, {"R9", "New", b, true}, false);
+    EXPECT_EQ(options.count("SKUPINE_PROSTOROV", "ID = ? AND OZNAKA = 'R9' AND IME = 'New'", {r}),
+              1);
+    EXPECT_EQ(options.count("PROSTORI", "ID = ? AND OZNAKA = 'R9' AND KABINET <> 0", {r}), 1);
+    EXPECT_EQ(options.count("STAVBE"), 1);  // the joined building is not written
+}
+
+TEST_F(InfrastructureTest, AFailingNewRoomLeavesNoRoomGroupOrMembership) {
+    const int b = options.building("B1");
+    options.room("R1", b);
+    // The membership row is the last statement of the save: its failure must undo the rest.
+    options.db().execute(
+        "CREATE TRIGGER FAIL_GROUP BEFORE INSERT ON PROSTORI_V_SKUPINI "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+        QVariantList{});
+    db::Recordset rs;
+    infra.OpenRooms(rs);
+    rs.addNew();
+    EXPECT_THROW(infra.StoreRoom(rs, {"R2", "", b, true}, true), db::DbError);
+    EXPECT_EQ(options.labels("PROSTORI"), "R1");
+    EXPECT_EQ(options.labels("SKUPINE_PROSTOROV"), "R1");
+}
+
+TEST_F(InfrastructureTest, DeletingRoomsOfAGroupKeepsItUntilItsLastRoomGoes) {
+    const int b = options.building("B1");
+    const int r1 = options.room("R1", b);
+    const int r2 = options.room("R2", b);
+    const int g = options.group("$PAIR", {r1, r2});
+    infra.DeleteRoom(r1);
+    EXPECT_EQ(options.labels("SKUPINE_PROSTOROV"), "$PAIR,R2");
+    EXPECT_EQ(options.count("PROSTORI_V_SKUPINI", "ID_SKUPINE = ?", {g}), 1);
+    infra.DeleteRoom(r2);
+    EXPECT_EQ(options.count("SKUPINE_PROSTOROV"), 0);
+    EXPECT_EQ(options.count("PROSTORI_V_SKUPINI"), 0);
+    EXPECT_EQ(options.labels("STAVBE"), "B1");
+}
+
+TEST_F(InfrastructureTest, AFailingDeletionLeavesTheOptionDatabaseAsItWas) {
+    const int b = options.building("B1");
+    const int r = options.room("R1", b);
+    options.db().execute(
+        "CREATE TRIGGER FAIL_DELETE BEFORE DELETE ON PROSTORI "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+        QVariantList{});
+    EXPECT_THROW(infra.DeleteRoom(r), db::DbError);
+    EXPECT_THROW(infra.DeleteBuilding(b), db::DbError);
+    EXPECT_EQ(options.labels("SKUPINE_PROSTOROV"), "R1");
+    EXPECT_EQ(options.count("PROSTORI_V_SKUPINI"), 1);
+    EXPECT_EQ(options.labels("STAVBE"), "B1");
+}
+
+}  // namespace
