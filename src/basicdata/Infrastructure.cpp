@@ -1,7 +1,11 @@
 #include "basicdata/Infrastructure.h"
 
+#include <QFileInfo>
+
 #include "core/MBaza.h"
+#include "core/ProjectCopy.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 
 namespace dd::basicdata {
@@ -94,6 +98,27 @@ void Infrastructure::DeleteRoom(const QVariant& roomId) const {
     conn_.execute("DELETE FROM PROSTORI WHERE ID = ?", {roomId});
     RemoveEmptyRoomGroups();
     transaction.commit();
+}
+
+void Infrastructure::ImportFrom(const QString& sourcePath) const {
+    core::CopyInfrastructure(sourcePath, conn_);
+}
+
+std::optional<QString> ImportSourceSchoolName(db::Connection& source) {
+    try {
+        const QList<QVariantMap> rows =
+            db::selectRows(source, "SELECT VREDNOST FROM INI WHERE ATRIBUT = ?",
+                           {QString::fromLatin1(kSchoolNameAttribute)});
+        if (rows.isEmpty()) return std::nullopt;
+        return rows.first().value("VREDNOST").toString();
+    } catch (const db::DbError&) {
+        return std::nullopt;
+    }
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    const QString left = QFileInfo(a).canonicalFilePath();
+    return !left.isEmpty() && left == QFileInfo(b).canonicalFilePath();
 }
 
 }  // namespace dd::basicdata

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace dd::db {
 class Connection;
@@ -69,8 +70,20 @@ class Infrastructure {
     // The room's own group, the room (with its memberships), then the emptied groups.
     void DeleteRoom(const QVariant& roomId) const;
 
+    // --- Import ---------------------------------------------------------------------------
+    // Replaces the infrastructure (school name, buildings, rooms, room groups and the time
+    // structure) by the file's, with its ids; the caller has checked the file.
+    void ImportFrom(const QString& sourcePath) const;
+
   private:
     db::Connection& conn_;
 };
+
+// The school name of an import source opened on its own connection; none when the file has
+// no "Ime_Sole" row or its INI table cannot be read (no valid infrastructure).
+std::optional<QString> ImportSourceSchoolName(db::Connection& source);
+// Whether the two paths name the same existing file (canonical paths compared): the option
+// database must not be imported into itself.
+bool SameFile(const QString& a, const QString& b);
 
 }  // namespace dd::basicdata

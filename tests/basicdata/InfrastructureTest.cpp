@@ -7,10 +7,12 @@
 
 #include "basicdata/Infrastructure.h"
 #include "core/MBaza.h"
+#include "core/Schema.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "support/OptionFixture.h"
 #include "support/ProjectFixture.h"
+#include "support/TempDir.h"
 
 using namespace dd;
 using basicdata::Infrastructure;
@@ -148,6 +150,44 @@ TEST_F(InfrastructureTest, AFailingDeletionLeavesTheOptionDatabaseAsItWas) {
     EXPECT_EQ(options.labels("SKUPINE_PROSTOROV"), "R1");
     EXPECT_EQ(options.count("PROSTORI_V_SKUPINI"), 1);
     EXPECT_EQ(options.labels("STAVBE"), "B1");
+}
+
+}  // namespace
+
+namespace {
+
+// The import: the source's school name decides whether a file holds an infrastructure, the
+// option database is never its own source, and the copy brings the rows with their ids.
+TEST_F(InfrastructureTest, ImportSourceIsCheckedAndItsInfrastructureReplacesTheOptions) {
+    test::TempDir dir;
+    const QString sourcePath = dir.file("old.plr");
+    core::createSchemaFile(sourcePath);
+    db::Connection source;
+    source.open(sourcePath);
+    EXPECT_FALSE(basicdata::ImportSourceSchoolName(source).has_value());
+    core::WriteIniAttribute("Ime_Sole", "Old School", &source);
+    EXPECT_EQ(basicdata::ImportSourceSchoolName(source).value_or(""), "Old School");
+    source.execute("INSERT INTO STAVBE (ID, OZNAKA) VALUES (7, 'S7')", QVariantList{});
+    source.execute("INSERT INTO PROSTORI (ID, OZNAKA, ID_STAVBE) VALUES (9, 'R9', 7)",
+                   QVariantList{});
+    source.close();
+
+    options.room("R1", options.building("B1"));
+    core::WriteIniAttribute("Druga", "kept", &options.db());
+    infra.ImportFrom(sourcePath);
+    EXPECT_EQ(options.labels("STAVBE"), "S7");
+    EXPECT_EQ(options.count("PROSTORI", "ID = 9 AND ID_STAVBE = 7"), 1);
+    EXPECT_EQ(core::ReadIniAttribute("Ime_Sole", &options.db()), "Old School");
+    EXPECT_EQ(core::ReadIniAttribute("Druga", &options.db()), "kept");
+}
+
+TEST(InfrastructureImportTest, TheSameFileIsRecognisedThroughAnotherPath) {
+    test::TempDir dir;
+    const QString path = dir.file("pl.opm");
+    core::createSchemaFile(path);
+    EXPECT_TRUE(basicdata::SameFile(path, dir.path() + "/./pl.opm"));
+    EXPECT_FALSE(basicdata::SameFile(path, dir.file("other.plr")));
+    EXPECT_FALSE(basicdata::SameFile(dir.file("missing"), dir.file("missing")));
 }
 
 }  // namespace

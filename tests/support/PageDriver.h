@@ -89,6 +89,8 @@ class PageDriver {
 
     // The answer of the next question: its action key (Delete, Yes ...) or Esc "Cancel".
     void answerConfirm(bool confirm) { dialogs_->answerButton(confirm ? 0 : 1); }
+    // The answer of the next file dialog: a path, or none for Cancel.
+    void answerPath(const std::optional<QString>& path) { dialogs_->answerPath(path); }
     // The texts of the modal messages and questions shown so far.
     QStringList messages() { return dialogs_->messageTexts(); }
     QString status() const { return bar_->StatusLine()->textBox(0)->Caption().trimmed(); }

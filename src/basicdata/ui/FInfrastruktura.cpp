@@ -12,12 +12,14 @@
 #include "controls/VoFrame.h"
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoText.h"
+#include "core/IniFile.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "core/ProjectFiles.h"
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
+#include "platform/db/Connection.h"
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 
@@ -105,7 +107,9 @@ SolaTab::SolaTab(core::RecordPage* page, const Infrastructure& infra)
     solaBar_->setObjectName(QStringLiteral("SolaBar"));
     hide();
     using Client = controls::VoComndBarClient;
-    // Import (F7) belongs to the import of another file's infrastructure: nothing yet.
+    connect(solaBar_, &Client::ButtonClick, this, [this](int type, bool& cancel) {
+        if (type == core::kBtnImport) guarded(cancel, [this] { ImportInfrastructure(); });
+    });
     connect(solaBar_, &Client::AcceptEdit, this, &SolaTab::onAcceptEdit);
     connect(solaBar_, &Client::CancelEdit, this, &SolaTab::onCancelEdit);
     connect(solaE_, &VoText::Validating, this, [this](bool& cancel) {
@@ -170,6 +174,47 @@ void SolaTab::onAcceptEdit(bool& cancel) {
         // A row added to a file without one is read back, so Undo and the next save see it.
         if (settings_.recordCount() == 0) infra_.OpenSchoolRow(settings_);
     });
+}
+
+void SolaTab::ImportInfrastructure() {
+    const QString path = core::ui::FileDialog(
+        core::ui::kFileOpen, QStringLiteral("Select file that contain infrastructure"),
+        core::Settings().folders[core::kProjectFolder], QString(), core::ui::kProjectFileFilter);
+    if (path.isEmpty()) return;
+    // Importing pl.opm into itself would empty it.
+    if (SameFile(path, infra_.connection().path())) {
+        core::ShowMessage(core::kMsgStatusWarning,
+                          QStringLiteral("Project # does not contain a valid infrastructure"),
+                          path);
+        return;
+    }
+    std::optional<QString> schoolName;
+    {
+        db::Connection source;
+        if (!core::OpenConnection(source, path, true)) return;
+        schoolName = ImportSourceSchoolName(source);
+    }
+    if (!schoolName) {
+        core::ShowMessage(core::kMsgStatusWarning,
+                          QStringLiteral("Project # does not contain a valid infrastructure"),
+                          path);
+        return;
+    }
+    const QString question = core::SubstituteHash(
+        QStringLiteral("Do you really want to import infrastructure of #. \r\n\r\nCurrent "
+                       "infrastructure will be deleted."),
+        *schoolName);
+    if (core::ShowMessageWithButtons(
+            question, core::kIconWarning,
+            {core::ToInt(core::CommandId::ConfirmF7), core::ToInt(core::CommandId::Cancel)}) != 0)
+        return;
+    infra_.ImportFrom(path);
+    infra_.OpenSchoolRow(settings_);
+    fill();
+    core::ClearTabLoaded();
+    core::ShowMessage(core::kMsgStatus, QStringLiteral("Infrastructure has been imported."));
+    core::Project().optionSchoolName =
+        core::ReadIniAttribute(QString::fromLatin1(kSchoolNameAttribute), &infra_.connection());
 }
 
 void SolaTab::onCancelEdit() {

@@ -44,6 +44,9 @@ class SolaTab : public QWidget {
     controls::VoFrame* SolaCon() const { return solaCon_; }
     db::Recordset& Settings() { return settings_; }
 
+    // Replaces the option database's infrastructure by another file's (F7).
+    void ImportInfrastructure();
+
   private:
     void build();
     void fill();

@@ -13,6 +13,8 @@
 #include "core/MBaza.h"
 #include "core/PageMap.h"
 #include "core/ProjectFiles.h"
+#include "core/Schema.h"
+#include "platform/db/Connection.h"
 #include "support/OptionFixture.h"
 #include "support/PageDriver.h"
 
@@ -251,6 +253,44 @@ TEST_F(FInfrastrukturaTest, AFailingRoomSaveIsReportedAndLeavesNothingBehind) {
     EXPECT_EQ(driver->state(), VoComndBar::kAdd);
     EXPECT_EQ(options.count("PROSTORI"), 0);
     EXPECT_EQ(options.count("SKUPINE_PROSTOROV"), 0);
+}
+
+TEST_F(FInfrastrukturaTest, ImportAsksThenReplacesTheInfrastructureAndShowsTheNewName) {
+    test::TempDir dir;
+    const QString sourcePath = dir.file("old.plr");
+    core::createSchemaFile(sourcePath);
+    {
+        db::Connection source;
+        source.open(sourcePath);
+        core::WriteIniAttribute("Ime_Sole", "Old School", &source);
+        source.execute("INSERT INTO STAVBE (ID, OZNAKA) VALUES (7, 'S7')", QVariantList{});
+    }
+    core::WriteIniAttribute("Ime_Sole", "Hill School", &options.db());
+    options.building("B1");
+    open(basicdata::kSchoolPage);
+    const QString question =
+        "Do you really want to import infrastructure of  'Old School'. \r\n\r\nCurrent "
+        "infrastructure will be deleted.";
+
+    driver->answerPath(sourcePath);
+    driver->answerConfirm(false);  // Esc "Cancel"
+    driver->key(Qt::Key_F7);
+    EXPECT_EQ(driver->messages().last(), question);
+    EXPECT_EQ(options.labels("STAVBE"), "B1");
+
+    driver->answerPath(sourcePath);
+    driver->answerConfirm(true);
+    driver->key(Qt::Key_F7);
+    EXPECT_EQ(options.labels("STAVBE"), "S7");
+    EXPECT_EQ(page->School()->SolaE()->Text(), "Old School");
+    EXPECT_EQ(core::Project().optionSchoolName, "Old School");
+    EXPECT_EQ(driver->status(), "Infrastructure has been imported.");
+
+    // pl.opm itself is refused and stays as it is.
+    driver->answerPath(options.db().path());
+    driver->key(Qt::Key_F7);
+    EXPECT_TRUE(driver->status().startsWith("Project "));
+    EXPECT_EQ(options.labels("STAVBE"), "S7");
 }
 
 }  // namespace
