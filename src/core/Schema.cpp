@@ -283,6 +283,16 @@ QStringList cascadeIndexSql(const TableDef& table) {
     return out;
 }
 
+// A pairing of a program with a unit group has no ID to refer to: the arrangement rows of
+// the program for that group in that arrangement go with the pairing (their lessons follow
+// by the cascade from RAZPORED).
+QStringList pairingTriggerSql() {
+    return {"CREATE TRIGGER PROGRAM_SKUPINE_RAZPORED AFTER DELETE ON PROGRAM_SKUPINE "
+            "BEGIN DELETE FROM RAZPORED WHERE ID_PREDMETNIKA = OLD.ID_PREDMETNIKA "
+            "AND ID_PROGRAMA = OLD.ID_PROGRAMA "
+            "AND ID_SKUPINE_ODDELKOV = OLD.ID_SKUPINE_ODDELKOV; END"};
+}
+
 QString columnSql(const ColumnDef& c) {
     QString s = c.name + " " + c.type;
     if (!c.constraints.isEmpty()) s += " " + c.constraints;
@@ -354,6 +364,7 @@ void createProjectSchema(db::Connection& conn) {
     for (const IndexDef& i : schemaUniqueIndexes()) conn.execute(createIndexSql(i), QVariantList{});
     for (const QString& sql : cascadeTriggerSql()) conn.execute(sql, QVariantList{});
     createSavedQueryViews(conn);
+    for (const QString& sql : pairingTriggerSql()) conn.execute(sql, QVariantList{});
     conn.execute("INSERT INTO INI (ATRIBUT, VREDNOST) VALUES (?, ?)",
                  QVariantList{QString(kIniVersion), QString::number(kSchemaVersion)});
     tx.commit();

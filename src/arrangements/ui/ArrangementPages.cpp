@@ -1,6 +1,7 @@
 #include "arrangements/ui/ArrangementPages.h"
 
 #include "arrangements/ui/FPredmetniki.h"
+#include "arrangements/ui/FPredmetnikiOddelki.h"
 #include "arrangements/ui/FRazporedIzbira.h"
 #include "shell/PageRegistry.h"
 
@@ -11,6 +12,8 @@ void RegisterArrangementPages() {
                              [](QWidget* parent) { return new FRazporedIzbira(parent); });
     core::RegisterPageWindow(QStringLiteral("FPredmetniki"),
                              [](QWidget* parent) { return new FPredmetniki(parent); });
+    core::RegisterPageWindow(QStringLiteral("FPredmetnikiOddelki"),
+                             [](QWidget* parent) { return new FPredmetnikiOddelki(parent); });
 }
 
 }  // namespace dd::arrangements

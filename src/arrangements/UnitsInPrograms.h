@@ -1,0 +1,43 @@
+#pragma once
+// What the page "Units in programs" reads and writes: which general unit groups follow a
+// program of the current arrangement (rows of PROGRAM_SKUPINE), which groups may still join
+// it, the tests before a group leaves a program, and the save of the planner's moves.
+//
+// A general unit group is one that belongs to no arrangement and to no elective program
+// (ID_RAZ_PREDMETNIKA and ID_IZBIRNEGA_PROGRAMA empty): the units' own one-member groups and
+// any other group of units. A unit may follow a program through one group only, so a group
+// that shares a member unit with a group already in the program is not offered.
+//
+// Deleting a pairing takes its arrangement rows and their lessons by the database's cascades.
+// Helpers do not catch: a failure travels to the page's handler, which reports it.
+
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace dd::db {
+class Connection;
+class Recordset;
+}  // namespace dd::db
+
+namespace dd::arrangements {
+
+// The general unit groups that follow the program in the arrangement (ID_SKUPINE_ODDELKOV,
+// SKUPINA), ordered by label.
+void OpenProgramUnitGroups(db::Recordset& rs, int arrangementId, const QVariant& programId);
+// The general unit groups that may join a program whose left list holds groupIds
+// (ID_SKUPINE_ODDELKOV, SKUPINA, ID_RAZ_PREDMETNIKA), ordered by label: every group sharing
+// a member unit with one of groupIds is withheld. A group without members withholds nothing
+// and is never withheld.
+void OpenAvailableUnitGroups(db::Recordset& rs, const QVector<int>& groupIds);
+// Lessons, in timetables with a validity, of the arrangement rows of the pairing.
+int ScheduledPairingLessons(int arrangementId, const QVariant& programId, const QVariant& groupId);
+// Whether arrangement rows hang on the pairing.
+bool PairingHasArrangementRows(int arrangementId, const QVariant& programId,
+                               const QVariant& groupId);
+// Adds a pairing per id of added and deletes the pairing per id of removed, in that order and
+// in one transaction (ids as the mover keeps them, in text).
+void SaveProgramUnitGroups(db::Connection& conn, int arrangementId, const QVariant& programId,
+                           const QStringList& added, const QStringList& removed);
+
+}  // namespace dd::arrangements

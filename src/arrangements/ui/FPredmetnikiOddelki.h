@@ -1,0 +1,68 @@
+#pragma once
+// The window of the units in the programs: page 29 "Units in programs" lists the programs of
+// the current arrangement, and its only editor, a mover box, holds the general unit groups
+// that follow the selected program ("In program") and those that may still join it
+// ("Available"). Edit, Undo and Save only: programs are neither added nor deleted here, and
+// a save writes and deletes pairings (PROGRAM_SKUPINE), never a program.
+//
+// A group offered must share no unit with a group already in the program; the offer is
+// computed again after every move, unsaved moves included. Taking a saved group out of the
+// program is refused when its arrangement rows have scheduled lessons, and asked when it has
+// arrangement rows at all (they and their lessons go with the pairing at Save).
+
+#include "basicdata/ui/BasicDataTab.h"
+#include "platform/db/Recordset.h"
+#include "shell/RecordPage.h"
+
+namespace dd::controls {
+class VoComndBar;
+class VoMoverBox;
+}  // namespace dd::controls
+
+namespace dd::arrangements {
+
+inline constexpr int kUnitsInProgramsPage = 29;
+
+// The tab of page 29 (input frame OddVPredmFrame).
+class OddVPredmTab : public basicdata::BasicDataTab {
+    Q_OBJECT
+  public:
+    explicit OddVPredmTab(core::RecordPage* page);
+
+    controls::VoMoverBox* OddVPredmMov() const { return mover_; }
+
+  protected:
+    void openRecords(db::Recordset& rs) override;
+    void refreshRecords() override;
+    void layOutFields(core::ui::PageLayout& layout) override;
+    void loadFields(const db::Recordset& rs) override;
+    void clearFields() override;
+    void storeRecord(db::Recordset& rs, bool adding) override;
+    void deleteRecord(db::Recordset& rs) override;
+    int scheduledUses(const db::Recordset& rs) override;
+    bool hasDependants(const db::Recordset& rs) override;
+    QVariant displayText(const db::Recordset& rs) const override;
+
+  private:
+    void fillLists(const QVariant& programId, const QVariant& label);
+    void fillAvailable();
+    void onListChanged();
+    void testRemoval(int index, bool& cancel);
+
+    controls::VoMoverBox* mover_;
+    db::Recordset inProgram_;
+    db::Recordset available_;
+};
+
+class FPredmetnikiOddelki : public core::RecordPage {
+    Q_OBJECT
+  public:
+    explicit FPredmetnikiOddelki(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
+
+    OddVPredmTab* UnitsInPrograms() const { return unitsInPrograms_; }
+
+  private:
+    OddVPredmTab* unitsInPrograms_;
+};
+
+}  // namespace dd::arrangements

@@ -1,0 +1,126 @@
+// Which unit groups a program may take, the programs listed, the tests before a group leaves
+// a program and the save of the moves with the cascade to the arrangement rows and lessons.
+
+#include <gtest/gtest.h>
+
+#include "arrangements/Programs.h"
+#include "arrangements/UnitsInPrograms.h"
+#include "arrangements/UnitsInProgramsSeed.h"
+#include "core/MBaza.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+
+using namespace dd;
+using namespace dd::arrangements;
+
+namespace {
+
+QStringList labels(db::Recordset& rs, const QString& column) {
+    QStringList out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out << rs.value(column).toString();
+    return out;
+}
+
+class UnitsInProgramsTest : public ::testing::Test {
+  protected:
+    test::SeededProject project;
+    test::UnitsInProgramsSeed seed{project};
+};
+
+TEST_F(UnitsInProgramsTest, AvailableGroupsLeaveOutEveryGroupSharingAUnit) {
+    const struct {
+        const char* what;
+        QVector<int> inProgram;
+        QStringList offered;
+    } cases[] = {
+        {"nothing taken: every general group", {}, {"1A", "1AB", "1B", "2A", "NOONE"}},
+        {"1A taken: 1A and 1AB withheld", {seed.u1A}, {"1B", "2A", "NOONE"}},
+        {"1AB taken: 1A, 1B and itself withheld", {seed.g1AB}, {"2A", "NOONE"}},
+        {"a group without members withholds nothing but itself stays offered",
+         {seed.gEmpty},
+         {"1A", "1AB", "1B", "2A", "NOONE"}},
+        {"two taken", {seed.u1B, seed.u2A}, {"1A", "NOONE"}},
+    };
+    db::Recordset rs;
+    for (const auto& c : cases) {
+        OpenAvailableUnitGroups(rs, c.inProgram);
+        EXPECT_EQ(labels(rs, "SKUPINA"), c.offered) << c.what;
+    }
+}
+
+TEST_F(UnitsInProgramsTest, InProgramShowsOnlyGeneralGroupsOfTheArrangement) {
+    seed.pair(seed.p1, seed.gOfArrangement);
+    seed.pair(seed.p1, seed.g1AB);
+    const int other = project.arrangement("2025");
+    project.insert(
+        "PROGRAM_SKUPINE",
+        {{"ID_PREDMETNIKA", other}, {"ID_PROGRAMA", seed.p1}, {"ID_SKUPINE_ODDELKOV", seed.u1A}});
+    db::Recordset rs;
+    OpenProgramUnitGroups(rs, seed.arrangement, seed.p1);
+    EXPECT_EQ(labels(rs, "SKUPINA"), (QStringList{"1AB", "2A"}));
+    OpenProgramUnitGroups(rs, seed.arrangement, seed.p2);
+    EXPECT_EQ(rs.recordCount(), 0);
+}
+
+TEST_F(UnitsInProgramsTest, ProgramsAreThoseOfTheProgramsPage) {
+    // Followed only by a group of the arrangement: built for the arrangement, not listed.
+    const int built = int(
+        project.insert("PROGRAMI", {{"OZNAKA", "B"}, {"ID_RAZ_PREDMETNIKA", seed.arrangement}}));
+    seed.pair(built, seed.gOfArrangement);
+    project.insert(
+        "PROGRAMI",
+        {{"OZNAKA", "E"}, {"ID_RAZ_PREDMETNIKA", seed.arrangement}, {"ID_IZBIRNEGA_NABORA", 1}});
+    project.insert("PROGRAMI", {{"OZNAKA", "O"}, {"ID_RAZ_PREDMETNIKA", project.arrangement("x")}});
+    db::Recordset rs;
+    OpenPrograms(rs, seed.arrangement);
+    EXPECT_EQ(labels(rs, "OZNAKA"), (QStringList{"P1", "P2"}));
+}
+
+TEST_F(UnitsInProgramsTest, RemovalTestsLookAtThePairingsArrangementRows) {
+    const int scheduled = project.timetable(seed.arrangement, "S", true);
+    const int draft = project.timetable(seed.arrangement, "D", false);
+    seed.pair(seed.p1, seed.u1A);
+    seed.pair(seed.p1, seed.u1B);
+    seed.row(seed.p1, seed.u1A, scheduled);
+    seed.row(seed.p1, seed.u1B, draft);
+    seed.row(seed.p2, seed.u2A, scheduled);  // another program: not the pairing's
+    const int a = seed.arrangement;
+    EXPECT_EQ(ScheduledPairingLessons(a, seed.p1, seed.u1A), 1);
+    EXPECT_EQ(ScheduledPairingLessons(a, seed.p1, seed.u1B), 0);
+    EXPECT_EQ(ScheduledPairingLessons(a, seed.p1, seed.u2A), 0);
+    EXPECT_TRUE(PairingHasArrangementRows(a, seed.p1, seed.u1B));
+    EXPECT_FALSE(PairingHasArrangementRows(a, seed.p1, seed.u2A));
+}
+
+TEST_F(UnitsInProgramsTest, SaveAddsAndDeletesPairingsAndTheCascadeTakesRowsAndLessons) {
+    const int draft = project.timetable(seed.arrangement, "D", false);
+    const int row = seed.row(seed.p1, seed.u2A, draft);
+    const int kept = seed.row(seed.p2, seed.u2A, draft);
+    seed.pair(seed.p2, seed.u2A);
+    SaveProgramUnitGroups(project.db(), seed.arrangement, seed.p1, {QString::number(seed.g1AB)},
+                          {QString::number(seed.u2A)});
+    EXPECT_EQ(project.count("PROGRAM_SKUPINE", "ID_PROGRAMA = ? AND ID_SKUPINE_ODDELKOV = ?",
+                            {seed.p1, seed.g1AB}),
+              1);
+    EXPECT_EQ(seed.pairings(seed.p1), 1);
+    EXPECT_EQ(project.count("RAZPORED", "ID = ?", {row}), 0);
+    EXPECT_EQ(project.count("TERMINI", "ID_RAZPOREDA = ?", {row}), 0);
+    // The same group in another program keeps its pairing, rows and lessons.
+    EXPECT_EQ(seed.pairings(seed.p2), 1);
+    EXPECT_EQ(project.count("TERMINI", "ID_RAZPOREDA = ?", {kept}), 1);
+}
+
+TEST_F(UnitsInProgramsTest, AFailingStatementRollsTheWholeSaveBack) {
+    // The delete of 2A fails after the insert of 1AB was made.
+    project.db().execute(
+        "CREATE TRIGGER REFUSE BEFORE DELETE ON PROGRAM_SKUPINE "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(SaveProgramUnitGroups(project.db(), seed.arrangement, seed.p1,
+                                       {QString::number(seed.g1AB)}, {QString::number(seed.u2A)}),
+                 db::DbError);
+    EXPECT_EQ(seed.pairings(seed.p1), 1);
+    EXPECT_EQ(project.count("PROGRAM_SKUPINE", "ID_SKUPINE_ODDELKOV = ?", {seed.u2A}), 1);
+}
+
+}  // namespace
