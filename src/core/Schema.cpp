@@ -264,13 +264,18 @@ std::vector<IndexDef> buildUniqueIndexes() {
     };
 }
 
-// Cascades over the three key columns of a program line, which has no ID to refer to: the
-// arrangement rows of a line's program, subject group and turn go with the line.
+// Cascades over the key columns of rows that have no ID to refer to: the arrangement rows of
+// a program line's program, subject group and turn go with the line, and those of a program
+// for a unit group in an arrangement go with that pairing (PROGRAM_SKUPINE).
 QStringList cascadeTriggerSql() {
     return {"CREATE TRIGGER PREDMETI_V_PROGRAMU_RAZPORED AFTER DELETE ON PREDMETI_V_PROGRAMU "
             "BEGIN DELETE FROM RAZPORED WHERE ID_PROGRAMA = OLD.ID_PROGRAMA "
             "AND ID_SKUPINE_PREDMETOV = OLD.ID_SKUPINE_PREDMETOV "
-            "AND ID_TURNUSA = OLD.ID_TURNUSA; END"};
+            "AND ID_TURNUSA = OLD.ID_TURNUSA; END",
+            "CREATE TRIGGER PROGRAM_SKUPINE_RAZPORED AFTER DELETE ON PROGRAM_SKUPINE "
+            "BEGIN DELETE FROM RAZPORED WHERE ID_PREDMETNIKA = OLD.ID_PREDMETNIKA "
+            "AND ID_PROGRAMA = OLD.ID_PROGRAMA "
+            "AND ID_SKUPINE_ODDELKOV = OLD.ID_SKUPINE_ODDELKOV; END"};
 }
 
 // A plain index on each cascading child column: without it every parent delete scans
@@ -281,16 +286,6 @@ QStringList cascadeIndexSql(const TableDef& table) {
         out << QString("CREATE INDEX %1_%2 ON %1 (%2)").arg(table.name, fk.column);
     }
     return out;
-}
-
-// A pairing of a program with a unit group has no ID to refer to: the arrangement rows of
-// the program for that group in that arrangement go with the pairing (their lessons follow
-// by the cascade from RAZPORED).
-QStringList pairingTriggerSql() {
-    return {"CREATE TRIGGER PROGRAM_SKUPINE_RAZPORED AFTER DELETE ON PROGRAM_SKUPINE "
-            "BEGIN DELETE FROM RAZPORED WHERE ID_PREDMETNIKA = OLD.ID_PREDMETNIKA "
-            "AND ID_PROGRAMA = OLD.ID_PROGRAMA "
-            "AND ID_SKUPINE_ODDELKOV = OLD.ID_SKUPINE_ODDELKOV; END"};
 }
 
 QString columnSql(const ColumnDef& c) {
@@ -364,7 +359,6 @@ void createProjectSchema(db::Connection& conn) {
     for (const IndexDef& i : schemaUniqueIndexes()) conn.execute(createIndexSql(i), QVariantList{});
     for (const QString& sql : cascadeTriggerSql()) conn.execute(sql, QVariantList{});
     createSavedQueryViews(conn);
-    for (const QString& sql : pairingTriggerSql()) conn.execute(sql, QVariantList{});
     conn.execute("INSERT INTO INI (ATRIBUT, VREDNOST) VALUES (?, ?)",
                  QVariantList{QString(kIniVersion), QString::number(kSchemaVersion)});
     tx.commit();
