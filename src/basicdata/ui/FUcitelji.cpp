@@ -119,9 +119,36 @@ void UciteljiTab::deleteRecord(db::Recordset& rs) {
     DeleteTeacher(rs.value("ID"));
 }
 
+namespace {
+
+AssignmentTab::Page preferredRoomsPage() {
+    return {AssignmentKind::TeacherRooms,     QStringLiteral("Teachers"),
+            QStringLiteral("Teacher"),        QStringLiteral("Rooms for"),
+            QStringLiteral("Preferred"),      &core::RememberedTeacherId(),
+            QStringLiteral("VnosUcProFrame"), QStringLiteral("UcProUciteljiDG"),
+            QStringLiteral("UcProBar"),       QStringLiteral("UcProCon"),
+            QStringLiteral("UcProMov")};
+}
+
+AssignmentTab::Page teachesPage() {
+    return {AssignmentKind::TeacherSubjects,  QStringLiteral("Teachers"),
+            QStringLiteral("Teacher"),        QStringLiteral("Subjects for"),
+            QStringLiteral("Teaches"),        &core::RememberedTeacherId(),
+            QStringLiteral("VnosUcPreFrame"), QStringLiteral("UcPreUciteljiDG"),
+            QStringLiteral("UcPreBar"),       QStringLiteral("UcPreCon"),
+            QStringLiteral("UcPreMov")};
+}
+
+}  // namespace
+
 FUcitelji::FUcitelji(QWidget* parent, controls::VoComndBar* bar)
-    : RecordPage(parent, bar), teachers_(new UciteljiTab(this)) {
+    : RecordPage(parent, bar),
+      teachers_(new UciteljiTab(this)),
+      preferredRooms_(new AssignmentTab(this, preferredRoomsPage())),
+      teaches_(new AssignmentTab(this, teachesPage())) {
     setTabPage(kTeachersPage, teachers_);
+    setTabPage(kPreferredRoomsPage, preferredRooms_);
+    setTabPage(kTeachesPage, teaches_);
 }
 
 }  // namespace dd::basicdata

@@ -1,10 +1,11 @@
 #pragma once
 // The teacher window: page 18 Teachers, on which the planner lists the school's teachers and
 // enters each one's label, first, middle and last name; pages 19 (preferred rooms) and 20
-// (subjects taught) are its other tabs and stay empty until their pages are built. The
+// (subjects taught) are its assignment tabs (AssignmentTab). The
 // Teachers tab is a standard basic-data tab (BasicDataTab) without a duplicate-label trap:
 // labels of teachers need not be unique.
 
+#include "basicdata/ui/AssignmentTab.h"
 #include "basicdata/ui/BasicDataTab.h"
 #include "shell/RecordPage.h"
 
@@ -59,9 +60,13 @@ class FUcitelji : public core::RecordPage {
     explicit FUcitelji(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
     UciteljiTab* Teachers() const { return teachers_; }
+    AssignmentTab* PreferredRooms() const { return preferredRooms_; }
+    AssignmentTab* Teaches() const { return teaches_; }
 
   private:
     UciteljiTab* teachers_;
+    AssignmentTab* preferredRooms_;
+    AssignmentTab* teaches_;
 };
 
 }  // namespace dd::basicdata
