@@ -1,0 +1,41 @@
+#include "arrangements/MentorsAndShifts.h"
+
+#include "core/MBaza.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+namespace dd::arrangements {
+
+void OpenMentorRows(db::Recordset& rs, const QVariant& arrangementId) {
+    core::OpenRecordset(
+        rs,
+        "SELECT O.OZNAKA, O.IME AS IME_ODDELKA, U.OZNAKA AS OZNAKA_RAZREDNIKA, P.ID_IZMENE, "
+        "I.OZNAKA AS IZMENA, P.ID_RAZREDNIKA, P.ID_PREDMETNIKA, P.ID_ODDELKA "
+        "FROM ODDELKI_V_PREDMETNIKU P JOIN ODDELKI O ON O.ID = P.ID_ODDELKA "
+        "JOIN IZMENE I ON I.ID = P.ID_IZMENE LEFT JOIN UCITELJI U ON U.ID = P.ID_RAZREDNIKA "
+        "WHERE P.ID_PREDMETNIKA = ? ORDER BY O.OZNAKA",
+        QVariantList{arrangementId});
+}
+
+void OpenMentorTeachers(db::Recordset& rs) {
+    core::OpenRecordset(rs, QStringLiteral("SELECT %1 AS RAZREDNIK, ID, IME, PRIIMEK, OZNAKA "
+                                           "FROM UCITELJI ORDER BY 1")
+                                .arg(core::TeacherNameSql()));
+}
+
+void OpenShifts(db::Recordset& rs) {
+    core::OpenRecordset(rs, "SELECT * FROM IZMENE");
+}
+
+void StoreMentorAndShift(const QVariant& arrangementId, const QVariant& unitId,
+                         const QVariant& mentorId, const QVariant& shiftId) {
+    db::Connection& conn = core::ProjectConnection();
+    db::Transaction transaction(conn);
+    conn.execute(
+        "UPDATE ODDELKI_V_PREDMETNIKU SET ID_RAZREDNIKA = ?, ID_IZMENE = ? "
+        "WHERE ID_PREDMETNIKA = ? AND ID_ODDELKA = ?",
+        {mentorId, shiftId, arrangementId, unitId});
+    transaction.commit();
+}
+
+}  // namespace dd::arrangements
