@@ -42,7 +42,7 @@ std::vector<TableDef> buildTables() {
                  {num("ID_TURNUSA"), num("ID_IZMENE"), num("PRVA_URA_PON"), num("PRVA_URA_TOR"),
                   num("PRVA_URA_SRE"), num("PRVA_URA_CET"), num("PRVA_URA_PET")},
                  {"ID_TURNUSA", "ID_IZMENE"},
-                 {{"ID_TURNUSA", "TURNUSI"}}});
+                 {{"ID_TURNUSA", "TURNUSI"}, {"ID_IZMENE", "IZMENE"}}});
     t.push_back({"URE", {num("URA"), text("OZNAKA", kLabel), text("IME", 20)}, {"URA"}, {}});
     t.push_back({"STAVBE", {id(), text("OZNAKA", kLabel), text("IME", kName)}, {}, {}});
     t.push_back(

@@ -70,6 +70,7 @@ TEST(Schema, EveryCascadeOfTheTemplateIsDeclaredAndNoOther) {
         "TURNUSI>RAZPORED.ID_TURNUSA",
         "TURNUSI>TERMINI.ID_TURNUSA",
         "TURNUSI>IZMENA_TURNUS.ID_TURNUSA",
+        "IZMENE>IZMENA_TURNUS.ID_IZMENE",
         "TURNUSI>ODDELKI_OKVIR.ID_TURNUSA",
         "PROGRAMI>PREDMETI_V_PROGRAMU.ID_PROGRAMA",
         "PROGRAMI>PROGRAM_SKUPINE.ID_PROGRAMA",
@@ -176,6 +177,32 @@ TEST(Schema, DeletingATurnRemovesWhatRefersToIt) {
     // The lessons of turn 0 went with their arrangement rows, which were of turn I.
     EXPECT_EQ(p.count("TERMINI"), 0);
     EXPECT_EQ(p.count("TURNUSI"), 1);
+}
+
+TEST(Schema, DeletingAShiftRemovesItsFirstPeriodsAndKeepsItsUnitsAndTimetables) {
+    ProjectFixture p;
+    SmallSchool school(p);
+    const qint64 shiftB = p.insert("IZMENE", {{"OZNAKA", "B"}});
+    for (int turn : {0, 1})
+        p.insert("IZMENA_TURNUS", {{"ID_TURNUSA", turn},
+                                   {"ID_IZMENE", shiftB},
+                                   {"PRVA_URA_PON", 1},
+                                   {"PRVA_URA_TOR", 1},
+                                   {"PRVA_URA_SRE", 1},
+                                   {"PRVA_URA_CET", 1},
+                                   {"PRVA_URA_PET", 1}});
+    // A unit of the shift: the page moves it to shift A itself, the database keeps it.
+    p.insert("ODDELKI", {{"ID", 3}, {"OZNAKA", "1A"}});
+    p.insert("ODDELKI_V_PREDMETNIKU",
+             {{"ID_ODDELKA", 3}, {"ID_PREDMETNIKA", 5}, {"ID_IZMENE", shiftB}});
+    const int pairs = p.count("IZMENA_TURNUS");
+    const int lessons = p.count("TERMINI");
+    const int enrolments = p.count("ODDELKI_V_PREDMETNIKU");
+    p.db().execute("DELETE FROM IZMENE WHERE ID = ?", {shiftB});
+    EXPECT_EQ(p.count("IZMENA_TURNUS", "ID_IZMENE = ?", {shiftB}), 0);
+    EXPECT_EQ(p.count("IZMENA_TURNUS"), pairs - 2);
+    EXPECT_EQ(p.count("TERMINI"), lessons);
+    EXPECT_EQ(p.count("ODDELKI_V_PREDMETNIKU"), enrolments);
 }
 
 TEST(Schema, DeletingATimetableRemovesItsLessonsValidityAndFrames) {
