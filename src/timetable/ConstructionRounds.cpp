@@ -11,6 +11,7 @@
 
 #include "platform/sys/Clock.h"
 #include "timetable/Construction.h"
+#include "timetable/ConstructionMasks.h"
 
 namespace dd::timetable {
 
@@ -23,33 +24,9 @@ struct Construction::Snapshot {
     int HoursToPlace = 0;
 };
 
-namespace {
-
-inline int Members(const TimetableModel& m, int room) {
-    return LastPosition(m.ModelRooms[room].Members);
-}
-
-// The periods from which a run of length periods lies inside the mask and ends by period 15.
-inline std::uint32_t Starts(std::uint32_t mask, int length) {
-    if (length <= 0) return 0xFFFF;
-    std::uint32_t starts = mask;
-    for (int i = 1; i < length && starts; ++i) starts &= mask >> i;
-    return starts;
-}
-
-// The periods in which a teacher with these lessons that day may teach without two of the
-// day's lessons lying seven or more periods apart.
-inline std::uint32_t NearEnough(std::uint32_t busy) {
-    if (busy == 0) return 0xFFFF;
-    const int first = std::countr_zero(busy);
-    const int last = std::bit_width(busy) - 1;
-    const int lo = std::max(0, last - 6);
-    const int hi = std::min(15, first + 6);
-    if (lo > hi) return 0;
-    return ((1u << (hi + 1)) - 1) & ~((1u << lo) - 1);
-}
-
-}  // namespace
+using masks::Members;
+using masks::NearEnough;
+using masks::Starts;
 
 void Construction::UseGeneralRooms() {
     CellScope scope(*this);
