@@ -98,9 +98,13 @@ void addIndividualLines(const TurnEntry& entry, const TimetableOptions& o) {
     }
 }
 
-void addIndividualCell(const GridCell& cell, const TimetableOptions& o) {
+// One cell: an empty cell prints one blank line of emptyHeight; otherwise neighbouring
+// entries of one group share a turn line naming all their turns, and the lines of the group's
+// last entry follow it (addLines).
+template <typename AddLines>
+void addCell(const GridCell& cell, int emptyHeight, AddLines addLines) {
     if (!cell.used) {
-        AddLine(kLineHeight, 0);
+        AddLine(emptyHeight, 0);
         item(QString(), kTextSubject);
         return;
     }
@@ -112,15 +116,21 @@ void addIndividualCell(const GridCell& cell, const TimetableOptions& o) {
         turns += entry.turn;
         if (sameAsNext(cell, i)) continue;
         addTurnLine(turns, firstEntry);
+        addLines(entry);
+        turns.clear();
+        firstEntry = false;
+    }
+}
+
+void addIndividualCell(const GridCell& cell, const TimetableOptions& o) {
+    addCell(cell, kLineHeight, [&](const TurnEntry& entry) {
         if (o.subjectGroups && entry.subjectGroup.startsWith('$')) {
             AddLine(kLineHeight, 0);
             item(entry.subjectGroup, kTextGroup);
             item(QString(), kTextSubject);
         }
         addIndividualLines(entry, o);
-        turns.clear();
-        firstEntry = false;
-    }
+    });
 }
 
 int columnWidth() {
@@ -139,19 +149,7 @@ bool breakBefore(const DayRanges& ranges, int day, int period, bool newPageEachD
 
 void addTabularCell(const GridCell& cell, const TimetableOptions& o) {
     const int height = lessonLineHeight();
-    if (!cell.used) {
-        AddLine(height, 0);
-        item(QString(), kTextSubject);
-        return;
-    }
-    QString turns;
-    bool firstEntry = true;
-    for (size_t i = 0; i < cell.entries.size(); ++i) {
-        const TurnEntry& entry = cell.entries[i];
-        if (!turns.isEmpty()) turns += ',';
-        turns += entry.turn;
-        if (sameAsNext(cell, i)) continue;
-        addTurnLine(turns, firstEntry);
+    addCell(cell, height, [&](const TurnEntry& entry) {
         if (entry.lines.size() == 1 && !o.subjects && o.subjectGroups) {
             AddLine(kLineHeight, 0);
             item(entry.lines.front().subject, kTextSubject);
@@ -176,9 +174,7 @@ void addTabularCell(const GridCell& cell, const TimetableOptions& o) {
                 item(part.first, part.second);
             }
         }
-        turns.clear();
-        firstEntry = false;
-    }
+    });
 }
 
 void collect(CellGrid& grid, const LessonRow& row) {
