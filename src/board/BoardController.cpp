@@ -53,6 +53,19 @@ QString TipText(char status) {
     return QString(QChar::fromLatin1(status));
 }
 
+// Loads the current timetable into the board's model, every block with its full hours; the
+// planner is shown the overlap report.
+void LoadCurrentTimetable(db::Connection& conn, timetable::TimetableModel& m) {
+    const core::CurrentContext& context = core::current();
+    timetable::LoadContext load;
+    load.ArrangementId = context.arrangementId;
+    load.TimetableId = context.timetableId;
+    load.TurnId = context.turnId;
+    timetable::LoadTimetable(conn, m, load, false, [](const QString& report) {
+        core::ShowMessage(core::kMsgInfo, report, QVariant(), QVariant(), false);
+    });
+}
+
 }  // namespace
 
 bool BoardView::MoveList(db::Recordset& list, int move) {
@@ -131,14 +144,7 @@ void BoardController::PrikaziForm(int pageId) {
     s_.ShowShift = shifts.value(QStringLiteral("Stevilo")).toInt() > 1;
     SetStatus(timetable::kTypeManual);
     ComputeCarrierZones();
-    const core::CurrentContext& context = core::current();
-    timetable::LoadContext load;
-    load.ArrangementId = context.arrangementId;
-    load.TimetableId = context.timetableId;
-    load.TurnId = context.turnId;
-    timetable::LoadTimetable(conn, m_, load, false, [](const QString& report) {
-        core::ShowMessage(core::kMsgInfo, report, QVariant(), QVariant(), false);
-    });
+    LoadCurrentTimetable(conn, m_);
     BuildLists();
     SetView(false);
     if (unitList_.recordCount() == 0) {
@@ -1042,13 +1048,7 @@ void BoardController::PopUpMenuBrisiUrnikOddelka() {
         conn.execute(UnscheduleSql(b.TeacherView, includePermanent),
                      {context.turnId, context.timetableId, id});
         s_.ShownIndex = 0;
-        timetable::LoadContext load;
-        load.ArrangementId = context.arrangementId;
-        load.TimetableId = context.timetableId;
-        load.TurnId = context.turnId;
-        timetable::LoadTimetable(conn, m_, load, false, [](const QString& report) {
-            core::ShowMessage(core::kMsgInfo, report, QVariant(), QVariant(), false);
-        });
+        LoadCurrentTimetable(conn, m_);
         RefreshView();
     } catch (const std::exception& error) {
         core::ReportError(error);
