@@ -483,6 +483,28 @@ void Connection::close() {
     path_.clear();
 }
 
+namespace {
+
+// Runs the statements of sql one after the other, each bound by bind before it runs; the
+// rows changed by all of them.
+template <typename Bind>
+int executeEach(Connection& conn, const QString& sql, Bind bind) {
+    const QByteArray utf8 = sql.toUtf8();
+    int offset = 0;
+    int changed = 0;
+    while (offset < utf8.size()) {
+        int next = 0;
+        StmtPtr s = prepare(conn, utf8, offset, &next);
+        offset = next;
+        if (!s) continue;
+        bind(s.get());
+        changed += stepToEnd(conn, s.get());
+    }
+    return changed;
+}
+
+}  // namespace
+
 int Connection::execute(const QString& sql, const QVariantList& params) {
     if (!params.isEmpty()) {
         StmtPtr s = prepareOne(*this, sql);
@@ -491,34 +513,17 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
         lastNative_ = 0;
         return n;
     }
-    const QByteArray utf8 = sql.toUtf8();
-    int offset = 0;
-    int changed = 0;
-    while (offset < utf8.size()) {
-        int next = 0;
-        StmtPtr s = prepare(*this, utf8, offset, &next);
-        offset = next;
-        if (!s) continue;
-        if (sqlite3_bind_parameter_count(s.get()) > 0)
+    const int changed = executeEach(*this, sql, [this](sqlite3_stmt* s) {
+        if (sqlite3_bind_parameter_count(s) > 0)
             failUsage(*this, "The statement takes parameters, none given.");
-        changed += stepToEnd(*this, s.get());
-    }
+    });
     lastNative_ = 0;
     return changed;
 }
 
 int Connection::execute(const QString& sql, const QVariantMap& params) {
-    const QByteArray utf8 = sql.toUtf8();
-    int offset = 0;
-    int changed = 0;
-    while (offset < utf8.size()) {
-        int next = 0;
-        StmtPtr s = prepare(*this, utf8, offset, &next);
-        offset = next;
-        if (!s) continue;
-        bindMap(*this, s.get(), params);
-        changed += stepToEnd(*this, s.get());
-    }
+    const int changed =
+        executeEach(*this, sql, [&](sqlite3_stmt* s) { bindMap(*this, s, params); });
     lastNative_ = 0;
     return changed;
 }
