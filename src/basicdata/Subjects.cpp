@@ -61,7 +61,25 @@ bool SubjectHasArrangementRows(const QVariant& subjectId) {
         .toBool();
 }
 
+namespace {
+
+// Rows that name the subject but have no cascade: a new subject takes the lowest free id,
+// so what is left here would pass to it. Older files and imports may hold such rows with ids
+// of no subject, which is why they are removed here rather than tied to PREDMETI. A
+// substitution keeps its date, teacher and room and only loses the subject.
+void deleteSubjectRowsWithoutCascade(const QVariant& subjectId) {
+    for (const char* sql : {"DELETE FROM UCITELJ_PREDMET WHERE ID_PREDMETA = ?",
+                            "DELETE FROM PREDMET_PROSTOR WHERE ID_PREDMETA = ?",
+                            "DELETE FROM RAZPORED WHERE ID_PREDMETA = ?",
+                            "DELETE FROM IZBIRNI_PREDMETI WHERE ID_PREDMETA = ?",
+                            "UPDATE SUPLENCE SET ID_PREDMETA = NULL WHERE ID_PREDMETA = ?"})
+        project().execute(sql, {subjectId});
+}
+
+}  // namespace
+
 void DeleteSubject(const QVariant& subjectId) {
+    deleteSubjectRowsWithoutCascade(subjectId);
     project().execute("DELETE FROM SKUPINE_PREDMETOV WHERE ID = ?", {subjectId});
     project().execute("DELETE FROM PREDMETI WHERE ID = ?", {subjectId});
     project().execute(

@@ -36,8 +36,10 @@ void StoreSubject(db::Recordset& rs, const SubjectFields& fields, bool adding);
 int ScheduledSubjectLessons(const QVariant& subjectId);
 // Whether arrangement rows of the subject exist.
 bool SubjectHasArrangementRows(const QVariant& subjectId);
-// Deletes the own group, the subject and the subject groups left without members; the
-// cascades take memberships, lines of programs, arrangement rows and their lessons.
+// Deletes the rows that name the subject without a cascade (teachers, rooms, arrangement
+// rows, elective subjects; substitutions lose the subject), the own group, the subject and
+// the subject groups left without members; the cascades take memberships, lines of
+// programs, arrangement rows and their lessons.
 void DeleteSubject(const QVariant& subjectId);
 
 }  // namespace dd::basicdata

@@ -76,7 +76,29 @@ bool UnitHasArrangementRows(const QVariant& unitId) {
         .toBool();
 }
 
+namespace {
+
+// Rows that name the unit but have no cascade: a new unit takes the lowest free id, so
+// what is left here would pass to it. Older files and imports may hold such rows with ids
+// of no unit, which is why they are removed here rather than tied to ODDELKI.
+void deleteUnitRowsWithoutCascade(const QVariant& unitId) {
+    project().execute(
+        "DELETE FROM IZBIRNI_PREDMETI_UCENCI WHERE ID_UCENCI_ODDELKA IN "
+        "(SELECT ID FROM KSV_UCENCI_ODDELKA WHERE ID_ODDELKA = ?)",
+        {unitId});
+    for (const char* sql : {"DELETE FROM KSV_UCENCI_ODDELKA WHERE ID_ODDELKA = ?",
+                            "DELETE FROM ODDELEK_PROSTOR WHERE ID_ODDELKA = ?",
+                            "DELETE FROM PREPOVEDI_ODDELKOV WHERE ID_ODDELKA = ?",
+                            "DELETE FROM ODDELKI_OKVIR WHERE ID_ODDELKA = ?",
+                            "DELETE FROM ODSOTNOSTI_ODDELKOV WHERE ID_ODDELKA = ?",
+                            "DELETE FROM IZBIRNI_NABORI_ODDELKI WHERE ID_ODDELKA = ?"})
+        project().execute(sql, {unitId});
+}
+
+}  // namespace
+
 void DeleteUnit(const QVariant& unitId) {
+    deleteUnitRowsWithoutCascade(unitId);
     project().execute("DELETE FROM SKUPINE_ODDELKOV WHERE ID = ?", {unitId});
     project().execute("DELETE FROM ODDELKI WHERE ID = ?", {unitId});
     project().execute(

@@ -37,8 +37,10 @@ void StoreUnit(db::Recordset& rs, const UnitFields& fields, bool adding);
 int ScheduledUnitLessons(const QVariant& unitId);
 // Whether arrangement rows of any unit group with the unit as a member exist.
 bool UnitHasArrangementRows(const QVariant& unitId);
-// Deletes the own group, the unit and the unit groups left without members; the cascades
-// take memberships, enrolments, program links, arrangement rows and their lessons.
+// Deletes the rows that name the unit without a cascade (rooms, bans, frames, absences,
+// students, elective sets), the own group, the unit and the unit groups left without
+// members; the cascades take memberships, enrolments, program links, arrangement rows and
+// their lessons.
 void DeleteUnit(const QVariant& unitId);
 
 }  // namespace dd::basicdata

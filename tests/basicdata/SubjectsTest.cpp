@@ -132,4 +132,43 @@ TEST(SubjectsTest, DeleteTakesTheOwnGroupItsRowsAndEveryGroupLeftWithoutMembers)
     EXPECT_EQ(project.count("TERMINI"), 1);
 }
 
+// Tables that name a subject without a cascade. A new subject takes the deleted one's id, so
+// any row left behind would turn up under the new subject; a substitution only loses it.
+TEST(SubjectsTest, ANewSubjectWithADeletedSubjectsIdInheritsNoRows) {
+    test::SeededProject project;
+    const int kept = project.subject("ENG");
+    // A group that outlives the subject, made before it so that the subject has the top id.
+    const int shared = dollarGroup(project, kept + 1, "$BOTH", {kept});
+    const int subject = project.subject("MAT");
+    project.insert("PREDMETI_V_SKUPINI", {{"ID_SKUPINE", shared}, {"ID_PREDMETA", subject}});
+    const int teacher = project.teacher("T");
+    const int roomGroup = project.room("R1");
+    const int arrangement = project.arrangement("2026");
+    const int set = int(project.insert("IZBIRNI_NABORI", {{"IME", "Set"}}));
+    for (int id : {kept, subject}) {
+        project.insert("UCITELJ_PREDMET", {{"ID_UCITELJA", teacher}, {"ID_PREDMETA", id}});
+        project.insert("PREDMET_PROSTOR",
+                       {{"ID_PREDMETA", id}, {"ID_SKUPINE_PROSTOROV", roomGroup}});
+        project.insert("IZBIRNI_PREDMETI", {{"ID_IZBIRNEGA_NABORA", set}, {"ID_PREDMETA", id}});
+        project.insert("SUPLENCE", {{"ID_UCITELJA", teacher}, {"ID_PREDMETA", id}});
+    }
+    subjectRow(project, arrangement, subject, shared);
+    subjectRow(project, arrangement, kept, shared);
+
+    basicdata::DeleteSubject(subject);
+    db::Recordset rs;
+    basicdata::OpenSubjects(rs);
+    rs.addNew();
+    basicdata::StoreSubject(rs, {"BIO", "", "", false}, true);
+    ASSERT_EQ(project.count("PREDMETI", "ID = ? AND OZNAKA = 'BIO'", {subject}), 1);
+
+    for (const char* table :
+         {"UCITELJ_PREDMET", "PREDMET_PROSTOR", "IZBIRNI_PREDMETI", "SUPLENCE", "RAZPORED"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(project.count(table, "ID_PREDMETA = ?", {subject}), 0);
+        EXPECT_EQ(project.count(table, "ID_PREDMETA = ?", {kept}), 1);
+    }
+    EXPECT_EQ(project.count("SUPLENCE", "ID_PREDMETA IS NULL AND ID_UCITELJA = ?", {teacher}), 1);
+}
+
 }  // namespace

@@ -165,4 +165,52 @@ TEST(UnitsTest, DeleteTakesTheOwnGroupItsRowsAndEveryGroupLeftWithoutMembers) {
     EXPECT_EQ(project.count("TERMINI"), 2);
 }
 
+// Tables that name a unit without a cascade. A new unit takes the deleted one's id, so any
+// row left behind would turn up under the new unit.
+TEST(UnitsTest, ANewUnitWithADeletedUnitsIdInheritsNoRows) {
+    test::SeededProject project;
+    const int kept = project.unit("1A");
+    const int unit = project.unit("1B");
+    const int room = project.room("R1");
+    const int timetable = project.timetable(project.arrangement("2026"), "Draft");
+    const int set = int(project.insert("IZBIRNI_NABORI", {{"IME", "Set"}}));
+    const int elective = int(project.insert("IZBIRNI_PREDMETI", {{"ID_IZBIRNEGA_NABORA", set}}));
+    for (int id : {kept, unit}) {
+        const int student = int(project.insert("KSV_UCENEC", {{"OZNAKA", QString::number(id)}}));
+        const int enrolled =
+            int(project.insert("KSV_UCENCI_ODDELKA", {{"ID_UCENCA", student}, {"ID_ODDELKA", id}}));
+        project.insert("IZBIRNI_PREDMETI_UCENCI",
+                       {{"ID_IZBIRNEGA_PREDMETA", elective}, {"ID_UCENCI_ODDELKA", enrolled}});
+        project.insert("ODDELEK_PROSTOR", {{"ID_ODDELKA", id}, {"ID_PROSTORA", room}});
+        project.insert("PREPOVEDI_ODDELKOV", {{"ID_ODDELKA", id}, {"DAN", 1}, {"URA", 2}});
+        project.insert("ODDELKI_OKVIR", {{"ID_URNIKA", timetable},
+                                         {"ID_ODDELKA", id},
+                                         {"DAN", 1},
+                                         {"ID_TURNUSA", 0},
+                                         {"PRVA_URA", 1}});
+        project.insert("ODSOTNOSTI_ODDELKOV", {{"ID_ODDELKA", id}, {"OD_URE", 1}, {"DO_URE", 2}});
+        project.insert("IZBIRNI_NABORI_ODDELKI",
+                       {{"ID_IZBIRNEGA_NABORA", set}, {"ID_ODDELKA", id}});
+    }
+
+    basicdata::DeleteUnit(unit);
+    addUnit("1C", "");
+    ASSERT_EQ(project.count("ODDELKI", "ID = ? AND OZNAKA = '1C'", {unit}), 1);
+
+    const QString onlyUnit = "ID_ODDELKA = ?";
+    const QString studentsOfUnit =
+        "ID_UCENCI_ODDELKA IN (SELECT ID FROM KSV_UCENCI_ODDELKA WHERE ID_ODDELKA = ?)";
+    const std::pair<const char*, QString> dependants[] = {
+        {"KSV_UCENCI_ODDELKA", onlyUnit},     {"IZBIRNI_PREDMETI_UCENCI", studentsOfUnit},
+        {"ODDELEK_PROSTOR", onlyUnit},        {"PREPOVEDI_ODDELKOV", onlyUnit},
+        {"ODDELKI_OKVIR", onlyUnit},          {"ODSOTNOSTI_ODDELKOV", onlyUnit},
+        {"IZBIRNI_NABORI_ODDELKI", onlyUnit},
+    };
+    for (const auto& [table, where] : dependants) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(project.count(table, where, {unit}), 0);
+        EXPECT_EQ(project.count(table, where, {kept}), 1);
+    }
+}
+
 }  // namespace
