@@ -364,6 +364,7 @@ bool OpenProjectDatabase(const QString& path, bool testOpen) {
             SeedTurnShiftRows();
             SeedPeriods();
             CleanUpProject();
+            ensureCascadeTriggers(ProjectConnection());
             tx.commit();
         }
         EnsureTeacherCountColumn(ProjectConnection());

@@ -351,6 +351,13 @@ QString addColumnSql(const QString& table, const QString& column) {
     return "ALTER TABLE " + t->name + " ADD COLUMN " + columnSql(added);
 }
 
+void ensureCascadeTriggers(db::Connection& conn) {
+    for (QString sql : cascadeTriggerSql()) {
+        sql.replace("CREATE TRIGGER ", "CREATE TRIGGER IF NOT EXISTS ");
+        conn.execute(sql, QVariantList{});
+    }
+}
+
 void createProjectSchema(db::Connection& conn) {
     db::Transaction tx(conn);
     for (const TableDef& t : schemaTables()) {
@@ -358,7 +365,7 @@ void createProjectSchema(db::Connection& conn) {
         for (const QString& sql : cascadeIndexSql(t)) conn.execute(sql, QVariantList{});
     }
     for (const IndexDef& i : schemaUniqueIndexes()) conn.execute(createIndexSql(i), QVariantList{});
-    for (const QString& sql : cascadeTriggerSql()) conn.execute(sql, QVariantList{});
+    ensureCascadeTriggers(conn);
     createSavedQueryViews(conn);
     conn.execute("INSERT INTO INI (ATRIBUT, VREDNOST) VALUES (?, ?)",
                  QVariantList{QString(kIniVersion), QString::number(kSchemaVersion)});

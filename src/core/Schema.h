@@ -77,6 +77,10 @@ QString createIndexSql(const IndexDef& index);
 // column is not in the schema.
 QString addColumnSql(const QString& table, const QString& column);
 
+// The cascades over key columns are triggers; a file written before a trigger was added
+// gets it when it is opened.
+void ensureCascadeTriggers(dd::db::Connection& conn);
+
 // Creates every table, index and saved-query view on an empty database and writes the
 // settings row Verzija "19": what the template pl.opp holds. One transaction.
 void createProjectSchema(dd::db::Connection& conn);

@@ -120,6 +120,24 @@ TEST_F(ProjectFilesTest, OpenProjectRemembersItsFolderAndResetsThePages) {
     EXPECT_EQ(frame.caption, "DadadeDeziv  - school.plr");  // no school name
 }
 
+// A file written before the key-column cascades were triggers gets them on opening, so a
+// deleted program line or pairing never leaves its arrangement rows behind.
+TEST_F(ProjectFilesTest, OpeningAddsMissingCascadeTriggers) {
+    const QString path = MakeProject("old.plr");
+    {
+        db::Connection conn;
+        conn.open(path);
+        conn.execute("DROP TRIGGER PREDMETI_V_PROGRAMU_RAZPORED", QVariantList{});
+        conn.execute("DROP TRIGGER PROGRAM_SKUPINE_RAZPORED", QVariantList{});
+    }
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_EQ(ProjectScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN "
+                            "('PREDMETI_V_PROGRAMU_RAZPORED', 'PROGRAM_SKUPINE_RAZPORED')")
+                  .toInt(),
+              2);
+    ASSERT_TRUE(OpenProject(path));  // a second opening finds them there
+}
+
 TEST_F(ProjectFilesTest, FailedOpensLeaveNoProjectOpen) {
     const QString good = MakeProject("good.plr");
     const QString text = dir.file("text.plr");
