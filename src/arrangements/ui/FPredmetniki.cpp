@@ -82,19 +82,7 @@ void PredmetnikiTab::refreshRecords() {
 }
 
 void PredmetnikiTab::layOutFields(core::ui::PageLayout& layout) {
-    const struct {
-        VoText* field;
-        const char* caption;
-        const char* column;
-    } rows[] = {{oznaka_, "Name", "OZNAKA"}, {ime_, "Remark", "IME"}};
-    int i = 0;
-    for (const auto& row : rows) {
-        core::ui::FieldArgs args;
-        args.caption = QString::fromLatin1(row.caption);
-        args.binding = QString::fromLatin1(row.column);
-        args.dataSource = &Records();
-        layout.LayoutField(captions_[i++], row.field, args);
-    }
+    layOutBoundFields(layout, captions_, {{oznaka_, "Name", "OZNAKA"}, {ime_, "Remark", "IME"}});
 }
 
 void PredmetnikiTab::loadFields(const db::Recordset& rs) {

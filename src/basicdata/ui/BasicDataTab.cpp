@@ -8,6 +8,7 @@
 #include "controls/VoText.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::basicdata {
@@ -21,6 +22,19 @@ void BasicDataTab::setLabelField(controls::VoText* field) {
     connect(field, &controls::VoText::Validating, this, [this](bool& cancel) {
         if (!labelCheck(false)) cancel = true;
     });
+}
+
+void BasicDataTab::layOutBoundFields(core::ui::PageLayout& layout,
+                                     controls::VoLabelNavadna* const* captions,
+                                     std::initializer_list<BoundField> fields) {
+    int i = 0;
+    for (const BoundField& f : fields) {
+        core::ui::FieldArgs args;
+        args.caption = QString::fromLatin1(f.caption);
+        args.binding = QString::fromLatin1(f.column);
+        args.dataSource = &Records();
+        layout.LayoutField(captions[i++], f.field, args);
+    }
 }
 
 void BasicDataTab::setNameField(controls::VoText* field) {

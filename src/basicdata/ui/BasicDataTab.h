@@ -29,11 +29,14 @@
 //   - with setNameField, leaving the label field copies the label into an empty name (the
 //     unit, subject, building, room and period pages).
 
+#include <initializer_list>
+
 #include "shell/RecordTab.h"
 
 namespace dd::controls {
+class VoLabelNavadna;
 class VoText;
-}
+}  // namespace dd::controls
 
 namespace dd::basicdata {
 
@@ -58,6 +61,15 @@ class BasicDataTab : public core::RecordTab {
     // The name field that receives the label when the label field is left with it empty.
     void setNameField(controls::VoText* field);
     QWidget* labelField() const override;
+    // A text field bound to a column of the tab's records, with the caption of its label.
+    struct BoundField {
+        controls::VoText* field;
+        const char* caption;
+        const char* column;
+    };
+    // Lays the fields out in chain order, each with the caption label of the same index.
+    void layOutBoundFields(core::ui::PageLayout& layout, controls::VoLabelNavadna* const* captions,
+                           std::initializer_list<BoundField> fields);
 
     virtual int scheduledUses(const db::Recordset& rs) = 0;
     virtual bool hasDependants(const db::Recordset& rs) = 0;

@@ -79,19 +79,8 @@ void PredmetiTab::openRecords(db::Recordset& rs) {
 }
 
 void PredmetiTab::layOutFields(core::ui::PageLayout& layout) {
-    const struct {
-        VoText* field;
-        const char* caption;
-        const char* column;
-    } rows[] = {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}, {tip_, "Type", "TIP"}};
-    int i = 0;
-    for (const auto& row : rows) {
-        core::ui::FieldArgs args;
-        args.caption = QString::fromLatin1(row.caption);
-        args.binding = QString::fromLatin1(row.column);
-        args.dataSource = &Records();
-        layout.LayoutField(captions_[i++], row.field, args);
-    }
+    layOutBoundFields(layout, captions_,
+                      {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}, {tip_, "Type", "TIP"}});
     // Not bound: the page fills and reads it; its caption stands on the box itself, which
     // is made wide enough to show it.
     kabinet_->resize(gui::twipsToPixels(kCheckBoxWidthTwips), kabinet_->height());

@@ -65,22 +65,11 @@ void UciteljiTab::openRecords(db::Recordset& rs) {
 }
 
 void UciteljiTab::layOutFields(core::ui::PageLayout& layout) {
-    const struct {
-        VoText* field;
-        const char* caption;
-        const char* column;
-    } rows[] = {{oznaka_, "Label", "OZNAKA"},
-                {ime_, "Name", "IME"},
-                {vmesnoIme_, "Middle name", "VMESNOIME"},
-                {priimek_, "Last name", "PRIIMEK"}};
-    int i = 0;
-    for (const auto& row : rows) {
-        core::ui::FieldArgs args;
-        args.caption = QString::fromLatin1(row.caption);
-        args.binding = QString::fromLatin1(row.column);
-        args.dataSource = &Records();
-        layout.LayoutField(captions_[i++], row.field, args);
-    }
+    layOutBoundFields(layout, captions_,
+                      {{oznaka_, "Label", "OZNAKA"},
+                       {ime_, "Name", "IME"},
+                       {vmesnoIme_, "Middle name", "VMESNOIME"},
+                       {priimek_, "Last name", "PRIIMEK"}});
 }
 
 void UciteljiTab::loadFields(const db::Recordset& rs) {
