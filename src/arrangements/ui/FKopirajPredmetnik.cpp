@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "arrangements/Programs.h"
+#include "arrangements/ui/CopyDialogKeys.h"
 #include "arrangements/ui/FPredmetniki.h"
 #include "controls/FocusChain.h"
 #include "controls/VoFrame.h"
@@ -170,18 +171,8 @@ void FKopirajPredmetnik::showEvent(QShowEvent* event) {
     oznakaE_->setFocus();
 }
 
-// The keys of the two buttons press them; Enter moves to the next field like Tab.
 bool FKopirajPredmetnik::handleKey(int keyCode) {
-    for (controls::VoTipka* key : gumb_) {
-        if (keyCode != 0 && key->KeyCode() == keyCode) {
-            bool cancel = false;
-            Q_EMIT key->Click(cancel);
-            return true;
-        }
-    }
-    if (keyCode != gui::kVkReturn) return false;
-    if (QWidget* active = controls::ActiveControl()) controls::FocusNextControl(active);
-    return true;
+    return PressCopyDialogKey(gumb_, keyCode);
 }
 
 bool FKopirajPredmetnik::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "arrangements/ui/CopyDialogKeys.h"
 #include "controls/FocusChain.h"
 #include "controls/VoCheckBox.h"
 #include "controls/VoComndBar.h"
@@ -246,18 +247,8 @@ void FKopirajRazpored::done(int result) {
     QDialog::done(result);
 }
 
-// The keys of the two buttons press them; Enter moves along the fields.
 bool FKopirajRazpored::handleKey(int keyCode) {
-    for (controls::VoTipka* key : gumb_) {
-        if (keyCode != 0 && key->KeyCode() == keyCode) {
-            bool cancel = false;
-            Q_EMIT key->Click(cancel);
-            return true;
-        }
-    }
-    if (keyCode != gui::kVkReturn) return false;
-    if (QWidget* active = controls::ActiveControl()) controls::FocusNextControl(active);
-    return true;
+    return PressCopyDialogKey(gumb_, keyCode);
 }
 
 bool FKopirajRazpored::eventFilter(QObject* watched, QEvent* event) {
