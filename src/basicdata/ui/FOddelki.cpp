@@ -101,9 +101,30 @@ void OddelkiTab::deleteRecord(db::Recordset& rs) {
     DeleteUnit(rs.value("ID"));
 }
 
+namespace {
+
+AssignmentTab::Page unitRoomsPage() {
+    return {AssignmentKind::UnitRooms,
+            QStringLiteral("Units"),
+            QStringLiteral("Unit"),
+            QStringLiteral("Rooms of units"),
+            QStringLiteral("Selected"),
+            &core::RememberedUnitId(),
+            QStringLiteral("VnosOddProFrame"),
+            QStringLiteral("OddProOddelkiiDG"),
+            QStringLiteral("OddProBar"),
+            QStringLiteral("OddProCon"),
+            QStringLiteral("OddProMov")};
+}
+
+}  // namespace
+
 FOddelki::FOddelki(QWidget* parent, controls::VoComndBar* bar)
-    : RecordPage(parent, bar), units_(new OddelkiTab(this)) {
+    : RecordPage(parent, bar),
+      units_(new OddelkiTab(this)),
+      unitRooms_(new AssignmentTab(this, unitRoomsPage())) {
     setTabPage(kUnitsPage, units_);
+    setTabPage(kUnitRoomsPage, unitRooms_);
 }
 
 }  // namespace dd::basicdata

@@ -1,10 +1,11 @@
 #pragma once
 // The unit window: page 14 Units, on which the planner lists the school's units (classes)
-// and enters each one's label and name; page 15 (unit rooms) is its other tab and stays
-// empty until its page is built. The Units tab is a standard basic-data tab whose label is
-// unique (a duplicate is trapped) and whose rows come in pairs: every unit is also its own
+// and enters each one's label and name; page 15 (unit rooms) is its assignment tab
+// (AssignmentTab: the rooms of each unit). The Units tab is a standard basic-data tab whose label
+// is unique (a duplicate is trapped) and whose rows come in pairs: every unit is also its own
 // one-member unit group, kept in step by basicdata/Units.h in the save's transaction.
 
+#include "basicdata/ui/AssignmentTab.h"
 #include "basicdata/ui/BasicDataTab.h"
 #include "shell/RecordPage.h"
 
@@ -51,9 +52,11 @@ class FOddelki : public core::RecordPage {
     explicit FOddelki(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
     OddelkiTab* Units() const { return units_; }
+    AssignmentTab* UnitRooms() const { return unitRooms_; }
 
   private:
     OddelkiTab* units_;
+    AssignmentTab* unitRooms_;
 };
 
 }  // namespace dd::basicdata

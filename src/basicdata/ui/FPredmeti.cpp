@@ -130,9 +130,36 @@ void PredmetiTab::deleteRecord(db::Recordset& rs) {
     DeleteSubject(rs.value("ID"));
 }
 
+namespace {
+
+AssignmentTab::Page requiredRoomsPage() {
+    return {AssignmentKind::SubjectRooms,      QStringLiteral("Subjects"),
+            QStringLiteral("Subject"),         QStringLiteral("Rooms for"),
+            QStringLiteral("Required"),        &core::RememberedSubjectId(),
+            QStringLiteral("VnosPreProFrame"), QStringLiteral("PreProPredmetiDG"),
+            QStringLiteral("PreProBar"),       QStringLiteral("PreProCon"),
+            QStringLiteral("PreProMov")};
+}
+
+AssignmentTab::Page subjectTeachersPage() {
+    return {AssignmentKind::SubjectTeachers,   QStringLiteral("Subjects"),
+            QStringLiteral("Subject"),         QStringLiteral("Teachers for"),
+            QStringLiteral("Teach"),           &core::RememberedSubjectId(),
+            QStringLiteral("VnosPreUciFrame"), QStringLiteral("PreUciPredmetiDG"),
+            QStringLiteral("PreUciBar"),       QStringLiteral("PreUciCon"),
+            QStringLiteral("PreUciMov")};
+}
+
+}  // namespace
+
 FPredmeti::FPredmeti(QWidget* parent, controls::VoComndBar* bar)
-    : RecordPage(parent, bar), subjects_(new PredmetiTab(this)) {
+    : RecordPage(parent, bar),
+      subjects_(new PredmetiTab(this)),
+      requiredRooms_(new AssignmentTab(this, requiredRoomsPage())),
+      subjectTeachers_(new AssignmentTab(this, subjectTeachersPage())) {
     setTabPage(kSubjectsPage, subjects_);
+    setTabPage(kRequiredRoomsPage, requiredRooms_);
+    setTabPage(kSubjectTeachersPage, subjectTeachers_);
 }
 
 void FPredmeti::closeEvent(QCloseEvent* event) {

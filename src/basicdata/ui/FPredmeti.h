@@ -1,13 +1,14 @@
 #pragma once
 // The subject window: page 11 Subjects, on which the planner lists the school's subjects and
-// enters each one's label, name, type and whether it needs a specialized room; pages 8
-// (subject groups), 12 (required rooms) and 13 (teachers) are its other tabs and stay empty
-// until their pages are built. The Subjects tab is a standard basic-data tab whose label is
-// unique (a duplicate is trapped) and whose rows come in pairs: every subject is also its
-// own one-member subject group, kept in step by basicdata/Subjects.h in the save's
+// enters each one's label, name, type and whether it needs a specialized room; pages 12
+// (required rooms) and 13 (teachers) are its assignment tabs (AssignmentTab), and page 8
+// (subject groups) stays empty until its page is built. The Subjects tab is a standard basic-data
+// tab whose label is unique (a duplicate is trapped) and whose rows come in pairs: every subject is
+// also its own one-member subject group, kept in step by basicdata/Subjects.h in the save's
 // transaction. Unlike the other tabs it keeps its recordset as it is when it is shown again
 // during the same visit of its group; the window lets go of the wheel when it closes.
 
+#include "basicdata/ui/AssignmentTab.h"
 #include "basicdata/ui/BasicDataTab.h"
 #include "shell/RecordPage.h"
 
@@ -63,6 +64,8 @@ class FPredmeti : public core::RecordPage {
     explicit FPredmeti(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
     PredmetiTab* Subjects() const { return subjects_; }
+    AssignmentTab* RequiredRooms() const { return requiredRooms_; }
+    AssignmentTab* SubjectTeachers() const { return subjectTeachers_; }
 
   protected:
     // Form_QueryUnload: the wheel goes back to the window whatever closes it.
@@ -70,6 +73,8 @@ class FPredmeti : public core::RecordPage {
 
   private:
     PredmetiTab* subjects_;
+    AssignmentTab* requiredRooms_;
+    AssignmentTab* subjectTeachers_;
 };
 
 }  // namespace dd::basicdata

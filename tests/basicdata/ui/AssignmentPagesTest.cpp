@@ -1,12 +1,16 @@
-// The teacher's assignment tabs driven from the keyboard: captions, what is offered, the
-// pairs written by F12 (the bar staying in edit state), the moves that cancel out, Undo, and
-// a failed save that leaves nothing and keeps the edit state.
+// The assignment tabs of the teacher, unit and subject windows driven from the keyboard:
+// captions, what is offered, the pairs written by F12 (the bar staying in edit state), the
+// moves that cancel out, Undo, moves stored for the owner being left, the two sides of the
+// teacher-subject table, and a failed save that leaves nothing and keeps the edit state.
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 
 #include "basicdata/ui/AssignmentTab.h"
+#include "basicdata/ui/FOddelki.h"
+#include "basicdata/ui/FPredmeti.h"
 #include "basicdata/ui/FUcitelji.h"
 #include "controls/MoverList.h"
 #include "controls/VoDataGrid.h"
@@ -19,6 +23,8 @@
 
 using namespace dd;
 using basicdata::AssignmentTab;
+using basicdata::FOddelki;
+using basicdata::FPredmeti;
 using basicdata::FUcitelji;
 using controls::VoComndBar;
 
@@ -33,6 +39,21 @@ class AssignmentPagesTest : public ::testing::Test {
         page = driver.place(new FUcitelji);
         driver.show(pageId);
         return pageId == basicdata::kPreferredRoomsPage ? page->PreferredRooms() : page->Teaches();
+    }
+    // The page in its own window, in place of the one shown before.
+    AssignmentTab* openOther(int pageId) {
+        delete window.data();
+        if (pageId == basicdata::kUnitRoomsPage) {
+            auto* units = driver.place(new FOddelki);
+            window = units;
+            driver.show(pageId);
+            return units->UnitRooms();
+        }
+        auto* subjects = driver.place(new FPredmeti);
+        window = subjects;
+        driver.show(pageId);
+        return pageId == basicdata::kRequiredRoomsPage ? subjects->RequiredRooms()
+                                                       : subjects->SubjectTeachers();
     }
     // The texts of a list without the ids that follow them.
     static QStringList texts(controls::MoverList* list) {
@@ -51,6 +72,7 @@ class AssignmentPagesTest : public ::testing::Test {
     test::SeededProject project;
     test::PageDriver driver;
     FUcitelji* page = nullptr;
+    QPointer<QWidget> window;
 };
 
 TEST_F(AssignmentPagesTest, PreferredRoomsAreMovedAndSavedInEditState) {
@@ -133,6 +155,108 @@ TEST_F(AssignmentPagesTest, AFailedSaveIsReportedAndLeavesNothing) {
     EXPECT_EQ(driver.messages().size(), 1);
     EXPECT_EQ(project.count("UCITELJ_PROSTOR"), 0);
     EXPECT_EQ(driver.state(), VoComndBar::kEdit);
+}
+
+// The unit's and the subject's tabs: their titles and captions, and the table each writes.
+TEST_F(AssignmentPagesTest, UnitAndSubjectTabsShowTheirCaptionsAndWriteTheirTables) {
+    const int unit = project.unit("1A", "First A");
+    const int mat = project.subject("MAT", "Maths");
+    const int teacher = project.teacher("AB", "Ann", "", "Brown");
+    const int r1 = project.room("R1");
+    project.insert("SKUPINE_PROSTOROV", {{"ID", 500}, {"OZNAKA", "$LABS"}});
+    core::RememberedUnitId() = unit;
+    core::RememberedSubjectId() = mat;
+    struct Case {
+        int pageId;
+        const char* title;
+        const char* left;
+        const char* editor;
+        const char* item;
+        const char* table;
+        QString where;
+        QVariantList pair;
+    };
+    const Case cases[] = {
+        {basicdata::kUnitRoomsPage,
+         "Rooms of units 1A",
+         "Selected",
+         "Unit:  1A - First A",
+         "R1",
+         "ODDELEK_PROSTOR",
+         "ID_ODDELKA = ? AND ID_PROSTORA = ?",
+         {unit, r1}},
+        {basicdata::kRequiredRoomsPage,
+         "Rooms for MAT",
+         "Required",
+         "Subject:  MAT - Maths",
+         "R1",
+         "PREDMET_PROSTOR",
+         "ID_PREDMETA = ? AND ID_SKUPINE_PROSTOROV = ?",
+         {mat, r1}},
+        {basicdata::kSubjectTeachersPage,
+         "Teachers for MAT",
+         "Teach",
+         "Subject:  MAT - Maths",
+         "AB",
+         "UCITELJ_PREDMET",
+         "ID_PREDMETA = ? AND ID_UCITELJA = ?",
+         {mat, teacher}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        core::ClearTabLoaded();
+        AssignmentTab* tab = openOther(c.pageId);
+        controls::VoMoverBox* mover = tab->Mover();
+        EXPECT_EQ(mover->CaptionLabel(0)->text(), c.title);
+        EXPECT_EQ(mover->CaptionLabel(1)->text(), c.left);
+        EXPECT_EQ(mover->CaptionLabel(2)->text(), "Available");
+        EXPECT_EQ(tab->Editor()->Caption(), c.editor);
+        EXPECT_EQ(texts(mover->ListRight()), QStringList({c.item}));
+        driver.grab(QString("assignment-%1").arg(c.pageId));
+
+        driver.key(Qt::Key_F5);
+        move(mover->ListRight(), c.item);
+        driver.key(Qt::Key_F12);
+        EXPECT_EQ(project.count(c.table, c.where, c.pair), 1);
+        EXPECT_EQ(project.count(c.table), 1);
+        EXPECT_EQ(driver.state(), VoComndBar::kEdit);
+        driver.key(Qt::Key_Escape);
+    }
+}
+
+// The teacher-subject table from both sides: what page 20 stores, page 13 lists.
+TEST_F(AssignmentPagesTest, ASubjectTaughtOnTheTeacherSideIsListedOnTheSubjectSide) {
+    const int ab = project.teacher("AB", "Ann", "", "Brown");
+    project.teacher("CD", "Carl", "", "Dean");
+    project.subject("MAT", "Maths");
+    core::RememberedTeacherId() = ab;
+    AssignmentTab* teaches = open(basicdata::kTeachesPage);
+    driver.key(Qt::Key_F5);
+    move(teaches->Mover()->ListRight(), "MAT");
+    driver.key(Qt::Key_F5);  // F5 again stores the moves and returns to browse
+    EXPECT_EQ(driver.state(), VoComndBar::kBrowse);
+
+    AssignmentTab* teachers = openOther(basicdata::kSubjectTeachersPage);
+    EXPECT_EQ(teachers->Mover()->CaptionLabel(1)->text(), "Teach");
+    EXPECT_EQ(texts(teachers->Mover()->ListLeft()), QStringList({"AB"}));
+    EXPECT_EQ(texts(teachers->Mover()->ListRight()), QStringList({"CD"}));
+}
+
+// Moves pending when the planner goes to another owner belong to the owner being left.
+TEST_F(AssignmentPagesTest, MovesPendingOnAnotherOwnerAreStoredForTheOwnerLeft) {
+    const int a = project.unit("1A");
+    const int b = project.unit("1B");
+    const int r1 = project.room("R1");
+    core::RememberedUnitId() = a;
+    AssignmentTab* tab = openOther(basicdata::kUnitRoomsPage);
+    driver.key(Qt::Key_F5);
+    move(tab->Mover()->ListRight(), "R1");
+    driver.key(Qt::Key_PageDown);
+    EXPECT_EQ(tab->Mover()->CaptionLabel(0)->text(), "Rooms of units 1B");
+    EXPECT_EQ(core::RememberedUnitId(), b);
+    EXPECT_EQ(project.count("ODDELEK_PROSTOR", "ID_ODDELKA = ? AND ID_PROSTORA = ?", {a, r1}), 1);
+    EXPECT_EQ(project.count("ODDELEK_PROSTOR"), 1);
+    EXPECT_EQ(texts(tab->Mover()->ListRight()), QStringList({"R1"}));
 }
 
 }  // namespace
