@@ -101,7 +101,9 @@ void Infrastructure::DeleteRoom(const QVariant& roomId) const {
 }
 
 void Infrastructure::ImportFrom(const QString& sourcePath) const {
-    core::CopyInfrastructure(sourcePath, conn_);
+    // pl.opm keeps its default norms: only the school name and the version are settings of
+    // the infrastructure.
+    core::CopyInfrastructure(sourcePath, conn_, core::InfrastructureSettings::SchoolOnly);
 }
 
 std::optional<QString> ImportSourceSchoolName(db::Connection& source) {

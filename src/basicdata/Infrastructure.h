@@ -72,7 +72,8 @@ class Infrastructure {
 
     // --- Import ---------------------------------------------------------------------------
     // Replaces the infrastructure (school name, buildings, rooms, room groups and the time
-    // structure) by the file's, with its ids; the caller has checked the file.
+    // structure) by the file's, with its ids, and sets Verzija; every other settings row,
+    // the default norms included, stays. The caller has checked the file.
     void ImportFrom(const QString& sourcePath) const;
 
   private:

@@ -240,11 +240,12 @@ void CopyTimeStructure(const QString& sourcePath, Connection& target, CopyFailur
         CopyTable(QString::fromLatin1(table), sourcePath, target, QString(), true, onFailure);
 }
 
-void CopyInfrastructure(const QString& sourcePath, Connection& target) {
+void CopyInfrastructure(const QString& sourcePath, Connection& target,
+                        InfrastructureSettings settings) {
     // Whole or not at all: only what an older source lacks is left out (ProjectImport.h).
     SourceAttachment source(target, sourcePath);
     db::Transaction tx(target);
-    CopySchoolAndRoomsStrict(target);
+    CopySchoolAndRoomsStrict(target, settings == InfrastructureSettings::SchoolAndNorms);
     CopyTimeStructureStrict(target);
     WriteIniAttribute(kIniVersion, QString::number(kSchemaVersion), &target);
     tx.commit();

@@ -91,8 +91,14 @@ void CopySchoolAndRooms(const QString& sourcePath, db::Connection& target,
 // The time structure: TURNUSI, IZMENE, URE and IZMENA_TURNUS, each replaced whole.
 void CopyTimeStructure(const QString& sourcePath, db::Connection& target,
                        CopyFailure onFailure = CopyFailure::Skip);
+// Which settings rows CopyInfrastructure carries besides Verzija.
+enum class InfrastructureSettings {
+    SchoolAndNorms,  // Ime_Sole and the two default norms (the renewal of pl.opm)
+    SchoolOnly       // Ime_Sole alone (the import into pl.opm keeps every other row)
+};
 // Both sets, then Verzija "19" in the target, in one transaction: a table or column that an
 // older source lacks is left out, any other failure throws DbError and changes nothing.
-void CopyInfrastructure(const QString& sourcePath, db::Connection& target);
+void CopyInfrastructure(const QString& sourcePath, db::Connection& target,
+                        InfrastructureSettings settings = InfrastructureSettings::SchoolAndNorms);
 
 }  // namespace dd::core

@@ -534,8 +534,10 @@ void Arrangements(Copier& c, int a, int t) {
     if (c.version() <= 12) CompleteElectiveSets(c);
 }
 
-void SchoolAndRooms(Copier& c) {
-    for (const char* name : {kIniSchoolName, kIniDefaultNormMax, kIniDefaultNormMin}) {
+void SchoolAndRooms(Copier& c, bool withDefaultNorms = true) {
+    QList<const char*> names{kIniSchoolName};
+    if (withDefaultNorms) names << kIniDefaultNormMax << kIniDefaultNormMin;
+    for (const char* name : names) {
         c.run("DELETE FROM main.INI WHERE ATRIBUT = ?", {QString::fromLatin1(name)});
         c.convert(
             "INSERT INTO main.INI (ATRIBUT, VREDNOST) SELECT ATRIBUT, VREDNOST FROM src.INI "
@@ -559,10 +561,10 @@ void OpenOrThrow(Connection& conn, const QString& path) {
 
 }  // namespace
 
-void CopySchoolAndRoomsStrict(Connection& target) {
+void CopySchoolAndRoomsStrict(Connection& target, bool withDefaultNorms) {
     Copier c(target, kSchemaVersion);
     db::Transaction tx(target);
-    SchoolAndRooms(c);
+    SchoolAndRooms(c, withDefaultNorms);
     tx.commit();
 }
 

@@ -43,8 +43,8 @@ enum ImportMode : int {
 };
 
 // The school name, default norms, buildings, rooms and room groups (strict: only what the
-// source lacks is left out).
-void CopySchoolAndRoomsStrict(db::Connection& target);
+// source lacks is left out). Without withDefaultNorms the target keeps its own norm rows.
+void CopySchoolAndRoomsStrict(db::Connection& target, bool withDefaultNorms = true);
 // Turns, shifts, periods and first periods.
 void CopyTimeStructureStrict(db::Connection& target);
 

@@ -174,11 +174,24 @@ TEST_F(InfrastructureTest, ImportSourceIsCheckedAndItsInfrastructureReplacesTheO
 
     options.room("R1", options.building("B1"));
     core::WriteIniAttribute("Druga", "kept", &options.db());
+    // The default norms are settings of pl.opm, not of the infrastructure: the source's stay
+    // behind, and pl.opm keeps its own (an absent one stays absent).
+    core::WriteIniAttribute("Privzet normativ max", "30", &options.db());
+    core::WriteIniAttribute("Verzija", "18", &options.db());
+    {
+        db::Connection again;
+        again.open(sourcePath);
+        core::WriteIniAttribute("Privzet normativ max", "22", &again);
+        core::WriteIniAttribute("Privzet normativ min", "11", &again);
+    }
     infra.ImportFrom(sourcePath);
     EXPECT_EQ(options.labels("STAVBE"), "S7");
     EXPECT_EQ(options.count("PROSTORI", "ID = 9 AND ID_STAVBE = 7"), 1);
     EXPECT_EQ(core::ReadIniAttribute("Ime_Sole", &options.db()), "Old School");
+    EXPECT_EQ(core::ReadIniAttribute("Verzija", &options.db()), "19");
     EXPECT_EQ(core::ReadIniAttribute("Druga", &options.db()), "kept");
+    EXPECT_EQ(core::ReadIniAttribute("Privzet normativ max", &options.db()), "30");
+    EXPECT_EQ(options.count("INI", "ATRIBUT = 'Privzet normativ min'"), 0);
 }
 
 TEST(InfrastructureImportTest, TheSameFileIsRecognisedThroughAnotherPath) {
