@@ -39,13 +39,60 @@ void OpenAvailableUnitGroups(db::Recordset& rs, const QVector<int>& groupIds) {
     core::OpenRecordset(rs, sql, params);
 }
 
+namespace {
+
+// The arrangement rows of a pairing, or of every pairing of the group when programId is Null.
+QString pairingRows(const QString& alias, const QVariant& programId) {
+    QString where = alias + ".ID_PREDMETNIKA = ? AND " + alias + ".ID_SKUPINE_ODDELKOV = ?";
+    if (!programId.isNull()) where += " AND " + alias + ".ID_PROGRAMA = ?";
+    return where;
+}
+
+QVariantList pairingParams(int arrangementId, const QVariant& programId, const QVariant& groupId) {
+    QVariantList params{arrangementId, groupId};
+    if (!programId.isNull()) params << programId;
+    return params;
+}
+
+struct Pairing {
+    QVariant program;
+    QVariant group;
+};
+
+// The inserts, then the deletes, together or not at all.
+void savePairings(db::Connection& conn, int arrangementId, const QVector<Pairing>& added,
+                  const QVector<Pairing>& removed) {
+    db::Transaction transaction(conn);
+    for (const Pairing& p : added)
+        conn.execute(
+            "INSERT INTO PROGRAM_SKUPINE (ID_PREDMETNIKA, ID_PROGRAMA, ID_SKUPINE_ODDELKOV) "
+            "VALUES (?, ?, ?)",
+            {arrangementId, p.program, p.group});
+    for (const Pairing& p : removed)
+        conn.execute(
+            "DELETE FROM PROGRAM_SKUPINE WHERE ID_SKUPINE_ODDELKOV = ? AND ID_PROGRAMA = ? "
+            "AND ID_PREDMETNIKA = ?",
+            {p.group, p.program, arrangementId});
+    transaction.commit();
+}
+
+// A line of program P whose subject group belongs to no arrangement.
+const char* const kGeneralLine =
+    "EXISTS (SELECT 1 FROM PREDMETI_V_PROGRAMU L "
+    "JOIN SKUPINE_PREDMETOV SP ON SP.ID = L.ID_SKUPINE_PREDMETOV "
+    "WHERE L.ID_PROGRAMA = P.ID AND SP.ID_RAZ_PREDMETNIKA IS NULL)";
+
+}  // namespace
+
 int ScheduledPairingLessons(int arrangementId, const QVariant& programId, const QVariant& groupId) {
     return core::ProjectConnection()
         .scalar(
             "SELECT COUNT(*) FROM TERMINI T JOIN RAZPORED R ON T.ID_RAZPOREDA = R.ID "
-            "WHERE R.ID_PREDMETNIKA = ? AND R.ID_PROGRAMA = ? AND R.ID_SKUPINE_ODDELKOV = ? "
-            "AND EXISTS (SELECT 1 FROM VELJAVNOST_URNIKA V WHERE V.ID_URNIKA = T.ID_URNIKA)",
-            {arrangementId, programId, groupId})
+            "WHERE " +
+                pairingRows("R", programId) +
+                " AND EXISTS (SELECT 1 FROM VELJAVNOST_URNIKA V WHERE V.ID_URNIKA = "
+                "T.ID_URNIKA)",
+            pairingParams(arrangementId, programId, groupId))
         .toInt();
 }
 
@@ -53,26 +100,57 @@ bool PairingHasArrangementRows(int arrangementId, const QVariant& programId,
                                const QVariant& groupId) {
     return core::ProjectConnection()
         .scalar(
-            "SELECT EXISTS (SELECT 1 FROM RAZPORED WHERE ID_PREDMETNIKA = ? AND ID_PROGRAMA = ? "
-            "AND ID_SKUPINE_ODDELKOV = ?)",
-            {arrangementId, programId, groupId})
+            "SELECT EXISTS (SELECT 1 FROM RAZPORED R WHERE " + pairingRows("R", programId) + ")",
+            pairingParams(arrangementId, programId, groupId))
         .toBool();
 }
 
 void SaveProgramUnitGroups(db::Connection& conn, int arrangementId, const QVariant& programId,
                            const QStringList& added, const QStringList& removed) {
-    db::Transaction transaction(conn);
-    for (const QString& id : added)
-        conn.execute(
-            "INSERT INTO PROGRAM_SKUPINE (ID_PREDMETNIKA, ID_PROGRAMA, ID_SKUPINE_ODDELKOV) "
-            "VALUES (?, ?, ?)",
-            {arrangementId, programId, id.toInt()});
-    for (const QString& id : removed)
-        conn.execute(
-            "DELETE FROM PROGRAM_SKUPINE WHERE ID_SKUPINE_ODDELKOV = ? AND ID_PROGRAMA = ? "
-            "AND ID_PREDMETNIKA = ?",
-            {id.toInt(), programId, arrangementId});
-    transaction.commit();
+    QVector<Pairing> in;
+    QVector<Pairing> out;
+    for (const QString& id : added) in.push_back({programId, id.toInt()});
+    for (const QString& id : removed) out.push_back({programId, id.toInt()});
+    savePairings(conn, arrangementId, in, out);
+}
+
+// --- A unit's programs --------------------------------------------------------------------
+
+void OpenUnitPrograms(db::Recordset& rs, int arrangementId, const QVariant& unitId) {
+    core::OpenRecordset(rs,
+                        QStringLiteral("SELECT P.ID AS ID_PROGRAMA, P.OZNAKA AS OZNAKA_PROGRAMA, "
+                                       "P.IME FROM PROGRAMI P "
+                                       "WHERE P.ID_IZBIRNEGA_NABORA IS NULL "
+                                       "AND EXISTS (SELECT 1 FROM PROGRAM_SKUPINE PS "
+                                       "WHERE PS.ID_PROGRAMA = P.ID AND PS.ID_PREDMETNIKA = ? "
+                                       "AND PS.ID_SKUPINE_ODDELKOV = ?) AND ") +
+                            kGeneralLine + " ORDER BY P.OZNAKA",
+                        QVariantList{arrangementId, unitId});
+}
+
+void OpenAvailablePrograms(db::Recordset& rs, int arrangementId, const QVariant& unitId) {
+    core::OpenRecordset(
+        rs,
+        QStringLiteral("SELECT P.ID AS ID_PROGRAMA, P.OZNAKA AS OZNAKA_PROGRAMA FROM PROGRAMI P "
+                       "WHERE P.ID_RAZ_PREDMETNIKA = ? AND ") +
+            kGeneralLine +
+            " AND EXISTS (SELECT 1 FROM PROGRAM_SKUPINE PS "
+            "JOIN SKUPINE_ODDELKOV SO ON SO.ID = PS.ID_SKUPINE_ODDELKOV "
+            "WHERE PS.ID_PROGRAMA = P.ID AND SO.ID_RAZ_PREDMETNIKA IS NULL) "
+            "AND NOT (P.ID_IZBIRNEGA_NABORA IS NULL AND EXISTS (SELECT 1 FROM PROGRAM_SKUPINE PS "
+            "JOIN ODDELKI_V_SKUPINI M ON M.ID_SKUPINE = PS.ID_SKUPINE_ODDELKOV "
+            "WHERE PS.ID_PROGRAMA = P.ID AND PS.ID_PREDMETNIKA = ? AND M.ID_ODDELKA = ?)) "
+            "ORDER BY P.OZNAKA",
+        QVariantList{arrangementId, arrangementId, unitId});
+}
+
+void SaveUnitPrograms(db::Connection& conn, int arrangementId, const QVariant& unitId,
+                      const QStringList& added, const QStringList& removed) {
+    QVector<Pairing> in;
+    QVector<Pairing> out;
+    for (const QString& id : added) in.push_back({id.toInt(), unitId});
+    for (const QString& id : removed) out.push_back({id.toInt(), unitId});
+    savePairings(conn, arrangementId, in, out);
 }
 
 }  // namespace dd::arrangements

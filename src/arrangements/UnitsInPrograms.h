@@ -1,7 +1,8 @@
 #pragma once
-// What the page "Units in programs" reads and writes: which general unit groups follow a
-// program of the current arrangement (rows of PROGRAM_SKUPINE), which groups may still join
-// it, the tests before a group leaves a program, and the save of the planner's moves.
+// What the pages "Units in programs" and "Programs in units" read and write: which general
+// unit groups follow a program of the current arrangement (rows of PROGRAM_SKUPINE), which
+// programs a unit's own group follows, what may still join, the tests before a pairing is
+// taken away, and the save of the planner's moves.
 //
 // A general unit group is one that belongs to no arrangement and to no elective program
 // (ID_RAZ_PREDMETNIKA and ID_IZBIRNEGA_PROGRAMA empty): the units' own one-member groups and
@@ -30,14 +31,30 @@ void OpenProgramUnitGroups(db::Recordset& rs, int arrangementId, const QVariant&
 // a member unit with one of groupIds is withheld. A group without members withholds nothing
 // and is never withheld.
 void OpenAvailableUnitGroups(db::Recordset& rs, const QVector<int>& groupIds);
-// Lessons, in timetables with a validity, of the arrangement rows of the pairing.
+// Lessons, in timetables with a validity, of the arrangement rows of the pairing; a Null
+// programId stands for every program the group follows.
 int ScheduledPairingLessons(int arrangementId, const QVariant& programId, const QVariant& groupId);
-// Whether arrangement rows hang on the pairing.
+// Whether arrangement rows hang on the pairing (a Null programId: on any of the group's).
 bool PairingHasArrangementRows(int arrangementId, const QVariant& programId,
                                const QVariant& groupId);
 // Adds a pairing per id of added and deletes the pairing per id of removed, in that order and
 // in one transaction (ids as the mover keeps them, in text).
 void SaveProgramUnitGroups(db::Connection& conn, int arrangementId, const QVariant& programId,
                            const QStringList& added, const QStringList& removed);
+
+// --- A unit's programs --------------------------------------------------------------------
+// A program counts here when at least one of its lines names a general subject group.
+
+// The ordinary programs that the unit's own group follows in the arrangement (ID_PROGRAMA,
+// OZNAKA_PROGRAMA, IME), each once, ordered by label. A Null unit gives none.
+void OpenUnitPrograms(db::Recordset& rs, int arrangementId, const QVariant& unitId);
+// The programs of the arrangement that the unit may join (ID_PROGRAMA, OZNAKA_PROGRAMA),
+// ordered by label: those followed by at least one general unit group, less every ordinary
+// program that a group containing the unit already follows in the arrangement.
+void OpenAvailablePrograms(db::Recordset& rs, int arrangementId, const QVariant& unitId);
+// Adds the unit's own group to each program of added and takes it out of each program of
+// removed, in one transaction (program ids as the mover keeps them, in text).
+void SaveUnitPrograms(db::Connection& conn, int arrangementId, const QVariant& unitId,
+                      const QStringList& added, const QStringList& removed);
 
 }  // namespace dd::arrangements

@@ -91,6 +91,11 @@ TEST_F(UnitsInProgramsTest, RemovalTestsLookAtThePairingsArrangementRows) {
     EXPECT_EQ(ScheduledPairingLessons(a, seed.p1, seed.u2A), 0);
     EXPECT_TRUE(PairingHasArrangementRows(a, seed.p1, seed.u1B));
     EXPECT_FALSE(PairingHasArrangementRows(a, seed.p1, seed.u2A));
+    // No program: every program the group follows.
+    EXPECT_EQ(ScheduledPairingLessons(a, QVariant(), seed.u2A), 1);
+    EXPECT_EQ(ScheduledPairingLessons(a, QVariant(), seed.u1B), 0);
+    EXPECT_TRUE(PairingHasArrangementRows(a, QVariant(), seed.u2A));
+    EXPECT_FALSE(PairingHasArrangementRows(a, QVariant(), seed.g1AB));
 }
 
 TEST_F(UnitsInProgramsTest, SaveAddsAndDeletesPairingsAndTheCascadeTakesRowsAndLessons) {
@@ -121,6 +126,72 @@ TEST_F(UnitsInProgramsTest, AFailingStatementRollsTheWholeSaveBack) {
                  db::DbError);
     EXPECT_EQ(seed.pairings(seed.p1), 1);
     EXPECT_EQ(project.count("PROGRAM_SKUPINE", "ID_SKUPINE_ODDELKOV = ?", {seed.u2A}), 1);
+}
+
+// The programs a unit follows and may join: P1 (followed by 2A) and P2 (followed by 1AB) have
+// a line of a general subject group; P3 has one too but nothing follows it; P4 has only a
+// line of a subject group of the arrangement; P5 is followed only by a group of the
+// arrangement; P6 belongs to another arrangement.
+TEST_F(UnitsInProgramsTest, AUnitsProgramsAndThoseItMayJoin) {
+    const int subject = project.subject("M");
+    const int subjectGroupOfArrangement = int(
+        project.insert("SKUPINE_PREDMETOV",
+                       {{"ID", 900}, {"OZNAKA", "$G"}, {"ID_RAZ_PREDMETNIKA", seed.arrangement}}));
+    auto program = [&](const QString& label, int arrangement, int subjectGroup) {
+        const int id = int(
+            project.insert("PROGRAMI", {{"OZNAKA", label}, {"ID_RAZ_PREDMETNIKA", arrangement}}));
+        project.insert(
+            "PREDMETI_V_PROGRAMU",
+            {{"ID_PROGRAMA", id}, {"ID_SKUPINE_PREDMETOV", subjectGroup}, {"ID_TURNUSA", 0}});
+        return id;
+    };
+    auto line = [&](int programId) {
+        project.insert(
+            "PREDMETI_V_PROGRAMU",
+            {{"ID_PROGRAMA", programId}, {"ID_SKUPINE_PREDMETOV", subject}, {"ID_TURNUSA", 0}});
+    };
+    line(seed.p1);
+    line(seed.p2);
+    seed.pair(seed.p2, seed.g1AB);
+    program("P3", seed.arrangement, subject);
+    seed.pair(program("P4", seed.arrangement, subjectGroupOfArrangement), seed.u2A);
+    seed.pair(program("P5", seed.arrangement, subject), seed.gOfArrangement);
+    const int other = project.arrangement("2025");
+    const int p6 = program("P6", other, subject);
+    project.insert(
+        "PROGRAM_SKUPINE",
+        {{"ID_PREDMETNIKA", other}, {"ID_PROGRAMA", p6}, {"ID_SKUPINE_ODDELKOV", seed.u1B}});
+
+    const struct {
+        const char* what;
+        int unit;
+        QStringList in;
+        QStringList available;
+    } cases[] = {
+        {"1A: P2 is followed by a group with 1A", seed.u1A, {}, {"P1"}},
+        {"1B: the pairing of another arrangement does not count", seed.u1B, {}, {"P1"}},
+        {"2A: follows P1 (P4 has no general line)", seed.u2A, {"P1"}, {"P2"}},
+    };
+    db::Recordset rs;
+    for (const auto& c : cases) {
+        OpenUnitPrograms(rs, seed.arrangement, c.unit);
+        EXPECT_EQ(labels(rs, "OZNAKA_PROGRAMA"), c.in) << c.what;
+        OpenAvailablePrograms(rs, seed.arrangement, c.unit);
+        EXPECT_EQ(labels(rs, "OZNAKA_PROGRAMA"), c.available) << c.what;
+    }
+}
+
+TEST_F(UnitsInProgramsTest, SavingAUnitsProgramsPairsItsOwnGroup) {
+    const int draft = project.timetable(seed.arrangement, "D", false);
+    const int row = seed.row(seed.p1, seed.u2A, draft);
+    SaveUnitPrograms(project.db(), seed.arrangement, seed.u2A, {QString::number(seed.p2)},
+                     {QString::number(seed.p1)});
+    EXPECT_EQ(project.count("PROGRAM_SKUPINE",
+                            "ID_PREDMETNIKA = ? AND ID_PROGRAMA = ? AND ID_SKUPINE_ODDELKOV = ?",
+                            {seed.arrangement, seed.p2, seed.u2A}),
+              1);
+    EXPECT_EQ(seed.pairings(seed.p1), 0);
+    EXPECT_EQ(project.count("TERMINI", "ID_RAZPOREDA = ?", {row}), 0);
 }
 
 }  // namespace
