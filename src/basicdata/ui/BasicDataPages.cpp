@@ -5,6 +5,8 @@
 #include "basicdata/ui/FOddelki.h"
 #include "basicdata/ui/FPredmeti.h"
 #include "basicdata/ui/FPrepovedi.h"
+#include "basicdata/ui/FProstori.h"
+#include "basicdata/ui/FStavbe.h"
 #include "basicdata/ui/FUcitelji.h"
 #include "shell/PageRegistry.h"
 
@@ -23,6 +25,10 @@ void RegisterBasicDataPages() {
                              [](QWidget* parent) { return new FOddelki(parent); });
     core::RegisterPageWindow(QStringLiteral("FPredmeti"),
                              [](QWidget* parent) { return new FPredmeti(parent); });
+    core::RegisterPageWindow(QStringLiteral("FStavbe"),
+                             [](QWidget* parent) { return new FStavbe(parent); });
+    core::RegisterPageWindow(QStringLiteral("FProstori"),
+                             [](QWidget* parent) { return new FProstori(parent); });
 }
 
 }  // namespace dd::basicdata

@@ -1,0 +1,49 @@
+#include "basicdata/ui/FStavbe.h"
+
+#include "basicdata/ProjectInfrastructure.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabelNavadna.h"
+#include "controls/VoText.h"
+#include "core/MBaza.h"
+
+namespace dd::basicdata {
+
+StavbeViewTab::StavbeViewTab(core::RecordPage* page)
+    : InfrastructureViewTab(page, viewSettings("Buildings", "Building", "New building"), {}),
+      captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
+      oznaka_(textField(QStringLiteral("StavbeOznakaE"), QStringLiteral("F"), 0)),
+      ime_(textField(QStringLiteral("StavbeImeE"), QStringLiteral("L"), 1)) {
+    setObjectName(QStringLiteral("VnosStavbFrame"));
+    Grid()->setObjectName(QStringLiteral("StavbeDG"));
+    Editor()->setObjectName(QStringLiteral("StavbeCon"));
+    Client()->setObjectName(QStringLiteral("StavbeBar"));
+    setLabelField(oznaka_);
+}
+
+void StavbeViewTab::openRecords(db::Recordset& rs) {
+    OpenProjectBuildings(rs);
+}
+
+void StavbeViewTab::layOutFields(core::ui::PageLayout& layout) {
+    layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
+}
+
+void StavbeViewTab::loadFields(const db::Recordset& rs) {
+    oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
+    ime_->setText(core::FieldValue(rs, "IME").toString());
+}
+
+void StavbeViewTab::clearFields() {
+    oznaka_->setText({});
+    ime_->setText({});
+}
+
+FStavbe::FStavbe(QWidget* parent, controls::VoComndBar* bar)
+    : RecordPage(parent, bar), buildings_(new StavbeViewTab(this)) {
+    setObjectName(QStringLiteral("FStavbe"));
+    setTabPage(kProjectBuildingsPage, buildings_);
+}
+
+}  // namespace dd::basicdata

@@ -1,0 +1,41 @@
+#include "basicdata/ui/InfrastructureViewTab.h"
+
+#include "controls/VoFrame.h"
+#include "controls/VoText.h"
+#include "core/TextHelpers.h"
+#include "platform/db/Recordset.h"
+
+namespace dd::basicdata {
+
+InfrastructureViewTab::InfrastructureViewTab(core::RecordPage* page, Settings settings,
+                                             BasicSettings basic)
+    : BasicDataTab(page, std::move(settings), std::move(basic)) {}
+
+core::RecordTab::Settings InfrastructureViewTab::viewSettings(const char* grid, const char* entity,
+                                                              const char* fresh,
+                                                              std::vector<core::CommandId> keys) {
+    Settings s;
+    s.gridCaption = QString::fromLatin1(grid);
+    s.entityCaption = QString::fromLatin1(entity);
+    s.newCaption = QString::fromLatin1(fresh);
+    s.nameColumn = QStringLiteral("IME");
+    s.keys = std::move(keys);
+    return s;
+}
+
+QVariant InfrastructureViewTab::displayText(const db::Recordset& rs) const {
+    return core::JoinCodeName(rs.value("OZNAKA"), rs.value("IME"));
+}
+
+controls::VoText* InfrastructureViewTab::textField(const QString& name, const QString& tag,
+                                                   int order) {
+    auto* text = new controls::VoText(Editor());
+    text->setObjectName(name);
+    text->setTag(tag);
+    text->setTabIndex(order);
+    // The bar locks and unlocks the members of the chain; the others are shown only.
+    if (tag.isEmpty()) text->setLocked(true);
+    return text;
+}
+
+}  // namespace dd::basicdata
