@@ -20,6 +20,7 @@
 #include "core/MBaza.h"
 #include "core/PageMap.h"
 #include "shell/FIskanje.h"
+#include "shell/Navigation.h"
 #include "shell/PageRegistry.h"
 #include "support/OptionFixture.h"
 #include "support/PageDriver.h"
@@ -237,6 +238,37 @@ TEST(ProjectInfrastructurePagesTest, TheProgramServesPagesSevenNineAndTen) {
     EXPECT_NE(qobject_cast<FStavbe*>(core::CreatePageWindow("FStavbe", &parent)), nullptr);
     EXPECT_NE(qobject_cast<FProstori*>(core::CreatePageWindow("FProstori", &parent)), nullptr);
     for (const char* window : {"FStavbe", "FProstori"}) core::UnregisterPageWindow(window);
+}
+
+// The tab strip of the elementary-data group reaches the pages; Rooms and Room groups share
+// one window.
+TEST(ProjectInfrastructurePagesTest, TheTabStripOpensThemFromTheElementaryDataGroup) {
+    test::SeededProject project;
+    core::ResetTabGroups();
+    core::ClearTabLoaded();
+    basicdata::RegisterBasicDataPages();
+    QWidget main;
+    main.resize(1000, 667);
+    auto* client = new QWidget(&main);
+    client->setGeometry(0, 0, 1000, 647);
+    auto* nav = new core::Navigation(client);
+    nav->RegisterLoadedWindow(&main);
+    nav->RegisterLoadedWindow(new QWidget(client));  // background
+    nav->RegisterLoadedWindow(new QWidget(client));  // dialog holder
+    nav->PlaceCommandBar();
+    main.show();
+    nav->ShowTabGroup(2, "&Elementary data");
+
+    ASSERT_TRUE(nav->ShowPageWindow(basicdata::kProjectRoomsPage));
+    auto* rooms = qobject_cast<FProstori*>(nav->CurrentChildForm());
+    ASSERT_NE(rooms, nullptr);
+    ASSERT_TRUE(nav->ShowPageWindow(basicdata::kProjectRoomGroupsPage));
+    EXPECT_EQ(nav->CurrentChildForm(), rooms);
+    ASSERT_TRUE(nav->ShowPageWindow(basicdata::kProjectBuildingsPage));
+    EXPECT_NE(qobject_cast<FStavbe*>(nav->CurrentChildForm()), nullptr);
+
+    for (const char* window : {"FStavbe", "FProstori"}) core::UnregisterPageWindow(window);
+    controls::SetCommandBar(nullptr);
 }
 
 }  // namespace
