@@ -26,6 +26,7 @@
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "support/ProjectFixture.h"
+#include "support/ScriptedMessages.h"
 #include "timetable/TimetableModel.h"
 
 namespace dd::board::test {
@@ -93,34 +94,7 @@ class RecordingView : public BoardView {
     }
 };
 
-// Answers modal questions from a queue (0 = the first button when empty) and records them
-// and every message.
-class ScriptedMessages : public core::MessageHandler {
-  public:
-    ScriptedMessages() { previous_ = core::setMessageHandler(this); }
-    ~ScriptedMessages() override { core::setMessageHandler(previous_); }
-    std::deque<int> answers;
-    QStringList asked;
-    QList<int> modes;
-    QStringList messages;
-    int showMessage(int mode, const QString& text, const QVariant&, const QVariant&,
-                    bool) override {
-        modes << mode;
-        messages << text;
-        return 1;
-    }
-    int showModal(const QString& text, int, const std::vector<int>&) override {
-        asked << text;
-        if (answers.empty()) return 0;
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    void beep(int) override {}
-
-  private:
-    core::MessageHandler* previous_ = nullptr;
-};
+using ::dd::test::ScriptedMessages;
 
 class BoardSchool {
   public:

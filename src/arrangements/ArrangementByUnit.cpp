@@ -1,0 +1,344 @@
+#include "arrangements/ArrangementByUnit.h"
+
+#include <exception>
+#include <optional>
+
+#include "core/CommandIds.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+namespace dd::arrangements {
+
+namespace {
+
+// The view's own order, stated again: the sums rely on the members of one subject group
+// standing together.
+constexpr const char* kUnitRowsOrder =
+    " ORDER BY (Q.ID_UCITELJA IS NOT NULL), Q.TipIzbirnosti DESC, Q.SKUPINA COLLATE NOCASE, "
+    "Q.OZNAKA COLLATE NOCASE, Q.ID_NADREJENEGA_PREDMETA_V_SKUPINI";
+
+// The records of a subject group given to a unit group in a program and turn.
+constexpr const char* kGroupRecords =
+    "SELECT ID FROM RAZPORED WHERE ID_PREDMETNIKA = :arr AND ID_SKUPINE_ODDELKOV = :unitGroup "
+    "AND ID_SKUPINE_PREDMETOV = :subjectGroup AND ID_PROGRAMA = :program AND ID_TURNUSA = :turn";
+
+QVariantMap groupKeys(const UnitRow& row, int arrangementId) {
+    return {{"arr", arrangementId},
+            {"unitGroup", row.unitGroupId},
+            {"subjectGroup", row.subjectGroupId},
+            {"program", row.programId},
+            {"turn", row.turnId}};
+}
+
+db::Connection& conn() {
+    return core::ProjectConnection();
+}
+
+bool isEmpty(const QVariant& value) {
+    return value.isNull() || value.toString().trimmed().isEmpty();
+}
+
+// A stored label and a typed text are the same when they read the same, case ignored; a
+// stored Null equals only an empty text.
+bool sameLabel(const QVariant& stored, const QString& typed) {
+    const QString s = stored.isNull() ? QString() : stored.toString().trimmed();
+    return QString::compare(s, typed.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// Lessons of the group's records in timetables with a validity interval.
+int scheduledGroupLessons(const UnitRow& row, int arrangementId) {
+    return conn()
+        .scalar(QString("SELECT COUNT(*) FROM TERMINI T WHERE T.ID_RAZPOREDA IN (%1) "
+                        "AND EXISTS (SELECT 1 FROM VELJAVNOST_URNIKA V "
+                        "WHERE V.ID_URNIKA = T.ID_URNIKA)")
+                    .arg(kGroupRecords),
+                groupKeys(row, arrangementId))
+        .toInt();
+}
+
+bool groupHasLessons(const UnitRow& row, int arrangementId) {
+    return conn()
+               .scalar(QString("SELECT COUNT(*) FROM TERMINI WHERE ID_RAZPOREDA IN (%1)")
+                           .arg(kGroupRecords),
+                       groupKeys(row, arrangementId))
+               .toInt() > 0;
+}
+
+void deleteGroupLessons(const UnitRow& row, int arrangementId) {
+    conn().execute(QString("DELETE FROM TERMINI WHERE ID_RAZPOREDA IN (%1)").arg(kGroupRecords),
+                   groupKeys(row, arrangementId));
+}
+
+bool recordHasLessons(const QVariant& recordId) {
+    return conn()
+               .scalar("SELECT COUNT(*) FROM TERMINI WHERE ID_RAZPOREDA = ?", {recordId})
+               .toInt() > 0;
+}
+
+bool arrangementScheduled(int arrangementId) {
+    return conn()
+               .scalar(
+                   "SELECT COUNT(*) FROM URNIKI U JOIN VELJAVNOST_URNIKA V "
+                   "ON V.ID_URNIKA = U.ID WHERE U.ID_PREDMETNIKA = ?",
+                   {arrangementId})
+               .toInt() > 0;
+}
+
+// Validity intervals of the timetables that hold lessons of the record.
+int scheduledRecordIntervals(const QVariant& recordId) {
+    return conn()
+        .scalar(
+            "SELECT COUNT(*) FROM VELJAVNOST_URNIKA V JOIN URNIKI U ON U.ID = V.ID_URNIKA "
+            "WHERE EXISTS (SELECT 1 FROM TERMINI T WHERE T.ID_URNIKA = U.ID "
+            "AND T.ID_RAZPOREDA = ?)",
+            {recordId})
+        .toInt();
+}
+
+bool confirmLessonsGo(const char* text) {
+    return core::ConfirmAction(kConfirmChangeText, text, QVariant(), core::CommandId::Delete);
+}
+
+UnitRowSave refuse(const char* text, UnitRowField focus) {
+    core::ShowMessage(core::kMsgStatusWarning, text);
+    return {UnitRowSave::Result::Refused, focus};
+}
+
+UnitRowSave declined() {
+    return {UnitRowSave::Result::Declined, UnitRowField::None};
+}
+
+// The ids the record is to take; a refusal when a text names nothing that may be stored.
+struct NewIds {
+    QVariant teacherId, roomGroupId;
+    std::optional<UnitRowSave> refusal;
+};
+
+NewIds newIds(const UnitRow& row, const UnitRowEdit& edit) {
+    NewIds ids;
+    const bool noTeacher = edit.teacherText.trimmed().isEmpty();
+    const bool noRoom = edit.roomText.trimmed().isEmpty();
+    if (noTeacher && !noRoom) {
+        ids.refusal = refuse(kTeacherForRoomText, UnitRowField::Room);
+        return ids;
+    }
+    if (sameLabel(row.teacherLabel, edit.teacherText))
+        ids.teacherId = edit.StoredTeacherId;
+    else if (!noTeacher)
+        ids.teacherId = edit.teacherId;
+    if (!noTeacher && ids.teacherId.isNull()) {
+        ids.refusal = refuse(kChooseTeacherText, UnitRowField::Teacher);
+        return ids;
+    }
+    if (noRoom) return ids;
+    ids.roomGroupId =
+        sameLabel(row.roomLabel, edit.roomText) ? edit.StoredRoomGroupId : edit.roomGroupId;
+    if (ids.roomGroupId.isNull()) ids.refusal = refuse(kChooseRoomText, UnitRowField::Room);
+    return ids;
+}
+
+// The first teacher of a row. A member of a subject group takes the group's lessons out of
+// every timetable (after a question), and is refused while they lie in a scheduled one.
+UnitRowSave insertRecord(const UnitRow& row, const NewIds& ids, int arrangementId) {
+    bool deleteLessons = false;
+    if (row.inGroup()) {
+        if (scheduledGroupLessons(row, arrangementId) > 0)
+            return refuse(kScheduledChangeText, UnitRowField::None);
+        if (groupHasLessons(row, arrangementId)) {
+            if (!confirmLessonsGo(kGroupLessonsGoText)) return declined();
+            deleteLessons = true;
+        }
+    }
+    db::Transaction transaction(conn());
+    if (deleteLessons) deleteGroupLessons(row, arrangementId);
+    conn().execute(
+        "INSERT INTO RAZPORED (ID_PREDMETNIKA, ID_SKUPINE_ODDELKOV, ID_PROGRAMA, "
+        "ID_SKUPINE_PREDMETOV, ID_PREDMETA, ID_UCITELJA, ID_SKUPINE_PROSTOROV, ID_TURNUSA, "
+        "ID_PREDMETI_V_SKUPINI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {arrangementId, row.unitGroupId, row.programId, row.subjectGroupId, row.subjectId,
+         ids.teacherId, ids.roomGroupId, row.turnId, row.memberId});
+    transaction.commit();
+    return {UnitRowSave::Result::Saved, UnitRowField::None};
+}
+
+// Another teacher or room group. A new teacher of a record with lessons takes the lessons of
+// the group's records (after a question) and is refused while the arrangement has a scheduled
+// timetable; a new room group alone leaves the lessons as they are.
+UnitRowSave updateRecord(const UnitRow& row, const UnitRowEdit& edit, const NewIds& ids,
+                         int arrangementId) {
+    bool deleteLessons = false;
+    if (ids.teacherId.toString() != edit.StoredTeacherId.toString() && recordHasLessons(row.id)) {
+        if (arrangementScheduled(arrangementId))
+            return refuse(kScheduledChangeText, UnitRowField::None);
+        if (!confirmLessonsGo(kRowLessonsGoText)) return declined();
+        deleteLessons = true;
+    }
+    db::Transaction transaction(conn());
+    if (deleteLessons) deleteGroupLessons(row, arrangementId);
+    conn().execute("UPDATE RAZPORED SET ID_UCITELJA = ?, ID_SKUPINE_PROSTOROV = ? WHERE ID = ?",
+                   {ids.teacherId, ids.roomGroupId, row.id});
+    transaction.commit();
+    return {UnitRowSave::Result::Saved, UnitRowField::None};
+}
+
+// Emptied teacher and room group: the record goes at once, its lessons by the cascade.
+UnitRowSave deleteRecord(const UnitRow& row) {
+    db::Transaction transaction(conn());
+    conn().execute("DELETE FROM RAZPORED WHERE ID = ?", {row.id});
+    transaction.commit();
+    return {UnitRowSave::Result::Saved, UnitRowField::None};
+}
+
+}  // namespace
+
+// --- Lists ------------------------------------------------------------------------------------
+
+void OpenUnitList(db::Recordset& rs, int arrangementId) {
+    core::OpenRecordset(rs,
+                        "SELECT O.ID AS Id, O.OZNAKA, O.IME, U.OZNAKA AS RAZREDNIK "
+                        "FROM ODDELKI O JOIN ODDELKI_V_PREDMETNIKU P ON P.ID_ODDELKA = O.ID "
+                        "LEFT JOIN UCITELJI U ON U.ID = P.ID_RAZREDNIKA "
+                        "WHERE P.ID_PREDMETNIKA = ? ORDER BY O.OZNAKA",
+                        QVariantList{arrangementId});
+}
+
+void OpenUnitRows(db::Recordset& rs, const QVariant& unitId, int arrangementId,
+                  int UnitTurnFilter) {
+    core::OpenRecordset(
+        rs,
+        QString("SELECT Q.*, iif(Q.OZNAKA_UCITELJA IS NULL, '*', '') AS Dod, "
+                "iif(Q.TipIzbirnosti = 'I', '  S' || "
+                "iif(Q.ID_NADREJENEGA_PREDMETA_V_SKUPINI IS NULL, '', '+'), '') AS TipI "
+                "FROM QIzberePredmeteRazporeda AS Q "
+                "WHERE Q.ID_ODDELKA = :unit AND Q.ID_PREDMETNIKA = :arr "
+                "AND (:turn <= 0 OR Q.ID_TURNUSA = :turn OR Q.ID_TURNUSA = 0)%1")
+            .arg(kUnitRowsOrder),
+        QVariantMap{{"unit", unitId.isNull() ? QVariant(-1) : unitId},
+                    {"arr", arrangementId},
+                    {"turn", UnitTurnFilter}});
+}
+
+void OpenAllTurns(db::Recordset& rs) {
+    core::OpenRecordset(rs, "SELECT * FROM TURNUSI ORDER BY OZNAKA");
+}
+
+void OpenUnitTurnList(db::Recordset& rs, int arrangementId) {
+    core::OpenRecordset(rs,
+                        "SELECT DISTINCT T.ID, T.OZNAKA, S.ID_PREDMETNIKA FROM TURNUSI T "
+                        "JOIN PREDMETI_V_PROGRAMU L ON L.ID_TURNUSA = T.ID "
+                        "JOIN PROGRAM_SKUPINE S ON S.ID_PROGRAMA = L.ID_PROGRAMA "
+                        "WHERE S.ID_PREDMETNIKA = ? ORDER BY T.OZNAKA",
+                        QVariantList{arrangementId});
+}
+
+bool UnitRow::hasTeacher() const {
+    return !isEmpty(teacherId);
+}
+
+UnitRow ReadUnitRow(const db::Recordset& rs) {
+    UnitRow row;
+    if (!rs.isOpen() || !rs.hasCurrentRow()) return row;
+    row.groupLabel = rs.value("SKUPINA").toString();
+    row.subjectLabel = rs.value("OZNAKA").toString();
+    row.teacherLabel = rs.value("OZNAKA_UCITELJA");
+    row.roomLabel = rs.value("PROSTOR");
+    row.id = rs.value("ID");
+    row.teacherId = rs.value("ID_UCITELJA");
+    row.roomGroupId = rs.value("ID_SKUPINE_PROSTOROV");
+    row.unitGroupId = rs.value("ID_SKUPAJZ");
+    row.programId = rs.value("ID_PROGRAMA");
+    row.subjectGroupId = rs.value("ID_SKUPINE_PREDMETOV");
+    row.subjectId = rs.value("ID_PREDMETA");
+    row.memberId = rs.value("ID_PREDMETI_V_SKUPINI");
+    row.turnId = rs.value("ID_TURNUSA");
+    return row;
+}
+
+void OpenTeacherChoices(db::Recordset& rs, const UnitRow& row, int arrangementId) {
+    const QVariant ownTeacher = row.inGroup() && row.hasTeacher() ? row.teacherId : QVariant();
+    core::OpenRecordset(
+        rs,
+        QString("SELECT DISTINCT U.ID, U.OZNAKA, %1 AS UCITELJ, U.IME, U.VMESNOIME, U.PRIIMEK "
+                "FROM UCITELJI U JOIN UCITELJ_PREDMET P ON P.ID_UCITELJA = U.ID "
+                "WHERE (P.ID_PREDMETA = :subject AND NOT EXISTS (SELECT 1 FROM RAZPORED R "
+                "WHERE R.ID_PREDMETNIKA = :arr AND R.ID_SKUPINE_ODDELKOV = :unitGroup "
+                "AND R.ID_SKUPINE_PREDMETOV = :subjectGroup AND R.ID_TURNUSA = :turn "
+                "AND R.ID_UCITELJA = U.ID)) OR U.ID = :own ORDER BY U.OZNAKA")
+            .arg(core::TeacherNameFirstLastSql("U")),
+        QVariantMap{{"subject", row.subjectId},
+                    {"arr", arrangementId},
+                    {"unitGroup", row.unitGroupId},
+                    {"subjectGroup", row.subjectGroupId},
+                    {"turn", row.turnId},
+                    {"own", ownTeacher}});
+}
+
+QVariant RoomGroupIdByLabel(const QString& label) {
+    return conn().scalar("SELECT ID FROM SKUPINE_PROSTOROV WHERE OZNAKA = ? ORDER BY ID",
+                         {label.trimmed()});
+}
+
+UnitPeriodSums SumUnitPeriods(const db::Recordset& rs) {
+    UnitPeriodSums sums;
+    if (!core::HasRecords(rs)) return sums;
+    const int group = rs.fieldIndex("SKUPINA");
+    const int periods = rs.fieldIndex("ST_UR");
+    const int teacher = rs.fieldIndex("ID_UCITELJA");
+    QString previous = QStringLiteral("xy_xgahtzio");  // no group label
+    for (int position = 1; position <= rs.recordCount(); ++position) {
+        const QString label = rs.valueAt(position, group).toString();
+        if (label.isEmpty() || label != previous) {
+            const int n = int(core::NzNumber(rs.valueAt(position, periods)));
+            (isEmpty(rs.valueAt(position, teacher)) ? sums.unarranged : sums.arranged) += n;
+        }
+        previous = label;
+    }
+    return sums;
+}
+
+// --- Save and delete --------------------------------------------------------------------------
+
+UnitRowSave SaveUnitRow(const UnitRow& row, const UnitRowEdit& edit, int arrangementId) {
+    if (sameLabel(row.roomLabel, edit.roomText) && sameLabel(row.teacherLabel, edit.teacherText))
+        return {};
+    try {
+        const NewIds ids = newIds(row, edit);
+        if (ids.refusal) return *ids.refusal;
+        const bool noTeacher = edit.teacherText.trimmed().isEmpty();
+        if (!row.hasTeacher()) {
+            if (noTeacher) return {};
+            return insertRecord(row, ids, arrangementId);
+        }
+        if (noTeacher) return deleteRecord(row);
+        return updateRecord(row, edit, ids, arrangementId);
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        return {UnitRowSave::Result::Failed, UnitRowField::None};
+    }
+}
+
+UnitRowDelete DeleteUnitRow(const UnitRow& row) {
+    if (isEmpty(row.id)) return UnitRowDelete::NoRecord;
+    try {
+        if (scheduledRecordIntervals(row.id) != 0) {
+            core::ShowMessage(core::kMsgStatusWarning, kSubjectScheduledText, row.subjectLabel,
+                              QVariant(), true);
+            return UnitRowDelete::Refused;
+        }
+        const QString lessonsLine = recordHasLessons(row.id) ? kSubjectLessonsGoText : "";
+        if (!core::ConfirmAction(kConfirmDeletionText, lessonsLine, QVariant(),
+                                 core::CommandId::Delete))
+            return UnitRowDelete::Declined;
+        db::Transaction transaction(conn());
+        conn().execute("DELETE FROM RAZPORED WHERE ID = ?", {row.id});
+        transaction.commit();
+        return UnitRowDelete::Deleted;
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        return UnitRowDelete::Failed;
+    }
+}
+
+}  // namespace dd::arrangements
