@@ -3,6 +3,7 @@
 #include "arrangements/ui/FPredmetniki.h"
 #include "arrangements/ui/FPredmetnikiOddelki.h"
 #include "arrangements/ui/FRazporedIzbira.h"
+#include "arrangements/ui/FRazrednikiIzmene.h"
 #include "shell/PageRegistry.h"
 
 namespace dd::arrangements {
@@ -14,6 +15,8 @@ void RegisterArrangementPages() {
                              [](QWidget* parent) { return new FPredmetniki(parent); });
     core::RegisterPageWindow(QStringLiteral("FPredmetnikiOddelki"),
                              [](QWidget* parent) { return new FPredmetnikiOddelki(parent); });
+    core::RegisterPageWindow(QStringLiteral("FRazrednikiIzmene"),
+                             [](QWidget* parent) { return new FRazrednikiIzmene(parent); });
 }
 
 }  // namespace dd::arrangements

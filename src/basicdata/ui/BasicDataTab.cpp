@@ -77,7 +77,7 @@ void BasicDataTab::beforeShow(int) {
 }
 
 void BasicDataTab::afterShow(int) {
-    core::FindAndShow(QStringLiteral("ID"), rememberedOnShow_, Records(), Grid());
+    core::FindAndShow(basic_.idColumn, rememberedOnShow_, Records(), Grid());
 }
 
 void BasicDataTab::rowChanged() {
@@ -85,7 +85,7 @@ void BasicDataTab::rowChanged() {
     if (!bar || bar->State() != controls::VoComndBar::kFind) core::ui::SafeSetFocus(labelField_);
     const db::Recordset& rs = Records();
     if (basic_.rememberedId && rs.hasCurrentRow() && rs.editMode() != db::EditMode::Add)
-        *basic_.rememberedId = int(core::NzNumber(rs.value("ID")));
+        *basic_.rememberedId = int(core::NzNumber(rs.value(basic_.idColumn)));
 }
 
 // --- Deleting -----------------------------------------------------------------------------

@@ -44,7 +44,8 @@ class BasicDataTab : public core::RecordTab {
     Q_OBJECT
   public:
     struct BasicSettings {
-        int* rememberedId = nullptr;  // the entity's remembered id; none for no memory
+        int* rememberedId = nullptr;              // the entity's remembered id; none for no memory
+        QString idColumn = QStringLiteral("ID");  // the column the remembered id matches
         QString labelMissingText = QStringLiteral("Label should not be empty.");
         QString scheduledRefusal;  // status-line warning when scheduled lessons use the record
         QString deleteQuestion;    // "Confirm deletion of ... #."

@@ -1,0 +1,164 @@
+#include "arrangements/ui/FRazrednikiIzmene.h"
+
+#include "arrangements/MentorsAndShifts.h"
+#include "controls/VoComboBox.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabelNavadna.h"
+#include "core/Context.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "shell/PageLayout.h"
+#include "shell/WindowHelpers.h"
+
+namespace dd::arrangements {
+
+using controls::VoComboBox;
+
+namespace {
+
+const QString kShiftMissing = QStringLiteral("Shift should not be empty.");
+constexpr int kFieldLeftTwips = 500;
+
+core::RecordTab::Settings mentorSettings() {
+    core::RecordTab::Settings s;
+    s.gridCaption = QStringLiteral("Units");
+    s.entityCaption = QStringLiteral("Unit");
+    s.nameColumn = QStringLiteral("IME_ODDELKA");
+    s.keys = {core::CommandId::Find, core::CommandId::Edit, core::CommandId::Undo,
+              core::CommandId::Save};
+    return s;
+}
+
+basicdata::BasicDataTab::BasicSettings mentorBasics() {
+    basicdata::BasicDataTab::BasicSettings b;
+    b.rememberedId = &core::RememberedUnitId();
+    b.idColumn = QStringLiteral("ID_ODDELKA");
+    return b;
+}
+
+VoComboBox* comboField(QWidget* editor, const QString& name, const QString& tag, int order) {
+    auto* combo = new VoComboBox(editor);
+    combo->setObjectName(name);
+    combo->setTag(tag);
+    combo->setTabIndex(order);
+    return combo;
+}
+
+controls::VoLabelNavadna* caption(QWidget* editor, const QString& name) {
+    auto* label = new controls::VoLabelNavadna(editor);
+    label->setObjectName(name);
+    return label;
+}
+
+bool onRow(const db::Recordset& list) {
+    return list.isOpen() && list.hasCurrentRow();
+}
+
+}  // namespace
+
+OddVRazpTab::OddVRazpTab(core::RecordPage* page)
+    : BasicDataTab(page, mentorSettings(), mentorBasics()),
+      captions_{caption(Editor(), QStringLiteral("OddVRazpRazrednikL")),
+                caption(Editor(), QStringLiteral("OddVRazpIzmenaL"))},
+      mentor_(comboField(Editor(), QStringLiteral("OddVRazpRazrednikDC"), "F", 0)),
+      shift_(comboField(Editor(), QStringLiteral("OddVRazpIzmenaDC"), "L", 1)) {
+    setObjectName(QStringLiteral("OddVRazpFrame"));
+    Grid()->setObjectName(QStringLiteral("OddVRazpDG"));
+    Editor()->setObjectName(QStringLiteral("OddVRazpCon"));
+    Client()->setObjectName(QStringLiteral("OddVRazpBar"));
+    // A choice from the list finds its teacher by id: teachers may share a label.
+    mentor_->setIdField(QStringLiteral("ID"));
+    shift_->setIdField(QStringLiteral("ID"));
+    connect(shift_, &VoComboBox::Validating, this, [this](bool& cancel) {
+        if (!shiftCheck()) cancel = true;
+    });
+}
+
+// --- Showing ------------------------------------------------------------------------------
+
+void OddVRazpTab::openRecords(db::Recordset& rs) {
+    OpenMentorRows(rs, core::current().arrangementId);
+}
+
+// The rows depend on the current arrangement: read anew on every show.
+void OddVRazpTab::refreshRecords() {
+    openRecords(Records());
+    Grid()->setDataSource(&Records());
+}
+
+// The teachers and shifts are read here only, so the lists stay as they were until the page
+// is laid out again.
+void OddVRazpTab::layOutFields(core::ui::PageLayout& layout) {
+    OpenMentorTeachers(teachers_);
+    OpenShifts(shifts_);
+    layout.BeginFieldLayout(kFieldLeftTwips);
+    core::ui::FieldArgs mentor;
+    mentor.caption = QStringLiteral("Mentor");
+    mentor.binding = QStringLiteral("Oznaka;Razrednik");
+    mentor.dataSource = &teachers_;
+    layout.LayoutField(captions_[0], mentor_, mentor);
+    core::ui::FieldArgs shift;
+    shift.caption = QStringLiteral("Shift");
+    shift.binding = QStringLiteral("OZNAKA");
+    shift.dataSource = &shifts_;
+    layout.LayoutField(captions_[1], shift_, shift);
+}
+
+// Setting a text moves the list to the first row of that label; the mentor is then found
+// again by the row's id.
+void OddVRazpTab::loadFields(const db::Recordset& rs) {
+    mentor_->setText(core::FieldValue(rs, "OZNAKA_RAZREDNIKA").toString());
+    const QVariant mentorId = rs.value("ID_RAZREDNIKA");
+    if (!mentorId.isNull() && core::HasRecords(teachers_)) {
+        teachers_.moveFirst();
+        teachers_.find(db::Criteria::eq("ID", mentorId));
+    }
+    shift_->setText(core::FieldValue(rs, "IZMENA").toString());
+}
+
+void OddVRazpTab::clearFields() {
+    mentor_->setText(QString());
+    shift_->setText(QString());
+}
+
+void OddVRazpTab::rowChanged() {
+    BasicDataTab::rowChanged();
+    const controls::VoComndBar* bar = Bar();
+    if (!bar || bar->State() != controls::VoComndBar::kFind) core::ui::SafeSetFocus(mentor_);
+}
+
+// --- Saving -------------------------------------------------------------------------------
+
+// The shift must name a row of its list: empty, or left on no row by the typing, it is
+// refused before anything is written.
+bool OddVRazpTab::shiftCheck() {
+    if (!shift_->Text().trimmed().isEmpty() && onRow(shifts_)) return true;
+    core::ui::SafeSetFocus(shift_);
+    core::ShowMessage(core::kMsgStatusWarning, kShiftMissing);
+    return false;
+}
+
+bool OddVRazpTab::checkFields() {
+    return shiftCheck();
+}
+
+QVariant OddVRazpTab::mentorId() const {
+    if (mentor_->Text().trimmed().isEmpty() || !onRow(teachers_)) return QVariant();
+    return teachers_.value("ID");
+}
+
+// Two columns of this unit's row and nothing else; the tab requeries at the unit's label.
+void OddVRazpTab::storeRecord(db::Recordset& rs, bool) {
+    StoreMentorAndShift(rs.value("ID_PREDMETNIKA"), rs.value("ID_ODDELKA"), mentorId(),
+                        shifts_.value("ID"));
+}
+
+FRazrednikiIzmene::FRazrednikiIzmene(QWidget* parent, controls::VoComndBar* bar)
+    : RecordPage(parent, bar), tab_(new OddVRazpTab(this)) {
+    setTabPage(kMentorsAndShiftsPage, tab_);
+}
+
+}  // namespace dd::arrangements
