@@ -114,7 +114,7 @@ constexpr std::array<int, kGroupCount> kFirstPages = {0, 4, 7, 27, 44, 51, 64, 7
 QString untabbedTitle(int pageId) {
     if (pageId == 16) return "Units of the arrangement";
     if (pageId == 17) return "Student register";
-    if (pageId == 30) return "Units in programs";
+    if (pageId == 30) return "Programs in units";
     if (pageId == 33) return "Students in units";
     if (pageId == 34) return "Students of subjects";
     if (pageId >= 35 && pageId <= 43) return "Electives";

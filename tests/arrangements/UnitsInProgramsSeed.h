@@ -47,12 +47,21 @@ struct UnitsInProgramsSeed {
         if (timetable) project.lesson(timetable, id);
         return id;
     }
+    // A line of the program with a subject's own (general) group, so the program counts
+    // among a unit's programs.
+    void line(int program) {
+        if (!subject) subject = project.subject("M");
+        project.insert(
+            "PREDMETI_V_PROGRAMU",
+            {{"ID_PROGRAMA", program}, {"ID_SKUPINE_PREDMETOV", subject}, {"ID_TURNUSA", 0}});
+    }
     int pairings(int program) {
         return project.count("PROGRAM_SKUPINE", "ID_PROGRAMA = ?", {program});
     }
 
     SeededProject& project;
     int arrangement, u1A, u1B, u2A, g1AB, gEmpty, gOfArrangement, gElective, p1, p2;
+    int subject = 0;
 };
 
 }  // namespace dd::test

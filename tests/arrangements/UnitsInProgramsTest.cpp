@@ -133,7 +133,8 @@ TEST_F(UnitsInProgramsTest, AFailingStatementRollsTheWholeSaveBack) {
 // line of a subject group of the arrangement; P5 is followed only by a group of the
 // arrangement; P6 belongs to another arrangement.
 TEST_F(UnitsInProgramsTest, AUnitsProgramsAndThoseItMayJoin) {
-    const int subject = project.subject("M");
+    seed.line(seed.p1);
+    seed.line(seed.p2);
     const int subjectGroupOfArrangement = int(
         project.insert("SKUPINE_PREDMETOV",
                        {{"ID", 900}, {"OZNAKA", "$G"}, {"ID_RAZ_PREDMETNIKA", seed.arrangement}}));
@@ -145,19 +146,12 @@ TEST_F(UnitsInProgramsTest, AUnitsProgramsAndThoseItMayJoin) {
             {{"ID_PROGRAMA", id}, {"ID_SKUPINE_PREDMETOV", subjectGroup}, {"ID_TURNUSA", 0}});
         return id;
     };
-    auto line = [&](int programId) {
-        project.insert(
-            "PREDMETI_V_PROGRAMU",
-            {{"ID_PROGRAMA", programId}, {"ID_SKUPINE_PREDMETOV", subject}, {"ID_TURNUSA", 0}});
-    };
-    line(seed.p1);
-    line(seed.p2);
     seed.pair(seed.p2, seed.g1AB);
-    program("P3", seed.arrangement, subject);
+    program("P3", seed.arrangement, seed.subject);
     seed.pair(program("P4", seed.arrangement, subjectGroupOfArrangement), seed.u2A);
-    seed.pair(program("P5", seed.arrangement, subject), seed.gOfArrangement);
+    seed.pair(program("P5", seed.arrangement, seed.subject), seed.gOfArrangement);
     const int other = project.arrangement("2025");
-    const int p6 = program("P6", other, subject);
+    const int p6 = program("P6", other, seed.subject);
     project.insert(
         "PROGRAM_SKUPINE",
         {{"ID_PREDMETNIKA", other}, {"ID_PROGRAMA", p6}, {"ID_SKUPINE_ODDELKOV", seed.u1B}});

@@ -2,6 +2,7 @@
 
 #include "arrangements/Programs.h"
 #include "arrangements/UnitsInPrograms.h"
+#include "basicdata/Units.h"
 #include "controls/VoComndBarClient.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
@@ -9,6 +10,7 @@
 #include "core/Context.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/TextHelpers.h"
 #include "shell/PageLayout.h"
 
 namespace dd::arrangements {
@@ -20,14 +22,32 @@ namespace {
 const QString kGroupId = QStringLiteral("ID_SKUPINE_ODDELKOV");
 const QString kGroupLabel = QStringLiteral("SKUPINA");
 const QString kMoverTitle = QStringLiteral("Units in programs");
+const QString kProgramId = QStringLiteral("ID_Programa");
+const QString kProgramLabel = QStringLiteral("OZNAKA_PROGRAMA");
+const QString kUnitMoverTitle = QStringLiteral("Programs in units");
+const QString kColon = QStringLiteral(":  ");
+const QString kRemovalLine =
+    QStringLiteral("Subjects from this program will be deleted from arrangement and timetables!");
+
+// Pairings are edited, never the grid's rows: no New, no Delete.
+const std::vector<core::CommandId> kPairingKeys = {core::CommandId::Find, core::CommandId::Edit,
+                                                   core::CommandId::Undo, core::CommandId::Save};
 
 core::RecordTab::Settings unitsInProgramsSettings() {
     core::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Programs");
     s.gridFieldWidths = QStringLiteral("13");
     s.entityCaption = QStringLiteral("Program");
-    s.keys = {core::CommandId::Find, core::CommandId::Edit, core::CommandId::Undo,
-              core::CommandId::Save};
+    s.keys = kPairingKeys;
+    return s;
+}
+
+core::RecordTab::Settings programsInUnitsSettings() {
+    core::RecordTab::Settings s;
+    s.gridCaption = QStringLiteral("Units");
+    s.entityCaption = QStringLiteral("Unit");
+    s.nameColumn = QStringLiteral("IME");
+    s.keys = kPairingKeys;
     return s;
 }
 
@@ -37,8 +57,37 @@ basicdata::BasicDataTab::BasicSettings unitsInProgramsBasics() {
     return b;
 }
 
+basicdata::BasicDataTab::BasicSettings programsInUnitsBasics() {
+    basicdata::BasicDataTab::BasicSettings b;
+    b.rememberedId = &core::RememberedUnitId();
+    return b;
+}
+
 int currentArrangement() {
     return core::current().arrangementId;
+}
+
+// A pairing about to leave (its program Null: every program of the group): refused on the
+// status line when its arrangement rows have scheduled lessons, asked when it has any.
+void testPairingRemoval(const QVariant& programId, const QVariant& groupId, const QString& refusal,
+                        const QString& question, bool& cancel) {
+    try {
+        if (ScheduledPairingLessons(currentArrangement(), programId, groupId) > 0) {
+            core::ShowMessage(core::kMsgStatusWarning, refusal);
+            cancel = true;
+        } else if (PairingHasArrangementRows(currentArrangement(), programId, groupId)) {
+            cancel =
+                !core::ConfirmAction(question, kRemovalLine, QVariant(), core::CommandId::Delete);
+        }
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        cancel = true;
+    }
+}
+
+void collectMoves(const VoMoverBox& mover, QStringList& added, QStringList& removed) {
+    for (int i = 0; i < mover.AddedItemsCount(); ++i) added << mover.AddedItems(i);
+    for (int i = 0; i < mover.RemovedItemsCount(); ++i) removed << mover.RemovedItems(i);
 }
 
 }  // namespace
@@ -93,7 +142,7 @@ void OddVPredmTab::clearFields() {
     OpenProgramUnitGroups(available_, currentArrangement(), QVariant());
     mover_->setRowSourceLeft(&inProgram_);
     mover_->setRowSourceRight(&available_);
-    mover_->SetCaptions(kMoverTitle + QStringLiteral(":  "));
+    mover_->SetCaptions(kMoverTitle + kColon);
 }
 
 // Filling the left list forgets the moves; the offer follows from what it holds.
@@ -101,7 +150,7 @@ void OddVPredmTab::fillLists(const QVariant& programId, const QVariant& label) {
     OpenProgramUnitGroups(inProgram_, currentArrangement(), programId);
     mover_->setRowSourceLeft(&inProgram_);
     fillAvailable();
-    mover_->SetCaptions(kMoverTitle + QStringLiteral(":  ") + label.toString());
+    mover_->SetCaptions(kMoverTitle + kColon + label.toString());
 }
 
 void OddVPredmTab::fillAvailable() {
@@ -126,25 +175,10 @@ void OddVPredmTab::onListChanged() {
 // The mover stands the left list's recordset on the group (a saved one only).
 void OddVPredmTab::testRemoval(int index, bool& cancel) {
     if (index != 0 || !inProgram_.hasCurrentRow() || !Records().hasCurrentRow()) return;
-    try {
-        const QVariant programId = Records().value("ID");
-        const QVariant groupId = inProgram_.value(kGroupId);
-        if (ScheduledPairingLessons(currentArrangement(), programId, groupId) > 0) {
-            core::ShowMessage(core::kMsgStatusWarning,
-                              QStringLiteral("The unit cannot be deleted. It appears in a "
-                                             "scheduled timetable."));
-            cancel = true;
-        } else if (PairingHasArrangementRows(currentArrangement(), programId, groupId)) {
-            cancel = !core::ConfirmAction(
-                QStringLiteral("Confirm removal of unit from program."),
-                QStringLiteral(
-                    "Subjects from this program will be deleted from arrangement and timetables!"),
-                QVariant(), core::CommandId::Delete);
-        }
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        cancel = true;
-    }
+    testPairingRemoval(
+        Records().value("ID"), inProgram_.value(kGroupId),
+        QStringLiteral("The unit cannot be deleted. It appears in a scheduled timetable."),
+        QStringLiteral("Confirm removal of unit from program."), cancel);
 }
 
 // --- Saving -------------------------------------------------------------------------------
@@ -154,8 +188,7 @@ void OddVPredmTab::testRemoval(int index, bool& cancel) {
 void OddVPredmTab::storeRecord(db::Recordset& rs, bool) {
     QStringList added;
     QStringList removed;
-    for (int i = 0; i < mover_->AddedItemsCount(); ++i) added << mover_->AddedItems(i);
-    for (int i = 0; i < mover_->RemovedItemsCount(); ++i) removed << mover_->RemovedItems(i);
+    collectMoves(*mover_, added, removed);
     if (added.isEmpty() && removed.isEmpty()) return;
     SaveProgramUnitGroups(core::ProjectConnection(), currentArrangement(), rs.value("ID"), added,
                           removed);
@@ -176,12 +209,102 @@ QVariant OddVPredmTab::displayText(const db::Recordset& rs) const {
     return rs.value("OZNAKA");
 }
 
+// --- Page 30: the programs of a unit ------------------------------------------------------
+
+PredmVOddTab::PredmVOddTab(core::RecordPage* page)
+    : BasicDataTab(page, programsInUnitsSettings(), programsInUnitsBasics()),
+      mover_(new VoMoverBox(Editor())) {
+    setObjectName(QStringLiteral("PredmVOddFrame"));
+    Grid()->setObjectName(QStringLiteral("PredmVOddOddelkiDG"));
+    Editor()->setObjectName(QStringLiteral("PredmVOddCon"));
+    Client()->setObjectName(QStringLiteral("PredmVOddBar"));
+    mover_->setObjectName(QStringLiteral("PredmVOddMov"));
+    mover_->setTag(QStringLiteral("FL"));
+    mover_->setTabIndex(0);
+    mover_->setIdField(kProgramId);
+    mover_->SetCaptions(kUnitMoverTitle, QStringLiteral("In unit"), QStringLiteral("Available"));
+    connect(mover_, &VoMoverBox::OpClick, this, &PredmVOddTab::testRemoval);
+}
+
+void PredmVOddTab::openRecords(db::Recordset& rs) {
+    basicdata::OpenUnits(rs);  // every unit, by label
+}
+
+void PredmVOddTab::layOutFields(core::ui::PageLayout& layout) {
+    OpenUnitPrograms(inUnit_, currentArrangement(), QVariant());
+    OpenUnitPrograms(available_, currentArrangement(), QVariant());
+    core::ui::FieldArgs args;
+    args.binding = kProgramLabel;
+    args.dataSource = &inUnit_;
+    args.listFieldRight = kProgramLabel;
+    args.rowSourceRight = &available_;
+    layout.LayoutField(nullptr, mover_, args);
+}
+
+// Filling the left list forgets the moves. The offer is read once per fill: a move on this
+// page does not change it.
+void PredmVOddTab::loadFields(const db::Recordset& rs) {
+    const QVariant unitId = rs.value("ID");
+    OpenUnitPrograms(inUnit_, currentArrangement(), unitId);
+    mover_->setRowSourceLeft(&inUnit_);
+    OpenAvailablePrograms(available_, currentArrangement(), unitId);
+    mover_->setRowSourceRight(&available_);
+    mover_->SetCaptions(kUnitMoverTitle + kColon +
+                        core::JoinCodeName(rs.value("OZNAKA"), rs.value("IME")));
+}
+
+// No unit: both lists empty (a unit's programs without a unit are none).
+void PredmVOddTab::clearFields() {
+    OpenUnitPrograms(inUnit_, currentArrangement(), QVariant());
+    OpenUnitPrograms(available_, currentArrangement(), QVariant());
+    mover_->setRowSourceLeft(&inUnit_);
+    mover_->setRowSourceRight(&available_);
+}
+
+// Index 0 stands the left list's recordset on a saved program; index 1 takes them all.
+void PredmVOddTab::testRemoval(int index, bool& cancel) {
+    if ((index != 0 && index != 1) || !Records().hasCurrentRow()) return;
+    if (index == 0 && !inUnit_.hasCurrentRow()) return;
+    testPairingRemoval(
+        index == 0 ? inUnit_.value(kProgramId) : QVariant(), Records().value("ID"),
+        QStringLiteral("The program cannot be deleted. It appears in a scheduled timetable."),
+        QStringLiteral("Confirm removal of program."), cancel);
+}
+
+// The unit's own group joins or leaves the programs; the unit's row is not written.
+void PredmVOddTab::storeRecord(db::Recordset& rs, bool) {
+    QStringList added;
+    QStringList removed;
+    collectMoves(*mover_, added, removed);
+    if (added.isEmpty() && removed.isEmpty()) return;
+    SaveUnitPrograms(core::ProjectConnection(), currentArrangement(), rs.value("ID"), added,
+                     removed);
+}
+
+// Units are not deleted on this page (no Delete key).
+void PredmVOddTab::deleteRecord(db::Recordset&) {}
+
+int PredmVOddTab::scheduledUses(const db::Recordset&) {
+    return 0;
+}
+
+bool PredmVOddTab::hasDependants(const db::Recordset&) {
+    return false;
+}
+
+QVariant PredmVOddTab::displayText(const db::Recordset& rs) const {
+    return rs.value("OZNAKA");
+}
+
 // --- The window ---------------------------------------------------------------------------
 
 FPredmetnikiOddelki::FPredmetnikiOddelki(QWidget* parent, controls::VoComndBar* bar)
-    : RecordPage(parent, bar), unitsInPrograms_(new OddVPredmTab(this)) {
+    : RecordPage(parent, bar),
+      unitsInPrograms_(new OddVPredmTab(this)),
+      programsInUnits_(new PredmVOddTab(this)) {
     setObjectName(QStringLiteral("FPredmetnikiOddelki"));
     setTabPage(kUnitsInProgramsPage, unitsInPrograms_);
+    setTabPage(kProgramsInUnitsPage, programsInUnits_);
 }
 
 }  // namespace dd::arrangements

@@ -2,13 +2,16 @@
 // The window of the units in the programs: page 29 "Units in programs" lists the programs of
 // the current arrangement, and its only editor, a mover box, holds the general unit groups
 // that follow the selected program ("In program") and those that may still join it
-// ("Available"). Edit, Undo and Save only: programs are neither added nor deleted here, and
-// a save writes and deletes pairings (PROGRAM_SKUPINE), never a program.
+// ("Available"). Page 30 "Programs in units", which no tab leads to, turns it round: it lists
+// every unit, and its mover holds the programs the unit's own group follows ("In unit") and
+// those it may join. Edit, Undo and Save only: programs and units are neither added nor
+// deleted here, and a save writes and deletes pairings (PROGRAM_SKUPINE), never a grid row.
 //
 // A group offered must share no unit with a group already in the program; the offer is
 // computed again after every move, unsaved moves included. Taking a saved group out of the
 // program is refused when its arrangement rows have scheduled lessons, and asked when it has
-// arrangement rows at all (they and their lessons go with the pairing at Save).
+// arrangement rows at all (they and their lessons go with the pairing at Save). Page 30 tests
+// a program moved out the same way, and all of them at once when the whole list leaves.
 
 #include "basicdata/ui/BasicDataTab.h"
 #include "platform/db/Recordset.h"
@@ -22,6 +25,7 @@ class VoMoverBox;
 namespace dd::arrangements {
 
 inline constexpr int kUnitsInProgramsPage = 29;
+inline constexpr int kProgramsInUnitsPage = 30;
 
 // The tab of page 29 (input frame OddVPredmFrame).
 class OddVPredmTab : public basicdata::BasicDataTab {
@@ -54,15 +58,44 @@ class OddVPredmTab : public basicdata::BasicDataTab {
     db::Recordset available_;
 };
 
+// The tab of page 30 (input frame PredmVOddFrame).
+class PredmVOddTab : public basicdata::BasicDataTab {
+    Q_OBJECT
+  public:
+    explicit PredmVOddTab(core::RecordPage* page);
+
+    controls::VoMoverBox* PredmVOddMov() const { return mover_; }
+
+  protected:
+    void openRecords(db::Recordset& rs) override;
+    void layOutFields(core::ui::PageLayout& layout) override;
+    void loadFields(const db::Recordset& rs) override;
+    void clearFields() override;
+    void storeRecord(db::Recordset& rs, bool adding) override;
+    void deleteRecord(db::Recordset& rs) override;
+    int scheduledUses(const db::Recordset& rs) override;
+    bool hasDependants(const db::Recordset& rs) override;
+    QVariant displayText(const db::Recordset& rs) const override;
+
+  private:
+    void testRemoval(int index, bool& cancel);
+
+    controls::VoMoverBox* mover_;
+    db::Recordset inUnit_;
+    db::Recordset available_;
+};
+
 class FPredmetnikiOddelki : public core::RecordPage {
     Q_OBJECT
   public:
     explicit FPredmetnikiOddelki(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
     OddVPredmTab* UnitsInPrograms() const { return unitsInPrograms_; }
+    PredmVOddTab* ProgramsInUnits() const { return programsInUnits_; }
 
   private:
     OddVPredmTab* unitsInPrograms_;
+    PredmVOddTab* programsInUnits_;
 };
 
 }  // namespace dd::arrangements
