@@ -91,9 +91,11 @@ void AssignmentTab::loadFields(const db::Recordset& rs) {
     mover_->SetCaptions(ownerTitle(rs));
 }
 
+// No owner: both lists empty, the title ends after its separator.
 void AssignmentTab::clearFields() {
     mover_->setRowSourceLeft(nullptr);
     mover_->setRowSourceRight(nullptr);
+    mover_->SetCaptions(page_.title + (teachers() ? QStringLiteral(":  ") : QStringLiteral(" ")));
 }
 
 QVariant AssignmentTab::captionName(const db::Recordset& rs) const {

@@ -259,4 +259,13 @@ TEST_F(AssignmentPagesTest, MovesPendingOnAnotherOwnerAreStoredForTheOwnerLeft) 
     EXPECT_EQ(texts(tab->Mover()->ListRight()), QStringList({"R1"}));
 }
 
+TEST_F(AssignmentPagesTest, WithoutOwnersBothListsAreEmpty) {
+    project.room("R1");
+    AssignmentTab* tab = openOther(basicdata::kUnitRoomsPage);
+    EXPECT_EQ(tab->Mover()->CaptionLabel(0)->text(), "Rooms of units ");
+    EXPECT_EQ(tab->Editor()->Caption(), "Unit");
+    EXPECT_TRUE(tab->Mover()->ListLeft()->ItemTexts().isEmpty());
+    EXPECT_TRUE(tab->Mover()->ListRight()->ItemTexts().isEmpty());
+}
+
 }  // namespace
