@@ -220,9 +220,11 @@ TEST_F(FPredmetnikiOddelkiTest, AUnitJoinsAndLeavesProgramsWithItsOwnGroup) {
 
     driver.key(Qt::Key_F5);
     ASSERT_EQ(driver.state(), VoComndBar::kEdit);
-    list(1)->setFocus();
+    // Keys alone: F5 gave the mover the focus (its left list); Right, then Ins.
+    driver.key(Qt::Key_Right);
+    ASSERT_TRUE(list(1)->hasFocus());
     EXPECT_TRUE(mover()->Button(3)->isVisible());  // move-all offered on this page
-    move(1, "P2");
+    driver.key(Qt::Key_Insert);
     EXPECT_EQ(items(0), (QStringList{"P1", "P2"}));
     driver.key(Qt::Key_F12);
     EXPECT_EQ(pairing(seed.u2A, seed.p2), 1);
