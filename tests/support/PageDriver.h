@@ -24,6 +24,7 @@
 #include <QTest>
 #include <optional>
 
+#include "controls/MoverList.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
@@ -85,6 +86,19 @@ class PageDriver {
             QTest::keyClick(edit, Qt::Key_Delete);
         else
             QTest::keyClicks(edit, text);
+    }
+
+    // The labels of a mover list, without the ids that may follow them.
+    static QStringList labels(const controls::MoverList* list) {
+        QStringList out;
+        for (const QString& text : list->ItemTexts()) out << controls::MoverList::DisplayPart(text);
+        return out;
+    }
+    // Insert on the item with that label moves it to the other list of its mover box.
+    void moveItem(controls::MoverList* list, const QString& label) {
+        list->setFocus();
+        list->setListIndex(int(labels(list).indexOf(label)));
+        QTest::keyClick(list, Qt::Key_Insert);
     }
 
     // The answer of the next question: its action key (Delete, Yes ...) or Esc "Cancel".

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include "basicdata/ui/SkuProTab.h"
 #include "controls/FocusChain.h"
 #include "controls/VoCheckBox.h"
 #include "controls/VoComboBox.h"
@@ -411,13 +412,21 @@ FInfrastruktura::FInfrastruktura(QWidget* parent, controls::VoComndBar* bar)
       infra_(core::OptionConnection()),
       school_(new SolaTab(this, infra_)),
       buildings_(new StavbeTab(this, infra_)),
-      rooms_(new ProstoriTab(this, infra_)) {
+      rooms_(new ProstoriTab(this, infra_)),
+      roomGroups_(new SkuProTab(this, infra_)) {
     setObjectName(QStringLiteral("FInfrastruktura"));
     setTabPage(kBuildingsPage, buildings_);
     setTabPage(kRoomsPage, rooms_);
+    setTabPage(kRoomGroupsPage, roomGroups_);
 }
 
 FInfrastruktura::~FInfrastruktura() = default;
+
+void FInfrastruktura::PrikaziForm(int pageId) {
+    RecordPage::PrikaziForm(pageId);
+    // Showing ends with the bar refreshing its keys, which enables New again.
+    if (pageId == kRoomGroupsPage) roomGroups_->GuardNewKey();
+}
 
 void FInfrastruktura::showPage(int pageId) {
     if (pageId == kSchoolPage)

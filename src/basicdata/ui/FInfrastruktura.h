@@ -8,8 +8,8 @@
 // Rooms are standard editing tabs without remembered rows: each starts where its list
 // stands. Buildings are read once per visit of the group; Rooms re-reads its rooms and the
 // buildings of its Building field on every later showing, starting on the first room. Every
-// deletion removes the room groups left without rooms in the same transaction. Page 3 stays
-// empty for now.
+// deletion removes the room groups left without rooms in the same transaction. Room groups
+// (page 3) edits the planner's nested "$" groups (basicdata/ui/SkuProTab.h).
 
 #include "basicdata/Infrastructure.h"
 #include "basicdata/ui/BasicDataTab.h"
@@ -32,6 +32,8 @@ inline constexpr int kSchoolPage = 0;
 inline constexpr int kBuildingsPage = 1;
 inline constexpr int kRoomsPage = 2;
 inline constexpr int kRoomGroupsPage = 3;
+
+class SkuProTab;
 
 // The School tab (frame SolaFrame): the school name of the option database.
 class SolaTab : public QWidget {
@@ -152,6 +154,9 @@ class FInfrastruktura : public core::RecordPage {
     SolaTab* School() const { return school_; }
     StavbeTab* Buildings() const { return buildings_; }
     ProstoriTab* Rooms() const { return rooms_; }
+    SkuProTab* RoomGroupsTab() const { return roomGroups_; }
+
+    void PrikaziForm(int pageId) override;
 
   protected:
     void showPage(int pageId) override;
@@ -161,6 +166,7 @@ class FInfrastruktura : public core::RecordPage {
     SolaTab* school_;
     StavbeTab* buildings_;
     ProstoriTab* rooms_;
+    SkuProTab* roomGroups_;
 };
 
 }  // namespace dd::basicdata
