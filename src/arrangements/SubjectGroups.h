@@ -118,8 +118,8 @@ class SubjectGroups {
 
     // --- Checks -----------------------------------------------------------------------------
     // The label check: empty refuses; the label gets its "$" (GroupLabel).
-    GroupOutcome CheckGroupLabel(QString& label);
-    GroupOutcome CheckGroupUnitLabel(const QString& unitLabel);
+    static GroupOutcome CheckGroupLabel(QString& label);
+    static GroupOutcome CheckGroupUnitLabel(const QString& unitLabel);
     // The periods check of the periods field: a changed number on a scheduled program goes
     // back (restorePeriods, without refusing); otherwise it must be above 0. row is null
     // while adding.
@@ -128,7 +128,7 @@ class SubjectGroups {
     // program with lessons (declined: the stored number goes back).
     GroupOutcome CheckGroupPeriods(const GroupRow* row, GroupInput& input);
     // At least one subject and one unit.
-    GroupOutcome CheckGroupMembers(const GroupInput& input);
+    static GroupOutcome CheckGroupMembers(const GroupInput& input);
     // Before a move in either mover of a stored row: refused on a scheduled program, asked
     // once per edit (changeConfirmed) on a program with arrangement rows.
     GroupOutcome CheckGroupMove(const GroupRow& row, bool subjectsMover, bool& changeConfirmed);

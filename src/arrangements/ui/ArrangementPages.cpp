@@ -4,6 +4,8 @@
 #include "arrangements/ui/FPredmetnikiOddelki.h"
 #include "arrangements/ui/FRazporedIzbira.h"
 #include "arrangements/ui/FRazrednikiIzmene.h"
+#include "arrangements/ui/SkupineTab.h"
+#include "basicdata/ui/FPredmeti.h"
 #include "shell/PageRegistry.h"
 
 namespace dd::arrangements {
@@ -17,6 +19,13 @@ void RegisterArrangementPages() {
                              [](QWidget* parent) { return new FPredmetnikiOddelki(parent); });
     core::RegisterPageWindow(QStringLiteral("FRazrednikiIzmene"),
                              [](QWidget* parent) { return new FRazrednikiIzmene(parent); });
+    // The subject window belongs to the basic data, its Groups tab to the arrangements: the
+    // window registered there is registered again here with that tab added.
+    core::RegisterPageWindow(QStringLiteral("FPredmeti"), [](QWidget* parent) {
+        auto* window = new basicdata::FPredmeti(parent);
+        window->setTabPage(basicdata::kSubjectGroupsPage, new SkupineTab(window));
+        return window;
+    });
 }
 
 }  // namespace dd::arrangements

@@ -1,0 +1,462 @@
+#include "arrangements/ui/SkupineTab.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+#include "arrangements/ProgramLines.h"
+#include "controls/VoComboBox.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabelNavadna.h"
+#include "controls/VoMoverBox.h"
+#include "controls/VoText.h"
+#include "core/Context.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/ProjectFiles.h"
+#include "core/TextHelpers.h"
+#include "platform/db/Connection.h"
+#include "platform/gui/Twips.h"
+#include "shell/PageLayout.h"
+#include "shell/WindowHelpers.h"
+
+namespace dd::arrangements {
+
+using controls::VoComboBox;
+using controls::VoMoverBox;
+using controls::VoText;
+
+namespace {
+
+constexpr int kFieldsLeftTwips = 50;
+constexpr int kLabelWidthTwips = 2000;
+constexpr int kMoverColumnTwips = 3410;  // from the fields' left edge
+constexpr int kMoverWidthTwips = 4400;
+constexpr int kSubjectsMoverHeightTwips = 2250;
+constexpr int kTurnCaption = 4;  // the caption of the turn field among captions_
+
+core::RecordTab::Settings groupSettings() {
+    core::RecordTab::Settings s;
+    s.gridCaption = QStringLiteral("Groups");
+    s.entityCaption = QStringLiteral("Group");
+    s.newCaption = QStringLiteral("New group");
+    s.nameColumn = QStringLiteral("IME");
+    using core::CommandId;
+    s.keys = {CommandId::Find,   CommandId::Edit, CommandId::NewAlt,
+              CommandId::Delete, CommandId::Undo, CommandId::Save};
+    return s;
+}
+
+// No remembered row: the page opens on its first group.
+basicdata::BasicDataTab::BasicSettings groupBasics() {
+    return {};
+}
+
+template <typename Control>
+Control* member(QWidget* parent, const char* name, const char* tag, int order) {
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setTag(QString::fromLatin1(tag));
+    control->setTabIndex(order);
+    return control;
+}
+
+VoText* textField(QWidget* parent, const char* name, const char* tag, int order, int forceCase,
+                  bool dollar) {
+    auto* text = member<VoText>(parent, name, tag, order);
+    text->setForceCase(forceCase);
+    text->setAllowD(dollar);
+    return text;
+}
+
+// The value of column in the first row of list whose field reads text; invalid when none.
+QVariant lookUp(const db::Recordset& list, const QString& field, const QString& text,
+                const QString& column) {
+    if (text.trimmed().isEmpty() || !list.isOpen()) return {};
+    db::Recordset rows = list.clone();
+    rows.moveFirst();
+    if (!rows.find(db::Criteria::eq(field, text.trimmed()))) return {};
+    return rows.value(column);
+}
+
+QList<int> moverIds(const VoMoverBox* mover) {
+    QVector<int> ids = mover->GetList(0);
+    if (!ids.isEmpty()) ids.removeFirst();  // the placeholder
+    return QList<int>(ids.begin(), ids.end());
+}
+
+QList<int> recorded(int count, const std::function<QString(int)>& item) {
+    QList<int> out;
+    for (int i = 0; i < count; ++i) out << item(i).toInt();
+    return out;
+}
+
+// Shows chars characters of a field whose length follows its column.
+void narrow(VoText* field, int chars) {
+    field->resize(chars * field->charWidth() + 12, field->height());
+}
+
+bool confirmDeletingChange(const QString& question) {
+    return core::ConfirmAction(question, QString(), QVariant(), core::CommandId::Delete);
+}
+
+}  // namespace
+
+SkupineTab::SkupineTab(core::RecordPage* page)
+    : BasicDataTab(page, groupSettings(), groupBasics()),
+      captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
+                new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
+                new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
+      slash_(new controls::VoLabelNavadna(Editor())),
+      label_(textField(Editor(), "SkupinaOznakaE", "F", 0, VoText::kUpper, true)),
+      unitLabel_(textField(Editor(), "SkupinaEnotOznakaE", "M", 1, VoText::kUpper, true)),
+      name_(textField(Editor(), "SkupinaImeE", "M", 2, VoText::kCaseNone, true)),
+      periods_(textField(Editor(), "PreVPredStUrE", "M", 3, VoText::kDigits, false)),
+      block_(textField(Editor(), "PreVPredDolzinaTerminaE", "M", 4, VoText::kDigits, false)),
+      turn_(member<VoComboBox>(Editor(), "PreVPredTurnusDC", "M", 5)),
+      difficulty_(member<VoComboBox>(Editor(), "PreVPredZahtevnostDC", "M", 6)),
+      subjects_(member<VoMoverBox>(Editor(), "SkuPreMov", "M", 7)),
+      units_(member<VoMoverBox>(Editor(), "SkuOddMov", "L", 8)) {
+    setObjectName(QStringLiteral("VnosSkupinFrame"));
+    Grid()->setObjectName(QStringLiteral("SkupineDG"));
+    Editor()->setObjectName(QStringLiteral("SkuPredCon"));
+    Client()->setObjectName(QStringLiteral("SkupineBar"));
+    captions_[kTurnCaption]->setObjectName(QStringLiteral("PreVPredTurnusL"));
+
+    // The empty-label check first (the base), then the "$" of a group's label.
+    setLabelField(label_);
+    connect(label_, &VoText::Validating, this, [this](bool& cancel) {
+        if (!cancel) label_->setText(GroupLabel(label_->Text()));
+    });
+    label_->textBox()->installEventFilter(this);
+    connect(unitLabel_, &VoText::Validating, this, [this](bool& cancel) {
+        cancel = !refuse(SubjectGroups::CheckGroupUnitLabel(unitLabel_->Text()));
+    });
+    connect(periods_, &VoText::Validating, this, &SkupineTab::checkPeriods);
+    connect(turn_, &VoComboBox::Validating, this, [this](bool& cancel) {
+        if (!turn_->Text().trimmed().isEmpty()) return;
+        core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Turn should not be empty."));
+        cancel = true;
+    });
+
+    for (VoMoverBox* mover : {subjects_, units_}) mover->setIdField(QStringLiteral("ID"));
+    subjects_->setConstantList(true);
+    connect(subjects_, &VoMoverBox::OpClick, this,
+            [this](int, bool& cancel) { checkMove(true, cancel); });
+    connect(units_, &VoMoverBox::OpClick, this,
+            [this](int, bool& cancel) { checkMove(false, cancel); });
+
+    using BarClient = controls::VoComndBarClient;
+    connect(Client(), &BarClient::EditBegin, this, [this] {
+        editing_ = true;
+        if (!adding()) LockGroupTurn();
+    });
+    connect(Client(), &BarClient::EditEnd, this, [this] { editing_ = false; });
+}
+
+SubjectGroups SkupineTab::logic() const {
+    return SubjectGroups(core::ProjectConnection(), core::current().arrangementId,
+                         confirmDeletingChange);
+}
+
+bool SkupineTab::adding() const {
+    const db::Recordset& rs = const_cast<SkupineTab*>(this)->Records();
+    return rs.isOpen() && rs.editMode() == db::EditMode::Add;
+}
+
+GroupRow SkupineTab::currentRow() const {
+    return GroupRowOf(const_cast<SkupineTab*>(this)->Records());
+}
+
+// --- Showing ------------------------------------------------------------------------------
+
+// The rows of the arrangement current at each show.
+void SkupineTab::openRecords(db::Recordset& rs) {
+    OpenGroupRows(rs, core::current().arrangementId);
+}
+
+void SkupineTab::refreshRecords() {
+    openRecords(Records());
+    Grid()->setDataSource(&Records());
+    OpenTurns(turns_);
+    turn_->setRowSource(&turns_);
+}
+
+void SkupineTab::layOutFields(core::ui::PageLayout& layout) {
+    OpenTurns(turns_);
+    OpenDifficulties(difficulties_);
+    layout.BeginFieldLayout(kFieldsLeftTwips, 600, kLabelWidthTwips);
+    auto args = [](const char* caption, const char* binding, db::Recordset* source, int chars) {
+        core::ui::FieldArgs a;
+        if (caption) a.caption = QString::fromLatin1(caption);
+        a.binding = QString::fromLatin1(binding);
+        a.dataSource = source;
+        a.width = chars;
+        return a;
+    };
+    // The texts may be as long as their columns; the fields show part of it.
+    layout.LayoutField(captions_[0], label_, args("Subject labels", "OZNAKA", &Records(), 0));
+    narrow(label_, 8);
+    layout.LayoutField(captions_[1], unitLabel_,
+                       args("Unit labels", "OznakaSkupineEnot", &Records(), 0));
+    narrow(unitLabel_, 8);
+    layout.LayoutField(captions_[2], name_, args("Name", "IME", &Records(), 0));
+    narrow(name_, 15);
+    layout.LayoutField(captions_[3], periods_,
+                       args("Periods / Length", "STEVILO_UR:2", &Records(), 0));
+    layout.SetFieldColumnMode(60);
+    slash_->resize(gui::twipsToPixels(120), gui::twipsToPixels(390));
+    core::ui::FieldArgs slash;
+    slash.caption = QStringLiteral("/");
+    layout.LayoutField(slash_, nullptr, slash);
+    layout.LayoutField(nullptr, block_, args(nullptr, "DOLZINA_TERMINA:2", &Records(), 0));
+    layout.SetFieldColumnMode(0);
+    layout.LayoutField(captions_[kTurnCaption], turn_, args("Turn", "OZNAKA", &turns_, 0));
+    layout.LayoutField(captions_[5], difficulty_,
+                       args("Difficulty", "Zahtevnost;Opis", &difficulties_, 0));
+    for (VoText* digits : {periods_, block_}) digits->textBox()->setMaxLength(2);
+
+    // The second column: the subjects above the units, which reach the bottom of the frame.
+    layout.BeginFieldLayout(kFieldsLeftTwips + kLabelWidthTwips + kMoverColumnTwips, 600, 0);
+    core::ui::FieldArgs mover;
+    mover.binding = QStringLiteral("OZNAKA");
+    mover.listFieldRight = QStringLiteral("OZNAKA");
+    mover.width = kMoverWidthTwips;
+    mover.height = kSubjectsMoverHeightTwips;
+    layout.LayoutField(nullptr, subjects_, mover);
+    mover.height = 0;
+    layout.LayoutField(nullptr, units_, mover);
+    subjects_->SetCaptions(QStringLiteral("Subjects"), QStringLiteral("Contains"),
+                           QStringLiteral("Available"));
+    units_->SetCaptions(QStringLiteral("Units"), QStringLiteral("Contains"),
+                        QStringLiteral("Available"));
+}
+
+// Every show: the turn only where the project has turns, and the first group.
+void SkupineTab::afterShow(int) {
+    core::ui::ShowTurnControls(captions_[kTurnCaption], turn_, core::Project().singleTurn);
+    if (!core::HasRecords(Records())) return;
+    Records().moveFirst();
+    Grid()->RefreshDG();
+    Fill();
+}
+
+// ShowGroupRow: the editor caption comes from the record tab.
+void SkupineTab::loadFields(const db::Recordset& rs) {
+    changeConfirmed_ = false;
+    label_->setText(core::FieldValue(rs, "OZNAKA").toString());
+    unitLabel_->setText(core::FieldValue(rs, "OznakaSkupineEnot").toString());
+    name_->setText(core::FieldValue(rs, "IME").toString());
+    periods_->setText(core::FieldValue(rs, "STEVILO_UR").toString());
+    block_->setText(core::FieldValue(rs, "DOLZINA_TERMINA").toString());
+    turn_->setText(core::FieldValue(rs, "OznakaTurnusa").toString());
+    difficulty_->setText(core::FieldValue(rs, "ZAHTEVNOST").toString());
+    FillMemberLists();
+}
+
+// ClearGroupFields: a new group is one period long, in every week, of medium difficulty.
+void SkupineTab::clearFields() {
+    changeConfirmed_ = false;
+    for (VoText* text : {label_, unitLabel_, name_, periods_}) text->setText(QString());
+    block_->setText(QStringLiteral("1"));
+    turn_->setText(QStringLiteral("0"));
+    difficulty_->setText(QStringLiteral("2"));
+    FillMemberLists();
+}
+
+// A new row counts as a row: its groups have no members yet.
+void SkupineTab::FillMemberLists() {
+    const db::Recordset& rs = Records();
+    const bool add = adding();
+    if (!add && !core::HasRecords(rs)) {
+        for (VoMoverBox* mover : {subjects_, units_}) {
+            mover->setRowSourceLeft(nullptr);
+            mover->setRowSourceRight(nullptr);
+        }
+        return;
+    }
+    const QVariant subjectGroup = add ? QVariant() : rs.value("ID_SkuPre");
+    const QVariant unitGroup = add ? QVariant() : rs.value("ID_SkuOdd");
+    arrangements::FillMemberLists({&subjectsIn_, &subjectsAll_, &unitsIn_, &unitsOut_},
+                                  subjectGroup, unitGroup);
+    subjects_->setRowSourceLeft(&subjectsIn_);
+    subjects_->setRowSourceRight(&subjectsAll_);
+    units_->setRowSourceLeft(&unitsIn_);
+    units_->setRowSourceRight(&unitsOut_);
+}
+
+void SkupineTab::LockGroupTurn() {
+    turn_->setLocked(logic().GroupProgramArranged(currentRow().programId));
+}
+
+// The focus stays where it is; an edit keeps the turn of an arranged group locked.
+void SkupineTab::rowChanged() {
+    if (editing_ && !adding()) LockGroupTurn();
+}
+
+// Leaving the label fills an empty name and an empty unit label with it, as the label check
+// leaves it. A locked field was not typed in, so nothing is copied.
+bool SkupineTab::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && watched == label_->textBox() && !label_->Locked()) {
+        const QString label = label_->Text().trimmed();
+        if (!label.isEmpty()) {
+            for (VoText* copy : {name_, unitLabel_})
+                if (copy->Text().isEmpty()) copy->setText(GroupLabel(label));
+        }
+    }
+    return BasicDataTab::eventFilter(watched, event);
+}
+
+// --- Checks -------------------------------------------------------------------------------
+
+bool SkupineTab::refuse(const GroupOutcome& outcome) {
+    if (!outcome.refused) return true;
+    QWidget* field = nullptr;
+    switch (outcome.field) {
+        case GroupField::Label:
+            field = label_;
+            break;
+        case GroupField::UnitLabel:
+            field = unitLabel_;
+            break;
+        case GroupField::Periods:
+            field = periods_;
+            break;
+        case GroupField::Block:
+            field = block_;
+            break;
+        case GroupField::Turn:
+            field = turn_;
+            break;
+        case GroupField::Subjects:
+            field = subjects_;
+            break;
+        case GroupField::Units:
+            field = units_;
+            break;
+        case GroupField::None:
+            break;
+    }
+    // The focus first: the field it leaves would clear the status line when it validates.
+    if (field) core::ui::SafeSetFocus(field);
+    if (!outcome.warning.isEmpty()) core::ShowMessage(core::kMsgStatusWarning, outcome.warning);
+    return false;
+}
+
+bool SkupineTab::checkFields() {
+    QString label = label_->Text();
+    if (!refuse(SubjectGroups::CheckGroupLabel(label))) return false;
+    label_->setText(label);
+    return true;
+}
+
+// Leaving the periods: a scheduled group keeps its number, which goes back into the field.
+void SkupineTab::checkPeriods(bool& cancel) {
+    try {
+        GroupInput in;
+        in.periods = periods_->Text();
+        const GroupRow row = currentRow();
+        const GroupOutcome out = logic().CheckPeriodsField(adding() ? nullptr : &row, in);
+        if (out.restorePeriods) {
+            periods_->setText(in.periods);
+            core::ShowMessage(core::kMsgStatusWarning, out.warning);
+            return;
+        }
+        if (out.refused) {
+            core::ShowMessage(core::kMsgStatusWarning, out.warning);
+            cancel = true;
+        }
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        cancel = true;
+    }
+}
+
+// A new group's members move freely; a stored one's as its program allows.
+void SkupineTab::checkMove(bool subjectsMover, bool& cancel) {
+    if (adding()) return;
+    try {
+        const GroupOutcome out =
+            logic().CheckGroupMove(currentRow(), subjectsMover, changeConfirmed_);
+        if (!out.refused) return;
+        if (!out.warning.isEmpty()) core::ShowMessage(core::kMsgStatusWarning, out.warning);
+        cancel = true;
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        cancel = true;
+    }
+}
+
+// --- Saving -------------------------------------------------------------------------------
+
+GroupInput SkupineTab::input() const {
+    GroupInput in;
+    in.label = label_->Text();
+    in.unitLabel = unitLabel_->Text();
+    in.name = name_->Text();
+    in.periods = periods_->Text();
+    in.block = block_->Text();
+    in.turnId = lookUp(turns_, QStringLiteral("OZNAKA"), turn_->Text(), QStringLiteral("ID"));
+    in.difficulty = lookUp(difficulties_, QStringLiteral("Zahtevnost"), difficulty_->Text(),
+                           QStringLiteral("Zahtevnost"))
+                        .toString();
+    in.subjects = moverIds(subjects_);
+    in.units = moverIds(units_);
+    in.addedSubjects =
+        recorded(subjects_->AddedItemsCount(), [this](int i) { return subjects_->AddedItems(i); });
+    in.removedSubjects = recorded(subjects_->RemovedItemsCount(),
+                                  [this](int i) { return subjects_->RemovedItems(i); });
+    in.addedUnits =
+        recorded(units_->AddedItemsCount(), [this](int i) { return units_->AddedItems(i); });
+    in.removedUnits =
+        recorded(units_->RemovedItemsCount(), [this](int i) { return units_->RemovedItems(i); });
+    return in;
+}
+
+// The record tab's handler holds the busy state and reports a failure (the statements ran
+// in one transaction, so nothing of it stays).
+bool SkupineTab::save(bool add) {
+    if (!checkFields()) return false;
+    if (!add && unitLabel_->Text().trimmed().isEmpty()) unitLabel_->setText(label_->Text());
+    if (!refuse(SubjectGroups::CheckGroupUnitLabel(unitLabel_->Text()))) return false;
+    SubjectGroups groups = logic();
+    GroupInput in = input();
+    const GroupOutcome out =
+        add ? groups.CreateGroup(in) : groups.SaveGroup(currentRow(), in, changeConfirmed_);
+    if (out.restorePeriods) periods_->setText(in.periods);
+    if (!refuse(out)) return false;
+    if (add) Grid()->AddNewCancel();
+    showRowOfProgram(out.programId);
+    if (!out.warning.isEmpty()) core::ShowMessage(core::kMsgStatusWarning, out.warning);
+    return true;
+}
+
+void SkupineTab::showRowOfProgram(int programId) {
+    core::RequeryAtKey(Records(), QString(), Grid());
+    core::FindAndShow(QStringLiteral("ID_PROGRAMA"), programId, Records(), Grid());
+    Fill();
+}
+
+// --- Deleting -----------------------------------------------------------------------------
+
+std::optional<QString> SkupineTab::deleteRefusal(const db::Recordset& rs) {
+    return logic().DeleteRefusal(GroupRowOf(rs), label_->Text());
+}
+
+core::RecordTab::DeleteQuestion SkupineTab::deleteQuestion(const db::Recordset& rs) {
+    const bool arranged = logic().GroupHasArrangementRows(GroupRowOf(rs).subjectGroupId);
+    return {QStringLiteral("Confirm deletion of subject group #."),
+            arranged
+                ? QStringLiteral("The group will be deleted from all programs, arrangements, and "
+                                 "timetables.")
+                : QString(),
+            core::JoinCodeName(label_->Text(), name_->Text())};
+}
+
+void SkupineTab::deleteRecord(db::Recordset& rs) {
+    logic().DeleteGroup(GroupRowOf(rs).subjectGroupId);
+}
+
+}  // namespace dd::arrangements
