@@ -8,7 +8,8 @@
 //   current()                 this header: the current arrangement, timetable and turn with
 //                             their names, and the remembered row of each listed entity;
 //                             ValidateCurrentIds checks them and ResetRememberedIds forgets the
-//                             rows when a project opens.
+//                             rows when a project opens; TimetableDataChanged, set after a
+//                             deletion on the arrangement page by teacher.
 //   ProjectConnection(),      core/MBaza.h: the open project (closed while none is) and the
 //   OptionConnection()        option database pl.opm, open from start-up to exit.
 //   message state             core/MGlavni.h: the installed MessageHandler, the status line and
@@ -43,6 +44,9 @@ struct CurrentContext {
     int rememberedSubjectId = -1;
     int rememberedRoomId = -1;
     int rememberedProgramId = -1;
+    // Set when the arrangement page by teacher deleted an arrangement row (and its lessons),
+    // so that what shows timetables knows to read them again.
+    bool timetableDataChanged = false;
 };
 // The current arrangement, timetable and turn, shared by the whole program.
 CurrentContext& current();
@@ -61,6 +65,9 @@ inline int& RememberedRoomId() {
 }
 inline int& RememberedProgramId() {
     return current().rememberedProgramId;
+}
+inline bool& TimetableDataChanged() {
+    return current().timetableDataChanged;
 }
 // Every remembered id back to -1 (a project was opened).
 void ResetRememberedIds();
