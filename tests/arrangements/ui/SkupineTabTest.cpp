@@ -133,9 +133,12 @@ TEST_F(SkupineTabTest, ANewGroupIsEnteredFromTheKeyboardAndWritesEveryRowOnce) {
     EXPECT_EQ(t->SkupinaImeE()->Text(), "$ABC");
     driver.type(t->SkupinaImeE(), "Choir");
     driver.type(t->PreVPredStUrE(), "2");
-    driver.key(Qt::Key_Tab);
+    // Along the chain to the subjects, whose first available one Ins takes.
+    for (int i = 0; i < 3; ++i) driver.key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), list(t->SkuPreMov(), 1));
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(items(t->SkuPreMov(), 0), QStringList{"ENG"});
     // The subjects' "Available" keeps every subject; the units' loses the members.
-    move(t->SkuPreMov(), 1, "ENG");
     move(t->SkuPreMov(), 1, "MAT");
     EXPECT_EQ(items(t->SkuPreMov(), 1), QStringList({"ENG", "MAT"}));
     move(t->SkuOddMov(), 1, "1B");
@@ -187,6 +190,25 @@ TEST_F(SkupineTabTest, TheChecksAtSavingComeInOrderAndKeepTheRowInAddState) {
     EXPECT_EQ(driver.status(), "At least one unit must be in a group.");
     EXPECT_EQ(driver.state(), VoComndBar::kAdd);
     EXPECT_EQ(project.count("PROGRAMI"), 0);
+
+    // A creation that fails is reported, leaves nothing and keeps the new group as typed.
+    move(t->SkuOddMov(), 1, "1A");
+    project.db().execute(
+        "CREATE TRIGGER REFUSE BEFORE INSERT ON PREDMETI_V_PROGRAMU "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    driver.key(Qt::Key_F12);
+    ASSERT_EQ(driver.messages().size(), 1);
+    EXPECT_TRUE(driver.messages().first().contains("refused"));
+    EXPECT_EQ(driver.state(), VoComndBar::kAdd);
+    EXPECT_EQ(project.count("PROGRAMI"), 0);
+    EXPECT_EQ(project.count("SKUPINE_ODDELKOV", "ID_RAZ_PREDMETNIKA IS NOT NULL"), 0);
+    EXPECT_EQ(t->SkupinaOznakaE()->Text(), "$ABCDEFGHI");
+    EXPECT_EQ(items(t->SkuOddMov(), 0), QStringList{"1A"});
+
+    project.db().execute("DROP TRIGGER REFUSE");
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(project.count("PROGRAMI", "OZNAKA = '$ABCDEFGHI'"), 1);
+    EXPECT_EQ(project.count("ODDELKI_V_SKUPINI", "ID_ODDELKA = ?", {u1A}), 2);
 }
 
 TEST_F(SkupineTabTest, AnEditInPlaceKeepsTheIdsAndRenamesProgramAndBothGroups) {
