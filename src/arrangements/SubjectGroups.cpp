@@ -1,5 +1,7 @@
 #include "arrangements/SubjectGroups.h"
 
+#include "arrangements/Programs.h"
+
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/NextId.h"
@@ -101,8 +103,10 @@ QString GroupLabel(const QString& typed) {
     return (QLatin1Char('$') + typed).left(kLabelLength);
 }
 
-SubjectGroups::SubjectGroups(db::Connection& conn, int arrangementId, Confirm confirm)
-    : conn_(conn), arrangementId_(arrangementId), confirm_(std::move(confirm)) {}
+SubjectGroups::SubjectGroups(int arrangementId, Confirm confirm)
+    : conn_(core::ProjectConnection()),
+      arrangementId_(arrangementId),
+      confirm_(std::move(confirm)) {}
 
 bool SubjectGroups::exists(const QString& sql, const QVariantList& params) {
     return conn_.scalar("SELECT EXISTS (" + sql + ")", params).toBool();
@@ -110,19 +114,17 @@ bool SubjectGroups::exists(const QString& sql, const QVariantList& params) {
 
 // --- Tests of the row's program -------------------------------------------------------------
 
+bool SubjectGroups::generalSubjectGroup(int subjectGroupId) {
+    return exists("SELECT 1 FROM SKUPINE_PREDMETOV WHERE ID = ? AND ID_RAZ_PREDMETNIKA IS NULL",
+                  {subjectGroupId});
+}
+
 bool SubjectGroups::GroupProgramScheduled(int programId) {
-    return exists(
-        "SELECT 1 FROM TERMINI T JOIN RAZPORED R ON T.ID_RAZPOREDA = R.ID "
-        "WHERE R.ID_PROGRAMA = ? AND EXISTS "
-        "(SELECT 1 FROM VELJAVNOST_URNIKA V WHERE V.ID_URNIKA = T.ID_URNIKA)",
-        {programId});
+    return ScheduledProgramLessons(programId) > 0;
 }
 
 bool SubjectGroups::GroupProgramHasLessons(int programId) {
-    return exists(
-        "SELECT 1 FROM TERMINI T JOIN RAZPORED R ON T.ID_RAZPOREDA = R.ID "
-        "WHERE R.ID_PROGRAMA = ?",
-        {programId});
+    return ProgramHasLessons(programId);
 }
 
 bool SubjectGroups::GroupProgramArranged(int programId) {
@@ -136,9 +138,7 @@ bool SubjectGroups::GroupProgramShared(const GroupRow& row) {
         return true;
     if (count("SELECT COUNT(*) FROM PROGRAM_SKUPINE WHERE ID_PROGRAMA = ?", row.programId) > 1)
         return true;
-    if (exists("SELECT 1 FROM SKUPINE_PREDMETOV WHERE ID = ? AND ID_RAZ_PREDMETNIKA IS NULL",
-               {row.subjectGroupId}))
-        return true;
+    if (generalSubjectGroup(row.subjectGroupId)) return true;
     if (count("SELECT COUNT(*) FROM PREDMETI_V_PROGRAMU WHERE ID_SKUPINE_PREDMETOV = ?",
               row.subjectGroupId) > 1)
         return true;
@@ -460,8 +460,7 @@ void SubjectGroups::BrisiOdvecnoSeviloUrIzUrnika(int programId, int /*subjectGro
 
 std::optional<QString> SubjectGroups::DeleteRefusal(const GroupRow& row, const QString& label) {
     // A general group (a subject's own one) serves other pages: this page never deletes it.
-    if (exists("SELECT 1 FROM SKUPINE_PREDMETOV WHERE ID = ? AND ID_RAZ_PREDMETNIKA IS NULL",
-               {row.subjectGroupId}))
+    if (generalSubjectGroup(row.subjectGroupId))
         return core::SubstituteHash(
             QStringLiteral("Subject group# belongs to no arrangement. It cannot be deleted here."),
             label);

@@ -103,8 +103,8 @@ class SubjectGroups {
     static const QString kChangeQuestion;         // the change deletes arrangement rows
     static const QString kReductionQuestion;      // fewer periods remove the lessons
 
-    // Statements on conn into arrangementId; questions through confirm.
-    SubjectGroups(db::Connection& conn, int arrangementId, Confirm confirm);
+    // Statements on the project into arrangementId; questions through confirm.
+    SubjectGroups(int arrangementId, Confirm confirm);
 
     // --- Tests of the row's program ---------------------------------------------------------
     // Lessons of its arrangement rows in timetables that have a validity.
@@ -158,6 +158,7 @@ class SubjectGroups {
 
   private:
     bool exists(const QString& sql, const QVariantList& params);
+    bool generalSubjectGroup(int subjectGroupId);
     // Asks unless the planner agreed during this edit; the answer is kept.
     bool confirmChange(bool& changeConfirmed);
     GroupOutcome refuseWhenScheduledOrDeclined(int programId, bool& changeConfirmed);

@@ -106,7 +106,7 @@ class SubjectGroupsTest : public ::testing::Test {
     QStringList asked;
     std::deque<bool> answers;
     // The questions asked, answered in order from answers (no when none is left).
-    SubjectGroups groups{project.db(), plan, [this](const QString& question) {
+    SubjectGroups groups{plan, [this](const QString& question) {
                              asked << question;
                              if (answers.empty()) return false;
                              const bool answer = answers.front();
@@ -136,7 +136,7 @@ TEST_F(SubjectGroupsTest, TheGridHoldsLinesWhoseSubjectOrUnitGroupBelongsToTheAr
     project.db().execute("UPDATE SKUPINE_PREDMETOV SET ID_IZBIRNEGA_PROGRAMA = 1 WHERE ID = ?",
                          {elective});
     test::line(project, mixed, elective, 0, 2);
-    SubjectGroups others(project.db(), other, [](const QString&) { return false; });
+    SubjectGroups others(other, [](const QString&) { return false; });
     GroupInput theirs = input("$O");
     others.CreateGroup(theirs);
 

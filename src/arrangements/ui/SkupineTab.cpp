@@ -157,8 +157,7 @@ SkupineTab::SkupineTab(core::RecordPage* page)
 }
 
 SubjectGroups SkupineTab::logic() const {
-    return SubjectGroups(core::ProjectConnection(), core::current().arrangementId,
-                         confirmDeletingChange);
+    return SubjectGroups(core::current().arrangementId, confirmDeletingChange);
 }
 
 bool SkupineTab::adding() const {
