@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 
 #include "arrangements/ArrangementSeed.h"
 #include "arrangements/SubjectGroups.h"
@@ -14,6 +15,7 @@
 #include "basicdata/ui/BasicDataPages.h"
 #include "basicdata/ui/FPredmeti.h"
 #include "controls/MoverList.h"
+#include "controls/VoCBText.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
@@ -235,6 +237,42 @@ TEST_F(SkupineTabTest, AnEditInPlaceKeepsTheIdsAndRenamesProgramAndBothGroups) {
               "3");
     EXPECT_EQ(project.count("PREDMETI_V_SKUPINI", "ID_SKUPINE = ?", {row.subjectGroupId}), 2);
     EXPECT_EQ(items(t->SkuPreMov(), 0), QStringList({"ENG", "MAT"}));
+}
+
+TEST_F(SkupineTabTest, TurnAndFewerPeriodsAreSavedAsChosenAndAsked) {
+    core::Project().singleTurn = false;
+    const arrangements::GroupRow row = group("$G1");
+    SkupineTab* t = open();
+    driver.key(Qt::Key_F5);
+    EXPECT_FALSE(t->PreVPredTurnusDC()->Locked());  // no arrangement rows
+    QLineEdit* turn = t->PreVPredTurnusDC()->inner()->textBox();
+    turn->setFocus();
+    turn->selectAll();
+    QTest::keyClicks(turn, "I");
+    QTest::keyClick(turn, Qt::Key_Return);
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(
+        value("SELECT ID_TURNUSA FROM PREDMETI_V_PROGRAMU WHERE ID_PROGRAMA = ?", {row.programId}),
+        "1");
+
+    const arrangements::GroupRow inTurnI = {row.programId, row.subjectGroupId, row.unitGroupId, 1,
+                                            3};
+    project.lesson(project.timetable(plan, "Draft"), arranged(inTurnI));
+    driver.type(t->PreVPredStUrE(), "2");
+    driver.answerConfirm(false);
+    driver.key(Qt::Key_F12);
+    ASSERT_EQ(driver.messages().size(), 1);
+    EXPECT_TRUE(driver.messages().first().contains(SubjectGroups::kReductionQuestion));
+    EXPECT_EQ(t->PreVPredStUrE()->Text(), "3");
+    EXPECT_EQ(project.count("TERMINI"), 1);
+
+    driver.type(t->PreVPredStUrE(), "2");
+    driver.answerConfirm(true);
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(project.count("TERMINI"), 0);
+    EXPECT_EQ(
+        value("SELECT STEVILO_UR FROM PREDMETI_V_PROGRAMU WHERE ID_PROGRAMA = ?", {row.programId}),
+        "2");
 }
 
 TEST_F(SkupineTabTest, AMoveOnAnArrangedGroupIsAskedOnceAndTheTurnStaysLocked) {
