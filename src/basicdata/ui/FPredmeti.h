@@ -2,7 +2,8 @@
 // The subject window: page 11 Subjects, on which the planner lists the school's subjects and
 // enters each one's label, name, type and whether it needs a specialized room; pages 12
 // (required rooms) and 13 (teachers) are its assignment tabs (AssignmentTab), and page 8
-// (subject groups) stays empty until its page is built. The Subjects tab is a standard basic-data
+// (subject groups of the current arrangement) is the Groups tab that the arrangement pages add
+// when they register this window again (arrangements/ui/SkupineTab.h). The Subjects tab is a standard basic-data
 // tab whose label is unique (a duplicate is trapped) and whose rows come in pairs: every subject is
 // also its own one-member subject group, kept in step by basicdata/Subjects.h in the save's
 // transaction. Unlike the other tabs it keeps its recordset as it is when it is shown again
