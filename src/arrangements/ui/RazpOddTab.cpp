@@ -1,0 +1,556 @@
+#include "arrangements/ui/RazpOddTab.h"
+
+#include <QScopedValueRollback>
+#include <exception>
+#include <functional>
+#include <optional>
+
+#include "arrangements/ArrangementByUnit.h"
+#include "arrangements/RoomRanking.h"
+#include "controls/FocusChain.h"
+#include "controls/VoComboBox.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabel.h"
+#include "controls/VoLabelNavadna.h"
+#include "controls/VoText.h"
+#include "core/CommandIds.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/PageMap.h"
+#include "core/ProjectFiles.h"
+#include "core/Tables.h"
+#include "core/TextHelpers.h"
+#include "platform/db/Criteria.h"
+#include "platform/gui/Twips.h"
+#include "shell/PageLayout.h"
+#include "shell/RecordPage.h"
+#include "shell/WindowHelpers.h"
+
+namespace dd::arrangements {
+
+using controls::VoComboBox;
+using controls::VoComndBar;
+using controls::VoText;
+
+namespace {
+
+constexpr int kPageId = 32;
+// Room enough for the rows grid's columns: the grid narrows itself to them.
+constexpr int kRowsGridRoom = 9000;
+
+template <typename Control>
+Control* named(QWidget* parent, const QString& name) {
+    auto* control = new Control(parent);
+    control->setObjectName(name);
+    return control;
+}
+
+template <typename Control>
+Control* member(QWidget* parent, const QString& name, const QString& tag, int order) {
+    auto* control = named<Control>(parent, name);
+    control->setTag(tag);
+    control->setTabIndex(order);
+    return control;
+}
+
+// Runs the steps of a refresh one after another, each whatever became of the one before, and
+// reports the first failure (mode 5) when the last step is done.
+class Steps {
+  public:
+    Steps() = default;
+    Steps(const Steps&) = delete;
+    Steps& operator=(const Steps&) = delete;
+    ~Steps() {
+        if (failure_) {
+            core::SetCurrentError(failure_->first, failure_->second);
+            core::ShowMessage(core::kMsgCurrentError, QString());
+            core::ClearCurrentError();
+        }
+    }
+    void operator()(const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception& error) {
+            if (failure_) return;
+            core::SetCurrentError(error);
+            const core::RunTimeError e = core::CurrentError();
+            core::ClearCurrentError();
+            failure_.emplace(e.number, e.description);
+        }
+    }
+
+  private:
+    std::optional<std::pair<long, QString>> failure_;
+};
+
+// The id of the first entry of list whose label is text; Null when none is (or no list).
+QVariant entryId(const db::Recordset& list, const QString& text) {
+    if (text.trimmed().isEmpty() || !list.isOpen() || list.recordCount() == 0) return {};
+    db::Recordset rows = list.clone();
+    rows.moveFirst();
+    if (!rows.find(db::Criteria::eq(QStringLiteral("OZNAKA"), text.trimmed()))) return {};
+    return rows.value(QStringLiteral("ID"));
+}
+
+// Makes the first entry of list with the label current (the end of the list when none has it),
+// as choosing it in its chooser does.
+void positionOn(db::Recordset& list, const QString& text) {
+    if (!list.isOpen() || list.recordCount() == 0) return;
+    list.moveFirst();
+    list.find(db::Criteria::eq(QStringLiteral("OZNAKA"), text.trimmed()));
+}
+
+QString textOf(const db::Recordset& rs, const char* field) {
+    if (!rs.isOpen() || !rs.hasCurrentRow()) return {};
+    return core::FieldValue(rs, QString::fromLatin1(field)).toString();
+}
+
+}  // namespace
+
+RazpOddTab::RazpOddTab(core::RecordPage* page, WindowState& window)
+    : QWidget(page),
+      page_(page),
+      window_(window),
+      unitsGrid_(named<controls::VoDataGrid>(this, QStringLiteral("RazpOddOddelkiDG"))),
+      rowsGrid_(named<controls::VoDataGrid>(this, QStringLiteral("RazpOddPredmetiDG"))),
+      turnFrame_(named<controls::VoFrame>(this, QStringLiteral("RazpOddUrVTurnusuCon"))),
+      turnL_(named<controls::VoLabelNavadna>(turnFrame_, QStringLiteral("RazpOddVTurnL"))),
+      turn_(member<VoComboBox>(turnFrame_, QStringLiteral("RazpOddVTurnDC"), "FL", 0)),
+      arrangedL_(named<controls::VoLabelNavadna>(turnFrame_, QStringLiteral("RazpOddRazpUrL"))),
+      arranged_(named<controls::VoLabel>(turnFrame_, QStringLiteral("RazporejenoL"))),
+      unarrangedL_(named<controls::VoLabelNavadna>(turnFrame_, QStringLiteral("RazpOddNeRazpUrL"))),
+      unarranged_(named<controls::VoLabel>(turnFrame_, QStringLiteral("NerazporejenoL"))),
+      editor_(named<controls::VoFrame>(this, QStringLiteral("RazpOddCon"))),
+      groupL_(named<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddSkupinaL"))),
+      group_(named<VoText>(editor_, QStringLiteral("RazpOddSkupinaE"))),
+      subjectL_(named<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddPredmetL"))),
+      subject_(named<VoText>(editor_, QStringLiteral("RazpOddPredmetE"))),
+      teacherL_(named<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddUciteljL"))),
+      teacher_(member<VoComboBox>(editor_, QStringLiteral("RazpOddUciteljDC"), "F", 0)),
+      roomL_(named<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddProstorL"))),
+      room_(member<VoComboBox>(editor_, QStringLiteral("RazpOddProstorDC"), "L", 1)),
+      client_(named<controls::VoComndBarClient>(this, QStringLiteral("RazpOddBar"))) {
+    hide();
+    setObjectName(QStringLiteral("RazpOddFrame"));
+    rowsGrid_->setSecondKeySet(true);
+    for (VoText* shown : {group_, subject_}) shown->setDisplayOnly(true);
+
+    connect(unitsGrid_, &controls::VoDataGrid::RowColChange, this, &RazpOddTab::onUnitChange);
+    connect(rowsGrid_, &controls::VoDataGrid::RowColChange, this, &RazpOddTab::onRowChange);
+    connect(turn_, &VoComboBox::Change, this, &RazpOddTab::onTurnChange);
+    connect(teacher_, &VoComboBox::SoftChange, this, &RazpOddTab::applyTeacherText);
+    connect(teacher_, &VoComboBox::NiListeClick, this, [this] {
+        Steps steps;
+        core::ScopedBusy busy;
+        steps([&] { LoadTeacherChoices(); });
+    });
+    connect(room_, &VoComboBox::NiListeClick, this, [this] {
+        Steps steps;
+        core::ScopedBusy busy;
+        steps([&] { LoadRoomRanking(); });
+    });
+
+    using Client = controls::VoComndBarClient;
+    connect(client_, &Client::ButtonClick, this, &RazpOddTab::onButtonClick);
+    connect(client_, &Client::AcceptEdit, this, &RazpOddTab::onAcceptEdit);
+    connect(client_, &Client::CancelEdit, this, &RazpOddTab::onCancelEdit);
+    connect(client_, &Client::EditBegin, this, &RazpOddTab::onEditBegin);
+    connect(client_, &Client::EditEnd, this, &RazpOddTab::onEditEnd);
+    connect(client_, &Client::KeyProcessEditAccepted, this, &RazpOddTab::KeyProcessEditAccepted);
+    page->addTab(this);
+}
+
+VoComndBar* RazpOddTab::bar() const {
+    return page_->Bar();
+}
+
+int RazpOddTab::state() const {
+    const VoComndBar* b = bar();
+    return b ? b->State() : VoComndBar::kBrowse;
+}
+
+// --- Preparing the page -----------------------------------------------------------------------
+
+void RazpOddTab::ShowUnitPage() {
+    const int remembered = core::RememberedUnitId();
+    Steps steps;
+    {
+        QScopedValueRollback<bool> quiet(quiet_, true);
+        steps([&] { OpenUnitList(unitList_, core::current().arrangementId); });
+        const bool laidOut = core::TabLoaded(kPageId, true) && built_;
+        if (laidOut)
+            steps([&] { unitsGrid_->setDataSource(&unitList_); });
+        else
+            steps([&] { build(); });
+        window_.EditingRow = false;
+        show();
+        raise();
+        steps([&] { attachBar(); });
+        steps([&] { core::FindAndShow(QStringLiteral("ID"), remembered, unitList_, unitsGrid_); });
+        steps([&] {
+            if (VoComndBar* b = bar()) b->setShowChangeDisabled(true);
+        });
+        steps([&] { LoadUnitTurnList(); });
+        steps([&] {
+            if (VoComndBar* b = bar()) b->UpdateStatus(false);
+        });
+        core::ui::ShowTurnControls(turnL_, turn_, core::Project().singleTurn);
+    }
+    onUnitChange();
+}
+
+void RazpOddTab::build() {
+    OpenAllTurns(unitTurnList_);
+    rowsGrid_->DontSubstractSliderWidth = true;
+    rowsGrid_->DatafielAligments = QStringLiteral("clllllccc");
+    rowsGrid_->setDataFieldLenChrs(QStringLiteral("1;1;7;7;7;7;3;3;2.5"));
+    core::ui::PageLayout layout(page_, this);
+    layout.LayoutGrid(unitsGrid_, QStringLiteral("Units"), &unitList_, QString(), QString(), 0, 0);
+    layout.LayoutGrid(rowsGrid_, QString(), &unitRows_,
+                      QStringLiteral("Dod;TipI;Skupina;Oznaka;Oznaka_ucitelja;Prostor;Turnus;"
+                                     "Oboje;Zah"),
+                      QStringLiteral(";Se;Group;Subject;Teacher;Room;Turn;Pe/L;Diff"),
+                      kRowsGridRoom, -615);
+    layout.LayoutControl(turnFrame_, core::ui::TwipsGeometry(rowsGrid_).width(), 0);
+    layout.LayoutControl(editor_, 0, 0);
+    layOutTurnFrame();
+    layOutEditor();
+    UnitTurnFilter = 0;
+    built_ = true;
+}
+
+// The turn chooser on the left; the two sums one above the other on the right, each number
+// 250 twips inside the frame's right edge and its caption ending 100 twips before it.
+void RazpOddTab::layOutTurnFrame() {
+    turnFrame_->setCaptionShown(false);
+    auto px = [](int twips) { return gui::twipsToPixels(twips); };
+    turnL_->setGeometry(px(120), px(72), px(1250), px(372));
+    turn_->setGeometry(px(1440), px(72), px(1080), px(372));
+    const int frameWidth = core::ui::TwipsGeometry(turnFrame_).width();
+    const int numberWidth = 600, captionWidth = 1300;
+    const int numberLeft = frameWidth - numberWidth - 250;
+    const int captionLeft = numberLeft - captionWidth - 100;
+    arranged_->setGeometry(px(numberLeft), px(48), px(numberWidth), px(228));
+    unarranged_->setGeometry(px(numberLeft), px(276), px(numberWidth), px(228));
+    arrangedL_->setGeometry(px(captionLeft), px(48), px(captionWidth), px(228));
+    unarrangedL_->setGeometry(px(captionLeft), px(276), px(captionWidth), px(228));
+    for (controls::VoLabel* sum : {arranged_, unarranged_}) {
+        sum->setFontType(2);
+        sum->setBackColorType(6);
+        sum->setForeColorType(8);
+    }
+    turnL_->setCaption(QStringLiteral("In turn:"));
+    arrangedL_->setCaption(QStringLiteral("Arranged:"));
+    unarrangedL_->setCaption(QStringLiteral("Unarranged:"));
+    turn_->setListFields(QStringLiteral("Oznaka"));
+    controls::InitControlChain(turnFrame_);
+}
+
+void RazpOddTab::layOutEditor() {
+    core::ui::PageLayout fields;
+    fields.BeginFieldLayout({}, {}, 1200);
+    auto args = [](const char* caption, const char* binding, db::Recordset* source) {
+        core::ui::FieldArgs a;
+        a.caption = QString::fromLatin1(caption);
+        a.binding = QString::fromLatin1(binding);
+        a.dataSource = source;
+        return a;
+    };
+    fields.LayoutField(groupL_, group_, args("Group", "SKUPINA:10", &unitRows_));
+    fields.LayoutField(subjectL_, subject_, args("Subject", "OZNAKA:10", &unitRows_));
+    fields.AddLayoutSpace(90);
+    fields.LayoutField(teacherL_, teacher_, args("Teacher", "OZNAKA:10;Ucitelj", &teacherChoices_));
+    fields.LayoutField(roomL_, room_, args("Room", "OZNAKA:10;Obr;Ustr", &roomRanking_));
+    teacher_->setIdField(QStringLiteral("ID"));
+    room_->setIdField(QStringLiteral("ID"));
+    dropChooserLists();
+    controls::InitControlChain(editor_);
+    core::ui::SetEditorCaption(editor_, VoComndBar::kBrowse, QString(), QString(),
+                               QStringLiteral("Subject / Teacher / Room"), QVariant());
+}
+
+void RazpOddTab::attachBar() {
+    VoComndBar* b = bar();
+    if (!b) return;
+    using core::CommandId;
+    // The rows are the bar's main grid: Enter after an accepted edit moves on along them (the
+    // step back of MoveAfterAccept relies on it), PgDn moves the rows and Shift+PgDn the units.
+    b->Init(client_, editor_,
+            {rowsGrid_, unitsGrid_, CommandId::Find, CommandId::Edit, CommandId::DeleteAlt,
+             CommandId::Undo, CommandId::Save});
+}
+
+// --- Showing a unit and a row -----------------------------------------------------------------
+
+void RazpOddTab::onUnitChange() {
+    if (quiet_) return;
+    Steps steps;
+    core::ScopedBusy busy;
+    UnitTurnFilter = 0;
+    steps([&] {
+        const bool rows = core::HasRecords(unitRows_);
+        const int s = state();
+        if (s == VoComndBar::kBrowse) {
+            controls::SetChainEditable(turnFrame_, rows, true);
+            core::ui::SafeSetFocus(turn_);
+        } else if (s != VoComndBar::kFind) {
+            if (VoComndBar* b = bar()) b->setDataEntryDisabled(!rows);
+            core::ui::SafeSetFocus(teacher_);
+        } else if (window_.EditingRow) {
+            if (VoComndBar* b = bar()) b->setDataEntryDisabled(!rows);
+        }
+    });
+    steps([&] {
+        const QVariant id =
+            unitList_.isOpen() && unitList_.hasCurrentRow() ? unitList_.value("ID") : QVariant();
+        core::RememberedUnitId() = id.isNull() ? 0 : id.toInt();
+    });
+    steps([&] {
+        if (state() != VoComndBar::kFind)
+            if (VoComndBar* b = bar()) b->UpdateButtons();
+    });
+    steps([&] { ShowUnitRow(true, true); });
+}
+
+void RazpOddTab::ShowUnitRow(bool reload, bool rebuildFilter) {
+    Steps steps;
+    if (reload) {
+        steps([&] { LoadUnitRows(rebuildFilter); });
+        steps([&] {
+            QString caption =
+                core::JoinCodeName(textOf(unitList_, "OZNAKA"), textOf(unitList_, "IME"));
+            const QString mentor = textOf(unitList_, "RAZREDNIK");
+            if (!mentor.isEmpty()) caption += "   ( " + mentor + " )";
+            rowsGrid_->setCaption(caption);
+        });
+        steps([&] { SetUnitTurnFrameEditable(); });
+    }
+    steps([&] {
+        subject_->setText(textOf(unitRows_, "OZNAKA"));
+        group_->setText(textOf(unitRows_, "SKUPINA"));
+        teacher_->setText(textOf(unitRows_, "OZNAKA_UCITELJA"));
+        room_->setText(textOf(unitRows_, "PROSTOR"));
+    });
+    const UnitRow row = ReadUnitRow(unitRows_);
+    StoredTeacherId = row.hasTeacher() ? row.teacherId : QVariant();
+    StoredRoomGroupId = row.roomGroupId.isNull() ? QVariant() : row.roomGroupId;
+    steps([&] {
+        if (VoComndBar* b = bar()) {
+            b->setDeleteDisabled(!row.hasTeacher());
+            b->ButtonActivate(row.hasTeacher(), {core::CommandId::DeleteAlt});
+        }
+    });
+    dropChooserLists();
+    if (state() == VoComndBar::kEdit) steps([&] { LoadTeacherChoices(); });
+}
+
+void RazpOddTab::LoadUnitRows(bool rebuildFilter) {
+    if (rebuildFilter) SetUnitTurnFilter(true);
+    const QVariant unit =
+        unitList_.isOpen() && unitList_.hasCurrentRow() ? unitList_.value("ID") : QVariant();
+    {
+        QScopedValueRollback<bool> quiet(quiet_, true);
+        OpenUnitRows(unitRows_, unit, core::current().arrangementId, UnitTurnFilter);
+        rowsGrid_->setDataSource(&unitRows_);
+    }
+    showSums();
+}
+
+void RazpOddTab::showSums() {
+    const UnitPeriodSums sums = SumUnitPeriods(unitRows_);
+    arranged_->setCaption(QString::number(sums.arranged));
+    unarranged_->setCaption(QString::number(sums.unarranged));
+}
+
+void RazpOddTab::onRowChange() {
+    if (quiet_) return;
+    ShowUnitRow(false, false);
+    FocusAfterUnitRowChange();
+}
+
+void RazpOddTab::FocusAfterUnitRowChange() {
+    const int s = state();
+    if (s == VoComndBar::kBrowse)
+        core::ui::SafeSetFocus(turn_);
+    else if (s != VoComndBar::kFind)
+        core::ui::SafeSetFocus(teacher_);
+}
+
+// --- Turns ------------------------------------------------------------------------------------
+
+void RazpOddTab::LoadUnitTurnList() {
+    if (core::HasRecords(unitList_)) OpenUnitTurnList(unitTurnList_, core::current().arrangementId);
+    turn_->setRowSource(&unitTurnList_);
+    if (core::HasRecords(unitRows_) && core::HasRecords(unitTurnList_)) {
+        unitTurnList_.moveFirst();
+        turn_->setText(unitTurnList_.value("OZNAKA").toString());
+    } else {
+        turn_->setText(QStringLiteral("0"));
+    }
+}
+
+void RazpOddTab::SetUnitTurnFilter(bool build) {
+    UnitTurnFilter = 0;
+    if (!build || !unitTurnList_.isOpen() || !unitTurnList_.hasCurrentRow()) return;
+    UnitTurnFilter = unitTurnList_.value("ID").toInt();
+}
+
+void RazpOddTab::SetUnitTurnFrameEditable() {
+    const int s = state();
+    const bool editable =
+        core::HasRecords(unitRows_) && core::HasRecords(unitList_) &&
+        (s == VoComndBar::kBrowse || (s == VoComndBar::kFind && !window_.EditingRow));
+    controls::SetChainEditable(turnFrame_, editable, s != VoComndBar::kFind);
+}
+
+void RazpOddTab::onTurnChange() {
+    {
+        Steps steps;
+        SetUnitTurnFilter(true);
+        core::ScopedBusy busy;
+        steps([&] { ShowUnitRow(true, false); });
+    }
+    core::ui::SafeSetFocus(turn_);
+}
+
+// --- Choosers ---------------------------------------------------------------------------------
+
+void RazpOddTab::dropChooserLists() {
+    if (teacher_->RowSource()) teacher_->setRowSource(nullptr);
+    if (room_->RowSource()) room_->setRowSource(nullptr);
+}
+
+void RazpOddTab::LoadTeacherChoices() {
+    teacher_->setRowSource(nullptr);
+    if (!core::HasRecords(unitRows_)) return;
+    OpenTeacherChoices(teacherChoices_, ReadUnitRow(unitRows_), core::current().arrangementId);
+    teacher_->setRowSource(&teacherChoices_);
+    teacher_->setLocked(!core::HasRecords(teacherChoices_));
+    applyTeacherText();
+}
+
+// The room groups ranked for the unit, the row's subject, the teacher in the chooser and the
+// chosen turn.
+void RazpOddTab::LoadRoomRanking() {
+    room_->setRowSource(nullptr);
+    positionOn(teacherChoices_, teacher_->Text());
+    if (LoadRoomRankingByUnit(roomRanking_, teacherChoices_, unitList_, unitRows_, unitTurnList_))
+        room_->setRowSource(&roomRanking_);
+}
+
+// A teacher keeps the room chooser open; without one it is locked, emptied and the teacher
+// chooser closes the chain (Enter accepts).
+void RazpOddTab::applyTeacherText() {
+    if (room_->RowSource()) room_->setRowSource(nullptr);
+    if (!teacher_->Text().trimmed().isEmpty()) {
+        room_->setLocked(false);
+        teacher_->setTag(QStringLiteral("F"));
+        return;
+    }
+    room_->setLocked(true);
+    teacher_->setTag(QStringLiteral("L"));
+    room_->setText(QString());
+}
+
+// --- The record-editing protocol --------------------------------------------------------------
+
+void RazpOddTab::onButtonClick(int type, bool& cancel) {
+    try {
+        if (type == core::kBtnFind)
+            unitsGrid_->Find(QString(), false);
+        else if (type == core::kBtnDelete)
+            deleteRow(cancel);
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        cancel = true;
+    }
+}
+
+void RazpOddTab::onEditBegin() {
+    Steps steps;
+    dropChooserLists();
+    steps([&] { controls::SetChainEditable(turnFrame_, false, false); });
+    core::ui::SafeSetFocus(teacher_);
+    if (VoComndBar* b = bar()) b->setShowChangeDisabled(false);
+    window_.EditingRow = true;
+    if (teacher_->Text().trimmed().isEmpty()) {
+        room_->setLocked(true);
+        teacher_->setTag(QStringLiteral("L"));
+    }
+    steps([&] { LoadTeacherChoices(); });
+}
+
+void RazpOddTab::onEditEnd() {
+    Steps steps;
+    if (VoComndBar* b = bar()) b->setShowChangeDisabled(true);
+    steps([&] { SetUnitTurnFrameEditable(); });
+    core::ui::SafeSetFocus(turn_);
+    window_.EditingRow = false;
+}
+
+void RazpOddTab::onCancelEdit() {
+    core::ScopedBusy busy;
+    ShowUnitRow(false, false);
+}
+
+void RazpOddTab::onAcceptEdit(bool& cancel) {
+    core::ScopedBusy busy;
+    window_.MoveAfterAccept = false;
+    try {
+        const UnitRow row = ReadUnitRow(unitRows_);
+        if (window_.LastKeyAccepts && row.teacherLabel.toString().isEmpty() &&
+            !teacher_->Text().trimmed().isEmpty() &&
+            unitRows_.absolutePosition() < unitRows_.recordCount())
+            window_.MoveAfterAccept = true;
+        rowsGrid_->SaveRowPos();
+        SaveUnitRow(cancel);
+        if (cancel) return;
+        core::RestoreGridRow(unitRows_, *rowsGrid_);
+        showSums();
+        dropChooserLists();
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        cancel = true;
+    }
+}
+
+void RazpOddTab::SaveUnitRow(bool& cancel) {
+    const QString roomText = room_->Text().trimmed();
+    UnitRowEdit edit{
+        teacher_->Text(), entryId(teacherChoices_, teacher_->Text()),
+        roomText,         roomText.isEmpty() ? QVariant() : RoomGroupIdByLabel(roomText),
+        StoredTeacherId,  StoredRoomGroupId};
+    const UnitRowSave saved =
+        arrangements::SaveUnitRow(ReadUnitRow(unitRows_), edit, core::current().arrangementId);
+    cancel = saved.cancel();
+    if (saved.focus == UnitRowField::Room) core::ui::SafeSetFocus(room_);
+    if (saved.focus == UnitRowField::Teacher) core::ui::SafeSetFocus(teacher_);
+}
+
+void RazpOddTab::KeyProcessEditAccepted() {
+    if (!window_.MoveAfterAccept) return;
+    rowsGrid_->RecordMove(2);
+    window_.MoveAfterAccept = false;
+}
+
+// F9: the row's record goes (its lessons with it) after the tests and the question.
+void RazpOddTab::deleteRow(bool& cancel) {
+    const UnitRow row = ReadUnitRow(unitRows_);
+    if (row.id.isNull()) return;
+    core::ScopedBusy busy;
+    const UnitRowDelete result = DeleteUnitRow(row);
+    if (result != UnitRowDelete::Deleted) {
+        cancel = true;
+        return;
+    }
+    Steps steps;
+    rowsGrid_->SaveRowPos();
+    steps([&] { core::RestoreGridRow(unitRows_, *rowsGrid_); });
+    steps([&] { SetUnitTurnFrameEditable(); });
+    steps([&] { showSums(); });
+}
+
+}  // namespace dd::arrangements
