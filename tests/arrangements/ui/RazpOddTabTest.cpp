@@ -269,6 +269,32 @@ TEST_F(RazpOddTabTest, TheTurnChooserShowsATurnWithTurnZero) {
     EXPECT_EQ(core::RememberedUnitId(), seed.u1B);
 }
 
+TEST_F(RazpOddTabTest, AFailingSaveIsReportedAndKeepsTheEditAndTheLessons) {
+    const int ang = seed.record(seed.u1A, seed.ang, 0, seed.t1, 0, seed.mAng);
+    project.lesson(project.timetable(seed.arrangement, "Autumn"), ang);
+    project.db().execute(
+        "CREATE TEMP TRIGGER fail_insert BEFORE INSERT ON RAZPORED "
+        "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    open();
+    goTo("NEM");
+    driver->key(Qt::Key_F5);
+    type(tab()->RazpOddUciteljDC(), "T3");
+    driver->key(Qt::Key_F12);  // the question (Delete), then the failing insert
+    ASSERT_EQ(driver->messages().size(), 2);
+    EXPECT_TRUE(driver->messages().last().contains("disk I/O error"));
+    EXPECT_EQ(driver->state(), VoComndBar::kEdit);
+    EXPECT_EQ(tab()->RazpOddUciteljDC()->Text(), "T3");
+    EXPECT_EQ(project.count("RAZPORED"), 1);
+    EXPECT_EQ(seed.lessons(ang), 1);
+}
+
+TEST_F(RazpOddTabTest, ThePageComesBackOnTheUnitLastChosen) {
+    core::RememberedUnitId() = seed.u1B;
+    open();
+    EXPECT_EQ(tab()->RazpOddPredmetiDG()->Caption(), "1B");
+    EXPECT_EQ(tab()->UnitList().value("OZNAKA").toString(), "1B");
+}
+
 TEST_F(RazpOddTabTest, ASingleTurnProjectHidesTheTurnChooser) {
     core::Project().singleTurn = true;
     open();
