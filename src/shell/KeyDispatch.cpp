@@ -7,8 +7,8 @@
 #include "controls/FocusChain.h"
 #include "controls/VoComndBar.h"
 #include "core/MGlavni.h"
-#include "shell/Navigation.h"
 #include "platform/gui/MSistFun.h"
+#include "shell/Navigation.h"
 
 namespace dd::core {
 
@@ -76,6 +76,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     }
     int keyCode = controls::KeyCodeOf(key);
     if (keyCode == 0) return false;
+    if (keyDownObserver_) keyDownObserver_(keyCode, shift);
     return dispatchKey(keyCode, shift, lastShift_);
 }
 

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class QWidget;
 
@@ -30,6 +31,12 @@ class KeyPreview : public QObject {
     // The page's wheel: a positive delta is PgUp, any other PgDn, through the same dispatch.
     void MouseWheel(int delta);
 
+    // Told of every key press of the page (key code, shift) before it is dispatched; a page
+    // that remembers which key came last sets one.
+    void setKeyDownObserver(std::function<void(int, int)> observer) {
+        keyDownObserver_ = std::move(observer);
+    }
+
     int LastShift() const { return lastShift_; }
     int& LastShiftRef() { return lastShift_; }
 
@@ -39,6 +46,7 @@ class KeyPreview : public QObject {
   private:
     QPointer<QWidget> page_;
     int lastShift_ = 0;
+    std::function<void(int, int)> keyDownObserver_;
 };
 
 }  // namespace dd::core

@@ -2,6 +2,7 @@
 
 #include "arrangements/ui/FPredmetniki.h"
 #include "arrangements/ui/FPredmetnikiOddelki.h"
+#include "arrangements/ui/FRazporedi.h"
 #include "arrangements/ui/FRazporedIzbira.h"
 #include "arrangements/ui/FRazrednikiIzmene.h"
 #include "arrangements/ui/SkupineTab.h"
@@ -17,6 +18,8 @@ void RegisterArrangementPages() {
                              [](QWidget* parent) { return new FPredmetniki(parent); });
     core::RegisterPageWindow(QStringLiteral("FPredmetnikiOddelki"),
                              [](QWidget* parent) { return new FPredmetnikiOddelki(parent); });
+    core::RegisterPageWindow(QStringLiteral("FRazporedi"),
+                             [](QWidget* parent) { return new FRazporedi(parent); });
     core::RegisterPageWindow(QStringLiteral("FRazrednikiIzmene"),
                              [](QWidget* parent) { return new FRazrednikiIzmene(parent); });
     // The subject window belongs to the basic data, its Groups tab to the arrangements: the

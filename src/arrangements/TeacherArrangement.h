@@ -1,0 +1,81 @@
+#pragma once
+// What the arrangement page by teacher reads and writes: the teachers, the selected
+// teacher's arrangement rows (RAZPORED) with their periods, the turns of the arrangement, the
+// subject entries the teacher may still be given and, for a chosen entry, the unit groups
+// still open to it; the tests and the writes of a new row and of a delete.
+//
+// The turn filter is the shown turn's id: 0 keeps every turn, another id keeps that turn
+// and turn 0. Every value is bound as a parameter.
+//
+// A new row replaces what the arrangement holds for the same unit group, program, subject
+// group and turn in the timetables: their lessons are deleted and the row is inserted in
+// one transaction, so a refused insert (the unique index of RAZPORED among them) leaves
+// the lessons in place. Helpers do not catch: a failure travels to the page's handler.
+
+#include <QString>
+#include <QVariant>
+
+namespace dd::db {
+class Recordset;
+}
+
+namespace dd::arrangements {
+
+// Every teacher (IME, VMESNOIME, PRIIMEK, ID, OZNAKA), by label.
+void OpenTeacherList(db::Recordset& rs);
+// The teacher's rows of the arrangement: every RAZPORED column and ID_RAZPOREDA, ODDELEK,
+// PREDMET, SKUPINA (empty for a subject's own group), PROSTOR (Null without a room group),
+// ZAHTEVNOST, ST_UR, DOLZINA_TERMINA, OBOJE ("periods/block"), TURNUS; by unit group label.
+// A row whose program has no line for its subject group and turn is not listed.
+void OpenTeacherRows(db::Recordset& rs, int arrangementId, const QVariant& teacherId,
+                     int turnFilter);
+// The distinct turns (ID, OZNAKA, ID_PREDMETNIKA) of the lines of the programs that unit
+// groups follow in the arrangement, by label.
+void OpenTurnList(db::Recordset& rs, int arrangementId);
+// The subject entries the teacher may still be given: IDPreVSku (member), IDskupine,
+// IDpredmeta, OZNAKA (the subject group's label; Null for the subject's own group), PRED
+// (the subject's label); own groups first, then by PRED. An entry stays while some unit
+// group of the arrangement is offered it (OpenUnitGroupEntries).
+void OpenSubjectEntries(db::Recordset& rs, int arrangementId, const QVariant& teacherId,
+                        int turnFilter);
+// The unit groups open to the entry (its subject group and member): every SKUPINE_ODDELKOV
+// column with ID_TURNUSA, TUR (the turn's label) and ID_PROGRAMA, one per program and turn,
+// leaving out those whose row for the member is arranged, or whose subject group this
+// teacher teaches them already; by label, then turn.
+void OpenUnitGroupEntries(db::Recordset& rs, int arrangementId, const QVariant& teacherId,
+                          const QVariant& subjectGroupId, const QVariant& memberId, int turnFilter);
+// The caption of the rows grid: the teacher's label and name, and "  ( unit )" when the
+// teacher mentors a unit of the arrangement (the first by label).
+QString TeacherRowsCaption(const db::Recordset& teacherList, int arrangementId);
+// The periods of every row of rs (ST_UR, Null counts 0); the cursor does not move.
+int SumTeacherPeriods(const db::Recordset& rows);
+
+// A new arrangement row, all ids.
+struct NewTeacherRow {
+    int arrangementId = -1;
+    QVariant teacherId;
+    QVariant unitGroupId;
+    QVariant programId;
+    QVariant turnId;
+    QVariant subjectGroupId;
+    QVariant subjectId;
+    QVariant memberId;     // PREDMETI_V_SKUPINI.ID
+    QVariant roomGroupId;  // Null for none
+};
+// The arrangement rows with the row's unit group, program, subject group and turn that have
+// a lesson in a timetable with a validity interval.
+int ScheduledRowsLikeNew(const NewTeacherRow& row);
+// The lessons of the arrangement rows with the row's unit group, program, subject group and
+// turn (in any timetable of the arrangement).
+int LessonsLikeNew(const NewTeacherRow& row);
+// Deletes those lessons and inserts the row, in one transaction; the new row's ID. Throws
+// DbError (kNativeDuplicate when the unique index refuses it), nothing changed then.
+int StoreNewTeacherRow(const NewTeacherRow& row);
+
+// Lessons of the arrangement row in timetables with a validity interval, and in any.
+int ScheduledLessonsOfRow(const QVariant& rowId);
+int LessonsOfRow(const QVariant& rowId);
+// Deletes the row with its lessons, in one transaction.
+void DeleteArrangementRow(const QVariant& rowId);
+
+}  // namespace dd::arrangements

@@ -1,0 +1,78 @@
+#include "arrangements/ui/FRazporedi.h"
+
+#include "arrangements/ui/RazpUciTab.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoDataGrid.h"
+#include "core/MGlavni.h"
+#include "platform/gui/MSistFun.h"
+#include "shell/KeyDispatch.h"
+
+namespace dd::arrangements {
+
+namespace {
+constexpr int kShiftBit = 1;
+}
+
+FRazporedi::FRazporedi(QWidget* parent, controls::VoComndBar* bar)
+    : RecordPage(parent, bar), teacherPage_(new RazpUciTab(this)) {
+    setObjectName(QStringLiteral("FRazporedi"));
+    Keys()->setKeyDownObserver([this](int keyCode, int shift) { onKeyDown(keyCode, shift); });
+}
+
+void FRazporedi::PrikaziForm(int pageId) {
+    moveAfterAccept_ = false;
+    RecordPage::PrikaziForm(pageId);
+}
+
+void FRazporedi::HidePageFrames() {
+    teacherPage_->hide();
+    if (unitPage_) unitPage_->hide();
+}
+
+void FRazporedi::showPage(int pageId) {
+    HidePageFrames();
+    if (pageId == kArrangementByTeacherPage)
+        ShowTeacherPage();
+    else if (pageId == kArrangementByUnitPage)
+        ShowUnitPage();
+}
+
+void FRazporedi::ShowTeacherPage() {
+    teacherPage_->ShowTab(kArrangementByTeacherPage);
+}
+
+// Page 32 shows its frame here.
+void FRazporedi::ShowUnitPage() {}
+
+// Page 32 releases its lists here.
+void FRazporedi::releaseUnitLists() {}
+
+bool FRazporedi::RefuseUnload() {
+    if (RecordPage::RefuseUnload()) return true;
+    core::ScopedBusy busy;
+    teacherPage_->ReleaseLists();
+    releaseUnitLists();
+    return false;
+}
+
+int FRazporedi::ShiftState() const {
+    return Keys()->LastShift();
+}
+
+// Enter accepts; so does Shift+PgDn while a row is edited. Any other key ends a pending
+// step of page 32.
+void FRazporedi::onKeyDown(int keyCode, int shift) {
+    const controls::VoComndBar* bar = Bar();
+    const bool editing = bar && bar->State() == controls::VoComndBar::kEdit;
+    lastKeyAccepts_ = keyCode == gui::kVkReturn ||
+                      (keyCode == gui::kVkNext && editing && (shift & kShiftBit) != 0);
+    if (!lastKeyAccepts_) moveAfterAccept_ = false;
+}
+
+void FRazporedi::StepAfterKeyAccept(controls::VoDataGrid* subjectGrid) {
+    if (!moveAfterAccept_) return;
+    moveAfterAccept_ = false;
+    if (subjectGrid) subjectGrid->RecordMove(controls::VoDataGrid::kMovePrevious);
+}
+
+}  // namespace dd::arrangements

@@ -1,0 +1,79 @@
+#pragma once
+// The arrangement window: page 31, the arrangement by teacher (RazpUciTab), and page 32, the
+// arrangement by unit. The window owns what both pages share: showing a page with the other
+// page's frame hidden (HidePageFrames), the unload, the keys and the wheel. Its record-page
+// base hooks the wheel, runs every key through the shared key handling (the wheel as PgUp /
+// PgDn) and keeps the hidden "Past" box.
+//
+// Besides that handling the window remembers, for page 32's accept step:
+//   ShiftState()       the Shift argument of the last key release (1 Shift, 2 Ctrl, 4 Alt);
+//   LastKeyAccepts()   the last key pressed was Enter, or Shift+PgDn in edit state;
+//   MoveAfterAccept    set by page 32 when an edit accepted by a key is to be followed by a
+//                      step of its subject grid; cleared by every other key and on showing.
+//
+// How page 32 plugs in
+// --------------------
+//   - its frame "RazpOddFrame" is a widget of this window made in the constructor beside
+//     RazpUciTab and handed to addTab, so that HidePageFrames hides it with the other;
+//     setUnitPage(frame) makes it the window's RazpOddFrame();
+//   - ShowUnitPage() (FRazporedi.cpp) shows it: it calls the frame's own show step;
+//   - its client's KeyProcessEditAccepted is connected to
+//     StepAfterKeyAccept(its subject grid), which moves that grid one row back when
+//     MoveAfterAccept is set and clears the flag;
+//   - its accept step reads LastKeyAccepts() and sets setMoveAfterAccept(true);
+//   - its lists are released with the window (releaseUnitLists() in FRazporedi.cpp).
+// Nothing else of the window needs to change.
+
+#include "shell/RecordPage.h"
+
+namespace dd::controls {
+class VoComndBar;
+class VoDataGrid;
+}  // namespace dd::controls
+
+namespace dd::arrangements {
+
+class RazpUciTab;
+
+inline constexpr int kArrangementByTeacherPage = 31;
+inline constexpr int kArrangementByUnitPage = 32;
+
+class FRazporedi : public core::RecordPage {
+    Q_OBJECT
+  public:
+    explicit FRazporedi(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
+
+    void PrikaziForm(int pageId) override;
+    // Hides the frames of both pages.
+    void HidePageFrames();
+
+    RazpUciTab* RazpUciFrame() const { return teacherPage_; }
+    // Page 32's frame; nullptr until that page is built.
+    QWidget* RazpOddFrame() const { return unitPage_; }
+    void setUnitPage(QWidget* frame) { unitPage_ = frame; }
+
+    int ShiftState() const;
+    bool LastKeyAccepts() const { return lastKeyAccepts_; }
+    bool MoveAfterAccept() const { return moveAfterAccept_; }
+    void setMoveAfterAccept(bool on) { moveAfterAccept_ = on; }
+    // Page 32's step after a keyboard accept: one row back on its subject grid when
+    // MoveAfterAccept is set, which it clears.
+    void StepAfterKeyAccept(controls::VoDataGrid* subjectGrid);
+
+  protected:
+    void showPage(int pageId) override;
+    bool RefuseUnload() override;
+
+  private:
+    void ShowTeacherPage();
+    void ShowUnitPage();
+    void releaseUnitLists();
+    void onKeyDown(int keyCode, int shift);
+
+    RazpUciTab* teacherPage_;
+    QWidget* unitPage_ = nullptr;
+    bool lastKeyAccepts_ = false;
+    bool moveAfterAccept_ = false;
+};
+
+}  // namespace dd::arrangements

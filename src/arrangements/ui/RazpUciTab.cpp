@@ -1,0 +1,621 @@
+#include "arrangements/ui/RazpUciTab.h"
+
+#include <QScopedValueRollback>
+
+#include "arrangements/ProgramLines.h"
+#include "arrangements/RoomRanking.h"
+#include "arrangements/TeacherArrangement.h"
+#include "controls/FocusChain.h"
+#include "controls/VoComboBox.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabel.h"
+#include "controls/VoLabelNavadna.h"
+#include "controls/VoText.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/PageMap.h"
+#include "core/ProjectFiles.h"
+#include "core/Tables.h"
+#include "platform/db/DbError.h"
+#include "platform/gui/Twips.h"
+#include "shell/PageLayout.h"
+#include "shell/RecordPage.h"
+#include "shell/WindowHelpers.h"
+
+namespace dd::arrangements {
+
+using controls::VoComboBox;
+using controls::VoComndBar;
+
+namespace {
+
+// The grid's width in twips that shows every column: the columns, the row selector and the
+// scroll bar.
+int naturalWidth(const controls::VoDataGrid* grid) {
+    int width = grid->ScrollAllowance() + 300;
+    for (int i = 0; i < grid->ColumnCount(); ++i) width += grid->ColumnWidth(i);
+    return width;
+}
+
+template <typename Control>
+Control* member(QWidget* parent, const QString& name, const QString& tag, int order) {
+    auto* control = new Control(parent);
+    control->setObjectName(name);
+    control->setTag(tag);
+    control->setTabIndex(order);
+    return control;
+}
+
+controls::VoLabelNavadna* label(QWidget* parent, const QString& name) {
+    auto* l = new controls::VoLabelNavadna(parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// Runs one step of a refresh: what fails is left as it was and the next step follows.
+template <typename Step>
+void quietly(Step step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+// Whether the list stands on an entry whose column reads text (case ignored).
+bool onEntry(const db::Recordset& list, const QString& column, const QString& text) {
+    if (!list.isOpen() || !list.hasCurrentRow()) return false;
+    return list.value(column).toString().compare(text.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+QVariant currentValue(const db::Recordset& list, const QString& column) {
+    if (!list.isOpen() || !list.hasCurrentRow()) return {};
+    return list.value(column);
+}
+
+}  // namespace
+
+RazpUciTab::RazpUciTab(core::RecordPage* page)
+    : QWidget(page),
+      page_(page),
+      teachersGrid_(new controls::VoDataGrid(this)),
+      rowsGrid_(new controls::VoDataGrid(this)),
+      turnFrame_(new controls::VoFrame(this)),
+      turnL_(label(turnFrame_, QStringLiteral("RazpUciVTurnL"))),
+      turn_(member<VoComboBox>(turnFrame_, QStringLiteral("RazpUciVTurnDC"), "FL", 0)),
+      totalL_(label(turnFrame_, QStringLiteral("RazpUciSkupajUrL"))),
+      total_(new controls::VoLabel(turnFrame_)),
+      editor_(new controls::VoFrame(this)),
+      groupL_(label(editor_, QStringLiteral("RazpUciSkupinaL"))),
+      group_(member<controls::VoText>(editor_, QStringLiteral("RazpUciSkupinaE"), QString(), 0)),
+      subjectL_(label(editor_, QStringLiteral("RazpUciPredmetL"))),
+      subject_(member<VoComboBox>(editor_, QStringLiteral("RazpUciPredmetDC"), "F", 1)),
+      unitL_(label(editor_, QStringLiteral("RazpUciOddelekL"))),
+      unit_(member<VoComboBox>(editor_, QStringLiteral("RazpUciOddelekDC"), "M", 2)),
+      roomL_(label(editor_, QStringLiteral("RazpUciProstorL"))),
+      room_(member<VoComboBox>(editor_, QStringLiteral("RazpUciProstorDC"), "L", 3)),
+      client_(new controls::VoComndBarClient(this)) {
+    hide();
+    setObjectName(QStringLiteral("RazpUciFrame"));
+    teachersGrid_->setObjectName(QStringLiteral("RazpUciUciteljiDG"));
+    rowsGrid_->setObjectName(QStringLiteral("RazpUciPredmetiDG"));
+    rowsGrid_->setSecondKeySet(true);
+    turnFrame_->setObjectName(QStringLiteral("RazpUciUrVTurnusuCon"));
+    total_->setObjectName(QStringLiteral("RazpUciSkupajUrD"));
+    editor_->setObjectName(QStringLiteral("RazpUciCon"));
+    client_->setObjectName(QStringLiteral("RazpUciBar"));
+    group_->setLocked(true);
+    group_->setDisplayOnly(true);
+
+    connect(teachersGrid_, &controls::VoDataGrid::RowColChange, this, &RazpUciTab::onTeacherChange);
+    connect(rowsGrid_, &controls::VoDataGrid::RowColChange, this, &RazpUciTab::onRowChange);
+    connect(turn_, &VoComboBox::Change, this, &RazpUciTab::onTurnChange);
+    connect(subject_, &VoComboBox::Change, this, &RazpUciTab::onSubjectChange);
+    connect(unit_, &VoComboBox::Change, this, &RazpUciTab::onUnitChange);
+    connect(subject_, &VoComboBox::Validating, this,
+            [this](bool& cancel) { cancel = !validateSubject(); });
+    connect(unit_, &VoComboBox::Validating, this,
+            [this](bool& cancel) { cancel = !validateUnit(); });
+
+    using Client = controls::VoComndBarClient;
+    connect(client_, &Client::ButtonClick, this, &RazpUciTab::onButtonClick);
+    connect(client_, &Client::AcceptAddNew, this, [this](bool& cancel) {
+        core::ScopedBusy busy;
+        AcceptNewTeacherRow(cancel);
+    });
+    connect(client_, &Client::CancelAddNew, this, [this] {
+        core::ScopedBusy busy;
+        core::CancelAddNew(teacherRows_, rowsGrid_);
+    });
+    connect(client_, &Client::ClearAddNew, this, [this] {
+        quietly([this] {
+            ClearTeacherEditor();
+            onSubjectChange();
+        });
+    });
+    connect(client_, &Client::EditBegin, this, &RazpUciTab::onEditBegin);
+    connect(client_, &Client::EditEnd, this, &RazpUciTab::onEditEnd);
+    connect(client_, &Client::BeforeAddNew, this, [this](bool& cancel) {
+        try {
+            LoadSubjectEntries(false);
+            cancel = !core::HasRecords(subjectEntries_);
+        } catch (const std::exception& error) {
+            core::ReportError(error);
+            cancel = true;
+        }
+    });
+    connect(client_, &Client::AddNewCanceled, this, [this] {
+        if (VoComndBar* b = bar()) b->ButtonActivate(false, {core::CommandId::AddNew});
+    });
+    page->addTab(this);
+}
+
+VoComndBar* RazpUciTab::bar() const {
+    return page_->Bar();
+}
+
+int RazpUciTab::state() const {
+    const VoComndBar* b = bar();
+    return b ? b->State() : VoComndBar::kBrowse;
+}
+
+QVariant RazpUciTab::teacherId() const {
+    if (!core::HasRecords(teacherList_) || !teacherList_.hasCurrentRow()) return -1;
+    return teacherList_.value("ID");
+}
+
+// The current row of the turn list; turn 0 (every turn) when it has none.
+int RazpUciTab::shownTurn() const {
+    return currentValue(turnList_, QStringLiteral("ID")).toInt();
+}
+
+void RazpUciTab::ReleaseLists() {
+    for (db::Recordset* rs : {&teacherList_, &teacherRows_, &turnList_, &subjectEntries_,
+                              &unitGroupEntries_, &teacherRoomRanking_})
+        core::CloseRecordset(*rs);
+}
+
+// --- Preparing the page -------------------------------------------------------------------
+
+void RazpUciTab::ShowTab(int pageId) {
+    {
+        QScopedValueRollback<bool> quiet(refreshing_, true);
+        if (!core::TabLoaded(pageId, true) || !built_) build();
+        editingRow_ = false;
+        show();
+        raise();
+        quietly([this] { attachBar(); });
+        quietly([this] { RefreshTeacherRows(true, true); });
+        if (VoComndBar* b = bar()) b->setShowChangeDisabled(true);
+        quietly([this] { LoadTurnList(); });
+        if (VoComndBar* b = bar()) b->UpdateStatus(false);
+        core::ui::ShowTurnControls(turnL_, turn_, core::Project().singleTurn);
+    }
+    onTeacherChange();
+}
+
+void RazpUciTab::build() {
+    quietly([this] { OpenTeacherList(teacherList_); });
+    quietly([this] { OpenTurns(turnList_); });
+    quietly([this] { OpenSubjectEntries(subjectEntries_, -1, QVariant(), 0); });
+    quietly([this] {
+        OpenUnitGroupEntries(unitGroupEntries_, -1, QVariant(), QVariant(), QVariant(), 0);
+    });
+    quietly([this] { OpenEmptyRoomRanking(teacherRoomRanking_); });
+    quietly([this] { OpenTeacherRows(teacherRows_, -1, QVariant(), 0); });
+    rowsGrid_->setDataFieldLenChrs(QStringLiteral("7;7;7;7;4;3;3"));
+    layOut();
+    turnFilter_ = 0;
+    built_ = true;
+}
+
+void RazpUciTab::layOut() {
+    core::ui::PageLayout layout(page_, this);
+    const QString rowFields =
+        QStringLiteral("Oddelek;Skupina;Predmet;Prostor;Turnus;Oboje;Zahtevnost");
+    rowsGrid_->setDataField(rowFields);
+    layout.LayoutGrid(teachersGrid_, QStringLiteral("Teachers"), &teacherList_, QString(),
+                      QString(), 0, 0);
+    layout.LayoutGrid(rowsGrid_, QString(), &teacherRows_, rowFields,
+                      QStringLiteral("Unit;S.Group;Subject;Room;Turn;Pe/L;Diff"),
+                      naturalWidth(rowsGrid_), -615);
+    layout.LayoutControl(turnFrame_, core::ui::TwipsGeometry(rowsGrid_).width(), 0);
+    layOutTurnFrame();
+    layout.LayoutControl(editor_, 0, 0);
+    editor_->setCaption(QStringLiteral("Subject / Unit / Room"));
+    layout.BeginFieldLayout();
+    auto args = [](const char* caption, const QString& binding, db::Recordset* source) {
+        core::ui::FieldArgs a;
+        a.caption = QString::fromLatin1(caption);
+        a.binding = binding;
+        a.dataSource = source;
+        return a;
+    };
+    layout.LayoutField(groupL_, group_,
+                       args("Group", QStringLiteral("OZNAKA:10"), &subjectEntries_));
+    layout.LayoutField(subjectL_, subject_,
+                       args("Subject", QStringLiteral("Pred:10;OZNAKA"), &subjectEntries_));
+    subject_->setIdField(QStringLiteral("IDPreVSku"));
+    layout.LayoutField(unitL_, unit_,
+                       args("Unit", QStringLiteral("OZNAKA;Tur"), &unitGroupEntries_));
+    layout.LayoutField(roomL_, room_,
+                       args("Room", QStringLiteral("OZNAKA;Obr;Ustr"), &teacherRoomRanking_));
+    controls::InitControlChain(editor_);
+}
+
+void RazpUciTab::layOutTurnFrame() {
+    turnFrame_->setCaptionShown(false);
+    auto place = [](QWidget* w, int left, int width) {
+        w->setGeometry(gui::twipsToPixels(left), gui::twipsToPixels(96), gui::twipsToPixels(width),
+                       gui::twipsToPixels(372));
+    };
+    place(turnL_, 120, 1250);
+    place(turn_, 1440, 1080);
+    turnL_->setCaption(QStringLiteral("In turn:"));
+    turn_->setListFields(QStringLiteral("Oznaka"));
+    turn_->setRowSource(&turnList_);
+    total_->setFontType(2);
+    total_->setBackColorType(6);
+    total_->setForeColorType(8);
+    total_->setCaptionHorizAlign(controls::VoLabel::kRight);
+    totalL_->setCaption(QStringLiteral("Total:"));
+    const int frameWidth = core::ui::TwipsGeometry(turnFrame_).width();
+    const int totalWidth = 600;
+    const int totalLeft = frameWidth - totalWidth - 250;
+    const int labelWidth = 700;
+    place(total_, totalLeft, totalWidth);
+    place(totalL_, totalLeft - labelWidth - 100, labelWidth);
+    controls::InitControlChain(turnFrame_);
+}
+
+void RazpUciTab::attachBar() {
+    VoComndBar* b = bar();
+    if (!b) return;
+    using core::CommandId;
+    b->Init(client_, editor_,
+            {teachersGrid_, rowsGrid_, CommandId::Find, CommandId::AddNew, CommandId::DeleteAlt,
+             CommandId::Undo, CommandId::Save});
+}
+
+// --- Refreshing ---------------------------------------------------------------------------
+
+void RazpUciTab::RefreshTeacherRows(bool reload, bool refilter) {
+    if (reload) {
+        QScopedValueRollback<bool> quiet(refreshing_, true);
+        quietly([&] { LoadTeacherRows(refilter); });
+        quietly([this] { LoadSubjectEntries(false); });
+        quietly([this] {
+            rowsGrid_->setCaption(TeacherRowsCaption(teacherList_, core::current().arrangementId));
+        });
+        quietly([this] { SetTurnFrameEditable(); });
+    }
+    quietly([this] {
+        const bool row = teacherRows_.isOpen() && teacherRows_.hasCurrentRow() &&
+                         teacherRows_.editMode() != db::EditMode::Add;
+        auto text = [&](const char* column) {
+            return row ? core::FieldValue(teacherRows_, column).toString() : QString();
+        };
+        subject_->setText(text("PREDMET"));
+        unit_->setText(text("ODDELEK"));
+        room_->setText(text("PROSTOR"));
+        group_->setText(text("SKUPINA"));
+    });
+}
+
+void RazpUciTab::LoadTeacherRows(bool refilter) {
+    if (refilter) SetTurnFilter(true);
+    OpenTeacherRows(teacherRows_, core::current().arrangementId, teacherId(), turnFilter_);
+    rowsGrid_->setDataSource(&teacherRows_);
+    SumTeacherPeriods();
+}
+
+void RazpUciTab::SetTurnFilter(bool apply) {
+    turnFilter_ = apply ? shownTurn() : 0;
+}
+
+void RazpUciTab::LoadTurnList() {
+    if (core::HasRecords(teacherList_)) OpenTurnList(turnList_, core::current().arrangementId);
+    turn_->setRowSource(&turnList_);
+    if (core::HasRecords(teacherRows_) && core::HasRecords(turnList_)) {
+        turnList_.moveFirst();
+        turn_->setText(turnList_.value("OZNAKA").toString());
+    } else {
+        turn_->setText(QStringLiteral("0"));
+    }
+}
+
+void RazpUciTab::SetTurnFrameEditable() {
+    const int s = state();
+    const bool browsing = s == VoComndBar::kBrowse || s == VoComndBar::kFind;
+    const bool editable =
+        browsing && core::HasRecords(teacherRows_) && core::HasRecords(teacherList_);
+    controls::SetChainEditable(turnFrame_, editable, s != VoComndBar::kFind);
+}
+
+void RazpUciTab::SumTeacherPeriods() {
+    total_->setCaption(QString::number(arrangements::SumTeacherPeriods(teacherRows_)));
+}
+
+void RazpUciTab::LoadSubjectEntries(bool bind) {
+    OpenSubjectEntries(subjectEntries_, core::current().arrangementId, teacherId(), turnFilter_);
+    if (bind) subject_->setRowSource(&subjectEntries_);
+}
+
+void RazpUciTab::setChooserOpen(VoComboBox* chooser, bool open) {
+    chooser->setTabStop(open);
+    chooser->setLocked(!open);
+}
+
+void RazpUciTab::ClearTeacherEditor() {
+    subject_->setRowSource(nullptr);
+    for (VoComboBox* c : {subject_, unit_, room_}) c->setText(QString());
+    for (VoComboBox* c : {unit_, room_}) setChooserOpen(c, false);
+    LoadSubjectEntries(true);
+}
+
+void RazpUciTab::FocusAfterRowChange() {
+    const int s = state();
+    if (s == VoComndBar::kBrowse)
+        core::ui::SafeSetFocus(turn_);
+    else if (s == VoComndBar::kEdit || s == VoComndBar::kAdd)
+        core::ui::SafeSetFocus(subject_);
+}
+
+// --- Events -------------------------------------------------------------------------------
+
+void RazpUciTab::onTeacherChange() {
+    if (refreshing_) return;
+    {
+        core::ScopedBusy busy;
+        turnFilter_ = 0;
+        RefreshTeacherRows(true, true);
+    }
+    quietly([this] {
+        const int s = state();
+        const bool rows = core::HasRecords(teacherRows_);
+        VoComndBar* b = bar();
+        if (s == VoComndBar::kBrowse) {
+            controls::SetChainEditable(turnFrame_, rows, true);
+            core::ui::SafeSetFocus(turn_);
+        } else if (s == VoComndBar::kEdit || s == VoComndBar::kAdd) {
+            if (b) b->setDataEntryDisabled(!rows);
+            core::ui::SafeSetFocus(subject_);
+        } else if (s == VoComndBar::kFind && editingRow_ && b) {
+            b->setDataEntryDisabled(!rows);
+        }
+        if (!b) return;
+        if (s != VoComndBar::kFind) b->UpdateButtons();
+        b->ButtonActivate(core::HasRecords(subjectEntries_), {core::CommandId::AddNew});
+    });
+}
+
+void RazpUciTab::onRowChange() {
+    if (refreshing_) return;
+    RefreshTeacherRows(false, true);
+    FocusAfterRowChange();
+}
+
+void RazpUciTab::onTurnChange() {
+    if (refreshing_) return;
+    SetTurnFilter(true);
+    {
+        core::ScopedBusy busy;
+        RefreshTeacherRows(true, false);
+    }
+    core::ui::SafeSetFocus(turn_);
+}
+
+void RazpUciTab::onSubjectChange() {
+    core::CloseRecordset(unitGroupEntries_);
+    unit_->setRowSource(nullptr);
+    unit_->setText(QString());
+    onUnitChange();
+    if (subject_->Text().isEmpty()) {
+        setChooserOpen(unit_, false);
+        group_->setText(QString());
+        return;
+    }
+    try {
+        OpenUnitGroupEntries(unitGroupEntries_, core::current().arrangementId, teacherId(),
+                             currentValue(subjectEntries_, "IDskupine"),
+                             currentValue(subjectEntries_, "IDPreVSku"), turnFilter_);
+        unit_->setRowSource(&unitGroupEntries_);
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+    }
+    setChooserOpen(unit_, true);
+    group_->setText(core::FieldValue(subjectEntries_, "OZNAKA").toString());
+}
+
+void RazpUciTab::onUnitChange() {
+    core::CloseRecordset(teacherRoomRanking_);
+    room_->setRowSource(nullptr);
+    room_->setText(QString());
+    if (unit_->Text().isEmpty()) {
+        setChooserOpen(room_, false);
+        return;
+    }
+    try {
+        LoadRoomRankingByTeacher(teacherRoomRanking_, teacherList_, unitGroupEntries_,
+                                 subjectEntries_, turnList_);
+        room_->setRowSource(&teacherRoomRanking_);
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+    }
+    setChooserOpen(room_, true);
+}
+
+// A text that names no entry of the list is refused like an empty one: the list would
+// otherwise stand on whatever entry the typing reached.
+bool RazpUciTab::validateSubject() {
+    if (onEntry(subjectEntries_, QStringLiteral("PRED"), subject_->Text())) return true;
+    core::ui::SafeSetFocus(subject_);
+    core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Subject should not be empty."));
+    return false;
+}
+
+bool RazpUciTab::validateUnit() {
+    if (onEntry(unitGroupEntries_, QStringLiteral("OZNAKA"), unit_->Text())) return true;
+    core::ui::SafeSetFocus(unit_);
+    core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Unit should not be empty."));
+    return false;
+}
+
+void RazpUciTab::onButtonClick(int type, bool& cancel) {
+    try {
+        switch (type) {
+            case core::kBtnFind:
+                teachersGrid_->Find(QString(), false);
+                break;
+            case core::kBtnNew: {
+                core::ScopedBusy busy;
+                QScopedValueRollback<bool> quiet(refreshing_, true);
+                rowsGrid_->AddNew();
+                ClearTeacherEditor();
+                break;
+            }
+            case core::kBtnDelete:
+                deleteRow(cancel);
+                break;
+            default:
+                break;
+        }
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        cancel = true;
+    }
+}
+
+void RazpUciTab::onEditBegin() {
+    controls::SetChainEditable(turnFrame_, false, false);
+    core::ui::SafeSetFocus(subject_);
+    if (VoComndBar* b = bar()) b->setShowChangeDisabled(false);
+    editingRow_ = true;
+}
+
+void RazpUciTab::onEditEnd() {
+    if (VoComndBar* b = bar()) b->setShowChangeDisabled(true);
+    quietly([this] { SetTurnFrameEditable(); });
+    core::ui::SafeSetFocus(turn_);
+    onTeacherChange();
+    editingRow_ = false;
+}
+
+// --- Saving -------------------------------------------------------------------------------
+
+void RazpUciTab::AcceptNewTeacherRow(bool& cancel) {
+    cancel = true;
+    QVariant newId;
+    if (!ValidateNewTeacherRow() || !SaveNewTeacherRow(newId)) return;
+    try {
+        QScopedValueRollback<bool> quiet(refreshing_, true);
+        rowsGrid_->AddNewCancel();
+        core::RequeryGrid(teacherRows_, *rowsGrid_);
+        core::FindAndShow(QStringLiteral("ID_RAZPOREDA"), newId, teacherRows_, rowsGrid_);
+        SumTeacherPeriods();
+        core::RequeryAtKey(unitGroupEntries_, QString());
+        subject_->setText(QString());
+        onSubjectChange();
+    } catch (const std::exception& error) {
+        // The row is stored; only the display could not follow.
+        core::ReportError(error);
+    }
+    cancel = false;
+}
+
+bool RazpUciTab::ValidateNewTeacherRow() {
+    if (!validateSubject() || !validateUnit()) return false;
+    NewTeacherRow row;
+    row.arrangementId = core::current().arrangementId;
+    row.unitGroupId = currentValue(unitGroupEntries_, "ID");
+    row.programId = currentValue(unitGroupEntries_, "ID_PROGRAMA");
+    row.turnId = currentValue(unitGroupEntries_, "ID_TURNUSA");
+    row.subjectGroupId = currentValue(subjectEntries_, "IDskupine");
+    try {
+        if (ScheduledRowsLikeNew(row) == 0) return true;
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        return false;
+    }
+    core::ShowMessage(core::kMsgStatusWarning,
+                      QStringLiteral("Data from a scheduled timetable cannot be changed."));
+    return false;
+}
+
+bool RazpUciTab::SaveNewTeacherRow(QVariant& newId) {
+    NewTeacherRow row;
+    row.arrangementId = core::current().arrangementId;
+    row.teacherId = teacherId();
+    row.unitGroupId = currentValue(unitGroupEntries_, "ID");
+    row.programId = currentValue(unitGroupEntries_, "ID_PROGRAMA");
+    row.turnId = currentValue(unitGroupEntries_, "ID_TURNUSA");
+    row.subjectGroupId = currentValue(subjectEntries_, "IDskupine");
+    row.subjectId = currentValue(subjectEntries_, "IDpredmeta");
+    row.memberId = currentValue(subjectEntries_, "IDPreVSku");
+    // A room text that names no ranked group leaves the row without one.
+    if (onEntry(teacherRoomRanking_, QStringLiteral("OZNAKA"), room_->Text()) &&
+        !room_->Text().trimmed().isEmpty())
+        row.roomGroupId = core::EmptyToNull(teacherRoomRanking_.value("ID"));
+    try {
+        if (LessonsLikeNew(row) > 0 &&
+            !core::ConfirmAction(
+                QStringLiteral("Confirm the change."),
+                QStringLiteral("The subject group will be deleted from corresponding timetables!"),
+                QVariant(), core::CommandId::Delete))
+            return false;
+        newId = StoreNewTeacherRow(row);
+    } catch (const db::DbError& error) {
+        if (error.nativeError() != db::kNativeDuplicate) {
+            core::ReportError(error);
+            return false;
+        }
+        core::ui::SafeSetFocus(subject_);
+        core::ShowMessage(core::kMsgStatusWarning,
+                          QStringLiteral("This combination of subject, unit, and room already "
+                                         "exists."));
+        return false;
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        return false;
+    }
+    return true;
+}
+
+// --- Deleting -----------------------------------------------------------------------------
+
+void RazpUciTab::deleteRow(bool& cancel) {
+    cancel = true;
+    if (!core::HasRecords(teacherRows_) || !teacherRows_.hasCurrentRow()) return;
+    core::ScopedBusy busy;
+    const QVariant id = teacherRows_.value("ID_RAZPOREDA");
+    if (ScheduledLessonsOfRow(id) > 0) {
+        core::ShowMessage(
+            core::kMsgStatusWarning,
+            QStringLiteral("Subject # cannot be deleted. It appears in a scheduled timetable."),
+            subject_->Text());
+        return;
+    }
+    const QString extra =
+        LessonsOfRow(id) > 0
+            ? QStringLiteral("The subject will be deleted from corresponding timetables!")
+            : QString();
+    if (!core::ConfirmAction(QStringLiteral("Confirm deletion."), extra, QVariant(),
+                             core::CommandId::Delete))
+        return;
+    rowsGrid_->SaveRowPos();
+    try {
+        DeleteArrangementRow(id);
+    } catch (const std::exception&) {
+        core::RestoreGridRow(teacherRows_, *rowsGrid_);
+        throw;
+    }
+    core::RestoreGridRow(teacherRows_, *rowsGrid_);
+    quietly([this] { SetTurnFrameEditable(); });
+    SumTeacherPeriods();
+    core::TimetableDataChanged() = true;
+    cancel = false;
+}
+
+}  // namespace dd::arrangements
