@@ -18,6 +18,7 @@
 #include "controls/VoLabel.h"
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoText.h"
+#include "controls/VoTipka.h"
 #include "core/MBaza.h"
 #include "core/PageMap.h"
 #include "core/ProjectFiles.h"
@@ -175,6 +176,239 @@ TEST_F(FRazporediTest, TheRowsOfTheTeacherFollowTheShownTurnWithTheirTotal) {
     driver.show(arrangements::kArrangementByTeacherPage);
     EXPECT_FALSE(tab()->RazpUciVTurnDC()->isVisible());
     EXPECT_FALSE(tab()->RazpUciVTurnL()->isVisible());
+}
+
+// JK teaches MAT, open to 5A (P1) and 5AB (P2): two rows from the keyboard, then adding ends
+// by itself and F6 is disabled.
+TEST_F(FRazporediTest, NewRowsAreAddedFromTheKeyboardUntilNoSubjectIsLeft) {
+    open();
+    selectTeacher("JK");
+    ASSERT_TRUE(driver.bar().Button(1)->isEnabled());
+    driver.key(Qt::Key_F6);
+    ASSERT_EQ(driver.state(), VoComndBar::kAdd);
+    EXPECT_EQ(QApplication::focusWidget(), tab()->RazpUciPredmetDC()->inner()->textBox());
+    EXPECT_TRUE(tab()->RazpUciOddelekDC()->Locked());
+    choose(tab()->RazpUciPredmetDC(), "MAT");
+    EXPECT_EQ(tab()->RazpUciSkupinaE()->Text(), "");
+    EXPECT_EQ(tab()->UnitGroupEntries().recordCount(), 2);
+    EXPECT_FALSE(tab()->RazpUciOddelekDC()->Locked());
+    EXPECT_TRUE(tab()->RazpUciProstorDC()->Locked());
+    choose(tab()->RazpUciOddelekDC(), "5A");
+    EXPECT_FALSE(tab()->RazpUciProstorDC()->Locked());
+    EXPECT_EQ(tab()->TeacherRoomRanking().recordCount(), 1);
+    choose(tab()->RazpUciProstorDC(), "R1");
+    driver.grab("arrangement-by-teacher-adding");
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(rows("ID_UCITELJA = ? AND ID_SKUPINE_ODDELKOV = ? AND ID_PROGRAMA = ? AND "
+                   "ID_PREDMETA = ? AND ID_SKUPINE_PREDMETOV = ? AND ID_PREDMETI_V_SKUPINI = ? "
+                   "AND ID_SKUPINE_PROSTOROV = ? AND ID_TURNUSA = 0",
+                   {jk, u5a, p1, math, math, member(math), r1}),
+              1);
+    EXPECT_EQ(shown(), QStringList({"5A MAT R1 0"}));
+    EXPECT_EQ(total(), "4");
+
+    // The next row begins at once; a room text that names no group leaves the row without.
+    ASSERT_EQ(driver.state(), VoComndBar::kAdd);
+    choose(tab()->RazpUciPredmetDC(), "MAT");
+    choose(tab()->RazpUciOddelekDC(), "5AB");
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(rows("ID_UCITELJA = ? AND ID_SKUPINE_ODDELKOV = ? AND ID_PROGRAMA = ? AND "
+                   "ID_SKUPINE_PROSTOROV IS NULL",
+                   {jk, g5ab, p2}),
+              1);
+    EXPECT_EQ(driver.state(), VoComndBar::kBrowse);
+    EXPECT_FALSE(driver.bar().Button(1)->isEnabled());
+    EXPECT_EQ(total(), "5");
+    EXPECT_EQ(shown().size(), 2);
+
+    // Another teacher with entries offers F6 again.
+    selectTeacher("MS");
+    EXPECT_TRUE(driver.bar().Button(1)->isEnabled());
+}
+
+TEST_F(FRazporediTest, AProjectWithoutTeachersShowsAnEmptyPage) {
+    project.db().execute("DELETE FROM UCITELJI");
+    open();
+    EXPECT_EQ(tab()->TeacherList().recordCount(), 0);
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(total(), "0");
+    EXPECT_EQ(tab()->RazpUciVTurnDC()->Text(), "0");
+    driver.key(Qt::Key_F6);
+    EXPECT_EQ(driver.state(), VoComndBar::kBrowse);
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(FRazporediTest, ANewRowIsRefusedWithoutAChosenSubjectOrUnitAndOnADuplicate) {
+    // 5A follows P3 with MAT as well; JK has MAT in R1 for 5A through P1.
+    const int p3 = test::program(project, plan, "P3");
+    test::line(project, p3, math, 0, 2);
+    test::follows(project, plan, p3, u5a);
+    row(jk, math, 0, r1);
+    open();
+    selectTeacher("MS");
+    const int before = rows();
+    driver.key(Qt::Key_F6);
+    QLineEdit* subjectText = tab()->RazpUciPredmetDC()->inner()->textBox();
+    choose(tab()->RazpUciPredmetDC(), "MAT");
+    subjectText->selectAll();
+    QTest::keyClick(subjectText, Qt::Key_Delete);
+    EXPECT_TRUE(tab()->RazpUciOddelekDC()->Locked());
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(driver.status(), "Subject should not be empty.");
+    EXPECT_EQ(driver.state(), VoComndBar::kAdd);
+
+    // Typed but not chosen: refused like an empty one, though the list stands on MAT.
+    choose(tab()->RazpUciPredmetDC(), "MAT");
+    subjectText->selectAll();
+    QTest::keyClicks(subjectText, "MA");
+    tab()->RazpUciPredmetDC()->inner()->HideDropList();
+    ASSERT_EQ(tab()->RazpUciPredmetDC()->Text(), "MA");
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(driver.status(), "Subject should not be empty.");
+    EXPECT_EQ(QApplication::focusWidget(), subjectText);
+    EXPECT_EQ(rows(), before);
+
+    choose(tab()->RazpUciPredmetDC(), "MAT");
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(driver.status(), "Unit should not be empty.");
+    EXPECT_EQ(QApplication::focusWidget(), tab()->RazpUciOddelekDC()->inner()->textBox());
+    EXPECT_EQ(rows(), before);
+
+    choose(tab()->RazpUciOddelekDC(), "5A");
+    EXPECT_EQ(tab()->UnitGroupEntries().value("ID_PROGRAMA").toInt(), p3);
+    choose(tab()->RazpUciProstorDC(), "R1");
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(driver.status(), "This combination of subject, unit, and room already exists.");
+    EXPECT_EQ(QApplication::focusWidget(), subjectText);
+    EXPECT_EQ(driver.state(), VoComndBar::kAdd);
+    EXPECT_EQ(rows(), before);
+    EXPECT_TRUE(driver.messages().isEmpty());
+
+    driver.key(Qt::Key_Escape);
+    EXPECT_EQ(driver.state(), VoComndBar::kBrowse);
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+// $SCI of BIO and GEO in P1: JK has BIO of it for 5A; MS, who teaches GEO, is given GEO.
+TEST_F(FRazporediTest, ANewRowReplacesTheLessonsOfItsSubjectGroupAfterAQuestion) {
+    const int sci = test::arrangementGroup(project, "SKUPINE_PREDMETOV", plan, "$SCI");
+    const int biology = project.subject("BIO");
+    const int geography = project.subject("GEO");
+    const int bioMember =
+        int(project.insert("PREDMETI_V_SKUPINI", {{"ID_SKUPINE", sci}, {"ID_PREDMETA", biology}}));
+    project.insert("PREDMETI_V_SKUPINI", {{"ID_SKUPINE", sci}, {"ID_PREDMETA", geography}});
+    test::line(project, p1, sci, 0, 2);
+    teaches(ms, geography);
+    const int bio = int(project.insert("RAZPORED", {{"ID_PREDMETNIKA", plan},
+                                                    {"ID_SKUPINE_ODDELKOV", u5a},
+                                                    {"ID_PROGRAMA", p1},
+                                                    {"ID_SKUPINE_PREDMETOV", sci},
+                                                    {"ID_PREDMETA", biology},
+                                                    {"ID_PREDMETI_V_SKUPINI", bioMember},
+                                                    {"ID_TURNUSA", 0},
+                                                    {"ID_UCITELJA", jk}}));
+    const int term = project.timetable(plan, "Term", true);
+    const int draft = project.timetable(plan, "Draft");
+    const int scheduled = project.lesson(term, bio);
+    project.lesson(draft, bio);
+    open();
+    selectTeacher("MS");
+    auto fillGeography = [&] {
+        choose(tab()->RazpUciPredmetDC(), "GEO");
+        EXPECT_EQ(tab()->RazpUciSkupinaE()->Text(), "$SCI");
+        choose(tab()->RazpUciOddelekDC(), "5A");
+    };
+    driver.key(Qt::Key_F6);
+    fillGeography();
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(driver.status(), "Data from a scheduled timetable cannot be changed.");
+    EXPECT_EQ(project.count("TERMINI"), 2);
+    EXPECT_TRUE(driver.messages().isEmpty());
+
+    // Unscheduled: asked; Esc keeps everything, the action key replaces the lessons.
+    project.db().execute("DELETE FROM TERMINI WHERE ID = ?", {scheduled});
+    driver.answerConfirm(false);
+    driver.key(Qt::Key_F12);
+    ASSERT_EQ(driver.messages().size(), 1);
+    EXPECT_TRUE(driver.messages().at(0).startsWith("Confirm the change."));
+    EXPECT_TRUE(driver.messages().at(0).endsWith(
+        "The subject group will be deleted from corresponding timetables!"));
+    EXPECT_EQ(driver.state(), VoComndBar::kAdd);
+    EXPECT_EQ(project.count("TERMINI"), 1);
+    EXPECT_EQ(rows("ID_UCITELJA = ?", {ms}), 0);
+
+    driver.answerConfirm(true);
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(project.count("TERMINI"), 0);
+    EXPECT_EQ(rows("ID_UCITELJA = ? AND ID_PREDMETA = ? AND ID_SKUPINE_PREDMETOV = ?",
+                   {ms, geography, sci}),
+              1);
+    EXPECT_EQ(rows("ID = ?", {bio}), 1);
+}
+
+TEST_F(FRazporediTest, DeleteRefusesAScheduledRowAndAsksForTheOthers) {
+    const int scheduledRow = row(ms, chemistry, 2);
+    const int plainRow = row(ms, math, 0);
+    const int taughtRow = row(ms, physics, 1);
+    const int term = project.timetable(plan, "Term", true);
+    const int draft = project.timetable(plan, "Draft");
+    project.lesson(term, scheduledRow);
+    project.lesson(draft, taughtRow);
+    open();
+    selectTeacher("MS");
+    auto goTo = [&](int id) {
+        core::FindAndShow("ID_RAZPOREDA", id, tab()->TeacherRows(), tab()->RazpUciPredmetiDG());
+        ASSERT_EQ(tab()->TeacherRows().value("ID_RAZPOREDA").toInt(), id);
+    };
+    goTo(scheduledRow);
+    driver.key(Qt::Key_F9);
+    EXPECT_EQ(driver.status(),
+              "Subject  'CHE' cannot be deleted. It appears in a scheduled timetable.");
+    EXPECT_EQ(rows("ID = ?", {scheduledRow}), 1);
+
+    goTo(plainRow);
+    driver.answerConfirm(false);
+    driver.key(Qt::Key_F9);
+    EXPECT_EQ(driver.messages().value(0), "Confirm deletion.");
+    EXPECT_EQ(rows("ID = ?", {plainRow}), 1);
+    driver.answerConfirm(true);
+    driver.key(Qt::Key_F9);
+    EXPECT_EQ(rows("ID = ?", {plainRow}), 0);
+    EXPECT_TRUE(core::TimetableDataChanged());
+    EXPECT_EQ(shown().size(), 2);
+    EXPECT_EQ(total(), "5");
+
+    // A failing delete is reported and leaves the row with its lesson.
+    goTo(taughtRow);
+    project.db().execute(
+        "CREATE TRIGGER KEEP_TERMINI BEFORE DELETE ON TERMINI BEGIN SELECT RAISE(ABORT, 'kept'); "
+        "END");
+    driver.answerConfirm(true);
+    driver.key(Qt::Key_F9);
+    ASSERT_GE(driver.messages().size(), 4);
+    EXPECT_TRUE(driver.messages().at(2).endsWith(
+        "The subject will be deleted from corresponding timetables!"));
+    EXPECT_TRUE(driver.messages().at(3).contains("kept"));
+    EXPECT_EQ(rows("ID = ?", {taughtRow}), 1);
+    EXPECT_EQ(project.count("TERMINI", "ID_RAZPOREDA = ?", {taughtRow}), 1);
+    EXPECT_EQ(shown().size(), 2);
+}
+
+TEST_F(FRazporediTest, TheWindowRemembersWhetherTheLastKeyAccepted) {
+    open();
+    driver.key(Qt::Key_Return);
+    EXPECT_TRUE(page->LastKeyAccepts());
+    page->setMoveAfterAccept(true);
+    driver.key(Qt::Key_PageDown, Qt::ShiftModifier);  // not in edit state
+    EXPECT_FALSE(page->LastKeyAccepts());
+    EXPECT_FALSE(page->MoveAfterAccept());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::ShiftModifier);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : page,
+                            &release);
+    EXPECT_EQ(page->ShiftState(), 1);
+    page->setMoveAfterAccept(true);
+    driver.show(arrangements::kArrangementByTeacherPage);
+    EXPECT_FALSE(page->MoveAfterAccept());
 }
 
 }  // namespace
