@@ -272,6 +272,13 @@ TEST_F(FRazporediTest, ANewRowIsRefusedWithoutAChosenSubjectOrUnitAndOnADuplicat
     driver.key(Qt::Key_F12);
     EXPECT_EQ(driver.status(), "Unit should not be empty.");
     EXPECT_EQ(QApplication::focusWidget(), tab()->RazpUciOddelekDC()->inner()->textBox());
+    // "5" stands on 5A's entry but names none.
+    QLineEdit* unitText = tab()->RazpUciOddelekDC()->inner()->textBox();
+    QTest::keyClicks(unitText, "5");
+    tab()->RazpUciOddelekDC()->inner()->HideDropList();
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(driver.status(), "Unit should not be empty.");
+    EXPECT_EQ(QApplication::focusWidget(), unitText);
     EXPECT_EQ(rows(), before);
 
     choose(tab()->RazpUciOddelekDC(), "5A");
