@@ -1,7 +1,9 @@
 #include "arrangements/ui/FRazporedi.h"
 
+#include "arrangements/ui/RazpOddTab.h"
 #include "arrangements/ui/RazpUciTab.h"
 #include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
 #include "controls/VoDataGrid.h"
 #include "core/MGlavni.h"
 #include "platform/gui/MSistFun.h"
@@ -17,6 +19,10 @@ FRazporedi::FRazporedi(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar), teacherPage_(new RazpUciTab(this)) {
     setObjectName(QStringLiteral("FRazporedi"));
     Keys()->setKeyDownObserver([this](int keyCode, int shift) { onKeyDown(keyCode, shift); });
+    auto* unitPage = new RazpOddTab(this);
+    setUnitPage(unitPage);
+    connect(unitPage->RazpOddBar(), &controls::VoComndBarClient::KeyProcessEditAccepted, this,
+            [this, unitPage] { StepAfterKeyAccept(unitPage->RazpOddPredmetiDG()); });
 }
 
 void FRazporedi::PrikaziForm(int pageId) {
@@ -41,11 +47,13 @@ void FRazporedi::ShowTeacherPage() {
     teacherPage_->ShowTab(kArrangementByTeacherPage);
 }
 
-// Page 32 shows its frame here.
-void FRazporedi::ShowUnitPage() {}
+void FRazporedi::ShowUnitPage() {
+    if (auto* unitPage = qobject_cast<RazpOddTab*>(unitPage_)) unitPage->ShowUnitPage();
+}
 
-// Page 32 releases its lists here.
-void FRazporedi::releaseUnitLists() {}
+void FRazporedi::releaseUnitLists() {
+    if (auto* unitPage = qobject_cast<RazpOddTab*>(unitPage_)) unitPage->ReleaseLists();
+}
 
 bool FRazporedi::RefuseUnload() {
     if (RecordPage::RefuseUnload()) return true;

@@ -48,7 +48,7 @@ class FRazporedi : public core::RecordPage {
     void HidePageFrames();
 
     RazpUciTab* RazpUciFrame() const { return teacherPage_; }
-    // Page 32's frame; nullptr until that page is built.
+    // Page 32's frame (RazpOddTab).
     QWidget* RazpOddFrame() const { return unitPage_; }
     void setUnitPage(QWidget* frame) { unitPage_ = frame; }
 

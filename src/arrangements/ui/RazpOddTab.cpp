@@ -7,6 +7,7 @@
 
 #include "arrangements/ArrangementByUnit.h"
 #include "arrangements/RoomRanking.h"
+#include "arrangements/ui/FRazporedi.h"
 #include "controls/FocusChain.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
@@ -26,7 +27,6 @@
 #include "platform/db/Criteria.h"
 #include "platform/gui/Twips.h"
 #include "shell/PageLayout.h"
-#include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::arrangements {
@@ -110,9 +110,8 @@ QString textOf(const db::Recordset& rs, const char* field) {
 
 }  // namespace
 
-RazpOddTab::RazpOddTab(core::RecordPage* page, WindowState& window)
-    : QWidget(page),
-      page_(page),
+RazpOddTab::RazpOddTab(FRazporedi* window)
+    : QWidget(window),
       window_(window),
       unitsGrid_(named<controls::VoDataGrid>(this, QStringLiteral("RazpOddOddelkiDG"))),
       rowsGrid_(named<controls::VoDataGrid>(this, QStringLiteral("RazpOddPredmetiDG"))),
@@ -159,12 +158,11 @@ RazpOddTab::RazpOddTab(core::RecordPage* page, WindowState& window)
     connect(client_, &Client::CancelEdit, this, &RazpOddTab::onCancelEdit);
     connect(client_, &Client::EditBegin, this, &RazpOddTab::onEditBegin);
     connect(client_, &Client::EditEnd, this, &RazpOddTab::onEditEnd);
-    connect(client_, &Client::KeyProcessEditAccepted, this, &RazpOddTab::KeyProcessEditAccepted);
-    page->addTab(this);
+    window->addTab(this);
 }
 
 VoComndBar* RazpOddTab::bar() const {
-    return page_->Bar();
+    return window_->Bar();
 }
 
 int RazpOddTab::state() const {
@@ -185,7 +183,7 @@ void RazpOddTab::ShowUnitPage() {
             steps([&] { unitsGrid_->setDataSource(&unitList_); });
         else
             steps([&] { build(); });
-        window_.EditingRow = false;
+        EditingRow = false;
         show();
         raise();
         steps([&] { attachBar(); });
@@ -207,7 +205,7 @@ void RazpOddTab::build() {
     rowsGrid_->DontSubstractSliderWidth = true;
     rowsGrid_->DatafielAligments = QStringLiteral("clllllccc");
     rowsGrid_->setDataFieldLenChrs(QStringLiteral("1;1;7;7;7;7;3;3;2.5"));
-    core::ui::PageLayout layout(page_, this);
+    core::ui::PageLayout layout(window_, this);
     layout.LayoutGrid(unitsGrid_, QStringLiteral("Units"), &unitList_, QString(), QString(), 0, 0);
     layout.LayoutGrid(rowsGrid_, QString(), &unitRows_,
                       QStringLiteral("Dod;TipI;Skupina;Oznaka;Oznaka_ucitelja;Prostor;Turnus;"
@@ -299,7 +297,7 @@ void RazpOddTab::onUnitChange() {
         } else if (s != VoComndBar::kFind) {
             if (VoComndBar* b = bar()) b->setDataEntryDisabled(!rows);
             core::ui::SafeSetFocus(teacher_);
-        } else if (window_.EditingRow) {
+        } else if (EditingRow) {
             if (VoComndBar* b = bar()) b->setDataEntryDisabled(!rows);
         }
     });
@@ -400,9 +398,8 @@ void RazpOddTab::SetUnitTurnFilter(bool build) {
 
 void RazpOddTab::SetUnitTurnFrameEditable() {
     const int s = state();
-    const bool editable =
-        core::HasRecords(unitRows_) && core::HasRecords(unitList_) &&
-        (s == VoComndBar::kBrowse || (s == VoComndBar::kFind && !window_.EditingRow));
+    const bool editable = core::HasRecords(unitRows_) && core::HasRecords(unitList_) &&
+                          (s == VoComndBar::kBrowse || (s == VoComndBar::kFind && !EditingRow));
     controls::SetChainEditable(turnFrame_, editable, s != VoComndBar::kFind);
 }
 
@@ -475,7 +472,7 @@ void RazpOddTab::onEditBegin() {
     steps([&] { controls::SetChainEditable(turnFrame_, false, false); });
     core::ui::SafeSetFocus(teacher_);
     if (VoComndBar* b = bar()) b->setShowChangeDisabled(false);
-    window_.EditingRow = true;
+    EditingRow = true;
     if (teacher_->Text().trimmed().isEmpty()) {
         room_->setLocked(true);
         teacher_->setTag(QStringLiteral("L"));
@@ -488,7 +485,7 @@ void RazpOddTab::onEditEnd() {
     if (VoComndBar* b = bar()) b->setShowChangeDisabled(true);
     steps([&] { SetUnitTurnFrameEditable(); });
     core::ui::SafeSetFocus(turn_);
-    window_.EditingRow = false;
+    EditingRow = false;
 }
 
 void RazpOddTab::onCancelEdit() {
@@ -498,13 +495,13 @@ void RazpOddTab::onCancelEdit() {
 
 void RazpOddTab::onAcceptEdit(bool& cancel) {
     core::ScopedBusy busy;
-    window_.MoveAfterAccept = false;
+    window_->setMoveAfterAccept(false);
     try {
         const UnitRow row = ReadUnitRow(unitRows_);
-        if (window_.LastKeyAccepts && row.teacherLabel.toString().isEmpty() &&
+        if (window_->LastKeyAccepts() && row.teacherLabel.toString().isEmpty() &&
             !teacher_->Text().trimmed().isEmpty() &&
             unitRows_.absolutePosition() < unitRows_.recordCount())
-            window_.MoveAfterAccept = true;
+            window_->setMoveAfterAccept(true);
         rowsGrid_->SaveRowPos();
         SaveUnitRow(cancel);
         if (cancel) return;
@@ -530,10 +527,13 @@ void RazpOddTab::SaveUnitRow(bool& cancel) {
     if (saved.focus == UnitRowField::Teacher) core::ui::SafeSetFocus(teacher_);
 }
 
-void RazpOddTab::KeyProcessEditAccepted() {
-    if (!window_.MoveAfterAccept) return;
-    rowsGrid_->RecordMove(2);
-    window_.MoveAfterAccept = false;
+void RazpOddTab::ReleaseLists() {
+    QScopedValueRollback<bool> quiet(quiet_, true);
+    dropChooserLists();
+    turn_->setRowSource(nullptr);
+    for (db::Recordset* rs :
+         {&unitList_, &unitRows_, &teacherChoices_, &roomRanking_, &unitTurnList_})
+        core::CloseRecordset(*rs);
 }
 
 // F9: the row's record goes (its lessons with it) after the tests and the question.

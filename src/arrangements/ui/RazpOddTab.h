@@ -18,8 +18,9 @@
 // the next row and the page steps one row back (MoveAfterAccept), so the selection stays on
 // the row that now stands where the saved one stood.
 //
-// The window (FRazporedi) owns the key handling and the variables the two pages share
-// (EditingRow, LastKeyAccepts, MoveAfterAccept); it calls ShowUnitPage when page 32 is shown.
+// The window (FRazporedi) owns the key handling, LastKeyAccepts and MoveAfterAccept, and the
+// step back itself (StepAfterKeyAccept, tied to this page's KeyProcessEditAccepted); it calls
+// ShowUnitPage when page 32 is shown and ReleaseLists when it unloads.
 
 #include <QVariant>
 #include <QWidget>
@@ -36,30 +37,21 @@ class VoLabel;
 class VoLabelNavadna;
 class VoText;
 }  // namespace dd::controls
-namespace dd::core {
-class RecordPage;
-}
 
 namespace dd::arrangements {
 
+class FRazporedi;
 struct UnitRow;
 
 class RazpOddTab : public QWidget {
     Q_OBJECT
   public:
-    // The variables of the window that this page reads and writes.
-    struct WindowState {
-        bool EditingRow = false;
-        bool LastKeyAccepts = false;
-        bool MoveAfterAccept = false;
-    };
-
-    RazpOddTab(core::RecordPage* page, WindowState& window);
+    explicit RazpOddTab(FRazporedi* window);
 
     // Prepares (once per load of the window) and shows the page on the unit last chosen.
     void ShowUnitPage();
-    // The bar's KeyProcessEditAccepted: the step back after a row got its first teacher.
-    void KeyProcessEditAccepted();
+    // Closes the page's lists (the window unloads).
+    void ReleaseLists();
 
     controls::VoDataGrid* RazpOddOddelkiDG() const { return unitsGrid_; }
     controls::VoDataGrid* RazpOddPredmetiDG() const { return rowsGrid_; }
@@ -82,6 +74,8 @@ class RazpOddTab : public QWidget {
     // The shown row's teacher and room group (Null when it has none).
     QVariant StoredTeacherId;
     QVariant StoredRoomGroupId;
+    // From EditBegin to EditEnd of the page's client.
+    bool EditingRow = false;
 
   private:
     controls::VoComndBar* bar() const;
@@ -114,8 +108,7 @@ class RazpOddTab : public QWidget {
     void deleteRow(bool& cancel);
     void SaveUnitRow(bool& cancel);
 
-    core::RecordPage* page_;
-    WindowState& window_;
+    FRazporedi* window_;
     controls::VoDataGrid* unitsGrid_;
     controls::VoDataGrid* rowsGrid_;
     controls::VoFrame* turnFrame_;

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "arrangements/ArrangementByUnit.h"
 #include "arrangements/ArrangementByUnitSeed.h"
+#include "arrangements/ui/FRazporedi.h"
 #include "arrangements/ui/RazpOddTab.h"
 #include "controls/VoCBText.h"
 #include "controls/VoComboBox.h"
@@ -22,39 +21,15 @@
 #include "controls/VoTipka.h"
 #include "core/PageMap.h"
 #include "core/ProjectFiles.h"
-#include "shell/RecordPage.h"
 #include "support/PageDriver.h"
 
 using namespace dd;
+using arrangements::FRazporedi;
 using arrangements::RazpOddTab;
 using controls::VoComboBox;
 using controls::VoComndBar;
 
 namespace {
-
-// The window around the page: it shows page 32 and keeps LastKeyAccepts as the key handling
-// of the arrangement window does.
-class UnitPageHost : public core::RecordPage {
-  public:
-    UnitPageHost() : tab(new RazpOddTab(this, window)) { qApp->installEventFilter(this); }
-    ~UnitPageHost() override { qApp->removeEventFilter(this); }
-    RazpOddTab::WindowState window;
-    RazpOddTab* tab;
-
-  protected:
-    void showPage(int) override { tab->ShowUnitPage(); }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const bool edit = Bar() && Bar()->State() == VoComndBar::kEdit;
-            window.LastKeyAccepts =
-                key->key() == Qt::Key_Return ||
-                (key->key() == Qt::Key_PageDown && edit && (key->modifiers() & Qt::ShiftModifier));
-            if (!window.LastKeyAccepts) window.MoveAfterAccept = false;
-        }
-        return core::RecordPage::eventFilter(watched, event);
-    }
-};
 
 class RazpOddTabTest : public ::testing::Test {
   protected:
@@ -68,11 +43,11 @@ class RazpOddTabTest : public ::testing::Test {
     }
 
     RazpOddTab* open() {
-        host = driver->place(new UnitPageHost);
-        driver->show(32);
-        return host->tab;
+        window = driver->place(new FRazporedi);
+        driver->show(arrangements::kArrangementByUnitPage);
+        return tab();
     }
-    RazpOddTab* tab() { return host->tab; }
+    RazpOddTab* tab() { return qobject_cast<RazpOddTab*>(window->RazpOddFrame()); }
     // The rows shown: subject, teacher and room of each.
     QStringList shown() {
         QStringList rows;
@@ -116,7 +91,7 @@ class RazpOddTabTest : public ::testing::Test {
     test::SeededProject project;
     test::ArrangementByUnitSeed seed{project};
     std::unique_ptr<test::PageDriver> driver = std::make_unique<test::PageDriver>();
-    UnitPageHost* host = nullptr;
+    FRazporedi* window = nullptr;
 };
 
 TEST_F(RazpOddTabTest, TheUnitsRowsWithMarkersSumsAndCaption) {
