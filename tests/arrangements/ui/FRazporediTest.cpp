@@ -226,6 +226,40 @@ TEST_F(FRazporediTest, NewRowsAreAddedFromTheKeyboardUntilNoSubjectIsLeft) {
     EXPECT_TRUE(driver.bar().Button(1)->isEnabled());
 }
 
+// Enter chooses and walks the chain and, on the last chooser, saves; F11 empties the new row.
+TEST_F(FRazporediTest, TheKeyboardAloneAddsARowAndUndoEmptiesIt) {
+    open();
+    selectTeacher("JK");
+    driver.key(Qt::Key_F6);
+    auto typeAndEnter = [&](const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        driver.key(Qt::Key_Return);  // the choice, and on along the chain
+    };
+    typeAndEnter("MAT");
+    EXPECT_EQ(QApplication::focusWidget(), tab()->RazpUciOddelekDC()->inner()->textBox());
+    typeAndEnter("5AB");
+    EXPECT_EQ(QApplication::focusWidget(), tab()->RazpUciProstorDC()->inner()->textBox());
+    driver.key(Qt::Key_F11);
+    EXPECT_EQ(driver.state(), VoComndBar::kAdd);
+    EXPECT_EQ(tab()->RazpUciPredmetDC()->Text(), "");
+    EXPECT_EQ(tab()->RazpUciOddelekDC()->Text(), "");
+    EXPECT_TRUE(tab()->RazpUciOddelekDC()->Locked());
+
+    tab()->RazpUciPredmetDC()->inner()->textBox()->setFocus();
+    typeAndEnter("MAT");
+    typeAndEnter("5AB");
+    typeAndEnter("R1");
+    EXPECT_EQ(rows(), 0);
+    driver.key(Qt::Key_Return);  // the last chooser keeps Enter: it saves
+    EXPECT_EQ(rows("ID_UCITELJA = ? AND ID_SKUPINE_ODDELKOV = ? AND ID_SKUPINE_PROSTOROV = ?",
+                   {jk, g5ab, r1}),
+              1);
+    EXPECT_EQ(driver.state(), VoComndBar::kAdd);
+    driver.key(Qt::Key_Escape);
+    EXPECT_EQ(driver.state(), VoComndBar::kBrowse);
+    EXPECT_EQ(shown(), QStringList({"5AB MAT R1 0"}));
+}
+
 TEST_F(FRazporediTest, AProjectWithoutTeachersShowsAnEmptyPage) {
     project.db().execute("DELETE FROM UCITELJI");
     open();
