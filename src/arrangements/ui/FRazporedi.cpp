@@ -67,13 +67,16 @@ int FRazporedi::ShiftState() const {
     return Keys()->LastShift();
 }
 
-// Enter accepts; so does Shift+PgDn while a row is edited. Any other key ends a pending
-// step of page 32.
+// Enter accepts; so does the PgDn that moves the subject grid while a row is edited:
+// Shift+PgDn on page 31, plain PgDn on page 32, which gives the bar its subject grid as the
+// main grid. Any other key ends a pending step of page 32.
 void FRazporedi::onKeyDown(int keyCode, int shift) {
     const controls::VoComndBar* bar = Bar();
     const bool editing = bar && bar->State() == controls::VoComndBar::kEdit;
-    lastKeyAccepts_ = keyCode == gui::kVkReturn ||
-                      (keyCode == gui::kVkNext && editing && (shift & kShiftBit) != 0);
+    const bool subjectGridKey =
+        ((shift & kShiftBit) != 0) != (ShownPageId() == kArrangementByUnitPage);
+    lastKeyAccepts_ =
+        keyCode == gui::kVkReturn || (keyCode == gui::kVkNext && editing && subjectGridKey);
     if (!lastKeyAccepts_) moveAfterAccept_ = false;
 }
 

@@ -7,7 +7,8 @@
 //
 // Besides that handling the window remembers, for page 32's accept step:
 //   ShiftState()       the Shift argument of the last key release (1 Shift, 2 Ctrl, 4 Alt);
-//   LastKeyAccepts()   the last key pressed was Enter, or Shift+PgDn in edit state;
+//   LastKeyAccepts()   the last key pressed was Enter, or in edit state the PgDn that moves
+//                      the subject grid (Shift+PgDn on page 31, PgDn on page 32);
 //   MoveAfterAccept    set by page 32 when an edit accepted by a key is to be followed by a
 //                      step of its subject grid; cleared by every other key and on showing.
 //

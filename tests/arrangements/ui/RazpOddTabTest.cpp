@@ -163,6 +163,14 @@ TEST_F(RazpOddTabTest, EnterOnARowGettingItsFirstTeacherKeepsTheGridPosition) {
     driver->key(Qt::Key_Return);
     EXPECT_EQ(stored("ID_UCITELJA", seed.slo).toInt(), seed.t2);
     EXPECT_EQ(current(), "ANG") << "the row now standing where SLO stood";
+
+    // PgDn, which moves the rows, accepts as Enter does.
+    driver->key(Qt::Key_Escape);
+    driver->key(Qt::Key_F5);
+    type(tab()->RazpOddUciteljDC(), "T1");
+    driver->key(Qt::Key_PageDown);
+    EXPECT_EQ(stored("ID_UCITELJA", seed.ang).toInt(), seed.t1);
+    EXPECT_EQ(current(), "FRA");
 }
 
 TEST_F(RazpOddTabTest, NewTeacherOfARowWithLessonsIsAskedForAndRefusedWhileScheduled) {
