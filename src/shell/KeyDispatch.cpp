@@ -1,6 +1,7 @@
 #include "shell/KeyDispatch.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -26,6 +27,23 @@ void HandleFormKeyDown(int& keyCode, int shift, int& lastShift) {
     if ((lastShift & 2) && CheckTabSelect(keyCode, lastShift)) return;
     lastShift = shift;
     if (controls::VoComndBar* bar = controls::CommandBar()) bar->ProcessKey(keyCode, shift);
+}
+
+int DigitKeyOf(const QKeyEvent* event) {
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
+    // Under X11 and Wayland the scan code is the key's place whatever the layout: the row
+    // of digits runs from 10 ("1") to 19 ("0").
+    const QString platform = QGuiApplication::platformName();
+    if (platform == "xcb" || platform.startsWith("wayland")) {
+        const quint32 scan = event->nativeScanCode();
+        if (scan >= 10 && scan <= 19) return Qt::Key_0 + int((scan - 9) % 10);
+    }
+    // Elsewhere the symbols above the digits on the US layout.
+    static const QString shifted = ")!@#$%^&*(";
+    if (key < 0x20 || key > 0x7e) return 0;
+    const int index = shifted.indexOf(QChar(key));
+    return index < 0 ? 0 : Qt::Key_0 + index;
 }
 
 KeyPreview::KeyPreview(QWidget* page) : QObject(page), page_(page) {
@@ -75,6 +93,8 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     int keyCode = controls::KeyCodeOf(key);
+    // Ctrl+Shift+digit chooses a sub tab; Shift makes the digit key report its symbol.
+    if (keyCode == 0 && (shift & 2)) keyCode = DigitKeyOf(key);
     if (keyCode == 0) return false;
     if (keyDownObserver_) keyDownObserver_(keyCode, shift);
     return dispatchKey(keyCode, shift, lastShift_);

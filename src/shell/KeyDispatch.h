@@ -14,12 +14,18 @@
 #include <QPointer>
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace dd::core {
 
 // keyCode is a virtual-key code, shift 1 Shift, 2 Ctrl, 4 Alt; lastShift is the page's own.
 void HandleFormKeyDown(int& keyCode, int shift, int& lastShift);
+
+// The digit key (Qt::Key_0 to Qt::Key_9, the same numbers as its virtual-key code) that was
+// pressed, also when Shift made it report its symbol, so that Ctrl+Shift+digit reads as
+// the digit; 0 for any other key.
+int DigitKeyOf(const QKeyEvent* event);
 
 class KeyPreview : public QObject {
     Q_OBJECT

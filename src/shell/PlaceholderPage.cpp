@@ -5,22 +5,11 @@
 #include <QVBoxLayout>
 
 #include "core/PageMap.h"
+#include "shell/KeyDispatch.h"
 #include "shell/Navigation.h"
 
 namespace dd::core {
 namespace {
-
-// The key code of the digit key under a shifted symbol of the US layout, so that
-// Ctrl+Shift+digit reads as the digit.
-int digitKeyOf(const QKeyEvent* event) {
-    static const QString shifted = ")!@#$%^&*(";
-    int key = event->key();
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
-    // Modifier and function keys lie beyond the characters; only a character can be a symbol.
-    if (key < 0x20 || key > 0x7e) return key;
-    int index = shifted.indexOf(QChar(key));
-    return index < 0 ? key : Qt::Key_0 + index;
-}
 
 int shiftMaskOf(Qt::KeyboardModifiers modifiers) {
     int mask = 0;
@@ -66,8 +55,8 @@ QString PlaceholderPage::Text() const {
 void PlaceholderPage::keyPressEvent(QKeyEvent* event) {
     int shift = shiftMaskOf(event->modifiers());
     if (shift & 2) {
-        int keyCode = digitKeyOf(event);
-        if (CheckTabSelect(keyCode, shift)) return;
+        int keyCode = DigitKeyOf(event);
+        if (keyCode != 0 && CheckTabSelect(keyCode, shift)) return;
     }
     PageWindow::keyPressEvent(event);
 }

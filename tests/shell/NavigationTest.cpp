@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include "controls/VoComndBar.h"
@@ -9,6 +10,7 @@
 #include "controls/VoTabStrip.h"
 #include "core/PageMap.h"
 #include "platform/gui/Twips.h"
+#include "shell/KeyDispatch.h"
 #include "shell/Navigation.h"
 #include "shell/PageRegistry.h"
 #include "shell/PlaceholderPage.h"
@@ -31,6 +33,23 @@ class RefusingPage : public PageWindow {
     int shown = -1;
 };
 
+// A data page as the planner meets it: its keys pass its key preview, and a field of it
+// holds the focus.
+class KeyedPage : public PageWindow {
+  public:
+    explicit KeyedPage(QWidget* parent) : PageWindow(parent), field(new QLineEdit(this)) {
+        new KeyPreview(this);
+    }
+    void PrikaziForm(int pageId) override {
+        shown = pageId;
+        show();
+        field->setFocus();
+        SetBusyState(false);
+    }
+    QLineEdit* field;
+    int shown = -1;
+};
+
 class NavigationTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -49,6 +68,7 @@ class NavigationTest : public ::testing::Test {
         main.show();
     }
     void TearDown() override {
+        UnregisterPageWindow("FIzpisOsnovnihNastavitve");
         UnregisterPageWindow("FStavbe");
         UnregisterPageWindow("FUrnikRocno");
     }
@@ -245,6 +265,32 @@ TEST_F(NavigationTest, CtrlDigitReachesTheTabStripOfTheGroup) {
     EXPECT_EQ(currentPage(), 116);
     QTest::keyClick(current(), Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(currentPage(), 111);
+}
+
+// With Shift held the digit keys report their symbols; on a data page Ctrl+Shift+digit
+// still chooses the sub tab of that number.
+TEST_F(NavigationTest, CtrlShiftDigitOnADataPageChoosesTheSubTab) {
+    RegisterPageWindow("FIzpisOsnovnihNastavitve",
+                       [](QWidget* parent) { return new KeyedPage(parent); });
+    nav->ShowTabGroup(10, "Realization");
+    int key = Qt::Key_2;
+    ASSERT_TRUE(CheckTabSelect(key, 2));
+    auto* page = dynamic_cast<KeyedPage*>(current());
+    ASSERT_NE(page, nullptr);
+    QApplication::setActiveWindow(&main);
+    page->field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), page->field);
+    const struct {
+        Qt::Key key;
+        int page;
+    } cases[] = {{Qt::Key_NumberSign, 116}, {Qt::Key_At, 115}, {Qt::Key_Exclam, 114}};
+    for (const auto& c : cases) {
+        QTest::keyClick(QApplication::focusWidget(), c.key,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(page->shown, c.page) << c.key;
+    }
+    EXPECT_EQ(strip()->CurrentMainTab(), 1);
+    EXPECT_TRUE(page->field->text().isEmpty());
 }
 
 TEST_F(NavigationTest, EveryMappedPageOpensAWindowThatNamesIt) {
