@@ -134,7 +134,6 @@ RazpOddTab::RazpOddTab(FRazporedi* window)
       client_(named<controls::VoComndBarClient>(this, QStringLiteral("RazpOddBar"))) {
     hide();
     setObjectName(QStringLiteral("RazpOddFrame"));
-    rowsGrid_->setSecondKeySet(true);
     for (VoText* shown : {group_, subject_}) shown->setDisplayOnly(true);
 
     connect(unitsGrid_, &controls::VoDataGrid::RowColChange, this, &RazpOddTab::onUnitChange);

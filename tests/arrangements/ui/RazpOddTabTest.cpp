@@ -278,6 +278,21 @@ TEST_F(RazpOddTabTest, ThePageComesBackOnTheUnitLastChosen) {
     EXPECT_EQ(tab()->UnitList().value("OZNAKA").toString(), "1B");
 }
 
+TEST_F(RazpOddTabTest, TheTwoPagesOfTheWindowTakeTurns) {
+    seed.record(seed.u1A, seed.mat, 0, seed.t2);
+    open();
+    driver->show(arrangements::kArrangementByTeacherPage);
+    EXPECT_FALSE(tab()->isVisible());
+    driver->show(arrangements::kArrangementByUnitPage);
+    ASSERT_TRUE(tab()->isVisible());
+    EXPECT_EQ(driver->bar().Client(), tab()->RazpOddBar());
+    EXPECT_EQ(shown().last(), "MAT T2");
+    goTo("MAT");
+    driver->answerConfirm(true);
+    driver->key(Qt::Key_F9);
+    EXPECT_EQ(project.count("RAZPORED"), 0);
+}
+
 TEST_F(RazpOddTabTest, ASingleTurnProjectHidesTheTurnChooser) {
     core::Project().singleTurn = true;
     open();
