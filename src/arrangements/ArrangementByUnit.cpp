@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "arrangements/TeacherArrangement.h"
 #include "core/CommandIds.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
@@ -47,34 +48,20 @@ bool sameLabel(const QVariant& stored, const QString& typed) {
     return QString::compare(s, typed.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-// Lessons of the group's records in timetables with a validity interval.
-int scheduledGroupLessons(const UnitRow& row, int arrangementId) {
-    return conn()
-        .scalar(QString("SELECT COUNT(*) FROM TERMINI T WHERE T.ID_RAZPOREDA IN (%1) "
-                        "AND EXISTS (SELECT 1 FROM VELJAVNOST_URNIKA V "
-                        "WHERE V.ID_URNIKA = T.ID_URNIKA)")
-                    .arg(kGroupRecords),
-                groupKeys(row, arrangementId))
-        .toInt();
-}
-
-bool groupHasLessons(const UnitRow& row, int arrangementId) {
-    return conn()
-               .scalar(QString("SELECT COUNT(*) FROM TERMINI WHERE ID_RAZPOREDA IN (%1)")
-                           .arg(kGroupRecords),
-                       groupKeys(row, arrangementId))
-               .toInt() > 0;
+// The row's keys as the arrangement page by teacher states a new row.
+NewTeacherRow keysOf(const UnitRow& row, int arrangementId) {
+    NewTeacherRow keys;
+    keys.arrangementId = arrangementId;
+    keys.unitGroupId = row.unitGroupId;
+    keys.programId = row.programId;
+    keys.turnId = row.turnId;
+    keys.subjectGroupId = row.subjectGroupId;
+    return keys;
 }
 
 void deleteGroupLessons(const UnitRow& row, int arrangementId) {
     conn().execute(QString("DELETE FROM TERMINI WHERE ID_RAZPOREDA IN (%1)").arg(kGroupRecords),
                    groupKeys(row, arrangementId));
-}
-
-bool recordHasLessons(const QVariant& recordId) {
-    return conn()
-               .scalar("SELECT COUNT(*) FROM TERMINI WHERE ID_RAZPOREDA = ?", {recordId})
-               .toInt() > 0;
 }
 
 bool arrangementScheduled(int arrangementId) {
@@ -84,17 +71,6 @@ bool arrangementScheduled(int arrangementId) {
                    "ON V.ID_URNIKA = U.ID WHERE U.ID_PREDMETNIKA = ?",
                    {arrangementId})
                .toInt() > 0;
-}
-
-// Validity intervals of the timetables that hold lessons of the record.
-int scheduledRecordIntervals(const QVariant& recordId) {
-    return conn()
-        .scalar(
-            "SELECT COUNT(*) FROM VELJAVNOST_URNIKA V JOIN URNIKI U ON U.ID = V.ID_URNIKA "
-            "WHERE EXISTS (SELECT 1 FROM TERMINI T WHERE T.ID_URNIKA = U.ID "
-            "AND T.ID_RAZPOREDA = ?)",
-            {recordId})
-        .toInt();
 }
 
 bool confirmLessonsGo(const char* text) {
@@ -144,9 +120,9 @@ NewIds newIds(const UnitRow& row, const UnitRowEdit& edit) {
 UnitRowSave insertRecord(const UnitRow& row, const NewIds& ids, int arrangementId) {
     bool deleteLessons = false;
     if (row.inGroup()) {
-        if (scheduledGroupLessons(row, arrangementId) > 0)
+        if (ScheduledRowsLikeNew(keysOf(row, arrangementId)) > 0)
             return refuse(kScheduledChangeText, UnitRowField::None);
-        if (groupHasLessons(row, arrangementId)) {
+        if (LessonsLikeNew(keysOf(row, arrangementId)) > 0) {
             if (!confirmLessonsGo(kGroupLessonsGoText)) return declined();
             deleteLessons = true;
         }
@@ -169,7 +145,7 @@ UnitRowSave insertRecord(const UnitRow& row, const NewIds& ids, int arrangementI
 UnitRowSave updateRecord(const UnitRow& row, const UnitRowEdit& edit, const NewIds& ids,
                          int arrangementId) {
     bool deleteLessons = false;
-    if (ids.teacherId.toString() != edit.StoredTeacherId.toString() && recordHasLessons(row.id)) {
+    if (ids.teacherId.toString() != edit.StoredTeacherId.toString() && LessonsOfRow(row.id) > 0) {
         if (arrangementScheduled(arrangementId))
             return refuse(kScheduledChangeText, UnitRowField::None);
         if (!confirmLessonsGo(kRowLessonsGoText)) return declined();
@@ -185,9 +161,7 @@ UnitRowSave updateRecord(const UnitRow& row, const UnitRowEdit& edit, const NewI
 
 // Emptied teacher and room group: the record goes at once, its lessons by the cascade.
 UnitRowSave deleteRecord(const UnitRow& row) {
-    db::Transaction transaction(conn());
-    conn().execute("DELETE FROM RAZPORED WHERE ID = ?", {row.id});
-    transaction.commit();
+    DeleteArrangementRow(row.id);
     return {UnitRowSave::Result::Saved, UnitRowField::None};
 }
 
@@ -222,15 +196,6 @@ void OpenUnitRows(db::Recordset& rs, const QVariant& unitId, int arrangementId,
 
 void OpenAllTurns(db::Recordset& rs) {
     core::OpenRecordset(rs, "SELECT * FROM TURNUSI ORDER BY OZNAKA");
-}
-
-void OpenUnitTurnList(db::Recordset& rs, int arrangementId) {
-    core::OpenRecordset(rs,
-                        "SELECT DISTINCT T.ID, T.OZNAKA, S.ID_PREDMETNIKA FROM TURNUSI T "
-                        "JOIN PREDMETI_V_PROGRAMU L ON L.ID_TURNUSA = T.ID "
-                        "JOIN PROGRAM_SKUPINE S ON S.ID_PROGRAMA = L.ID_PROGRAMA "
-                        "WHERE S.ID_PREDMETNIKA = ? ORDER BY T.OZNAKA",
-                        QVariantList{arrangementId});
 }
 
 bool UnitRow::hasTeacher() const {
@@ -322,18 +287,16 @@ UnitRowSave SaveUnitRow(const UnitRow& row, const UnitRowEdit& edit, int arrange
 UnitRowDelete DeleteUnitRow(const UnitRow& row) {
     if (isEmpty(row.id)) return UnitRowDelete::NoRecord;
     try {
-        if (scheduledRecordIntervals(row.id) != 0) {
+        if (ScheduledLessonsOfRow(row.id) != 0) {
             core::ShowMessage(core::kMsgStatusWarning, kSubjectScheduledText, row.subjectLabel,
                               QVariant(), true);
             return UnitRowDelete::Refused;
         }
-        const QString lessonsLine = recordHasLessons(row.id) ? kSubjectLessonsGoText : "";
+        const QString lessonsLine = LessonsOfRow(row.id) > 0 ? kSubjectLessonsGoText : "";
         if (!core::ConfirmAction(kConfirmDeletionText, lessonsLine, QVariant(),
                                  core::CommandId::Delete))
             return UnitRowDelete::Declined;
-        db::Transaction transaction(conn());
-        conn().execute("DELETE FROM RAZPORED WHERE ID = ?", {row.id});
-        transaction.commit();
+        DeleteArrangementRow(row.id);
         return UnitRowDelete::Deleted;
     } catch (const std::exception& error) {
         core::ReportError(error);

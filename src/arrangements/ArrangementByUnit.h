@@ -55,11 +55,9 @@ void OpenUnitList(db::Recordset& rs, int arrangementId);
 // has a parent member), in the view's order (rows without a teacher first). UnitTurnFilter 0
 // keeps every turn; another turn keeps its own rows and turn 0's.
 void OpenUnitRows(db::Recordset& rs, const QVariant& unitId, int arrangementId, int UnitTurnFilter);
-// Every turn by label (the turn list before the arrangement's turns are known).
+// Every turn by label (the turn list before the arrangement's turns are known; then
+// OpenTurnList of arrangements/TeacherArrangement.h).
 void OpenAllTurns(db::Recordset& rs);
-// The turns of the lines of the programs that unit groups follow in the arrangement: ID,
-// OZNAKA, ID_PREDMETNIKA, by label.
-void OpenUnitTurnList(db::Recordset& rs, int arrangementId);
 
 // One row of OpenUnitRows as the save and the delete read it.
 struct UnitRow {

@@ -110,16 +110,6 @@ TEST_F(ArrangementByUnitTest, TurnFilterKeepsTheTurnAndTurnZero) {
     }
 }
 
-TEST_F(ArrangementByUnitTest, TurnsAreThoseOfTheArrangementsProgramsOrAllBeforeThat) {
-    db::Recordset rs;
-    OpenAllTurns(rs);
-    EXPECT_EQ(column(rs, "OZNAKA"), (QStringList{"0", "I", "II"}));
-    OpenUnitTurnList(rs, seed.arrangement);
-    EXPECT_EQ(column(rs, "OZNAKA"), (QStringList{"0", "I", "II"}));
-    OpenUnitTurnList(rs, project.arrangement("empty"));
-    EXPECT_EQ(rs.recordCount(), 0);
-}
-
 TEST_F(ArrangementByUnitTest, SumsCountARunOfGroupMembersOnce) {
     const struct {
         const char* what;

@@ -7,6 +7,7 @@
 
 #include "arrangements/ArrangementByUnit.h"
 #include "arrangements/RoomRanking.h"
+#include "arrangements/TeacherArrangement.h"
 #include "arrangements/ui/FRazporedi.h"
 #include "controls/FocusChain.h"
 #include "controls/VoComboBox.h"
@@ -379,7 +380,7 @@ void RazpOddTab::FocusAfterUnitRowChange() {
 // --- Turns ------------------------------------------------------------------------------------
 
 void RazpOddTab::LoadUnitTurnList() {
-    if (core::HasRecords(unitList_)) OpenUnitTurnList(unitTurnList_, core::current().arrangementId);
+    if (core::HasRecords(unitList_)) OpenTurnList(unitTurnList_, core::current().arrangementId);
     turn_->setRowSource(&unitTurnList_);
     if (core::HasRecords(unitRows_) && core::HasRecords(unitTurnList_)) {
         unitTurnList_.moveFirst();
