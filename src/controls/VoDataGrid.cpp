@@ -35,6 +35,7 @@ constexpr int kNavWidth = 330;
 constexpr int kNavHeight = 255;
 constexpr int kSelectorWidth = 330;  // the record selectors and the grid's border
 constexpr int kFrameMargin = 570;
+constexpr int kDesignWidth = 15000;
 
 RecordMoveGate*& defaultGate() {
     static RecordMoveGate* gate = nullptr;
@@ -158,6 +159,9 @@ VoDataGrid::VoDataGrid(QWidget* parent)
     }
     updateTooltips();
     setFocusPolicy(Qt::NoFocus);
+    // Like a grid drawn on a form, the control starts wider than any list needs: its layout
+    // narrows it to its columns and the scroll bar's room, and never widens it.
+    resize(twipsToPixels(kDesignWidth), height());
     buildColumns();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -102,6 +103,24 @@ TEST_F(GridTest, HeightFollowsTheRowsThatFitAndCoversTheRest) {
 
     // The control shrinks to its columns, never grows.
     EXPECT_EQ(grid.width() * 15, sum + grid.ScrollAllowance() + 570);
+}
+
+// A page that gives its list no width places the grid at the grid's own width: the record
+// selectors and the scroll bar of a long list lie inside the control, not cut off.
+TEST_F(GridTest, OwnWidthHoldsTheSelectorsAndTheScrollBar) {
+    addUnits({"1A", "1B", "1C", "2A", "2B", "2C", "3A", "3B", "3C", "4A"});
+    open();
+    QWidget page;
+    auto* list = new VoDataGrid(&page);
+    list->setDataSource(&rs);
+    list->Move(0, 0, list->width() * 15, 2400);
+    page.show();
+    ASSERT_GT(rs.recordCount(), list->VisibleRows());
+    EXPECT_EQ(list->width() * 15, list->ColumnWidth(0) + list->ScrollAllowance() + 570);
+    const QRect g = list->GridRect();
+    EXPECT_GE(g.left(), 0);
+    EXPECT_LE(g.left() + g.width(), list->width() * 15);
+    EXPECT_TRUE(list->View()->verticalScrollBar()->isVisible());
 }
 
 TEST_F(GridTest, CaptionsShowAHeaderRowAndPadToTheColumn) {
