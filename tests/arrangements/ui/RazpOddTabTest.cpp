@@ -119,6 +119,12 @@ TEST_F(RazpOddTabTest, FirstTeacherAndRankedRoomAreWrittenWithF12) {
     ASSERT_EQ(driver->state(), VoComndBar::kEdit);
     EXPECT_TRUE(tab()->RazpOddUciteljDC()->inner()->textBox()->hasFocus());
     EXPECT_TRUE(tab()->RazpOddProstorDC()->Locked()) << "no teacher yet: the room waits";
+    // F11 gives up what was typed and keeps editing.
+    type(tab()->RazpOddUciteljDC(), "T2");
+    driver->key(Qt::Key_F11);
+    EXPECT_EQ(tab()->RazpOddUciteljDC()->Text(), "");
+    EXPECT_EQ(driver->state(), VoComndBar::kEdit);
+    EXPECT_EQ(project.count("RAZPORED"), 0);
     type(tab()->RazpOddUciteljDC(), "T2");
     EXPECT_FALSE(tab()->RazpOddProstorDC()->Locked());
     // F4 asks for the ranking: R2, which T2 prefers, comes first.
