@@ -1,9 +1,9 @@
 // The automatic construction, timed round by round.
 //
 //   bench_construction [--sizes small,medium,large] [--scale 2,4,8] [--seed N]
-//                      [--budget SECONDS] [--brake] [--copy]
+//                      [--budget SECONDS] [--brake] [--copy] [--repeat N]
 //   bench_construction --project FILE [--arrangement N] [--timetable N] [--turn N]
-//                      [--seed N] [--budget SECONDS] [--brake] [--copy]
+//                      [--seed N] [--budget SECONDS] [--brake] [--copy] [--repeat N]
 //
 // Without --project it writes the example schools (--scale N adds the large school with N
 // times its grades; given alone, only the scaled schools are measured) and constructs each
@@ -17,12 +17,18 @@
 // --brake turns on the building brake. --copy constructs once more with round three
 // copying the model at every step instead of keeping its undo log, and checks that both
 // give the same timetable.
+// --repeat N constructs each school N times, each on a fresh model, and prints instead of
+// the lines of every run the fastest and the median processor time of each round, and of
+// round three also the time per pass: a round of a few milliseconds is measured well only
+// over many runs, and the fastest run is the one the other loads of the machine hurt least.
 
 #include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -55,6 +61,16 @@ struct Settings {
     double BudgetSeconds = 0;  // 0: round three runs until it ends by itself
     bool Brake = false;
     bool Copy = false;
+    int Repeat = 1;  // constructions a school; more than one prints a summary only
+};
+
+// The processor times of the rounds over repeated constructions of one school.
+struct RoundTimes {
+    static constexpr std::array<const char*, 4> kNames{"round 1", "round 2", "round 3",
+                                                       "construction"};
+    std::array<std::vector<double>, 4> CpuMs;
+    std::vector<double> PassUs;  // round three's processor time a pass, in microseconds
+    int Passes = 0;
 };
 
 double CpuMs() {
@@ -154,8 +170,8 @@ void PrintLine(const std::string& school, const char* round, double wallMs, doub
 
 // Times fn once and prints its line.
 template <class Fn>
-void Timed(const std::string& school, const char* round, Run& run, Fn fn, double* wallSum,
-           double* cpuSum) {
+double Timed(const std::string& school, const char* round, Run& run, Fn fn, double* wallSum,
+             double* cpuSum, bool quiet) {
     const qint64 wall = dd::sys::monotonicMs();
     const double cpu = CpuMs();
     fn();
@@ -163,30 +179,65 @@ void Timed(const std::string& school, const char* round, Run& run, Fn fn, double
     const double cpuMs = CpuMs() - cpu;
     if (wallSum) *wallSum += wallMs;
     if (cpuSum) *cpuSum += cpuMs;
-    PrintLine(school, round, wallMs, cpuMs, run);
+    if (!quiet) PrintLine(school, round, wallMs, cpuMs, run);
+    return cpuMs;
 }
 
-// Prepares and runs the three rounds; returns the timetable made.
+// Prepares and runs the three rounds; returns the timetable made. With times given, the
+// lines are not printed but the processor times are added to them.
 std::vector<std::vector<int>> Construct(const Target& t, const QString& folder, const Settings& s,
-                                        ThirdRoundRestore restore) {
+                                        ThirdRoundRestore restore, RoundTimes* times = nullptr) {
     Run run(t, folder, s, restore);
     Construction& c = run.Engine();
     const std::string name = t.Name;
     const bool copying = restore == ThirdRoundRestore::CopyModel;
+    const bool quiet = times != nullptr;
     double wall = 0;
     double cpu = 0;
     Timed(
-        name, "prepare", run, [&] { c.Prepare(); }, nullptr, nullptr);
+        name, "prepare", run, [&] { c.Prepare(); }, nullptr, nullptr, quiet);
     c.Begin();
-    Timed(
-        name, "round 1", run, [&] { c.SestaviUrnik(); }, &wall, &cpu);
-    Timed(
-        name, "round 2", run, [&] { c.UseGeneralRooms(); }, &wall, &cpu);
-    Timed(
+    const double one = Timed(
+        name, "round 1", run, [&] { c.SestaviUrnik(); }, &wall, &cpu, quiet);
+    const double two = Timed(
+        name, "round 2", run, [&] { c.UseGeneralRooms(); }, &wall, &cpu, quiet);
+    const double three = Timed(
         name, copying ? "round 3 (copying)" : "round 3", run, [&] { c.RunThirdRound(); }, &wall,
-        &cpu);
-    PrintLine(name, "construction", wall, cpu, run);
+        &cpu, quiet);
+    if (!quiet) PrintLine(name, "construction", wall, cpu, run);
+    if (times) {
+        const std::array<double, 4> cpus{one, two, three, cpu};
+        for (std::size_t i = 0; i < cpus.size(); ++i) times->CpuMs[i].push_back(cpus[i]);
+        times->Passes = c.Passes();
+        if (c.Passes() > 0) times->PassUs.push_back(1000.0 * three / c.Passes());
+    }
     return run.Lessons();
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Fastest(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+// Constructs a school s.Repeat times and prints the fastest and the median of each round.
+void ConstructRepeatedly(const Target& t, const QString& folder, const Settings& s) {
+    RoundTimes times;
+    for (int i = 0; i < s.Repeat; ++i) Construct(t, folder, s, ThirdRoundRestore::UndoLog, &times);
+    for (std::size_t i = 0; i < RoundTimes::kNames.size(); ++i) {
+        std::printf("%-16s %-20s cpu ms fastest %9.3f  median %9.3f  (%d runs)\n", t.Name.c_str(),
+                    RoundTimes::kNames[i], Fastest(times.CpuMs[i]), Median(times.CpuMs[i]),
+                    s.Repeat);
+    }
+    std::printf("%-16s %-20s cpu us fastest %9.2f  median %9.2f  (%d passes a run)\n",
+                t.Name.c_str(), "round 3 a pass", Fastest(times.PassUs), Median(times.PassUs),
+                times.Passes);
+    std::fflush(stdout);
 }
 
 int FirstId(dd::db::Connection& conn, const QString& sql, const QVariantList& params = {}) {
@@ -212,9 +263,9 @@ void ResolveIds(Target& target) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: bench_construction [--sizes small,medium,large] [--scale N,...] "
-                 "[--seed N] [--budget SECONDS] [--brake] [--copy]\n"
+                 "[--seed N] [--budget SECONDS] [--brake] [--copy] [--repeat N]\n"
                  "       bench_construction --project FILE [--arrangement N] [--timetable N] "
-                 "[--turn N] [--seed N] [--budget SECONDS] [--brake] [--copy]\n");
+                 "[--turn N] [--seed N] [--budget SECONDS] [--brake] [--copy] [--repeat N]\n");
     return 2;
 }
 
@@ -250,6 +301,9 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--seed") {
             s.Seed = value.toULongLong(&ok);
+        } else if (a == "--repeat") {
+            s.Repeat = value.toInt(&ok);
+            ok = ok && s.Repeat >= 1;
         } else if (a == "--budget") {
             s.BudgetSeconds = value.toDouble(&ok);
         } else if (a == "--project") {
@@ -300,8 +354,12 @@ int main(int argc, char** argv) {
                     s.BudgetSeconds > 0
                         ? (", round three budget " + std::to_string(s.BudgetSeconds) + " s").c_str()
                         : "");
-        PrintHeader();
+        if (s.Repeat == 1) PrintHeader();
         for (const Target& t : targets) {
+            if (s.Repeat > 1) {
+                ConstructRepeatedly(t, folder.path(), s);
+                continue;
+            }
             const auto undo = Construct(t, folder.path(), s, ThirdRoundRestore::UndoLog);
             if (!s.Copy) continue;
             const auto copy = Construct(t, folder.path(), s, ThirdRoundRestore::CopyModel);
