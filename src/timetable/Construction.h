@@ -274,6 +274,12 @@ class Construction {
     bool Immovable(int block, int day, int period) const;
     // Clears a position that fnBlokMozen allows and places the lesson there.
     bool clearAndPlace(int block, int day, int period, int length, IndexList& removed);
+    // Clears the cells of a position and tells whether the lesson fits there now.
+    bool clearPosition(int block, int day, int period, int length, IndexList& removed);
+    // True when the first lesson taken off would fit nowhere once the block's lesson were
+    // entered at the position, so that the last level of a search would fail for it.
+    bool fitsNowhere(int block, int day, int period, int length, const IndexList& removed);
+    bool sharesUnitOrTeacher(int a, int b) const;
     bool clearCell(int block, int day, int period, IndexList& removed);
     bool removeLesson(int termin, IndexList& removed);
     void roundOne();
@@ -288,6 +294,15 @@ class Construction {
     void SetTeacherCell(int teacher, int day, int period, OccupancyEntry value);
     void SetUnitCell(int unit, int day, int period, int value);
     void SetHoursLeft(int block, int value);
+    // Keeps the bit of a block in withHours_ in step with its hours left.
+    void TrackHours(int block, int hours) {
+        const std::size_t at = static_cast<std::size_t>(block) >> 6;
+        if (at >= withHours_.size()) return;
+        const std::uint64_t bit = std::uint64_t{1} << (block & 63);
+        std::uint64_t& word = withHours_[at];
+        word = hours > 0 ? word | bit : word & ~bit;
+    }
+    void TrackAllHours();
     void SetHoursToPlace(int value);
     void SetTerminDay(int termin, int day);
     // Appends a new lesson of the block (type "x", rows without rooms), reusing storage.
@@ -348,8 +363,10 @@ class Construction {
     std::vector<char> served_, serveServed_;
     std::vector<std::pair<int, int>> demand_;
     std::vector<IndexList> removedAt_;
-    std::vector<int> waiting_;  // blocks with hours left at the start of a pass  // one list a
-                                // level of round three
+    std::vector<int> waiting_;  // blocks with hours left at the start of a pass
+    // Blocks with hours left, one bit each, so that a pass of round three finds them without
+    // reading every block of the model.
+    std::vector<std::uint64_t> withHours_;
 };
 
 // An elapsed time as hours, minutes and seconds with the locale's separator.

@@ -145,6 +145,7 @@ void Construction::SyncCells() {
             for (int k = 1; k <= LastPosition(members); ++k) AddBlock(roomBlocks_, members[k], b);
         }
     }
+    TrackAllHours();
     // The lessons of each block on each day of its first unit, unit by unit.
     for (std::size_t u = 1; u < units; ++u) {
         const ModelUnit& unit = m.ModelUnits[u];
@@ -157,6 +158,13 @@ void Construction::SyncCells() {
             }
         }
     }
+}
+
+void Construction::TrackAllHours() {
+    const std::size_t blocks = model_.ModelBlocks.size();
+    withHours_.assign(blocks / 64 + 1, 0);
+    for (std::size_t b = 1; b < blocks; ++b)
+        TrackHours(static_cast<int>(b), model_.ModelBlocks[b].HoursLeft);
 }
 
 void Construction::MarkDay(const std::vector<std::vector<int>>& blocksOf, int index, int day) {
@@ -251,6 +259,7 @@ void Construction::SetHoursLeft(int block, int value) {
     int& hours = model_.ModelBlocks[block].HoursLeft;
     if (journaling_) undo_.push_back({UndoEntry::HoursLeft, block, 0, hours, 0});
     hours = value;
+    TrackHours(block, value);
     if (countsLive_) MarkPending(block);
 }
 
@@ -296,6 +305,7 @@ void Construction::UndoTo(std::size_t mark) {
                 break;
             case UndoEntry::HoursLeft:
                 model_.ModelBlocks[e.Index].HoursLeft = e.Old1;
+                TrackHours(e.Index, e.Old1);
                 break;
             case UndoEntry::HoursToPlace:
                 frames_.HoursToPlace = e.Old1;

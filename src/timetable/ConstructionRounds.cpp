@@ -63,6 +63,7 @@ void Construction::RunThirdRound() {
         block.HoursLeft = block.HoursGivenUp;
         block.HoursGivenUp = 0;
     }
+    TrackAllHours();
     placedCount_ = placedAtThirdStart_ = Placed();
     passes_ = 0;
     journaling_ = options_.Restore == ThirdRoundRestore::UndoLog;
@@ -74,9 +75,9 @@ void Construction::RunThirdRound() {
         // A search that ends leaves every other block with the hours it had or fewer, so
         // the blocks with hours at the start of the pass are all the pass has to visit.
         waiting_.clear();
-        const int blocks = LastPosition(model_.ModelBlocks);
-        for (int b = 1; b <= blocks; ++b) {
-            if (model_.ModelBlocks[b].HoursLeft > 0) waiting_.push_back(b);
+        for (std::size_t w = 0; w < withHours_.size(); ++w) {
+            for (std::uint64_t bits = withHours_[w]; bits; bits &= bits - 1)
+                waiting_.push_back(static_cast<int>(w * 64) + std::countr_zero(bits));
         }
         for (int b : waiting_) {
             if (model_.ModelBlocks[b].HoursLeft <= 0) continue;
@@ -149,10 +150,22 @@ bool Construction::displaceAndPlace(int block, int level, int depth) {
             if (Immovable(block, day, period)) continue;
             IndexList& removed = removedAt_[level];
             removed.resize(1);
-            if (!clearAndPlace(block, day, period, length, removed)) {
+            if (!clearPosition(block, day, period, length, removed)) {
                 restore();
                 continue;
             }
+            // On the last level the lessons taken off may only be placed where they fit as
+            // they are. When the first of them fits nowhere even before this lesson is
+            // entered, entering it cannot help: the attempt fails as it would after entering
+            // the lesson and searching once for the first one, and with the same random draws
+            // (none), so only the counters it would have touched are touched.
+            if (level + 2 > depth && fitsNowhere(block, day, period, length, removed)) {
+                progressLeft_ -= length;
+                YieldToLoop();
+                restore();
+                continue;
+            }
+            enterLesson(block, day, period);
             bool all = true;
             for (int i = 1; i <= LastPosition(removed) && all; ++i) {
                 all = displaceAndPlace(removed[i], level + 1, depth);
@@ -212,12 +225,54 @@ bool Construction::placeByDisplacement(int block, int day, int period, IndexList
 }
 
 bool Construction::clearAndPlace(int block, int day, int period, int length, IndexList& removed) {
+    if (!clearPosition(block, day, period, length, removed)) return false;
+    enterLesson(block, day, period);
+    return true;
+}
+
+bool Construction::clearPosition(int block, int day, int period, int length, IndexList& removed) {
     for (int q = period; q <= period + length - 1; ++q) {
         if (!clearCell(block, day, q, removed)) return false;
     }
-    if (!BlokProst(block, day, period, length)) return false;
-    enterLesson(block, day, period);
+    return BlokProst(block, day, period, length);
+}
+
+bool Construction::fitsNowhere(int block, int day, int period, int length,
+                               const IndexList& removed) {
+    if (LastPosition(removed) < 1) return false;
+    const int first = removed[1];
+    if (first == block || model_.ModelBlocks[first].HoursLeft <= 0) return false;
+    const int firstLength = DolociDozinoBloka(first);
+    if (firstLength <= 0) return true;
+    // Entering the lesson only takes cells and rooms away from the others, and on its own
+    // day the periods it fills from every lesson sharing a unit or a teacher with it: a
+    // lesson that fits nowhere even so fits nowhere after it is entered.
+    const DayMask span = static_cast<DayMask>(((1u << length) - 1) << period);
+    const DayMask taken = sharesUnitOrTeacher(block, first) ? span : 0;
+    for (int d = 1; d <= 5; ++d) {
+        if (usedDay(first, d)) continue;
+        const DayMask free = freePeriods(first, d);
+        if (Starts(d == day ? free & ~taken : free, firstLength)) return false;
+    }
     return true;
+}
+
+bool Construction::sharesUnitOrTeacher(int a, int b) const {
+    const ModelBlock& x = model_.ModelBlocks[a];
+    const ModelBlock& y = model_.ModelBlocks[b];
+    const IndexList& xs = model_.ModelUnitGroups[x.UnitGroup].Members;
+    const IndexList& ys = model_.ModelUnitGroups[y.UnitGroup].Members;
+    for (int i = 1; i <= LastPosition(xs); ++i) {
+        for (int j = 1; j <= LastPosition(ys); ++j) {
+            if (xs[i] == ys[j]) return true;
+        }
+    }
+    for (int i = 1; i <= LastPosition(x.Rows); ++i) {
+        for (int j = 1; j <= LastPosition(y.Rows); ++j) {
+            if (x.Rows[i].Teacher == y.Rows[j].Teacher) return true;
+        }
+    }
+    return false;
 }
 
 bool Construction::fnBlokMozen(int block, int day, int period, int length) {
