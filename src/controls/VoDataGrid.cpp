@@ -336,8 +336,11 @@ void VoDataGrid::AdjustHeight() {
     layoutParts();
 }
 
+// A record being added counts as a row, as it does in the grid's model: its row is shown,
+// not hidden under the cover below the stored rows.
 int VoDataGrid::recordCountNow() const {
-    return rs_ && rs_->isOpen() ? rs_->recordCount() : 0;
+    if (!rs_ || !rs_->isOpen()) return 0;
+    return rs_->recordCount() + (rs_->editMode() == db::EditMode::Add ? 1 : 0);
 }
 
 void VoDataGrid::layoutParts() {

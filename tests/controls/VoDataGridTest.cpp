@@ -386,6 +386,8 @@ TEST_F(GridTest, AddNewShowsAPendingRowAndCancelDropsIt) {
     EXPECT_EQ(rs.editMode(), db::EditMode::Add);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(grid.View()->model()->rowCount(), 3);
+    EXPECT_EQ(grid.ShownRows(), 3);  // the new row shows, not hidden under the cover
+    EXPECT_EQ(grid.CoverRect(1).top(), grid.GridRect().top() + 3 * grid.RowHeight() + 30);
     rs.setValue("OZNAKA", "1C");
     grid.AddNewCancel();
     EXPECT_EQ(rs.editMode(), db::EditMode::None);
