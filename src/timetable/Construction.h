@@ -280,6 +280,10 @@ class Construction {
     // entered at the position, so that the last level of a search would fail for it.
     bool fitsNowhere(int block, int day, int period, int length, const IndexList& removed);
     bool sharesUnitOrTeacher(int a, int b) const;
+    // How an attempt at a position would end, when the masks tell without a random draw.
+    enum class Foreseen { Unknown, Fails, FirstFitsNowhere };
+    Foreseen foresee(int block, int day, int period, int length, bool lastLevel);
+    bool firstFitsNowhere(int block, int day, DayMask span, int termin);
     bool clearCell(int block, int day, int period, IndexList& removed);
     bool removeLesson(int termin, IndexList& removed);
     void roundOne();

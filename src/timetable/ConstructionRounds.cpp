@@ -148,6 +148,15 @@ bool Construction::displaceAndPlace(int block, int level, int depth) {
             // A lesson that may not be moved in the way at the first period fails the attempt
             // before it draws a random number: no need to remove and restore anything.
             if (Immovable(block, day, period)) continue;
+            const Foreseen seen = foresee(block, day, period, length, level + 2 > depth);
+            if (seen == Foreseen::Fails) continue;
+            if (seen == Foreseen::FirstFitsNowhere) {
+                // What entering the lesson and the one search for the first lesson taken off
+                // would leave behind.
+                progressLeft_ -= length;
+                YieldToLoop();
+                continue;
+            }
             IndexList& removed = removedAt_[level];
             removed.resize(1);
             if (!clearPosition(block, day, period, length, removed)) {
@@ -160,7 +169,7 @@ bool Construction::displaceAndPlace(int block, int level, int depth) {
             // the lesson and searching once for the first one, and with the same random draws
             // (none), so only the counters it would have touched are touched.
             if (level + 2 > depth && fitsNowhere(block, day, period, length, removed)) {
-                progressLeft_ -= length;
+                progressLeft_ -= DolociDozinoBloka(block);
                 YieldToLoop();
                 restore();
                 continue;
@@ -193,6 +202,114 @@ bool Construction::Immovable(int block, int day, int period) const {
             return true;
     }
     return false;
+}
+
+// ---- foreseeing an attempt ------------------------------------------------------------
+
+// Most attempts of a search end the same way: a lesson in the way may not be moved, the
+// teacher's day would stretch too far once the lessons are off, or on the last level the
+// first lesson taken off fits nowhere. When no random number would be drawn on the way, the
+// end can be read from the masks as they stand, without taking lessons off and putting them
+// back. Anything that needs a draw, or a model that is not in step with itself, is left to
+// the attempt itself.
+Construction::Foreseen Construction::foresee(int block, int day, int period, int length,
+                                             bool lastLevel) {
+    const ModelBlock& b = model_.ModelBlocks[block];
+    const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
+    const int rows = LastPosition(b.Rows);
+    const DayMask span = static_cast<DayMask>(((1u << length) - 1) << period);
+    int first = 0;  // the lesson the attempt would take off first
+    for (int q = period; q < period + length; ++q) {
+        // A lesson in a cell of the position: its block, or -1 when it may not be moved.
+        const auto inTheWay = [&](int termin) {
+            if (termin == 0) return 0;
+            if (termin < 0) return -2;
+            const ModelTermin& t = model_.ModelTermini[termin];
+            // A cell out of step with its lesson, or a lesson of the block itself.
+            if (t.Day != day || t.Period != q || t.Block == block) return -2;
+            if (t.Type == kTypePermanent || model_.ModelBlocks[t.Block].BlockLength > 1) return -1;
+            if (first == 0) first = termin;
+            return t.Block;
+        };
+        for (int k = 1; k <= LastPosition(members); ++k) {
+            const int r = inTheWay(model_.ModelUnits[members[k]].Occupancy(day, q));
+            if (r == -2) return Foreseen::Unknown;
+            if (r == -1) return Foreseen::Fails;
+        }
+        for (int i = 1; i <= rows; ++i) {
+            const int r =
+                inTheWay(model_.ModelTeachers[b.Rows[i].Teacher].Occupancy(day, q).Termin);
+            if (r == -2) return Foreseen::Unknown;
+            if (r == -1) return Foreseen::Fails;
+        }
+        // The rooms of the cell: a room is taken off only by a draw, and none is drawn when
+        // the rooms are free already (taking lessons off only frees more).
+        if (rows == 1) {
+            const int g = b.Rows[1].Room;
+            if (g != 0 && !groupHasFreeRoom(block, g, day, q)) return Foreseen::Unknown;
+        } else if (rows > 1 && !everyRowHasRoom(block, day, q)) {
+            return Foreseen::Unknown;
+        }
+    }
+    // With the cells cleared, the teachers' lessons of the day are those outside the position.
+    for (int i = 1; i <= rows; ++i) {
+        const int t = b.Rows[i].Teacher;
+        const std::uint32_t busy = teacherBusy_[t][day] & ~span;
+        const std::uint32_t free = ~(busy | teacherProhibited_[t][day]) & NearEnough(busy);
+        if ((free & span) != span) return Foreseen::Fails;
+    }
+    if (!lastLevel || first == 0) return Foreseen::Unknown;
+    return firstFitsNowhere(block, day, span, first) ? Foreseen::FirstFitsNowhere
+                                                     : Foreseen::Unknown;
+}
+
+// Whether the block of the lesson first taken off would fit nowhere once the position's
+// cells were cleared and the block's lesson entered there. It shares a unit or a teacher with
+// the block, so on the block's day the position is closed to it; the rest of that day is
+// judged generously (its teachers' lessons inside the position gone, rooms and the building
+// brake not asked), the other days exactly, as the attempt leaves them as they are.
+bool Construction::firstFitsNowhere(int block, int day, DayMask span, int termin) {
+    const int other = model_.ModelTermini[termin].Block;
+    if (other == block) return false;
+    const ModelBlock& b = model_.ModelBlocks[block];
+    const ModelBlock& o = model_.ModelBlocks[other];
+    // Its lessons taken off with the position: every one of them in the position's cells.
+    int taken = 0;
+    const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
+    for (std::uint32_t rest = span; rest; rest &= rest - 1) {
+        const int q = std::countr_zero(rest);
+        int lesson = 0;
+        for (int k = 1; k <= LastPosition(members) && lesson == 0; ++k) {
+            const int t = model_.ModelUnits[members[k]].Occupancy(day, q);
+            if (t != 0 && model_.ModelTermini[t].Block == other) lesson = t;
+        }
+        for (int i = 1; i <= LastPosition(b.Rows) && lesson == 0; ++i) {
+            const int t = model_.ModelTeachers[b.Rows[i].Teacher].Occupancy(day, q).Termin;
+            if (t != 0 && model_.ModelTermini[t].Block == other) lesson = t;
+        }
+        taken += lesson != 0;
+    }
+    const int hoursLeft = o.HoursLeft + taken;
+    if (hoursLeft <= 0) return false;  // nothing to place: that search succeeds
+    const int length = LessonLength(o.Hours, hoursLeft, o.BlockLength);
+    if (length <= 0) return true;
+    for (int d = 1; d <= 5; ++d) {
+        if (d == day || usedDay(other, d)) continue;
+        if (Starts(freePeriods(other, d), length)) return false;
+    }
+    if (o.UnitGroup < 1) return true;
+    std::uint32_t free = groupFrame_[o.UnitGroup][day] & ~span;
+    const IndexList& units = model_.ModelUnitGroups[o.UnitGroup].Members;
+    for (int k = 1; k <= LastPosition(units); ++k)
+        free &=
+            ~static_cast<std::uint32_t>(unitBusy_[units[k]][day] | unitProhibited_[units[k]][day]);
+    for (int i = 1; i <= LastPosition(o.Rows); ++i) {
+        const int t = o.Rows[i].Teacher;
+        const std::uint32_t busy = teacherBusy_[t][day] & ~span;
+        free &= ~(busy | teacherProhibited_[t][day]) & NearEnough(busy);
+    }
+    if (LastPosition(o.Rows) == 1 && o.Rows[1].Room != 0) free &= roomFree_[o.Rows[1].Room][day];
+    return Starts(free, length) == 0;
 }
 
 bool Construction::PlaceBlockAnywhere(int block) {

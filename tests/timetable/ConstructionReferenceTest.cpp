@@ -212,6 +212,10 @@ std::vector<Case> Cases() {
         cases.push_back({SchoolSize::Large, seed, seed == 2, true, true, true});
     }
     cases.push_back({SchoolSize::Large, 3, true, true, true, false});
+    // More stubborn schools, where round three gives up most of its attempts early.
+    for (std::uint64_t seed : {5, 6, 7, 8})
+        cases.push_back({SchoolSize::Medium, seed, seed % 2 == 0, seed != 7, true, true});
+    cases.push_back({SchoolSize::Large, 4, false, true, true, true});
     return cases;
 }
 
