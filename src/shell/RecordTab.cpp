@@ -94,7 +94,12 @@ void RecordTab::ShowTab(int pageId) {
 
 void RecordTab::build() {
     openRecords(records_);
-    if (!settings_.gridFieldWidths.isEmpty()) grid_->setDataFieldLenChrs(settings_.gridFieldWidths);
+    if (!settings_.gridFieldWidths.isEmpty()) {
+        grid_->setDataFieldLenChrs(settings_.gridFieldWidths);
+        // Widths take effect when the columns are set: a grid without a column list of its
+        // own keeps its label column, now at the given width.
+        if (settings_.gridFields.isEmpty()) grid_->setDataField(grid_->DataField());
+    }
     ui::PageLayout layout(page_, this);
     layOut(layout);
     controls::InitControlChain(editor_);

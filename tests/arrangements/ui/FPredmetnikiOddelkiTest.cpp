@@ -86,6 +86,11 @@ TEST_F(FPredmetnikiOddelkiTest, TheOfferFollowsEveryMoveAndSaveWritesOnlyRealCha
     open();
     auto* tab = page->UnitsInPrograms();
     EXPECT_EQ(tab->Grid()->Caption(), "Programs");
+    // The program column is 13 characters wide, so that a long label shows whole.
+    controls::VoDataGrid probe;
+    probe.setDataFieldLenChrs("13");
+    probe.setDataField("OZNAKA");
+    EXPECT_EQ(tab->Grid()->ColumnWidth(0), probe.ColumnWidth(0));
     EXPECT_EQ(tab->Records().recordCount(), 2);
     EXPECT_EQ(tab->Editor()->Caption(), "Program:  P1");
     EXPECT_EQ(mover()->CaptionLabel(0)->text(), "Units in programs:  P1");
