@@ -300,13 +300,14 @@ GroupOutcome SubjectGroups::SaveGroup(const GroupRow& row, GroupInput& input,
                                       bool& changeConfirmed) {
     GroupOutcome checked = CheckGroupPeriods(&row, input);
     if (checked.refused) return checked;
-    if (GroupOutcome members = CheckGroupMembers(input); members.refused) return members;
-    GroupOutcome saved = GroupProgramShared(row) ? SplitSharedProgram(row, input, changeConfirmed)
-                                                 : UpdateGroupInPlace(row, input, changeConfirmed);
-    if (!saved.refused && saved.warning.isEmpty()) {
-        saved.warning = checked.warning;
-        saved.restorePeriods = checked.restorePeriods;
-    }
+    GroupOutcome saved = CheckGroupMembers(input);
+    if (!saved.refused)
+        saved = GroupProgramShared(row) ? SplitSharedProgram(row, input, changeConfirmed)
+                                        : UpdateGroupInPlace(row, input, changeConfirmed);
+    // A number of periods put back by the checks goes back into its field even when the save
+    // is refused later, so the field never shows a number that cannot be stored.
+    saved.restorePeriods = saved.restorePeriods || checked.restorePeriods;
+    if (!saved.refused && saved.warning.isEmpty()) saved.warning = checked.warning;
     return saved;
 }
 

@@ -631,11 +631,15 @@ TEST_F(SubjectGroupsTest, AScheduledSharedProgramIsNotSplit) {
     test::line(project, row.programId, english, 0, 1);
     project.lesson(project.timetable(plan, "Autumn", true), arranged(row));
     GroupInput edit = editOf(row);
+    edit.periods = "5";
     bool confirmed = true;
     const GroupOutcome out = groups.SaveGroup(row, edit, confirmed);
     EXPECT_TRUE(out.refused);
     EXPECT_EQ(out.warning, SubjectGroups::kScheduledSubjectGroup);
     EXPECT_EQ(project.count("PROGRAMI"), 1);
+    // The changed number of periods still goes back into its field.
+    EXPECT_TRUE(out.restorePeriods);
+    EXPECT_EQ(edit.periods, "3");
 }
 
 // --- Deleting ---------------------------------------------------------------------------------
