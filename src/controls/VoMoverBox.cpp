@@ -476,6 +476,12 @@ bool VoMoverBox::listKey(int side, QKeyEvent* event) {
             return true;
         }
         case Qt::Key_Up:
+            // A list reached along the chain has nothing selected yet: Up selects its first
+            // item (the list alone would not move from there), the next Up leaves the box.
+            if (list->ListIndex() < 0 && list->count() > 0) {
+                list->setListIndex(0);
+                return true;
+            }
             if (list->ListIndex() != 0) return false;
             if (side == 0) {
                 int code = dd::gui::kVkUp;

@@ -267,6 +267,16 @@ TEST_F(MoverTest, ArrowsLeaveTheListsAtTheirEnds) {
     box.ListLeft()->setListIndex(0);
     QTest::keyClick(box.ListLeft(), Qt::Key_Up);
     EXPECT_TRUE(before.isAncestorOf(QApplication::focusWidget()));
+    // Reached along the chain the list has nothing selected: Up selects its first item, and
+    // the next Up goes on to the previous control.
+    box.ListLeft()->setFocus();
+    box.ListLeft()->setListIndex(-1);
+    box.ListLeft()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    QTest::keyClick(box.ListLeft(), Qt::Key_Up);
+    EXPECT_TRUE(box.ListLeft()->hasFocus());
+    EXPECT_EQ(box.ListLeft()->ListIndex(), 0);
+    QTest::keyClick(box.ListLeft(), Qt::Key_Up);
+    EXPECT_TRUE(before.isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(MoverTest, ReadOnlyBoxMovesNothing) {
