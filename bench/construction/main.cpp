@@ -1,9 +1,11 @@
 // The automatic construction, timed round by round.
 //
 //   bench_construction [--sizes small,medium,large] [--scale 2,4,8] [--seed N]
-//                      [--budget SECONDS] [--brake] [--copy] [--repeat N]
+//                      [--budget SECONDS] [--searches N] [--brake] [--copy]
+//                      [--repeat N]
 //   bench_construction --project FILE [--arrangement N] [--timetable N] [--turn N]
-//                      [--seed N] [--budget SECONDS] [--brake] [--copy] [--repeat N]
+//                      [--seed N] [--budget SECONDS] [--searches N] [--brake] [--copy]
+//                      [--repeat N]
 //
 // Without --project it writes the example schools (--scale N adds the large school with N
 // times its grades; given alone, only the scaled schools are measured) and constructs each
@@ -13,7 +15,9 @@
 // the wall time, the processor time of the process (the machine may be shared), the share
 // placed after the round and the passes of round three; the last line of a school is the
 // whole construction and the process's peak memory so far.
-// --budget stops round three after that many seconds, as the Finish key would.
+// --budget stops round three after that many seconds, as the Finish key would; --searches
+// stops it after that many searches (calls of the sink's Yield), the same point for any
+// engine that searches alike, so that a stubborn school is measured on a fixed amount of work.
 // --brake turns on the building brake. --copy constructs once more with round three
 // copying the model at every step instead of keeping its undo log, and checks that both
 // give the same timetable.
@@ -59,6 +63,7 @@ struct Target {
 struct Settings {
     std::uint64_t Seed = 1;
     double BudgetSeconds = 0;  // 0: round three runs until it ends by itself
+    long Searches = 0;         // 0: no limit on the searches of round three
     bool Brake = false;
     bool Copy = false;
     int Repeat = 1;  // constructions a school; more than one prints a summary only
@@ -85,21 +90,26 @@ double PeakMiB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// Stops round three once its budget is spent, the way the Finish key does.
+// Stops round three once its budget of time or searches is spent, the way the Finish key does.
 class BudgetSink : public dd::timetable::ConstructionSink {
   public:
-    BudgetSink(double seconds) : budgetMs_(static_cast<qint64>(seconds * 1000.0)) {}
+    BudgetSink(double seconds, long searches)
+        : budgetMs_(static_cast<qint64>(seconds * 1000.0)), searches_(searches) {}
     void Attach(Construction* engine) { engine_ = engine; }
     void ThirdRoundStarted() override { startedMs_ = dd::sys::monotonicMs(); }
     void ThirdRoundEnded() override { startedMs_ = -1; }
     void Yield() override {
-        if (budgetMs_ <= 0 || startedMs_ < 0 || !engine_) return;
+        if (startedMs_ < 0 || !engine_) return;
+        if (searches_ > 0 && ++searched_ == searches_) engine_->Stop();
+        if (budgetMs_ <= 0) return;
         if (dd::sys::monotonicMs() - startedMs_ >= budgetMs_) engine_->Stop();
     }
 
   private:
     qint64 budgetMs_;
     qint64 startedMs_ = -1;
+    long searches_;
+    long searched_ = 0;
     Construction* engine_ = nullptr;
 };
 
@@ -108,7 +118,7 @@ class Run {
   public:
     Run(const Target& target, const QString& folder, const Settings& s, ThirdRoundRestore restore)
         : path_(folder + "/run-" + QString::fromStdString(target.Name) + ".plr"),
-          sink_(s.BudgetSeconds) {
+          sink_(s.BudgetSeconds, s.Searches) {
         QFile::remove(path_);
         QFile::copy(target.Path, path_);
         conn_.open(path_);
@@ -263,9 +273,10 @@ void ResolveIds(Target& target) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: bench_construction [--sizes small,medium,large] [--scale N,...] "
-                 "[--seed N] [--budget SECONDS] [--brake] [--copy] [--repeat N]\n"
+                 "[--seed N] [--budget SECONDS] [--searches N] [--brake] [--copy] [--repeat N]\n"
                  "       bench_construction --project FILE [--arrangement N] [--timetable N] "
-                 "[--turn N] [--seed N] [--budget SECONDS] [--brake] [--copy] [--repeat N]\n");
+                 "[--turn N] [--seed N] [--budget SECONDS] [--searches N] [--brake] [--copy] "
+                 "[--repeat N]\n");
     return 2;
 }
 
@@ -304,6 +315,9 @@ int main(int argc, char** argv) {
         } else if (a == "--repeat") {
             s.Repeat = value.toInt(&ok);
             ok = ok && s.Repeat >= 1;
+        } else if (a == "--searches") {
+            s.Searches = value.toLong(&ok);
+            ok = ok && s.Searches >= 1;
         } else if (a == "--budget") {
             s.BudgetSeconds = value.toDouble(&ok);
         } else if (a == "--project") {
@@ -349,11 +363,15 @@ int main(int argc, char** argv) {
         }
         for (Target& t : targets) ResolveIds(t);
 
-        std::printf("seed %llu%s%s\n", static_cast<unsigned long long>(s.Seed),
-                    s.Brake ? ", building brake" : "",
-                    s.BudgetSeconds > 0
-                        ? (", round three budget " + std::to_string(s.BudgetSeconds) + " s").c_str()
-                        : "");
+        std::printf(
+            "seed %llu%s%s%s\n", static_cast<unsigned long long>(s.Seed),
+            s.Brake ? ", building brake" : "",
+            s.BudgetSeconds > 0
+                ? (", round three budget " + std::to_string(s.BudgetSeconds) + " s").c_str()
+                : "",
+            s.Searches > 0
+                ? (", round three stops after " + std::to_string(s.Searches) + " searches").c_str()
+                : "");
         if (s.Repeat == 1) PrintHeader();
         for (const Target& t : targets) {
             if (s.Repeat > 1) {
