@@ -260,6 +260,19 @@ class Construction {
         return !((roomBusy_[room][day] | roomProhibited_[room][day]) >> period & 1);
     }
     bool roomFree(int block, int room, int day, int period) const;
+    // The buildings of the rooms that the block's units use in the periods just before and
+    // after a period, as far as the building brake asks: none, one, or more than one.
+    struct NearBuildings {
+        int Count = 0;     // distinct buildings (counting stops at 2)
+        int Building = 0;  // the one building when Count is 1
+        bool Allow(int building) const {
+            return building == 0 || Count == 0 || (Count == 1 && building == Building);
+        }
+    };
+    NearBuildings nearBuildings(int block, int day, int period) const;
+    // What the brake allows at the period: nothing is braked when it is off.
+    NearBuildings brakeAt(int block, int day, int period) const;
+    bool roomFree(const NearBuildings& near, int room, int day, int period) const;
     bool groupHasFreeRoom(int block, int room, int day, int period) const;
     bool everyRowHasRoom(int block, int day, int period);
     int leastLoadedRoom(int block, int room, int day, int period) const;
@@ -270,8 +283,6 @@ class Construction {
     bool placeAnywhere(int block);
     bool displaceAndPlace(int block, int level, int depth);
     bool placeByDisplacement(int block, int day, int period, IndexList& removed);
-    // A lesson in the block's way at the cell that round three may not move.
-    bool Immovable(int block, int day, int period) const;
     // Clears a position that fnBlokMozen allows and places the lesson there.
     bool clearAndPlace(int block, int day, int period, int length, IndexList& removed);
     // Clears the cells of a position and tells whether the lesson fits there now.
@@ -349,6 +360,7 @@ class Construction {
     bool countsLive_ = false;  // round one's free-position counts are being kept
     std::vector<WeekMask> unitBusy_, unitProhibited_, teacherBusy_, teacherProhibited_;
     std::vector<WeekMask> roomBusy_, roomProhibited_, roomFree_, groupFrame_;
+    std::vector<int> roomBuilding_;  // the building of each room entry, for the brake
     std::vector<std::array<std::uint16_t, kMatrixCells>> roomFreeCount_;  // usable members
     std::vector<std::vector<int>> roomEntriesOf_;  // room -> the entries it is a member of
     std::vector<std::vector<int>> unitBlocks_, teacherBlocks_;

@@ -73,8 +73,10 @@ void Construction::SyncCells() {
 
     roomBusy_.assign(rooms, WeekMask{});
     roomProhibited_.assign(rooms, WeekMask{});
+    roomBuilding_.assign(rooms, 0);
     for (std::size_t r = 0; r < rooms; ++r) {
         const ModelRoom& room = m.ModelRooms[r];
+        roomBuilding_[r] = room.BuildingId;
         for (int d = 1; d < kDays; ++d) {
             for (int p = 0; p < kPeriods; ++p) {
                 const DayMask bit = static_cast<DayMask>(1u << p);

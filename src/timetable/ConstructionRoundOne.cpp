@@ -278,10 +278,15 @@ bool Construction::BuildingBrakeAllows(int block, int room, int day, int period)
     if (!options_.BuildingBrake) return true;
     const int building = model_.ModelRooms[room].BuildingId;
     if (building == 0) return true;
+    return nearBuildings(block, day, period).Allow(building);
+}
+
+// A unit cannot change building between two periods without a break: a room in another
+// building than the one the unit is in just before or just after is refused.
+Construction::NearBuildings Construction::nearBuildings(int block, int day, int period) const {
+    NearBuildings near;
     const ModelBlock& b = model_.ModelBlocks[block];
-    if (b.UnitGroup < 1) return true;
-    // A unit cannot change building between two periods without a break: a room in another
-    // building than the one the unit is in just before or just after is refused.
+    if (b.UnitGroup < 1) return near;
     const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
     for (int k = 1; k <= LastPosition(members); ++k) {
         const ModelUnit& unit = model_.ModelUnits[members[k]];
@@ -293,12 +298,15 @@ bool Construction::BuildingBrakeAllows(int block, int room, int day, int period)
             for (int j = 1; j <= LastPosition(termin.Rows); ++j) {
                 const int other = termin.Rows[j].Room;
                 if (other <= 0) continue;
-                const int otherBuilding = model_.ModelRooms[other].BuildingId;
-                if (otherBuilding != 0 && otherBuilding != building) return false;
+                const int building = model_.ModelRooms[other].BuildingId;
+                if (building == 0 || (near.Count > 0 && building == near.Building)) continue;
+                // Two buildings around: only rooms outside any building remain.
+                if (++near.Count > 1) return near;
+                near.Building = building;
             }
         }
     }
-    return true;
+    return near;
 }
 
 bool Construction::ProstProstor(int block, int room, int day, int period) {
@@ -310,6 +318,14 @@ bool Construction::roomFree(int block, int room, int day, int period) const {
     return roomUsable(room, day, period) && BuildingBrakeAllows(block, room, day, period);
 }
 
+bool Construction::roomFree(const NearBuildings& near, int room, int day, int period) const {
+    return roomUsable(room, day, period) && near.Allow(roomBuilding_[room]);
+}
+
+Construction::NearBuildings Construction::brakeAt(int block, int day, int period) const {
+    return options_.BuildingBrake ? nearBuildings(block, day, period) : NearBuildings{};
+}
+
 bool Construction::ProstaSkupinaProstorov(int block, int room, int day, int period) {
     CellScope scope(*this);
     return groupHasFreeRoom(block, room, day, period);
@@ -319,9 +335,11 @@ bool Construction::groupHasFreeRoom(int block, int room, int day, int period) co
     if (room == 0) return true;
     if (!(roomFree_[room][day] >> period & 1)) return false;
     if (!options_.BuildingBrake) return true;
+    const NearBuildings near = nearBuildings(block, day, period);
+    if (near.Count == 0) return true;  // some member is usable and nothing brakes it
     const IndexList& members = model_.ModelRooms[room].Members;
     for (int k = 1; k <= LastPosition(members); ++k) {
-        if (roomFree(block, members[k], day, period)) return true;
+        if (roomFree(near, members[k], day, period)) return true;
     }
     return false;
 }
@@ -336,6 +354,7 @@ bool Construction::everyRowHasRoom(int block, int day, int period) {
     const int n = LastPosition(b.Rows);
     taken_.assign(n + 1, 0);
     served_.assign(n + 1, 0);
+    const NearBuildings near = brakeAt(block, day, period);
     int count = 0;
     for (int row = 1; row <= n; ++row) {
         const int g = b.Rows[row].Room;
@@ -346,7 +365,7 @@ bool Construction::everyRowHasRoom(int block, int day, int period) {
         }
         if (Members(model_, g) != 1) continue;
         const int m = model_.ModelRooms[g].Members[1];
-        if (!roomFree(block, m, day, period)) return false;
+        if (!roomFree(near, m, day, period)) return false;
         taken_[row] = m;
         served_[row] = 1;
         ++count;
@@ -368,7 +387,7 @@ bool Construction::everyRowHasRoom(int block, int day, int period) {
                 const int m = members[k];
                 bool inTaken = false;
                 for (int j = 1; j <= n && !inTaken; ++j) inTaken = taken_[j] == m;
-                if ((size == 1 || !inTaken) && roomFree(block, m, day, period)) {
+                if ((size == 1 || !inTaken) && roomFree(near, m, day, period)) {
                     taken_[row] = m;
                     found = true;
                 }
@@ -488,11 +507,12 @@ int Construction::leastLoadedRoom(int block, int room, int day, int period) cons
     if (room == 0) return 0;
     if (!(roomFree_[room][day] >> period & 1)) return 0;  // no member usable
     const IndexList& members = model_.ModelRooms[room].Members;
+    const NearBuildings near = brakeAt(block, day, period);
     int chosen = 0;
     float best = 1000.0f;
     for (int k = 1; k <= LastPosition(members); ++k) {
         const int m = members[k];
-        if (!roomUsable(m, day, period) || !BuildingBrakeAllows(block, m, day, period)) continue;
+        if (!roomFree(near, m, day, period)) continue;
         const float load = frames_.RoomLoads[m].Load(day, period);
         if (load < best) {
             best = load;

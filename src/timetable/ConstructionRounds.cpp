@@ -145,9 +145,7 @@ bool Construction::displaceAndPlace(int block, int level, int depth) {
         for (std::uint32_t starts = Starts(possiblePeriods(block, day), length); starts;
              starts &= starts - 1) {
             const int period = std::countr_zero(starts);
-            // A lesson that may not be moved in the way at the first period fails the attempt
-            // before it draws a random number: no need to remove and restore anything.
-            if (Immovable(block, day, period)) continue;
+            // An attempt whose end the masks tell (foresee) removes and restores nothing.
             const Foreseen seen = foresee(block, day, period, length, level + 2 > depth);
             if (seen == Foreseen::Fails) continue;
             if (seen == Foreseen::FirstFitsNowhere) {
@@ -182,24 +180,6 @@ bool Construction::displaceAndPlace(int block, int level, int depth) {
             if (all) return true;
             restore();
         }
-    }
-    return false;
-}
-
-bool Construction::Immovable(int block, int day, int period) const {
-    const auto refused = [&](int termin) {
-        if (termin == 0) return false;
-        const ModelTermin& t = model_.ModelTermini[termin];
-        return t.Type == kTypePermanent || model_.ModelBlocks[t.Block].BlockLength > 1;
-    };
-    const ModelBlock& b = model_.ModelBlocks[block];
-    const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
-    for (int k = 1; k <= LastPosition(members); ++k) {
-        if (refused(model_.ModelUnits[members[k]].Occupancy(day, period))) return true;
-    }
-    for (int i = 1; i <= LastPosition(b.Rows); ++i) {
-        if (refused(model_.ModelTeachers[b.Rows[i].Teacher].Occupancy(day, period).Termin))
-            return true;
     }
     return false;
 }
