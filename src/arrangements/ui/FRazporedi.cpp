@@ -28,6 +28,9 @@ FRazporedi::FRazporedi(QWidget* parent, controls::VoComndBar* bar)
 void FRazporedi::PrikaziForm(int pageId) {
     moveAfterAccept_ = false;
     RecordPage::PrikaziForm(pageId);
+    // Showing a page ends with the bar's keys set for its state, which offers F6 whatever the
+    // teacher has left to add.
+    if (pageId == kArrangementByTeacherPage) teacherPage_->UpdateAddNewKey();
 }
 
 void FRazporedi::HidePageFrames() {

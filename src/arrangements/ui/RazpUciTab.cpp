@@ -387,8 +387,13 @@ void RazpUciTab::onTeacherChange() {
         }
         if (!b) return;
         if (s != VoComndBar::kFind) b->UpdateButtons();
-        b->ButtonActivate(core::HasRecords(subjectEntries_), {core::CommandId::AddNew});
+        UpdateAddNewKey();
     });
+}
+
+void RazpUciTab::UpdateAddNewKey() {
+    if (VoComndBar* b = bar())
+        b->ButtonActivate(core::HasRecords(subjectEntries_), {core::CommandId::AddNew});
 }
 
 void RazpUciTab::onRowChange() {

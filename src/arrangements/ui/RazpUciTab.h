@@ -43,6 +43,8 @@ class RazpUciTab : public QWidget {
     void ShowTab(int pageId);
     // Closes every list (the window unloads).
     void ReleaseLists();
+    // F6 is offered only while the selected teacher has subject entries left.
+    void UpdateAddNewKey();
 
     controls::VoDataGrid* RazpUciUciteljiDG() const { return teachersGrid_; }
     controls::VoDataGrid* RazpUciPredmetiDG() const { return rowsGrid_; }

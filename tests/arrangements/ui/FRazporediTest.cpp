@@ -260,6 +260,21 @@ TEST_F(FRazporediTest, TheKeyboardAloneAddsARowAndUndoEmptiesIt) {
     EXPECT_EQ(shown(), QStringList({"5AB MAT R1 0"}));
 }
 
+// JK teaches nothing: F6 is not offered to him, also not when the page shows him first.
+TEST_F(FRazporediTest, F6IsOfferedOnlyToATeacherWithSubjectsLeftToAdd) {
+    project.db().execute("DELETE FROM UCITELJ_PREDMET WHERE ID_UCITELJA = ?", {jk});
+    open();
+    ASSERT_EQ(tab()->TeacherList().value("OZNAKA").toString(), "JK");
+    EXPECT_FALSE(driver.bar().Button(1)->isEnabled());
+    driver.key(Qt::Key_F6);
+    EXPECT_EQ(driver.state(), VoComndBar::kBrowse);
+    selectTeacher("MS");
+    EXPECT_TRUE(driver.bar().Button(1)->isEnabled());
+    selectTeacher("JK");
+    driver.show(arrangements::kArrangementByTeacherPage);
+    EXPECT_FALSE(driver.bar().Button(1)->isEnabled());
+}
+
 TEST_F(FRazporediTest, AProjectWithoutTeachersShowsAnEmptyPage) {
     project.db().execute("DELETE FROM UCITELJI");
     open();
