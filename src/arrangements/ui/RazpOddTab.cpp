@@ -1,5 +1,6 @@
 #include "arrangements/ui/RazpOddTab.h"
 
+#include <QApplication>
 #include <QScopedValueRollback>
 #include <exception>
 #include <functional>
@@ -39,8 +40,6 @@ using controls::VoText;
 namespace {
 
 constexpr int kPageId = 32;
-// Room enough for the rows grid's columns: the grid narrows itself to them.
-constexpr int kRowsGridRoom = 9000;
 
 template <typename Control>
 Control* named(QWidget* parent, const QString& name) {
@@ -210,8 +209,7 @@ void RazpOddTab::build() {
     layout.LayoutGrid(rowsGrid_, QString(), &unitRows_,
                       QStringLiteral("Dod;TipI;Skupina;Oznaka;Oznaka_ucitelja;Prostor;Turnus;"
                                      "Oboje;Zah"),
-                      QStringLiteral(";Se;Group;Subject;Teacher;Room;Turn;Pe/L;Diff"),
-                      kRowsGridRoom, -615);
+                      QStringLiteral(";Se;Group;Subject;Teacher;Room;Turn;Pe/L;Diff"), 0, -615);
     layout.LayoutControl(turnFrame_, core::ui::TwipsGeometry(rowsGrid_).width(), 0);
     layout.LayoutControl(editor_, 0, 0);
     layOutTurnFrame();
@@ -374,7 +372,19 @@ void RazpOddTab::FocusAfterUnitRowChange() {
     if (s == VoComndBar::kBrowse)
         core::ui::SafeSetFocus(turn_);
     else if (s != VoComndBar::kFind)
-        core::ui::SafeSetFocus(teacher_);
+        focusEditor();
+}
+
+// The first chooser that can take the focus; with both locked, the window's hidden box, so
+// that the keys (Esc, F11, the grid keys) still reach the page.
+void RazpOddTab::focusEditor() {
+    for (VoComboBox* chooser : {teacher_, room_}) {
+        if (chooser->isVisible() && chooser->isEnabled()) {
+            chooser->setFocus();
+            return;
+        }
+    }
+    if (QWidget* past = window_->Past()) past->setFocus();
 }
 
 // --- Turns ------------------------------------------------------------------------------------
@@ -425,8 +435,12 @@ void RazpOddTab::LoadTeacherChoices() {
     if (!core::HasRecords(unitRows_)) return;
     OpenTeacherChoices(teacherChoices_, ReadUnitRow(unitRows_), core::current().arrangementId);
     teacher_->setRowSource(&teacherChoices_);
+    // A locked chooser gives up the focus, and a window without a focused control gets no keys.
+    QWidget* focused = QApplication::focusWidget();
+    const bool held = focused && (focused == teacher_ || teacher_->isAncestorOf(focused));
     teacher_->setLocked(!core::HasRecords(teacherChoices_));
     applyTeacherText();
+    if (held && teacher_->Locked()) focusEditor();
 }
 
 // The room groups ranked for the unit, the row's subject, the teacher in the chooser and the

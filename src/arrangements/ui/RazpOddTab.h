@@ -93,6 +93,7 @@ class RazpOddTab : public QWidget {
     void LoadTeacherChoices();
     void LoadRoomRanking();
     void FocusAfterUnitRowChange();
+    void focusEditor();
     void showSums();
     void applyTeacherText();
     void dropChooserLists();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 
 #include "arrangements/ArrangementByUnit.h"
@@ -77,6 +78,14 @@ class RazpOddTabTest : public ::testing::Test {
         QTest::keyClicks(edit, text);
         if (choose && combo->ListDropped()) QTest::keyClick(edit, Qt::Key_Return);
     }
+    // A key pressed as the program receives it: on the focused control. A window in which no
+    // control holds the focus gets no keys at all.
+    void press(Qt::Key key) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "no control holds the focus: the keys are lost";
+        ASSERT_TRUE(window->isAncestorOf(focused)) << focused->objectName().toStdString();
+        QTest::keyClick(focused, key);
+    }
     bool deleteEnabled() {
         VoComndBar& bar = driver->bar();
         for (int p = 0; p < bar.KeyCount(); ++p)
@@ -108,6 +117,50 @@ TEST_F(RazpOddTabTest, TheUnitsRowsWithMarkersSumsAndCaption) {
     EXPECT_EQ(tab()->RazpOddPredmetE()->Text(), "FIZ");
     EXPECT_FALSE(deleteEnabled());
     driver->grab("arrangement-by-unit");
+}
+
+TEST_F(RazpOddTabTest, TheRowsGridShowsItsRecordSelectorsAndEveryColumn) {
+    open();
+    const controls::VoDataGrid* grid = tab()->RazpOddPredmetiDG();
+    const QRect rows = grid->GridRect();
+    EXPECT_GE(rows.left(), 0);
+    EXPECT_LE(rows.left() + rows.width(), grid->width() * 15);
+    // The editor beside it keeps its room.
+    EXPECT_GE(tab()->RazpOddCon()->x(), grid->x() + grid->width());
+    EXPECT_GT(tab()->RazpOddCon()->width(), 0);
+}
+
+// SLO has no teacher but its own, IZ1 none at all: their teacher choosers are locked, and the
+// focus stays where the keys reach the page.
+TEST_F(RazpOddTabTest, TheKeysStillReachThePageWhenTheTeacherChooserIsLocked) {
+    seed.record(seed.u1A, seed.mat, 0, seed.t2, seed.r1);
+    seed.record(seed.u1A, seed.slo, 1, seed.t2, seed.r1);
+    open();
+    // Enter on an unchanged MAT moves on to SLO, still editing.
+    goTo("MAT");
+    press(Qt::Key_F5);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    EXPECT_EQ(current(), "SLO");
+    EXPECT_EQ(driver->state(), VoComndBar::kEdit);
+    EXPECT_TRUE(tab()->RazpOddUciteljDC()->Locked());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(driver->state(), VoComndBar::kBrowse);
+
+    press(Qt::Key_F5);
+    ASSERT_EQ(driver->state(), VoComndBar::kEdit);
+    EXPECT_EQ(QApplication::focusWidget(), tab()->RazpOddProstorDC()->inner()->textBox());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(driver->state(), VoComndBar::kBrowse);
+
+    for (int i = 0; i < 10; ++i) driver->key(Qt::Key_PageUp);
+    goTo("IZ1");
+    press(Qt::Key_F5);
+    EXPECT_TRUE(tab()->RazpOddUciteljDC()->Locked());
+    EXPECT_TRUE(tab()->RazpOddProstorDC()->Locked());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(driver->state(), VoComndBar::kBrowse);
+    EXPECT_EQ(project.count("RAZPORED"), 2);
 }
 
 TEST_F(RazpOddTabTest, FirstTeacherAndRankedRoomAreWrittenWithF12) {
