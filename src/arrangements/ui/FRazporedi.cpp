@@ -28,9 +28,16 @@ FRazporedi::FRazporedi(QWidget* parent, controls::VoComndBar* bar)
 void FRazporedi::PrikaziForm(int pageId) {
     moveAfterAccept_ = false;
     RecordPage::PrikaziForm(pageId);
-    // Showing a page ends with the bar's keys set for its state, which offers F6 whatever the
-    // teacher has left to add.
-    if (pageId == kArrangementByTeacherPage) teacherPage_->UpdateAddNewKey();
+    // Showing the window ends with the bar's keys set for its state, which offers F6 whatever
+    // the teacher has left to add, and with the focus on the window itself: the page's control
+    // takes it back, as after a change of teacher or unit.
+    if (pageId == kArrangementByTeacherPage) {
+        teacherPage_->UpdateAddNewKey();
+        teacherPage_->FocusAfterRowChange();
+    } else if (auto* unitPage = qobject_cast<RazpOddTab*>(unitPage_);
+               unitPage && pageId == kArrangementByUnitPage) {
+        unitPage->FocusAfterUnitRowChange();
+    }
 }
 
 void FRazporedi::HidePageFrames() {

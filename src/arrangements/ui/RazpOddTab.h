@@ -52,6 +52,8 @@ class RazpOddTab : public QWidget {
     void ShowUnitPage();
     // Closes the page's lists (the window unloads).
     void ReleaseLists();
+    // Browse: the turn chooser; editing: the first chooser that can take the focus.
+    void FocusAfterUnitRowChange();
 
     controls::VoDataGrid* RazpOddOddelkiDG() const { return unitsGrid_; }
     controls::VoDataGrid* RazpOddPredmetiDG() const { return rowsGrid_; }
@@ -92,7 +94,6 @@ class RazpOddTab : public QWidget {
     void SetUnitTurnFrameEditable();
     void LoadTeacherChoices();
     void LoadRoomRanking();
-    void FocusAfterUnitRowChange();
     void focusEditor();
     void showSums();
     void applyTeacherText();

@@ -256,6 +256,9 @@ void RazpUciTab::layOutTurnFrame() {
     turnL_->setCaption(QStringLiteral("In turn:"));
     turn_->setListFields(QStringLiteral("Oznaka"));
     turn_->setRowSource(&turnList_);
+    // Choosing a turn changes what is shown, not the data: the bar must not take it for an
+    // edit and re-enable its keys (F6 among them) behind the page's back.
+    turn_->setShowDataChanged(false);
     total_->setFontType(2);
     total_->setBackColorType(6);
     total_->setForeColorType(8);
@@ -410,6 +413,7 @@ void RazpUciTab::onTurnChange() {
         RefreshTeacherRows(true, false);
     }
     core::ui::SafeSetFocus(turn_);
+    UpdateAddNewKey();
 }
 
 void RazpUciTab::onSubjectChange() {

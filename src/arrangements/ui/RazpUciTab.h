@@ -45,6 +45,8 @@ class RazpUciTab : public QWidget {
     void ReleaseLists();
     // F6 is offered only while the selected teacher has subject entries left.
     void UpdateAddNewKey();
+    // Browse: the turn chooser; adding: the subject chooser.
+    void FocusAfterRowChange();
 
     controls::VoDataGrid* RazpUciUciteljiDG() const { return teachersGrid_; }
     controls::VoDataGrid* RazpUciPredmetiDG() const { return rowsGrid_; }
@@ -91,7 +93,6 @@ class RazpUciTab : public QWidget {
     void ClearTeacherEditor();
     void LoadSubjectEntries(bool bind);
     void SumTeacherPeriods();
-    void FocusAfterRowChange();
     void setChooserOpen(controls::VoComboBox* chooser, bool open);
 
     // Events.

@@ -273,6 +273,28 @@ TEST_F(FRazporediTest, F6IsOfferedOnlyToATeacherWithSubjectsLeftToAdd) {
     selectTeacher("JK");
     driver.show(arrangements::kArrangementByTeacherPage);
     EXPECT_FALSE(driver.bar().Button(1)->isEnabled());
+
+    // JK now teaches CHE, open in turn II only: F6 follows the turn shown.
+    teaches(jk, chemistry);
+    row(jk, physics, 1);
+    driver.show(arrangements::kArrangementByTeacherPage);
+    EXPECT_TRUE(driver.bar().Button(1)->isEnabled());
+    choose(tab()->RazpUciVTurnDC(), "I");
+    EXPECT_FALSE(driver.bar().Button(1)->isEnabled());
+    choose(tab()->RazpUciVTurnDC(), "0");
+    EXPECT_TRUE(driver.bar().Button(1)->isEnabled());
+}
+
+// The focus is on the turn chooser as soon as the page shows: a turn typed there is taken.
+TEST_F(FRazporediTest, TheTurnIsChosenFromTheKeyboardAsSoonAsThePageShows) {
+    row(jk, math, 0);
+    row(jk, physics, 1);
+    open();
+    ASSERT_EQ(QApplication::focusWidget(), tab()->RazpUciVTurnDC()->inner()->textBox());
+    QTest::keyClicks(QApplication::focusWidget(), "I");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(tab()->TurnFilter(), 1);
+    EXPECT_EQ(tab()->TeacherList().value("OZNAKA").toString(), "JK");
 }
 
 TEST_F(FRazporediTest, AProjectWithoutTeachersShowsAnEmptyPage) {

@@ -352,6 +352,15 @@ TEST_F(RazpOddTabTest, TheTwoPagesOfTheWindowTakeTurns) {
     EXPECT_EQ(project.count("RAZPORED"), 0);
 }
 
+TEST_F(RazpOddTabTest, TheTurnIsChosenFromTheKeyboardAsSoonAsThePageShows) {
+    open();
+    ASSERT_EQ(QApplication::focusWidget(), tab()->RazpOddVTurnDC()->inner()->textBox());
+    QTest::keyClicks(QApplication::focusWidget(), "I");
+    press(Qt::Key_Return);
+    EXPECT_EQ(tab()->UnitTurnFilter, 1);
+    EXPECT_EQ(tab()->RazpOddPredmetiDG()->Caption(), "1A - First A   ( T1 )");
+}
+
 TEST_F(RazpOddTabTest, ASingleTurnProjectHidesTheTurnChooser) {
     core::Project().singleTurn = true;
     open();
