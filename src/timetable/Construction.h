@@ -272,7 +272,9 @@ class Construction {
     NearBuildings nearBuildings(int block, int day, int period) const;
     // What the brake allows at the period: nothing is braked when it is off.
     NearBuildings brakeAt(int block, int day, int period) const;
-    bool roomFree(const NearBuildings& near, int room, int day, int period) const;
+    bool roomFree(const NearBuildings& near, int room, int day, int period) const {
+        return roomUsable(room, day, period) && near.Allow(roomBuilding_[room]);
+    }
     bool groupHasFreeRoom(int block, int room, int day, int period) const;
     bool everyRowHasRoom(int block, int day, int period);
     int leastLoadedRoom(int block, int room, int day, int period) const;

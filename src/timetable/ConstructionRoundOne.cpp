@@ -318,10 +318,6 @@ bool Construction::roomFree(int block, int room, int day, int period) const {
     return roomUsable(room, day, period) && BuildingBrakeAllows(block, room, day, period);
 }
 
-bool Construction::roomFree(const NearBuildings& near, int room, int day, int period) const {
-    return roomUsable(room, day, period) && near.Allow(roomBuilding_[room]);
-}
-
 Construction::NearBuildings Construction::brakeAt(int block, int day, int period) const {
     return options_.BuildingBrake ? nearBuildings(block, day, period) : NearBuildings{};
 }
