@@ -199,28 +199,30 @@ Construction::Foreseen Construction::foresee(int block, int day, int period, int
     const int rows = LastPosition(b.Rows);
     const DayMask span = static_cast<DayMask>(((1u << length) - 1) << period);
     int first = 0;  // the lesson the attempt would take off first
+    // What a cell of the position holds in the way of the lesson.
+    enum class Way { Free, Movable, Immovable, Unclear };
     for (int q = period; q < period + length; ++q) {
-        // A lesson in a cell of the position: its block, or -1 when it may not be moved.
         const auto inTheWay = [&](int termin) {
-            if (termin == 0) return 0;
-            if (termin < 0) return -2;
+            if (termin == 0) return Way::Free;
+            if (termin < 0) return Way::Unclear;
             const ModelTermin& t = model_.ModelTermini[termin];
             // A cell out of step with its lesson, or a lesson of the block itself.
-            if (t.Day != day || t.Period != q || t.Block == block) return -2;
-            if (t.Type == kTypePermanent || model_.ModelBlocks[t.Block].BlockLength > 1) return -1;
+            if (t.Day != day || t.Period != q || t.Block == block) return Way::Unclear;
+            if (t.Type == kTypePermanent || model_.ModelBlocks[t.Block].BlockLength > 1)
+                return Way::Immovable;
             if (first == 0) first = termin;
-            return t.Block;
+            return Way::Movable;
         };
         for (int k = 1; k <= LastPosition(members); ++k) {
-            const int r = inTheWay(model_.ModelUnits[members[k]].Occupancy(day, q));
-            if (r == -2) return Foreseen::Unknown;
-            if (r == -1) return Foreseen::Fails;
+            const Way way = inTheWay(model_.ModelUnits[members[k]].Occupancy(day, q));
+            if (way == Way::Unclear) return Foreseen::Unknown;
+            if (way == Way::Immovable) return Foreseen::Fails;
         }
         for (int i = 1; i <= rows; ++i) {
-            const int r =
+            const Way way =
                 inTheWay(model_.ModelTeachers[b.Rows[i].Teacher].Occupancy(day, q).Termin);
-            if (r == -2) return Foreseen::Unknown;
-            if (r == -1) return Foreseen::Fails;
+            if (way == Way::Unclear) return Foreseen::Unknown;
+            if (way == Way::Immovable) return Foreseen::Fails;
         }
         // The rooms of the cell: a room is taken off only by a draw, and none is drawn when
         // the rooms are free already (taking lessons off only frees more).
