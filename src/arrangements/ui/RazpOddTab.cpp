@@ -262,10 +262,23 @@ void RazpOddTab::layOutEditor() {
     fields.LayoutField(roomL_, room_, args("Room", "OZNAKA:10;Obr;Ustr", &roomRanking_));
     teacher_->setIdField(QStringLiteral("ID"));
     room_->setIdField(QStringLiteral("ID"));
+    fitFieldsIntoEditor();
     dropChooserLists();
     controls::InitControlChain(editor_);
     core::ui::SetEditorCaption(editor_, VoComndBar::kBrowse, QString(), QString(),
                                QStringLiteral("Subject / Teacher / Room"), QVariant());
+}
+
+// The rows grid takes the width its nine columns need, which can leave the editor narrower
+// than a label and a ten-character field: the fields are then shortened to end inside the
+// frame, so the choosers keep their drop buttons in sight. A chooser takes its list's width
+// whenever it gets its list, so this runs again after each.
+void RazpOddTab::fitFieldsIntoEditor() {
+    const int right = editor_->width() - gui::twipsToPixels(120);
+    for (QWidget* field : std::initializer_list<QWidget*>{group_, subject_, teacher_, room_}) {
+        const int width = right - field->x();
+        if (field->x() + field->width() > right && width > 0) field->resize(width, field->height());
+    }
 }
 
 void RazpOddTab::attachBar() {
@@ -435,6 +448,7 @@ void RazpOddTab::LoadTeacherChoices() {
     if (!core::HasRecords(unitRows_)) return;
     OpenTeacherChoices(teacherChoices_, ReadUnitRow(unitRows_), core::current().arrangementId);
     teacher_->setRowSource(&teacherChoices_);
+    fitFieldsIntoEditor();
     // A locked chooser gives up the focus, and a window without a focused control gets no keys.
     QWidget* focused = QApplication::focusWidget();
     const bool held = focused && (focused == teacher_ || teacher_->isAncestorOf(focused));
@@ -450,6 +464,7 @@ void RazpOddTab::LoadRoomRanking() {
     positionOn(teacherChoices_, teacher_->Text());
     if (LoadRoomRankingByUnit(roomRanking_, teacherChoices_, unitList_, unitRows_, unitTurnList_))
         room_->setRowSource(&roomRanking_);
+    fitFieldsIntoEditor();
 }
 
 // A teacher keeps the room chooser open; without one it is locked, emptied and the teacher

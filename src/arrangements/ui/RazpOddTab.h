@@ -85,6 +85,7 @@ class RazpOddTab : public QWidget {
     void build();
     void layOutTurnFrame();
     void layOutEditor();
+    void fitFieldsIntoEditor();
     void attachBar();
 
     void ShowUnitRow(bool reload, bool rebuildFilter);

@@ -185,6 +185,11 @@ TEST_F(RazpOddTabTest, FirstTeacherAndRankedRoomAreWrittenWithF12) {
     ASSERT_TRUE(tab()->RazpOddProstorDC()->RowSource());
     EXPECT_EQ(tab()->RazpOddProstorDC()->RowSource()->recordCount(), 2);
     driver->grab("arrangement-by-unit-room-list");
+    // Both choosers, each with its list, end inside the editor: their drop buttons show.
+    for (QWidget* chooser : {static_cast<QWidget*>(tab()->RazpOddUciteljDC()),
+                             static_cast<QWidget*>(tab()->RazpOddProstorDC())})
+        EXPECT_LE(chooser->geometry().right(), tab()->RazpOddCon()->width())
+            << chooser->objectName().toStdString();
     type(tab()->RazpOddProstorDC(), "R2");
     driver->key(Qt::Key_F12);
     EXPECT_EQ(driver->state(), VoComndBar::kEdit) << "F12 keeps editing";
