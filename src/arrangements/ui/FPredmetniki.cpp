@@ -3,6 +3,7 @@
 #include "arrangements/Programs.h"
 #include "arrangements/ui/FKopirajPredmetnik.h"
 #include "arrangements/ui/PreVPredTab.h"
+#include "controls/ChainMember.h"
 #include "controls/VoComndBarClient.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
@@ -45,21 +46,15 @@ basicdata::BasicDataTab::BasicSettings programBasics() {
     return b;
 }
 
-VoText* newField(QWidget* parent, const QString& name, const QString& tag, int order) {
-    auto* text = new VoText(parent);
-    text->setObjectName(name);
-    text->setTag(tag);
-    text->setTabIndex(order);
-    return text;
-}
-
 }  // namespace
 
 PredmetnikiTab::PredmetnikiTab(core::RecordPage* page)
     : BasicDataTab(page, programSettings(), programBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
-      oznaka_(newField(Editor(), QStringLiteral("PredmetnikiOznakaE"), QStringLiteral("F"), 0)),
-      ime_(newField(Editor(), QStringLiteral("PredmetnikiImeE"), QStringLiteral("L"), 1)) {
+      oznaka_(controls::chainMember<VoText>(Editor(), QStringLiteral("PredmetnikiOznakaE"),
+                                            QStringLiteral("F"), 0)),
+      ime_(controls::chainMember<VoText>(Editor(), QStringLiteral("PredmetnikiImeE"),
+                                         QStringLiteral("L"), 1)) {
     setObjectName(QStringLiteral("VnosPredmetnikiFrame"));
     Grid()->setObjectName(QStringLiteral("PredmetnikiDG"));
     Editor()->setObjectName(QStringLiteral("PredmetnikiCon"));

@@ -1,6 +1,7 @@
 #include "arrangements/ui/FRazrednikiIzmene.h"
 
 #include "arrangements/MentorsAndShifts.h"
+#include "controls/ChainMember.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
@@ -39,14 +40,6 @@ basicdata::BasicDataTab::BasicSettings mentorBasics() {
     return b;
 }
 
-VoComboBox* comboField(QWidget* editor, const QString& name, const QString& tag, int order) {
-    auto* combo = new VoComboBox(editor);
-    combo->setObjectName(name);
-    combo->setTag(tag);
-    combo->setTabIndex(order);
-    return combo;
-}
-
 controls::VoLabelNavadna* caption(QWidget* editor, const QString& name) {
     auto* label = new controls::VoLabelNavadna(editor);
     label->setObjectName(name);
@@ -63,8 +56,10 @@ OddVRazpTab::OddVRazpTab(core::RecordPage* page)
     : BasicDataTab(page, mentorSettings(), mentorBasics()),
       captions_{caption(Editor(), QStringLiteral("OddVRazpRazrednikL")),
                 caption(Editor(), QStringLiteral("OddVRazpIzmenaL"))},
-      mentor_(comboField(Editor(), QStringLiteral("OddVRazpRazrednikDC"), "F", 0)),
-      shift_(comboField(Editor(), QStringLiteral("OddVRazpIzmenaDC"), "L", 1)) {
+      mentor_(controls::chainMember<VoComboBox>(Editor(), QStringLiteral("OddVRazpRazrednikDC"),
+                                                "F", 0)),
+      shift_(
+          controls::chainMember<VoComboBox>(Editor(), QStringLiteral("OddVRazpIzmenaDC"), "L", 1)) {
     setObjectName(QStringLiteral("OddVRazpFrame"));
     Grid()->setObjectName(QStringLiteral("OddVRazpDG"));
     Editor()->setObjectName(QStringLiteral("OddVRazpCon"));

@@ -5,6 +5,7 @@
 
 #include "arrangements/ProgramLines.h"
 #include "arrangements/Programs.h"
+#include "controls/ChainMember.h"
 #include "controls/FocusChain.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
@@ -34,15 +35,6 @@ using controls::VoText;
 
 namespace {
 
-template <typename Control>
-Control* member(QWidget* parent, const QString& name, const QString& tag, int order) {
-    auto* control = new Control(parent);
-    control->setObjectName(name);
-    control->setTag(tag);
-    control->setTabIndex(order);
-    return control;
-}
-
 // The value of column of the first row of a list whose field equals text; invalid when none
 // does.
 QVariant lookUp(const db::Recordset& list, const QString& field, const QString& text,
@@ -67,18 +59,22 @@ PreVPredTab::PreVPredTab(core::RecordPage* page)
       linesGrid_(new controls::VoDataGrid(this)),
       filterFrame_(new controls::VoFrame(this)),
       filterL_(new controls::VoLabelNavadna(filterFrame_)),
-      filter_(member<VoComboBox>(filterFrame_, QStringLiteral("VTurnusuDC"), "FL", 0)),
+      filter_(
+          controls::chainMember<VoComboBox>(filterFrame_, QStringLiteral("VTurnusuDC"), "FL", 0)),
       totalL_(new controls::VoLabelNavadna(filterFrame_)),
       total_(new controls::VoLabelNavadna(filterFrame_)),
       editor_(new controls::VoFrame(this)),
       captions_{new controls::VoLabelNavadna(editor_), new controls::VoLabelNavadna(editor_),
                 new controls::VoLabelNavadna(editor_), new controls::VoLabelNavadna(editor_)},
       slash_(new controls::VoLabelNavadna(editor_)),
-      subjectGroup_(member<VoComboBox>(editor_, QStringLiteral("PreVPredOznakaDC"), "F", 0)),
-      periods_(member<VoText>(editor_, QStringLiteral("PreVPredStUrE"), "M", 1)),
-      block_(member<VoText>(editor_, QStringLiteral("PreVPredDolzinaTerminaE"), "M", 2)),
-      turn_(member<VoComboBox>(editor_, QStringLiteral("PreVPredTurnusDC"), "M", 3)),
-      difficulty_(member<VoComboBox>(editor_, QStringLiteral("PreVPredZahtevnostDC"), "L", 4)),
+      subjectGroup_(
+          controls::chainMember<VoComboBox>(editor_, QStringLiteral("PreVPredOznakaDC"), "F", 0)),
+      periods_(controls::chainMember<VoText>(editor_, QStringLiteral("PreVPredStUrE"), "M", 1)),
+      block_(controls::chainMember<VoText>(editor_, QStringLiteral("PreVPredDolzinaTerminaE"), "M",
+                                           2)),
+      turn_(controls::chainMember<VoComboBox>(editor_, QStringLiteral("PreVPredTurnusDC"), "M", 3)),
+      difficulty_(controls::chainMember<VoComboBox>(editor_, QStringLiteral("PreVPredZahtevnostDC"),
+                                                    "L", 4)),
       client_(new controls::VoComndBarClient(this)) {
     hide();
     setObjectName(QStringLiteral("PreVPredFrame"));

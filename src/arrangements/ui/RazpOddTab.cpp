@@ -10,6 +10,7 @@
 #include "arrangements/RoomRanking.h"
 #include "arrangements/TeacherArrangement.h"
 #include "arrangements/ui/FRazporedi.h"
+#include "controls/ChainMember.h"
 #include "controls/FocusChain.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
@@ -45,14 +46,6 @@ template <typename Control>
 Control* named(QWidget* parent, const QString& name) {
     auto* control = new Control(parent);
     control->setObjectName(name);
-    return control;
-}
-
-template <typename Control>
-Control* member(QWidget* parent, const QString& name, const QString& tag, int order) {
-    auto* control = named<Control>(parent, name);
-    control->setTag(tag);
-    control->setTabIndex(order);
     return control;
 }
 
@@ -117,7 +110,8 @@ RazpOddTab::RazpOddTab(FRazporedi* window)
       rowsGrid_(named<controls::VoDataGrid>(this, QStringLiteral("RazpOddPredmetiDG"))),
       turnFrame_(named<controls::VoFrame>(this, QStringLiteral("RazpOddUrVTurnusuCon"))),
       turnL_(named<controls::VoLabelNavadna>(turnFrame_, QStringLiteral("RazpOddVTurnL"))),
-      turn_(member<VoComboBox>(turnFrame_, QStringLiteral("RazpOddVTurnDC"), "FL", 0)),
+      turn_(
+          controls::chainMember<VoComboBox>(turnFrame_, QStringLiteral("RazpOddVTurnDC"), "FL", 0)),
       arrangedL_(named<controls::VoLabelNavadna>(turnFrame_, QStringLiteral("RazpOddRazpUrL"))),
       arranged_(named<controls::VoLabel>(turnFrame_, QStringLiteral("RazporejenoL"))),
       unarrangedL_(named<controls::VoLabelNavadna>(turnFrame_, QStringLiteral("RazpOddNeRazpUrL"))),
@@ -128,9 +122,10 @@ RazpOddTab::RazpOddTab(FRazporedi* window)
       subjectL_(named<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddPredmetL"))),
       subject_(named<VoText>(editor_, QStringLiteral("RazpOddPredmetE"))),
       teacherL_(named<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddUciteljL"))),
-      teacher_(member<VoComboBox>(editor_, QStringLiteral("RazpOddUciteljDC"), "F", 0)),
+      teacher_(
+          controls::chainMember<VoComboBox>(editor_, QStringLiteral("RazpOddUciteljDC"), "F", 0)),
       roomL_(named<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddProstorL"))),
-      room_(member<VoComboBox>(editor_, QStringLiteral("RazpOddProstorDC"), "L", 1)),
+      room_(controls::chainMember<VoComboBox>(editor_, QStringLiteral("RazpOddProstorDC"), "L", 1)),
       client_(named<controls::VoComndBarClient>(this, QStringLiteral("RazpOddBar"))) {
     hide();
     setObjectName(QStringLiteral("RazpOddFrame"));

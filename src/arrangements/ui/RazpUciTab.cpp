@@ -5,6 +5,7 @@
 #include "arrangements/ProgramLines.h"
 #include "arrangements/RoomRanking.h"
 #include "arrangements/TeacherArrangement.h"
+#include "controls/ChainMember.h"
 #include "controls/FocusChain.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
@@ -38,15 +39,6 @@ int naturalWidth(const controls::VoDataGrid* grid) {
     int width = grid->ScrollAllowance() + 300;
     for (int i = 0; i < grid->ColumnCount(); ++i) width += grid->ColumnWidth(i);
     return width;
-}
-
-template <typename Control>
-Control* member(QWidget* parent, const QString& name, const QString& tag, int order) {
-    auto* control = new Control(parent);
-    control->setObjectName(name);
-    control->setTag(tag);
-    control->setTabIndex(order);
-    return control;
 }
 
 controls::VoLabelNavadna* label(QWidget* parent, const QString& name) {
@@ -84,18 +76,21 @@ RazpUciTab::RazpUciTab(core::RecordPage* page)
       rowsGrid_(new controls::VoDataGrid(this)),
       turnFrame_(new controls::VoFrame(this)),
       turnL_(label(turnFrame_, QStringLiteral("RazpUciVTurnL"))),
-      turn_(member<VoComboBox>(turnFrame_, QStringLiteral("RazpUciVTurnDC"), "FL", 0)),
+      turn_(
+          controls::chainMember<VoComboBox>(turnFrame_, QStringLiteral("RazpUciVTurnDC"), "FL", 0)),
       totalL_(label(turnFrame_, QStringLiteral("RazpUciSkupajUrL"))),
       total_(new controls::VoLabel(turnFrame_)),
       editor_(new controls::VoFrame(this)),
       groupL_(label(editor_, QStringLiteral("RazpUciSkupinaL"))),
-      group_(member<controls::VoText>(editor_, QStringLiteral("RazpUciSkupinaE"), QString(), 0)),
+      group_(controls::chainMember<controls::VoText>(editor_, QStringLiteral("RazpUciSkupinaE"),
+                                                     QString(), 0)),
       subjectL_(label(editor_, QStringLiteral("RazpUciPredmetL"))),
-      subject_(member<VoComboBox>(editor_, QStringLiteral("RazpUciPredmetDC"), "F", 1)),
+      subject_(
+          controls::chainMember<VoComboBox>(editor_, QStringLiteral("RazpUciPredmetDC"), "F", 1)),
       unitL_(label(editor_, QStringLiteral("RazpUciOddelekL"))),
-      unit_(member<VoComboBox>(editor_, QStringLiteral("RazpUciOddelekDC"), "M", 2)),
+      unit_(controls::chainMember<VoComboBox>(editor_, QStringLiteral("RazpUciOddelekDC"), "M", 2)),
       roomL_(label(editor_, QStringLiteral("RazpUciProstorL"))),
-      room_(member<VoComboBox>(editor_, QStringLiteral("RazpUciProstorDC"), "L", 3)),
+      room_(controls::chainMember<VoComboBox>(editor_, QStringLiteral("RazpUciProstorDC"), "L", 3)),
       client_(new controls::VoComndBarClient(this)) {
     hide();
     setObjectName(QStringLiteral("RazpUciFrame"));

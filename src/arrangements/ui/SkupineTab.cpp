@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "arrangements/ProgramLines.h"
+#include "controls/ChainMember.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
@@ -54,19 +55,9 @@ basicdata::BasicDataTab::BasicSettings groupBasics() {
     return {};
 }
 
-template <typename Control>
-Control* member(QWidget* parent, const char* name, const char* tag, int order) {
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setTag(QString::fromLatin1(tag));
-    control->setTabIndex(order);
-    return control;
-}
-
 VoText* textField(QWidget* parent, const char* name, const char* tag, int order, int forceCase,
                   bool dollar) {
-    auto* text = member<VoText>(parent, name, tag, order);
-    text->setForceCase(forceCase);
+    auto* text = controls::chainTextField(parent, name, tag, order, forceCase);
     text->setAllowD(dollar);
     return text;
 }
@@ -115,10 +106,10 @@ SkupineTab::SkupineTab(core::RecordPage* page)
       name_(textField(Editor(), "SkupinaImeE", "M", 2, VoText::kCaseNone, true)),
       periods_(textField(Editor(), "PreVPredStUrE", "M", 3, VoText::kDigits, false)),
       block_(textField(Editor(), "PreVPredDolzinaTerminaE", "M", 4, VoText::kDigits, false)),
-      turn_(member<VoComboBox>(Editor(), "PreVPredTurnusDC", "M", 5)),
-      difficulty_(member<VoComboBox>(Editor(), "PreVPredZahtevnostDC", "M", 6)),
-      subjects_(member<VoMoverBox>(Editor(), "SkuPreMov", "M", 7)),
-      units_(member<VoMoverBox>(Editor(), "SkuOddMov", "L", 8)) {
+      turn_(controls::chainMember<VoComboBox>(Editor(), "PreVPredTurnusDC", "M", 5)),
+      difficulty_(controls::chainMember<VoComboBox>(Editor(), "PreVPredZahtevnostDC", "M", 6)),
+      subjects_(controls::chainMember<VoMoverBox>(Editor(), "SkuPreMov", "M", 7)),
+      units_(controls::chainMember<VoMoverBox>(Editor(), "SkuOddMov", "L", 8)) {
     setObjectName(QStringLiteral("VnosSkupinFrame"));
     Grid()->setObjectName(QStringLiteral("SkupineDG"));
     Editor()->setObjectName(QStringLiteral("SkuPredCon"));

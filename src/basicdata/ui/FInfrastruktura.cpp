@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "basicdata/ui/SkuProTab.h"
+#include "controls/ChainMember.h"
 #include "controls/FocusChain.h"
 #include "controls/VoCheckBox.h"
 #include "controls/VoComboBox.h"
@@ -26,6 +27,7 @@
 
 namespace dd::basicdata {
 
+using controls::chainTextField;
 using controls::VoComndBar;
 using controls::VoText;
 
@@ -241,16 +243,6 @@ void InfrastructureTab::copyLabelToName(VoText* label, VoText* name) {
     new LabelLeaves(label, name);
 }
 
-VoText* InfrastructureTab::textField(const QString& name, const QString& tag, int order,
-                                     int forceCase) {
-    auto* text = new VoText(Editor());
-    text->setObjectName(name);
-    text->setTag(tag);
-    text->setTabIndex(order);
-    text->setForceCase(forceCase);
-    return text;
-}
-
 // --- Buildings ----------------------------------------------------------------------------
 
 StavbeTab::StavbeTab(core::RecordPage* page, const Infrastructure& infra)
@@ -259,8 +251,8 @@ StavbeTab::StavbeTab(core::RecordPage* page, const Infrastructure& infra)
                                   "The rooms in the building will be deleted to."),
                         infra),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
-      oznaka_(textField("StavbeOznakaE", "F", 0, VoText::kUpper)),
-      ime_(textField("StavbeImeE", "L", 1, VoText::kCaseNone)) {
+      oznaka_(chainTextField(Editor(), "StavbeOznakaE", "F", 0, VoText::kUpper)),
+      ime_(chainTextField(Editor(), "StavbeImeE", "L", 1, VoText::kCaseNone)) {
     setObjectName(QStringLiteral("VnosStavbFrame"));
     Grid()->setObjectName(QStringLiteral("StavbeDG"));
     Editor()->setObjectName(QStringLiteral("StavbeCon"));
@@ -314,8 +306,8 @@ ProstoriTab::ProstoriTab(core::RecordPage* page, const Infrastructure& infra)
                         tabBasics("Confirm deletion of room #.", ""), infra),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
                 new controls::VoLabelNavadna(Editor())},
-      oznaka_(textField("ProstoriOznakaE", "F", 0, VoText::kUpper)),
-      ime_(textField("ProstoriImeE", "M", 1, VoText::kCaseNone)),
+      oznaka_(chainTextField(Editor(), "ProstoriOznakaE", "F", 0, VoText::kUpper)),
+      ime_(chainTextField(Editor(), "ProstoriImeE", "M", 1, VoText::kCaseNone)),
       stavba_(new controls::VoComboBox(Editor())),
       kabinet_(new controls::VoCheckBox(Editor())) {
     setObjectName(QStringLiteral("VnosProstoriFrame"));

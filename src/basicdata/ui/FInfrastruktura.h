@@ -79,7 +79,6 @@ class InfrastructureTab : public BasicDataTab {
     int scheduledUses(const db::Recordset&) override { return 0; }
     QVariant displayText(const db::Recordset& rs) const override;
     void copyLabelToName(controls::VoText* label, controls::VoText* name);
-    controls::VoText* textField(const QString& name, const QString& tag, int order, int forceCase);
 
     const Infrastructure& infra_;
 };

@@ -1,6 +1,7 @@
 #include "basicdata/ui/FNastavitve.h"
 
 #include "basicdata/TimeStructure.h"
+#include "controls/ChainMember.h"
 #include "controls/VoComndBarClient.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
@@ -14,6 +15,7 @@
 
 namespace dd::basicdata {
 
+using controls::chainTextField;
 using controls::VoText;
 
 namespace {
@@ -29,23 +31,13 @@ core::RecordTab::Settings periodSettings() {
     return s;
 }
 
-VoText* textField(QWidget* editor, const QString& name, const QString& tag, int order,
-                  int forceCase) {
-    auto* text = new VoText(editor);
-    text->setObjectName(name);
-    text->setTag(tag);
-    text->setTabIndex(order);
-    text->setForceCase(forceCase);
-    return text;
-}
-
 }  // namespace
 
 UreTab::UreTab(core::RecordPage* page)
     : BasicDataTab(page, periodSettings(), BasicSettings{}),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
-      oznaka_(textField(Editor(), "UreOznakaE", "F", 0, VoText::kUpper)),
-      ime_(textField(Editor(), "UreImeE", "L", 1, VoText::kCaseNone)) {
+      oznaka_(chainTextField(Editor(), "UreOznakaE", "F", 0, VoText::kUpper)),
+      ime_(chainTextField(Editor(), "UreImeE", "L", 1, VoText::kCaseNone)) {
     setObjectName(QStringLiteral("UreFrame"));
     Grid()->setObjectName(QStringLiteral("UreDG"));
     Editor()->setObjectName(QStringLiteral("UreCon"));

@@ -1,6 +1,7 @@
 #include "basicdata/ui/FOddelki.h"
 
 #include "basicdata/Units.h"
+#include "controls/ChainMember.h"
 #include "controls/VoComndBarClient.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
@@ -12,6 +13,7 @@
 
 namespace dd::basicdata {
 
+using controls::chainTextField;
 using controls::VoText;
 
 namespace {
@@ -37,23 +39,13 @@ BasicDataTab::BasicSettings unitBasics() {
     return b;
 }
 
-VoText* textField(QWidget* editor, const QString& name, const QString& tag, int order,
-                  int forceCase) {
-    auto* text = new VoText(editor);
-    text->setObjectName(name);
-    text->setTag(tag);
-    text->setTabIndex(order);
-    text->setForceCase(forceCase);
-    return text;
-}
-
 }  // namespace
 
 OddelkiTab::OddelkiTab(core::RecordPage* page)
     : BasicDataTab(page, unitSettings(), unitBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
-      oznaka_(textField(Editor(), "OddelkiOznakaE", "F", 0, VoText::kUpper)),
-      ime_(textField(Editor(), "OddelkiImeE", "L", 1, VoText::kCaseNone)) {
+      oznaka_(chainTextField(Editor(), "OddelkiOznakaE", "F", 0, VoText::kUpper)),
+      ime_(chainTextField(Editor(), "OddelkiImeE", "L", 1, VoText::kCaseNone)) {
     setObjectName(QStringLiteral("VnosOddelkiFrame"));
     Grid()->setObjectName(QStringLiteral("OddelkiDG"));
     Editor()->setObjectName(QStringLiteral("OddelkiCon"));

@@ -1,6 +1,7 @@
 #include "basicdata/ui/FPredmeti.h"
 
 #include "basicdata/Subjects.h"
+#include "controls/ChainMember.h"
 #include "controls/VoCheckBox.h"
 #include "controls/VoComndBarClient.h"
 #include "controls/VoDataGrid.h"
@@ -16,6 +17,7 @@
 
 namespace dd::basicdata {
 
+using controls::chainTextField;
 using controls::VoText;
 
 namespace {
@@ -43,25 +45,15 @@ BasicDataTab::BasicSettings subjectBasics() {
     return b;
 }
 
-VoText* textField(QWidget* editor, const QString& name, const QString& tag, int order,
-                  int forceCase) {
-    auto* text = new VoText(editor);
-    text->setObjectName(name);
-    text->setTag(tag);
-    text->setTabIndex(order);
-    text->setForceCase(forceCase);
-    return text;
-}
-
 }  // namespace
 
 PredmetiTab::PredmetiTab(core::RecordPage* page)
     : BasicDataTab(page, subjectSettings(), subjectBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
                 new controls::VoLabelNavadna(Editor())},
-      oznaka_(textField(Editor(), "PredmetiOznakaE", "F", 0, VoText::kUpper)),
-      ime_(textField(Editor(), "PredmetiImeE", "M", 1, VoText::kCaseNone)),
-      tip_(textField(Editor(), "PredmetiTipE", "M", 2, VoText::kLower)),
+      oznaka_(chainTextField(Editor(), "PredmetiOznakaE", "F", 0, VoText::kUpper)),
+      ime_(chainTextField(Editor(), "PredmetiImeE", "M", 1, VoText::kCaseNone)),
+      tip_(chainTextField(Editor(), "PredmetiTipE", "M", 2, VoText::kLower)),
       kabinet_(new controls::VoCheckBox(Editor())) {
     setObjectName(QStringLiteral("VnosPredmetiFrame"));
     Grid()->setObjectName(QStringLiteral("PredmetiDG"));

@@ -1,6 +1,7 @@
 #include "basicdata/ui/FUcitelji.h"
 
 #include "basicdata/Teachers.h"
+#include "controls/ChainMember.h"
 #include "controls/VoComndBarClient.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
@@ -11,6 +12,7 @@
 
 namespace dd::basicdata {
 
+using controls::chainTextField;
 using controls::VoText;
 
 namespace {
@@ -40,24 +42,15 @@ UciteljiTab::UciteljiTab(core::RecordPage* page)
     : BasicDataTab(page, teacherSettings(), teacherBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
                 new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
-      oznaka_(field("UciteljiOznakaE", "F", 0, VoText::kUpper)),
-      ime_(field("UciteljiImeE", "M", 1, VoText::kWordCapitals)),
-      vmesnoIme_(field("UciteljiVmesnoImeE", "M", 2, VoText::kWordCapitals)),
-      priimek_(field("UciteljiPriimekE", "L", 3, VoText::kWordCapitals)) {
+      oznaka_(chainTextField(Editor(), "UciteljiOznakaE", "F", 0, VoText::kUpper)),
+      ime_(chainTextField(Editor(), "UciteljiImeE", "M", 1, VoText::kWordCapitals)),
+      vmesnoIme_(chainTextField(Editor(), "UciteljiVmesnoImeE", "M", 2, VoText::kWordCapitals)),
+      priimek_(chainTextField(Editor(), "UciteljiPriimekE", "L", 3, VoText::kWordCapitals)) {
     setObjectName(QStringLiteral("VnosUciteljiFrame"));
     Grid()->setObjectName(QStringLiteral("UciteljiDG"));
     Editor()->setObjectName(QStringLiteral("UciteljiCon"));
     Client()->setObjectName(QStringLiteral("UciteljiBar"));
     setLabelField(oznaka_);
-}
-
-VoText* UciteljiTab::field(const QString& name, const QString& tag, int order, int forceCase) {
-    auto* text = new VoText(Editor());
-    text->setObjectName(name);
-    text->setTag(tag);
-    text->setTabIndex(order);
-    text->setForceCase(forceCase);
-    return text;
 }
 
 void UciteljiTab::openRecords(db::Recordset& rs) {

@@ -45,8 +45,6 @@ class UciteljiTab : public BasicDataTab {
     QVariant displayText(const db::Recordset& rs) const override;
 
   private:
-    controls::VoText* field(const QString& name, const QString& tag, int order, int forceCase);
-
     controls::VoLabelNavadna* captions_[4];
     controls::VoText* oznaka_;
     controls::VoText* ime_;

@@ -1,5 +1,6 @@
 #include "basicdata/ui/InfrastructureViewTab.h"
 
+#include "controls/ChainMember.h"
 #include "controls/VoFrame.h"
 #include "controls/VoText.h"
 #include "core/TextHelpers.h"
@@ -29,10 +30,7 @@ QVariant InfrastructureViewTab::displayText(const db::Recordset& rs) const {
 
 controls::VoText* InfrastructureViewTab::textField(const QString& name, const QString& tag,
                                                    int order) {
-    auto* text = new controls::VoText(Editor());
-    text->setObjectName(name);
-    text->setTag(tag);
-    text->setTabIndex(order);
+    auto* text = controls::chainMember<controls::VoText>(Editor(), name, tag, order);
     // The bar locks and unlocks the members of the chain; the others are shown only.
     if (tag.isEmpty()) text->setLocked(true);
     return text;

@@ -1,5 +1,6 @@
 #include "basicdata/ui/SkuProTab.h"
 
+#include "controls/ChainMember.h"
 #include "controls/MoverList.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
@@ -16,6 +17,7 @@
 
 namespace dd::basicdata {
 
+using controls::chainTextField;
 using controls::VoText;
 
 namespace {
@@ -50,8 +52,8 @@ SkuProTab::SkuProTab(core::RecordPage* page, const Infrastructure& infra)
     : InfrastructureTab(page, groupSettings(), groupBasics(), infra),
       groups_(infra.connection()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
-      oznaka_(textField("SkuProOznakaE", "F", 0, VoText::kUpper)),
-      ime_(textField("SkuProImeE", "M", 1, VoText::kCaseNone)),
+      oznaka_(chainTextField(Editor(), "SkuProOznakaE", "F", 0, VoText::kUpper)),
+      ime_(chainTextField(Editor(), "SkuProImeE", "M", 1, VoText::kCaseNone)),
       mover_(new controls::VoMoverBox(Editor())) {
     setObjectName(QStringLiteral("VnosSkuProFrame"));
     Grid()->setObjectName(QStringLiteral("SkuProDG"));
