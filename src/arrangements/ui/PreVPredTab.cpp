@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
+#include "arrangements/ListLookUp.h"
 #include "arrangements/ProgramLines.h"
 #include "arrangements/Programs.h"
 #include "controls/ChainMember.h"
@@ -32,25 +33,6 @@ namespace dd::arrangements {
 using controls::VoComboBox;
 using controls::VoComndBar;
 using controls::VoText;
-
-namespace {
-
-// The value of column of the first row of a list whose field equals text; invalid when none
-// does.
-QVariant lookUp(const db::Recordset& list, const QString& field, const QString& text,
-                const QString& column) {
-    if (text.trimmed().isEmpty() || !list.isOpen()) return {};
-    db::Recordset rows = list.clone();
-    rows.moveFirst();
-    if (!rows.find(db::Criteria::eq(field, text.trimmed()))) return {};
-    return rows.value(column);
-}
-
-QVariant idOf(const db::Recordset& list, const QString& field, const QString& text) {
-    return lookUp(list, field, text, QStringLiteral("ID"));
-}
-
-}  // namespace
 
 PreVPredTab::PreVPredTab(core::RecordPage* page)
     : QWidget(page),
@@ -490,12 +472,11 @@ bool PreVPredTab::save(bool adding) {
     core::ScopedBusy busy;
     const LineInput input{subjectGroup_->Text(), periods_->Text(), block_->Text(), turn_->Text()};
     if (!refuse(CheckLine(input))) return false;
-    const QVariant group = adding
-                               ? idOf(subjectGroups_, QStringLiteral("OZNAKA"), input.subjectGroup)
-                               : lines_.value("ID_SKUPINE_PREDMETOV");
+    const QVariant group = adding ? idOfLabel(subjectGroups_, input.subjectGroup)
+                                  : lines_.value("ID_SKUPINE_PREDMETOV");
     if (!group.isValid())
         return refuse({LineField::SubjectGroup, QStringLiteral("Label should not be empty.")});
-    const QVariant turn = idOf(turns_, QStringLiteral("OZNAKA"), input.turn);
+    const QVariant turn = idOfLabel(turns_, input.turn);
     if (!turn.isValid())
         return refuse({LineField::Turn, QStringLiteral("Turn should not be empty.")});
     const QVariant chosen = lookUp(difficulties_, QStringLiteral("Zahtevnost"), difficulty_->Text(),

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "arrangements/ArrangementByUnit.h"
+#include "arrangements/ListLookUp.h"
 #include "arrangements/RoomRanking.h"
 #include "arrangements/TeacherArrangement.h"
 #include "arrangements/ui/FRazporedi.h"
@@ -78,15 +79,6 @@ class Steps {
   private:
     std::optional<std::pair<long, QString>> failure_;
 };
-
-// The id of the first entry of list whose label is text; Null when none is (or no list).
-QVariant entryId(const db::Recordset& list, const QString& text) {
-    if (text.trimmed().isEmpty() || !list.isOpen() || list.recordCount() == 0) return {};
-    db::Recordset rows = list.clone();
-    rows.moveFirst();
-    if (!rows.find(db::Criteria::eq(QStringLiteral("OZNAKA"), text.trimmed()))) return {};
-    return rows.value(QStringLiteral("ID"));
-}
 
 // Makes the first entry of list with the label current (the end of the list when none has it),
 // as choosing it in its chooser does.
@@ -541,7 +533,7 @@ void RazpOddTab::onAcceptEdit(bool& cancel) {
 void RazpOddTab::SaveUnitRow(bool& cancel) {
     const QString roomText = room_->Text().trimmed();
     UnitRowEdit edit{
-        teacher_->Text(), entryId(teacherChoices_, teacher_->Text()),
+        teacher_->Text(), idOfLabel(teacherChoices_, teacher_->Text()),
         roomText,         roomText.isEmpty() ? QVariant() : RoomGroupIdByLabel(roomText),
         StoredTeacherId,  StoredRoomGroupId};
     const UnitRowSave saved =

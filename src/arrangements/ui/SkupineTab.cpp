@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include "arrangements/ListLookUp.h"
 #include "arrangements/ProgramLines.h"
 #include "controls/ChainMember.h"
 #include "controls/VoComboBox.h"
@@ -60,16 +61,6 @@ VoText* textField(QWidget* parent, const char* name, const char* tag, int order,
     auto* text = controls::chainTextField(parent, name, tag, order, forceCase);
     text->setAllowD(dollar);
     return text;
-}
-
-// The value of column in the first row of list whose field reads text; invalid when none.
-QVariant lookUp(const db::Recordset& list, const QString& field, const QString& text,
-                const QString& column) {
-    if (text.trimmed().isEmpty() || !list.isOpen()) return {};
-    db::Recordset rows = list.clone();
-    rows.moveFirst();
-    if (!rows.find(db::Criteria::eq(field, text.trimmed()))) return {};
-    return rows.value(column);
 }
 
 QList<int> moverIds(const VoMoverBox* mover) {
@@ -388,7 +379,7 @@ GroupInput SkupineTab::input() const {
     in.name = name_->Text();
     in.periods = periods_->Text();
     in.block = block_->Text();
-    in.turnId = lookUp(turns_, QStringLiteral("OZNAKA"), turn_->Text(), QStringLiteral("ID"));
+    in.turnId = idOfLabel(turns_, turn_->Text());
     in.difficulty = lookUp(difficulties_, QStringLiteral("Zahtevnost"), difficulty_->Text(),
                            QStringLiteral("Zahtevnost"))
                         .toString();

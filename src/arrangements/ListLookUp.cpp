@@ -1,0 +1,21 @@
+#include "arrangements/ListLookUp.h"
+
+#include "platform/db/Criteria.h"
+#include "platform/db/Recordset.h"
+
+namespace dd::arrangements {
+
+QVariant lookUp(const db::Recordset& list, const QString& field, const QString& text,
+                const QString& column) {
+    if (text.trimmed().isEmpty() || !list.isOpen()) return {};
+    db::Recordset rows = list.clone();
+    rows.moveFirst();
+    if (!rows.find(db::Criteria::eq(field, text.trimmed()))) return {};
+    return rows.value(column);
+}
+
+QVariant idOfLabel(const db::Recordset& list, const QString& text) {
+    return lookUp(list, QStringLiteral("OZNAKA"), text, QStringLiteral("ID"));
+}
+
+}  // namespace dd::arrangements
