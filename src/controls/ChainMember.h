@@ -1,7 +1,7 @@
 #pragma once
-// Creating the input controls of a data page's frame: each one is named (the name the
-// page's tests and key handling find it by) and placed in the focus chain by its Tag and
-// TabIndex (see VoInputControl.h), so every page builds its members the same way.
+// Creating the controls of a data page: each one is named (the name the page's tests and
+// key handling find it by), and an input control is placed in the focus chain by its Tag
+// and TabIndex (see VoInputControl.h), so every page builds its members the same way.
 
 #include <QString>
 
@@ -11,11 +11,18 @@ namespace dd::controls {
 
 class VoText;
 
-// A new Control inside parent, named name, with the chain's tag and order.
+// A new Control inside parent, named name.
 template <typename Control>
-Control* chainMember(QWidget* parent, const QString& name, const QString& tag, int order) {
+Control* namedControl(QWidget* parent, const QString& name) {
     auto* control = new Control(parent);
     control->setObjectName(name);
+    return control;
+}
+
+// A new input Control inside parent, named name, with the chain's tag and order.
+template <typename Control>
+Control* chainMember(QWidget* parent, const QString& name, const QString& tag, int order) {
+    auto* control = namedControl<Control>(parent, name);
     control->setTag(tag);
     control->setTabIndex(order);
     return control;

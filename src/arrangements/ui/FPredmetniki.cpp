@@ -18,6 +18,7 @@
 
 namespace dd::arrangements {
 
+using controls::chainMember;
 using controls::VoText;
 
 namespace {
@@ -51,10 +52,10 @@ basicdata::BasicDataTab::BasicSettings programBasics() {
 PredmetnikiTab::PredmetnikiTab(core::RecordPage* page)
     : BasicDataTab(page, programSettings(), programBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
-      oznaka_(controls::chainMember<VoText>(Editor(), QStringLiteral("PredmetnikiOznakaE"),
-                                            QStringLiteral("F"), 0)),
-      ime_(controls::chainMember<VoText>(Editor(), QStringLiteral("PredmetnikiImeE"),
-                                         QStringLiteral("L"), 1)) {
+      oznaka_(chainMember<VoText>(Editor(), QStringLiteral("PredmetnikiOznakaE"),
+                                  QStringLiteral("F"), 0)),
+      ime_(chainMember<VoText>(Editor(), QStringLiteral("PredmetnikiImeE"), QStringLiteral("L"),
+                               1)) {
     setObjectName(QStringLiteral("VnosPredmetnikiFrame"));
     Grid()->setObjectName(QStringLiteral("PredmetnikiDG"));
     Editor()->setObjectName(QStringLiteral("PredmetnikiCon"));

@@ -16,6 +16,8 @@
 
 namespace dd::arrangements {
 
+using controls::chainMember;
+using controls::namedControl;
 using controls::VoComboBox;
 
 namespace {
@@ -40,12 +42,6 @@ basicdata::BasicDataTab::BasicSettings mentorBasics() {
     return b;
 }
 
-controls::VoLabelNavadna* caption(QWidget* editor, const QString& name) {
-    auto* label = new controls::VoLabelNavadna(editor);
-    label->setObjectName(name);
-    return label;
-}
-
 bool onRow(const db::Recordset& list) {
     return list.isOpen() && list.hasCurrentRow();
 }
@@ -54,12 +50,11 @@ bool onRow(const db::Recordset& list) {
 
 OddVRazpTab::OddVRazpTab(core::RecordPage* page)
     : BasicDataTab(page, mentorSettings(), mentorBasics()),
-      captions_{caption(Editor(), QStringLiteral("OddVRazpRazrednikL")),
-                caption(Editor(), QStringLiteral("OddVRazpIzmenaL"))},
-      mentor_(controls::chainMember<VoComboBox>(Editor(), QStringLiteral("OddVRazpRazrednikDC"),
-                                                "F", 0)),
-      shift_(
-          controls::chainMember<VoComboBox>(Editor(), QStringLiteral("OddVRazpIzmenaDC"), "L", 1)) {
+      captions_{
+          namedControl<controls::VoLabelNavadna>(Editor(), QStringLiteral("OddVRazpRazrednikL")),
+          namedControl<controls::VoLabelNavadna>(Editor(), QStringLiteral("OddVRazpIzmenaL"))},
+      mentor_(chainMember<VoComboBox>(Editor(), QStringLiteral("OddVRazpRazrednikDC"), "F", 0)),
+      shift_(chainMember<VoComboBox>(Editor(), QStringLiteral("OddVRazpIzmenaDC"), "L", 1)) {
     setObjectName(QStringLiteral("OddVRazpFrame"));
     Grid()->setObjectName(QStringLiteral("OddVRazpDG"));
     Editor()->setObjectName(QStringLiteral("OddVRazpCon"));

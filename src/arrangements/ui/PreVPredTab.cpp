@@ -30,6 +30,7 @@
 
 namespace dd::arrangements {
 
+using controls::chainMember;
 using controls::VoComboBox;
 using controls::VoComndBar;
 using controls::VoText;
@@ -41,22 +42,18 @@ PreVPredTab::PreVPredTab(core::RecordPage* page)
       linesGrid_(new controls::VoDataGrid(this)),
       filterFrame_(new controls::VoFrame(this)),
       filterL_(new controls::VoLabelNavadna(filterFrame_)),
-      filter_(
-          controls::chainMember<VoComboBox>(filterFrame_, QStringLiteral("VTurnusuDC"), "FL", 0)),
+      filter_(chainMember<VoComboBox>(filterFrame_, QStringLiteral("VTurnusuDC"), "FL", 0)),
       totalL_(new controls::VoLabelNavadna(filterFrame_)),
       total_(new controls::VoLabelNavadna(filterFrame_)),
       editor_(new controls::VoFrame(this)),
       captions_{new controls::VoLabelNavadna(editor_), new controls::VoLabelNavadna(editor_),
                 new controls::VoLabelNavadna(editor_), new controls::VoLabelNavadna(editor_)},
       slash_(new controls::VoLabelNavadna(editor_)),
-      subjectGroup_(
-          controls::chainMember<VoComboBox>(editor_, QStringLiteral("PreVPredOznakaDC"), "F", 0)),
-      periods_(controls::chainMember<VoText>(editor_, QStringLiteral("PreVPredStUrE"), "M", 1)),
-      block_(controls::chainMember<VoText>(editor_, QStringLiteral("PreVPredDolzinaTerminaE"), "M",
-                                           2)),
-      turn_(controls::chainMember<VoComboBox>(editor_, QStringLiteral("PreVPredTurnusDC"), "M", 3)),
-      difficulty_(controls::chainMember<VoComboBox>(editor_, QStringLiteral("PreVPredZahtevnostDC"),
-                                                    "L", 4)),
+      subjectGroup_(chainMember<VoComboBox>(editor_, QStringLiteral("PreVPredOznakaDC"), "F", 0)),
+      periods_(chainMember<VoText>(editor_, QStringLiteral("PreVPredStUrE"), "M", 1)),
+      block_(chainMember<VoText>(editor_, QStringLiteral("PreVPredDolzinaTerminaE"), "M", 2)),
+      turn_(chainMember<VoComboBox>(editor_, QStringLiteral("PreVPredTurnusDC"), "M", 3)),
+      difficulty_(chainMember<VoComboBox>(editor_, QStringLiteral("PreVPredZahtevnostDC"), "L", 4)),
       client_(new controls::VoComndBarClient(this)) {
     hide();
     setObjectName(QStringLiteral("PreVPredFrame"));

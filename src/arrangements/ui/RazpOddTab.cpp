@@ -35,6 +35,8 @@
 
 namespace dd::arrangements {
 
+using controls::chainMember;
+using controls::namedControl;
 using controls::VoComboBox;
 using controls::VoComndBar;
 using controls::VoText;
@@ -42,13 +44,6 @@ using controls::VoText;
 namespace {
 
 constexpr int kPageId = 32;
-
-template <typename Control>
-Control* named(QWidget* parent, const QString& name) {
-    auto* control = new Control(parent);
-    control->setObjectName(name);
-    return control;
-}
 
 // Runs the steps of a refresh one after another, each whatever became of the one before, and
 // reports the first failure (mode 5) when the last step is done.
@@ -98,27 +93,27 @@ QString textOf(const db::Recordset& rs, const char* field) {
 RazpOddTab::RazpOddTab(FRazporedi* window)
     : QWidget(window),
       window_(window),
-      unitsGrid_(named<controls::VoDataGrid>(this, QStringLiteral("RazpOddOddelkiDG"))),
-      rowsGrid_(named<controls::VoDataGrid>(this, QStringLiteral("RazpOddPredmetiDG"))),
-      turnFrame_(named<controls::VoFrame>(this, QStringLiteral("RazpOddUrVTurnusuCon"))),
-      turnL_(named<controls::VoLabelNavadna>(turnFrame_, QStringLiteral("RazpOddVTurnL"))),
-      turn_(
-          controls::chainMember<VoComboBox>(turnFrame_, QStringLiteral("RazpOddVTurnDC"), "FL", 0)),
-      arrangedL_(named<controls::VoLabelNavadna>(turnFrame_, QStringLiteral("RazpOddRazpUrL"))),
-      arranged_(named<controls::VoLabel>(turnFrame_, QStringLiteral("RazporejenoL"))),
-      unarrangedL_(named<controls::VoLabelNavadna>(turnFrame_, QStringLiteral("RazpOddNeRazpUrL"))),
-      unarranged_(named<controls::VoLabel>(turnFrame_, QStringLiteral("NerazporejenoL"))),
-      editor_(named<controls::VoFrame>(this, QStringLiteral("RazpOddCon"))),
-      groupL_(named<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddSkupinaL"))),
-      group_(named<VoText>(editor_, QStringLiteral("RazpOddSkupinaE"))),
-      subjectL_(named<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddPredmetL"))),
-      subject_(named<VoText>(editor_, QStringLiteral("RazpOddPredmetE"))),
-      teacherL_(named<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddUciteljL"))),
-      teacher_(
-          controls::chainMember<VoComboBox>(editor_, QStringLiteral("RazpOddUciteljDC"), "F", 0)),
-      roomL_(named<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddProstorL"))),
-      room_(controls::chainMember<VoComboBox>(editor_, QStringLiteral("RazpOddProstorDC"), "L", 1)),
-      client_(named<controls::VoComndBarClient>(this, QStringLiteral("RazpOddBar"))) {
+      unitsGrid_(namedControl<controls::VoDataGrid>(this, QStringLiteral("RazpOddOddelkiDG"))),
+      rowsGrid_(namedControl<controls::VoDataGrid>(this, QStringLiteral("RazpOddPredmetiDG"))),
+      turnFrame_(namedControl<controls::VoFrame>(this, QStringLiteral("RazpOddUrVTurnusuCon"))),
+      turnL_(namedControl<controls::VoLabelNavadna>(turnFrame_, QStringLiteral("RazpOddVTurnL"))),
+      turn_(chainMember<VoComboBox>(turnFrame_, QStringLiteral("RazpOddVTurnDC"), "FL", 0)),
+      arrangedL_(
+          namedControl<controls::VoLabelNavadna>(turnFrame_, QStringLiteral("RazpOddRazpUrL"))),
+      arranged_(namedControl<controls::VoLabel>(turnFrame_, QStringLiteral("RazporejenoL"))),
+      unarrangedL_(
+          namedControl<controls::VoLabelNavadna>(turnFrame_, QStringLiteral("RazpOddNeRazpUrL"))),
+      unarranged_(namedControl<controls::VoLabel>(turnFrame_, QStringLiteral("NerazporejenoL"))),
+      editor_(namedControl<controls::VoFrame>(this, QStringLiteral("RazpOddCon"))),
+      groupL_(namedControl<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddSkupinaL"))),
+      group_(namedControl<VoText>(editor_, QStringLiteral("RazpOddSkupinaE"))),
+      subjectL_(namedControl<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddPredmetL"))),
+      subject_(namedControl<VoText>(editor_, QStringLiteral("RazpOddPredmetE"))),
+      teacherL_(namedControl<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddUciteljL"))),
+      teacher_(chainMember<VoComboBox>(editor_, QStringLiteral("RazpOddUciteljDC"), "F", 0)),
+      roomL_(namedControl<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddProstorL"))),
+      room_(chainMember<VoComboBox>(editor_, QStringLiteral("RazpOddProstorDC"), "L", 1)),
+      client_(namedControl<controls::VoComndBarClient>(this, QStringLiteral("RazpOddBar"))) {
     hide();
     setObjectName(QStringLiteral("RazpOddFrame"));
     for (VoText* shown : {group_, subject_}) shown->setDisplayOnly(true);

@@ -28,8 +28,11 @@
 
 namespace dd::arrangements {
 
+using controls::chainMember;
+using controls::namedControl;
 using controls::VoComboBox;
 using controls::VoComndBar;
+using Label = controls::VoLabelNavadna;
 
 namespace {
 
@@ -39,12 +42,6 @@ int naturalWidth(const controls::VoDataGrid* grid) {
     int width = grid->ScrollAllowance() + 300;
     for (int i = 0; i < grid->ColumnCount(); ++i) width += grid->ColumnWidth(i);
     return width;
-}
-
-controls::VoLabelNavadna* label(QWidget* parent, const QString& name) {
-    auto* l = new controls::VoLabelNavadna(parent);
-    l->setObjectName(name);
-    return l;
 }
 
 // Runs one step of a refresh: what fails is left as it was and the next step follows.
@@ -75,22 +72,20 @@ RazpUciTab::RazpUciTab(core::RecordPage* page)
       teachersGrid_(new controls::VoDataGrid(this)),
       rowsGrid_(new controls::VoDataGrid(this)),
       turnFrame_(new controls::VoFrame(this)),
-      turnL_(label(turnFrame_, QStringLiteral("RazpUciVTurnL"))),
-      turn_(
-          controls::chainMember<VoComboBox>(turnFrame_, QStringLiteral("RazpUciVTurnDC"), "FL", 0)),
-      totalL_(label(turnFrame_, QStringLiteral("RazpUciSkupajUrL"))),
+      turnL_(namedControl<Label>(turnFrame_, QStringLiteral("RazpUciVTurnL"))),
+      turn_(chainMember<VoComboBox>(turnFrame_, QStringLiteral("RazpUciVTurnDC"), "FL", 0)),
+      totalL_(namedControl<Label>(turnFrame_, QStringLiteral("RazpUciSkupajUrL"))),
       total_(new controls::VoLabel(turnFrame_)),
       editor_(new controls::VoFrame(this)),
-      groupL_(label(editor_, QStringLiteral("RazpUciSkupinaL"))),
-      group_(controls::chainMember<controls::VoText>(editor_, QStringLiteral("RazpUciSkupinaE"),
-                                                     QString(), 0)),
-      subjectL_(label(editor_, QStringLiteral("RazpUciPredmetL"))),
-      subject_(
-          controls::chainMember<VoComboBox>(editor_, QStringLiteral("RazpUciPredmetDC"), "F", 1)),
-      unitL_(label(editor_, QStringLiteral("RazpUciOddelekL"))),
-      unit_(controls::chainMember<VoComboBox>(editor_, QStringLiteral("RazpUciOddelekDC"), "M", 2)),
-      roomL_(label(editor_, QStringLiteral("RazpUciProstorL"))),
-      room_(controls::chainMember<VoComboBox>(editor_, QStringLiteral("RazpUciProstorDC"), "L", 3)),
+      groupL_(namedControl<Label>(editor_, QStringLiteral("RazpUciSkupinaL"))),
+      group_(
+          chainMember<controls::VoText>(editor_, QStringLiteral("RazpUciSkupinaE"), QString(), 0)),
+      subjectL_(namedControl<Label>(editor_, QStringLiteral("RazpUciPredmetL"))),
+      subject_(chainMember<VoComboBox>(editor_, QStringLiteral("RazpUciPredmetDC"), "F", 1)),
+      unitL_(namedControl<Label>(editor_, QStringLiteral("RazpUciOddelekL"))),
+      unit_(chainMember<VoComboBox>(editor_, QStringLiteral("RazpUciOddelekDC"), "M", 2)),
+      roomL_(namedControl<Label>(editor_, QStringLiteral("RazpUciProstorL"))),
+      room_(chainMember<VoComboBox>(editor_, QStringLiteral("RazpUciProstorDC"), "L", 3)),
       client_(new controls::VoComndBarClient(this)) {
     hide();
     setObjectName(QStringLiteral("RazpUciFrame"));

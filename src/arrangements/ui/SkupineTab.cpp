@@ -26,6 +26,8 @@
 
 namespace dd::arrangements {
 
+using controls::chainMember;
+using controls::chainTextField;
 using controls::VoComboBox;
 using controls::VoMoverBox;
 using controls::VoText;
@@ -58,7 +60,7 @@ basicdata::BasicDataTab::BasicSettings groupBasics() {
 
 VoText* textField(QWidget* parent, const char* name, const char* tag, int order, int forceCase,
                   bool dollar) {
-    auto* text = controls::chainTextField(parent, name, tag, order, forceCase);
+    auto* text = chainTextField(parent, name, tag, order, forceCase);
     text->setAllowD(dollar);
     return text;
 }
@@ -97,10 +99,10 @@ SkupineTab::SkupineTab(core::RecordPage* page)
       name_(textField(Editor(), "SkupinaImeE", "M", 2, VoText::kCaseNone, true)),
       periods_(textField(Editor(), "PreVPredStUrE", "M", 3, VoText::kDigits, false)),
       block_(textField(Editor(), "PreVPredDolzinaTerminaE", "M", 4, VoText::kDigits, false)),
-      turn_(controls::chainMember<VoComboBox>(Editor(), "PreVPredTurnusDC", "M", 5)),
-      difficulty_(controls::chainMember<VoComboBox>(Editor(), "PreVPredZahtevnostDC", "M", 6)),
-      subjects_(controls::chainMember<VoMoverBox>(Editor(), "SkuPreMov", "M", 7)),
-      units_(controls::chainMember<VoMoverBox>(Editor(), "SkuOddMov", "L", 8)) {
+      turn_(chainMember<VoComboBox>(Editor(), "PreVPredTurnusDC", "M", 5)),
+      difficulty_(chainMember<VoComboBox>(Editor(), "PreVPredZahtevnostDC", "M", 6)),
+      subjects_(chainMember<VoMoverBox>(Editor(), "SkuPreMov", "M", 7)),
+      units_(chainMember<VoMoverBox>(Editor(), "SkuOddMov", "L", 8)) {
     setObjectName(QStringLiteral("VnosSkupinFrame"));
     Grid()->setObjectName(QStringLiteral("SkupineDG"));
     Editor()->setObjectName(QStringLiteral("SkuPredCon"));
