@@ -34,10 +34,9 @@ QVariant current(const db::Recordset& list, const char* column) {
     return list.value(column);
 }
 
-}  // namespace
-
-void OpenRoomRanking(db::Recordset& rs, const RoomRankingKeys& keys) {
-    core::OpenRecordset(rs, QString(kRankingSql) + kRankingOrder,
+// The ranking with where between its rows and its order, the keys bound.
+void openRanking(db::Recordset& rs, const char* where, const RoomRankingKeys& keys) {
+    core::OpenRecordset(rs, QString(kRankingSql) + where + kRankingOrder,
                         QVariantMap{{"teacher", keys.teacherId},
                                     {"unit", keys.unitKey},
                                     {"subject", keys.subjectKey},
@@ -45,25 +44,34 @@ void OpenRoomRanking(db::Recordset& rs, const RoomRankingKeys& keys) {
                                     {"turn", keys.turnId}});
 }
 
+// The keys of the current arrangement and of the current rows of a page's lists.
+RoomRankingKeys keysAt(const db::Recordset& teachers, const db::Recordset& units,
+                       const db::Recordset& subjects, const char* subjectColumn,
+                       const db::Recordset& turns) {
+    RoomRankingKeys keys;
+    keys.arrangementId = core::current().arrangementId;
+    keys.teacherId = current(teachers, "ID");
+    keys.unitKey = current(units, "ID");
+    keys.subjectKey = current(subjects, subjectColumn);
+    keys.turnId = current(turns, "ID").toInt();
+    return keys;
+}
+
+}  // namespace
+
+void OpenRoomRanking(db::Recordset& rs, const RoomRankingKeys& keys) {
+    openRanking(rs, "", keys);
+}
+
 void OpenEmptyRoomRanking(db::Recordset& rs) {
-    core::OpenRecordset(rs, QString(kRankingSql) + "WHERE 0 " + kRankingOrder,
-                        QVariantMap{{"teacher", QVariant()},
-                                    {"unit", QVariant()},
-                                    {"subject", QVariant()},
-                                    {"arrangement", QVariant()},
-                                    {"turn", 0}});
+    openRanking(rs, "WHERE 0 ", RoomRankingKeys{});
 }
 
 void LoadRoomRankingByTeacher(db::Recordset& teacherRoomRanking, const db::Recordset& teacherList,
                               const db::Recordset& unitGroupEntries,
                               const db::Recordset& subjectEntries, const db::Recordset& turnList) {
-    RoomRankingKeys keys;
-    keys.arrangementId = core::current().arrangementId;
-    keys.teacherId = current(teacherList, "ID");
-    keys.unitKey = current(unitGroupEntries, "ID");
-    keys.subjectKey = current(subjectEntries, "IDskupine");
-    keys.turnId = current(turnList, "ID").toInt();
-    OpenRoomRanking(teacherRoomRanking, keys);
+    OpenRoomRanking(teacherRoomRanking,
+                    keysAt(teacherList, unitGroupEntries, subjectEntries, "IDskupine", turnList));
 }
 
 bool LoadRoomRankingByUnit(db::Recordset& roomRanking, const db::Recordset& teacherChoices,
@@ -71,13 +79,8 @@ bool LoadRoomRankingByUnit(db::Recordset& roomRanking, const db::Recordset& teac
                            const db::Recordset& unitTurnList) {
     core::CloseRecordset(roomRanking);
     if (!core::HasRecords(unitRows)) return false;
-    RoomRankingKeys keys;
-    keys.arrangementId = core::current().arrangementId;
-    keys.teacherId = current(teacherChoices, "ID");
-    keys.unitKey = current(unitList, "ID");
-    keys.subjectKey = current(unitRows, "ID_PREDMETA");
-    keys.turnId = current(unitTurnList, "ID").toInt();
-    OpenRoomRanking(roomRanking, keys);
+    OpenRoomRanking(roomRanking,
+                    keysAt(teacherChoices, unitList, unitRows, "ID_PREDMETA", unitTurnList));
     return true;
 }
 
