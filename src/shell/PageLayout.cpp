@@ -66,6 +66,15 @@ void setCaptionOf(QWidget* field, const QString& caption) {
 
 }  // namespace
 
+FieldArgs boundFieldArgs(const QString& caption, const QString& binding,
+                         dd::db::Recordset* source) {
+    FieldArgs args;
+    if (!caption.isNull()) args.caption = caption;
+    args.binding = binding;
+    args.dataSource = source;
+    return args;
+}
+
 QRect TwipsGeometry(const QWidget* widget) {
     const QRect placed = widget->property(kTwipsProperty).toRect();
     if (!placed.isNull() && twipsToPixels(placed) == widget->geometry()) return placed;

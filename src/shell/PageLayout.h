@@ -58,6 +58,9 @@ struct FieldArgs {
     int width = 0;
     int height = 0;
 };
+// The arguments of a field bound to binding (a column, or a list's columns) of source, under
+// caption; a null caption gives the label no text of its own.
+FieldArgs boundFieldArgs(const QString& caption, const QString& binding, dd::db::Recordset* source);
 
 class PageLayout {
   public:

@@ -91,11 +91,9 @@ void FKopirajPredmetnik::build() {
         const char* column;
     } rows[] = {{oznakaL_, oznakaE_, "Name", "OZNAKA"}, {imeL_, imeE_, "Remark", "IME"}};
     for (const auto& row : rows) {
-        core::ui::FieldArgs args;
-        args.caption = QString::fromLatin1(row.caption);
-        args.binding = QString::fromLatin1(row.column);
-        args.dataSource = &page_.PredmetnikiR();
-        layout.LayoutField(row.label, row.field, args);
+        layout.LayoutField(
+            row.label, row.field,
+            core::ui::boundFieldArgs(row.caption, row.column, &page_.PredmetnikiR()));
         row.field->setShowChange(false);
         row.field->setText(QString());
         row.field->textBox()->installEventFilter(this);

@@ -85,16 +85,12 @@ void OddVRazpTab::layOutFields(core::ui::PageLayout& layout) {
     OpenMentorTeachers(teachers_);
     OpenShifts(shifts_);
     layout.BeginFieldLayout(kFieldLeftTwips);
-    core::ui::FieldArgs mentor;
-    mentor.caption = QStringLiteral("Mentor");
-    mentor.binding = QStringLiteral("Oznaka;Razrednik");
-    mentor.dataSource = &teachers_;
-    layout.LayoutField(captions_[0], mentor_, mentor);
-    core::ui::FieldArgs shift;
-    shift.caption = QStringLiteral("Shift");
-    shift.binding = QStringLiteral("OZNAKA");
-    shift.dataSource = &shifts_;
-    layout.LayoutField(captions_[1], shift_, shift);
+    layout.LayoutField(captions_[0], mentor_,
+                       core::ui::boundFieldArgs(QStringLiteral("Mentor"),
+                                                QStringLiteral("Oznaka;Razrednik"), &teachers_));
+    layout.LayoutField(
+        captions_[1], shift_,
+        core::ui::boundFieldArgs(QStringLiteral("Shift"), QStringLiteral("OZNAKA"), &shifts_));
 }
 
 // Setting a text moves the list to the first row of that label; the mentor is then found

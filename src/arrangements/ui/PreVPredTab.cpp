@@ -34,6 +34,7 @@ using controls::chainMember;
 using controls::VoComboBox;
 using controls::VoComndBar;
 using controls::VoText;
+using core::ui::boundFieldArgs;
 
 PreVPredTab::PreVPredTab(core::RecordPage* page)
     : QWidget(page),
@@ -196,26 +197,21 @@ void PreVPredTab::layOutFilter() {
 void PreVPredTab::layOutEditor() {
     core::ui::PageLayout fields;
     fields.BeginFieldLayout(50, 600, 2500);
-    auto args = [](const char* caption, const QString& binding, db::Recordset* source) {
-        core::ui::FieldArgs a;
-        if (caption) a.caption = QString::fromLatin1(caption);
-        a.binding = binding;
-        a.dataSource = source;
-        return a;
-    };
     fields.LayoutField(captions_[0], subjectGroup_,
-                       args("Label", QStringLiteral("OZNAKA;Ime"), &subjectGroups_));
+                       boundFieldArgs("Label", QStringLiteral("OZNAKA;Ime"), &subjectGroups_));
     fields.LayoutField(captions_[1], periods_,
-                       args("Periods / Length", QStringLiteral("STEVILO_UR:2"), &lines_));
+                       boundFieldArgs("Periods / Length", QStringLiteral("STEVILO_UR:2"), &lines_));
     fields.SetFieldColumnMode(60);
     slash_->resize(gui::twipsToPixels(120), gui::twipsToPixels(390));
-    fields.LayoutField(slash_, nullptr, args("/", QString(), nullptr));
+    fields.LayoutField(slash_, nullptr, boundFieldArgs("/", QString(), nullptr));
     fields.LayoutField(nullptr, block_,
-                       args(nullptr, QStringLiteral("DOLZINA_TERMINA:2"), &lines_));
+                       boundFieldArgs(QString(), QStringLiteral("DOLZINA_TERMINA:2"), &lines_));
     fields.SetFieldColumnMode(0);
-    fields.LayoutField(captions_[2], turn_, args("Turn", QStringLiteral("OZNAKA"), &turns_));
-    fields.LayoutField(captions_[3], difficulty_,
-                       args("Difficulty", QStringLiteral("Zahtevnost;Opis"), &difficulties_));
+    fields.LayoutField(captions_[2], turn_,
+                       boundFieldArgs("Turn", QStringLiteral("OZNAKA"), &turns_));
+    fields.LayoutField(
+        captions_[3], difficulty_,
+        boundFieldArgs("Difficulty", QStringLiteral("Zahtevnost;Opis"), &difficulties_));
     for (VoText* digits : {periods_, block_}) digits->textBox()->setMaxLength(2);
     controls::InitControlChain(editor_);
 }

@@ -40,6 +40,7 @@ using controls::namedControl;
 using controls::VoComboBox;
 using controls::VoComndBar;
 using controls::VoText;
+using core::ui::boundFieldArgs;
 
 namespace {
 
@@ -230,18 +231,12 @@ void RazpOddTab::layOutTurnFrame() {
 void RazpOddTab::layOutEditor() {
     core::ui::PageLayout fields;
     fields.BeginFieldLayout({}, {}, 1200);
-    auto args = [](const char* caption, const char* binding, db::Recordset* source) {
-        core::ui::FieldArgs a;
-        a.caption = QString::fromLatin1(caption);
-        a.binding = QString::fromLatin1(binding);
-        a.dataSource = source;
-        return a;
-    };
-    fields.LayoutField(groupL_, group_, args("Group", "SKUPINA:10", &unitRows_));
-    fields.LayoutField(subjectL_, subject_, args("Subject", "OZNAKA:10", &unitRows_));
+    fields.LayoutField(groupL_, group_, boundFieldArgs("Group", "SKUPINA:10", &unitRows_));
+    fields.LayoutField(subjectL_, subject_, boundFieldArgs("Subject", "OZNAKA:10", &unitRows_));
     fields.AddLayoutSpace(90);
-    fields.LayoutField(teacherL_, teacher_, args("Teacher", "OZNAKA:10;Ucitelj", &teacherChoices_));
-    fields.LayoutField(roomL_, room_, args("Room", "OZNAKA:10;Obr;Ustr", &roomRanking_));
+    fields.LayoutField(teacherL_, teacher_,
+                       boundFieldArgs("Teacher", "OZNAKA:10;Ucitelj", &teacherChoices_));
+    fields.LayoutField(roomL_, room_, boundFieldArgs("Room", "OZNAKA:10;Obr;Ustr", &roomRanking_));
     teacher_->setIdField(QStringLiteral("ID"));
     room_->setIdField(QStringLiteral("ID"));
     fitFieldsIntoEditor();

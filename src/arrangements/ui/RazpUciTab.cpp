@@ -32,6 +32,7 @@ using controls::chainMember;
 using controls::namedControl;
 using controls::VoComboBox;
 using controls::VoComndBar;
+using core::ui::boundFieldArgs;
 using Label = controls::VoLabelNavadna;
 
 namespace {
@@ -216,22 +217,17 @@ void RazpUciTab::layOut() {
     layout.LayoutControl(editor_, 0, 0);
     editor_->setCaption(QStringLiteral("Subject / Unit / Room"));
     layout.BeginFieldLayout();
-    auto args = [](const char* caption, const QString& binding, db::Recordset* source) {
-        core::ui::FieldArgs a;
-        a.caption = QString::fromLatin1(caption);
-        a.binding = binding;
-        a.dataSource = source;
-        return a;
-    };
     layout.LayoutField(groupL_, group_,
-                       args("Group", QStringLiteral("OZNAKA:10"), &subjectEntries_));
-    layout.LayoutField(subjectL_, subject_,
-                       args("Subject", QStringLiteral("Pred:10;OZNAKA"), &subjectEntries_));
+                       boundFieldArgs("Group", QStringLiteral("OZNAKA:10"), &subjectEntries_));
+    layout.LayoutField(
+        subjectL_, subject_,
+        boundFieldArgs("Subject", QStringLiteral("Pred:10;OZNAKA"), &subjectEntries_));
     subject_->setIdField(QStringLiteral("IDPreVSku"));
     layout.LayoutField(unitL_, unit_,
-                       args("Unit", QStringLiteral("OZNAKA;Tur"), &unitGroupEntries_));
-    layout.LayoutField(roomL_, room_,
-                       args("Room", QStringLiteral("OZNAKA;Obr;Ustr"), &teacherRoomRanking_));
+                       boundFieldArgs("Unit", QStringLiteral("OZNAKA;Tur"), &unitGroupEntries_));
+    layout.LayoutField(
+        roomL_, room_,
+        boundFieldArgs("Room", QStringLiteral("OZNAKA;Obr;Ustr"), &teacherRoomRanking_));
     controls::InitControlChain(editor_);
 }
 

@@ -31,6 +31,7 @@ using controls::chainTextField;
 using controls::VoComboBox;
 using controls::VoMoverBox;
 using controls::VoText;
+using core::ui::boundFieldArgs;
 
 namespace {
 
@@ -171,34 +172,27 @@ void SkupineTab::layOutFields(core::ui::PageLayout& layout) {
     OpenTurns(turns_);
     OpenDifficulties(difficulties_);
     layout.BeginFieldLayout(kFieldsLeftTwips, 600, kLabelWidthTwips);
-    auto args = [](const char* caption, const char* binding, db::Recordset* source, int chars) {
-        core::ui::FieldArgs a;
-        if (caption) a.caption = QString::fromLatin1(caption);
-        a.binding = QString::fromLatin1(binding);
-        a.dataSource = source;
-        a.width = chars;
-        return a;
-    };
     // The texts may be as long as their columns; the fields show part of it.
-    layout.LayoutField(captions_[0], label_, args("Subject labels", "OZNAKA", &Records(), 0));
+    layout.LayoutField(captions_[0], label_,
+                       boundFieldArgs("Subject labels", "OZNAKA", &Records()));
     narrow(label_, 8);
     layout.LayoutField(captions_[1], unitLabel_,
-                       args("Unit labels", "OznakaSkupineEnot", &Records(), 0));
+                       boundFieldArgs("Unit labels", "OznakaSkupineEnot", &Records()));
     narrow(unitLabel_, 8);
-    layout.LayoutField(captions_[2], name_, args("Name", "IME", &Records(), 0));
+    layout.LayoutField(captions_[2], name_, boundFieldArgs("Name", "IME", &Records()));
     narrow(name_, 15);
     layout.LayoutField(captions_[3], periods_,
-                       args("Periods / Length", "STEVILO_UR:2", &Records(), 0));
+                       boundFieldArgs("Periods / Length", "STEVILO_UR:2", &Records()));
     layout.SetFieldColumnMode(60);
     slash_->resize(gui::twipsToPixels(120), gui::twipsToPixels(390));
     core::ui::FieldArgs slash;
     slash.caption = QStringLiteral("/");
     layout.LayoutField(slash_, nullptr, slash);
-    layout.LayoutField(nullptr, block_, args(nullptr, "DOLZINA_TERMINA:2", &Records(), 0));
+    layout.LayoutField(nullptr, block_, boundFieldArgs(QString(), "DOLZINA_TERMINA:2", &Records()));
     layout.SetFieldColumnMode(0);
-    layout.LayoutField(captions_[kTurnCaption], turn_, args("Turn", "OZNAKA", &turns_, 0));
+    layout.LayoutField(captions_[kTurnCaption], turn_, boundFieldArgs("Turn", "OZNAKA", &turns_));
     layout.LayoutField(captions_[5], difficulty_,
-                       args("Difficulty", "Zahtevnost;Opis", &difficulties_, 0));
+                       boundFieldArgs("Difficulty", "Zahtevnost;Opis", &difficulties_));
     for (VoText* digits : {periods_, block_}) digits->textBox()->setMaxLength(2);
 
     // The second column: the subjects above the units, which reach the bottom of the frame.

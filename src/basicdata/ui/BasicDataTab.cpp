@@ -29,11 +29,8 @@ void BasicDataTab::layOutBoundFields(core::ui::PageLayout& layout,
                                      std::initializer_list<BoundField> fields) {
     int i = 0;
     for (const BoundField& f : fields) {
-        core::ui::FieldArgs args;
-        args.caption = QString::fromLatin1(f.caption);
-        args.binding = QString::fromLatin1(f.column);
-        args.dataSource = &Records();
-        layout.LayoutField(captions[i++], f.field, args);
+        layout.LayoutField(captions[i++], f.field,
+                           core::ui::boundFieldArgs(f.caption, f.column, &Records()));
     }
 }
 

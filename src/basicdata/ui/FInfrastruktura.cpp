@@ -30,6 +30,7 @@ namespace dd::basicdata {
 using controls::chainTextField;
 using controls::VoComndBar;
 using controls::VoText;
+using core::ui::boundFieldArgs;
 
 namespace {
 
@@ -62,14 +63,6 @@ BasicDataTab::BasicSettings tabBasics(const char* question, const char* dependan
     b.deleteQuestion = QString::fromLatin1(question);
     b.dependantsLine = QString::fromLatin1(dependants);
     return b;
-}
-
-core::ui::FieldArgs fieldArgs(const char* caption, const char* column, db::Recordset* source) {
-    core::ui::FieldArgs args;
-    args.caption = QString::fromLatin1(caption);
-    args.binding = QString::fromLatin1(column);
-    args.dataSource = source;
-    return args;
 }
 
 // Leaving the label field with no name typed copies the label into the name.
@@ -142,7 +135,7 @@ void SolaTab::build() {
     layout.LayoutControl(solaCon_, 0, 0);
     core::ui::SetEditorCaption(solaCon_, VoComndBar::kBrowse, QStringLiteral("School"), {}, {}, {});
     layout.BeginFieldLayout(50, 2100, 1550);
-    core::ui::FieldArgs args = fieldArgs("School name", "VREDNOST", &settings_);
+    core::ui::FieldArgs args = boundFieldArgs("School name", "VREDNOST", &settings_);
     args.width = 60;  // the column is a long note: the field stays inside the frame
     layout.LayoutField(solaL_, solaE_, args);
     controls::InitControlChain(solaCon_);
@@ -266,8 +259,8 @@ void StavbeTab::openRecords(db::Recordset& rs) {
 }
 
 void StavbeTab::layOutFields(core::ui::PageLayout& layout) {
-    layout.LayoutField(captions_[0], oznaka_, fieldArgs("Label", "OZNAKA", &Records()));
-    layout.LayoutField(captions_[1], ime_, fieldArgs("Name", "IME", &Records()));
+    layout.LayoutField(captions_[0], oznaka_, boundFieldArgs("Label", "OZNAKA", &Records()));
+    layout.LayoutField(captions_[1], ime_, boundFieldArgs("Name", "IME", &Records()));
 }
 
 void StavbeTab::loadFields(const db::Recordset& rs) {
@@ -343,9 +336,9 @@ void ProstoriTab::refreshRecords() {
 }
 
 void ProstoriTab::layOutFields(core::ui::PageLayout& layout) {
-    layout.LayoutField(captions_[0], oznaka_, fieldArgs("Label", "OZNAKA", &Records()));
-    layout.LayoutField(captions_[1], ime_, fieldArgs("Name", "IME", &Records()));
-    layout.LayoutField(captions_[2], stavba_, fieldArgs("Building", "OZNAKA", &buildings_));
+    layout.LayoutField(captions_[0], oznaka_, boundFieldArgs("Label", "OZNAKA", &Records()));
+    layout.LayoutField(captions_[1], ime_, boundFieldArgs("Name", "IME", &Records()));
+    layout.LayoutField(captions_[2], stavba_, boundFieldArgs("Building", "OZNAKA", &buildings_));
     layout.LayoutField(nullptr, kabinet_, {});
 }
 

@@ -19,6 +19,7 @@
 namespace dd::basicdata {
 
 using core::CommandId;
+using core::ui::boundFieldArgs;
 
 namespace {
 
@@ -26,14 +27,6 @@ BasicDataTab::BasicSettings roomBasics() {
     BasicDataTab::BasicSettings b;
     b.rememberedId = &core::RememberedRoomId();
     return b;
-}
-
-core::ui::FieldArgs fieldArgs(const char* caption, const char* column, db::Recordset* source) {
-    core::ui::FieldArgs args;
-    args.caption = QString::fromLatin1(caption);
-    args.binding = QString::fromLatin1(column);
-    args.dataSource = source;
-    return args;
 }
 
 }  // namespace
@@ -78,9 +71,9 @@ void ProstoriViewTab::refreshRecords() {
 }
 
 void ProstoriViewTab::layOutFields(core::ui::PageLayout& layout) {
-    layout.LayoutField(captions_[0], oznaka_, fieldArgs("Label", "OZNAKA", &Records()));
-    layout.LayoutField(captions_[1], ime_, fieldArgs("Name", "IME", &Records()));
-    layout.LayoutField(captions_[2], stavba_, fieldArgs("Building", "OZNAKA", &buildings_));
+    layout.LayoutField(captions_[0], oznaka_, boundFieldArgs("Label", "OZNAKA", &Records()));
+    layout.LayoutField(captions_[1], ime_, boundFieldArgs("Name", "IME", &Records()));
+    layout.LayoutField(captions_[2], stavba_, boundFieldArgs("Building", "OZNAKA", &buildings_));
     core::ui::FieldArgs box;
     box.caption = QStringLiteral("Specialized");
     layout.LayoutField(nullptr, kabinet_, box);

@@ -73,11 +73,9 @@ void PUraTab::layOutFields(core::ui::PageLayout& layout) {
     Editor()->setGeometry(editor.adjusted(width + gui::twipsToPixels(150), 0, 0, 0));
     for (int i = 0; i < kDays; ++i) {
         OpenPeriodList(periodLists_[i]);
-        core::ui::FieldArgs args;
-        args.caption = core::DayNames(i + 1);
-        args.binding = QStringLiteral("OZNAKA");
-        args.dataSource = &periodLists_[i];
-        layout.LayoutField(dayLabels_[i], days_[i], args);
+        layout.LayoutField(dayLabels_[i], days_[i],
+                           core::ui::boundFieldArgs(core::DayNames(i + 1), QStringLiteral("OZNAKA"),
+                                                    &periodLists_[i]));
     }
 }
 

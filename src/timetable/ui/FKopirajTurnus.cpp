@@ -85,11 +85,9 @@ FKopirajTurnus::FKopirajTurnus(const QString& sourceTurnLabel, QWidget* parent)
     }
     core::ui::PageLayout layout;
     layout.BeginFieldLayout(30, 240, 1000);
-    core::ui::FieldArgs name;
-    name.caption = QStringLiteral("Name");
-    name.binding = QStringLiteral("OZNAKA");
-    name.dataSource = turns_.isOpen() ? &turns_ : nullptr;
-    layout.LayoutField(turnusL_, turnusDC_, name);
+    layout.LayoutField(turnusL_, turnusDC_,
+                       core::ui::boundFieldArgs(QStringLiteral("Name"), QStringLiteral("OZNAKA"),
+                                                turns_.isOpen() ? &turns_ : nullptr));
 
     gumb_[0]->SetNormalButton(kButtonCopyTurn);
     gumb_[1]->SetNormalButton(core::kButtonCancelEsc);

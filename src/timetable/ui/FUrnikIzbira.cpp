@@ -216,11 +216,9 @@ void TimetablesTab::layOut(core::ui::PageLayout& layout) {
 }
 
 void TimetablesTab::layOutFields(core::ui::PageLayout& layout) {
-    core::ui::FieldArgs name;
-    name.caption = QStringLiteral("Name");
-    name.binding = QStringLiteral("IME");
-    name.dataSource = &Records();
-    layout.LayoutField(urnikiImeL_, urnikiImeE_, name);
+    layout.LayoutField(
+        urnikiImeL_, urnikiImeE_,
+        core::ui::boundFieldArgs(QStringLiteral("Name"), QStringLiteral("IME"), &Records()));
 }
 
 // Shown again in the same visit: the selection reloads the lists.

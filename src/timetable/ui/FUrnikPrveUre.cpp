@@ -81,11 +81,9 @@ void FirstPeriodsTab::openRecords(db::Recordset& rs) {
 void FirstPeriodsTab::layOutFields(core::ui::PageLayout& layout) {
     for (int i = 0; i < kDays; ++i) {
         OpenPeriodList(periodLists_[i], connection());
-        core::ui::FieldArgs args;
-        args.caption = core::DayNames(i + 1);
-        args.binding = QStringLiteral("OZNAKA");
-        args.dataSource = &periodLists_[i];
-        layout.LayoutField(dayLabels_[i], days_[i], args);
+        layout.LayoutField(dayLabels_[i], days_[i],
+                           core::ui::boundFieldArgs(core::DayNames(i + 1), QStringLiteral("OZNAKA"),
+                                                    &periodLists_[i]));
     }
 }
 
