@@ -259,8 +259,7 @@ void StavbeTab::openRecords(db::Recordset& rs) {
 }
 
 void StavbeTab::layOutFields(core::ui::PageLayout& layout) {
-    layout.LayoutField(captions_[0], oznaka_, boundFieldArgs("Label", "OZNAKA", &Records()));
-    layout.LayoutField(captions_[1], ime_, boundFieldArgs("Name", "IME", &Records()));
+    layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
 }
 
 void StavbeTab::loadFields(const db::Recordset& rs) {
@@ -336,8 +335,7 @@ void ProstoriTab::refreshRecords() {
 }
 
 void ProstoriTab::layOutFields(core::ui::PageLayout& layout) {
-    layout.LayoutField(captions_[0], oznaka_, boundFieldArgs("Label", "OZNAKA", &Records()));
-    layout.LayoutField(captions_[1], ime_, boundFieldArgs("Name", "IME", &Records()));
+    layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
     layout.LayoutField(captions_[2], stavba_, boundFieldArgs("Building", "OZNAKA", &buildings_));
     layout.LayoutField(nullptr, kabinet_, {});
 }

@@ -71,8 +71,7 @@ void ProstoriViewTab::refreshRecords() {
 }
 
 void ProstoriViewTab::layOutFields(core::ui::PageLayout& layout) {
-    layout.LayoutField(captions_[0], oznaka_, boundFieldArgs("Label", "OZNAKA", &Records()));
-    layout.LayoutField(captions_[1], ime_, boundFieldArgs("Name", "IME", &Records()));
+    layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
     layout.LayoutField(captions_[2], stavba_, boundFieldArgs("Building", "OZNAKA", &buildings_));
     core::ui::FieldArgs box;
     box.caption = QStringLiteral("Specialized");
