@@ -253,6 +253,18 @@ int SubjectGroups::insertUnitGroup(const QString& label, const QString& name) {
     return id;
 }
 
+void SubjectGroups::addSubjects(int subjectGroupId, const QList<int>& subjects) {
+    for (int subject : subjects)
+        conn_.execute("INSERT INTO PREDMETI_V_SKUPINI (ID_PREDMETA, ID_SKUPINE) VALUES (?, ?)",
+                      {subject, subjectGroupId});
+}
+
+void SubjectGroups::addUnits(int unitGroupId, const QList<int>& units) {
+    for (int unit : units)
+        conn_.execute("INSERT INTO ODDELKI_V_SKUPINI (ID_ODDELKA, ID_SKUPINE) VALUES (?, ?)",
+                      {unit, unitGroupId});
+}
+
 void SubjectGroups::insertLink(int programId, int unitGroupId) {
     conn_.execute(
         "INSERT INTO PROGRAM_SKUPINE (ID_PROGRAMA, ID_PREDMETNIKA, ID_SKUPINE_ODDELKOV) "
@@ -279,13 +291,9 @@ GroupOutcome SubjectGroups::CreateGroup(GroupInput& input) {
     db::Transaction transaction(conn_);
     const int program = insertProgram(label, name);
     const int subjectGroup = insertSubjectGroup(label, name);
-    for (int subject : input.addedSubjects)
-        conn_.execute("INSERT INTO PREDMETI_V_SKUPINI (ID_PREDMETA, ID_SKUPINE) VALUES (?, ?)",
-                      {subject, subjectGroup});
+    addSubjects(subjectGroup, input.addedSubjects);
     const int unitGroup = insertUnitGroup(input.unitLabel.trimmed(), name);
-    for (int unit : input.addedUnits)
-        conn_.execute("INSERT INTO ODDELKI_V_SKUPINI (ID_ODDELKA, ID_SKUPINE) VALUES (?, ?)",
-                      {unit, unitGroup});
+    addUnits(unitGroup, input.addedUnits);
     insertLink(program, unitGroup);
     insertLine(program, subjectGroup, input.turnId, number(input.periods), number(input.block),
                difficultyOf(input.difficulty));
@@ -345,10 +353,7 @@ GroupOutcome SubjectGroups::SplitSharedProgram(const GroupRow& row, const GroupI
         const int subjectGroup =
             edited ? insertSubjectGroup(label, name) : insertSubjectGroup(storedLabel, composed);
         if (edited) {
-            for (int subject : input.subjects)
-                conn_.execute(
-                    "INSERT INTO PREDMETI_V_SKUPINI (ID_PREDMETA, ID_SKUPINE) VALUES (?, ?)",
-                    {subject, subjectGroup});
+            addSubjects(subjectGroup, input.subjects);
         } else {
             conn_.execute(
                 "INSERT INTO PREDMETI_V_SKUPINI (ID_PREDMETA, ID_SKUPINE) SELECT ID_PREDMETA, ? "
@@ -358,10 +363,7 @@ GroupOutcome SubjectGroups::SplitSharedProgram(const GroupRow& row, const GroupI
         // The unit label field is not used here: each copy carries its line's label.
         const int unitGroup = insertUnitGroup(storedLabel, composed);
         if (edited) {
-            for (int unit : input.units)
-                conn_.execute(
-                    "INSERT INTO ODDELKI_V_SKUPINI (ID_ODDELKA, ID_SKUPINE) VALUES (?, ?)",
-                    {unit, unitGroup});
+            addUnits(unitGroup, input.units);
         } else {
             conn_.execute(
                 "INSERT INTO ODDELKI_V_SKUPINI (ID_ODDELKA, ID_SKUPINE) SELECT ID_ODDELKA, ? "
@@ -418,15 +420,11 @@ GroupOutcome SubjectGroups::UpdateGroupInPlace(const GroupRow& row, const GroupI
                   {label, name, row.programId});
     conn_.execute("UPDATE SKUPINE_PREDMETOV SET OZNAKA = ?, IME = ? WHERE ID = ?",
                   {label, name, row.subjectGroupId});
-    for (int subject : input.addedSubjects)
-        conn_.execute("INSERT INTO PREDMETI_V_SKUPINI (ID_PREDMETA, ID_SKUPINE) VALUES (?, ?)",
-                      {subject, row.subjectGroupId});
+    addSubjects(row.subjectGroupId, input.addedSubjects);
     for (int subject : input.removedSubjects) removeSubjectMember(row.subjectGroupId, subject);
     conn_.execute("UPDATE SKUPINE_ODDELKOV SET OZNAKA = ?, IME = ? WHERE ID = ?",
                   {input.unitLabel.trimmed(), name, row.unitGroupId});
-    for (int unit : input.addedUnits)
-        conn_.execute("INSERT INTO ODDELKI_V_SKUPINI (ID_ODDELKA, ID_SKUPINE) VALUES (?, ?)",
-                      {unit, row.unitGroupId});
+    addUnits(row.unitGroupId, input.addedUnits);
     for (int unit : input.removedUnits)
         conn_.execute("DELETE FROM ODDELKI_V_SKUPINI WHERE ID_SKUPINE = ? AND ID_ODDELKA = ?",
                       {row.unitGroupId, unit});

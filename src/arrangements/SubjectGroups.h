@@ -165,6 +165,9 @@ class SubjectGroups {
     int insertProgram(const QString& label, const QString& name);
     int insertSubjectGroup(const QString& label, const QString& name);
     int insertUnitGroup(const QString& label, const QString& name);
+    // New members of a group, in the order given.
+    void addSubjects(int subjectGroupId, const QList<int>& subjects);
+    void addUnits(int unitGroupId, const QList<int>& units);
     void insertLink(int programId, int unitGroupId);
     void insertLine(int programId, int subjectGroupId, const QVariant& turnId, int periods,
                     int block, const QVariant& difficulty);
