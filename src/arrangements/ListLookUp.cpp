@@ -1,5 +1,6 @@
 #include "arrangements/ListLookUp.h"
 
+#include "core/MBaza.h"
 #include "platform/db/Criteria.h"
 #include "platform/db/Recordset.h"
 
@@ -16,6 +17,15 @@ QVariant lookUp(const db::Recordset& list, const QString& field, const QString& 
 
 QVariant idOfLabel(const db::Recordset& list, const QString& text) {
     return lookUp(list, QStringLiteral("OZNAKA"), text, QStringLiteral("ID"));
+}
+
+int columnTotal(const db::Recordset& list, const QString& column) {
+    if (!list.isOpen()) return 0;
+    db::Recordset rows = list.clone();
+    int total = 0;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        total += int(core::NzNumber(rows.value(column)));
+    return total;
 }
 
 }  // namespace dd::arrangements

@@ -1,8 +1,8 @@
 #pragma once
-// Reading a chooser's list by what the planner typed: the typed text names an entry by one
-// of its columns (usually the label), and the page wants another column of that entry,
-// usually its id. The look-up walks a clone, so the list (and the grid or combo that shows
-// it) keeps its current row.
+// Reading a page's list without moving it: the entry that the planner's typed text names by
+// one of its columns (usually the label), for another column of it (usually its id), and a
+// column's total. Each walks a clone, so the list (and the grid or combo that shows it)
+// keeps its current row.
 
 #include <QString>
 #include <QVariant>
@@ -21,5 +21,8 @@ QVariant lookUp(const db::Recordset& list, const QString& field, const QString& 
 
 // The ID of the first entry of list whose label (OZNAKA) is text; invalid when none is.
 QVariant idOfLabel(const db::Recordset& list, const QString& text);
+
+// The sum of column over every row of list, Null counting as 0; 0 for a closed list.
+int columnTotal(const db::Recordset& list, const QString& column);
 
 }  // namespace dd::arrangements

@@ -1,5 +1,6 @@
 #include "arrangements/ProgramLines.h"
 
+#include "arrangements/ListLookUp.h"
 #include "core/MBaza.h"
 #include "core/Tables.h"
 #include "platform/db/Connection.h"
@@ -58,12 +59,7 @@ void OpenDifficulties(db::Recordset& rs) {
 }
 
 int TotalPeriods(const db::Recordset& rs) {
-    if (!rs.isOpen()) return 0;
-    db::Recordset rows = rs.clone();
-    int total = 0;
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-        total += int(core::NzNumber(rows.value("STEVILO_UR")));
-    return total;
+    return columnTotal(rs, QStringLiteral("STEVILO_UR"));
 }
 
 LineRefusal CheckLine(const LineInput& input) {

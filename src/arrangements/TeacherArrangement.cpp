@@ -1,5 +1,6 @@
 #include "arrangements/TeacherArrangement.h"
 
+#include "arrangements/ListLookUp.h"
 #include "core/MBaza.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -137,12 +138,7 @@ QString TeacherRowsCaption(const db::Recordset& teacherList, int arrangementId) 
 }
 
 int SumTeacherPeriods(const db::Recordset& rows) {
-    if (!rows.isOpen()) return 0;
-    db::Recordset copy = rows.clone();
-    int total = 0;
-    for (copy.moveFirst(); !copy.eof(); copy.moveNext())
-        total += int(core::NzNumber(copy.value("ST_UR")));
-    return total;
+    return columnTotal(rows, QStringLiteral("ST_UR"));
 }
 
 int ScheduledRowsLikeNew(const NewTeacherRow& row) {

@@ -1,4 +1,5 @@
-// Finding a chooser's entry by the typed text without moving the list the page shows.
+// Finding a chooser's entry by the typed text, and a column's total, without moving the list
+// the page shows.
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,13 @@ void openEntries(db::Recordset& rs) {
 
 }  // namespace
 
-TEST(ListLookUp, FindsTheFirstEntryByTrimmedTextAndLeavesTheListWhereItStood) {
+TEST(ListLookUp, FindsAndTotalsWithoutMovingTheList) {
     db::Recordset list;
     openEntries(list);
     list.moveLast();
     EXPECT_EQ(idOfLabel(list, "  2B "), QVariant(9));
     EXPECT_EQ(lookUp(list, "OZNAKA", "1A", "ID"), QVariant(7));
+    EXPECT_EQ(columnTotal(list, "ID"), 27);
     EXPECT_EQ(list.value("ID"), QVariant(11));  // still on the last entry
 }
 
