@@ -176,4 +176,9 @@ class VoComndBar : public QWidget, public dd::core::CommandBarTarget, public Rec
 VoComndBar* CommandBar();
 void SetCommandBar(VoComndBar* bar);
 
+// The state of a page's bar; a page without a bar is browsing.
+inline int stateOf(const VoComndBar* bar) {
+    return bar ? bar->State() : VoComndBar::kBrowse;
+}
+
 }  // namespace dd::controls

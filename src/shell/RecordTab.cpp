@@ -127,8 +127,7 @@ void RecordTab::AttachBar() {
 }
 
 void RecordTab::Fill() {
-    const VoComndBar* bar = Bar();
-    const int state = bar ? bar->State() : VoComndBar::kBrowse;
+    const int state = controls::stateOf(Bar());
     const bool row =
         records_.isOpen() && records_.hasCurrentRow() && records_.editMode() != db::EditMode::Add;
     if (!row) {

@@ -122,8 +122,7 @@ VoComndBar* PreVPredTab::bar() const {
 }
 
 int PreVPredTab::state() const {
-    const VoComndBar* b = bar();
-    return b ? b->State() : VoComndBar::kBrowse;
+    return controls::stateOf(bar());
 }
 
 int PreVPredTab::programId() const {

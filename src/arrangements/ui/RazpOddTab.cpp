@@ -148,8 +148,7 @@ VoComndBar* RazpOddTab::bar() const {
 }
 
 int RazpOddTab::state() const {
-    const VoComndBar* b = bar();
-    return b ? b->State() : VoComndBar::kBrowse;
+    return controls::stateOf(bar());
 }
 
 // --- Preparing the page -----------------------------------------------------------------------

@@ -148,8 +148,7 @@ VoComndBar* RazpUciTab::bar() const {
 }
 
 int RazpUciTab::state() const {
-    const VoComndBar* b = bar();
-    return b ? b->State() : VoComndBar::kBrowse;
+    return controls::stateOf(bar());
 }
 
 QVariant RazpUciTab::teacherId() const {

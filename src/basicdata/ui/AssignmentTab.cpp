@@ -78,9 +78,8 @@ QString AssignmentTab::ownerTitle(const db::Recordset& rs) const {
 void AssignmentTab::loadFields(const db::Recordset& rs) {
     if (teachers()) {
         // The teacher's label and full name stand as the code, without a name.
-        const controls::VoComndBar* bar = Bar();
-        core::ui::SetEditorCaption(Editor(), bar ? bar->State() : controls::VoComndBar::kBrowse,
-                                   page_.entity, QString(), core::TeacherCodeAndName(rs), {});
+        core::ui::SetEditorCaption(Editor(), controls::stateOf(Bar()), page_.entity, QString(),
+                                   core::TeacherCodeAndName(rs), {});
     }
     const QVariant owner = rs.value("ID");
     assignments_.openAssigned(assigned_, owner);

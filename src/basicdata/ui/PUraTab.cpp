@@ -116,9 +116,8 @@ void PUraTab::fillFromShift() {
     const QString code = QStringLiteral("turn ") + Records().value("OZNAKA").toString() +
                          QStringLiteral(" - shift ") +
                          (row ? shiftRows_.value("OZNAKA").toString() : QString());
-    const controls::VoComndBar* bar = Bar();
-    core::ui::SetEditorCaption(Editor(), bar ? bar->State() : controls::VoComndBar::kBrowse,
-                               settings().entityCaption, {}, code, {});
+    core::ui::SetEditorCaption(Editor(), controls::stateOf(Bar()), settings().entityCaption, {},
+                               code, {});
     for (int i = 0; i < kDays; ++i)
         days_[i]->setText(row ? shiftRows_.value(QStringLiteral("URE_%1_OZNAKA").arg(i)).toString()
                               : QString());
