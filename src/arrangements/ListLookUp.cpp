@@ -19,6 +19,11 @@ QVariant idOfLabel(const db::Recordset& list, const QString& text) {
     return lookUp(list, QStringLiteral("OZNAKA"), text, QStringLiteral("ID"));
 }
 
+QVariant currentValue(const db::Recordset& list, const QString& column) {
+    if (!list.isOpen() || !list.hasCurrentRow()) return {};
+    return list.value(column);
+}
+
 int columnTotal(const db::Recordset& list, const QString& column) {
     if (!list.isOpen()) return 0;
     db::Recordset rows = list.clone();

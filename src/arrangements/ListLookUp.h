@@ -1,8 +1,8 @@
 #pragma once
 // Reading a page's list without moving it: the entry that the planner's typed text names by
-// one of its columns (usually the label), for another column of it (usually its id), and a
-// column's total. Each walks a clone, so the list (and the grid or combo that shows it)
-// keeps its current row.
+// one of its columns (usually the label), for another column of it (usually its id), the
+// current row's value, and a column's total. The searches walk a clone, so the list (and
+// the grid or combo that shows it) keeps its current row.
 
 #include <QString>
 #include <QVariant>
@@ -21,6 +21,10 @@ QVariant lookUp(const db::Recordset& list, const QString& field, const QString& 
 
 // The ID of the first entry of list whose label (OZNAKA) is text; invalid when none is.
 QVariant idOfLabel(const db::Recordset& list, const QString& text);
+
+// The value of column on the list's current row; invalid when the list is closed or stands on
+// no row.
+QVariant currentValue(const db::Recordset& list, const QString& column);
 
 // The sum of column over every row of list, Null counting as 0; 0 for a closed list.
 int columnTotal(const db::Recordset& list, const QString& column);

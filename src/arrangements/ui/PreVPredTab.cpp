@@ -354,8 +354,7 @@ void PreVPredTab::onLineChange() {
 void PreVPredTab::onFilterChange() {
     try {
         core::ScopedBusy busy;
-        const int chosen =
-            lineTurns_.isOpen() && lineTurns_.hasCurrentRow() ? lineTurns_.value("ID").toInt() : 0;
+        const int chosen = currentValue(lineTurns_, QStringLiteral("ID")).toInt();
         turnFilter_ = chosen != 0 ? chosen : -1;
         readLines();
         setFilterLock();

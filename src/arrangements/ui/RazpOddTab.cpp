@@ -289,8 +289,7 @@ void RazpOddTab::onUnitChange() {
         }
     });
     steps([&] {
-        const QVariant id =
-            unitList_.isOpen() && unitList_.hasCurrentRow() ? unitList_.value("ID") : QVariant();
+        const QVariant id = currentValue(unitList_, QStringLiteral("ID"));
         core::RememberedUnitId() = id.isNull() ? 0 : id.toInt();
     });
     steps([&] {
@@ -334,8 +333,7 @@ void RazpOddTab::ShowUnitRow(bool reload, bool rebuildFilter) {
 
 void RazpOddTab::LoadUnitRows(bool rebuildFilter) {
     if (rebuildFilter) SetUnitTurnFilter(true);
-    const QVariant unit =
-        unitList_.isOpen() && unitList_.hasCurrentRow() ? unitList_.value("ID") : QVariant();
+    const QVariant unit = currentValue(unitList_, QStringLiteral("ID"));
     {
         QScopedValueRollback<bool> quiet(quiet_, true);
         OpenUnitRows(unitRows_, unit, core::current().arrangementId, UnitTurnFilter);

@@ -2,6 +2,7 @@
 
 #include <QScopedValueRollback>
 
+#include "arrangements/ListLookUp.h"
 #include "arrangements/ProgramLines.h"
 #include "arrangements/RoomRanking.h"
 #include "arrangements/TeacherArrangement.h"
@@ -60,9 +61,15 @@ bool onEntry(const db::Recordset& list, const QString& column, const QString& te
     return list.value(column).toString().compare(text.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-QVariant currentValue(const db::Recordset& list, const QString& column) {
-    if (!list.isOpen() || !list.hasCurrentRow()) return {};
-    return list.value(column);
+// The keys of a new row that its unit group and subject group entries give.
+NewTeacherRow rowKeys(const db::Recordset& unitGroupEntries, const db::Recordset& subjectEntries) {
+    NewTeacherRow row;
+    row.arrangementId = core::current().arrangementId;
+    row.unitGroupId = currentValue(unitGroupEntries, "ID");
+    row.programId = currentValue(unitGroupEntries, "ID_PROGRAMA");
+    row.turnId = currentValue(unitGroupEntries, "ID_TURNUSA");
+    row.subjectGroupId = currentValue(subjectEntries, "IDskupine");
+    return row;
 }
 
 }  // namespace
@@ -521,12 +528,7 @@ void RazpUciTab::AcceptNewTeacherRow(bool& cancel) {
 
 bool RazpUciTab::ValidateNewTeacherRow() {
     if (!validateSubject() || !validateUnit()) return false;
-    NewTeacherRow row;
-    row.arrangementId = core::current().arrangementId;
-    row.unitGroupId = currentValue(unitGroupEntries_, "ID");
-    row.programId = currentValue(unitGroupEntries_, "ID_PROGRAMA");
-    row.turnId = currentValue(unitGroupEntries_, "ID_TURNUSA");
-    row.subjectGroupId = currentValue(subjectEntries_, "IDskupine");
+    const NewTeacherRow row = rowKeys(unitGroupEntries_, subjectEntries_);
     try {
         if (ScheduledRowsLikeNew(row) == 0) return true;
     } catch (const std::exception& error) {
@@ -539,13 +541,8 @@ bool RazpUciTab::ValidateNewTeacherRow() {
 }
 
 bool RazpUciTab::SaveNewTeacherRow(QVariant& newId) {
-    NewTeacherRow row;
-    row.arrangementId = core::current().arrangementId;
+    NewTeacherRow row = rowKeys(unitGroupEntries_, subjectEntries_);
     row.teacherId = teacherId();
-    row.unitGroupId = currentValue(unitGroupEntries_, "ID");
-    row.programId = currentValue(unitGroupEntries_, "ID_PROGRAMA");
-    row.turnId = currentValue(unitGroupEntries_, "ID_TURNUSA");
-    row.subjectGroupId = currentValue(subjectEntries_, "IDskupine");
     row.subjectId = currentValue(subjectEntries_, "IDpredmeta");
     row.memberId = currentValue(subjectEntries_, "IDPreVSku");
     // A room text that names no ranked group leaves the row without one.
