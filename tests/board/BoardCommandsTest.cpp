@@ -29,7 +29,7 @@ TEST(Replacement, FindsSwapsInWeekOrderAndGoesOnAfterTheLastOne) {
     s.show();
     ASSERT_TRUE(s.pick("5A", 1, 1));  // MAT
     ASSERT_TRUE(s.view.replacementEnabled);
-    s.board.KeyDown(kKeyF4, 0);
+    s.board.Commands().KeyDown(kKeyF4, 0);
     // The first lesson of 5A's own group in the week: GEO on Monday 7 (permanent ones too).
     EXPECT_EQ(s.board.state().LastTriedCell, Cell(1, 7));
     EXPECT_TRUE(s.view.barVisible);
@@ -41,18 +41,18 @@ TEST(Replacement, FindsSwapsInWeekOrderAndGoesOnAfterTheLastOne) {
     EXPECT_EQ(s.m.PendingChanges[2].Period, 1);
     EXPECT_EQ(s.view.historyLines + s.view.placementLines, 3);
     // F4 again: Tuesday holds MAT already and is skipped; SLO on Wednesday 2 is next.
-    s.board.KeyDown(kKeyF4, 0);
+    s.board.Commands().KeyDown(kKeyF4, 0);
     EXPECT_EQ(s.board.state().LastTriedCell, Cell(3, 2));
     EXPECT_EQ(s.m.ChangeCount, 2);
     EXPECT_EQ(s.view.historyLines + s.view.placementLines, 3);
     // Esc removes the whole replacement: MAT is carried again.
-    s.board.KeyDown(kKeyEsc, 0);
+    s.board.Commands().KeyDown(kKeyEsc, 0);
     EXPECT_EQ(s.m.ChangeCount, 1);
     EXPECT_TRUE(s.board.state().Carrying);
     EXPECT_EQ(s.m.PendingChanges[1].Day, 0);
     // Found again and confirmed: both lessons are saved.
-    s.board.KeyDown(kKeyF4, 0);
-    s.board.KeyDown(kKeyF12, 0);
+    s.board.Commands().KeyDown(kKeyF4, 0);
+    s.board.Commands().KeyDown(kKeyF12, 0);
     EXPECT_EQ(s.stored(s.mat, 1, 7), 1);
     EXPECT_EQ(s.stored(s.geo, 1, 1, " AND TIP = 'r'"), 1);  // the placement type
     EXPECT_EQ(s.m.ChangeCount, 0);
@@ -63,16 +63,16 @@ TEST(Replacement, NoneFoundOrNoOrigin) {
     s.show();
     // BIO is the only block of 7A's own group.
     ASSERT_TRUE(s.pick("7A", 4, 5));
-    s.board.KeyDown(kKeyF4, 0);
+    s.board.Commands().KeyDown(kKeyF4, 0);
     EXPECT_EQ(s.view.warning, "Replacement not found.");
     EXPECT_EQ(s.m.ChangeCount, 1);
     EXPECT_FALSE(s.view.barVisible);
     EXPECT_EQ(s.view.historyLines, 1);
-    s.board.KeyDown(kKeyF11, 0);
+    s.board.Commands().KeyDown(kKeyF11, 0);
     // A lesson from the unscheduled list has no origin.
-    ASSERT_TRUE(s.board.NerazporejeniClick(s.blockOf("MAT", "5A")));
+    ASSERT_TRUE(s.board.Moves().NerazporejeniClick(s.blockOf("MAT", "5A")));
     s.view.warnings.clear();
-    s.board.PopUpMenuMenjava();
+    s.board.Commands().PopUpMenuMenjava();
     EXPECT_EQ(s.view.warnings, QStringList{"Replacement not found."});
     EXPECT_EQ(s.m.ChangeCount, 1);
 }
@@ -80,12 +80,12 @@ TEST(Replacement, NoneFoundOrNoOrigin) {
 TEST(Replacement, TwoCarriedPeriodsDisableTheSearch) {
     BoardSchool s;
     s.show();
-    s.board.KeyDown(kKeyCtrl, 0);
+    s.board.Commands().KeyDown(kKeyCtrl, 0);
     ASSERT_TRUE(s.pick("5A", 5, 3));
     ASSERT_EQ(s.m.Board.CarriedPeriods, 2);
     EXPECT_FALSE(s.view.replacementEnabled);
-    EXPECT_FALSE(s.board.ReplacementEnabled());
-    s.board.KeyDown(kKeyF4, 0);
+    EXPECT_FALSE(s.board.History().ReplacementEnabled());
+    s.board.Commands().KeyDown(kKeyF4, 0);
     EXPECT_EQ(s.m.ChangeCount, 1);
     EXPECT_TRUE(s.view.warnings.isEmpty());
 }
@@ -96,17 +96,17 @@ TEST(Replacement, ConfirmWithTheSoughtLessonCarriedWritesNothing) {
     s.lesson(slo7, QVariant(), 1, 9);
     s.show();
     ASSERT_TRUE(s.pick("7A", 4, 5));  // BIO
-    s.board.KeyDown(kKeyF4, 0);
+    s.board.Commands().KeyDown(kKeyF4, 0);
     ASSERT_TRUE(s.view.barReplacement);
     // The one candidate goes away before the planner asks for the next one.
     const int u = s.unitIx("7A");
     s.m.ModelUnits[u].Occupancy(1, 9) = 0;
     s.m.ModelUnitGroups[s.m.ModelUnits[u].UnitGroups[1]].Occupancy(1, 9) = 0;
     s.m.ModelTeachers[s.teacherIx("T3")].Occupancy(1, 9) = {};
-    s.board.KeyDown(kKeyF4, 0);
+    s.board.Commands().KeyDown(kKeyF4, 0);
     ASSERT_EQ(s.view.warning, "Replacement not found.");
     ASSERT_TRUE(s.view.barVisible);
-    s.board.KeyDown(kKeyF12, 0);
+    s.board.Commands().KeyDown(kKeyF12, 0);
     EXPECT_EQ(s.stored(s.bio, 4, 5), 1);  // not taken off the timetable
     EXPECT_EQ(s.m.ChangeCount, 1);
     EXPECT_TRUE(s.board.state().Carrying);
@@ -116,16 +116,16 @@ TEST(Replacement, FailedTrialLeavesTheLastPlacementWhereItWas) {
     BoardSchool s;
     s.show();
     ASSERT_TRUE(s.pick("5A", 1, 1));
-    s.board.Drop(3, 2);  // MAT onto SLO
-    s.board.Drop(4, 8);  // SLO to Thursday 8: the chain waits
+    s.board.Moves().Drop(3, 2);  // MAT onto SLO
+    s.board.Moves().Drop(4, 8);  // SLO to Thursday 8: the chain waits
     ASSERT_TRUE(s.view.barVisible);
     s.board.state().ReplacementBase = s.m.ChangeCount;
     // FIZ on Friday 2 would not fit SLO's origin, Wednesday 2, which MAT now holds.
-    EXPECT_FALSE(s.board.PreizkusiTerminZaMenjavo(5, 2, 3, 2));
+    EXPECT_FALSE(s.board.Search().PreizkusiTerminZaMenjavo(5, 2, 3, 2));
     EXPECT_EQ(s.m.ChangeCount, 2);
     EXPECT_EQ(s.m.PendingChanges[2].Day, 4);
     EXPECT_EQ(s.m.PendingChanges[2].Period, 8);
-    s.board.KeyDown(kKeyF12, 0);
+    s.board.Commands().KeyDown(kKeyF12, 0);
     EXPECT_EQ(s.stored(s.slo, 4, 8), 1);
     EXPECT_EQ(s.stored(s.fiz, 5, 2), 1);
 }
@@ -143,7 +143,7 @@ TEST(Replacement, TrialRefusedByTheRoomCheckIsSkipped) {
         dialog.Confirm();
         return dialog.Shrani;
     };
-    s.board.KeyDown(kKeyF2, 0);
+    s.board.Commands().KeyDown(kKeyF2, 0);
     ASSERT_TRUE(s.m.PendingChanges[1].RoomsChosen);
     ASSERT_EQ(s.m.PendingChanges[1].Rooms[1], s.roomIx("$G"));
     int asked = 0;
@@ -152,7 +152,7 @@ TEST(Replacement, TrialRefusedByTheRoomCheckIsSkipped) {
         ++asked;
         return false;  // cancelled every time
     };
-    s.board.KeyDown(kKeyF4, 0);
+    s.board.Commands().KeyDown(kKeyF4, 0);
     EXPECT_GT(asked, 0);
     EXPECT_EQ(s.view.warning, "Replacement not found.");
     EXPECT_EQ(s.m.ChangeCount, 1);
@@ -174,7 +174,7 @@ TEST(RoomDialog, ConfirmationModeWantsASingleRoomForEveryRow) {
         EXPECT_EQ(dialog.Confirm(), "");
         return dialog.Shrani;
     };
-    s.board.KeyDown(kKeyF2, 0);
+    s.board.Commands().KeyDown(kKeyF2, 0);
     EXPECT_EQ(s.m.ChangeCount, 1);
     EXPECT_EQ(s.m.Board.ActiveBlock, 0);
     // The drop asks in confirmation mode: the group row is named and the dialog stays open
@@ -190,7 +190,7 @@ TEST(RoomDialog, ConfirmationModeWantsASingleRoomForEveryRow) {
         EXPECT_EQ(dialog.Confirm(), "");
         return dialog.Shrani;
     };
-    s.board.Drop(3, 5);
+    s.board.Moves().Drop(3, 5);
     EXPECT_EQ(firstAnswer, "Assign room to subjects: MAT");
     EXPECT_EQ(comboText, "");  // a group shows an empty combo in confirmation mode
     EXPECT_EQ(s.stored(s.mat, 3, 5, " AND ID_PROSTORA = 12"), 1);
@@ -251,22 +251,22 @@ TEST(BoardKeys, LabelModesPermanentViewsAndLists) {
     s.show();
     const QStringList expected{"Teachers", "Rooms", "Subjects"};
     for (const QString& name : expected) {
-        s.board.KeyDown(kKeyF7, 0);
+        s.board.Commands().KeyDown(kKeyF7, 0);
         EXPECT_EQ(s.view.status1, name);
     }
     EXPECT_EQ(s.m.Board.UnitLabelMode, 0);
-    s.board.KeyDown(kKeyF6, 0);
-    s.board.KeyDown(kKeyF7, 0);
+    s.board.Commands().KeyDown(kKeyF6, 0);
+    s.board.Commands().KeyDown(kKeyF7, 0);
     EXPECT_EQ(s.m.Board.TeacherLabelMode, 1);
     EXPECT_EQ(s.m.Board.UnitLabelMode, 0);
     EXPECT_EQ(s.view.status1, "Units");
-    s.board.KeyDown(kKeyF6, 0);
+    s.board.Commands().KeyDown(kKeyF6, 0);
     EXPECT_FALSE(s.m.Board.TeacherView);
     // F5 toggles the permanent placement.
-    s.board.KeyDown(kKeyF5, 0);
+    s.board.Commands().KeyDown(kKeyF5, 0);
     EXPECT_EQ(s.view.status2, "P");
     EXPECT_TRUE(s.view.permanentCheck);
-    s.board.KeyDown(kKeyF5, 0);
+    s.board.Commands().KeyDown(kKeyF5, 0);
     EXPECT_EQ(s.view.status2, "");
     // PgUp/PgDn move the shown list a row, with Ctrl to its ends; the wheel acts as them.
     struct Step {
@@ -278,12 +278,12 @@ TEST(BoardKeys, LabelModesPermanentViewsAndLists) {
                           {kKeyPgUp, 0, "6B"},         {kKeyPgUp, kCtrlMask, "5A"},
                           {kKeyPgUp, 0, "5A"},         {kKeyPgDn, kCtrlMask | kShiftMask, "6A"}};
     for (const Step& step : steps) {
-        s.board.KeyDown(step.key, step.shift);
+        s.board.Commands().KeyDown(step.key, step.shift);
         EXPECT_EQ(s.view.caption.left(8), "Unit: " + step.unit) << step.key << " " << step.shift;
     }
-    s.board.MouseWheel(120);
+    s.board.Commands().MouseWheel(120);
     EXPECT_EQ(s.view.caption.left(8), "Unit: 5A");
-    s.board.MouseWheel(-120);
+    s.board.Commands().MouseWheel(-120);
     EXPECT_EQ(s.view.caption.left(8), "Unit: 6A");
 }
 
@@ -291,18 +291,18 @@ TEST(BoardKeys, EscStepsBackAndF11CancelsAll) {
     BoardSchool s;
     s.show();
     ASSERT_TRUE(s.pick("5A", 1, 1));
-    s.board.Drop(3, 2);
+    s.board.Moves().Drop(3, 2);
     ASSERT_EQ(s.m.ChangeCount, 2);
     EXPECT_TRUE(s.view.stepBackEnabled);
     EXPECT_FALSE(s.view.unscheduleEnabled);
-    s.board.KeyDown(kKeyEsc, 0);
+    s.board.Commands().KeyDown(kKeyEsc, 0);
     EXPECT_EQ(s.m.ChangeCount, 1);
-    s.board.KeyDown(kKeyF10, 0);  // nothing while changes are pending
-    s.board.KeyDown(kKeyF11, 0);
+    s.board.Commands().KeyDown(kKeyF10, 0);  // nothing while changes are pending
+    s.board.Commands().KeyDown(kKeyF11, 0);
     EXPECT_EQ(s.m.ChangeCount, 0);
     EXPECT_FALSE(s.board.state().Carrying);
     EXPECT_TRUE(s.view.unscheduleEnabled);
-    s.board.KeyDown(kKeyEsc, 0);  // an empty history: nothing
+    s.board.Commands().KeyDown(kKeyEsc, 0);  // an empty history: nothing
     EXPECT_EQ(s.m.ChangeCount, 0);
 }
 
@@ -315,8 +315,8 @@ TEST(Unscheduling, DeletesTheUnitsLessonsOfEveryGroupInTheCurrentTurn) {
         permanent = false;
         return true;
     };
-    const int units = s.board.UnitList().recordCount();
-    s.board.KeyDown(kKeyF10, 0);
+    const int units = s.board.Lists().UnitList().recordCount();
+    s.board.Commands().KeyDown(kKeyF10, 0);
     EXPECT_EQ(texts, (QStringList{"Main", "Autumn", "I", "5A"}));
     for (int row : {s.mat, s.slo, s.fiz, s.ang57})
         EXPECT_EQ(s.f.count("TERMINI", "ID_RAZPOREDA = ? AND ID_TURNUSA = 1", {row}), 0) << row;
@@ -325,17 +325,17 @@ TEST(Unscheduling, DeletesTheUnitsLessonsOfEveryGroupInTheCurrentTurn) {
     EXPECT_EQ(s.stored(s.ang6, 1, 3), 1);
     EXPECT_EQ(s.stored(s.bio, 4, 5), 1);
     EXPECT_EQ(s.at("5A", 1, 1), 0);  // the model was loaded again
-    EXPECT_EQ(s.board.UnitList().recordCount(), units);
+    EXPECT_EQ(s.board.Lists().UnitList().recordCount(), units);
     EXPECT_FALSE(dd::core::Busy());
     // The teacher view with the permanent lessons: every lesson of T2.
-    s.board.KeyDown(kKeyF6, 0);
-    s.board.KeyDown(kKeyPgDn, 0);
+    s.board.Commands().KeyDown(kKeyF6, 0);
+    s.board.Commands().KeyDown(kKeyPgDn, 0);
     s.view.unscheduleDialog = [&texts](const QStringList& t, bool& permanent) {
         texts = t;
         permanent = true;
         return true;
     };
-    s.board.KeyDown(kKeyF10, 0);
+    s.board.Commands().KeyDown(kKeyF10, 0);
     EXPECT_EQ(texts.value(3), "T2");
     EXPECT_EQ(s.stored(s.geo, 1, 7), 0);
 }
@@ -345,12 +345,12 @@ TEST(Unscheduling, CancelDeletesNothingAndAFailureIsReported) {
     s.show();
     const int before = s.f.count("TERMINI");
     s.view.unscheduleDialog = [](const QStringList&, bool&) { return false; };
-    s.board.PopUpMenuBrisiUrnikOddelka();
+    s.board.Commands().PopUpMenuBrisiUrnikOddelka();
     EXPECT_EQ(s.f.count("TERMINI"), before);
     s.f.db().execute(
         "CREATE TRIGGER refuse BEFORE DELETE ON TERMINI BEGIN SELECT RAISE(ABORT, 'x'); END");
     s.view.unscheduleDialog = [](const QStringList&, bool&) { return true; };
-    s.board.PopUpMenuBrisiUrnikOddelka();
+    s.board.Commands().PopUpMenuBrisiUrnikOddelka();
     EXPECT_TRUE(s.messages.modes.contains(dd::core::kMsgCurrentError));
     EXPECT_FALSE(dd::core::Busy());
     EXPECT_EQ(s.f.count("TERMINI"), before);
@@ -364,9 +364,9 @@ TEST(Unscheduling, ReadOnlyTimetableIgnoresF2AndF10) {
     s.view.unscheduleDialog = [&asked](const QStringList&, bool&) { return asked = true; };
     s.view.roomDialog = [&asked](bool) { return asked = true; };
     const int lesson = s.at("5A", 1, 1);
-    s.board.HoverCell(1, 1, lesson, s.m.ModelTermini[lesson].Block);
-    s.board.KeyDown(kKeyF2, 0);
-    s.board.KeyDown(kKeyF10, 0);
+    s.board.Moves().HoverCell(1, 1, lesson, s.m.ModelTermini[lesson].Block);
+    s.board.Commands().KeyDown(kKeyF2, 0);
+    s.board.Commands().KeyDown(kKeyF10, 0);
     EXPECT_FALSE(asked);
 }
 

@@ -37,7 +37,7 @@ TEST(BoardMoves, SingleMoveIsWrittenAtOnce) {
     ASSERT_TRUE(s.pick("5A", 1, 1));
     EXPECT_TRUE(s.board.state().Carrying);
     EXPECT_EQ(s.view.historyLines, 1);
-    s.board.Drop(3, 5);
+    s.board.Moves().Drop(3, 5);
     EXPECT_EQ(s.stored(s.mat, 3, 5, " AND TIP = 'r' AND ID_PROSTORA = 10" + kFlagsZero), 1);
     EXPECT_EQ(s.stored(s.mat, 1, 1), 0);
     EXPECT_FALSE(s.view.barVisible);
@@ -51,9 +51,9 @@ TEST(BoardMoves, SingleMoveIsWrittenAtOnce) {
     EXPECT_EQ(s.m.ModelTeachers[s.teacherIx("T1")].Occupancy(1, 1).Termin, 0);
     EXPECT_EQ(s.m.ModelRooms[s.roomIx("R1")].Occupancy(3, 5).Termin, mat);
     // With "Permanent" on, the move writes TIP 's'.
-    s.board.KeyDown(kKeyF5, 0);
+    s.board.Commands().KeyDown(kKeyF5, 0);
     ASSERT_TRUE(s.pick("5A", 3, 5));
-    s.board.Drop(3, 6);
+    s.board.Moves().Drop(3, 6);
     EXPECT_EQ(s.stored(s.mat, 3, 6, " AND TIP = 's'"), 1);
 }
 
@@ -76,7 +76,7 @@ TEST(BoardMoves, ObstructionsAreNamedAndNothingMoves) {
         BoardSchool s;
         s.show();
         ASSERT_TRUE(s.pick(c.unit, c.fromDay, c.fromPeriod));
-        s.board.Drop(c.toDay, c.toPeriod);
+        s.board.Moves().Drop(c.toDay, c.toPeriod);
         EXPECT_EQ(s.view.warning, c.warning);
         EXPECT_EQ(s.m.ChangeCount, 1);
         EXPECT_TRUE(s.board.state().Carrying);
@@ -87,21 +87,21 @@ TEST(BoardMoves, ObstructionsAreNamedAndNothingMoves) {
 TEST(BoardMoves, BlockIsRefusedPastPeriod15AndOverItsOwnPlace) {
     BoardSchool s;
     s.show();
-    s.board.KeyDown(kKeyCtrl, 0);
+    s.board.Commands().KeyDown(kKeyCtrl, 0);
     ASSERT_TRUE(s.pick("5A", 5, 2));
     EXPECT_EQ(s.m.Board.CarriedPeriods, 3);
     EXPECT_EQ(s.view.carrierPeriods, 3);
     EXPECT_FALSE(s.view.replacementEnabled);
-    s.board.Drop(1, 14);
+    s.board.Moves().Drop(1, 14);
     EXPECT_EQ(s.view.warning, "Block of periods can not be put here.");
     s.view.warning.clear();
-    s.board.Drop(5, 3);
+    s.board.Moves().Drop(5, 3);
     EXPECT_EQ(s.view.warning, "Block of periods can not be put here.");
     s.view.warning.clear();
-    s.board.Drop(1, 0);  // Monday 1 holds MAT: blocks are never swapped
+    s.board.Moves().Drop(1, 0);  // Monday 1 holds MAT: blocks are never swapped
     EXPECT_EQ(s.view.warning, "Block of periods can not be put here.");
     EXPECT_EQ(s.m.ChangeCount, 1);
-    s.board.Drop(1, 13);
+    s.board.Moves().Drop(1, 13);
     EXPECT_EQ(s.m.ChangeCount, 0);
     for (int p = 13; p <= 15; ++p) EXPECT_EQ(s.stored(s.fiz, 1, p), 1) << p;
     for (int p = 2; p <= 4; ++p) EXPECT_EQ(s.stored(s.fiz, 5, p), 0) << p;
@@ -115,14 +115,14 @@ TEST(BoardMoves, ReservedCellAsksFirst) {
     s.show();
     ASSERT_TRUE(s.pick("5A", 1, 1));
     s.messages.answers = {1};  // No
-    s.board.Drop(3, 6);
+    s.board.Moves().Drop(3, 6);
     ASSERT_EQ(s.messages.asked,
               QStringList{"The period is reserved.\r\nDo you still want to continue?"});
     EXPECT_EQ(s.view.beeps, 1);
     EXPECT_EQ(s.m.ChangeCount, 1);
     EXPECT_EQ(s.stored(s.mat, 3, 6), 0);
     s.messages.answers = {0};  // Yes
-    s.board.Drop(3, 6);
+    s.board.Moves().Drop(3, 6);
     EXPECT_EQ(s.m.ChangeCount, 0);
     EXPECT_EQ(s.stored(s.mat, 3, 6), 1);
 }
@@ -131,10 +131,10 @@ TEST(BoardMoves, ReservedCellAsksFirst) {
 void PlayChain(BoardSchool& s) {
     s.show();
     ASSERT_TRUE(s.pick("5A", 1, 1));
-    s.board.Drop(3, 2);
+    s.board.Moves().Drop(3, 2);
     ASSERT_EQ(s.m.ChangeCount, 2);
     ASSERT_EQ(s.view.carrierShown, true);
-    s.board.Drop(4, 8);
+    s.board.Moves().Drop(4, 8);
 }
 
 TEST(BoardMoves, ChainWaitsOnTheWarningBarAndF12SavesIt) {
@@ -151,7 +151,7 @@ TEST(BoardMoves, ChainWaitsOnTheWarningBarAndF12SavesIt) {
     EXPECT_FALSE(s.board.state().PopupAllowed);
     EXPECT_TRUE(s.m.Board.ShowPendingChanges);
     EXPECT_EQ(s.stored(s.slo, 4, 8), 0);  // nothing written yet
-    s.board.KeyDown(kKeyF12, 0);
+    s.board.Commands().KeyDown(kKeyF12, 0);
     EXPECT_FALSE(s.view.barVisible);
     EXPECT_EQ(s.m.ChangeCount, 0);
     EXPECT_EQ(s.stored(s.mat, 3, 2), 1);
@@ -167,19 +167,19 @@ TEST(BoardMoves, ChainWaitsOnTheWarningBarAndF12SavesIt) {
 TEST(BoardMoves, EscOnTheBarUndoesTheLastPlacementThenStepsBack) {
     BoardSchool s;
     PlayChain(s);
-    s.board.KeyDown(kKeyEsc, 0);
+    s.board.Commands().KeyDown(kKeyEsc, 0);
     EXPECT_FALSE(s.view.barVisible);
     EXPECT_TRUE(s.board.state().Carrying);
     EXPECT_EQ(s.m.ChangeCount, 2);
     EXPECT_EQ(s.m.PendingChanges[2].Day, 0);
     EXPECT_EQ(s.m.PendingChanges[1].Day, 3);
     EXPECT_EQ(s.view.placementLines, 0);
-    s.board.KeyDown(kKeyEsc, 0);  // the bar is hidden now: step back
+    s.board.Commands().KeyDown(kKeyEsc, 0);  // the bar is hidden now: step back
     EXPECT_EQ(s.m.ChangeCount, 1);
     EXPECT_EQ(s.m.PendingChanges[1].Day, 0);
     EXPECT_EQ(s.view.historyLines, 1);
     EXPECT_EQ(s.f.count("TERMINI", "DAN = 3 AND URA = 2"), 1);  // SLO still stored there
-    s.board.RollBack(0, true);
+    s.board.History().RollBack(0, true);
     EXPECT_FALSE(s.board.state().Carrying);
     EXPECT_FALSE(s.view.carrierShown);
 }
@@ -189,9 +189,9 @@ TEST(BoardMoves, LessonFromTheListIsInsertedAndTakenBack) {
     s.show();
     const int nem = s.blockOf("NEM", "5A");
     ASSERT_EQ(s.m.ModelBlocks[nem].HoursLeft, 2);
-    ASSERT_TRUE(s.board.NerazporejeniClick(nem));
+    ASSERT_TRUE(s.board.Moves().NerazporejeniClick(nem));
     EXPECT_EQ(s.m.PendingChanges[1].Termin, kScratchTermin);
-    s.board.Drop(3, 8);
+    s.board.Moves().Drop(3, 8);
     // One row per block row; the group $G gave its first free member, R2.
     EXPECT_EQ(s.stored(s.nem1, 3, 8, " AND ID_PROSTORA = 10 AND TIP = 'r'" + kFlagsZero), 1);
     EXPECT_EQ(s.stored(s.nem2, 3, 8, " AND ID_PROSTORA = 11"), 1);
@@ -204,7 +204,7 @@ TEST(BoardMoves, LessonFromTheListIsInsertedAndTakenBack) {
     // Dropped on the marked unscheduled list: the rows go and the period is to place again.
     ASSERT_TRUE(s.pick("5A", 3, 8));
     s.view.listMarked = true;
-    s.board.Drop(0, 0);
+    s.board.Moves().Drop(0, 0);
     EXPECT_EQ(s.stored(s.nem1, 3, 8), 0);
     EXPECT_EQ(s.stored(s.nem2, 3, 8), 0);
     EXPECT_EQ(s.m.ModelBlocks[nem].HoursLeft, 2);
@@ -212,9 +212,9 @@ TEST(BoardMoves, LessonFromTheListIsInsertedAndTakenBack) {
     EXPECT_FALSE(s.view.listMarked);
 
     // A lesson from the list put straight back writes nothing.
-    ASSERT_TRUE(s.board.NerazporejeniClick(nem));
+    ASSERT_TRUE(s.board.Moves().NerazporejeniClick(nem));
     s.view.listMarked = true;
-    s.board.Drop(0, 0);
+    s.board.Moves().Drop(0, 0);
     EXPECT_EQ(s.m.ChangeCount, 0);
     EXPECT_EQ(s.m.ModelBlocks[nem].HoursLeft, 2);
 }
@@ -222,8 +222,8 @@ TEST(BoardMoves, LessonFromTheListIsInsertedAndTakenBack) {
 TEST(BoardMoves, RoomGroupWithoutAFreeMemberRefusesTheLesson) {
     BoardSchool s;
     s.show();
-    ASSERT_TRUE(s.board.NerazporejeniClick(s.blockOf("NEM", "5A")));
-    s.board.Drop(1, 3);  // R2 holds ANG, R3 is reserved
+    ASSERT_TRUE(s.board.Moves().NerazporejeniClick(s.blockOf("NEM", "5A")));
+    s.board.Moves().Drop(1, 3);  // R2 holds ANG, R3 is reserved
     EXPECT_EQ(s.view.warning, "All rooms in the group are occupied.");
     EXPECT_EQ(s.m.ChangeCount, 1);
     EXPECT_EQ(s.f.count("TERMINI", "ID_RAZPOREDA IN (?, ?)", {s.nem1, s.nem2}), 0);
@@ -239,7 +239,7 @@ TEST(BoardMoves, FailedSaveKeepsModelDatabaseAndHistory) {
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")
             .arg(s.slo));
     const int mat = s.m.PendingChanges[1].Termin;
-    s.board.KeyDown(kKeyF12, 0);
+    s.board.Commands().KeyDown(kKeyF12, 0);
     EXPECT_TRUE(s.messages.modes.contains(dd::core::kMsgCurrentError));
     EXPECT_EQ(s.stored(s.mat, 1, 1), 1);  // the first move was rolled back with the second
     EXPECT_EQ(s.stored(s.mat, 3, 2), 0);
@@ -249,7 +249,7 @@ TEST(BoardMoves, FailedSaveKeepsModelDatabaseAndHistory) {
     EXPECT_TRUE(s.view.barVisible);
     // Once the database takes it, the same history saves.
     s.f.db().execute("DROP TRIGGER refuse");
-    s.board.KeyDown(kKeyF12, 0);
+    s.board.Commands().KeyDown(kKeyF12, 0);
     EXPECT_EQ(s.stored(s.mat, 3, 2), 1);
     EXPECT_EQ(s.stored(s.slo, 4, 8), 1);
 }
@@ -260,7 +260,7 @@ TEST(BoardMoves, FailedSingleMoveKeepsTheLessonCarried) {
     s.f.db().execute(
         "CREATE TRIGGER refuse BEFORE UPDATE ON TERMINI BEGIN SELECT RAISE(ABORT, 'x'); END");
     ASSERT_TRUE(s.pick("5A", 1, 1));
-    s.board.Drop(3, 5);
+    s.board.Moves().Drop(3, 5);
     EXPECT_TRUE(s.messages.modes.contains(dd::core::kMsgCurrentError));
     EXPECT_EQ(s.m.ChangeCount, 1);
     EXPECT_EQ(s.m.PendingChanges[1].Day, 0);
@@ -272,15 +272,15 @@ TEST(BoardMoves, RoomChangeOfOneLessonWritesThatLessonAlone) {
     BoardSchool s;
     s.show();
     // A block of three carried with Ctrl leaves CarriedPeriods at 3.
-    s.board.KeyDown(kKeyCtrl, 0);
+    s.board.Commands().KeyDown(kKeyCtrl, 0);
     ASSERT_TRUE(s.pick("5A", 5, 2));
-    s.board.Drop(1, 12);
+    s.board.Moves().Drop(1, 12);
     ASSERT_EQ(s.m.Board.CarriedPeriods, 3);
     // F2 over the first of them: R1 for its one row.
     const int lesson = s.at("5A", 1, 12);
-    s.board.HoverCell(1, 12, lesson, s.m.ModelTermini[lesson].Block);
+    s.board.Moves().HoverCell(1, 12, lesson, s.m.ModelTermini[lesson].Block);
     s.view.roomDialog = ChooseRoom(s, 1, "R1");
-    s.board.KeyDown(kKeyF2, 0);
+    s.board.Commands().KeyDown(kKeyF2, 0);
     EXPECT_EQ(s.stored(s.fiz, 1, 12, " AND ID_PROSTORA = 10"), 1);
     EXPECT_EQ(s.stored(s.fiz, 1, 13, " AND ID_PROSTORA IS NULL"), 1);
     EXPECT_EQ(s.stored(s.fiz, 1, 14, " AND ID_PROSTORA IS NULL"), 1);
@@ -294,12 +294,12 @@ TEST(BoardMoves, ChainFromTheListClearsTheOldPlaceOfTheDisplacedLesson) {
     s.show();
     const int mat = s.at("5A", 2, 1);
     // NEM from the list onto MAT of Tuesday 1; MAT to Thursday 9.
-    ASSERT_TRUE(s.board.NerazporejeniClick(s.blockOf("NEM", "5A")));
-    s.board.Drop(2, 1);
+    ASSERT_TRUE(s.board.Moves().NerazporejeniClick(s.blockOf("NEM", "5A")));
+    s.board.Moves().Drop(2, 1);
     ASSERT_EQ(s.m.ChangeCount, 2);
-    s.board.Drop(4, 9);
+    s.board.Moves().Drop(4, 9);
     ASSERT_TRUE(s.view.barVisible);
-    s.board.PotrditevSprememb(true);
+    s.board.History().PotrditevSprememb(true);
     EXPECT_EQ(s.stored(s.nem1, 2, 1, " AND ID_PROSTORA = 10"), 1);
     EXPECT_EQ(s.stored(s.nem2, 2, 1, " AND ID_PROSTORA = 12"), 1);  // R2 holds ANG
     EXPECT_EQ(s.stored(s.mat, 4, 9), 1);
@@ -315,12 +315,12 @@ TEST(BoardMoves, HistoryDoubleClickKeepsThatManyEntries) {
     BoardSchool s;
     s.show();
     ASSERT_TRUE(s.pick("5A", 1, 1));
-    s.board.Drop(3, 2);  // MAT onto SLO
-    s.board.Drop(1, 1);  // SLO onto MAT's old place: free again
+    s.board.Moves().Drop(3, 2);  // MAT onto SLO
+    s.board.Moves().Drop(1, 1);  // SLO onto MAT's old place: free again
     ASSERT_TRUE(s.view.barVisible);
-    s.board.PotrditevSprememb(false);
+    s.board.History().PotrditevSprememb(false);
     ASSERT_EQ(s.m.ChangeCount, 2);
-    s.board.RollBack(0 + 1, true);  // the first line double-clicked
+    s.board.History().RollBack(0 + 1, true);  // the first line double-clicked
     EXPECT_EQ(s.m.ChangeCount, 1);
     EXPECT_EQ(s.m.PendingChanges[1].Day, 0);
     EXPECT_TRUE(s.board.state().Carrying);

@@ -26,8 +26,8 @@ QStringList Labels(dd::db::Recordset& list) {
 TEST(BoardPage, ShowsTheFirstUnitWithItsShiftAndTheLabelModeName) {
     BoardSchool s;
     s.show();
-    EXPECT_EQ(Labels(s.board.UnitList()), (QStringList{"5A", "6A", "6B", "7A"}));
-    EXPECT_EQ(Labels(s.board.TeacherList()), (QStringList{"T1", "T2", "T3", "T4"}));
+    EXPECT_EQ(Labels(s.board.Lists().UnitList()), (QStringList{"5A", "6A", "6B", "7A"}));
+    EXPECT_EQ(Labels(s.board.Lists().TeacherList()), (QStringList{"T1", "T2", "T3", "T4"}));
     EXPECT_FALSE(s.m.Board.TeacherView);
     EXPECT_EQ(s.view.caption, "Unit: 5A - shift A");
     EXPECT_EQ(s.view.status1, "Subjects");
@@ -39,20 +39,20 @@ TEST(BoardPage, ShowsTheFirstUnitWithItsShiftAndTheLabelModeName) {
     EXPECT_FALSE(s.view.stepBackEnabled);
 
     // The teacher view names the teacher in full; a view switch redraws once.
-    s.board.PopUpMenuPreklopUrnikov();
+    s.board.Commands().PopUpMenuPreklopUrnikov();
     EXPECT_EQ(s.view.caption, "Teacher: Ana  Novak");
     EXPECT_EQ(s.view.viewSwitchCaption, "Show unit's timetable");
     EXPECT_EQ(s.view.draws, 2);
     // The current row clicked again, or refreshed again, redraws nothing.
-    s.board.SameRecordClick();
-    s.board.TeacherRowChanged();
-    s.board.UnitRowChanged();
+    s.board.Page().SameRecordClick();
+    s.board.Page().TeacherRowChanged();
+    s.board.Page().UnitRowChanged();
     EXPECT_EQ(s.view.draws, 2);
     // Status cells: "P" for a permanent placement.
-    s.board.SetStatus('s');
+    s.board.Page().SetStatus('s');
     EXPECT_EQ(s.view.status2, "P");
     EXPECT_TRUE(s.view.permanentCheck);
-    s.board.SetStatus('r');
+    s.board.Page().SetStatus('r');
     EXPECT_EQ(s.view.status2, "");
 }
 
@@ -72,13 +72,13 @@ TEST(BoardPage, ScheduledTimetableIsReadOnlyButViewsStillChange) {
     EXPECT_FALSE(s.board.state().PopupAllowed);
     EXPECT_FALSE(s.view.infoEnabled);
     EXPECT_FALSE(s.pick("5A", 1, 1));
-    EXPECT_FALSE(s.board.NerazporejeniClick(s.blockOf("MAT", "5A")));
+    EXPECT_FALSE(s.board.Moves().NerazporejeniClick(s.blockOf("MAT", "5A")));
     EXPECT_EQ(s.m.ChangeCount, 0);
-    s.board.KeyDown(kKeyF6, 0);
+    s.board.Commands().KeyDown(kKeyF6, 0);
     EXPECT_TRUE(s.m.Board.TeacherView);
-    s.board.KeyDown(kKeyF7, 0);
+    s.board.Commands().KeyDown(kKeyF7, 0);
     EXPECT_EQ(s.m.Board.TeacherLabelMode, 1);
-    s.board.KeyDown(kKeyPgDn, 0);
+    s.board.Commands().KeyDown(kKeyPgDn, 0);
     EXPECT_EQ(s.view.caption, "Teacher: T2");
 }
 
@@ -108,8 +108,8 @@ TEST(BoardPage, UnscheduledPageListsUnitsWithPeriodsLeft) {
     BoardSchool s;
     s.show(kPageUnscheduled);
     // MAT and NEM of 5A, ANG of the shared $57 and BIO of 7A have periods left; $6AB none.
-    EXPECT_EQ(Labels(s.board.UnitList()), (QStringList{"5A", "7A"}));
-    EXPECT_EQ(Labels(s.board.TeacherList()), (QStringList{"T1", "T2", "T3", "T4"}));
+    EXPECT_EQ(Labels(s.board.Lists().UnitList()), (QStringList{"5A", "7A"}));
+    EXPECT_EQ(Labels(s.board.Lists().TeacherList()), (QStringList{"T1", "T2", "T3", "T4"}));
 }
 
 TEST(BoardPage, PageListsByModeOnAHandModel) {
@@ -125,10 +125,10 @@ TEST(BoardPage, PageListsByModeOnAHandModel) {
     h.m.ModelUnits[a].UnitGroups.push_back(ab);
     h.m.ModelUnits[b].UnitGroups.push_back(ab);
     // Page 48: a unit is listed while a group containing it has periods to place.
-    EXPECT_EQ(board.PageUnits(kPageUnscheduled), (std::vector<int>{a, b, c}));
+    EXPECT_EQ(board.Lists().PageUnits(kPageUnscheduled), (std::vector<int>{a, b, c}));
     h.Place(shared, 1, 1);
-    EXPECT_EQ(board.PageUnits(kPageUnscheduled), (std::vector<int>{c}));
-    EXPECT_EQ(board.PageTeachers(kPageUnscheduled), (std::vector<int>{t2}));
+    EXPECT_EQ(board.Lists().PageUnits(kPageUnscheduled), (std::vector<int>{c}));
+    EXPECT_EQ(board.Lists().PageTeachers(kPageUnscheduled), (std::vector<int>{t2}));
     // Page 49: a free period between two lessons of a day; not before the first or after
     // the last.
     h.Place(own, 2, 0);
@@ -139,10 +139,10 @@ TEST(BoardPage, PageListsByModeOnAHandModel) {
     const int b4 = h.AddBlock(h.GroupOfUnit(b), {0, t4}, {0}, 4);
     h.Place(b4, 3, 1);
     h.Place(b4, 3, 3);
-    EXPECT_EQ(board.PageTeachers(kPageGaps), (std::vector<int>{t2, t4}));
-    EXPECT_EQ(board.PageUnits(kPageGaps), (std::vector<int>{b, c}));
-    EXPECT_TRUE(board.PageUnits(99).empty());
-    EXPECT_EQ(board.PageTeachers(kPageAllTimetables).size(), 4u);
+    EXPECT_EQ(board.Lists().PageTeachers(kPageGaps), (std::vector<int>{t2, t4}));
+    EXPECT_EQ(board.Lists().PageUnits(kPageGaps), (std::vector<int>{b, c}));
+    EXPECT_TRUE(board.Lists().PageUnits(99).empty());
+    EXPECT_EQ(board.Lists().PageTeachers(kPageAllTimetables).size(), 4u);
 }
 
 TEST(BoardPage, CarriedLengthWithCtrl) {
@@ -163,15 +163,15 @@ TEST(BoardPage, CarriedLengthWithCtrl) {
     h.Place(fiz, 3, 13);
     h.Place(fiz, 3, 14);
     h.Place(fiz, 3, 15);
-    EXPECT_EQ(board.GetSteviloUr(fiz, p2), 2);   // another block's lesson in period 4
-    EXPECT_EQ(board.GetSteviloUr(fiz, p15), 1);  // nothing after period 15
-    EXPECT_EQ(board.GetSteviloUr(fiz, p12), 3);  // never more than the block's length
-    EXPECT_EQ(board.GetSteviloUr(fiz, 0), 1);
+    EXPECT_EQ(board.Page().GetSteviloUr(fiz, p2), 2);   // another block's lesson in period 4
+    EXPECT_EQ(board.Page().GetSteviloUr(fiz, p15), 1);  // nothing after period 15
+    EXPECT_EQ(board.Page().GetSteviloUr(fiz, p12), 3);  // never more than the block's length
+    EXPECT_EQ(board.Page().GetSteviloUr(fiz, 0), 1);
     // From the unscheduled list: the smaller of length and periods left.
     h.m.ModelBlocks[fiz].HoursLeft = 0;
-    EXPECT_EQ(board.GetSteviloUr(fiz, kScratchTermin), 0);
+    EXPECT_EQ(board.Page().GetSteviloUr(fiz, kScratchTermin), 0);
     h.m.ModelBlocks[fiz].HoursLeft = 2;
-    EXPECT_EQ(board.GetSteviloUr(fiz, kScratchTermin), 2);
+    EXPECT_EQ(board.Page().GetSteviloUr(fiz, kScratchTermin), 2);
 }
 
 TEST(BoardPage, ListsFollowTheCarriedBlockAndTheWholeHistory) {
@@ -179,20 +179,20 @@ TEST(BoardPage, ListsFollowTheCarriedBlockAndTheWholeHistory) {
     s.show();
     // Carrying MAT of 5A: its unit and its teacher only.
     ASSERT_TRUE(s.pick("5A", 1, 1));
-    EXPECT_EQ(Labels(s.board.UnitList()), (QStringList{"5A"}));
-    EXPECT_EQ(Labels(s.board.TeacherList()), (QStringList{"T1"}));
+    EXPECT_EQ(Labels(s.board.Lists().UnitList()), (QStringList{"5A"}));
+    EXPECT_EQ(Labels(s.board.Lists().TeacherList()), (QStringList{"T1"}));
     EXPECT_FALSE(s.view.mainEnabled);
     // A chain: MAT onto SLO, SLO to a free cell; the lists hold everyone involved once.
-    s.board.Drop(3, 2);
-    s.board.Drop(4, 8);
+    s.board.Moves().Drop(3, 2);
+    s.board.Moves().Drop(4, 8);
     ASSERT_TRUE(s.view.barVisible);
-    EXPECT_EQ(Labels(s.board.UnitList()), (QStringList{"5A"}));
-    EXPECT_EQ(Labels(s.board.TeacherList()), (QStringList{"T1", "T2"}));
+    EXPECT_EQ(Labels(s.board.Lists().UnitList()), (QStringList{"5A"}));
+    EXPECT_EQ(Labels(s.board.Lists().TeacherList()), (QStringList{"T1", "T2"}));
     EXPECT_EQ(s.m.Board.ViewedIndex, s.unitIx("5A"));
     // Cancel all returns to the page's lists and the row of the first pick-up.
-    s.board.PotrditevSprememb(false);
-    s.board.PopUpMenuPrekliciVse();
-    EXPECT_EQ(Labels(s.board.UnitList()).size(), 4);
+    s.board.History().PotrditevSprememb(false);
+    s.board.Commands().PopUpMenuPrekliciVse();
+    EXPECT_EQ(Labels(s.board.Lists().UnitList()).size(), 4);
     EXPECT_TRUE(s.view.mainEnabled);
     EXPECT_EQ(s.view.caption, "Unit: 5A - shift A");
 }
@@ -200,13 +200,13 @@ TEST(BoardPage, ListsFollowTheCarriedBlockAndTheWholeHistory) {
 TEST(BoardPage, CancelAllReturnsToTheViewAndRowsOfTheFirstPickUp) {
     BoardSchool s;
     s.show();
-    s.board.KeyDown(kKeyF6, 0);  // teacher view, T1
-    s.board.KeyDown(kKeyPgDn, 0);
-    s.board.KeyDown(kKeyPgDn, 0);  // T3
+    s.board.Commands().KeyDown(kKeyF6, 0);  // teacher view, T1
+    s.board.Commands().KeyDown(kKeyPgDn, 0);
+    s.board.Commands().KeyDown(kKeyPgDn, 0);  // T3
     ASSERT_EQ(s.view.caption, "Teacher: T3");
-    ASSERT_TRUE(s.pick("5A", 5, 2));  // FIZ, taught by T3
-    s.board.KeyDown(kKeyF6, 0);       // the unit view while carrying
-    s.board.KeyDown(kKeyF11, 0);
+    ASSERT_TRUE(s.pick("5A", 5, 2));        // FIZ, taught by T3
+    s.board.Commands().KeyDown(kKeyF6, 0);  // the unit view while carrying
+    s.board.Commands().KeyDown(kKeyF11, 0);
     EXPECT_EQ(s.m.ChangeCount, 0);
     EXPECT_TRUE(s.m.Board.TeacherView);
     EXPECT_EQ(s.view.caption, "Teacher: T3");

@@ -245,7 +245,7 @@ class BoardSchool {
     // Picks up the lesson of the unit at the cell, as a click on the grid does.
     bool pick(const QString& unit, int day, int period) {
         const int t = at(unit, day, period);
-        return board.TerminClick(day, period, t, m.ModelTermini[t].Block);
+        return board.Moves().TerminClick(day, period, t, m.ModelTermini[t].Block);
     }
     // Rows of TERMINI of the arrangement row at the cell (turn 1).
     int stored(int arrangementRow, int day, int period, const QString& extra = {}) {

@@ -121,53 +121,55 @@ void FUrnikRocno::build() {
 }
 
 void FUrnikRocno::connectEvents() {
-    BoardController& c = *controller_;
     connect(oddelekDG_, &controls::VoDataGrid::RowColChange, this, [this] {
-        if (!inController_) run([](BoardController& c) { c.UnitRowChanged(); });
+        if (!inController_) run([](BoardController& c) { c.Page().UnitRowChanged(); });
     });
     connect(uciteljDG_, &controls::VoDataGrid::RowColChange, this, [this] {
-        if (!inController_) run([](BoardController& c) { c.TeacherRowChanged(); });
+        if (!inController_) run([](BoardController& c) { c.Page().TeacherRowChanged(); });
     });
     for (controls::VoDataGrid* grid : {oddelekDG_, uciteljDG_})
         connect(grid, &controls::VoDataGrid::SameRecordClick, this,
-                [this] { run([](BoardController& c) { c.SameRecordClick(); }); });
+                [this] { run([](BoardController& c) { c.Page().SameRecordClick(); }); });
     connect(urnik_, &VoUrnik::TerminClick, this,
             [this](int day, int period, int lesson, int block, int x, int y) {
                 if (m_.ChangeCount > 0 || !controller_->state().EditingEnabled) return;
                 moveCarrierTo(urnik_->x() * gui::kTwipsPerPixel + x, Twips(urnik_->y()) + y);
-                run([=](BoardController& c) { c.TerminClick(day, period, lesson, block); });
+                run([=](BoardController& c) { c.Moves().TerminClick(day, period, lesson, block); });
             });
     connect(urnik_, &VoUrnik::TerminMouseMove, this, &FUrnikRocno::gridMouseMove);
     connect(urnik_, &VoUrnik::MouseOut, this,
-            [this] { run([](BoardController& c) { c.ClearHover(); }); });
-    connect(
-        urnik_, &VoUrnik::TerminMouseDown, this,
-        [this](int day, int period, int lesson, int block, int button) {
-            if (button != kButtonRight) return;
-            bool open = false;
-            run([&](BoardController& c) { open = c.GridRightButton(day, period, lesson, block); });
-            if (open) popUp();
-        });
+            [this] { run([](BoardController& c) { c.Moves().ClearHover(); }); });
+    connect(urnik_, &VoUrnik::TerminMouseDown, this,
+            [this](int day, int period, int lesson, int block, int button) {
+                if (button != kButtonRight) return;
+                bool open = false;
+                run([&](BoardController& c) {
+                    open = c.Moves().GridRightButton(day, period, lesson, block);
+                });
+                if (open) popUp();
+            });
     connect(urnikInfo_, &VoUrnikInfo::NerazporejeniClick, this, [this](int block, int x, int y) {
         if (m_.ChangeCount > 0 || !controller_->state().EditingEnabled) return;
         moveCarrierTo(Twips(urnikInfo_->x()) + x, Twips(urnikInfo_->y()) + y);
-        run([=](BoardController& c) { c.NerazporejeniClick(block); });
+        run([=](BoardController& c) { c.Moves().NerazporejeniClick(block); });
     });
     connect(urnikInfo_, &VoUrnikInfo::NerazporejeniMove, this, &FUrnikRocno::listMouseMove);
-    connect(urnikInfo_, &VoUrnikInfo::NerazporejeniMovePredmet, this,
-            [this](int block) { run([=](BoardController& c) { c.HoverUnscheduled(block); }); });
+    connect(urnikInfo_, &VoUrnikInfo::NerazporejeniMovePredmet, this, [this](int block) {
+        run([=](BoardController& c) { c.Moves().HoverUnscheduled(block); });
+    });
     connect(urnikInfo_, &VoUrnikInfo::MouseOut, this,
-            [this] { run([](BoardController& c) { c.ClearHover(); }); });
+            [this] { run([](BoardController& c) { c.Moves().ClearHover(); }); });
     connect(urnikInfo_, &VoUrnikInfo::RightMouseDown, this, [this] {
         if (controller_->state().PopupAllowed) popUp();
     });
-    connect(urnikInfo_, &VoUrnikInfo::ZgodovinaDblClick, this,
-            [this](int index) { run([=](BoardController& c) { c.RollBack(index + 1, true); }); });
+    connect(urnikInfo_, &VoUrnikInfo::ZgodovinaDblClick, this, [this](int index) {
+        run([=](BoardController& c) { c.History().RollBack(index + 1, true); });
+    });
     connect(prenosnik_, &VoPrenosnik::MouseMove, this,
             [this](int, int, int dX, int dY) { carrierMoved(dX, dY); });
     connect(prenosnik_, &VoPrenosnik::Click, this, [this] {
         const int day = urnik_->IzbranDan, period = urnik_->IzbranaUra;
-        run([=](BoardController& c) { c.Drop(day, period); });
+        run([=](BoardController& c) { c.Moves().Drop(day, period); });
     });
     connect(prenosnik_, &VoPrenosnik::MouseDown, this, [this](int button, int, int, int) {
         if (controller_->state().EditingEnabled) statusLine_->setText(QString());
@@ -177,12 +179,11 @@ void FUrnikRocno::connectEvents() {
         popUp();
     });
     connect(opozorilo_, &VoUrnikOpozorilo::Potrdi, this,
-            [this] { run([](BoardController& c) { c.PotrditevSprememb(true); }); });
+            [this] { run([](BoardController& c) { c.History().PotrditevSprememb(true); }); });
     connect(opozorilo_, &VoUrnikOpozorilo::Preklici, this,
-            [this] { run([](BoardController& c) { c.PotrditevSprememb(false); }); });
+            [this] { run([](BoardController& c) { c.History().PotrditevSprememb(false); }); });
     connect(opozorilo_, &VoUrnikOpozorilo::NovaMenjava, this,
-            [this] { run([](BoardController& c) { c.PopUpMenuMenjava(); }); });
-    (void)c;
+            [this] { run([](BoardController& c) { c.Commands().PopUpMenuMenjava(); }); });
 }
 
 template <class F>
@@ -216,7 +217,7 @@ bool FUrnikRocno::RefuseUnload() {
 
 void FUrnikRocno::MouseWheel(int&, int& delta, int&, int&) {
     const int d = delta;
-    run([d](BoardController& c) { c.MouseWheel(d); });
+    run([d](BoardController& c) { c.Commands().MouseWheel(d); });
 }
 
 void FUrnikRocno::PopUpMenu(core::PopUpCommand command) {
@@ -224,31 +225,31 @@ void FUrnikRocno::PopUpMenu(core::PopUpCommand command) {
     run([command](BoardController& c) {
         switch (command) {
             case PopUpCommand::NovProstor:
-                c.PopUpMenuNovProstor();
+                c.Commands().PopUpMenuNovProstor();
                 break;
             case PopUpCommand::Najdi:
-                c.PopUpMenuNajdi();
+                c.Commands().PopUpMenuNajdi();
                 break;
             case PopUpCommand::Menjava:
-                c.PopUpMenuMenjava();
+                c.Commands().PopUpMenuMenjava();
                 break;
             case PopUpCommand::StalenVnos:
-                c.PopUpMenuStalenVnos();
+                c.Commands().PopUpMenuStalenVnos();
                 break;
             case PopUpCommand::PreklopUrnikov:
-                c.PopUpMenuPreklopUrnikov();
+                c.Commands().PopUpMenuPreklopUrnikov();
                 break;
             case PopUpCommand::PreklopOznak:
-                c.PopUpMenuPreklopOznak();
+                c.Commands().PopUpMenuPreklopOznak();
                 break;
             case PopUpCommand::BrisiUrnikOddelka:
-                c.PopUpMenuBrisiUrnikOddelka();
+                c.Commands().PopUpMenuBrisiUrnikOddelka();
                 break;
             case PopUpCommand::KorakNazaj:
-                c.PopUpMenuKorakNazaj();
+                c.Commands().PopUpMenuKorakNazaj();
                 break;
             case PopUpCommand::PrekliciVse:
-                c.PopUpMenuPrekliciVse();
+                c.Commands().PopUpMenuPrekliciVse();
                 break;
         }
     });
@@ -264,11 +265,11 @@ void FUrnikRocno::popUp() {
 bool FUrnikRocno::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type == QEvent::FocusIn && watched == oddelekDG_->View()) {
-        run([](BoardController& c) { c.UnitListFocus(); });
+        run([](BoardController& c) { c.Page().UnitListFocus(); });
         return false;
     }
     if (type == QEvent::FocusIn && watched == uciteljDG_->View()) {
-        run([](BoardController& c) { c.TeacherListFocus(); });
+        run([](BoardController& c) { c.Page().TeacherListFocus(); });
         return false;
     }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
@@ -279,18 +280,18 @@ bool FUrnikRocno::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const int code = controls::KeyCodeOf(key);
     if (type == QEvent::KeyRelease) {
-        if (!key->isAutoRepeat()) run([code](BoardController& c) { c.KeyUp(code); });
+        if (!key->isAutoRepeat()) run([code](BoardController& c) { c.Page().KeyUp(code); });
         return false;
     }
     if (code == 0 || core::Busy()) return false;
     const int shift = controls::ShiftMaskOf(key->modifiers().toInt());
     bool handled = false;
-    run([&](BoardController& c) { handled = c.KeyDown(code, shift); });
+    run([&](BoardController& c) { handled = c.Commands().KeyDown(code, shift); });
     return handled;
 }
 
 void FUrnikRocno::mouseMoveEvent(QMouseEvent* event) {
-    run([](BoardController& c) { c.ClearHover(); });
+    run([](BoardController& c) { c.Moves().ClearHover(); });
     core::PageWindow::mouseMoveEvent(event);
 }
 
@@ -315,7 +316,7 @@ void FUrnikRocno::gridMouseMove(int day, int period, int lesson, int block, int 
         prenosnik_->show();
         return;
     }
-    run([=](BoardController& c) { c.HoverCell(day, period, lesson, block); });
+    run([=](BoardController& c) { c.Moves().HoverCell(day, period, lesson, block); });
 }
 
 void FUrnikRocno::listMouseMove(int x, int y) {
@@ -330,7 +331,8 @@ void FUrnikRocno::carrierMoved(int dX, int dY) {
     BoardPageState& s = controller_->state();
     const int left = carrierLeft() + dX, top = carrierTop() + dY;
     if (s.EditingEnabled) statusLine_->setText(QString());
-    if (controller_->InCarrierZone(left, top, prenosnik_->MouseOffsetX, prenosnik_->MouseOffsetY)) {
+    if (controller_->Moves().InCarrierZone(left, top, prenosnik_->MouseOffsetX,
+                                           prenosnik_->MouseOffsetY)) {
         moveCarrierTo(left, top);
         if (urnik_->OznaciTermin(left - Twips(urnik_->x()), top - Twips(urnik_->y()))) {
             run([this](BoardController&) {
@@ -393,7 +395,8 @@ void FUrnikRocno::ClearGrid() {
 
 void FUrnikRocno::ListRebuilt(bool teacherList) {
     controls::VoDataGrid* grid = teacherList ? uciteljDG_ : oddelekDG_;
-    grid->setDataSource(teacherList ? &controller_->TeacherList() : &controller_->UnitList());
+    grid->setDataSource(teacherList ? &controller_->Lists().TeacherList()
+                                    : &controller_->Lists().UnitList());
     grid->setCaption(teacherList ? QStringLiteral("Teachers") : QStringLiteral("Units"));
 }
 
@@ -527,7 +530,8 @@ void FUrnikRocno::FindInList(bool teacherList) {
 }
 
 bool FUrnikRocno::MoveList(db::Recordset& list, int move) {
-    controls::VoDataGrid* grid = &list == &controller_->TeacherList() ? uciteljDG_ : oddelekDG_;
+    controls::VoDataGrid* grid =
+        &list == &controller_->Lists().TeacherList() ? uciteljDG_ : oddelekDG_;
     return grid->RecordMove(move);
 }
 

@@ -82,9 +82,9 @@ TEST(BoardPageUi, ChainWaitsOnTheBarAndF12Saves) {
     page.PrikaziForm(kPageAllTimetables);
     BoardController& c = page.Controller();
     const int mat = m.ModelUnits[1].Occupancy(1, 1);
-    ASSERT_TRUE(c.TerminClick(1, 1, mat, m.ModelTermini[mat].Block));
-    c.Drop(3, 2);
-    c.Drop(4, 8);
+    ASSERT_TRUE(c.Moves().TerminClick(1, 1, mat, m.ModelTermini[mat].Block));
+    c.Moves().Drop(3, 2);
+    c.Moves().Drop(4, 8);
     EXPECT_TRUE(page.Opozorilo()->isVisible());
     Grab(&page, "board-waiting.png");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
