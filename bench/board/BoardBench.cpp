@@ -59,7 +59,7 @@ struct Board {
     }
     bool pick(int t) {
         const ModelTermin& termin = m.ModelTermini[t];
-        return c.TerminClick(termin.Day, termin.Period, t, termin.Block);
+        return c.Moves().TerminClick(termin.Day, termin.Period, t, termin.Block);
     }
     // A waiting chain of `moves` pending changes that rotates the shown unit's first lessons
     // (each goes where the next one stood, the last where the first stood), as the warning
@@ -83,7 +83,7 @@ struct Board {
             m.AddPendingChange(e);
         }
         c.state().Carrying = false;
-        c.PrikaziOpozorilo(true, false);
+        c.Page().PrikaziOpozorilo(true, false);
         return true;
     }
 };
@@ -100,7 +100,7 @@ void BM_PickUpAndRedraw(benchmark::State& state) {
         b.pick(t);
         benchmark::DoNotOptimize(RenderBoard(b.m));
         state.PauseTiming();
-        b.c.RollBack(0, true);
+        b.c.History().RollBack(0, true);
         state.ResumeTiming();
     }
 }
@@ -116,10 +116,10 @@ void BM_DropWithTests(benchmark::State& state) {
         b.pick(all[0]);
         const ModelTermin& target = b.m.ModelTermini[all[1]];
         state.ResumeTiming();
-        b.c.Drop(target.Day, target.Period);
+        b.c.Moves().Drop(target.Day, target.Period);
         benchmark::DoNotOptimize(RenderBoard(b.m));
         state.PauseTiming();
-        b.c.RollBack(0, true);
+        b.c.History().RollBack(0, true);
         state.ResumeTiming();
     }
 }
@@ -130,13 +130,13 @@ void BM_SaveChainOfFive(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         int tries = 0;
-        while (!b.chain(5) && ++tries < 50) b.c.KeyDown(kKeyPgDn, 0);
+        while (!b.chain(5) && ++tries < 50) b.c.Commands().KeyDown(kKeyPgDn, 0);
         if (tries >= 50) {
             state.SkipWithError("no chain of five found");
             break;
         }
         state.ResumeTiming();
-        b.c.PotrditevSprememb(true);
+        b.c.History().PotrditevSprememb(true);
         if (b.m.ChangeCount != 0) state.SkipWithError("not saved");
     }
 }
