@@ -41,7 +41,7 @@ QStringList UnitLabels(const TimetableModel& m, int block) {
 }
 
 // The rows of a placed lesson: subject and teacher of the block row, the room in use.
-QStringList TerminRowLines(const TimetableModel& m, int termin) {
+QStringList LessonRowLines(const TimetableModel& m, int termin) {
     QStringList lines;
     const ModelTermin& t = m.ModelTermini[termin];
     for (int r = 1; r <= LastPosition(t.Rows); ++r) {
@@ -178,7 +178,7 @@ SidePanelContent CellContent(TimetableModel& m, int day, int period, int termin,
     for (int k = 1; k <= LastPosition(lessons); ++k) {
         const int t = lessons[k];
         content.Units << UnitLabels(m, m.ModelTermini[t].Block);
-        content.Rows << TerminRowLines(m, t);
+        content.Rows << LessonRowLines(m, t);
     }
     content.FreeRooms = FreeRoomsText(m, day, period, hideSpecialized);
     return content;

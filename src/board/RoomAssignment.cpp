@@ -19,7 +19,7 @@ void RoomAssignment::LoadRows() {
     const int block = pending ? newest.Block : m_.Board.ActiveBlock;
     const int termin = pending ? newest.Termin : m_.Board.ActiveTermin;
     const auto& rows = m_.ModelBlocks[block].Rows;
-    const auto& terminRows = m_.ModelTermini[termin].Rows;
+    const auto& lessonRows = m_.ModelTermini[termin].Rows;
     RowSubjects = timetable::EmptyIndexList();
     ChosenRooms = timetable::EmptyIndexList();
     RoomsAtOpen = timetable::EmptyIndexList();
@@ -27,8 +27,8 @@ void RoomAssignment::LoadRows() {
         int room = 0;
         if (pending && newest.RoomsChosen && i <= LastPosition(newest.Rooms))
             room = newest.Rooms[i];
-        else if (i <= LastPosition(terminRows))
-            room = terminRows[i].Room;
+        else if (i <= LastPosition(lessonRows))
+            room = lessonRows[i].Room;
         ChosenRooms.push_back(room);
         RoomsAtOpen.push_back(room);
         RowSubjects.push_back(rows[i].Subject);

@@ -208,7 +208,7 @@ class TurnCopier {
         const auto unit = unitIndex_.find(head.value("ID_ODDELKA").toInt());
         if (unit == unitIndex_.end()) return;
         for (int r = first; r < first + length; ++r) {
-            if (copiedTermini_.contains(rows[r].value("ID_TERMINA").toInt())) return;
+            if (copiedLessons_.contains(rows[r].value("ID_TERMINA").toInt())) return;
         }
         CopyUnit& target = units_[unit->second];
         const int day = head.value("DAN").toInt();
@@ -231,7 +231,7 @@ class TurnCopier {
             teachers_[lesson.TeacherId].Occupied[cell] = lesson.SubjectId;
             if (lesson.RoomId != 0) rooms_[lesson.RoomId].Occupied[cell] = lesson.SubjectId;
             target.Cells[cell].push_back(lesson);
-            copiedTermini_.insert(row.value("ID_TERMINA").toInt());
+            copiedLessons_.insert(row.value("ID_TERMINA").toInt());
         }
     }
 
@@ -252,7 +252,7 @@ class TurnCopier {
     CopyCellsById teachers_;
     CopyCellsById rooms_;
     std::map<std::pair<int, int>, int> groupRows_;
-    QSet<int> copiedTermini_;
+    QSet<int> copiedLessons_;
 };
 
 void InsertCopies(db::Connection& conn, const TurnCopyContext& c,
