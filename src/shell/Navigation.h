@@ -97,9 +97,12 @@ class Navigation : public QObject {
     // Whether the current page was placed with the command bar (tests and the frame).
     bool CurrentWithBar() const { return currentWithBar_; }
 
+    // What a click on the tab of pageId does: the page's window becomes current and shows
+    // that page. Pages that no tab leads to are reached the same way.
+    void onTabClick(int pageId);
+
   private:
     friend class FTabStrip;
-    void onTabClick(int pageId);
     void onBeforeTabClick(bool& cancel, bool& someActionDone);
     void placePageFirstTime(bool withBar);
     FOzadjeTabStrip* ensureBackground();

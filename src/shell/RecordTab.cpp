@@ -42,7 +42,7 @@ RecordTab::RecordTab(RecordPage* page, Settings settings)
             [this](bool& cancel) { guarded(cancel, [&] { cancel = !save(true); }); });
     connect(client_, &Client::CancelEdit, this, &RecordTab::onCancelEdit);
     connect(client_, &Client::CancelAddNew, this, &RecordTab::onCancelAddNew);
-    connect(client_, &Client::ClearAddNew, this, [this] { clearFields(); });
+    connect(client_, &Client::ClearAddNew, this, [this] { clearAddNew(); });
     page->addTab(this);
 }
 
@@ -210,7 +210,7 @@ void RecordTab::recoverAfterRollback(bool adding) {
 void RecordTab::onButtonClick(int type, bool& cancel) {
     switch (type) {
         case kBtnFind:
-            grid_->Find(settings_.findPrompt, false);
+            grid_->Find(settings_.findPrompt, settings_.findByName);
             break;
         case kBtnNew:
             guarded(cancel, [this] { startNew(); });
@@ -239,7 +239,8 @@ void RecordTab::deleteCurrent(bool& cancel) {
         return;
     }
     const DeleteQuestion question = deleteQuestion(records_);
-    if (!ConfirmAction(question.text, question.extraLine, question.argument, CommandId::Delete)) {
+    if (!question.text.isEmpty() &&
+        !ConfirmAction(question.text, question.extraLine, question.argument, CommandId::Delete)) {
         cancel = true;
         return;
     }

@@ -32,8 +32,9 @@
 //           requeried at the label column so the same record stays current (edit), or the
 //           saved record is found again (add, before the bar starts the next one);
 //   Undo    CancelEdit refills the editor, ClearAddNew empties it, CancelAddNew drops the row;
-//   Delete  deleteRefusal (a status-line warning), ConfirmAction with deleteQuestion,
-//           SaveRowPos, deleteRecord inside one transaction, RestoreRowPos.
+//   Delete  deleteRefusal (a status-line warning), ConfirmAction with deleteQuestion (a
+//           question without text deletes at once), SaveRowPos, deleteRecord inside one
+//           transaction, RestoreRowPos.
 // A unique label refused by the database (with duplicateText set) puts the stored label back
 // into the recordset's edit buffer, warns on the status line and focuses the label field; the
 // typed fields stay so the planner can correct them. Every other failure of a flow is
@@ -84,10 +85,12 @@ class RecordTab : public QWidget {
         QString nameColumn;                              // the name beside the label in the caption
         QString duplicateText;  // status-line warning of a unique label; empty: no trap
         QString findPrompt;     // the search pop-up's prompt
+        bool findByName = false;  // the search pop-up wide and in mixed case (names)
         std::vector<CommandId> keys = kStandardKeys;
     };
 
-    // What Delete asks: text with "#" for argument, and an extra line (may be empty).
+    // What Delete asks: text with "#" for argument, and an extra line (may be empty); an
+    // empty text asks nothing.
     struct DeleteQuestion {
         QString text;
         QString extraLine;
@@ -144,6 +147,8 @@ class RecordTab : public QWidget {
     virtual void refreshRecords();
     // After the editor was filled on a row change.
     virtual void rowChanged() {}
+    // Undo while adding: the editor emptied for the pending new row (every field by default).
+    virtual void clearAddNew() { clearFields(); }
     // The save of the page: check, store in one transaction, requery. False refuses it.
     virtual bool save(bool adding);
 

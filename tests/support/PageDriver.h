@@ -107,6 +107,8 @@ class PageDriver {
     void answerPath(const std::optional<QString>& path) { dialogs_->answerPath(path); }
     // The texts of the modal messages and questions shown so far.
     QStringList messages() { return dialogs_->messageTexts(); }
+    // Every dialog asked for so far (messages, file dialogs ...), with its request.
+    const std::vector<gui::ScriptedDialogBackend::Record>& asked() { return dialogs_->asked(); }
     QString status() const { return bar_->StatusLine()->textBox(0)->Caption().trimmed(); }
     int state() const { return bar_->State(); }
     controls::VoComndBar& bar() { return *bar_; }
