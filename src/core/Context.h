@@ -44,6 +44,9 @@ struct CurrentContext {
     int rememberedSubjectId = -1;
     int rememberedRoomId = -1;
     int rememberedProgramId = -1;
+    // The student last current in the student grids (the register, the electives' student
+    // lists); it starts at 0 and, unlike the ids above, outlives the opening of a project.
+    int rememberedStudentId = 0;
     // Set when the arrangement page by teacher deleted an arrangement row (and its lessons),
     // so that what shows timetables knows to read them again.
     bool timetableDataChanged = false;
@@ -65,6 +68,9 @@ inline int& RememberedRoomId() {
 }
 inline int& RememberedProgramId() {
     return current().rememberedProgramId;
+}
+inline int& RememberedStudentId() {
+    return current().rememberedStudentId;
 }
 inline bool& TimetableDataChanged() {
     return current().timetableDataChanged;

@@ -1,0 +1,265 @@
+#include "students/StudentImport.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/text/Codepage.h"
+#include "students/StudentValues.h"
+
+namespace dd::students {
+
+namespace {
+
+struct HeaderLabel {
+    const char* label;
+    const char* column;
+    bool required;
+};
+// The header labels and the columns they fill.
+constexpr HeaderLabel kLabels[] = {
+    {"ID", "OZNAKA", true},
+    {"Name", "IME", true},
+    {"Last name", "PRIIMEK", true},
+    {"Middle name", "VMESNOIME", false},
+    {"Sex", "SPOL", true},
+    {"Date of birth", "DATUMROJSTVA", false},
+    {"Enrolment year", "LETOVPISA", false},
+    {"Class", "PARALELKA", false},
+    {"Field", "USMERITEV", false},
+};
+// The order in which a missing required label is named.
+constexpr const char* kRequiredOrder[] = {"ID", "Last name", "Name", "Sex"};
+
+constexpr int kLabelLength = 13;
+constexpr int kNameLength = 15;
+constexpr int kClassLength = 3;
+
+QString columnOf(const char* label) {
+    for (const HeaderLabel& l : kLabels)
+        if (qstrcmp(l.label, label) == 0) return QString::fromLatin1(l.column);
+    return {};
+}
+
+QStringList valuesOf(const QString& record) {
+    return NormaliseCsvLine(record).split(QLatin1Char(';'));
+}
+
+QString nameCase(const QString& v) {
+    return v.left(1).toUpper() + v.mid(1, kNameLength - 1).toLower();
+}
+
+// The label as the register's NOCASE column compares it: ASCII letters without case.
+QString labelKey(const QString& label) {
+    QString key = label;
+    for (QChar& c : key)
+        if (c.unicode() < 128) c = c.toLower();
+    return key;
+}
+
+ImportMessage rowWarning(const QString& text, int recordNumber) {
+    return {text + QString::number(recordNumber), {}, {}, true};
+}
+
+QString decode(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+    return text::fromCp1250(bytes);
+}
+
+}  // namespace
+
+QString NormaliseCsvLine(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    bool inQuotes = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"')) {
+            inQuotes = !inQuotes;
+        } else if (c == QLatin1Char(';') && inQuotes) {
+            out += QLatin1Char('\t');
+        } else if (c == QLatin1Char('\'')) {
+            continue;
+        } else if (c == QLatin1Char('-')) {
+            out += QLatin1Char(' ');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString RestoreSemicolons(const QString& value) {
+    QString out = value;
+    out.replace(QLatin1Char('\t'), QLatin1Char(';'));
+    return out;
+}
+
+CsvRecords ReadCsvRecords(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return {{}, file.errorString()};
+    QString text = decode(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList records = text.split(QLatin1Char('\n'));
+    while (!records.isEmpty() && records.last().trimmed().isEmpty()) records.removeLast();
+    return {records, std::nullopt};
+}
+
+ImportHeader DolociImenaPolj(const QString& record) {
+    ImportHeader header;
+    const QString normalised = NormaliseCsvLine(record);
+    if (normalised.isEmpty()) {
+        header.noValue = true;
+        return header;
+    }
+    for (const QString& value : normalised.split(QLatin1Char(';'))) {
+        const QString upper = RestoreSemicolons(value).toUpper();
+        QString column;
+        for (const HeaderLabel& l : kLabels) {
+            if (QString::fromLatin1(l.label).toUpper() != upper) continue;
+            // A label met again fills nothing: its column is filled once.
+            if (!header.columns.contains(QLatin1String(l.column))) column = l.column;
+            break;
+        }
+        header.columns << column;
+    }
+    for (const char* label : kRequiredOrder) {
+        if (header.columns.contains(columnOf(label))) continue;
+        header.refusal = ImportMessage{
+            QStringLiteral("A required field is missing ") + QString::fromLatin1(label), {}, {},
+            true};
+        break;
+    }
+    return header;
+}
+
+RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const QStringList& columns,
+                            bool write, int recordNumber, QSet<QString>& labelsOfFile) {
+    const QStringList values = valuesOf(record);
+    QStringList names;
+    QVariantList bound;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString& column = columns[i];
+        if (column.isEmpty()) continue;
+        const QString v = i < values.size() ? RestoreSemicolons(values[i]) : QString();
+        QVariant value;
+        if (column == QLatin1String("OZNAKA")) {
+            const QString label = v.left(kLabelLength);
+            const bool present =
+                labelsOfFile.contains(labelKey(label)) ||
+                conn.scalar("SELECT EXISTS (SELECT 1 FROM KSV_UCENEC WHERE OZNAKA = ?)", {label})
+                    .toBool();
+            if (present) {
+                return {ImportMessage{QStringLiteral("Student # in row # is already in the database."),
+                                      QStringLiteral("ID ") + v, recordNumber, false},
+                        label};
+            }
+            labelsOfFile.insert(labelKey(label));
+            value = label;
+        } else if (column == QLatin1String("IME") || column == QLatin1String("VMESNOIME") ||
+                   column == QLatin1String("PRIIMEK")) {
+            value = nameCase(v);
+        } else if (column == QLatin1String("SPOL")) {
+            const QString first = v.left(1).toUpper();
+            if (first == QLatin1String("M")) {
+                value = QStringLiteral("M");
+            } else if (first == QLatin1String("F")) {
+                value = QStringLiteral("Z");
+            } else {
+                return {ImportMessage{QStringLiteral("Wrong label for sex in row ") +
+                                          QString::number(recordNumber) +
+                                          QStringLiteral(". Sex can only be # or #."),
+                                      QStringLiteral("M"), QStringLiteral("F"), true},
+                        {}};
+            }
+        } else if (column == QLatin1String("DATUMROJSTVA")) {
+            if (!v.isEmpty()) {
+                const QDate date = DateFromText(v);
+                if (!date.isValid())
+                    return {rowWarning(QStringLiteral("Wrong date in row "), recordNumber), {}};
+                value = date;
+            }
+        } else if (column == QLatin1String("LETOVPISA")) {
+            const std::optional<int> year = NormaliseEnrolmentYear(v);
+            if (!year) {
+                return {ImportMessage{QStringLiteral("Wrong format of # in raw ") +
+                                          QString::number(recordNumber),
+                                      column, {}, true},
+                        {}};
+            }
+            value = *year;
+        } else {
+            value = v.left(kClassLength).toUpper();
+        }
+        names << column;
+        bound << value;
+    }
+    if (write) {
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+        conn.execute("INSERT INTO KSV_UCENEC (" + names.join(QLatin1Char(',')) + ") VALUES (" +
+                         marks.join(QLatin1Char(',')) + ")",
+                     bound);
+    }
+    return {};
+}
+
+ImportResult ImportStudents(db::Connection& conn, const QString& path,
+                            const ImportProgress& progress) {
+    ImportResult result;
+    const CsvRecords file = ReadCsvRecords(path);
+    if (file.error) {
+        result.outcome = ImportResult::Outcome::Unreadable;
+        result.message = ImportMessage{QStringLiteral("The file # cannot be read."), path, {}, true};
+        return result;
+    }
+    if (file.records.isEmpty()) return result;
+    const ImportHeader header = DolociImenaPolj(file.records.first());
+    if (header.noValue) {
+        result.outcome = ImportResult::Outcome::HeaderEmpty;
+        return result;
+    }
+    if (header.refusal) {
+        result.outcome = ImportResult::Outcome::Refused;
+        result.message = header.refusal;
+        return result;
+    }
+    const int count = int(file.records.size()) - 1;
+    auto refused = [&result](const RecordTest& test) {
+        result.outcome = ImportResult::Outcome::Refused;
+        result.message = test.refusal;
+        result.existingLabel = test.existingLabel;
+        return result;
+    };
+    QSet<QString> labels;
+    for (int n = 1; n <= count; ++n) {
+        if (progress) progress(QStringLiteral("Checking ") + QString::number(n));
+        const RecordTest test = DodajUcencaVBazo(conn, file.records[n], header.columns, false, n, labels);
+        if (test.refusal) return refused(test);
+    }
+    labels.clear();
+    db::Transaction transaction(conn);
+    for (int n = 1; n <= count; ++n) {
+        if (progress) progress(QStringLiteral("Writing ") + QString::number(n));
+        try {
+            const RecordTest test =
+                DodajUcencaVBazo(conn, file.records[n], header.columns, true, n, labels);
+            if (test.refusal) return refused(test);
+        } catch (const db::DbError&) {
+            result.outcome = ImportResult::Outcome::Failed;
+            result.error = std::current_exception();
+            result.failedRecord = n;
+            return result;
+        }
+    }
+    transaction.commit();
+    result.inserted = count;
+    return result;
+}
+
+}  // namespace dd::students

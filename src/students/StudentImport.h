@@ -1,0 +1,96 @@
+#pragma once
+// The import of students from a semicolon-separated text file with a header record.
+//
+// The file is read whole (UTF-8, or Windows-1250 when it is not valid UTF-8); each line is
+// one record (a comma inside a value never splits a student), a line end at the very end
+// and blank lines after the last record are no records. Records are numbered from 1, the
+// first after the header being record 1. Each record passes through NormaliseCsvLine, is
+// split at ";" and each value passes through RestoreSemicolons.
+//
+// ImportStudents runs two passes over the records: a checking pass that tests every record
+// and writes nothing, then a writing pass that tests each record again and inserts it, all
+// in one transaction. The first refused record ends the import with its warning; two
+// records with the same ID are refused in the checking pass like an ID already in the
+// register, so nothing is written. A record the database refuses rolls the whole import
+// back. Values reach the INSERT only as bound parameters; the column names come from the
+// program's own table of header labels.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace dd::db {
+class Connection;
+}
+
+namespace dd::students {
+
+// NormaliseCsvLine: a double quote flips the in-quotes state and is dropped; a ";" inside
+// quotes becomes a Tab; an apostrophe is dropped; a hyphen becomes a blank; every other
+// character passes.
+QString NormaliseCsvLine(const QString& text);
+// RestoreSemicolons: every Tab of a value becomes ";".
+QString RestoreSemicolons(const QString& value);
+
+// A status-line warning: text with "#" for its arguments (quote: text arguments in
+// apostrophes).
+struct ImportMessage {
+    QString text;
+    QVariant arg1;
+    QVariant arg2;
+    bool quote = true;
+};
+
+// The records of a file, or why it could not be read.
+struct CsvRecords {
+    QStringList records;
+    std::optional<QString> error;  // the system's reason; the file could not be read
+};
+CsvRecords ReadCsvRecords(const QString& path);
+
+// DolociImenaPolj: the column of KSV_UCENEC of every header value ("" for a value that
+// matches no label, and for a label met again), or the warning for the first required label
+// missing ("ID", "Last name", "Name", "Sex" in this order). noValue: the header is empty.
+struct ImportHeader {
+    QStringList columns;
+    std::optional<ImportMessage> refusal;
+    bool noValue = false;
+};
+ImportHeader DolociImenaPolj(const QString& record);
+
+// DodajUcencaVBazo: tests one record against the header's columns and, with write, inserts
+// it. labelsOfFile holds the IDs of the records tested before in the same pass. A refusal
+// carries its warning; one of an ID already present also the label to show in the register.
+struct RecordTest {
+    std::optional<ImportMessage> refusal;
+    QString existingLabel;
+};
+RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const QStringList& columns,
+                            bool write, int recordNumber, QSet<QString>& labelsOfFile);
+
+// What an import came to.
+struct ImportResult {
+    enum class Outcome {
+        Imported,       // every record inserted (none from an empty file or a lone header)
+        HeaderEmpty,    // the header holds no value: nothing to say, nothing done
+        Refused,        // a header or record refused: message (and existingLabel)
+        Unreadable,     // the file could not be read: message
+        Failed,         // the database refused a record: error, at failedRecord; rolled back
+    };
+    Outcome outcome = Outcome::Imported;
+    int inserted = 0;
+    std::optional<ImportMessage> message;
+    QString existingLabel;
+    std::exception_ptr error;
+    int failedRecord = 0;
+};
+// Shows the progress text ("Checking n", "Writing n") and lets the window breathe.
+using ImportProgress = std::function<void(const QString& text)>;
+ImportResult ImportStudents(db::Connection& conn, const QString& path,
+                            const ImportProgress& progress);
+
+}  // namespace dd::students
