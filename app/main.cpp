@@ -11,6 +11,7 @@
 #include "shell/FGlavna.h"
 #include "shell/FUvoz.h"
 #include "shell/MessageWindows.h"
+#include "students/ui/FUcenci.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Fonts.h"
 #include "printing/ReportStyles.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
     dd::printing::RegisterFIzpisUrnikovNastavitve();
     dd::board::RegisterFUrnikRocno();
     dd::arrangements::RegisterArrangementPages();
+    dd::students::ui::RegisterFUcenci();
     dd::core::FGlavna window;
     dialogs->setParentWindow(&window);
     dd::core::FGlavna::StartupOptions options;

@@ -1,0 +1,62 @@
+#pragma once
+// The dialog "Deleting students of year": deletes every student of one enrolment year, with
+// the students' unit and subject rows, in one statement (DeleteEnrolmentYear in
+// students/StudentRegister.h). The register opens it with F10 and reads the answer.
+//
+// The year is chosen from the register's years; Delete (F10) asks nothing, the emphasised
+// "You cannot undo deletion!" on the status line is the only caution. A year that is no
+// whole number (an empty field) deletes nothing: a warning, and the dialog stays open.
+// Cancel (Esc) closes it deleting nothing. The keys of the two buttons are seen by the
+// dialog before its controls; the others go to the controls.
+
+#include <QDialog>
+
+#include "platform/db/Recordset.h"
+
+namespace dd::controls {
+class VoComboBox;
+class VoFrame;
+class VoLabelNavadna;
+class VoStatusLine;
+class VoTipka;
+}  // namespace dd::controls
+
+namespace dd::students::ui {
+
+// Shows the dialog modally over the main window; true when a year was deleted
+// (DialogConfirmed).
+bool AskDeleteEnrolmentYear();
+
+class FBrisanjeLetnika : public QDialog {
+    Q_OBJECT
+  public:
+    explicit FBrisanjeLetnika(QWidget* parent = nullptr);
+    ~FBrisanjeLetnika() override;
+
+    // A button by its index: 0 Delete, 1 Cancel.
+    void Press(int index);
+
+    // True after the deletion statement ran; false when the dialog closed without one.
+    bool DialogConfirmed = false;
+
+    controls::VoFrame* LetnikCon() const { return letnikCon_; }
+    controls::VoComboBox* LetnikDC() const { return letnikDC_; }
+    controls::VoTipka* Gumb(int i) const { return gumb_[i]; }
+    controls::VoStatusLine* StatusLine() const { return statusLine_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BrisiLetnik();
+
+    controls::VoFrame* letnikCon_;
+    controls::VoLabelNavadna* letnikL_;
+    controls::VoComboBox* letnikDC_;
+    controls::VoTipka* gumb_[2];
+    controls::VoStatusLine* statusLine_;
+    db::Recordset years_;
+};
+
+}  // namespace dd::students::ui

@@ -1,0 +1,35 @@
+#pragma once
+// The students window: page 17, the student register (UcenciTab), with its import of
+// students and the deletion of an enrolment year. No tab of the tab strip leads to its pages;
+// the navigation shows them by their page ids like any other.
+
+#include "shell/RecordPage.h"
+
+namespace dd::controls {
+class VoComndBar;
+}
+
+namespace dd::students::ui {
+
+inline constexpr int kStudentRegisterPage = 17;
+inline constexpr const char* kFUcenciName = "FUcenci";
+
+class UcenciTab;
+
+class FUcenci : public core::RecordPage {
+    Q_OBJECT
+  public:
+    explicit FUcenci(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
+
+    void PrikaziForm(int pageId) override;
+
+    UcenciTab* Register() const { return register_; }
+
+  private:
+    UcenciTab* register_;
+};
+
+// Makes the students window reachable from the navigation; called once at start-up.
+void RegisterFUcenci();
+
+}  // namespace dd::students::ui

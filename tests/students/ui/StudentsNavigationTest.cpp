@@ -1,0 +1,79 @@
+// The students window inside the program's navigation: no tab leads to the register, so it
+// is reached as a tab click would reach it, by its page id, and then driven by its keys
+// through the navigation's shared command bar.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "controls/VoComndBar.h"
+#include "controls/VoText.h"
+#include "core/PageMap.h"
+#include "shell/Navigation.h"
+#include "shell/PageRegistry.h"
+#include "students/ui/FUcenci.h"
+#include "students/ui/UcenciTab.h"
+#include "support/SeededProject.h"
+
+using namespace dd;
+using students::ui::FUcenci;
+
+namespace {
+
+class StudentsNavigationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::ResetTabGroups();
+        core::ClearTabLoaded();
+        students::ui::RegisterFUcenci();
+        main.resize(1000, 667);
+        client = new QWidget(&main);
+        client->setGeometry(0, 0, 1000, 647);
+        nav = new core::Navigation(client);
+        nav->RegisterLoadedWindow(&main);
+        nav->RegisterLoadedWindow(new QWidget(client));  // background
+        nav->RegisterLoadedWindow(new QWidget(client));  // dialog holder
+        nav->PlaceCommandBar();
+        main.show();
+        QApplication::setActiveWindow(&main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        nav->ShowTabGroup(2, "&Elementary data");
+    }
+    void TearDown() override {
+        core::UnregisterPageWindow(students::ui::kFUcenciName);
+        controls::SetCommandBar(nullptr);
+    }
+    void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+
+    test::SeededProject project;
+    QWidget main;
+    QWidget* client = nullptr;
+    core::Navigation* nav = nullptr;
+};
+
+TEST_F(StudentsNavigationTest, TheRegisterIsReachedByItsPageIdAndKeepsStudentsByKeys) {
+    const core::PageRow* row = core::PageRowOf(students::ui::kStudentRegisterPage);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->window, students::ui::kFUcenciName);
+
+    project.insert("KSV_UCENEC", {{"OZNAKA", "S1"}, {"PRIIMEK", "Kos"}, {"SPOL", "M"}});
+    nav->onTabClick(students::ui::kStudentRegisterPage);
+    auto* page = qobject_cast<FUcenci*>(nav->CurrentChildForm());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->Register()->isVisible());
+    EXPECT_EQ(page->Register()->Records().recordCount(), 1);
+    controls::VoComndBar* bar = nav->CommandBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->KeyCount(), 8);
+
+    key(Qt::Key_F5);
+    ASSERT_EQ(bar->State(), controls::VoComndBar::kEdit);
+    QLineEdit* name = page->Register()->UcenciImeE()->textBox();
+    name->setFocus();
+    QTest::keyClicks(name, "ana");
+    key(Qt::Key_F12);
+    EXPECT_EQ(project.count("KSV_UCENEC", "OZNAKA = 'S1' AND IME = 'Ana'"), 1);
+}
+
+}  // namespace
