@@ -57,11 +57,13 @@ FBrisanjeLetnika::FBrisanjeLetnika(QWidget* parent)
     Place(letnikCon_, 240, 240, 3480, 915);
     letnikL_->setObjectName(QStringLiteral("LetnikL"));
     letnikL_->setCaption(QStringLiteral("Enrolment year:"));
+    letnikL_->setBackColor(kDialogColour);
     Place(letnikL_, 120, 315, 1695, 390);
     letnikDC_->setObjectName(QStringLiteral("LetnikDC"));
     letnikDC_->setTag(QStringLiteral("FL"));
     letnikDC_->setShowDataChanged(false);
-    letnikDC_->setListFields(QStringLiteral("LetoVpisa"));
+    // Four digits and the drop button fit the field.
+    letnikDC_->setListFields(QStringLiteral("LetoVpisa:5"));
     Place(letnikDC_, 1920, 300, 1335, 375);
 
     gumb_[0]->SetNormalButton(core::ToInt(core::CommandId::DeleteF10));
