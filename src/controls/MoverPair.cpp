@@ -36,6 +36,12 @@ void MoverPair::buildParts(QWidget* owner, const QString& singleTip, const QStri
     }
 }
 
+void MoverPair::keepFocusOnButtonClick(int side) {
+    // The walk from the clicked button up to a widget that takes the focus stops at a widget
+    // whose focus proxy already has it.
+    for (QPushButton* b : op_) b->setFocusProxy(list_[side]);
+}
+
 void MoverPair::SetCaptions(const QVariant& title, const QVariant& left, const QVariant& right) {
     const QVariant given[3] = {title, left, right};
     for (int i = 0; i < 3; ++i) {

@@ -42,6 +42,11 @@ class MoverPair {
     // focus and the mouse. The tips name the keys that do a button's single and whole move.
     void buildParts(QWidget* owner, const QString& singleTip, const QString& allTip);
     void restoreCaptions();
+    // A click on a move button leaves the focus in the list that holds it: the window would
+    // otherwise give it to the control or the page, and the buttons, which follow the focused
+    // list, would change under the pointer before the click reached them. Called whenever a
+    // list gets the focus.
+    void keepFocusOnButtonClick(int side);
     // Feeds typed keys to a list's type-ahead; the list's caption shows what is typed.
     void typeAhead(int side, const QString& keys);
     // Puts the bands and captions where given (twips) and the lists and buttons where

@@ -433,6 +433,7 @@ void VoMoverBox::listFocusIn(int side) {
         return;
     }
     active_ = side;
+    keepFocusOnButtonClick(side);
     SetButtonVisibility();
     SetObjFocusClrs(true, side == 0, side == 1);
     if (list_[side]->ListIndex() < 0) remembered_[side] = 0;

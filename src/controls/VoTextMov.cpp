@@ -183,6 +183,7 @@ bool VoTextMov::eventFilter(QObject* watched, QEvent* event) {
             if (event->type() == QEvent::FocusIn) {
                 hasFocus_[side] = true;
                 active_ = side;
+                keepFocusOnButtonClick(side);
                 SetButtonVisibility();
                 SetObjFocusClrs(true, side == 0, side == 1);
                 if (list->count() > 0 && list->ListIndex() < 0) list->setListIndex(0);

@@ -324,3 +324,42 @@ TEST(MoverListTest, SortsWithoutRegardToCaseAndKeepsEqualTextsInOrder) {
 }
 
 }  // namespace
+
+TEST(MoverMouseTest, TheButtonsMoveWhenClicked) {
+    // On a page that takes the focus on a click, beside another field.
+    QWidget page;
+    page.setFocusPolicy(Qt::StrongFocus);
+    page.resize(460, 280);
+    VoMoverBox box(&page);
+    box.setGeometry(0, 0, 400, 250);
+    box.setIdField("ID");
+    box.setListFieldLeft("OZNAKA");
+    box.setListFieldRight("OZNAKA");
+    db::Recordset leftRs, rightRs;
+    fillRs(leftRs, {{1, "A"}});
+    fillRs(rightRs, {{2, "B"}, {3, "C"}});
+    box.setRowSourceLeft(&leftRs);
+    box.setRowSourceRight(&rightRs);
+    box.setLocked(false);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto click = [](controls::MoverList* list, int row) {
+        const QRect r = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    };
+
+    click(box.ListRight(), 1);
+    QTest::mouseClick(box.Button(2), Qt::LeftButton);  // "<" moves C
+    EXPECT_EQ(shown(box.ListLeft()), QStringList({"A", "C"}));
+    QTest::mouseClick(box.Button(3), Qt::LeftButton);  // "<<" moves the rest
+    EXPECT_EQ(shown(box.ListLeft()), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(box.AddedItemsCount(), 2);
+
+    click(box.ListLeft(), 0);
+    QTest::mouseClick(box.Button(0), Qt::LeftButton);  // ">" moves A
+    EXPECT_EQ(shown(box.ListRight()), QStringList({"A"}));
+    QTest::mouseClick(box.Button(1), Qt::LeftButton);  // ">>"
+    EXPECT_EQ(box.ListCount(0), 0);
+    EXPECT_EQ(box.RemovedItemsCount(), 1);
+}

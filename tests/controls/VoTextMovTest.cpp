@@ -155,3 +155,46 @@ TEST_F(TextMovTest, TypeAheadInTheLongerLeftList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click as the planner makes it: on the item's place in the list, then on a button.
+void clickItem(controls::MoverList* list, int row) {
+    const QRect r = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+}  // namespace
+
+TEST(TextMovMouseTest, TheButtonsMoveWhenClicked) {
+    // On a page that takes the focus on a click, as the printout page does.
+    QWidget page;
+    page.setFocusPolicy(Qt::StrongFocus);
+    page.resize(400, 260);
+    VoTextMov mov(&page);
+    mov.setGeometry(0, 0, 5000 / 15, 3000 / 15);
+    mov.setListField("OZNAKA");
+    mov.setIdField("ID");
+    db::Recordset rs;
+    fillRs(rs, {{7, "7A"}, {9, "9B"}, {3, "3C"}});
+    mov.setRowSource(&rs);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+
+    clickItem(mov.List(1), 1);
+    QTest::mouseClick(mov.Button(3), Qt::LeftButton);  // "<<"
+    EXPECT_EQ(mov.List(0)->count(), 3);
+    EXPECT_EQ(mov.List(1)->count(), 0);
+
+    clickItem(mov.List(0), 0);
+    QTest::mouseClick(mov.Button(0), Qt::LeftButton);  // ">"
+    EXPECT_EQ(mov.List(0)->count(), 2);
+    QTest::mouseClick(mov.Button(1), Qt::LeftButton);  // ">>", the left list still active
+    EXPECT_EQ(mov.List(0)->count(), 0);
+    EXPECT_EQ(mov.GetList(), QStringList({""}));
+
+    clickItem(mov.List(1), 2);
+    QTest::mouseClick(mov.Button(2), Qt::LeftButton);  // "<"
+    EXPECT_EQ(mov.GetListNum().size(), 2);
+}
