@@ -1,11 +1,15 @@
 #include "printing/ReportExport.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <QStringView>
 #include <algorithm>
 
+#include "core/FileAside.h"
 #include "core/MGlavni.h"
+#include "core/Paths.h"
 #include "core/TextHelpers.h"
+#include "platform/db/DbError.h"
 #include "platform/text/Codepage.h"
 #include "printing/ExportFile.h"
 #include "printing/ReportDocument.h"
@@ -21,6 +25,9 @@ const QString kHtmlStyleLink =
     QStringLiteral("<LINK href=\"pl.css\" type=text/css rel=stylesheet>");
 const QString kBorderTable = QStringLiteral("<TABLE BORDER=1 Width=0 Class=BorderBackground>");
 const QString kPlainTable = QStringLiteral("<TABLE BORDER=0 Width=0>");
+
+constexpr const char* kWriteProtected = "File # is write protected.";
+constexpr const char* kDoesNotExist = "File # does not exist.";
 
 void reportFinished() {
     core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Export is finished."));
@@ -214,9 +221,11 @@ QString HtmlPageName(const QString& kind, const QString& name, const QString& su
     return core::SafeFileName(kind) + "_" + core::SafeFileName(name) + suffix + ".html";
 }
 
-void ExportHtml(const QString& path) {
+namespace {
+
+bool writeHtmlPage(const QString& path) {
     ExportFile out;
-    if (!out.open(path)) return;
+    if (!out.open(path)) return false;
     out.writeLine(QStringLiteral("<HTML><HEAD>"));
     writeHtmlHead(out);
     out.writeLine(QStringLiteral("</HEAD>"));
@@ -225,7 +234,45 @@ void ExportHtml(const QString& path) {
     out.writeLine(QStringLiteral("</BODY>"));
     out.writeLine(QStringLiteral("</HTML>"));
     out.commit();
-    reportFinished();
+    return true;
+}
+
+QString folderOf(const QString& path) {
+    const QString folder = QFileInfo(path).path();
+    return folder.endsWith('/') ? folder : folder + '/';
+}
+
+}  // namespace
+
+void ExportHtml(const QString& path) {
+    if (writeHtmlPage(path)) reportFinished();
+}
+
+void ExportHtmlReport(const QString& path) {
+    bool complete = true;
+    if (path.contains('/')) complete = CopyProgramFile(core::Paths().styleSheetPath, folderOf(path));
+    if (writeHtmlPage(path) && complete) reportFinished();
+}
+
+bool CopyProgramFile(const QString& source, const QString& folder) {
+    const QFileInfo from(source);
+    if (source.isEmpty() || !from.isFile()) {
+        core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kDoesNotExist), source);
+        return false;
+    }
+    const QString target = folder + from.fileName();
+    const QFileInfo to(target);
+    if (to.isDir() || (to.exists() && !to.isWritable())) {
+        core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kWriteProtected), target);
+        return false;
+    }
+    try {
+        core::CopyFileOver(source, target);
+    } catch (const db::DbError&) {
+        core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kWriteProtected), target);
+        return false;
+    }
+    return true;
 }
 
 bool ExportHtmlIndex(const QString& path, const QString& suffix, const QString& kind) {

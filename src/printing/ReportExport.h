@@ -20,6 +20,10 @@
 namespace dd::printing {
 
 void ExportHtml(const QString& path);
+// The report as one HTML page for the planner (the report windows' HTML): the program's
+// pl.css is copied beside it first when the path names a folder. "Export is finished." only
+// when both were written; a failure is named on the status line.
+void ExportHtmlReport(const QString& path);
 void ExportXml(const QString& path);
 void ExportCsv(const QString& path);
 // The menu page of the site: one link per named block, then the lists of teachers, subjects
@@ -30,6 +34,10 @@ bool ExportHtmlIndex(const QString& path, const QString& suffix, const QString& 
 // that cannot be opened is skipped and its path added to skipped when given.
 bool ExportHtmlPages(const QString& suffix, const QString& folder, const QString& kind,
                      QStringList* skipped = nullptr);
+// Copies a file of the program folder (pl.css, pl.gif, dots.gif) into folder (which ends
+// with a separator), replacing one that is there, through a file built beside it. False,
+// with the file named on the status line, when it is missing or cannot be put there.
+bool CopyProgramFile(const QString& source, const QString& folder);
 // The two head lines of every HTML page (the content type and the style sheet).
 QStringList HtmlHeadLines();
 

@@ -20,7 +20,6 @@
 namespace dd::printing {
 namespace {
 
-constexpr const char* kWriteProtected = "File # is write protected.";
 
 // A lesson of the current timetable in any turn, of a unit group with a member unit.
 const char* const kListLessons =
@@ -64,15 +63,6 @@ QString folderOf(const QString& path) {
     return folder;
 }
 
-// The program's copy of a site file into folder, replacing one that is there. A file the
-// program folder lacks is left out (the pages still read without it).
-void copySiteFile(const QString& source, const QString& folder) {
-    if (source.isEmpty() || !QFileInfo::exists(source)) return;
-    const std::filesystem::path from(source.toStdString());
-    std::filesystem::copy_file(from, std::filesystem::path(folder.toStdString()) / from.filename(),
-                               std::filesystem::copy_options::overwrite_existing);
-}
-
 QString listText(const db::Recordset& rs, const char* field) {
     return core::HtmlLatin2(core::FieldValue(rs, field).toString());
 }
@@ -110,21 +100,20 @@ QString SiteSuffix() {
 bool HtmlReportUrniki(int pageId, bool unitAndStudentName, const QString& exportFileName) {
     const QString folder = folderOf(exportFileName);
     const core::ProgramPaths& paths = core::Paths();
+    // Every file that fails is named once, where it fails; the end only says whether the
+    // whole site was written.
+    bool complete = true;
     for (const QString& source : {paths.logoPath, paths.styleSheetPath, paths.dotsImagePath})
-        copySiteFile(source, folder);
+        complete = CopyProgramFile(source, folder) && complete;
     const QString suffix = SiteSuffix();
     const QString menu = core::SafeFileName(SiteKindPlural(pageId) + suffix + ".html");
-    QStringList failed;
     if (!UstvariFrameSet(exportFileName, menu, SiteMenuWidth(pageId, unitAndStudentName)))
-        failed << exportFileName;
+        complete = false;
     if (!UstvariHtmlSezaname(folder)) return false;
     if (!ExportHtmlIndex(folder + menu, suffix, SiteKind(pageId))) return false;
-    if (!ExportHtmlPages(suffix, folder, SiteKind(pageId), &failed)) return false;
-    if (!failed.isEmpty()) {
-        core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kWriteProtected),
-                          failed.first(), QVariant(), false);
-        return false;
-    }
+    QStringList skipped;
+    if (!ExportHtmlPages(suffix, folder, SiteKind(pageId), &skipped)) return false;
+    if (!complete || !skipped.isEmpty()) return false;
     core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Export is finished."));
     return true;
 }

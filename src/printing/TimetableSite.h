@@ -4,9 +4,9 @@
 // one page per timetable of the current document, the lists of teachers, rooms and subjects
 // of the current timetable and copies of pl.gif, pl.css and dots.gif.
 //
-// Every file is written whole or not at all (ExportFile). The site ends with "Export is
-// finished." on the status line only when every file was written; otherwise the status line
-// names the first file that could not be.
+// Every file is written whole or not at all (ExportFile). A file that cannot be written, or
+// copied from the program folder, is named on the status line once, when it fails; the site
+// ends with "Export is finished." only when every file was written.
 
 #include <QString>
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/Paths.h"
 #include "platform/text/Codepage.h"
 #include "printing/ExportFile.h"
 #include "printing/ReportExport.h"
@@ -180,6 +181,29 @@ TEST_F(ReportExportTest, AFileThatCannotBeWrittenIsReportedAndNothingIsWritten) 
     EXPECT_FALSE(finishedShown());
     EXPECT_FALSE(ExportHtmlIndex(file("missing/index.html"), "", "Teacher"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(ReportExportTest, AReportPageGetsTheProgramStyleSheetBesideIt) {
+    AddBlock(false, 0, false, -1, "", false);
+    addItemRow({"a"});
+    const core::ProgramPaths saved = core::Paths();
+    core::ProgramPaths paths = saved;
+    paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
+    core::SetPaths(paths);
+    ExportHtmlReport(file("r.html"));
+    EXPECT_EQ(readBytes(file("pl.css")), readBytes(paths.styleSheetPath));
+    EXPECT_TRUE(readBytes(file("r.html")).contains("<LINK href=\"pl.css\""));
+    EXPECT_EQ(messages.texts, QStringList{"Export is finished."});
+
+    // Without the program's style sheet the page is written, the missing file named.
+    messages.texts.clear();
+    paths.styleSheetPath = file("nowhere/pl.css");
+    core::SetPaths(paths);
+    ExportHtmlReport(file("s.html"));
+    core::SetPaths(saved);
+    EXPECT_TRUE(QFile::exists(file("s.html")));
+    EXPECT_EQ(messages.texts, QStringList{"File # does not exist."});
+    EXPECT_EQ(messages.args.last(), file("nowhere/pl.css"));
 }
 
 TEST_F(ReportExportTest, AFileThatFailsOnCommitIsAnErrorAndLeavesNoHalfFile) {

@@ -119,6 +119,7 @@ TEST_F(TimetableSiteTest, AFileThatCannotBeWrittenIsNamedInsteadOfFinished) {
     EXPECT_FALSE(messages.texts.contains("Export is finished."));
     EXPECT_EQ(messages.texts.last(), "File # is write protected.");
     EXPECT_EQ(messages.args.last(), site.file("index.html"));
+    EXPECT_EQ(messages.args.count(site.file("index.html")), 1);  // named once
 
     // A timetable page that cannot be written.
     messages.texts.clear();
@@ -128,6 +129,30 @@ TEST_F(TimetableSiteTest, AFileThatCannotBeWrittenIsNamedInsteadOfFinished) {
     EXPECT_FALSE(HtmlReportUrniki(kPageUnits, false, site.file("index.html")));
     EXPECT_FALSE(messages.texts.contains("Export is finished."));
     EXPECT_EQ(messages.args.last(), site.file("Unit_5a_A_1_T_2_I.html"));
+    EXPECT_EQ(messages.args.count(site.file("Unit_5a_A_1_T_2_I.html")), 1);
+}
+
+TEST_F(TimetableSiteTest, ASiteFileThatCannotBeCopiedIsNamedAndTheSiteIsNotFinished) {
+    // Missing from the program folder: named by its path there; the pages are still written.
+    ASSERT_TRUE(QFile::remove(program.file("dots.gif")));
+    EXPECT_FALSE(HtmlReportUrniki(kPageUnits, false, site.file("index.html")));
+    EXPECT_TRUE(QFile::exists(site.file("Unit_5a_A_1_T_2_I.html")));
+    EXPECT_TRUE(QFile::exists(site.file("pl.css")));
+    EXPECT_EQ(messages.texts.last(), "File # does not exist.");
+    EXPECT_EQ(messages.args.last(), program.file("dots.gif"));
+    EXPECT_FALSE(messages.texts.contains("Export is finished."));
+
+    // Its place in the site is taken: named by its path in the site.
+    messages.texts.clear();
+    messages.args.clear();
+    QFile(program.file("dots.gif")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::remove(site.file("pl.css")));
+    ASSERT_TRUE(QDir(site.path()).mkdir("pl.css"));
+    EXPECT_FALSE(HtmlReportUrniki(kPageUnits, false, site.file("index.html")));
+    EXPECT_EQ(messages.texts.last(), "File # is write protected.");
+    EXPECT_EQ(messages.args.last(), site.file("pl.css"));
+    EXPECT_FALSE(messages.texts.contains("Export is finished."));
+    EXPECT_TRUE(QFile::exists(site.file("dots.gif")));
 }
 
 TEST_F(TimetableSiteTest, ListsThatCannotBeFormedStopTheSite) {

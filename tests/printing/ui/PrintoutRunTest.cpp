@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "controls/VoLabel.h"
+#include "core/Paths.h"
 #include "platform/gui/DialogBackend.h"
 #include "printing/ui/PrintoutPageFixture.h"
 #include "support/TempDir.h"
@@ -80,6 +81,13 @@ TEST_F(PrintoutPageFixture, UnprintedChoosesExactlyTheObjectsWithUnmarkedLessons
 TEST_F(PrintoutPageFixture, HtmlAsksForTheFileWritesTheSiteAndKeepsTheFolder) {
     dd::test::TempDir dir;
     gui::ScopedScriptedDialogs dialogs;
+    // The style sheet and pictures that the build puts beside the program.
+    const core::ProgramPaths saved = core::Paths();
+    core::ProgramPaths paths = saved;
+    paths.logoPath = DADA_PROGRAM_DIR "/pl.gif";
+    paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
+    paths.dotsImagePath = DADA_PROGRAM_DIR "/dots.gif";
+    core::SetPaths(paths);
     school.setTurn(1);
     core::Settings().folders[5] = "/nowhere/";
     show(kPageUnits);
@@ -96,8 +104,12 @@ TEST_F(PrintoutPageFixture, HtmlAsksForTheFileWritesTheSiteAndKeepsTheFolder) {
     EXPECT_EQ(page.ExportFileName(), dir.file("site.html"));
     for (const char* file :
          {"site.html", "Units_2024_25_A_Main_I.html", "Unit_5a_2024_25_A_Main_I.html",
-          "Teachers.html", "Rooms.html", "Subjects.html"})
+          "Teachers.html", "Rooms.html", "Subjects.html", "pl.gif", "dots.gif"})
         EXPECT_TRUE(QFile::exists(dir.file(file))) << file;
+    QFile css(dir.file("pl.css")), own(paths.styleSheetPath);
+    ASSERT_TRUE(css.open(QIODevice::ReadOnly) && own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(css.readAll(), own.readAll());
+    core::SetPaths(saved);
     EXPECT_EQ(messages.texts.last(), "Export is finished.");
     EXPECT_EQ(previews, 0);
     EXPECT_EQ(marks(school), 0);
