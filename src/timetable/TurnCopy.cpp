@@ -117,7 +117,8 @@ CopyCellsById ReadCells(db::Connection& conn, const QString& idSql, const QStrin
     return cells;
 }
 
-// One row per lesson row of the source turn and member unit of the lesson's unit group.
+// One row per lesson row of the source turn and member unit of the lesson's unit group. A row
+// without a teacher is a lesson all the same: it is copied with the rest.
 QList<QVariantMap> SourceLessons(db::Connection& conn, const TurnCopyContext& c) {
     return db::selectRows(
         conn,
@@ -133,7 +134,7 @@ QList<QVariantMap> SourceLessons(db::Connection& conn, const TurnCopyContext& c)
         "INNER JOIN ODDELKI ON ODDELKI.ID = ODDELKI_V_SKUPINI.ID_ODDELKA "
         "INNER JOIN TERMINI ON TERMINI.ID_RAZPOREDA = RAZPORED.ID "
         "INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = RAZPORED.ID_SKUPINE_PREDMETOV "
-        "INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
+        "LEFT JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
         "INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA "
         "LEFT JOIN PROSTORI ON PROSTORI.ID = TERMINI.ID_PROSTORA "
         "WHERE TERMINI.ID_URNIKA = ? AND TERMINI.ID_TURNUSA = ? AND RAZPORED.ID_TURNUSA = 0 "
@@ -160,13 +161,17 @@ class TurnCopier {
                            "PROSTORI.ID ORDER BY PROSTORI.ID");
     }
 
-    void Walk(const QList<QVariantMap>& rows) {
+    // Returns how many lessons (rows of TERMINI) were met and how many of them were copied.
+    TurnCopyResult Walk(const QList<QVariantMap>& rows) {
+        QSet<int> met;
+        for (const QVariantMap& row : rows) met.insert(row.value("ID_TERMINA").toInt());
         int i = 0;
         while (i < rows.size()) {
             const int length = LessonLength(rows, i);
             CopyLesson(rows, i, length);
             i += length;
         }
+        return {.Lessons = int(met.size()), .Copied = int(copiedTermini_.size())};
     }
 
   private:
@@ -228,7 +233,7 @@ class TurnCopier {
             lesson.TeacherId = row.value("ID_UCITELJA").toInt();
             lesson.RoomId = row.value("ID_PROSTORA").toInt();
             lesson.Type = row.value("TIP").toString();
-            teachers_[lesson.TeacherId].Occupied[cell] = lesson.SubjectId;
+            if (lesson.TeacherId != 0) teachers_[lesson.TeacherId].Occupied[cell] = lesson.SubjectId;
             if (lesson.RoomId != 0) rooms_[lesson.RoomId].Occupied[cell] = lesson.SubjectId;
             target.Cells[cell].push_back(lesson);
             copiedLessons_.insert(row.value("ID_TERMINA").toInt());
@@ -241,7 +246,9 @@ class TurnCopier {
             const auto it = rooms_.find(room.toInt());
             if (it != rooms_.end() && !it->second.Free(cell)) return false;
         }
-        const auto teacher = teachers_.find(row.value("ID_UCITELJA").toInt());
+        const QVariant teacherId = row.value("ID_UCITELJA");
+        if (teacherId.isNull()) return true;
+        const auto teacher = teachers_.find(teacherId.toInt());
         return teacher == teachers_.end() || teacher->second.Free(cell);
     }
 
@@ -275,6 +282,16 @@ void InsertCopies(db::Connection& conn, const TurnCopyContext& c,
 
 }  // namespace
 
+QString TurnCopyLeftOutText(const TurnCopyResult& result) {
+    if (result.LeftOut() <= 0) return {};
+    return QStringLiteral(
+               "%1 of %2 lessons were not copied: at their new period the day ends, or their "
+               "teacher or room is reserved or already taken. They stay unscheduled in the "
+               "target turn.")
+        .arg(result.LeftOut())
+        .arg(result.Lessons);
+}
+
 int SourceTurnId() {
     return sourceTurnId;
 }
@@ -292,14 +309,14 @@ int CountTurnLessons(db::Connection& conn, int turnId) {
     return conn.scalar("SELECT COUNT(*) FROM TERMINI WHERE ID_TURNUSA = ?", {turnId}).toInt();
 }
 
-void CopyTurnTimetable(db::Connection& conn, const TurnCopyContext& context) {
+TurnCopyResult CopyTurnTimetable(db::Connection& conn, const TurnCopyContext& context) {
     std::vector<CopyUnit> units;
     std::map<int, int> unitIndex;
     for (const QVariantMap& row : db::selectRows(conn, "SELECT ID FROM ODDELKI ORDER BY ID")) {
         unitIndex[row.value("ID").toInt()] = static_cast<int>(units.size());
         units.emplace_back().Id = row.value("ID").toInt();
     }
-    if (units.empty()) return;
+    if (units.empty()) return {};
 
     db::Transaction transaction(conn);
     const QList<QVariantMap> target =
@@ -310,12 +327,13 @@ void CopyTurnTimetable(db::Connection& conn, const TurnCopyContext& context) {
     SetFirstPeriods(source, units, unitIndex, false);
 
     TurnCopier copier(conn, context, units, unitIndex);
-    copier.Walk(SourceLessons(conn, context));
+    const TurnCopyResult result = copier.Walk(SourceLessons(conn, context));
 
     conn.execute("DELETE FROM TERMINI WHERE ID_TURNUSA = ? AND ID_URNIKA = ?",
                  {context.TargetTurnId, context.TimetableId});
     InsertCopies(conn, context, units);
     transaction.commit();
+    return result;
 }
 
 }  // namespace dd::timetable

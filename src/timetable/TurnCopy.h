@@ -18,6 +18,9 @@
 //   the first member (in unit order) at which it fits, never a second time for another member;
 // - a lesson whose day is outside the week is left out.
 //
+// A lesson whose arrangement row has no teacher is copied like any other (only its room is
+// tested); the caller tells the planner how many lessons were left out (TurnCopyResult).
+//
 // Everything (frames created, the deletion and the inserts) is one transaction: a failure
 // leaves the project as it was and travels to the caller as dd::db::DbError.
 
@@ -52,6 +55,18 @@ void OpenTargetTurns(dd::db::Recordset& rs, dd::db::Connection& conn, int curren
 // Lessons stored under the turn in any timetable.
 int CountTurnLessons(dd::db::Connection& conn, int turnId);
 
-void CopyTurnTimetable(dd::db::Connection& conn, const TurnCopyContext& context);
+// What a copy did: the lessons (rows of TERMINI) of the source turn that it took up and how
+// many of them it stored in the target turn; the others fell outside the day there or met a
+// reserved or taken teacher or room, and their periods stay unscheduled in the target turn.
+struct TurnCopyResult {
+    int Lessons = 0;
+    int Copied = 0;
+    int LeftOut() const { return Lessons - Copied; }
+};
+
+// Lessons that were left out, for the planner (empty when every lesson was copied).
+QString TurnCopyLeftOutText(const TurnCopyResult& result);
+
+TurnCopyResult CopyTurnTimetable(dd::db::Connection& conn, const TurnCopyContext& context);
 
 }  // namespace dd::timetable

@@ -98,8 +98,8 @@ class CopyProject : public ::testing::Test {
         }
         return out;
     }
-    void CopyTurn(int from, int to) {
-        CopyTurnTimetable(
+    TurnCopyResult CopyTurn(int from, int to) {
+        return CopyTurnTimetable(
             f.db(),
             {.TimetableId = 1, .ArrangementId = 1, .SourceTurnId = from, .TargetTurnId = to});
     }
@@ -192,8 +192,10 @@ TEST_F(CopyProject, LessonsMoveByTheDifferenceOfFirstPeriods) {
     Lesson(mat, 2, 1);   // 3 -> 1: period -1, left out
     Lesson(mat, 2, 5);   // 3 -> 1: period 3
     Lesson(mat, 3, 15);  // unchanged
-    CopyTurn(1, 2);
+    const TurnCopyResult result = CopyTurn(1, 2);
     EXPECT_EQ(Lessons(2), QStringList({"1@1.4", "1@2.3", "1@3.15"}));
+    EXPECT_EQ(result.Lessons, 4);
+    EXPECT_EQ(result.LeftOut(), 1);
     EXPECT_EQ(Lessons(1).size(), 4);
 }
 
@@ -237,10 +239,40 @@ TEST_F(CopyProject, ReservedOrTakenTeachersAndRoomsDropALesson) {
     f.insert("PREPOVEDI_PROSTOROV", {{"ID_PROSTORA", 10}, {"DAN", 3}, {"URA", 1}});
     // Reservations of units play no part.
     f.insert("PREPOVEDI_ODDELKOV", {{"ID_ODDELKA", 1}, {"DAN", 2}, {"URA", 3}});
-    CopyTurn(1, 2);
+    const TurnCopyResult result = CopyTurn(1, 2);
     EXPECT_EQ(Lessons(2), QStringList({QString("%1@2.3").arg(a1), QString("%1@4.1").arg(a2),
                                        QString("%1@5.1").arg(b3)}));
     EXPECT_EQ(f.count("TERMINI", "ID_TURNUSA = 2 AND ID_PROSTORA IS NULL"), 2);
+    // The planner learns how many were left out.
+    EXPECT_EQ(result.Lessons, 7);
+    EXPECT_EQ(result.Copied, 3);
+    EXPECT_TRUE(TurnCopyLeftOutText(result).startsWith("4 of 7 lessons were not copied"));
+    EXPECT_EQ(TurnCopyLeftOutText({.Lessons = 3, .Copied = 3}), QString());
+}
+
+TEST_F(CopyProject, LessonsOfARowWithoutTeacherAreCopiedAndTestedOnlyForTheirRoom) {
+    Frame(1, 1, {1, 1, 1, 1, 1});
+    Frame(1, 2, {1, 1, 1, 1, 1});
+    Frame(2, 1, {1, 1, 1, 1, 1});
+    Frame(2, 2, {1, 1, 1, 1, 1});
+    const int open1 = static_cast<int>(f.insert("RAZPORED", {{"ID_PREDMETNIKA", 1},
+                                                            {"ID_SKUPINE_ODDELKOV", 1},
+                                                            {"ID_SKUPINE_PREDMETOV", 100},
+                                                            {"ID_PREDMETA", 100},
+                                                            {"ID_TURNUSA", 0}}));
+    const int open2 = static_cast<int>(f.insert("RAZPORED", {{"ID_PREDMETNIKA", 1},
+                                                            {"ID_SKUPINE_ODDELKOV", 2},
+                                                            {"ID_SKUPINE_PREDMETOV", 101},
+                                                            {"ID_PREDMETA", 101},
+                                                            {"ID_TURNUSA", 0}}));
+    Lesson(open1, 1, 1);
+    Lesson(open1, 2, 1, 1, 10);
+    Lesson(open2, 1, 1);         // two lessons without a teacher share a cell
+    Lesson(open2, 2, 1, 1, 10);  // but not a room: left out
+    const TurnCopyResult result = CopyTurn(1, 2);
+    EXPECT_EQ(Lessons(2), QStringList({QString("%1@1.1").arg(open1), QString("%1@1.1").arg(open2),
+                                       QString("%1@2.1").arg(open1)}));
+    EXPECT_EQ(result.LeftOut(), 1);
 }
 
 TEST_F(CopyProject, SubjectGroupLessonsAndUnitGroupLessonsAreCopiedWhole) {
