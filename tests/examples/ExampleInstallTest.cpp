@@ -72,6 +72,11 @@ TEST_F(ExampleInstallTest, InstallsAConstructedWeekOnceWithEveryLessonValid) {
         EXPECT_TRUE(loaded.Warnings.isEmpty()) << loaded.Warnings.join('\n').toStdString();
     }
     EXPECT_EQ(Count(example, "TERMINI"), lessons);
+    // Every pair of a turn and a shift has its first periods.
+    EXPECT_EQ(Count(example,
+                    "TURNUSI T, IZMENE I WHERE NOT EXISTS (SELECT 1 FROM IZMENA_TURNUS X WHERE "
+                    "X.ID_TURNUSA = T.ID AND X.ID_IZMENE = I.ID)"),
+              0);
     // No lesson in a period its teacher or its unit is kept out of.
     EXPECT_EQ(Count(example,
                     "TERMINI T JOIN RAZPORED R ON R.ID = T.ID_RAZPOREDA JOIN "

@@ -166,10 +166,14 @@ void Writer::WriteTimeStructure() {
     Exec("INSERT OR IGNORE INTO TURNUSI (ID, OZNAKA) VALUES (?, ?)", {0, QStringLiteral("0")});
     Exec("INSERT OR IGNORE INTO TURNUSI (ID, OZNAKA) VALUES (?, ?)", {1, QStringLiteral("I")});
     Exec("INSERT OR IGNORE INTO IZMENE (ID, OZNAKA) VALUES (?, ?)", {1, QStringLiteral("A")});
-    Exec(
-        "INSERT OR REPLACE INTO IZMENA_TURNUS (ID_TURNUSA, ID_IZMENE, PRVA_URA_PON, "
-        "PRVA_URA_TOR, PRVA_URA_SRE, PRVA_URA_CET, PRVA_URA_PET) VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {1, 1, 1, 1, 1, 1, 1});
+    // Every pair of a turn and a shift has its first periods, turn 0 too, as the program
+    // writes them when it adds a turn or a shift.
+    for (int turn : {0, 1}) {
+        Exec(
+            "INSERT OR REPLACE INTO IZMENA_TURNUS (ID_TURNUSA, ID_IZMENE, PRVA_URA_PON, "
+            "PRVA_URA_TOR, PRVA_URA_SRE, PRVA_URA_CET, PRVA_URA_PET) VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {turn, 1, 1, 1, 1, 1, 1});
+    }
     for (int p = 0; p < 16; ++p) {
         Exec("INSERT OR REPLACE INTO URE (URA, OZNAKA, IME) VALUES (?, ?, ?)",
              {p, QStringLiteral("%1.").arg(p), QStringLiteral("Period %1").arg(p)});
