@@ -1,7 +1,9 @@
 #include "printing/ui/FIzpisUrnikovNastavitve.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTableWidget>
 #include <filesystem>
 
@@ -346,15 +348,28 @@ void FIzpisUrnikovNastavitve::showBoxes(bool all) {
     }
 }
 
+namespace {
+
+// A period label keeps its caption on one line: at least its own width, wider when the
+// caption's font needs it.
+int periodLabelWidth(const controls::VoNapis* label) {
+    const QFontMetrics metrics(label->textElement()->font());
+    return std::max(kPeriodLabelWidth,
+                    gui::pixelsToTwips(metrics.horizontalAdvance(label->Caption())) + 60);
+}
+
+}  // namespace
+
 void FIzpisUrnikovNastavitve::placePeriodFields(int labelTop) {
     const int left = listWidth() + 210;
-    place(fromLabel_, left, labelTop, kPeriodLabelWidth, kPeriodLabelHeight);
-    const int fieldLeft = left + kPeriodLabelWidth + 90;
+    const int fromWidth = periodLabelWidth(fromLabel_);
+    const int toWidth = periodLabelWidth(toLabel_);
+    place(fromLabel_, left, labelTop, fromWidth, kPeriodLabelHeight);
+    const int fieldLeft = left + fromWidth + 90;
     place(fromField_, fieldLeft, labelTop + 50, kPeriodFieldWidth, kBoxHeight);
     const int toLabelLeft = fieldLeft + kPeriodFieldWidth + 90;
-    place(toLabel_, toLabelLeft, labelTop, kPeriodLabelWidth, kPeriodLabelHeight);
-    place(toField_, toLabelLeft + kPeriodLabelWidth + 120, labelTop + 50, kPeriodFieldWidth,
-          kBoxHeight);
+    place(toLabel_, toLabelLeft, labelTop, toWidth, kPeriodLabelHeight);
+    place(toField_, toLabelLeft + toWidth + 120, labelTop + 50, kPeriodFieldWidth, kBoxHeight);
     for (QWidget* w : std::initializer_list<QWidget*>{fromLabel_, fromField_, toLabel_, toField_})
         w->show();
     lockPeriodFields(false);
@@ -534,6 +549,9 @@ void FIzpisUrnikovNastavitve::ButtonClick(int type, bool& cancel) {
             break;
         default:
             runPrintout(type, cancel);
+            // The key comes up again once the run is over, printed or not: the next press
+            // runs the printout again instead of only releasing the key.
+            cancel = true;
             break;
     }
     core::SetBusy(false);

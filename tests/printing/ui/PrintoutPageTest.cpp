@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -13,6 +15,7 @@
 #include "controls/VoFGPrepovedi.h"
 #include "controls/VoFrame.h"
 #include "controls/VoLabel.h"
+#include "controls/VoNapis.h"
 #include "controls/VoText.h"
 #include "controls/VoTextMov.h"
 #include "controls/VoTipka.h"
@@ -99,6 +102,23 @@ TEST_F(PrintoutPageFixture, ListsBoxesAndFieldsOfTheIndividualUnitsPage) {
     EXPECT_EQ(core::Settings().individualUnitsOptions[5], "N");
     type(page.SturE(), "");
     EXPECT_EQ(core::Settings().individualUnitsOptions[4], "N");
+}
+
+TEST_F(PrintoutPageFixture, PeriodLabelsKeepTheirCaptionOnOneLineBesideTheirFields) {
+    for (int pageId : {kPageUnits, kPageTabularUnits}) {
+        show(pageId);
+        for (const char* name : {"StUrL", "ZadnjaUraL"}) {
+            auto* label = page.findChild<controls::VoNapis*>(name);
+            ASSERT_TRUE(label) << name;
+            const QFontMetrics metrics(label->textElement()->font());
+            EXPECT_LE(metrics.horizontalAdvance(label->Caption()), label->width()) << name;
+        }
+        const auto* from = page.findChild<controls::VoNapis*>("StUrL");
+        const auto* to = page.findChild<controls::VoNapis*>("ZadnjaUraL");
+        EXPECT_GT(page.SturE()->x(), from->geometry().right());
+        EXPECT_GT(to->x(), page.SturE()->geometry().right());
+        EXPECT_GT(page.ZadnjaUraE()->x(), to->geometry().right());
+    }
 }
 
 TEST_F(PrintoutPageFixture, TabularBoxesImplyAndExcludeEachOther) {

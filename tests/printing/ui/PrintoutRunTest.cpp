@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "controls/VoLabel.h"
+#include "controls/VoTipka.h"
 #include "core/Paths.h"
 #include "platform/gui/DialogBackend.h"
 #include "printing/ui/PrintoutPageFixture.h"
@@ -59,6 +60,24 @@ TEST_F(PrintoutPageFixture, PrintingFromThePreviewMarksOnlyUnitTeacherAndRoomTim
         else
             EXPECT_EQ(marks(school), 0) << c.page;
     }
+}
+
+TEST_F(PrintoutPageFixture, EveryPressOfToPrinterOrHtmlRunsAgainAndTheKeyComesUp) {
+    dd::test::TempDir dir;
+    gui::ScopedScriptedDialogs dialogs;
+    show(kPageUnits);
+    choose(11);
+    key(Qt::Key_F5);
+    key(Qt::Key_F5);
+    EXPECT_EQ(previews, 2);
+    dialogs->answerPath(dir.file("a.html"));
+    dialogs->answerPath(dir.file("b.html"));
+    key(Qt::Key_F11);
+    key(Qt::Key_F11);
+    EXPECT_EQ(dialogs->asked().size(), 2u);
+    EXPECT_TRUE(QFile::exists(dir.file("b.html")));
+    for (int position = 0; position < 4; ++position)
+        EXPECT_FALSE(bar.Button(position)->Value()) << position;
 }
 
 TEST_F(PrintoutPageFixture, UnprintedChoosesExactlyTheObjectsWithUnmarkedLessons) {
