@@ -171,7 +171,7 @@ class TurnCopier {
             CopyLesson(rows, i, length);
             i += length;
         }
-        return {.Lessons = int(met.size()), .Copied = int(copiedTermini_.size())};
+        return {.Lessons = int(met.size()), .Copied = int(copiedLessons_.size())};
     }
 
   private:
