@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QToolButton>
 #include <cmath>
@@ -78,6 +79,32 @@ const char* const kTips[2][4] = {
 };
 
 // The focus holder: takes the focus away from the grid and lets every key go on to the page.
+// The head of the columns: one line of text high, as the grid's layout counts it. The
+// platform's header draws its caption inside margins that cut such a line at the bottom, so
+// the caption is drawn over the whole height of its section.
+class GridHeader : public QHeaderView {
+  public:
+    explicit GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+  protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid()) return;
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+        const QString text =
+            model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        painter->save();
+        painter->setFont(font());
+        painter->setPen(palette().color(QPalette::ButtonText));
+        painter->drawText(rect.adjusted(1, 0, -1, 0), Qt::AlignCenter | Qt::TextSingleLine,
+                          text);
+        painter->restore();
+    }
+};
+
 class FocusSink : public QWidget {
   public:
     explicit FocusSink(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::ClickFocus); }
@@ -104,6 +131,7 @@ VoDataGrid::VoDataGrid(QWidget* parent)
     scrollAllowance_ = heightClass == 2 ? 300 : heightClass == 1 ? 270 : 240;
 
     SetBackground(this, GetColour(core::kColourControlBack));
+    view_->setHorizontalHeader(new GridHeader(view_));
     view_->setModel(model_);
     view_->setFocusPolicy(Qt::NoFocus);
     view_->setSelectionMode(QAbstractItemView::NoSelection);
