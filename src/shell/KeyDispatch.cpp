@@ -81,11 +81,18 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!page_ || !widget || (widget != page_ && !page_->isAncestorOf(widget))) return false;
-    // A key that no widget took travels up to the parents; the page sees it once, at the
-    // widget it was meant for.
+    if (!page_ || !widget) return false;
     QWidget* focus = QApplication::focusWidget();
-    if (focus ? widget != focus : widget != page_) return false;
+    if (!focus && widget == page_->window() && page_->isVisible()) {
+        // Nothing has the focus (a window disabled for a long operation loses it), so the
+        // window receives the keys: the page shown in it takes them, and a click no longer
+        // has to find a field first.
+    } else {
+        if (widget != page_ && !page_->isAncestorOf(widget)) return false;
+        // A key that no widget took travels up to the parents; the page sees it once, at
+        // the widget it was meant for.
+        if (focus ? widget != focus : widget != page_) return false;
+    }
     auto* key = static_cast<QKeyEvent*>(event);
     const int shift = controls::ShiftMaskOf(key->modifiers().toInt());
     if (type == QEvent::KeyRelease) {

@@ -246,6 +246,24 @@ TEST_F(FocusChainPageTest, SaveInEditStoresTheRecordAndStaysInEdit) {
     EXPECT_EQ(project.count("PROSTORI", "IME = ?", {"Big"}), 1);
 }
 
+TEST_F(FocusChainPageTest, KeysReachThePageAfterItsWindowWasDisabledForALongOperation) {
+    // A long operation disables the window: the focus leaves, and nothing has it afterwards,
+    // so the window itself receives the keys.
+    window.setEnabled(false);
+    window.setEnabled(true);
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(&window, Qt::Key_F5);
+    EXPECT_EQ(bar->State(), VoComndBar::kEdit);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(bar->State(), VoComndBar::kBrowse);
+    // A page that is not shown takes no keys.
+    page->hide();
+    window.setEnabled(false);
+    window.setEnabled(true);
+    QTest::keyClick(&window, Qt::Key_F5);
+    EXPECT_EQ(bar->State(), VoComndBar::kBrowse);
+}
+
 TEST_F(FocusChainPageTest, PgDnWhileAddingStoresAndStartsTheNextRecord) {
     press(Qt::Key_F6);
     ASSERT_EQ(bar->State(), VoComndBar::kAdd);
