@@ -20,6 +20,8 @@ core::RecordTab::Settings InfrastructureViewTab::viewSettings(const char* grid, 
     s.entityCaption = QString::fromLatin1(entity);
     s.newCaption = QString::fromLatin1(fresh);
     s.nameColumn = QStringLiteral("IME");
+    // The search finds by label; the pop-up names what it asks for.
+    s.findPrompt = QStringLiteral("Label");
     s.keys = std::move(keys);
     return s;
 }

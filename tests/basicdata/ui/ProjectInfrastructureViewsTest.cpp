@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTimer>
 
 #include "basicdata/ui/BasicDataPages.h"
@@ -189,6 +190,7 @@ TEST_F(ProjectInfrastructureViewsTest, FindOfARoomGroupSuppliesTheDollar) {
         if (!popup) return;
         QApplication::setActiveWindow(popup);
         EXPECT_TRUE(QTest::qWaitForWindowActive(popup));
+        EXPECT_EQ(popup->Label()->text(), "Label:");
         QTest::keyClicks(popup->OznakaE()->textBox(), "b");
         QTest::keyClick(popup->OznakaE()->textBox(), Qt::Key_Return);
     });
