@@ -1,6 +1,7 @@
 #include "core/Schema.h"
 
 #include <QFile>
+#include <utility>
 
 #include "core/SavedQueries.h"
 #include "platform/db/Connection.h"
@@ -264,11 +265,20 @@ std::vector<IndexDef> buildUniqueIndexes() {
     };
 }
 
-// Cascades over the key columns of rows that have no ID to refer to: the arrangement rows of
-// a program line's program, subject group and turn go with the line, and those of a program
-// for a unit group in an arrangement go with that pairing (PROGRAM_SKUPINE).
+// Cascades that a foreign key cannot carry, as triggers:
+// - over the key columns of rows that have no ID to refer to: the arrangement rows of a
+//   program line's program, subject group and turn go with the line, and those of a program
+//   for a unit group in an arrangement go with that pairing (PROGRAM_SKUPINE);
+// - over the columns that tie an elective group together without refusing a dangling value:
+//   a deleted program takes the subject and unit groups made for it (ID_IZBIRNEGA_PROGRAMA),
+//   and a deleted subject member takes the students' rows on it (ID_PREDMETI_V_SKUPINI).
 QStringList cascadeTriggerSql() {
     return {
+        "CREATE TRIGGER PROGRAMI_IZBIRNE_SKUPINE AFTER DELETE ON PROGRAMI "
+        "BEGIN DELETE FROM SKUPINE_PREDMETOV WHERE ID_IZBIRNEGA_PROGRAMA = OLD.ID; "
+        "DELETE FROM SKUPINE_ODDELKOV WHERE ID_IZBIRNEGA_PROGRAMA = OLD.ID; END",
+        "CREATE TRIGGER PREDMETI_V_SKUPINI_UCENCI AFTER DELETE ON PREDMETI_V_SKUPINI "
+        "BEGIN DELETE FROM KSV_UCENCI_PREDMETA WHERE ID_PREDMETI_V_SKUPINI = OLD.ID; END",
         "CREATE TRIGGER PREDMETI_V_PROGRAMU_RAZPORED AFTER DELETE ON PREDMETI_V_PROGRAMU "
         "BEGIN DELETE FROM RAZPORED WHERE ID_PROGRAMA = OLD.ID_PROGRAMA "
         "AND ID_SKUPINE_PREDMETOV = OLD.ID_SKUPINE_PREDMETOV "
@@ -278,6 +288,13 @@ QStringList cascadeTriggerSql() {
         "AND ID_PROGRAMA = OLD.ID_PROGRAMA "
         "AND ID_SKUPINE_ODDELKOV = OLD.ID_SKUPINE_ODDELKOV; END"};
 }
+
+// The child columns the triggers search, indexed like the foreign keys' columns below.
+const std::pair<const char*, const char*> kTriggerCascadeColumns[] = {
+    {"SKUPINE_PREDMETOV", "ID_IZBIRNEGA_PROGRAMA"},
+    {"SKUPINE_ODDELKOV", "ID_IZBIRNEGA_PROGRAMA"},
+    {"KSV_UCENCI_PREDMETA", "ID_PREDMETI_V_SKUPINI"},
+};
 
 // A plain index on each cascading child column: without it every parent delete scans
 // the child table once per deleted row.
@@ -355,6 +372,10 @@ void ensureCascadeTriggers(db::Connection& conn) {
     for (QString sql : cascadeTriggerSql()) {
         sql.replace("CREATE TRIGGER ", "CREATE TRIGGER IF NOT EXISTS ");
         conn.execute(sql, QVariantList{});
+    }
+    for (const auto& [table, column] : kTriggerCascadeColumns) {
+        conn.execute(QString("CREATE INDEX IF NOT EXISTS %1_%2 ON %1 (%2)").arg(table, column),
+                     QVariantList{});
     }
 }
 

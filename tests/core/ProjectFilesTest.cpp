@@ -121,7 +121,8 @@ TEST_F(ProjectFilesTest, OpenProjectRemembersItsFolderAndResetsThePages) {
 }
 
 // A file written before the key-column cascades were triggers gets them on opening, so a
-// deleted program line or pairing never leaves its arrangement rows behind.
+// deleted program line or pairing never leaves its arrangement rows behind, nor a deleted
+// elective group its subject and unit groups and its students' rows.
 TEST_F(ProjectFilesTest, OpeningAddsMissingCascadeTriggers) {
     const QString path = MakeProject("old.plr");
     {
@@ -129,12 +130,20 @@ TEST_F(ProjectFilesTest, OpeningAddsMissingCascadeTriggers) {
         conn.open(path);
         conn.execute("DROP TRIGGER PREDMETI_V_PROGRAMU_RAZPORED", QVariantList{});
         conn.execute("DROP TRIGGER PROGRAM_SKUPINE_RAZPORED", QVariantList{});
+        conn.execute("DROP TRIGGER PROGRAMI_IZBIRNE_SKUPINE", QVariantList{});
+        conn.execute("DROP TRIGGER PREDMETI_V_SKUPINI_UCENCI", QVariantList{});
+        conn.execute("DROP INDEX KSV_UCENCI_PREDMETA_ID_PREDMETI_V_SKUPINI", QVariantList{});
     }
     ASSERT_TRUE(OpenProject(path));
     EXPECT_EQ(ProjectScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN "
-                            "('PREDMETI_V_PROGRAMU_RAZPORED', 'PROGRAM_SKUPINE_RAZPORED')")
+                            "('PREDMETI_V_PROGRAMU_RAZPORED', 'PROGRAM_SKUPINE_RAZPORED', "
+                            "'PROGRAMI_IZBIRNE_SKUPINE', 'PREDMETI_V_SKUPINI_UCENCI')")
                   .toInt(),
-              2);
+              4);
+    EXPECT_EQ(ProjectScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                            "'KSV_UCENCI_PREDMETA_ID_PREDMETI_V_SKUPINI'")
+                  .toInt(),
+              1);
     ASSERT_TRUE(OpenProject(path));  // a second opening finds them there
 }
 
