@@ -25,7 +25,7 @@
 // together. Every count the phases ask for (a student's assigned choices, a subject's members
 // and their students) is kept up to date as assignments change, so no phase searches the
 // lists for it; placing one portion of a subject costs one pass over its choosers and one
-// over the groups, whatever the number of groups.
+// over the groups, not a pass over the choosers for every group.
 //
 // The operations are public so that tests can drive a single step on lists built by hand
 // (AddSubject, AddStudent, AddChoice, AddGroup, AddMember); the phases keep to the order of
