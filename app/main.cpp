@@ -28,17 +28,17 @@ int main(int argc, char* argv[]) {
     dd::gui::QtDialogBackend* dialogs = backend.get();
     dd::gui::setDialogBackend(std::move(backend));
     // Messages, questions and the progress window in the program's own message window.
-    dd::core::ui::MessageWindows messageWindows;
-    dd::core::RegisterFUvoz();
+    dd::shell::ui::MessageWindows messageWindows;
+    dd::shell::RegisterFUvoz();
     dd::timetable::ui::RegisterTimetablePages();
     dd::basicdata::RegisterBasicDataPages();
     dd::printing::RegisterFIzpisUrnikovNastavitve();
     dd::board::RegisterFUrnikRocno();
     dd::arrangements::RegisterArrangementPages();
     dd::students::ui::RegisterFUcenci();
-    dd::core::FGlavna window;
+    dd::shell::FGlavna window;
     dialogs->setParentWindow(&window);
-    dd::core::FGlavna::StartupOptions options;
+    dd::shell::FGlavna::StartupOptions options;
     options.version = QStringLiteral(DADA_VERSION);
     options.appFolder = QCoreApplication::applicationDirPath();
     // The report engine's styles, and the printer it lays out on, before any page can print.

@@ -4,7 +4,7 @@
 #include "controls/VoComndBar.h"
 #include "shell/Navigation.h"
 
-namespace dd::core {
+namespace dd::shell {
 
 FCommandBar::FCommandBar(QWidget* parent)
     : QWidget(parent), commandBar_(new controls::VoComndBar(this)) {
@@ -19,4 +19,4 @@ void FCommandBar::resizeEvent(QResizeEvent* event) {
     commandBar_->setGeometry(0, 0, width(), height());
 }
 
-}  // namespace dd::core
+}  // namespace dd::shell

@@ -7,7 +7,7 @@ namespace dd::controls {
 class VoComndBar;
 }
 
-namespace dd::core {
+namespace dd::shell {
 
 class FCommandBar : public QWidget {
     Q_OBJECT
@@ -22,4 +22,4 @@ class FCommandBar : public QWidget {
     controls::VoComndBar* commandBar_;
 };
 
-}  // namespace dd::core
+}  // namespace dd::shell

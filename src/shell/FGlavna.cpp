@@ -30,14 +30,14 @@
 #include "platform/gui/Twips.h"
 #include "platform/sys/Clock.h"
 
-namespace dd::core {
+namespace dd::shell {
 namespace {
 
 const QString kTitle = QStringLiteral("DadadeDeziv");
 constexpr int kHeaderHeightTwips = 300;
 
 // The menu item of each menu group; group 1 shows the caption of its parent menu.
-const char* const kGroupItems[kGroupCount] = {
+const char* const kGroupItems[core::kGroupCount] = {
     "MenuInfrastruktura", "MenuNastavitve",       "MenuOsnovniPodatki", "MenuRazporedi",
     "MenuUrniki",         "MenuSpremljanje",      "MenuIzpisOsnovnih",  "MenuIzpisRazporedov",
     "MenuIzpisUrnikov",   "MenuIzpisSpremljanja", "MenuRealizacija"};
@@ -71,10 +71,10 @@ FGlavna::FGlavna(QWidget* parent) : QMainWindow(parent) {
     navigation_->SetHeaderSink([this](const QString& text) { headerLine_->setText(text); });
     navigation_->SetContextSource(
         [] {
-            const CurrentContext& c = current();
-            return HeaderContext{c.arrangementName, c.timetableName, c.turnLabel};
+            const core::CurrentContext& c = core::current();
+            return core::HeaderContext{c.arrangementName, c.timetableName, c.turnLabel};
         },
-        [] { return current().timetableId != -1; });
+        [] { return core::current().timetableId != -1; });
 
     ozadje_ = new FOzadje(client_);
     commDlg_ = new QWidget(client_);
@@ -96,13 +96,13 @@ FGlavna::FGlavna(QWidget* parent) : QMainWindow(parent) {
     };
     ui::SetMainWindow(this);
     ui::InstallFindPopup();
-    SetProjectFrame(this);
-    SetRecentMenuBuilder([this](const QStringList& list) { RebuildRecentMenu(list); });
+    core::SetProjectFrame(this);
+    core::SetRecentMenuBuilder([this](const QStringList& list) { RebuildRecentMenu(list); });
 }
 
 FGlavna::~FGlavna() {
-    SetProjectFrame(nullptr);
-    SetRecentMenuBuilder(nullptr);
+    core::SetProjectFrame(nullptr);
+    core::SetRecentMenuBuilder(nullptr);
 }
 
 QAction* FGlavna::addItem(QMenu* menu, const QString& name, const QString& caption) {
@@ -228,20 +228,20 @@ void FGlavna::SetHelpViewer(std::function<bool(const QString&)> viewer) {
 // ---- start-up ----------------------------------------------------------------------------
 
 bool FGlavna::Load(const StartupOptions& options) {
-    SetVersionText(options.version);
+    core::SetVersionText(options.version);
     int frameTwips = gui::pixelsToTwips(frameGeometry().height() - geometry().height() +
                                         menuBar()->sizeHint().height());
-    SetCaptionHeightClass(CaptionHeightClassFor(frameTwips));
-    SetUpPaths(options.appFolder, options.userDataFolder, options.documentsFolder);
-    SetBusy(false);
+    core::SetCaptionHeightClass(core::CaptionHeightClassFor(frameTwips));
+    core::SetUpPaths(options.appFolder, options.userDataFolder, options.documentsFolder);
+    core::SetBusy(false);
     EnableProjectMenus(false);
     placeOnScreen();
-    InitTextTables();
-    InitTables();
+    core::InitTextTables();
+    core::InitTables();
     core::ResetTabGroups();
     SetEnglishCaptions();
-    if (!OpenOptionDatabase()) return false;
-    LoadIni();
+    if (!core::OpenOptionDatabase()) return false;
+    core::LoadIni();
     controls::SetBackground(this, controls::GetColour(kMainBackgroundColour));
     controls::SetBackground(client_, controls::GetColour(kMainBackgroundColour));
     ozadje_->Load();
@@ -249,8 +249,8 @@ bool FGlavna::Load(const StartupOptions& options) {
     controls::SetBackground(commDlg_, controls::GetColour(kMainBackgroundColour));
     navigation_->SetHeaderText("");
     bool opened = ReopenLastProject();
-    if (!opened && !Project().optionSchoolName.isEmpty())
-        ozadje_->NapisiImeSole(Project().optionSchoolName);
+    if (!opened && !core::Project().optionSchoolName.isEmpty())
+        ozadje_->NapisiImeSole(core::Project().optionSchoolName);
     gui::RemoveMaximizeBox(this);
     gui::TrimSystemMenu(this);
     // Without its Size item the frame keeps the size it was given: the tab strip, the pages
@@ -275,7 +275,7 @@ void FGlavna::placeOnScreen() {
                                : QSize(0, 0);
     int frameTwips = gui::pixelsToTwips(frameGeometry().height() - geometry().height() +
                                         menuBar()->sizeHint().height());
-    QRect outer = gui::twipsToPixels(MainWindowPlacement(screenTwips, frameTwips));
+    QRect outer = gui::twipsToPixels(core::MainWindowPlacement(screenTwips, frameTwips));
     int frameWidth = frameGeometry().width() - geometry().width();
     int frameTop = frameGeometry().height() - geometry().height();
     move(outer.topLeft());
@@ -283,10 +283,11 @@ void FGlavna::placeOnScreen() {
 }
 
 bool FGlavna::ReopenLastProject() {
-    const QStringList& recent = Settings().recentFiles;
-    if (!recent.isEmpty() && QFileInfo::exists(recent.first())) return OpenProject(recent.first());
-    const QString& example = Paths().exampleProjectPath;
-    if (!example.isEmpty() && QFileInfo::exists(example)) return OpenProject(example);
+    const QStringList& recent = core::Settings().recentFiles;
+    if (!recent.isEmpty() && QFileInfo::exists(recent.first()))
+        return core::OpenProject(recent.first());
+    const QString& example = core::Paths().exampleProjectPath;
+    if (!example.isEmpty() && QFileInfo::exists(example)) return core::OpenProject(example);
     return false;
 }
 
@@ -297,7 +298,7 @@ void FGlavna::EnableProjectMenus(bool open) {
         // No project: the caption and the background both show the no-project state, also
         // after a failed open that left the former project's school name behind.
         setWindowTitle(kTitle);
-        ozadje_->NapisiImeSole(Project().optionSchoolName);
+        ozadje_->NapisiImeSole(core::Project().optionSchoolName);
     }
     MenuItem("MenuUrejanje")->setVisible(open);
     MenuItem("MenuPrikaziInIzpisi")->setVisible(open);
@@ -342,18 +343,18 @@ void FGlavna::RebuildRecentMenu(const QStringList& recentFiles) {
 // ---- menu commands -----------------------------------------------------------------------
 
 void FGlavna::ShowGroup(int group) {
-    if (group < 0 || group >= kGroupCount) return;
+    if (group < 0 || group >= core::kGroupCount) return;
     QAction* item = MenuItem(kGroupItems[group]);
     navigation_->ShowTabGroup(group, item->text());
 }
 
 void FGlavna::MenuProjektOdZacetka_Click() {
     if (!navigation_->CloseChildForms()) return;
-    QString path =
-        ui::FileDialog(ui::kFileSave, "Create new project", Settings().folders[kProjectFolder],
-                       DefaultNewProjectName(sys::today()), ui::kProjectFileFilter);
+    QString path = ui::FileDialog(
+        ui::kFileSave, "Create new project", core::Settings().folders[core::kProjectFolder],
+        core::DefaultNewProjectName(sys::today()), ui::kProjectFileFilter);
     if (path.isEmpty()) return;
-    NewEmptyProject(path);
+    core::NewEmptyProject(path);
 }
 
 void FGlavna::MenuProjektUvoz_Click() {
@@ -371,28 +372,31 @@ void FGlavna::MenuProjektUvoz_Click() {
 
 void FGlavna::MenuOdpriProjekt_Click() {
     if (!navigation_->CloseChildForms()) return;
-    QString path = ui::FileDialog(ui::kFileOpen, "Open project", Settings().folders[kProjectFolder],
-                                  QString(), ui::kProjectFileFilter);
+    QString path = ui::FileDialog(ui::kFileOpen, "Open project",
+                                  core::Settings().folders[core::kProjectFolder], QString(),
+                                  ui::kProjectFileFilter);
     if (path.isEmpty()) return;
-    OpenProject(path);
+    core::OpenProject(path);
 }
 
 void FGlavna::MenuNastavitveShranjevanje_Click() {
-    int answer = ShowMessage(kMsgQuestion,
-                             "Do you want to save current preferences (periods, turns, shifts, "
-                             "starting periods) as the default?");
-    if (answer != kAnswerYes) return;
+    int answer =
+        core::ShowMessage(core::kMsgQuestion,
+                          "Do you want to save current preferences (periods, turns, shifts, "
+                          "starting periods) as the default?");
+    if (answer != core::kAnswerYes) return;
     if (!navigation_->CloseChildForms()) return;
-    SavePreferencesAsDefault();
+    core::SavePreferencesAsDefault();
 }
 
 void FGlavna::MenuSkrciDatoteko_Click() {
-    int answer = ShowMessage(kMsgQuestion,
-                             "Data compression. This is a system operation which removes unused "
-                             "space from project file. Do you want to continue?");
-    if (answer != kAnswerYes) return;
+    int answer =
+        core::ShowMessage(core::kMsgQuestion,
+                          "Data compression. This is a system operation which removes unused "
+                          "space from project file. Do you want to continue?");
+    if (answer != core::kAnswerYes) return;
     if (!navigation_->CloseChildForms()) return;
-    CompactProject();
+    core::CompactProject();
 }
 
 void FGlavna::MenuZadnjeDatoteke_Click(int index) {
@@ -400,11 +404,11 @@ void FGlavna::MenuZadnjeDatoteke_Click(int index) {
     if (index < 1 || index > items.size()) return;
     QString path = items[index - 1]->data().toString();
     if (!QFileInfo::exists(path)) {
-        ShowMessage(kMsgWarning, "Project # does not exist.", path);
+        core::ShowMessage(core::kMsgWarning, "Project # does not exist.", path);
         return;
     }
     if (!navigation_->CloseChildForms()) return;
-    OpenProject(path);
+    core::OpenProject(path);
 }
 
 void FGlavna::MenuVsebinaPomoci_Click() {
@@ -412,9 +416,9 @@ void FGlavna::MenuVsebinaPomoci_Click() {
 }
 
 void FGlavna::openHelp() {
-    QString path = Paths().helpFilePath;
+    QString path = core::Paths().helpFilePath;
     if (path.isEmpty() || !QFileInfo::exists(path)) {
-        ShowMessage(kMsgWarning, "File # does not exist.", path);
+        core::ShowMessage(core::kMsgWarning, "File # does not exist.", path);
         return;
     }
     if (helpViewer_) helpViewer_(path);
@@ -434,12 +438,12 @@ void FGlavna::PopUpMenu_Click(int command) {
 // ---- shutdown ----------------------------------------------------------------------------
 
 void FGlavna::closeEvent(QCloseEvent* event) {
-    if (ThirdRoundRunning() || !navigation_->CloseChildForms()) {
+    if (core::ThirdRoundRunning() || !navigation_->CloseChildForms()) {
         event->ignore();
         return;
     }
     event->accept();
-    SaveIni();
+    core::SaveIni();
 }
 
-}  // namespace dd::core
+}  // namespace dd::shell

@@ -21,12 +21,12 @@ namespace dd::controls {
 class VoHeaderLine;
 }
 
-namespace dd::core {
+namespace dd::shell {
 
 class FOzadje;
 class Navigation;
 
-class FGlavna : public QMainWindow, public ProjectFrame {
+class FGlavna : public QMainWindow, public core::ProjectFrame {
     Q_OBJECT
   public:
     struct StartupOptions {
@@ -103,4 +103,4 @@ class FGlavna : public QMainWindow, public ProjectFrame {
     std::function<bool(const QString&)> helpViewer_;
 };
 
-}  // namespace dd::core
+}  // namespace dd::shell

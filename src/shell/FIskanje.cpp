@@ -16,7 +16,7 @@
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 
-namespace dd::core::ui {
+namespace dd::shell::ui {
 
 using dd::gui::pixelsToTwips;
 using dd::gui::twipsToPixels;
@@ -186,7 +186,7 @@ void FIskanje::searchGrid(const QString& typed) {
         return;  // nothing to find
     }
     if (refresh_) refresh_();
-    DoEvents();
+    core::DoEvents();
 }
 
 void FIskanje::searchList(const QString& typed) {
@@ -241,4 +241,4 @@ void InstallFindPopup() {
     });
 }
 
-}  // namespace dd::core::ui
+}  // namespace dd::shell::ui

@@ -26,7 +26,7 @@ namespace dd::controls {
 class VoText;
 }
 
-namespace dd::core::ui {
+namespace dd::shell::ui {
 
 class FIskanje : public QDialog {
     Q_OBJECT
@@ -90,4 +90,4 @@ class FIskanje : public QDialog {
 // Lets the grids and the text movers open the pop-up.
 void InstallFindPopup();
 
-}  // namespace dd::core::ui
+}  // namespace dd::shell::ui

@@ -14,7 +14,7 @@
 #include "core/MainWindowState.h"
 #include "platform/gui/Twips.h"
 
-namespace dd::core {
+namespace dd::shell {
 namespace {
 constexpr int kWidthTwips = 4005;
 constexpr int kLabelFontType = 2;
@@ -22,7 +22,7 @@ constexpr int kOkButton = 32;  // Enter, "OK"
 
 QString optionSchoolName() {
     try {
-        return ReadIniAttribute("Ime_Sole", &OptionConnection());
+        return core::ReadIniAttribute("Ime_Sole", &core::OptionConnection());
     } catch (const std::exception&) {
         return QString();
     }
@@ -64,7 +64,7 @@ FOProgramu::FOProgramu(QWidget* parent)
     label1_->setPalette(palette);
     label1_->setAlignment(Qt::AlignCenter);
     label1_->setGeometry(gui::twipsToPixels(QRect(120, 720, 3810, 345)));
-    label1_->setText("DadadeDeziv  " + VersionText());
+    label1_->setText("DadadeDeziv  " + core::VersionText());
 
     label2_->setObjectName("Label2");
     label2_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -108,4 +108,4 @@ void FOProgramu::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-}  // namespace dd::core
+}  // namespace dd::shell

@@ -11,7 +11,7 @@ namespace dd::controls {
 class VoTipka;
 }
 
-namespace dd::core {
+namespace dd::shell {
 
 class FOProgramu : public QDialog {
     Q_OBJECT
@@ -32,4 +32,4 @@ class FOProgramu : public QDialog {
     QLineEdit* text1_;
 };
 
-}  // namespace dd::core
+}  // namespace dd::shell

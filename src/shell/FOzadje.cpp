@@ -9,7 +9,7 @@
 #include "shell/Navigation.h"
 #include "platform/gui/Twips.h"
 
-namespace dd::core {
+namespace dd::shell {
 namespace {
 
 constexpr int kWidthTwips = 15350;
@@ -41,7 +41,7 @@ FOzadje::FOzadje(QWidget* parent) : QWidget(parent) {
 
 void FOzadje::Load() {
     setGeometry(gui::twipsToPixels(QRect(0, 0, kWidthTwips, kHeightTwips)));
-    WriteOffsetLabels(labelNaslov_, "DadadeDeziv " + VersionText(), 48, 160);
+    WriteOffsetLabels(labelNaslov_, "DadadeDeziv " + core::VersionText(), 48, 160);
 }
 
 void FOzadje::NapisiImeSole(const QString& name) {
@@ -71,7 +71,7 @@ void FOzadje::WriteOffsetLabels(const OffsetLabels& labels, const QString& text,
     labels[2]->raise();
     labels[1]->raise();
     for (QLabel* label : labels) label->setVisible(!text.isEmpty());
-    DoEvents();
+    core::DoEvents();
 }
 
-}  // namespace dd::core
+}  // namespace dd::shell

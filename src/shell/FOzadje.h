@@ -8,7 +8,7 @@
 
 class QLabel;
 
-namespace dd::core {
+namespace dd::shell {
 
 class FOzadje : public QWidget {
     Q_OBJECT
@@ -31,4 +31,4 @@ class FOzadje : public QWidget {
     OffsetLabels sola_{};
 };
 
-}  // namespace dd::core
+}  // namespace dd::shell

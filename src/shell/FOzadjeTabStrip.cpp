@@ -7,7 +7,7 @@
 #include "shell/Navigation.h"
 #include "platform/gui/Twips.h"
 
-namespace dd::core {
+namespace dd::shell {
 namespace {
 constexpr int kTopTwips = 800;
 constexpr int kCommandBarRoomTwips = 1300;
@@ -54,4 +54,4 @@ void FOzadjeTabStrip::paintEvent(QPaintEvent*) {
               QRect(left, -overlap, width() - 2 * left, height() + overlap - barRoom));
 }
 
-}  // namespace dd::core
+}  // namespace dd::shell

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace dd::core {
+namespace dd::shell {
 
 class Navigation;
 
@@ -27,4 +27,4 @@ class FOzadjeTabStrip : public QWidget {
     bool innerVisible_ = false;
 };
 
-}  // namespace dd::core
+}  // namespace dd::shell

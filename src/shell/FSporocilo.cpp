@@ -16,7 +16,7 @@
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 
-namespace dd::core::ui {
+namespace dd::shell::ui {
 namespace {
 
 using dd::gui::kTwipsPerPixel;
@@ -39,7 +39,7 @@ FSporocilo::FSporocilo(QWidget* parent)
     : QDialog(parent ? parent : MainWindow(),
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(kProductTitle);
+    setWindowTitle(core::kProductTitle);
     setFont(dd::controls::FontOfType(5));
     dd::controls::SetBackground(this, dd::controls::GetColour(7));
     tekst_ = new dd::controls::VoNapis(this);
@@ -182,4 +182,4 @@ void FSporocilo::paintEvent(QPaintEvent* event) {
     dd::gui::DrawStockIcon(p, iconType_, 210, 150);
 }
 
-}  // namespace dd::core::ui
+}  // namespace dd::shell::ui

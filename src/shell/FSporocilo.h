@@ -15,7 +15,7 @@ class VoNapis;
 class VoTipka;
 }  // namespace dd::controls
 
-namespace dd::core::ui {
+namespace dd::shell::ui {
 
 class FSporocilo : public QDialog {
     Q_OBJECT
@@ -60,4 +60,4 @@ class FSporocilo : public QDialog {
     int widthTwips_ = 4095, heightTwips_ = 2505;
 };
 
-}  // namespace dd::core::ui
+}  // namespace dd::shell::ui

@@ -9,7 +9,7 @@
 #include "shell/WindowHelpers.h"
 #include "platform/gui/Twips.h"
 
-namespace dd::core {
+namespace dd::shell {
 namespace {
 constexpr int kStripHeightTwips = 800;
 constexpr int kStripTopTwips = 20;
@@ -21,7 +21,7 @@ FTabStrip::FTabStrip(Navigation* navigation, QWidget* parent)
     setObjectName("FTabStrip");
     setAttribute(Qt::WA_DeleteOnClose);
     tabStrip_->setObjectName("TabStrip");
-    PagePlaced.assign(PageRows().size(), false);
+    PagePlaced.assign(core::PageRows().size(), false);
     ui::SetTabStripWindow(this);
     connect(tabStrip_, &controls::VoTabStrip::TabClick, this,
             [this](int pageId) { navigation_->onTabClick(pageId); });
@@ -49,11 +49,11 @@ void FTabStrip::Prikazi(int group, const QString& title) {
     ShowBackground = true;
     groupTitle_ = title;
     group_ = group;
-    PagePlaced.assign(PageRows().size(), false);
-    if (group == kTimetableGroup && !navigation_->timetableCurrent_())
-        RememberedTabs(group) = {0, kTimetableSelectionPage};
-    for (const MainTabDef& tab : GroupTabs(group)) tabStrip_->SetTabs(tab);
-    navigation_->ShowPageWindow(RememberedTabs(group).PageId);
+    PagePlaced.assign(core::PageRows().size(), false);
+    if (group == core::kTimetableGroup && !navigation_->timetableCurrent_())
+        core::RememberedTabs(group) = {0, core::kTimetableSelectionPage};
+    for (const core::MainTabDef& tab : core::GroupTabs(group)) tabStrip_->SetTabs(tab);
+    navigation_->ShowPageWindow(core::RememberedTabs(group).PageId);
     tabStrip_->ShowTab(group);
 }
 
@@ -62,4 +62,4 @@ void FTabStrip::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-}  // namespace dd::core
+}  // namespace dd::shell

@@ -10,7 +10,7 @@ namespace dd::controls {
 class VoTabStrip;
 }
 
-namespace dd::core {
+namespace dd::shell {
 
 class Navigation;
 
@@ -40,4 +40,4 @@ class FTabStrip : public QWidget {
     int group_ = -1;
 };
 
-}  // namespace dd::core
+}  // namespace dd::shell

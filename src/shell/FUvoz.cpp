@@ -21,7 +21,7 @@
 #include "platform/gui/Twips.h"
 #include "platform/sys/Clock.h"
 
-namespace dd::core {
+namespace dd::shell {
 namespace {
 
 using controls::VoComndBar;
@@ -164,7 +164,7 @@ void FUvoz::showSelection() {
         uvozCB_[i]->setLocked(selection_.box(i).locked);
     }
     for (int i = 1; i < 3; ++i) {
-        const ImportSelection::List& l = selection_.list(i);
+        const core::ImportSelection::List& l = selection_.list(i);
         db::Recordset& rows = i == 1 ? selection_.arrangementRows() : selection_.timetableRows();
         uvozDC_[i]->setRowSource(rows.isOpen() ? &rows : nullptr);
         // The list keeps the page's width, not the one its column would ask for.
@@ -180,9 +180,9 @@ void FUvoz::showSelection() {
 }
 
 void FUvoz::OdpriUrnikZaUvoz() {
-    const QString path =
-        ui::FileDialog(ui::kFileOpen, QStringLiteral("Existing project"),
-                       Settings().folders[kSourceProjectFolder], QString(), ui::kProjectFileFilter);
+    const QString path = ui::FileDialog(ui::kFileOpen, QStringLiteral("Existing project"),
+                                        core::Settings().folders[core::kSourceProjectFolder],
+                                        QString(), ui::kProjectFileFilter);
     if (path.isEmpty()) return;
     const bool opened = selection_.OpenSource(path);
     showSelection();
@@ -190,10 +190,11 @@ void FUvoz::OdpriUrnikZaUvoz() {
 }
 
 void FUvoz::UvoziUrnik() {
-    const QString path = ui::FileDialog(
-        ui::kFileSave, QStringLiteral("Create new project"), Settings().folders[kProjectFolder],
-        DefaultNewProjectName(sys::today()), ui::kProjectFileFilter);
-    if (selection_.CreateProject(path) != ImportSelection::kFinished) return;
+    const QString path =
+        ui::FileDialog(ui::kFileSave, QStringLiteral("Create new project"),
+                       core::Settings().folders[core::kProjectFolder],
+                       core::DefaultNewProjectName(sys::today()), ui::kProjectFileFilter);
+    if (selection_.CreateProject(path) != core::ImportSelection::kFinished) return;
     selection_.CloseSource();
     CloseChildForms();
 }
@@ -234,4 +235,4 @@ bool FUvoz::RefuseUnload() {
     return false;
 }
 
-}  // namespace dd::core
+}  // namespace dd::shell

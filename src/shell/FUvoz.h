@@ -21,7 +21,7 @@ class VoNapis;
 class VoText;
 }  // namespace dd::controls
 
-namespace dd::core {
+namespace dd::shell {
 
 class KeyPreview;
 
@@ -42,7 +42,7 @@ class FUvoz : public PageWindow {
     // Creates the new project and takes the chosen data over (F12).
     void UvoziUrnik();
 
-    const ImportSelection& selection() const { return selection_; }
+    const core::ImportSelection& selection() const { return selection_; }
     controls::VoCheckBox* box(int index) const { return uvozCB_[index]; }
     controls::VoComboBox* list(int index) const { return uvozDC_[index]; }
     controls::VoText* pathField() const { return inpF_; }
@@ -59,7 +59,7 @@ class FUvoz : public PageWindow {
     void onBoxClick(int index);
     void onListChange(int index);
 
-    ImportSelection selection_;
+    core::ImportSelection selection_;
     QWidget* vnosFrame_ = nullptr;
     controls::VoFrame* uvozCon_ = nullptr;
     controls::VoNapis* vhDNapis_ = nullptr;
@@ -71,4 +71,4 @@ class FUvoz : public PageWindow {
     std::unique_ptr<KeyPreview> keys_;
 };
 
-}  // namespace dd::core
+}  // namespace dd::shell

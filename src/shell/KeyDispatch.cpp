@@ -11,7 +11,7 @@
 #include "platform/gui/MSistFun.h"
 #include "shell/Navigation.h"
 
-namespace dd::core {
+namespace dd::shell {
 
 void HandleFormKeyDown(int& keyCode, int shift, int& lastShift) {
     if (gui::DropDownAttached()) {
@@ -22,7 +22,7 @@ void HandleFormKeyDown(int& keyCode, int shift, int& lastShift) {
             owner->ProcessKeyDown(key, shift);
         return;
     }
-    if (Busy()) return;
+    if (core::Busy()) return;
     if (controls::HandleFormEnterKey(keyCode, shift, controls::ActiveControl())) return;
     if ((lastShift & 2) && CheckTabSelect(keyCode, lastShift)) return;
     lastShift = shift;
@@ -63,7 +63,7 @@ bool dispatchKey(int& keyCode, int shift, int& lastShift) {
     try {
         HandleFormKeyDown(keyCode, shift, lastShift);
     } catch (const std::exception& error) {
-        ReportError(error, QString());
+        core::ReportError(error, QString());
         keyCode = 0;
     }
     return keyCode == 0;
@@ -107,4 +107,4 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     return dispatchKey(keyCode, shift, lastShift_);
 }
 
-}  // namespace dd::core
+}  // namespace dd::shell

@@ -17,7 +17,7 @@
 class QKeyEvent;
 class QWidget;
 
-namespace dd::core {
+namespace dd::shell {
 
 // keyCode is a virtual-key code, shift 1 Shift, 2 Ctrl, 4 Alt; lastShift is the page's own.
 void HandleFormKeyDown(int& keyCode, int shift, int& lastShift);
@@ -55,4 +55,4 @@ class KeyPreview : public QObject {
     std::function<void(int, int)> keyDownObserver_;
 };
 
-}  // namespace dd::core
+}  // namespace dd::shell

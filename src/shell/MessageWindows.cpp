@@ -10,42 +10,42 @@
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/MSistFun.h"
 
-namespace dd::core::ui {
+namespace dd::shell::ui {
 namespace {
 
 MessageWindows* active = nullptr;
 
 dd::gui::MessageKind kindOf(int iconType, const std::vector<int>& ids) {
-    if (iconType == kIconError) return dd::gui::MessageKind::Error;
-    if (iconType != kIconWarning) return dd::gui::MessageKind::Information;
+    if (iconType == core::kIconError) return dd::gui::MessageKind::Error;
+    if (iconType != core::kIconWarning) return dd::gui::MessageKind::Information;
     for (int id : ids)
-        if (id == kButtonYes) return dd::gui::MessageKind::Question;
+        if (id == core::kButtonYes) return dd::gui::MessageKind::Question;
     return dd::gui::MessageKind::Warning;
 }
 
 int iconOf(dd::gui::MessageKind kind) {
     switch (kind) {
         case dd::gui::MessageKind::Error:
-            return kIconError;
+            return core::kIconError;
         case dd::gui::MessageKind::Warning:
         case dd::gui::MessageKind::Question:
-            return kIconWarning;
+            return core::kIconWarning;
         case dd::gui::MessageKind::Information:
             break;
     }
-    return kIconInformation;
+    return core::kIconInformation;
 }
 
 // Keys for a request that came without catalogue ids: OK alone, or the captions with Enter on
 // the default button and Esc on the cancel button.
 std::vector<int> idsFor(const dd::gui::MessageRequest& r) {
-    if (r.buttons.isEmpty()) return {kButtonOk};
+    if (r.buttons.isEmpty()) return {core::kButtonOk};
     std::vector<int> ids;
     for (int i = 0; i < r.buttons.size() && i < 3; ++i) {
         if (i == r.defaultButton)
-            ids.push_back(kButtonOk);
+            ids.push_back(core::kButtonOk);
         else if (i == r.cancelButton)
-            ids.push_back(kButtonCancelEsc);
+            ids.push_back(core::kButtonCancelEsc);
         else
             ids.push_back(-1);
     }
@@ -76,11 +76,11 @@ dd::gui::QtDialogBackend* qtBackend() {
 
 }  // namespace
 
-MessageWindows::MessageWindows() : previous_(setMessageHandler(this)) {
+MessageWindows::MessageWindows() : previous_(core::setMessageHandler(this)) {
     active = this;
     if (auto* qt = qtBackend())
         qt->setMessagePresenter([](const dd::gui::MessageRequest& r) {
-            if (!active) return present(r, {}, kIconNone);
+            if (!active) return present(r, {}, core::kIconNone);
             return present(r, active->pendingIds_, active->pendingIcon_);
         });
 }
@@ -89,7 +89,7 @@ MessageWindows::~MessageWindows() {
     if (auto* qt = qtBackend()) qt->setMessagePresenter({});
     delete progress_.data();
     if (pointerSet_) QApplication::restoreOverrideCursor();
-    setMessageHandler(previous_);
+    core::setMessageHandler(previous_);
     if (active == this) active = nullptr;
 }
 
@@ -97,12 +97,12 @@ int MessageWindows::showModal(const QString& text, int iconType,
                               const std::vector<int>& buttonIds) {
     dd::gui::MessageRequest request;
     request.kind = kindOf(iconType, buttonIds);
-    request.title = kProductTitle;
+    request.title = core::kProductTitle;
     request.text = text;
     request.defaultButton = 0;
     request.cancelButton = static_cast<int>(buttonIds.size()) - 1;
     for (size_t i = 0; i < buttonIds.size(); ++i) {
-        const auto entry = CommandButtonTable(buttonIds[i]);
+        const auto entry = core::CommandButtonTable(buttonIds[i]);
         request.buttons << (entry ? entry->caption : QString());
         if (entry && entry->keyCode == dd::gui::kVkReturn)
             request.defaultButton = static_cast<int>(i);
@@ -116,7 +116,7 @@ int MessageWindows::showModal(const QString& text, int iconType,
 
 void MessageWindows::progressShow(const QString& text) {
     if (!progress_) progress_ = new FSporocilo(MainWindow());
-    progress_->Init(text, kIconInformation, {});
+    progress_->Init(text, core::kIconInformation, {});
     dd::gui::SetSystemMenu(progress_, false);
     ShowAndActivate(progress_);
 }
@@ -138,7 +138,7 @@ void MessageWindows::progressFinal(const QString& text) {
         progress_->SetText(text);
         progress_->hide();
     }
-    showModal(text, kIconInformation, {kButtonOk});
+    showModal(text, core::kIconInformation, {core::kButtonOk});
 }
 
 void MessageWindows::progressClose() {
@@ -159,4 +159,4 @@ void MessageWindows::setBusyPointer(bool busy) {
     pointerSet_ = busy;
 }
 
-}  // namespace dd::core::ui
+}  // namespace dd::shell::ui

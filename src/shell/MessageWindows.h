@@ -15,11 +15,11 @@
 
 #include "core/MGlavni.h"
 
-namespace dd::core::ui {
+namespace dd::shell::ui {
 
 class FSporocilo;
 
-class MessageWindows : public MessageHandler {
+class MessageWindows : public core::MessageHandler {
   public:
     MessageWindows();
     ~MessageWindows() override;
@@ -39,11 +39,11 @@ class MessageWindows : public MessageHandler {
     FSporocilo* progressWindow() const;
 
   private:
-    MessageHandler* previous_;
+    core::MessageHandler* previous_;
     QPointer<FSporocilo> progress_;
     std::vector<int> pendingIds_;
-    int pendingIcon_ = kIconNone;
+    int pendingIcon_ = core::kIconNone;
     bool pointerSet_ = false;
 };
 
-}  // namespace dd::core::ui
+}  // namespace dd::shell::ui

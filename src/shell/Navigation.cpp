@@ -15,7 +15,7 @@
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 
-namespace dd::core {
+namespace dd::shell {
 namespace {
 
 // The main window, its background and the dialog holder stay loaded.
@@ -30,7 +30,7 @@ Navigation* running = nullptr;
 Navigation::Navigation(QWidget* clientArea)
     : QObject(clientArea),
       client_(clientArea),
-      context_([] { return HeaderContext{}; }),
+      context_([] { return core::HeaderContext{}; }),
       timetableCurrent_([] { return false; }) {
     running = this;
 }
@@ -59,14 +59,14 @@ void Navigation::prune() {
                   loaded_.end());
 }
 
-void Navigation::SetContextSource(std::function<HeaderContext()> context,
+void Navigation::SetContextSource(std::function<core::HeaderContext()> context,
                                   std::function<bool()> timetableCurrent) {
     context_ = std::move(context);
     timetableCurrent_ = std::move(timetableCurrent);
 }
 
 void Navigation::SetHeaderText(const QString& text) {
-    if (headerSink_) headerSink_(StripAccelerators(text));
+    if (headerSink_) headerSink_(core::StripAccelerators(text));
 }
 
 QSize Navigation::InnerTwips() const {
@@ -109,7 +109,7 @@ bool Navigation::CloseChildForms() {
         if (commandBarWindow_) commandBarWindow_->hide();
         if (background_) background_->hide();
         if (tabStrip_) tabStrip_->hide();
-        DoEvents();
+        core::DoEvents();
     }
     prune();
     while (static_cast<int>(loaded_.size()) > kPermanentWindows) {
@@ -117,7 +117,7 @@ bool Navigation::CloseChildForms() {
         if (!closeLoaded(last)) return false;
         prune();
     }
-    ClearTabLoaded();
+    core::ClearTabLoaded();
     SetHeaderText("");
     return true;
 }
@@ -131,18 +131,19 @@ void Navigation::ShowTabGroup(int group, const QString& title) {
 }
 
 bool Navigation::ShowPageWindow(int pageId) {
-    int rowIndex = PageRowIndex(pageId);
+    int rowIndex = core::PageRowIndex(pageId);
     if (rowIndex < 0) return false;
     SetBusyState(true);
     if (current_) {
         ensureBackground()->raise();
-        DoEvents();
+        core::DoEvents();
         if (current_) current_->hide();
     }
-    const PageRow& row = PageRows()[rowIndex];
+    const core::PageRow& row = core::PageRows()[rowIndex];
     current_ = ensurePage(row.window);
     QString groupTitle = tabStrip_ ? tabStrip_->GroupTitle() : QString();
-    if (auto header = HeaderTextFor(row.header, groupTitle, context_())) SetHeaderText(*header);
+    if (auto header = core::HeaderTextFor(row.header, groupTitle, context_()))
+        SetHeaderText(*header);
     currentWithBar_ = row.withCommandBar;
     if (tabStrip_ && !tabStrip_->PagePlaced[rowIndex]) {
         placePageFirstTime(row.withCommandBar);
@@ -166,7 +167,7 @@ void Navigation::placePageFirstTime(bool withBar) {
     if (tabStrip_->ShowBackground) {
         FOzadjeTabStrip* background = ensureBackground();
         background->show();
-        DoEvents();
+        core::DoEvents();
         tabStrip_->ShowBackground = false;
     }
     if (withBar) ShowCommandBar();
@@ -250,7 +251,7 @@ void Navigation::onTabClick(int pageId) {
     if (background_ && tabStrip_)
         background_->SetInnerFrameVisible(tabStrip_->TabStrip()->SubRowVisible());
     if (!ShowPageWindow(pageId)) return;
-    ClearStatusText();
+    core::ClearStatusText();
     if (auto* page = qobject_cast<PageWindow*>(current_.data())) page->PrikaziForm(pageId);
 }
 
@@ -284,7 +285,7 @@ bool CheckTabSelect(int& keyCode, int shift) {
 }
 
 void SetBusyState(bool busy) {
-    SetBusy(busy);
+    core::SetBusy(busy);
 }
 
-}  // namespace dd::core
+}  // namespace dd::shell

@@ -37,10 +37,10 @@ class VoComndBar;
 class VoTabStrip;
 }  // namespace dd::controls
 
-namespace dd::core {
+namespace dd::shell {
 
 // The colour type of the main window, its background and the navigation windows.
-inline constexpr int kMainBackgroundColour = kColourMainBack;
+inline constexpr int kMainBackgroundColour = core::kColourMainBack;
 
 class Navigation : public QObject {
     Q_OBJECT
@@ -87,7 +87,7 @@ class Navigation : public QObject {
     void SetHeaderText(const QString& text);
     // The names a header rule writes and whether a timetable is current; the core's current
     // context once it is read (a default reads nothing).
-    void SetContextSource(std::function<HeaderContext()> context,
+    void SetContextSource(std::function<core::HeaderContext()> context,
                           std::function<bool()> timetableCurrent);
 
     // Geometry in twips of the client area (W x H) and of the windows placed in it.
@@ -119,7 +119,7 @@ class Navigation : public QObject {
     QPointer<FCommandBar> commandBarWindow_;
     std::map<QString, QPointer<PageWindow>> pages_;
     std::function<void(const QString&)> headerSink_;
-    std::function<HeaderContext()> context_;
+    std::function<core::HeaderContext()> context_;
     std::function<bool()> timetableCurrent_;
     bool currentWithBar_ = true;
 };
@@ -136,4 +136,4 @@ bool CheckTabSelect(int& keyCode, int shift);
 // The busy state around navigation; the page's PrikaziForm switches it off.
 void SetBusyState(bool busy);
 
-}  // namespace dd::core
+}  // namespace dd::shell

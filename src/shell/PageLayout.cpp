@@ -14,7 +14,7 @@
 #include "core/TextHelpers.h"
 #include "platform/gui/Twips.h"
 
-namespace dd::core::ui {
+namespace dd::shell::ui {
 
 using dd::gui::pixelsToTwips;
 using dd::gui::twipsToPixels;
@@ -252,7 +252,7 @@ void SetEditorCaption(controls::VoFrame* frame, int editState, const QString& en
         return;
     }
     if (!entityName.isEmpty()) {
-        const QString joined = JoinCodeName(code, name);
+        const QString joined = core::JoinCodeName(code, name);
         frame->setCaption(joined.isEmpty() ? entityName
                                            : entityName + QStringLiteral(":  ") + joined);
         return;
@@ -261,4 +261,4 @@ void SetEditorCaption(controls::VoFrame* frame, int editState, const QString& en
     frame->setCaption(codeText);
 }
 
-}  // namespace dd::core::ui
+}  // namespace dd::shell::ui

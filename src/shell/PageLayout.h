@@ -27,7 +27,7 @@ class VoFrame;
 class VoLabelNavadna;
 }  // namespace dd::controls
 
-namespace dd::core::ui {
+namespace dd::shell::ui {
 
 struct PageLayoutState {
     // Column layout.
@@ -95,4 +95,4 @@ void SetEditorCaption(dd::controls::VoFrame* frame, int state, const QString& en
 // Twips geometry of a widget within its parent.
 QRect TwipsGeometry(const QWidget* widget);
 
-}  // namespace dd::core::ui
+}  // namespace dd::shell::ui

@@ -4,7 +4,7 @@
 
 #include "shell/PlaceholderPage.h"
 
-namespace dd::core {
+namespace dd::shell {
 namespace {
 std::map<QString, PageFactory>& factories() {
     static std::map<QString, PageFactory> registered;
@@ -33,4 +33,4 @@ PageWindow* CreatePageWindow(const QString& windowName, QWidget* parent) {
     return window;
 }
 
-}  // namespace dd::core
+}  // namespace dd::shell

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace dd::core {
+namespace dd::shell {
 
 class PageWindow;
 
@@ -23,4 +23,4 @@ bool IsPageWindowRegistered(const QString& windowName);
 // A new window for the name: the registered one or a placeholder.
 PageWindow* CreatePageWindow(const QString& windowName, QWidget* parent);
 
-}  // namespace dd::core
+}  // namespace dd::shell

@@ -4,7 +4,7 @@
 
 #include "shell/Navigation.h"
 
-namespace dd::core {
+namespace dd::shell {
 
 PageWindow::PageWindow(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -27,4 +27,4 @@ void PageWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-}  // namespace dd::core
+}  // namespace dd::shell

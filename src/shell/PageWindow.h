@@ -27,7 +27,7 @@
 
 #include "platform/gui/MSistFun.h"
 
-namespace dd::core {
+namespace dd::shell {
 
 // The commands of the main window's pop-up menu, forwarded to the board.
 enum class PopUpCommand {
@@ -56,4 +56,4 @@ class PageWindow : public QWidget, public gui::MouseWheelTarget {
     void closeEvent(QCloseEvent* event) override;
 };
 
-}  // namespace dd::core
+}  // namespace dd::shell

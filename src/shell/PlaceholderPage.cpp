@@ -8,7 +8,7 @@
 #include "shell/KeyDispatch.h"
 #include "shell/Navigation.h"
 
-namespace dd::core {
+namespace dd::shell {
 namespace {
 
 int shiftMaskOf(Qt::KeyboardModifiers modifiers) {
@@ -40,7 +40,7 @@ void PlaceholderPage::PrikaziForm(int pageId) {
         label_->setText(windowName_);
     else
         label_->setText(
-            QString("%1\nPage %2: %3").arg(windowName_).arg(pageId).arg(PageTitle(pageId)));
+            QString("%1\nPage %2: %3").arg(windowName_).arg(pageId).arg(core::PageTitle(pageId)));
     show();
     raise();
     setEnabled(true);
@@ -61,4 +61,4 @@ void PlaceholderPage::keyPressEvent(QKeyEvent* event) {
     PageWindow::keyPressEvent(event);
 }
 
-}  // namespace dd::core
+}  // namespace dd::shell

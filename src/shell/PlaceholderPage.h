@@ -7,7 +7,7 @@
 
 class QLabel;
 
-namespace dd::core {
+namespace dd::shell {
 
 class PlaceholderPage : public PageWindow {
     Q_OBJECT
@@ -27,4 +27,4 @@ class PlaceholderPage : public PageWindow {
     int pageId_ = -1;
 };
 
-}  // namespace dd::core
+}  // namespace dd::shell

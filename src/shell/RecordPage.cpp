@@ -10,7 +10,7 @@
 #include "shell/RecordTab.h"
 #include "shell/WindowHelpers.h"
 
-namespace dd::core {
+namespace dd::shell {
 
 RecordPage::RecordPage(QWidget* parent, controls::VoComndBar* bar)
     : PageWindow(parent), bar_(bar), past_(new QLineEdit(this)), keyPreview_(new KeyPreview(this)) {
@@ -37,7 +37,7 @@ void RecordPage::addTab(QWidget* tab) {
 
 void RecordPage::PrikaziForm(int pageId) {
     gui::HookMouseWheel(this, this);
-    SetBusy(true);
+    core::SetBusy(true);
     hide();
     for (const QPointer<QWidget>& tab : allTabs_)
         if (tab) tab->hide();
@@ -46,10 +46,10 @@ void RecordPage::PrikaziForm(int pageId) {
         showPage(pageId);
         if (controls::VoComndBar* bar = Bar()) bar->UpdateStatus(false);
     } catch (const std::exception& error) {
-        ReportError(error);
+        core::ReportError(error);
     }
     ui::ShowAndActivate(this);
-    SetBusy(false);
+    core::SetBusy(false);
 }
 
 void RecordPage::showPage(int pageId) {
@@ -60,4 +60,4 @@ void RecordPage::MouseWheel(int&, int& delta, int&, int&) {
     keyPreview_->MouseWheel(delta);
 }
 
-}  // namespace dd::core
+}  // namespace dd::shell

@@ -35,7 +35,7 @@ namespace dd::controls {
 class VoComndBar;
 }
 
-namespace dd::core {
+namespace dd::shell {
 
 class KeyPreview;
 class RecordTab;
@@ -75,4 +75,4 @@ class RecordPage : public PageWindow {
     int shownPageId_ = -1;
 };
 
-}  // namespace dd::core
+}  // namespace dd::shell

@@ -17,13 +17,13 @@
 #include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
 
-namespace dd::core {
+namespace dd::shell {
 
 using controls::VoComndBar;
 
-const std::vector<CommandId> RecordTab::kStandardKeys = {CommandId::Find, CommandId::Edit,
-                                                         CommandId::New,  CommandId::Delete,
-                                                         CommandId::Undo, CommandId::Save};
+const std::vector<core::CommandId> RecordTab::kStandardKeys = {
+    core::CommandId::Find,   core::CommandId::Edit, core::CommandId::New,
+    core::CommandId::Delete, core::CommandId::Undo, core::CommandId::Save};
 
 RecordTab::RecordTab(RecordPage* page, Settings settings)
     : QWidget(page),
@@ -53,7 +53,7 @@ VoComndBar* RecordTab::Bar() const {
 }
 
 db::Connection& RecordTab::connection() {
-    return ProjectConnection();
+    return core::ProjectConnection();
 }
 
 std::optional<QString> RecordTab::deleteRefusal(const db::Recordset&) {
@@ -66,11 +66,11 @@ QVariant RecordTab::captionName(const db::Recordset& rs) const {
 
 template <typename Flow>
 void RecordTab::guarded(bool& cancel, Flow flow) {
-    ScopedBusy busy;
+    core::ScopedBusy busy;
     try {
         flow();
     } catch (const std::exception& error) {
-        ReportError(error);
+        core::ReportError(error);
         cancel = true;
     }
 }
@@ -80,7 +80,7 @@ void RecordTab::guarded(bool& cancel, Flow flow) {
 void RecordTab::ShowTab(int pageId) {
     beforeShow(pageId);
     // Built once per visit of the group; a new window builds whatever the flags say.
-    const bool builtBefore = TabLoaded(pageId, true) && built_;
+    const bool builtBefore = core::TabLoaded(pageId, true) && built_;
     if (builtBefore)
         refreshRecords();
     else
@@ -122,7 +122,7 @@ void RecordTab::AttachBar() {
     VoComndBar* bar = Bar();
     if (!bar) return;
     std::vector<VoComndBar::Param> params{grid_};
-    for (CommandId key : settings_.keys) params.emplace_back(key);
+    for (core::CommandId key : settings_.keys) params.emplace_back(key);
     bar->Init(client_, editor_, params);
 }
 
@@ -146,7 +146,7 @@ void RecordTab::onRowColChange() {
         Fill();
         rowChanged();
     } catch (const std::exception& error) {
-        ReportError(error);
+        core::ReportError(error);
     }
 }
 
@@ -177,7 +177,7 @@ bool RecordTab::store(bool adding) {
 bool RecordTab::refuseStore(const db::DbError& error, const QVariant& storedLabel) {
     const bool duplicate = error.nativeError() == db::kNativeDuplicate;
     if (!duplicate || settings_.duplicateText.isEmpty()) {
-        ReportError(error);
+        core::ReportError(error);
         return false;
     }
     // The planner corrects the typed label: the buffer keeps the rest of the row.
@@ -185,7 +185,7 @@ bool RecordTab::refuseStore(const db::DbError& error, const QVariant& storedLabe
         records_.setValue(settings_.labelColumn, storedLabel);
     // The focus first: the field it leaves validates itself and clears the status line.
     if (QWidget* field = labelField()) ui::SafeSetFocus(field);
-    ShowMessage(kMsgStatusWarning, settings_.duplicateText);
+    core::ShowMessage(core::kMsgStatusWarning, settings_.duplicateText);
     return false;
 }
 
@@ -209,13 +209,13 @@ void RecordTab::recoverAfterRollback(bool adding) {
 
 void RecordTab::onButtonClick(int type, bool& cancel) {
     switch (type) {
-        case kBtnFind:
+        case core::kBtnFind:
             grid_->Find(settings_.findPrompt, settings_.findByName);
             break;
-        case kBtnNew:
+        case core::kBtnNew:
             guarded(cancel, [this] { startNew(); });
             break;
-        case kBtnDelete:
+        case core::kBtnDelete:
             guarded(cancel, [&] { deleteCurrent(cancel); });
             break;
         default:
@@ -229,18 +229,19 @@ void RecordTab::startNew() {
 }
 
 void RecordTab::deleteCurrent(bool& cancel) {
-    if (!HasRecords(records_)) {
+    if (!core::HasRecords(records_)) {
         cancel = true;
         return;
     }
     if (const std::optional<QString> refusal = deleteRefusal(records_)) {
-        ShowMessage(kMsgStatusWarning, *refusal);
+        core::ShowMessage(core::kMsgStatusWarning, *refusal);
         cancel = true;
         return;
     }
     const DeleteQuestion question = deleteQuestion(records_);
     if (!question.text.isEmpty() &&
-        !ConfirmAction(question.text, question.extraLine, question.argument, CommandId::Delete)) {
+        !core::ConfirmAction(question.text, question.extraLine, question.argument,
+                             core::CommandId::Delete)) {
         cancel = true;
         return;
     }
@@ -273,4 +274,4 @@ void RecordTab::onCancelAddNew() {
     });
 }
 
-}  // namespace dd::core
+}  // namespace dd::shell

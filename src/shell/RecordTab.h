@@ -60,7 +60,7 @@ class VoDataGrid;
 class VoFrame;
 }  // namespace dd::controls
 
-namespace dd::core {
+namespace dd::shell {
 namespace ui {
 class PageLayout;
 }
@@ -71,7 +71,7 @@ class RecordTab : public QWidget {
     Q_OBJECT
   public:
     // Find, Edit, New, Delete, Undo, Save: the keys of a standard editing tab.
-    static const std::vector<CommandId> kStandardKeys;
+    static const std::vector<core::CommandId> kStandardKeys;
 
     struct Settings {
         QString gridCaption;        // the grid frame's caption, the entity in plural
@@ -86,7 +86,7 @@ class RecordTab : public QWidget {
         QString duplicateText;  // status-line warning of a unique label; empty: no trap
         QString findPrompt;     // the search pop-up's prompt
         bool findByName = false;  // the search pop-up wide and in mixed case (names)
-        std::vector<CommandId> keys = kStandardKeys;
+        std::vector<core::CommandId> keys = kStandardKeys;
     };
 
     // What Delete asks: text with "#" for argument, and an extra line (may be empty); an
@@ -179,4 +179,4 @@ class RecordTab : public QWidget {
     bool keepFields_ = false;
 };
 
-}  // namespace dd::core
+}  // namespace dd::shell

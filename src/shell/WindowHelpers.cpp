@@ -11,7 +11,7 @@
 #include "core/MGlavni.h"
 #include "platform/gui/DialogBackend.h"
 
-namespace dd::core::ui {
+namespace dd::shell::ui {
 namespace {
 
 QPointer<QWidget>& mainWindow() {
@@ -72,7 +72,7 @@ void ShowAndActivate(QWidget* form) {
     form->setEnabled(true);
     form->activateWindow();
     form->setFocus();
-    DoEvents();
+    core::DoEvents();
 }
 
 void SafeSetFocus(QWidget* control) {
@@ -116,24 +116,24 @@ QString FileDialog(int mode, const QString& title, const QString& initialFolder,
                                                       ? dd::gui::dialogs().saveFile(request)
                                                       : dd::gui::dialogs().openFile(request);
             if (!chosen || chosen->isEmpty()) return QString();
-            DoEvents();
+            core::DoEvents();
             const QFileInfo info(*chosen);
             request.fileName = info.fileName();
             request.folder = info.absolutePath();
             if (info.exists()) {
                 if (mode != kFileSave) return *chosen;
-                if (ShowMessage(kMsgQuestion,
-                                "The project with this name already exists. Do "
-                                "you want to overwrite it?") == kAnswerYes)
+                if (core::ShowMessage(core::kMsgQuestion,
+                                      "The project with this name already exists. Do "
+                                      "you want to overwrite it?") == core::kAnswerYes)
                     return *chosen;
                 continue;
             }
             if (mode == kFileSave) return *chosen;
-            ShowMessage(kMsgWarning, "File # does not exist.", request.fileName);
+            core::ShowMessage(core::kMsgWarning, "File # does not exist.", request.fileName);
         }
     } catch (...) {
         return QString();
     }
 }
 
-}  // namespace dd::core::ui
+}  // namespace dd::shell::ui

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace dd::core::ui {
+namespace dd::shell::ui {
 
 void SetMainWindow(QWidget* window);
 QWidget* MainWindow();
@@ -37,4 +37,4 @@ QString FileDialog(int mode, const QString& title, const QString& initialFolder,
 inline const QString kProjectFileFilter =
     QStringLiteral("Time tables (*.plr)|*.plr|All files (*.*)|*.*");
 
-}  // namespace dd::core::ui
+}  // namespace dd::shell::ui

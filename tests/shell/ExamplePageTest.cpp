@@ -200,9 +200,9 @@ TEST_F(ExamplePageTest, NewRecordWithAQuoteIsStoredWithItsGroups) {
 }
 
 TEST_F(ExamplePageTest, FindMovesToTheTypedLabelAndShowsIt) {
-    core::ui::InstallFindPopup();
+    shell::ui::InstallFindPopup();
     QTimer::singleShot(0, [] {
-        auto* popup = qobject_cast<core::ui::FIskanje*>(QApplication::activeModalWidget());
+        auto* popup = qobject_cast<shell::ui::FIskanje*>(QApplication::activeModalWidget());
         if (!popup) return;
         QApplication::setActiveWindow(popup);
         EXPECT_TRUE(QTest::qWaitForWindowActive(popup));

@@ -16,8 +16,8 @@ using namespace dd::controls;
 
 namespace {
 
-core::RecordTab::Settings roomSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings roomSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = "Rooms";
     s.gridFields = "OZNAKA;IME";
     s.gridFieldCaptions = "Label;Name";
@@ -34,7 +34,7 @@ core::RecordTab::Settings roomSettings() {
 
 }  // namespace
 
-ExampleRoomsTab::ExampleRoomsTab(core::RecordPage* page)
+ExampleRoomsTab::ExampleRoomsTab(shell::RecordPage* page)
     : RecordTab(page, roomSettings()),
       labelCaption_(new VoLabelNavadna(Editor())),
       nameCaption_(new VoLabelNavadna(Editor())),
@@ -65,7 +65,7 @@ void ExampleRoomsTab::openRecords(db::Recordset& rs) {
     logic_.OpenGroupsOf(groupsIn_, {});
 }
 
-void ExampleRoomsTab::layOutFields(core::ui::PageLayout& layout) {
+void ExampleRoomsTab::layOutFields(shell::ui::PageLayout& layout) {
     layout.LayoutField(labelCaption_, label_,
                        {.caption = "Label", .binding = "OZNAKA", .dataSource = &Records()});
     // A long column would reach past the frame: the width in characters keeps it inside.
@@ -130,7 +130,7 @@ QWidget* ExampleRoomsTab::labelField() const {
 
 // --- Deleting -----------------------------------------------------------------------------
 
-core::RecordTab::DeleteQuestion ExampleRoomsTab::deleteQuestion(const db::Recordset& rs) {
+shell::RecordTab::DeleteQuestion ExampleRoomsTab::deleteQuestion(const db::Recordset& rs) {
     return {"Delete the room #?", QString(), rs.value("OZNAKA")};
 }
 

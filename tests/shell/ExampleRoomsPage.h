@@ -24,10 +24,10 @@ class VoText;
 
 namespace dd::test {
 
-class ExampleRoomsTab : public core::RecordTab {
+class ExampleRoomsTab : public shell::RecordTab {
     Q_OBJECT
   public:
-    explicit ExampleRoomsTab(core::RecordPage* page);
+    explicit ExampleRoomsTab(shell::RecordPage* page);
 
     dd::controls::VoText* LabelField() const { return label_; }
     dd::controls::VoText* NameField() const { return name_; }
@@ -36,7 +36,7 @@ class ExampleRoomsTab : public core::RecordTab {
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     bool checkFields() override;
@@ -61,7 +61,7 @@ class ExampleRoomsTab : public core::RecordTab {
     dd::controls::VoMoverBox* groups_;
 };
 
-class ExampleRoomsPage : public core::RecordPage {
+class ExampleRoomsPage : public shell::RecordPage {
     Q_OBJECT
   public:
     static constexpr int kPageId = 0;

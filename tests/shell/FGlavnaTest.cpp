@@ -28,6 +28,7 @@
 #include <QLabel>
 
 using namespace dd::core;
+using namespace dd::shell;
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "support/ProjectFixture.h"
 
 using namespace dd;
-using dd::core::ui::FIskanje;
+using dd::shell::ui::FIskanje;
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST_F(FindTest, ListModeIgnoresCaseAndEscRestores) {
 TEST_F(FindTest, DefaultPlaceBesideTheMainWindowCentre) {
     QWidget main;
     main.setGeometry(100, 100, 600, 400);
-    core::ui::SetMainWindow(&main);
+    shell::ui::SetMainWindow(&main);
     popup.setTwipsTop(0);
     QListWidget list;
     popup.prepareList(&list, "Label");
@@ -135,12 +135,12 @@ TEST_F(FindTest, DefaultPlaceBesideTheMainWindowCentre) {
     const QPoint at = popup.twipsPosition();
     EXPECT_NEAR(at.x(), m.x() * 15 + (m.width() * 15 - popup.twipsWidth()) / 4, 15);
     EXPECT_NEAR(at.y(), m.y() * 15 + (m.height() * 15 - popup.twipsHeight()) / 2, 15);
-    core::ui::SetMainWindow(nullptr);
+    shell::ui::SetMainWindow(nullptr);
 }
 
 TEST_F(FindTest, GridFindOpensThePopupBesideTheGrid) {
     open({"$A", "$B", "B"});
-    core::ui::InstallFindPopup();
+    shell::ui::InstallFindPopup();
     controls::VoDataGrid grid;
     grid.setLeadingChar(true);
     grid.setDataSource(&rs);
@@ -169,7 +169,7 @@ TEST_F(FindTest, GridFindOpensThePopupBesideTheGrid) {
 }
 
 TEST_F(FindTest, TextMoverFindSearchesItsActiveList) {
-    core::ui::InstallFindPopup();
+    shell::ui::InstallFindPopup();
     open({"1A", "2B", "3C"});
     controls::VoTextMov mover;
     mover.setListField("OZNAKA");

@@ -13,14 +13,14 @@
 #include "shell/FUvoz.h"
 #include "platform/gui/DialogBackend.h"
 
-namespace dd::core {
+namespace dd::shell {
 namespace {
 
 class FUvozTest : public test::ProjectFilesFixture {
   protected:
     void SetUp() override {
         ProjectFilesFixture::SetUp();
-        ASSERT_TRUE(OpenOptionDatabase());
+        ASSERT_TRUE(core::OpenOptionDatabase());
     }
     // A source of exactly length characters with two arrangements, the first with a timetable.
     QString Source(int length) {
@@ -92,19 +92,19 @@ TEST_F(FUvozTest, SaveWritesTheNewProjectAndRefusesTheSourceItself) {
     FUvoz page;
     page.PrikaziForm(-1);
     dialogs->answerPath(source);
-    messages.answers = {kAnswerYes};  // the save dialog's question about the existing file
+    messages.answers = {core::kAnswerYes};  // the save dialog's question about the existing file
     page.UvoziUrnik();
-    EXPECT_TRUE(messages.has(kMsgWarning, "A project cannot be written over the file #."));
-    EXPECT_FALSE(ProjectConnection().isOpen());
+    EXPECT_TRUE(messages.has(core::kMsgWarning, "A project cannot be written over the file #."));
+    EXPECT_FALSE(core::ProjectConnection().isOpen());
 
     const QString made = dir.file("made.plr");
     dialogs->answerPath(made);
     page.UvoziUrnik();
     EXPECT_EQ(dialogs->asked().back().what, gui::ScriptedDialogBackend::Asked::SaveFile);
-    ASSERT_TRUE(ProjectConnection().isOpen());
-    EXPECT_EQ(ProjectConnection().scalar("SELECT OZNAKA FROM ODDELKI").toString(), "1a");
-    EXPECT_EQ(ProjectConnection().scalar("SELECT count(*) FROM PREDMETNIKI").toInt(), 0);
-    EXPECT_EQ(Project().projectPath(), made);
+    ASSERT_TRUE(core::ProjectConnection().isOpen());
+    EXPECT_EQ(core::ProjectConnection().scalar("SELECT OZNAKA FROM ODDELKI").toString(), "1a");
+    EXPECT_EQ(core::ProjectConnection().scalar("SELECT count(*) FROM PREDMETNIKI").toInt(), 0);
+    EXPECT_EQ(core::Project().projectPath(), made);
 }
 
 // The boxes stand on the frame in its colour, not as pale stripes of their own.
@@ -125,4 +125,4 @@ TEST_F(FUvozTest, BoxesTakeTheColourOfTheirFrame) {
 }
 
 }  // namespace
-}  // namespace dd::core
+}  // namespace dd::shell

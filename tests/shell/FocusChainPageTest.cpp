@@ -80,7 +80,7 @@ class RoomsPage : public QWidget {
         cabinet->setCaption("Cabinet");
         cabinet->setGeometry(10, 160, 150, 22);
         InitControlChain(frame);
-        preview = new core::KeyPreview(this);
+        preview = new shell::KeyPreview(this);
         connect(grid, &VoDataGrid::RowColChange, this, [this] { loadFields(); });
         answer();
     }
@@ -116,7 +116,7 @@ class RoomsPage : public QWidget {
     VoText* name;
     VoComboBox* building;
     VoCheckBox* cabinet;
-    core::KeyPreview* preview;
+    shell::KeyPreview* preview;
 
   private:
     VoText* field(const char* tag, int tabIndex, int top) {
@@ -399,7 +399,7 @@ TEST_F(FocusChainPageTest, BusyPageIgnoresKeysAndNumLockIsSwallowed) {
     EXPECT_EQ(bar->State(), VoComndBar::kBrowse);
     bar->StatusLine()->setText("Something happened.");
     int key = 144, lastShift = 0;
-    core::HandleFormKeyDown(key, 0, lastShift);
+    shell::HandleFormKeyDown(key, 0, lastShift);
     EXPECT_EQ(key, 0);
     EXPECT_FALSE(bar->StatusLine()->TextSet());
 }

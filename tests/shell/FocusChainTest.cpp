@@ -247,7 +247,7 @@ TEST_F(FocusChainTest, PageKeysGoToTheCommandBarAfterTheChain) {
                  {kEnter, 0, 0}};         // Enter moves along the chain
     for (const Case& c : cases) {
         int key = c.key;
-        core::HandleFormKeyDown(key, c.shift, lastShift);
+        shell::HandleFormKeyDown(key, c.shift, lastShift);
         EXPECT_EQ(key, c.left) << c.key;
     }
     EXPECT_EQ(clicks, QStringList({"13"}));
@@ -256,7 +256,7 @@ TEST_F(FocusChainTest, PageKeysGoToTheCommandBarAfterTheChain) {
 
     core::SetBusy(true);
     int key = gui::kVkF1 + 4;
-    core::HandleFormKeyDown(key, 0, lastShift);
+    shell::HandleFormKeyDown(key, 0, lastShift);
     core::SetBusy(false);
     EXPECT_EQ(clicks.size(), 1);
 }

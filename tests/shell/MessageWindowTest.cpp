@@ -14,7 +14,8 @@
 #include "shell/MessageWindows.h"
 
 using namespace dd::core;
-using namespace dd::core::ui;
+using namespace dd::shell;
+using namespace dd::shell::ui;
 using dd::gui::ScopedScriptedDialogs;
 
 namespace {

@@ -16,6 +16,7 @@
 #include "shell/PlaceholderPage.h"
 
 using namespace dd::core;
+using namespace dd::shell;
 using dd::gui::twipsToPixels;
 
 namespace {

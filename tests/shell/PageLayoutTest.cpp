@@ -16,7 +16,7 @@
 #include "shell/PageLayout.h"
 
 using namespace dd;
-using namespace dd::core::ui;
+using namespace dd::shell::ui;
 
 namespace {
 

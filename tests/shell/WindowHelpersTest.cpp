@@ -9,7 +9,7 @@
 #include "shell/WindowHelpers.h"
 #include "platform/gui/DialogBackend.h"
 
-using namespace dd::core::ui;
+using namespace dd::shell::ui;
 using dd::gui::ScopedScriptedDialogs;
 using Asked = dd::gui::ScriptedDialogBackend::Asked;
 

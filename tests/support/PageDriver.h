@@ -122,11 +122,11 @@ class PageDriver {
 
   private:
     gui::ScopedScriptedDialogs dialogs_;
-    core::ui::MessageWindows messageWindows_;
+    shell::ui::MessageWindows messageWindows_;
     QWidget host_;
     controls::VoComndBar* bar_ = nullptr;
     std::optional<ScopedCommandBar> sharedBar_;
-    QPointer<core::PageWindow> page_;
+    QPointer<shell::PageWindow> page_;
     QRect pageRect_;
 };
 

@@ -12,19 +12,19 @@
 namespace dd::arrangements {
 
 void RegisterArrangementPages() {
-    core::RegisterPageWindow(QStringLiteral("FRazporedIzbira"),
-                             [](QWidget* parent) { return new FRazporedIzbira(parent); });
-    core::RegisterPageWindow(QStringLiteral("FPredmetniki"),
-                             [](QWidget* parent) { return new FPredmetniki(parent); });
-    core::RegisterPageWindow(QStringLiteral("FPredmetnikiOddelki"),
-                             [](QWidget* parent) { return new FPredmetnikiOddelki(parent); });
-    core::RegisterPageWindow(QStringLiteral("FRazporedi"),
-                             [](QWidget* parent) { return new FRazporedi(parent); });
-    core::RegisterPageWindow(QStringLiteral("FRazrednikiIzmene"),
-                             [](QWidget* parent) { return new FRazrednikiIzmene(parent); });
+    shell::RegisterPageWindow(QStringLiteral("FRazporedIzbira"),
+                              [](QWidget* parent) { return new FRazporedIzbira(parent); });
+    shell::RegisterPageWindow(QStringLiteral("FPredmetniki"),
+                              [](QWidget* parent) { return new FPredmetniki(parent); });
+    shell::RegisterPageWindow(QStringLiteral("FPredmetnikiOddelki"),
+                              [](QWidget* parent) { return new FPredmetnikiOddelki(parent); });
+    shell::RegisterPageWindow(QStringLiteral("FRazporedi"),
+                              [](QWidget* parent) { return new FRazporedi(parent); });
+    shell::RegisterPageWindow(QStringLiteral("FRazrednikiIzmene"),
+                              [](QWidget* parent) { return new FRazrednikiIzmene(parent); });
     // The subject window belongs to the basic data, its Groups tab to the arrangements: the
     // window registered there is registered again here with that tab added.
-    core::RegisterPageWindow(QStringLiteral("FPredmeti"), [](QWidget* parent) {
+    shell::RegisterPageWindow(QStringLiteral("FPredmeti"), [](QWidget* parent) {
         auto* window = new basicdata::FPredmeti(parent);
         window->setTabPage(basicdata::kSubjectGroupsPage, new SkupineTab(window));
         return window;

@@ -32,7 +32,7 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 bool KopirajPredmetnik(PredmetnikiTab* page) {
     try {
-        FKopirajPredmetnik dialog(core::ui::MainWindow() ? core::ui::MainWindow() : page, *page);
+        FKopirajPredmetnik dialog(shell::ui::MainWindow() ? shell::ui::MainWindow() : page, *page);
         dialog.exec();
         core::DoEvents();
         return dialog.Copied();
@@ -82,7 +82,7 @@ void FKopirajPredmetnik::build() {
     imeE_->setTag(QStringLiteral("L"));
     imeE_->setTabIndex(1);
     // Only the sizes come from the programs' columns; the fields start empty.
-    core::ui::PageLayout layout;
+    shell::ui::PageLayout layout;
     layout.BeginFieldLayout(30, 240, 1000);
     const struct {
         controls::VoLabelNavadna* label;
@@ -93,7 +93,7 @@ void FKopirajPredmetnik::build() {
     for (const auto& row : rows) {
         layout.LayoutField(
             row.label, row.field,
-            core::ui::boundFieldArgs(row.caption, row.column, &page_.PredmetnikiR()));
+            shell::ui::boundFieldArgs(row.caption, row.column, &page_.PredmetnikiR()));
         row.field->setShowChange(false);
         row.field->setText(QString());
         row.field->textBox()->installEventFilter(this);
@@ -135,11 +135,11 @@ void FKopirajPredmetnik::CopyClicked() {
         switch (CheckCopyLabel(core::ProjectConnection(), arrangement, label)) {
             case ProgramLabelCheck::Empty:
                 warn(QStringLiteral("Label should not be empty."));
-                core::ui::SafeSetFocus(oznakaE_);
+                shell::ui::SafeSetFocus(oznakaE_);
                 return;
             case ProgramLabelCheck::Used:
                 warn(QStringLiteral("This name is already used."));
-                core::ui::SafeSetFocus(oznakaE_);
+                shell::ui::SafeSetFocus(oznakaE_);
                 return;
             case ProgramLabelCheck::Ok:
                 break;
@@ -164,7 +164,7 @@ void FKopirajPredmetnik::CancelClicked() {
 }
 
 void FKopirajPredmetnik::showEvent(QShowEvent* event) {
-    core::ui::CenterOnMainWindow(this);
+    shell::ui::CenterOnMainWindow(this);
     QDialog::showEvent(event);
     oznakaE_->setFocus();
 }

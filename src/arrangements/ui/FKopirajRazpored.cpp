@@ -57,7 +57,7 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 bool KopirajRazpored(QWidget* parent, const QString& sourceName) {
     try {
-        FKopirajRazpored dialog(parent ? parent : core::ui::MainWindow(), sourceName);
+        FKopirajRazpored dialog(parent ? parent : shell::ui::MainWindow(), sourceName);
         dialog.exec();
         return dialog.Copied();
     } catch (const std::exception& error) {
@@ -205,11 +205,11 @@ void FKopirajRazpored::CopyClicked() {
         switch (CheckArrangementName(core::ProjectConnection(), name)) {
             case NameCheck::Empty:
                 warn(QStringLiteral("Name should not be empty."));
-                core::ui::SafeSetFocus(razporedImeE_);
+                shell::ui::SafeSetFocus(razporedImeE_);
                 return;
             case NameCheck::Used:
                 warn(QStringLiteral("This name is already used."));
-                core::ui::SafeSetFocus(razporedImeE_);
+                shell::ui::SafeSetFocus(razporedImeE_);
                 return;
             case NameCheck::Ok:
                 break;
@@ -232,7 +232,7 @@ void FKopirajRazpored::CancelClicked() {
 }
 
 void FKopirajRazpored::showEvent(QShowEvent* event) {
-    core::ui::CenterOnMainWindow(this);
+    shell::ui::CenterOnMainWindow(this);
     QDialog::showEvent(event);
     if (controls::VoComndBar* bar = controls::CommandBar()) {
         barTrackingWasOff_ = bar->ShowChangeDisabled();

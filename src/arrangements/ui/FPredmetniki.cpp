@@ -23,8 +23,8 @@ using controls::VoText;
 
 namespace {
 
-core::RecordTab::Settings programSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings programSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Programs");
     s.gridFieldWidths = QStringLiteral("13");
     s.entityCaption = QStringLiteral("Program");
@@ -49,7 +49,7 @@ basicdata::BasicDataTab::BasicSettings programBasics() {
 
 }  // namespace
 
-PredmetnikiTab::PredmetnikiTab(core::RecordPage* page)
+PredmetnikiTab::PredmetnikiTab(shell::RecordPage* page)
     : BasicDataTab(page, programSettings(), programBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
       oznaka_(chainMember<VoText>(Editor(), QStringLiteral("PredmetnikiOznakaE"),
@@ -77,7 +77,7 @@ void PredmetnikiTab::refreshRecords() {
     Grid()->setDataSource(&Records());
 }
 
-void PredmetnikiTab::layOutFields(core::ui::PageLayout& layout) {
+void PredmetnikiTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Name", "OZNAKA"}, {ime_, "Remark", "IME"}});
 }
 
@@ -97,7 +97,7 @@ bool PredmetnikiTab::checkFields() {
     const db::Recordset& rs = Records();
     const QVariant self = rs.editMode() == db::EditMode::Add ? QVariant() : rs.value("ID");
     if (!ProgramLabelUsed(core::current().arrangementId, oznaka_->Text(), self)) return true;
-    core::ui::SafeSetFocus(oznaka_);
+    shell::ui::SafeSetFocus(oznaka_);
     core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("This name is already used."));
     return false;
 }

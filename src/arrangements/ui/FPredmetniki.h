@@ -31,7 +31,7 @@ class PreVPredTab;
 class PredmetnikiTab : public basicdata::BasicDataTab {
     Q_OBJECT
   public:
-    explicit PredmetnikiTab(core::RecordPage* page);
+    explicit PredmetnikiTab(shell::RecordPage* page);
 
     // The programs: the copy dialog sizes its fields from its columns.
     db::Recordset& PredmetnikiR() { return Records(); }
@@ -42,7 +42,7 @@ class PredmetnikiTab : public basicdata::BasicDataTab {
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
@@ -61,7 +61,7 @@ class PredmetnikiTab : public basicdata::BasicDataTab {
     controls::VoText* ime_;
 };
 
-class FPredmetniki : public core::RecordPage {
+class FPredmetniki : public shell::RecordPage {
     Q_OBJECT
   public:
     explicit FPredmetniki(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);

@@ -33,8 +33,8 @@ const QString kRemovalLine =
 const std::vector<core::CommandId> kPairingKeys = {core::CommandId::Find, core::CommandId::Edit,
                                                    core::CommandId::Undo, core::CommandId::Save};
 
-core::RecordTab::Settings unitsInProgramsSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings unitsInProgramsSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Programs");
     s.gridFieldWidths = QStringLiteral("13");
     s.entityCaption = QStringLiteral("Program");
@@ -42,8 +42,8 @@ core::RecordTab::Settings unitsInProgramsSettings() {
     return s;
 }
 
-core::RecordTab::Settings programsInUnitsSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings programsInUnitsSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Units");
     s.entityCaption = QStringLiteral("Unit");
     s.nameColumn = QStringLiteral("IME");
@@ -92,7 +92,7 @@ void collectMoves(const VoMoverBox& mover, QStringList& added, QStringList& remo
 
 }  // namespace
 
-OddVPredmTab::OddVPredmTab(core::RecordPage* page)
+OddVPredmTab::OddVPredmTab(shell::RecordPage* page)
     : BasicDataTab(page, unitsInProgramsSettings(), unitsInProgramsBasics()),
       mover_(new VoMoverBox(Editor())) {
     setObjectName(QStringLiteral("OddVPredmFrame"));
@@ -121,10 +121,10 @@ void OddVPredmTab::refreshRecords() {
     Grid()->setDataSource(&Records());
 }
 
-void OddVPredmTab::layOutFields(core::ui::PageLayout& layout) {
+void OddVPredmTab::layOutFields(shell::ui::PageLayout& layout) {
     OpenProgramUnitGroups(inProgram_, currentArrangement(), QVariant());
     OpenProgramUnitGroups(available_, currentArrangement(), QVariant());
-    core::ui::FieldArgs args;
+    shell::ui::FieldArgs args;
     args.binding = kGroupLabel;
     args.dataSource = &inProgram_;
     args.listFieldRight = kGroupLabel;
@@ -211,7 +211,7 @@ QVariant OddVPredmTab::displayText(const db::Recordset& rs) const {
 
 // --- Page 30: the programs of a unit ------------------------------------------------------
 
-PredmVOddTab::PredmVOddTab(core::RecordPage* page)
+PredmVOddTab::PredmVOddTab(shell::RecordPage* page)
     : BasicDataTab(page, programsInUnitsSettings(), programsInUnitsBasics()),
       mover_(new VoMoverBox(Editor())) {
     setObjectName(QStringLiteral("PredmVOddFrame"));
@@ -230,10 +230,10 @@ void PredmVOddTab::openRecords(db::Recordset& rs) {
     basicdata::OpenUnits(rs);  // every unit, by label
 }
 
-void PredmVOddTab::layOutFields(core::ui::PageLayout& layout) {
+void PredmVOddTab::layOutFields(shell::ui::PageLayout& layout) {
     OpenUnitPrograms(inUnit_, currentArrangement(), QVariant());
     OpenUnitPrograms(available_, currentArrangement(), QVariant());
-    core::ui::FieldArgs args;
+    shell::ui::FieldArgs args;
     args.binding = kProgramLabel;
     args.dataSource = &inUnit_;
     args.listFieldRight = kProgramLabel;

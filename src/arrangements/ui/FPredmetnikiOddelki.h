@@ -31,14 +31,14 @@ inline constexpr int kProgramsInUnitsPage = 30;
 class OddVPredmTab : public basicdata::BasicDataTab {
     Q_OBJECT
   public:
-    explicit OddVPredmTab(core::RecordPage* page);
+    explicit OddVPredmTab(shell::RecordPage* page);
 
     controls::VoMoverBox* OddVPredmMov() const { return mover_; }
 
   protected:
     void openRecords(db::Recordset& rs) override;
     void refreshRecords() override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
@@ -62,13 +62,13 @@ class OddVPredmTab : public basicdata::BasicDataTab {
 class PredmVOddTab : public basicdata::BasicDataTab {
     Q_OBJECT
   public:
-    explicit PredmVOddTab(core::RecordPage* page);
+    explicit PredmVOddTab(shell::RecordPage* page);
 
     controls::VoMoverBox* PredmVOddMov() const { return mover_; }
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
@@ -85,7 +85,7 @@ class PredmVOddTab : public basicdata::BasicDataTab {
     db::Recordset available_;
 };
 
-class FPredmetnikiOddelki : public core::RecordPage {
+class FPredmetnikiOddelki : public shell::RecordPage {
     Q_OBJECT
   public:
     explicit FPredmetnikiOddelki(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);

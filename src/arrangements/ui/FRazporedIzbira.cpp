@@ -24,8 +24,8 @@ using controls::VoText;
 
 namespace {
 
-core::RecordTab::Settings selectionSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings selectionSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Arrangements");
     s.gridFields = QStringLiteral("IME");
     s.gridFieldWidths = QStringLiteral("13");
@@ -50,7 +50,7 @@ basicdata::BasicDataTab::BasicSettings selectionBasics() {
 
 }  // namespace
 
-RazporediTab::RazporediTab(core::RecordPage* page)
+RazporediTab::RazporediTab(shell::RecordPage* page)
     : BasicDataTab(page, selectionSettings(), selectionBasics()),
       imeL_(new controls::VoLabelNavadna(Editor())),
       ime_(new VoText(Editor())) {
@@ -74,8 +74,8 @@ void RazporediTab::openRecords(db::Recordset& rs) {
     OpenArrangements(rs);
 }
 
-void RazporediTab::layOutFields(core::ui::PageLayout& layout) {
-    core::ui::FieldArgs args;
+void RazporediTab::layOutFields(shell::ui::PageLayout& layout) {
+    shell::ui::FieldArgs args;
     args.caption = QStringLiteral("Name");
     args.binding = QStringLiteral("IME");
     args.dataSource = &Records();
@@ -126,7 +126,7 @@ void RazporediTab::selectCurrentRow() {
 
 void RazporediTab::enableTabStrip() {
     const db::Recordset& rs = Records();
-    core::ui::EnableTabStrip(rs.isOpen() && rs.recordCount() > 0);
+    shell::ui::EnableTabStrip(rs.isOpen() && rs.recordCount() > 0);
 }
 
 // --- Saving -------------------------------------------------------------------------------

@@ -29,7 +29,7 @@ inline constexpr int kReportSelectionPage = 78;
 class RazporediTab : public basicdata::BasicDataTab {
     Q_OBJECT
   public:
-    explicit RazporediTab(core::RecordPage* page);
+    explicit RazporediTab(shell::RecordPage* page);
 
     // The arrangements by name: the copy dialog sizes its name field from it.
     db::Recordset& RazporediR() { return Records(); }
@@ -37,7 +37,7 @@ class RazporediTab : public basicdata::BasicDataTab {
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
@@ -63,7 +63,7 @@ class RazporediTab : public basicdata::BasicDataTab {
     int newId_ = -1;
 };
 
-class FRazporedIzbira : public core::RecordPage {
+class FRazporedIzbira : public shell::RecordPage {
     Q_OBJECT
   public:
     explicit FRazporedIzbira(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);

@@ -39,7 +39,7 @@ class RazpUciTab;
 inline constexpr int kArrangementByTeacherPage = 31;
 inline constexpr int kArrangementByUnitPage = 32;
 
-class FRazporedi : public core::RecordPage {
+class FRazporedi : public shell::RecordPage {
     Q_OBJECT
   public:
     explicit FRazporedi(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);

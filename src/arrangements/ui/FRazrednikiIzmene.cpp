@@ -25,8 +25,8 @@ namespace {
 const QString kShiftMissing = QStringLiteral("Shift should not be empty.");
 constexpr int kFieldLeftTwips = 500;
 
-core::RecordTab::Settings mentorSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings mentorSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Units");
     s.entityCaption = QStringLiteral("Unit");
     s.nameColumn = QStringLiteral("IME_ODDELKA");
@@ -48,7 +48,7 @@ bool onRow(const db::Recordset& list) {
 
 }  // namespace
 
-OddVRazpTab::OddVRazpTab(core::RecordPage* page)
+OddVRazpTab::OddVRazpTab(shell::RecordPage* page)
     : BasicDataTab(page, mentorSettings(), mentorBasics()),
       captions_{
           namedControl<controls::VoLabelNavadna>(Editor(), QStringLiteral("OddVRazpRazrednikL")),
@@ -81,16 +81,16 @@ void OddVRazpTab::refreshRecords() {
 
 // The teachers and shifts are read here only, so the lists stay as they were until the page
 // is laid out again.
-void OddVRazpTab::layOutFields(core::ui::PageLayout& layout) {
+void OddVRazpTab::layOutFields(shell::ui::PageLayout& layout) {
     OpenMentorTeachers(teachers_);
     OpenShifts(shifts_);
     layout.BeginFieldLayout(kFieldLeftTwips);
     layout.LayoutField(captions_[0], mentor_,
-                       core::ui::boundFieldArgs(QStringLiteral("Mentor"),
-                                                QStringLiteral("Oznaka;Razrednik"), &teachers_));
+                       shell::ui::boundFieldArgs(QStringLiteral("Mentor"),
+                                                 QStringLiteral("Oznaka;Razrednik"), &teachers_));
     layout.LayoutField(
         captions_[1], shift_,
-        core::ui::boundFieldArgs(QStringLiteral("Shift"), QStringLiteral("OZNAKA"), &shifts_));
+        shell::ui::boundFieldArgs(QStringLiteral("Shift"), QStringLiteral("OZNAKA"), &shifts_));
 }
 
 // Setting a text moves the list to the first row of that label; the mentor is then found
@@ -113,7 +113,7 @@ void OddVRazpTab::clearFields() {
 void OddVRazpTab::rowChanged() {
     BasicDataTab::rowChanged();
     const controls::VoComndBar* bar = Bar();
-    if (!bar || bar->State() != controls::VoComndBar::kFind) core::ui::SafeSetFocus(mentor_);
+    if (!bar || bar->State() != controls::VoComndBar::kFind) shell::ui::SafeSetFocus(mentor_);
 }
 
 // --- Saving -------------------------------------------------------------------------------
@@ -122,7 +122,7 @@ void OddVRazpTab::rowChanged() {
 // refused before anything is written.
 bool OddVRazpTab::shiftCheck() {
     if (!shift_->Text().trimmed().isEmpty() && onRow(shifts_)) return true;
-    core::ui::SafeSetFocus(shift_);
+    shell::ui::SafeSetFocus(shift_);
     core::ShowMessage(core::kMsgStatusWarning, kShiftMissing);
     return false;
 }

@@ -30,7 +30,7 @@ inline constexpr int kMentorsAndShiftsPage = 28;
 class OddVRazpTab : public basicdata::BasicDataTab {
     Q_OBJECT
   public:
-    explicit OddVRazpTab(core::RecordPage* page);
+    explicit OddVRazpTab(shell::RecordPage* page);
 
     controls::VoComboBox* OddVRazpRazrednikDC() const { return mentor_; }
     controls::VoComboBox* OddVRazpIzmenaDC() const { return shift_; }
@@ -40,7 +40,7 @@ class OddVRazpTab : public basicdata::BasicDataTab {
   protected:
     void openRecords(db::Recordset& rs) override;
     void refreshRecords() override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     bool checkFields() override;
@@ -62,7 +62,7 @@ class OddVRazpTab : public basicdata::BasicDataTab {
     db::Recordset shifts_;
 };
 
-class FRazrednikiIzmene : public core::RecordPage {
+class FRazrednikiIzmene : public shell::RecordPage {
     Q_OBJECT
   public:
     explicit FRazrednikiIzmene(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);

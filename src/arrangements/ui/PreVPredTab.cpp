@@ -34,9 +34,9 @@ using controls::chainMember;
 using controls::VoComboBox;
 using controls::VoComndBar;
 using controls::VoText;
-using core::ui::boundFieldArgs;
+using shell::ui::boundFieldArgs;
 
-PreVPredTab::PreVPredTab(core::RecordPage* page)
+PreVPredTab::PreVPredTab(shell::RecordPage* page)
     : QWidget(page),
       page_(page),
       programsGrid_(new controls::VoDataGrid(this)),
@@ -148,7 +148,7 @@ void PreVPredTab::ShowTab(int pageId) {
         } else {
             build();
         }
-        core::ui::ShowTurnControls(filterL_, filter_, core::Project().singleTurn);
+        shell::ui::ShowTurnControls(filterL_, filter_, core::Project().singleTurn);
         show();
         raise();
         attachBar();
@@ -163,7 +163,7 @@ void PreVPredTab::build() {
     OpenTurns(turns_);
     OpenDifficulties(difficulties_);
     OpenProgramLines(lines_, -1, -1);
-    core::ui::PageLayout layout(page_, this);
+    shell::ui::PageLayout layout(page_, this);
     programsGrid_->setDataFieldLenChrs(QStringLiteral("13"));
     layout.LayoutGrid(programsGrid_, QStringLiteral("Programs"), &programs_, QString(), QString(),
                       0, 0);
@@ -194,7 +194,7 @@ void PreVPredTab::layOutFilter() {
 }
 
 void PreVPredTab::layOutEditor() {
-    core::ui::PageLayout fields;
+    shell::ui::PageLayout fields;
     fields.BeginFieldLayout(50, 600, 2500);
     fields.LayoutField(captions_[0], subjectGroup_,
                        boundFieldArgs("Label", QStringLiteral("OZNAKA;Ime"), &subjectGroups_));
@@ -266,15 +266,15 @@ void PreVPredTab::fill() {
     const bool row =
         lines_.isOpen() && lines_.hasCurrentRow() && lines_.editMode() != db::EditMode::Add;
     if (!row) {
-        core::ui::SetEditorCaption(editor_, state(), QStringLiteral("Subject"),
-                                   QStringLiteral("Adding subject"), {}, {});
+        shell::ui::SetEditorCaption(editor_, state(), QStringLiteral("Subject"),
+                                    QStringLiteral("Adding subject"), {}, {});
         for (VoText* t : {periods_, block_}) t->setText(QString());
         for (VoComboBox* c : {subjectGroup_, turn_, difficulty_}) c->setText(QString());
         return;
     }
-    core::ui::SetEditorCaption(editor_, state(), QStringLiteral("Subject"),
-                               QStringLiteral("Adding subject"), lines_.value("OZNAKA"),
-                               lines_.value("IME"));
+    shell::ui::SetEditorCaption(editor_, state(), QStringLiteral("Subject"),
+                                QStringLiteral("Adding subject"), lines_.value("OZNAKA"),
+                                lines_.value("IME"));
     subjectGroup_->setText(core::FieldValue(lines_, "OZNAKA").toString());
     periods_->setText(core::FieldValue(lines_, "STEVILO_UR").toString());
     block_->setText(core::FieldValue(lines_, "DOLZINA_TERMINA").toString());
@@ -304,7 +304,7 @@ void PreVPredTab::setLocks() {
     turn_->setLocked(used);
     block_->setLocked(false);
     difficulty_->setLocked(false);
-    core::ui::SafeSetFocus(block_);
+    shell::ui::SafeSetFocus(block_);
 }
 
 void PreVPredTab::setDefaults() {
@@ -362,7 +362,7 @@ void PreVPredTab::onFilterChange() {
     } catch (const std::exception& error) {
         core::ReportError(error);
     }
-    core::ui::SafeSetFocus(filter_);
+    shell::ui::SafeSetFocus(filter_);
 }
 
 void PreVPredTab::onButtonClick(int type, bool& cancel) {
@@ -391,7 +391,7 @@ void PreVPredTab::onButtonClick(int type, bool& cancel) {
 
 void PreVPredTab::onEditBegin() {
     filter_->setLocked(true);
-    core::ui::SafeSetFocus(subjectGroup_);
+    shell::ui::SafeSetFocus(subjectGroup_);
     if (VoComndBar* b = bar()) b->setShowChangeDisabled(false);
     editing_ = true;
     if (state() == VoComndBar::kEdit) setLocks();
@@ -438,7 +438,7 @@ bool PreVPredTab::refuse(const LineRefusal& refusal) {
             break;
     }
     // The focus first: the field it leaves would clear the status line when it validates.
-    core::ui::SafeSetFocus(field);
+    shell::ui::SafeSetFocus(field);
     core::ShowMessage(core::kMsgStatusWarning, refusal.text);
     return false;
 }
@@ -488,7 +488,7 @@ bool PreVPredTab::save(bool adding) {
         transaction.commit();
     } catch (const db::DbError& error) {
         if (error.nativeError() != db::kNativeDuplicate) throw;
-        core::ui::SafeSetFocus(subjectGroup_);
+        shell::ui::SafeSetFocus(subjectGroup_);
         core::ShowMessage(core::kMsgStatusWarning,
                           QStringLiteral("Subject # already appears in turn #."),
                           subjectGroup_->Text(), turn_->Text());

@@ -29,7 +29,7 @@ class VoFrame;
 class VoLabelNavadna;
 class VoText;
 }  // namespace dd::controls
-namespace dd::core {
+namespace dd::shell {
 class RecordPage;
 }
 
@@ -40,7 +40,7 @@ struct LineRefusal;
 class PreVPredTab : public QWidget {
     Q_OBJECT
   public:
-    explicit PreVPredTab(core::RecordPage* page);
+    explicit PreVPredTab(shell::RecordPage* page);
 
     // Builds the page once per visit of its group, reads its lists and ends on the program
     // last selected.
@@ -90,7 +90,7 @@ class PreVPredTab : public QWidget {
     bool refuse(const LineRefusal& refusal);
     bool validateField(QWidget* field);
 
-    core::RecordPage* page_;
+    shell::RecordPage* page_;
     controls::VoDataGrid* programsGrid_;
     controls::VoDataGrid* linesGrid_;
     controls::VoFrame* filterFrame_;

@@ -40,7 +40,7 @@ using controls::namedControl;
 using controls::VoComboBox;
 using controls::VoComndBar;
 using controls::VoText;
-using core::ui::boundFieldArgs;
+using shell::ui::boundFieldArgs;
 
 namespace {
 
@@ -176,7 +176,7 @@ void RazpOddTab::ShowUnitPage() {
         steps([&] {
             if (VoComndBar* b = bar()) b->UpdateStatus(false);
         });
-        core::ui::ShowTurnControls(turnL_, turn_, core::Project().singleTurn);
+        shell::ui::ShowTurnControls(turnL_, turn_, core::Project().singleTurn);
     }
     onUnitChange();
 }
@@ -186,13 +186,13 @@ void RazpOddTab::build() {
     rowsGrid_->DontSubstractSliderWidth = true;
     rowsGrid_->DatafielAligments = QStringLiteral("clllllccc");
     rowsGrid_->setDataFieldLenChrs(QStringLiteral("1;1;7;7;7;7;3;3;2.5"));
-    core::ui::PageLayout layout(window_, this);
+    shell::ui::PageLayout layout(window_, this);
     layout.LayoutGrid(unitsGrid_, QStringLiteral("Units"), &unitList_, QString(), QString(), 0, 0);
     layout.LayoutGrid(rowsGrid_, QString(), &unitRows_,
                       QStringLiteral("Dod;TipI;Skupina;Oznaka;Oznaka_ucitelja;Prostor;Turnus;"
                                      "Oboje;Zah"),
                       QStringLiteral(";Se;Group;Subject;Teacher;Room;Turn;Pe/L;Diff"), 0, -615);
-    layout.LayoutControl(turnFrame_, core::ui::TwipsGeometry(rowsGrid_).width(), 0);
+    layout.LayoutControl(turnFrame_, shell::ui::TwipsGeometry(rowsGrid_).width(), 0);
     layout.LayoutControl(editor_, 0, 0);
     layOutTurnFrame();
     layOutEditor();
@@ -207,7 +207,7 @@ void RazpOddTab::layOutTurnFrame() {
     auto px = [](int twips) { return gui::twipsToPixels(twips); };
     turnL_->setGeometry(px(120), px(72), px(1250), px(372));
     turn_->setGeometry(px(1440), px(72), px(1080), px(372));
-    const int frameWidth = core::ui::TwipsGeometry(turnFrame_).width();
+    const int frameWidth = shell::ui::TwipsGeometry(turnFrame_).width();
     const int numberWidth = 600, captionWidth = 1300;
     const int numberLeft = frameWidth - numberWidth - 250;
     const int captionLeft = numberLeft - captionWidth - 100;
@@ -228,7 +228,7 @@ void RazpOddTab::layOutTurnFrame() {
 }
 
 void RazpOddTab::layOutEditor() {
-    core::ui::PageLayout fields;
+    shell::ui::PageLayout fields;
     fields.BeginFieldLayout({}, {}, 1200);
     fields.LayoutField(groupL_, group_, boundFieldArgs("Group", "SKUPINA:10", &unitRows_));
     fields.LayoutField(subjectL_, subject_, boundFieldArgs("Subject", "OZNAKA:10", &unitRows_));
@@ -241,8 +241,8 @@ void RazpOddTab::layOutEditor() {
     fitFieldsIntoEditor();
     dropChooserLists();
     controls::InitControlChain(editor_);
-    core::ui::SetEditorCaption(editor_, VoComndBar::kBrowse, QString(), QString(),
-                               QStringLiteral("Subject / Teacher / Room"), QVariant());
+    shell::ui::SetEditorCaption(editor_, VoComndBar::kBrowse, QString(), QString(),
+                                QStringLiteral("Subject / Teacher / Room"), QVariant());
 }
 
 // The rows grid takes the width its nine columns need, which can leave the editor narrower
@@ -280,10 +280,10 @@ void RazpOddTab::onUnitChange() {
         const int s = state();
         if (s == VoComndBar::kBrowse) {
             controls::SetChainEditable(turnFrame_, rows, true);
-            core::ui::SafeSetFocus(turn_);
+            shell::ui::SafeSetFocus(turn_);
         } else if (s != VoComndBar::kFind) {
             if (VoComndBar* b = bar()) b->setDataEntryDisabled(!rows);
-            core::ui::SafeSetFocus(teacher_);
+            shell::ui::SafeSetFocus(teacher_);
         } else if (EditingRow) {
             if (VoComndBar* b = bar()) b->setDataEntryDisabled(!rows);
         }
@@ -357,7 +357,7 @@ void RazpOddTab::onRowChange() {
 void RazpOddTab::FocusAfterUnitRowChange() {
     const int s = state();
     if (s == VoComndBar::kBrowse)
-        core::ui::SafeSetFocus(turn_);
+        shell::ui::SafeSetFocus(turn_);
     else if (s != VoComndBar::kFind)
         focusEditor();
 }
@@ -407,7 +407,7 @@ void RazpOddTab::onTurnChange() {
         core::ScopedBusy busy;
         steps([&] { ShowUnitRow(true, false); });
     }
-    core::ui::SafeSetFocus(turn_);
+    shell::ui::SafeSetFocus(turn_);
 }
 
 // --- Choosers ---------------------------------------------------------------------------------
@@ -473,7 +473,7 @@ void RazpOddTab::onEditBegin() {
     Steps steps;
     dropChooserLists();
     steps([&] { controls::SetChainEditable(turnFrame_, false, false); });
-    core::ui::SafeSetFocus(teacher_);
+    shell::ui::SafeSetFocus(teacher_);
     if (VoComndBar* b = bar()) b->setShowChangeDisabled(false);
     EditingRow = true;
     if (teacher_->Text().trimmed().isEmpty()) {
@@ -487,7 +487,7 @@ void RazpOddTab::onEditEnd() {
     Steps steps;
     if (VoComndBar* b = bar()) b->setShowChangeDisabled(true);
     steps([&] { SetUnitTurnFrameEditable(); });
-    core::ui::SafeSetFocus(turn_);
+    shell::ui::SafeSetFocus(turn_);
     EditingRow = false;
 }
 
@@ -526,8 +526,8 @@ void RazpOddTab::SaveUnitRow(bool& cancel) {
     const UnitRowSave saved =
         arrangements::SaveUnitRow(ReadUnitRow(unitRows_), edit, core::current().arrangementId);
     cancel = saved.cancel();
-    if (saved.focus == UnitRowField::Room) core::ui::SafeSetFocus(room_);
-    if (saved.focus == UnitRowField::Teacher) core::ui::SafeSetFocus(teacher_);
+    if (saved.focus == UnitRowField::Room) shell::ui::SafeSetFocus(room_);
+    if (saved.focus == UnitRowField::Teacher) shell::ui::SafeSetFocus(teacher_);
 }
 
 void RazpOddTab::ReleaseLists() {

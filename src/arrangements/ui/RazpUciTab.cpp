@@ -33,7 +33,7 @@ using controls::chainMember;
 using controls::namedControl;
 using controls::VoComboBox;
 using controls::VoComndBar;
-using core::ui::boundFieldArgs;
+using shell::ui::boundFieldArgs;
 using Label = controls::VoLabelNavadna;
 
 namespace {
@@ -74,7 +74,7 @@ NewTeacherRow rowKeys(const db::Recordset& unitGroupEntries, const db::Recordset
 
 }  // namespace
 
-RazpUciTab::RazpUciTab(core::RecordPage* page)
+RazpUciTab::RazpUciTab(shell::RecordPage* page)
     : QWidget(page),
       page_(page),
       teachersGrid_(new controls::VoDataGrid(this)),
@@ -188,7 +188,7 @@ void RazpUciTab::ShowTab(int pageId) {
         if (VoComndBar* b = bar()) b->setShowChangeDisabled(true);
         quietly([this] { LoadTurnList(); });
         if (VoComndBar* b = bar()) b->UpdateStatus(false);
-        core::ui::ShowTurnControls(turnL_, turn_, core::Project().singleTurn);
+        shell::ui::ShowTurnControls(turnL_, turn_, core::Project().singleTurn);
     }
     onTeacherChange();
 }
@@ -209,7 +209,7 @@ void RazpUciTab::build() {
 }
 
 void RazpUciTab::layOut() {
-    core::ui::PageLayout layout(page_, this);
+    shell::ui::PageLayout layout(page_, this);
     const QString rowFields =
         QStringLiteral("Oddelek;Skupina;Predmet;Prostor;Turnus;Oboje;Zahtevnost");
     rowsGrid_->setDataField(rowFields);
@@ -218,7 +218,7 @@ void RazpUciTab::layOut() {
     layout.LayoutGrid(rowsGrid_, QString(), &teacherRows_, rowFields,
                       QStringLiteral("Unit;S.Group;Subject;Room;Turn;Pe/L;Diff"),
                       naturalWidth(rowsGrid_), -615);
-    layout.LayoutControl(turnFrame_, core::ui::TwipsGeometry(rowsGrid_).width(), 0);
+    layout.LayoutControl(turnFrame_, shell::ui::TwipsGeometry(rowsGrid_).width(), 0);
     layOutTurnFrame();
     layout.LayoutControl(editor_, 0, 0);
     editor_->setCaption(QStringLiteral("Subject / Unit / Room"));
@@ -256,7 +256,7 @@ void RazpUciTab::layOutTurnFrame() {
     total_->setForeColorType(8);
     total_->setCaptionHorizAlign(controls::VoLabel::kRight);
     totalL_->setCaption(QStringLiteral("Total:"));
-    const int frameWidth = core::ui::TwipsGeometry(turnFrame_).width();
+    const int frameWidth = shell::ui::TwipsGeometry(turnFrame_).width();
     const int totalWidth = 600;
     const int totalLeft = frameWidth - totalWidth - 250;
     const int labelWidth = 700;
@@ -353,9 +353,9 @@ void RazpUciTab::ClearTeacherEditor() {
 void RazpUciTab::FocusAfterRowChange() {
     const int s = state();
     if (s == VoComndBar::kBrowse)
-        core::ui::SafeSetFocus(turn_);
+        shell::ui::SafeSetFocus(turn_);
     else if (s == VoComndBar::kEdit || s == VoComndBar::kAdd)
-        core::ui::SafeSetFocus(subject_);
+        shell::ui::SafeSetFocus(subject_);
 }
 
 // --- Events -------------------------------------------------------------------------------
@@ -373,10 +373,10 @@ void RazpUciTab::onTeacherChange() {
         VoComndBar* b = bar();
         if (s == VoComndBar::kBrowse) {
             controls::SetChainEditable(turnFrame_, rows, true);
-            core::ui::SafeSetFocus(turn_);
+            shell::ui::SafeSetFocus(turn_);
         } else if (s == VoComndBar::kEdit || s == VoComndBar::kAdd) {
             if (b) b->setDataEntryDisabled(!rows);
-            core::ui::SafeSetFocus(subject_);
+            shell::ui::SafeSetFocus(subject_);
         } else if (s == VoComndBar::kFind && editingRow_ && b) {
             b->setDataEntryDisabled(!rows);
         }
@@ -404,7 +404,7 @@ void RazpUciTab::onTurnChange() {
         core::ScopedBusy busy;
         RefreshTeacherRows(true, false);
     }
-    core::ui::SafeSetFocus(turn_);
+    shell::ui::SafeSetFocus(turn_);
     UpdateAddNewKey();
 }
 
@@ -452,14 +452,14 @@ void RazpUciTab::onUnitChange() {
 // otherwise stand on whatever entry the typing reached.
 bool RazpUciTab::validateSubject() {
     if (onEntry(subjectEntries_, QStringLiteral("PRED"), subject_->Text())) return true;
-    core::ui::SafeSetFocus(subject_);
+    shell::ui::SafeSetFocus(subject_);
     core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Subject should not be empty."));
     return false;
 }
 
 bool RazpUciTab::validateUnit() {
     if (onEntry(unitGroupEntries_, QStringLiteral("OZNAKA"), unit_->Text())) return true;
-    core::ui::SafeSetFocus(unit_);
+    shell::ui::SafeSetFocus(unit_);
     core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Unit should not be empty."));
     return false;
 }
@@ -491,7 +491,7 @@ void RazpUciTab::onButtonClick(int type, bool& cancel) {
 
 void RazpUciTab::onEditBegin() {
     controls::SetChainEditable(turnFrame_, false, false);
-    core::ui::SafeSetFocus(subject_);
+    shell::ui::SafeSetFocus(subject_);
     if (VoComndBar* b = bar()) b->setShowChangeDisabled(false);
     editingRow_ = true;
 }
@@ -499,7 +499,7 @@ void RazpUciTab::onEditBegin() {
 void RazpUciTab::onEditEnd() {
     if (VoComndBar* b = bar()) b->setShowChangeDisabled(true);
     quietly([this] { SetTurnFrameEditable(); });
-    core::ui::SafeSetFocus(turn_);
+    shell::ui::SafeSetFocus(turn_);
     onTeacherChange();
     editingRow_ = false;
 }
@@ -562,7 +562,7 @@ bool RazpUciTab::SaveNewTeacherRow(QVariant& newId) {
             core::ReportError(error);
             return false;
         }
-        core::ui::SafeSetFocus(subject_);
+        shell::ui::SafeSetFocus(subject_);
         core::ShowMessage(core::kMsgStatusWarning,
                           QStringLiteral("This combination of subject, unit, and room already "
                                          "exists."));

@@ -27,7 +27,7 @@ class VoLabel;
 class VoLabelNavadna;
 class VoText;
 }  // namespace dd::controls
-namespace dd::core {
+namespace dd::shell {
 class RecordPage;
 }
 
@@ -36,7 +36,7 @@ namespace dd::arrangements {
 class RazpUciTab : public QWidget {
     Q_OBJECT
   public:
-    explicit RazpUciTab(core::RecordPage* page);
+    explicit RazpUciTab(shell::RecordPage* page);
 
     // ShowTeacherPage: built once per load of the window, then the rows, entries, turns and
     // total read again.
@@ -111,7 +111,7 @@ class RazpUciTab : public QWidget {
     bool SaveNewTeacherRow(QVariant& newId);
     void deleteRow(bool& cancel);
 
-    core::RecordPage* page_;
+    shell::RecordPage* page_;
     controls::VoDataGrid* teachersGrid_;
     controls::VoDataGrid* rowsGrid_;
     controls::VoFrame* turnFrame_;

@@ -31,7 +31,7 @@ using controls::chainTextField;
 using controls::VoComboBox;
 using controls::VoMoverBox;
 using controls::VoText;
-using core::ui::boundFieldArgs;
+using shell::ui::boundFieldArgs;
 
 namespace {
 
@@ -42,8 +42,8 @@ constexpr int kMoverWidthTwips = 4400;
 constexpr int kSubjectsMoverHeightTwips = 2250;
 constexpr int kTurnCaption = 4;  // the caption of the turn field among captions_
 
-core::RecordTab::Settings groupSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings groupSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Groups");
     s.entityCaption = QStringLiteral("Group");
     s.newCaption = QStringLiteral("New group");
@@ -89,7 +89,7 @@ bool confirmDeletingChange(const QString& question) {
 
 }  // namespace
 
-SkupineTab::SkupineTab(core::RecordPage* page)
+SkupineTab::SkupineTab(shell::RecordPage* page)
     : BasicDataTab(page, groupSettings(), groupBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
                 new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
@@ -168,7 +168,7 @@ void SkupineTab::refreshRecords() {
     turn_->setRowSource(&turns_);
 }
 
-void SkupineTab::layOutFields(core::ui::PageLayout& layout) {
+void SkupineTab::layOutFields(shell::ui::PageLayout& layout) {
     OpenTurns(turns_);
     OpenDifficulties(difficulties_);
     layout.BeginFieldLayout(kFieldsLeftTwips, 600, kLabelWidthTwips);
@@ -185,7 +185,7 @@ void SkupineTab::layOutFields(core::ui::PageLayout& layout) {
                        boundFieldArgs("Periods / Length", "STEVILO_UR:2", &Records()));
     layout.SetFieldColumnMode(60);
     slash_->resize(gui::twipsToPixels(120), gui::twipsToPixels(390));
-    core::ui::FieldArgs slash;
+    shell::ui::FieldArgs slash;
     slash.caption = QStringLiteral("/");
     layout.LayoutField(slash_, nullptr, slash);
     layout.LayoutField(nullptr, block_, boundFieldArgs(QString(), "DOLZINA_TERMINA:2", &Records()));
@@ -197,7 +197,7 @@ void SkupineTab::layOutFields(core::ui::PageLayout& layout) {
 
     // The second column: the subjects above the units, which reach the bottom of the frame.
     layout.BeginFieldLayout(kFieldsLeftTwips + kLabelWidthTwips + kMoverColumnTwips, 600, 0);
-    core::ui::FieldArgs mover;
+    shell::ui::FieldArgs mover;
     mover.binding = QStringLiteral("OZNAKA");
     mover.listFieldRight = QStringLiteral("OZNAKA");
     mover.width = kMoverWidthTwips;
@@ -213,7 +213,7 @@ void SkupineTab::layOutFields(core::ui::PageLayout& layout) {
 
 // Every show: the turn only where the project has turns, and the first group.
 void SkupineTab::afterShow(int) {
-    core::ui::ShowTurnControls(captions_[kTurnCaption], turn_, core::Project().singleTurn);
+    shell::ui::ShowTurnControls(captions_[kTurnCaption], turn_, core::Project().singleTurn);
     if (!core::HasRecords(Records())) return;
     Records().moveFirst();
     Grid()->RefreshDG();
@@ -317,7 +317,7 @@ bool SkupineTab::refuse(const GroupOutcome& outcome) {
             break;
     }
     // The focus first: the field it leaves would clear the status line when it validates.
-    if (field) core::ui::SafeSetFocus(field);
+    if (field) shell::ui::SafeSetFocus(field);
     if (!outcome.warning.isEmpty()) core::ShowMessage(core::kMsgStatusWarning, outcome.warning);
     return false;
 }
@@ -422,7 +422,7 @@ std::optional<QString> SkupineTab::deleteRefusal(const db::Recordset& rs) {
     return logic().DeleteRefusal(GroupRowOf(rs), label_->Text());
 }
 
-core::RecordTab::DeleteQuestion SkupineTab::deleteQuestion(const db::Recordset& rs) {
+shell::RecordTab::DeleteQuestion SkupineTab::deleteQuestion(const db::Recordset& rs) {
     const bool arranged = logic().GroupHasArrangementRows(GroupRowOf(rs).subjectGroupId);
     return {QStringLiteral("Confirm deletion of subject group #."),
             arranged

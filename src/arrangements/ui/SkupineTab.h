@@ -32,7 +32,7 @@ namespace dd::arrangements {
 class SkupineTab : public basicdata::BasicDataTab {
     Q_OBJECT
   public:
-    explicit SkupineTab(core::RecordPage* page);
+    explicit SkupineTab(shell::RecordPage* page);
 
     controls::VoText* SkupinaOznakaE() const { return label_; }
     controls::VoText* SkupinaEnotOznakaE() const { return unitLabel_; }
@@ -48,7 +48,7 @@ class SkupineTab : public basicdata::BasicDataTab {
   protected:
     void openRecords(db::Recordset& rs) override;
     void refreshRecords() override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     bool checkFields() override;

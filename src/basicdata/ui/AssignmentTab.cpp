@@ -14,8 +14,8 @@ namespace dd::basicdata {
 
 namespace {
 
-core::RecordTab::Settings tabSettings(const AssignmentTab::Page& page) {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings tabSettings(const AssignmentTab::Page& page) {
+    shell::RecordTab::Settings s;
     s.gridCaption = page.gridCaption;
     s.entityCaption = page.entity;
     s.nameColumn = QStringLiteral("IME");
@@ -38,7 +38,7 @@ QList<int> ids(int count, const std::function<QString(int)>& item) {
 
 }  // namespace
 
-AssignmentTab::AssignmentTab(core::RecordPage* page, Page settings)
+AssignmentTab::AssignmentTab(shell::RecordPage* page, Page settings)
     : BasicDataTab(page, tabSettings(settings), basics(settings)),
       page_(std::move(settings)),
       assignments_(page_.kind),
@@ -60,9 +60,9 @@ void AssignmentTab::openRecords(db::Recordset& rs) {
     assignments_.openOwners(rs);
 }
 
-void AssignmentTab::layOutFields(core::ui::PageLayout& layout) {
+void AssignmentTab::layOutFields(shell::ui::PageLayout& layout) {
     layout.BeginFieldLayout(50, 600, 600);
-    core::ui::FieldArgs args;
+    shell::ui::FieldArgs args;
     args.binding = QStringLiteral("OZNAKA");
     args.listFieldRight = QStringLiteral("OZNAKA");
     layout.LayoutField(nullptr, mover_, args);
@@ -78,8 +78,8 @@ QString AssignmentTab::ownerTitle(const db::Recordset& rs) const {
 void AssignmentTab::loadFields(const db::Recordset& rs) {
     if (teachers()) {
         // The teacher's label and full name stand as the code, without a name.
-        core::ui::SetEditorCaption(Editor(), controls::stateOf(Bar()), page_.entity, QString(),
-                                   core::TeacherCodeAndName(rs), {});
+        shell::ui::SetEditorCaption(Editor(), controls::stateOf(Bar()), page_.entity, QString(),
+                                    core::TeacherCodeAndName(rs), {});
     }
     const QVariant owner = rs.value("ID");
     assignments_.openAssigned(assigned_, owner);

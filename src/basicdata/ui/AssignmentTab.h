@@ -34,14 +34,14 @@ class AssignmentTab : public BasicDataTab {
         QString frameName, gridName, clientName, editorName, moverName;
     };
 
-    AssignmentTab(core::RecordPage* page, Page settings);
+    AssignmentTab(shell::RecordPage* page, Page settings);
 
     controls::VoMoverBox* Mover() const { return mover_; }
     const Assignments& logic() const { return assignments_; }
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     bool save(bool adding) override;

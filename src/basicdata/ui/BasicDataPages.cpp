@@ -13,22 +13,22 @@
 namespace dd::basicdata {
 
 void RegisterBasicDataPages() {
-    core::RegisterPageWindow(QStringLiteral("FInfrastruktura"),
-                             [](QWidget* parent) { return new FInfrastruktura(parent); });
-    core::RegisterPageWindow(QStringLiteral("FUcitelji"),
-                             [](QWidget* parent) { return new FUcitelji(parent); });
-    core::RegisterPageWindow(QString::fromLatin1(kFPrepovediName),
-                             [](QWidget* parent) { return new FPrepovedi(parent); });
-    core::RegisterPageWindow(QStringLiteral("FNastavitve"),
-                             [](QWidget* parent) { return new FNastavitve(parent); });
-    core::RegisterPageWindow(QStringLiteral("FOddelki"),
-                             [](QWidget* parent) { return new FOddelki(parent); });
-    core::RegisterPageWindow(QStringLiteral("FPredmeti"),
-                             [](QWidget* parent) { return new FPredmeti(parent); });
-    core::RegisterPageWindow(QStringLiteral("FStavbe"),
-                             [](QWidget* parent) { return new FStavbe(parent); });
-    core::RegisterPageWindow(QStringLiteral("FProstori"),
-                             [](QWidget* parent) { return new FProstori(parent); });
+    shell::RegisterPageWindow(QStringLiteral("FInfrastruktura"),
+                              [](QWidget* parent) { return new FInfrastruktura(parent); });
+    shell::RegisterPageWindow(QStringLiteral("FUcitelji"),
+                              [](QWidget* parent) { return new FUcitelji(parent); });
+    shell::RegisterPageWindow(QString::fromLatin1(kFPrepovediName),
+                              [](QWidget* parent) { return new FPrepovedi(parent); });
+    shell::RegisterPageWindow(QStringLiteral("FNastavitve"),
+                              [](QWidget* parent) { return new FNastavitve(parent); });
+    shell::RegisterPageWindow(QStringLiteral("FOddelki"),
+                              [](QWidget* parent) { return new FOddelki(parent); });
+    shell::RegisterPageWindow(QStringLiteral("FPredmeti"),
+                              [](QWidget* parent) { return new FPredmeti(parent); });
+    shell::RegisterPageWindow(QStringLiteral("FStavbe"),
+                              [](QWidget* parent) { return new FStavbe(parent); });
+    shell::RegisterPageWindow(QStringLiteral("FProstori"),
+                              [](QWidget* parent) { return new FProstori(parent); });
 }
 
 }  // namespace dd::basicdata

@@ -13,7 +13,7 @@
 
 namespace dd::basicdata {
 
-BasicDataTab::BasicDataTab(core::RecordPage* page, Settings settings, BasicSettings basic)
+BasicDataTab::BasicDataTab(shell::RecordPage* page, Settings settings, BasicSettings basic)
     : RecordTab(page, std::move(settings)), basic_(std::move(basic)) {}
 
 void BasicDataTab::setLabelField(controls::VoText* field) {
@@ -24,13 +24,13 @@ void BasicDataTab::setLabelField(controls::VoText* field) {
     });
 }
 
-void BasicDataTab::layOutBoundFields(core::ui::PageLayout& layout,
+void BasicDataTab::layOutBoundFields(shell::ui::PageLayout& layout,
                                      controls::VoLabelNavadna* const* captions,
                                      std::initializer_list<BoundField> fields) {
     int i = 0;
     for (const BoundField& f : fields) {
         layout.LayoutField(captions[i++], f.field,
-                           core::ui::boundFieldArgs(f.caption, f.column, &Records()));
+                           shell::ui::boundFieldArgs(f.caption, f.column, &Records()));
     }
 }
 
@@ -61,7 +61,7 @@ bool BasicDataTab::checkFields() {
 bool BasicDataTab::labelCheck(bool focus) {
     if (!labelField_ || !labelField_->Text().isEmpty()) return true;
     // The focus first: the field it leaves would clear the status line when it validates.
-    if (focus) core::ui::SafeSetFocus(labelField_);
+    if (focus) shell::ui::SafeSetFocus(labelField_);
     core::ShowMessage(core::kMsgStatusWarning, basic_.labelMissingText);
     return false;
 }
@@ -79,7 +79,7 @@ void BasicDataTab::afterShow(int) {
 
 void BasicDataTab::rowChanged() {
     const controls::VoComndBar* bar = Bar();
-    if (!bar || bar->State() != controls::VoComndBar::kFind) core::ui::SafeSetFocus(labelField_);
+    if (!bar || bar->State() != controls::VoComndBar::kFind) shell::ui::SafeSetFocus(labelField_);
     const db::Recordset& rs = Records();
     if (basic_.rememberedId && rs.hasCurrentRow() && rs.editMode() != db::EditMode::Add)
         *basic_.rememberedId = int(core::NzNumber(rs.value(basic_.idColumn)));
@@ -92,7 +92,7 @@ std::optional<QString> BasicDataTab::deleteRefusal(const db::Recordset& rs) {
     return std::nullopt;
 }
 
-core::RecordTab::DeleteQuestion BasicDataTab::deleteQuestion(const db::Recordset& rs) {
+shell::RecordTab::DeleteQuestion BasicDataTab::deleteQuestion(const db::Recordset& rs) {
     return {basic_.deleteQuestion, hasDependants(rs) ? basic_.dependantsLine : QString(),
             displayText(rs)};
 }

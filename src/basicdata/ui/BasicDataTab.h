@@ -40,7 +40,7 @@ class VoText;
 
 namespace dd::basicdata {
 
-class BasicDataTab : public core::RecordTab {
+class BasicDataTab : public shell::RecordTab {
     Q_OBJECT
   public:
     struct BasicSettings {
@@ -52,7 +52,7 @@ class BasicDataTab : public core::RecordTab {
         QString dependantsLine;    // extra line when arrangement rows use the record
     };
 
-    BasicDataTab(core::RecordPage* page, Settings settings, BasicSettings basic);
+    BasicDataTab(shell::RecordPage* page, Settings settings, BasicSettings basic);
 
     const BasicSettings& basicSettings() const { return basic_; }
 
@@ -69,7 +69,7 @@ class BasicDataTab : public core::RecordTab {
         const char* column;
     };
     // Lays the fields out in chain order, each with the caption label of the same index.
-    void layOutBoundFields(core::ui::PageLayout& layout, controls::VoLabelNavadna* const* captions,
+    void layOutBoundFields(shell::ui::PageLayout& layout, controls::VoLabelNavadna* const* captions,
                            std::initializer_list<BoundField> fields);
 
     virtual int scheduledUses(const db::Recordset& rs) = 0;

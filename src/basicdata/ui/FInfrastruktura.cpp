@@ -30,7 +30,7 @@ namespace dd::basicdata {
 using controls::chainTextField;
 using controls::VoComndBar;
 using controls::VoText;
-using core::ui::boundFieldArgs;
+using shell::ui::boundFieldArgs;
 
 namespace {
 
@@ -48,8 +48,8 @@ void guarded(bool& cancel, Flow flow) {
     }
 }
 
-core::RecordTab::Settings tabSettings(const char* grid, const char* entity, const char* fresh) {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings tabSettings(const char* grid, const char* entity, const char* fresh) {
+    shell::RecordTab::Settings s;
     s.gridCaption = QString::fromLatin1(grid);
     s.entityCaption = QString::fromLatin1(entity);
     s.newCaption = QString::fromLatin1(fresh);
@@ -86,7 +86,7 @@ class LabelLeaves : public QObject {
 
 // --- School -------------------------------------------------------------------------------
 
-SolaTab::SolaTab(core::RecordPage* page, const Infrastructure& infra)
+SolaTab::SolaTab(shell::RecordPage* page, const Infrastructure& infra)
     : QWidget(page),
       page_(page),
       infra_(infra),
@@ -131,11 +131,12 @@ void SolaTab::ShowTab() {
 
 void SolaTab::build() {
     infra_.OpenSchoolRow(settings_);
-    core::ui::PageLayout layout(page_, this);
+    shell::ui::PageLayout layout(page_, this);
     layout.LayoutControl(solaCon_, 0, 0);
-    core::ui::SetEditorCaption(solaCon_, VoComndBar::kBrowse, QStringLiteral("School"), {}, {}, {});
+    shell::ui::SetEditorCaption(solaCon_, VoComndBar::kBrowse, QStringLiteral("School"), {}, {},
+                                {});
     layout.BeginFieldLayout(50, 2100, 1550);
-    core::ui::FieldArgs args = boundFieldArgs("School name", "VREDNOST", &settings_);
+    shell::ui::FieldArgs args = boundFieldArgs("School name", "VREDNOST", &settings_);
     args.width = 60;  // the column is a long note: the field stays inside the frame
     layout.LayoutField(solaL_, solaE_, args);
     controls::InitControlChain(solaCon_);
@@ -148,7 +149,7 @@ void SolaTab::fill() {
 
 bool SolaTab::check(bool focus) {
     if (!solaE_->Text().isEmpty()) return true;
-    if (focus) core::ui::SafeSetFocus(solaE_);
+    if (focus) shell::ui::SafeSetFocus(solaE_);
     core::ShowMessage(core::kMsgStatusWarning,
                       QStringLiteral("The name of the school cannot be empty."));
     return false;
@@ -173,9 +174,9 @@ void SolaTab::onAcceptEdit(bool& cancel) {
 }
 
 void SolaTab::ImportInfrastructure() {
-    const QString path = core::ui::FileDialog(
-        core::ui::kFileOpen, QStringLiteral("Select file that contain infrastructure"),
-        core::Settings().folders[core::kProjectFolder], QString(), core::ui::kProjectFileFilter);
+    const QString path = shell::ui::FileDialog(
+        shell::ui::kFileOpen, QStringLiteral("Select file that contain infrastructure"),
+        core::Settings().folders[core::kProjectFolder], QString(), shell::ui::kProjectFileFilter);
     if (path.isEmpty()) return;
     // Importing pl.opm into itself would empty it.
     if (SameFile(path, infra_.connection().path())) {
@@ -220,8 +221,8 @@ void SolaTab::onCancelEdit() {
 
 // --- Common to buildings and rooms --------------------------------------------------------
 
-InfrastructureTab::InfrastructureTab(core::RecordPage* page, Settings settings, BasicSettings basic,
-                                     const Infrastructure& infra)
+InfrastructureTab::InfrastructureTab(shell::RecordPage* page, Settings settings,
+                                     BasicSettings basic, const Infrastructure& infra)
     : BasicDataTab(page, std::move(settings), std::move(basic)), infra_(infra) {}
 
 db::Connection& InfrastructureTab::connection() {
@@ -238,7 +239,7 @@ void InfrastructureTab::copyLabelToName(VoText* label, VoText* name) {
 
 // --- Buildings ----------------------------------------------------------------------------
 
-StavbeTab::StavbeTab(core::RecordPage* page, const Infrastructure& infra)
+StavbeTab::StavbeTab(shell::RecordPage* page, const Infrastructure& infra)
     : InfrastructureTab(page, tabSettings("Buildings", "Building", "New building"),
                         tabBasics("Confirm deletion of building #.",
                                   "The rooms in the building will be deleted to."),
@@ -258,7 +259,7 @@ void StavbeTab::openRecords(db::Recordset& rs) {
     infra_.OpenBuildings(rs);
 }
 
-void StavbeTab::layOutFields(core::ui::PageLayout& layout) {
+void StavbeTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
 }
 
@@ -293,7 +294,7 @@ void StavbeTab::deleteRecord(db::Recordset& rs) {
 
 // --- Rooms --------------------------------------------------------------------------------
 
-ProstoriTab::ProstoriTab(core::RecordPage* page, const Infrastructure& infra)
+ProstoriTab::ProstoriTab(shell::RecordPage* page, const Infrastructure& infra)
     : InfrastructureTab(page, tabSettings("Rooms", "Room", "New room"),
                         tabBasics("Confirm deletion of room #.", ""), infra),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
@@ -334,7 +335,7 @@ void ProstoriTab::refreshRecords() {
     if (core::HasRecords(Records())) Records().moveFirst();
 }
 
-void ProstoriTab::layOutFields(core::ui::PageLayout& layout) {
+void ProstoriTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
     layout.LayoutField(captions_[2], stavba_, boundFieldArgs("Building", "OZNAKA", &buildings_));
     layout.LayoutField(nullptr, kabinet_, {});
@@ -363,7 +364,7 @@ bool ProstoriTab::checkFields() {
 
 bool ProstoriTab::buildingCheck(bool focus) {
     if (chosenBuildingId().isValid()) return true;
-    if (focus) core::ui::SafeSetFocus(stavba_);
+    if (focus) shell::ui::SafeSetFocus(stavba_);
     core::ShowMessage(core::kMsgStatusWarning,
                       QStringLiteral("The name of the building an not be empty."));
     return false;

@@ -39,7 +39,7 @@ class SkuProTab;
 class SolaTab : public QWidget {
     Q_OBJECT
   public:
-    SolaTab(core::RecordPage* page, const Infrastructure& infra);
+    SolaTab(shell::RecordPage* page, const Infrastructure& infra);
 
     void ShowTab();
     controls::VoText* SolaE() const { return solaE_; }
@@ -56,7 +56,7 @@ class SolaTab : public QWidget {
     void onAcceptEdit(bool& cancel);
     void onCancelEdit();
 
-    core::RecordPage* page_;
+    shell::RecordPage* page_;
     const Infrastructure& infra_;
     db::Recordset settings_;
     controls::VoFrame* solaCon_;
@@ -69,7 +69,7 @@ class SolaTab : public QWidget {
 class InfrastructureTab : public BasicDataTab {
     Q_OBJECT
   public:
-    InfrastructureTab(core::RecordPage* page, Settings settings, BasicSettings basic,
+    InfrastructureTab(shell::RecordPage* page, Settings settings, BasicSettings basic,
                       const Infrastructure& infra);
 
   protected:
@@ -87,7 +87,7 @@ class InfrastructureTab : public BasicDataTab {
 class StavbeTab : public InfrastructureTab {
     Q_OBJECT
   public:
-    StavbeTab(core::RecordPage* page, const Infrastructure& infra);
+    StavbeTab(shell::RecordPage* page, const Infrastructure& infra);
 
     controls::VoText* StavbeOznakaE() const { return oznaka_; }
     controls::VoText* StavbeImeE() const { return ime_; }
@@ -95,7 +95,7 @@ class StavbeTab : public InfrastructureTab {
   protected:
     void openRecords(db::Recordset& rs) override;
     void refreshRecords() override {}
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
@@ -113,7 +113,7 @@ class StavbeTab : public InfrastructureTab {
 class ProstoriTab : public InfrastructureTab {
     Q_OBJECT
   public:
-    ProstoriTab(core::RecordPage* page, const Infrastructure& infra);
+    ProstoriTab(shell::RecordPage* page, const Infrastructure& infra);
 
     controls::VoText* ProstoriOznakaE() const { return oznaka_; }
     controls::VoText* ProstoriImeE() const { return ime_; }
@@ -124,7 +124,7 @@ class ProstoriTab : public InfrastructureTab {
   protected:
     void openRecords(db::Recordset& rs) override;
     void refreshRecords() override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     bool checkFields() override;
@@ -144,7 +144,7 @@ class ProstoriTab : public InfrastructureTab {
     controls::VoCheckBox* kabinet_;
 };
 
-class FInfrastruktura : public core::RecordPage {
+class FInfrastruktura : public shell::RecordPage {
     Q_OBJECT
   public:
     explicit FInfrastruktura(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);

@@ -22,8 +22,8 @@ namespace {
 
 constexpr const char* kNameMissing = "Name should not be empty.";
 
-core::RecordTab::Settings periodSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings periodSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Periods");
     s.entityCaption = QStringLiteral("Period");
     s.nameColumn = QStringLiteral("IME");
@@ -33,7 +33,7 @@ core::RecordTab::Settings periodSettings() {
 
 }  // namespace
 
-UreTab::UreTab(core::RecordPage* page)
+UreTab::UreTab(shell::RecordPage* page)
     : BasicDataTab(page, periodSettings(), BasicSettings{}),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
       oznaka_(chainTextField(Editor(), "UreOznakaE", "F", 0, VoText::kUpper)),
@@ -55,7 +55,7 @@ void UreTab::openRecords(db::Recordset& rs) {
     OpenPeriods(rs);
 }
 
-void UreTab::layOutFields(core::ui::PageLayout& layout) {
+void UreTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
 }
 
@@ -76,7 +76,7 @@ bool UreTab::checkFields() {
 
 bool UreTab::nameCheck(bool focus) {
     if (!ime_->Text().trimmed().isEmpty()) return true;
-    if (focus) core::ui::SafeSetFocus(ime_);
+    if (focus) shell::ui::SafeSetFocus(ime_);
     core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kNameMissing));
     return false;
 }

@@ -26,14 +26,14 @@ inline constexpr int kStartingPeriodsPage = 6;
 class UreTab : public BasicDataTab {
     Q_OBJECT
   public:
-    explicit UreTab(core::RecordPage* page);
+    explicit UreTab(shell::RecordPage* page);
 
     controls::VoText* UreOznakaE() const { return oznaka_; }
     controls::VoText* UreImeE() const { return ime_; }
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     bool checkFields() override;
@@ -53,7 +53,7 @@ class UreTab : public BasicDataTab {
     controls::VoText* ime_;
 };
 
-class FNastavitve : public core::RecordPage {
+class FNastavitve : public shell::RecordPage {
     Q_OBJECT
   public:
     explicit FNastavitve(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);

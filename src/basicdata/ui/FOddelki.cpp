@@ -18,8 +18,8 @@ using controls::VoText;
 
 namespace {
 
-core::RecordTab::Settings unitSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings unitSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Units");
     s.entityCaption = QStringLiteral("Unit");
     s.newCaption = QStringLiteral("New unit");
@@ -41,7 +41,7 @@ BasicDataTab::BasicSettings unitBasics() {
 
 }  // namespace
 
-OddelkiTab::OddelkiTab(core::RecordPage* page)
+OddelkiTab::OddelkiTab(shell::RecordPage* page)
     : BasicDataTab(page, unitSettings(), unitBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
       oznaka_(chainTextField(Editor(), "OddelkiOznakaE", "F", 0, VoText::kUpper)),
@@ -58,7 +58,7 @@ void OddelkiTab::openRecords(db::Recordset& rs) {
     OpenUnits(rs);
 }
 
-void OddelkiTab::layOutFields(core::ui::PageLayout& layout) {
+void OddelkiTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
 }
 

@@ -24,14 +24,14 @@ inline constexpr int kUnitRoomsPage = 15;
 class OddelkiTab : public BasicDataTab {
     Q_OBJECT
   public:
-    explicit OddelkiTab(core::RecordPage* page);
+    explicit OddelkiTab(shell::RecordPage* page);
 
     controls::VoText* OddelkiOznakaE() const { return oznaka_; }
     controls::VoText* OddelkiImeE() const { return ime_; }
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
@@ -46,7 +46,7 @@ class OddelkiTab : public BasicDataTab {
     controls::VoText* ime_;
 };
 
-class FOddelki : public core::RecordPage {
+class FOddelki : public shell::RecordPage {
     Q_OBJECT
   public:
     explicit FOddelki(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);

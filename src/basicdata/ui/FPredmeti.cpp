@@ -24,8 +24,8 @@ namespace {
 
 constexpr int kCheckBoxWidthTwips = 3200;
 
-core::RecordTab::Settings subjectSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings subjectSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Subjects");
     s.entityCaption = QStringLiteral("Subject");
     s.newCaption = QStringLiteral("New subject");
@@ -47,7 +47,7 @@ BasicDataTab::BasicSettings subjectBasics() {
 
 }  // namespace
 
-PredmetiTab::PredmetiTab(core::RecordPage* page)
+PredmetiTab::PredmetiTab(shell::RecordPage* page)
     : BasicDataTab(page, subjectSettings(), subjectBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
                 new controls::VoLabelNavadna(Editor())},
@@ -70,13 +70,13 @@ void PredmetiTab::openRecords(db::Recordset& rs) {
     OpenSubjects(rs);
 }
 
-void PredmetiTab::layOutFields(core::ui::PageLayout& layout) {
+void PredmetiTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_,
                       {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}, {tip_, "Type", "TIP"}});
     // Not bound: the page fills and reads it; its caption stands on the box itself, which
     // is made wide enough to show it.
     kabinet_->resize(gui::twipsToPixels(kCheckBoxWidthTwips), kabinet_->height());
-    core::ui::FieldArgs box;
+    shell::ui::FieldArgs box;
     box.caption = QStringLiteral("Requires specialized room");
     layout.LayoutField(nullptr, kabinet_, box);
 }

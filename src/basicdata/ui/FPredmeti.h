@@ -31,7 +31,7 @@ inline constexpr int kSubjectTeachersPage = 13;
 class PredmetiTab : public BasicDataTab {
     Q_OBJECT
   public:
-    explicit PredmetiTab(core::RecordPage* page);
+    explicit PredmetiTab(shell::RecordPage* page);
 
     controls::VoText* PredmetiOznakaE() const { return oznaka_; }
     controls::VoText* PredmetiImeE() const { return ime_; }
@@ -40,7 +40,7 @@ class PredmetiTab : public BasicDataTab {
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
@@ -59,7 +59,7 @@ class PredmetiTab : public BasicDataTab {
     controls::VoCheckBox* kabinet_;
 };
 
-class FPredmeti : public core::RecordPage {
+class FPredmeti : public shell::RecordPage {
     Q_OBJECT
   public:
     explicit FPredmeti(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);

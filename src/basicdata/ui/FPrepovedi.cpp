@@ -22,8 +22,8 @@ BasicDataTab::BasicSettings BasicSettingsOf(const ReservationKind& kind) {
     return b;
 }
 
-core::RecordTab::Settings TabSettings(const ReservationKind& kind) {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings TabSettings(const ReservationKind& kind) {
+    shell::RecordTab::Settings s;
     s.gridCaption = QString::fromLatin1(kind.listCaption);
     s.gridFields = QStringLiteral("OZNAKA;SWITCH");
     s.gridFieldWidths = QStringLiteral("7;1");
@@ -48,7 +48,7 @@ int& RememberedObjectId(const ReservationKind& kind) {
 
 // --- The tab --------------------------------------------------------------------------------
 
-PrepovediTab::PrepovediTab(core::RecordPage* page, const ReservationKind& kind)
+PrepovediTab::PrepovediTab(shell::RecordPage* page, const ReservationKind& kind)
     : BasicDataTab(page, TabSettings(kind), BasicSettingsOf(kind)),
       kind_(kind),
       logic_(core::ProjectConnection(), kind),
@@ -62,7 +62,7 @@ void PrepovediTab::openRecords(db::Recordset& rs) {
     logic_.OpenObjectList(rs);
 }
 
-void PrepovediTab::layOutFields(core::ui::PageLayout&) {
+void PrepovediTab::layOutFields(shell::ui::PageLayout&) {
     const int left = std::max(0, (Editor()->width() - tabelaFG_->width()) / 2);
     tabelaFG_->move(left, gui::twipsToPixels(kGridTop));
 }
@@ -93,7 +93,7 @@ void PrepovediTab::deleteRecord(db::Recordset&) {
     logic_.DeleteAll();
 }
 
-core::RecordTab::DeleteQuestion PrepovediTab::deleteQuestion(const db::Recordset&) {
+shell::RecordTab::DeleteQuestion PrepovediTab::deleteQuestion(const db::Recordset&) {
     return {QStringLiteral("Confirm deletion of all reservations."), QString(), QVariant()};
 }
 
@@ -144,7 +144,8 @@ void PrepovediTab::writeHeadings() {
 
 // --- The window ------------------------------------------------------------------------------
 
-FPrepovedi::FPrepovedi(QWidget* parent, controls::VoComndBar* bar) : core::RecordPage(parent, bar) {
+FPrepovedi::FPrepovedi(QWidget* parent, controls::VoComndBar* bar)
+    : shell::RecordPage(parent, bar) {
     setObjectName(QString::fromLatin1(kFPrepovediName));
     for (int pageId : {kPageRoomReservations, kPageUnitReservations, kPageTeacherReservations})
         setTabPage(pageId, new PrepovediTab(this, *ReservationKindOf(pageId)));

@@ -30,14 +30,14 @@ int& RememberedObjectId(const ReservationKind& kind);
 class PrepovediTab : public BasicDataTab {
     Q_OBJECT
   public:
-    PrepovediTab(core::RecordPage* page, const ReservationKind& kind);
+    PrepovediTab(shell::RecordPage* page, const ReservationKind& kind);
 
     controls::VoFGPrepovedi* TabelaFG() const { return tabelaFG_; }
     const ReservationCells& Snapshot() const { return snapshot_; }
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
@@ -59,7 +59,7 @@ class PrepovediTab : public BasicDataTab {
     ReservationCells snapshot_{};
 };
 
-class FPrepovedi : public core::RecordPage {
+class FPrepovedi : public shell::RecordPage {
     Q_OBJECT
   public:
     explicit FPrepovedi(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);

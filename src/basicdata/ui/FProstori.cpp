@@ -19,7 +19,7 @@
 namespace dd::basicdata {
 
 using core::CommandId;
-using core::ui::boundFieldArgs;
+using shell::ui::boundFieldArgs;
 
 namespace {
 
@@ -33,7 +33,7 @@ BasicDataTab::BasicSettings roomBasics() {
 
 // --- Rooms --------------------------------------------------------------------------------
 
-ProstoriViewTab::ProstoriViewTab(core::RecordPage* page)
+ProstoriViewTab::ProstoriViewTab(shell::RecordPage* page)
     : InfrastructureViewTab(
           page,
           viewSettings("Rooms", "Room", "New room",
@@ -70,10 +70,10 @@ void ProstoriViewTab::refreshRecords() {
     InfrastructureViewTab::refreshRecords();
 }
 
-void ProstoriViewTab::layOutFields(core::ui::PageLayout& layout) {
+void ProstoriViewTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
     layout.LayoutField(captions_[2], stavba_, boundFieldArgs("Building", "OZNAKA", &buildings_));
-    core::ui::FieldArgs box;
+    shell::ui::FieldArgs box;
     box.caption = QStringLiteral("Specialized");
     layout.LayoutField(nullptr, kabinet_, box);
 }
@@ -100,12 +100,12 @@ void ProstoriViewTab::storeRecord(db::Recordset& rs, bool) {
 void ProstoriViewTab::rowChanged() {
     InfrastructureViewTab::rowChanged();
     const controls::VoComndBar* bar = Bar();
-    if (!bar || bar->State() != controls::VoComndBar::kFind) core::ui::SafeSetFocus(kabinet_);
+    if (!bar || bar->State() != controls::VoComndBar::kFind) shell::ui::SafeSetFocus(kabinet_);
 }
 
 // --- Room groups --------------------------------------------------------------------------
 
-SkuProViewTab::SkuProViewTab(core::RecordPage* page)
+SkuProViewTab::SkuProViewTab(shell::RecordPage* page)
     : InfrastructureViewTab(page, viewSettings("Room groups", "Room group", "New room group"), {}),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
       oznaka_(textField(QStringLiteral("SkuProOznakaE"), QStringLiteral("F"), 0)),
@@ -126,9 +126,9 @@ void SkuProViewTab::openRecords(db::Recordset& rs) {
     OpenProjectRoomGroups(rs);
 }
 
-void SkuProViewTab::layOutFields(core::ui::PageLayout& layout) {
+void SkuProViewTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
-    core::ui::FieldArgs list;
+    shell::ui::FieldArgs list;
     list.caption = QStringLiteral("Rooms");
     layout.LayoutField(nullptr, members_, list);
 }

@@ -35,7 +35,7 @@ inline constexpr int kProjectRoomGroupsPage = 10;
 class ProstoriViewTab : public InfrastructureViewTab {
     Q_OBJECT
   public:
-    explicit ProstoriViewTab(core::RecordPage* page);
+    explicit ProstoriViewTab(shell::RecordPage* page);
 
     controls::VoText* ProstoriOznakaE() const { return oznaka_; }
     controls::VoText* ProstoriImeE() const { return ime_; }
@@ -46,7 +46,7 @@ class ProstoriViewTab : public InfrastructureViewTab {
   protected:
     void openRecords(db::Recordset& rs) override;
     void refreshRecords() override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
@@ -65,7 +65,7 @@ class ProstoriViewTab : public InfrastructureViewTab {
 class SkuProViewTab : public InfrastructureViewTab {
     Q_OBJECT
   public:
-    explicit SkuProViewTab(core::RecordPage* page);
+    explicit SkuProViewTab(shell::RecordPage* page);
 
     controls::VoText* SkuProOznakaE() const { return oznaka_; }
     controls::VoText* SkuProImeE() const { return ime_; }
@@ -75,7 +75,7 @@ class SkuProViewTab : public InfrastructureViewTab {
     void openRecords(db::Recordset& rs) override;
     void refreshRecords() override {}
     void afterShow(int) override {}
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
 
@@ -87,7 +87,7 @@ class SkuProViewTab : public InfrastructureViewTab {
     controls::VoListBox* members_;
 };
 
-class FProstori : public core::RecordPage {
+class FProstori : public shell::RecordPage {
     Q_OBJECT
   public:
     explicit FProstori(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);

@@ -10,7 +10,7 @@
 
 namespace dd::basicdata {
 
-StavbeViewTab::StavbeViewTab(core::RecordPage* page)
+StavbeViewTab::StavbeViewTab(shell::RecordPage* page)
     : InfrastructureViewTab(page, viewSettings("Buildings", "Building", "New building"), {}),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
       oznaka_(textField(QStringLiteral("StavbeOznakaE"), QStringLiteral("F"), 0)),
@@ -26,7 +26,7 @@ void StavbeViewTab::openRecords(db::Recordset& rs) {
     OpenProjectBuildings(rs);
 }
 
-void StavbeViewTab::layOutFields(core::ui::PageLayout& layout) {
+void StavbeViewTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
 }
 

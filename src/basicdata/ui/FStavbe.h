@@ -22,7 +22,7 @@ inline constexpr int kProjectBuildingsPage = 7;
 class StavbeViewTab : public InfrastructureViewTab {
     Q_OBJECT
   public:
-    explicit StavbeViewTab(core::RecordPage* page);
+    explicit StavbeViewTab(shell::RecordPage* page);
 
     controls::VoText* StavbeOznakaE() const { return oznaka_; }
     controls::VoText* StavbeImeE() const { return ime_; }
@@ -31,7 +31,7 @@ class StavbeViewTab : public InfrastructureViewTab {
     void openRecords(db::Recordset& rs) override;
     void refreshRecords() override {}
     void afterShow(int) override {}
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
 
@@ -41,7 +41,7 @@ class StavbeViewTab : public InfrastructureViewTab {
     controls::VoText* ime_;
 };
 
-class FStavbe : public core::RecordPage {
+class FStavbe : public shell::RecordPage {
     Q_OBJECT
   public:
     explicit FStavbe(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);

@@ -17,8 +17,8 @@ using controls::VoText;
 
 namespace {
 
-core::RecordTab::Settings teacherSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings teacherSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Teachers");
     s.entityCaption = QStringLiteral("Teacher");
     s.newCaption = QStringLiteral("New teacher");
@@ -38,7 +38,7 @@ BasicDataTab::BasicSettings teacherBasics() {
 
 }  // namespace
 
-UciteljiTab::UciteljiTab(core::RecordPage* page)
+UciteljiTab::UciteljiTab(shell::RecordPage* page)
     : BasicDataTab(page, teacherSettings(), teacherBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
                 new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
@@ -57,7 +57,7 @@ void UciteljiTab::openRecords(db::Recordset& rs) {
     OpenTeachers(rs);
 }
 
-void UciteljiTab::layOutFields(core::ui::PageLayout& layout) {
+void UciteljiTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_,
                       {{oznaka_, "Label", "OZNAKA"},
                        {ime_, "Name", "IME"},

@@ -25,7 +25,7 @@ inline constexpr int kTeachesPage = 20;
 class UciteljiTab : public BasicDataTab {
     Q_OBJECT
   public:
-    explicit UciteljiTab(core::RecordPage* page);
+    explicit UciteljiTab(shell::RecordPage* page);
 
     controls::VoText* UciteljiOznakaE() const { return oznaka_; }
     controls::VoText* UciteljiImeE() const { return ime_; }
@@ -34,7 +34,7 @@ class UciteljiTab : public BasicDataTab {
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
@@ -52,7 +52,7 @@ class UciteljiTab : public BasicDataTab {
     controls::VoText* priimek_;
 };
 
-class FUcitelji : public core::RecordPage {
+class FUcitelji : public shell::RecordPage {
     Q_OBJECT
   public:
     explicit FUcitelji(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);

@@ -8,13 +8,13 @@
 
 namespace dd::basicdata {
 
-InfrastructureViewTab::InfrastructureViewTab(core::RecordPage* page, Settings settings,
+InfrastructureViewTab::InfrastructureViewTab(shell::RecordPage* page, Settings settings,
                                              BasicSettings basic)
     : BasicDataTab(page, std::move(settings), std::move(basic)) {}
 
-core::RecordTab::Settings InfrastructureViewTab::viewSettings(const char* grid, const char* entity,
-                                                              const char* fresh,
-                                                              std::vector<core::CommandId> keys) {
+shell::RecordTab::Settings InfrastructureViewTab::viewSettings(const char* grid, const char* entity,
+                                                               const char* fresh,
+                                                               std::vector<core::CommandId> keys) {
     Settings s;
     s.gridCaption = QString::fromLatin1(grid);
     s.entityCaption = QString::fromLatin1(entity);

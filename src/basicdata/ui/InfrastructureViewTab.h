@@ -16,7 +16,7 @@ namespace dd::basicdata {
 class InfrastructureViewTab : public BasicDataTab {
     Q_OBJECT
   public:
-    InfrastructureViewTab(core::RecordPage* page, Settings settings, BasicSettings basic);
+    InfrastructureViewTab(shell::RecordPage* page, Settings settings, BasicSettings basic);
 
     // The settings of a view: its captions and the keys of its bar (Find alone unless given).
     static Settings viewSettings(const char* grid, const char* entity, const char* fresh,

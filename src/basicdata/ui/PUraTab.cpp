@@ -23,8 +23,8 @@ constexpr const char* kLabelMissing = "Label should not be empty.";
 constexpr const char* kNoSuchPeriod = "There is no period with the label #.";
 constexpr int kShiftGridTwips = 1500;
 
-core::RecordTab::Settings startSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings startSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Turns");
     s.entityCaption = QStringLiteral("Starting periods");
     s.keys = {core::CommandId::Edit, core::CommandId::Undo, core::CommandId::Save};
@@ -33,8 +33,8 @@ core::RecordTab::Settings startSettings() {
 
 }  // namespace
 
-PUraTab::PUraTab(core::RecordPage* page)
-    : core::RecordTab(page, startSettings()), shiftGrid_(new controls::VoDataGrid(this)) {
+PUraTab::PUraTab(shell::RecordPage* page)
+    : shell::RecordTab(page, startSettings()), shiftGrid_(new controls::VoDataGrid(this)) {
     setObjectName(QStringLiteral("PUraFrame"));
     Grid()->setObjectName(QStringLiteral("PUraDG"));
     shiftGrid_->setObjectName(QStringLiteral("PUraIzmeneDG"));
@@ -65,7 +65,7 @@ void PUraTab::openRecords(db::Recordset& rs) {
 }
 
 // The shift grid stands between the turn grid and the editor.
-void PUraTab::layOutFields(core::ui::PageLayout& layout) {
+void PUraTab::layOutFields(shell::ui::PageLayout& layout) {
     const QRect editor = Editor()->geometry();
     const int width = gui::twipsToPixels(kShiftGridTwips);
     shiftGrid_->setCaption(QStringLiteral("Shifts"));
@@ -74,8 +74,8 @@ void PUraTab::layOutFields(core::ui::PageLayout& layout) {
     for (int i = 0; i < kDays; ++i) {
         OpenPeriodList(periodLists_[i]);
         layout.LayoutField(dayLabels_[i], days_[i],
-                           core::ui::boundFieldArgs(core::DayNames(i + 1), QStringLiteral("OZNAKA"),
-                                                    &periodLists_[i]));
+                           shell::ui::boundFieldArgs(core::DayNames(i + 1),
+                                                     QStringLiteral("OZNAKA"), &periodLists_[i]));
     }
 }
 
@@ -116,12 +116,12 @@ void PUraTab::fillFromShift() {
     const QString code = QStringLiteral("turn ") + Records().value("OZNAKA").toString() +
                          QStringLiteral(" - shift ") +
                          (row ? shiftRows_.value("OZNAKA").toString() : QString());
-    core::ui::SetEditorCaption(Editor(), controls::stateOf(Bar()), settings().entityCaption, {},
-                               code, {});
+    shell::ui::SetEditorCaption(Editor(), controls::stateOf(Bar()), settings().entityCaption, {},
+                                code, {});
     for (int i = 0; i < kDays; ++i)
         days_[i]->setText(row ? shiftRows_.value(QStringLiteral("URE_%1_OZNAKA").arg(i)).toString()
                               : QString());
-    core::ui::SafeSetFocus(days_[0]);
+    shell::ui::SafeSetFocus(days_[0]);
 }
 
 void PUraTab::clearFields() {
@@ -130,7 +130,7 @@ void PUraTab::clearFields() {
 
 void PUraTab::validateDay(int day, bool& cancel) {
     if (!days_[day]->Text().isEmpty()) return;
-    core::ui::SafeSetFocus(days_[day]);
+    shell::ui::SafeSetFocus(days_[day]);
     core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kLabelMissing));
     cancel = true;
 }
@@ -145,7 +145,7 @@ bool PUraTab::save(bool) {
     const int unknown = StoreStartingPeriods(shiftRows_.value("ID_TURNUSA").toInt(),
                                              shiftRows_.value("ID_IZMENE").toInt(), labels);
     if (unknown >= 0) {
-        core::ui::SafeSetFocus(days_[unknown]);
+        shell::ui::SafeSetFocus(days_[unknown]);
         core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kNoSuchPeriod),
                           labels[unknown]);
         return false;

@@ -15,12 +15,12 @@ class VoLabelNavadna;
 
 namespace dd::basicdata {
 
-class PUraTab : public core::RecordTab {
+class PUraTab : public shell::RecordTab {
     Q_OBJECT
   public:
     static constexpr int kDays = 5;
 
-    explicit PUraTab(core::RecordPage* page);
+    explicit PUraTab(shell::RecordPage* page);
 
     controls::VoDataGrid* PUraIzmeneDG() const { return shiftGrid_; }
     controls::VoComboBox* PUraDanDC(int day) const { return days_[day]; }
@@ -28,7 +28,7 @@ class PUraTab : public core::RecordTab {
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     bool save(bool adding) override;

@@ -26,8 +26,8 @@ const QString kTitle = QStringLiteral("Room group");
 const QString kLeft = QStringLiteral("Contains");
 const QString kRight = QStringLiteral("Available");
 
-core::RecordTab::Settings groupSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings groupSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Room groups");
     s.entityCaption = QStringLiteral("Room group");
     s.newCaption = QStringLiteral("New room group");
@@ -48,7 +48,7 @@ BasicDataTab::BasicSettings groupBasics() {
 
 }  // namespace
 
-SkuProTab::SkuProTab(core::RecordPage* page, const Infrastructure& infra)
+SkuProTab::SkuProTab(shell::RecordPage* page, const Infrastructure& infra)
     : InfrastructureTab(page, groupSettings(), groupBasics(), infra),
       groups_(infra.connection()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
@@ -87,11 +87,11 @@ void SkuProTab::beforeShow(int pageId) {
     groups_.BuildRoomTree();
 }
 
-void SkuProTab::layOutFields(core::ui::PageLayout& layout) {
+void SkuProTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
     RoomGroups::OpenMemberList(contains_, {});
     RoomGroups::OpenMemberList(available_, {});
-    core::ui::FieldArgs args;
+    shell::ui::FieldArgs args;
     args.binding = QStringLiteral("OZNAKA");
     args.dataSource = &contains_;
     args.listFieldRight = QStringLiteral("OZNAKA");
@@ -157,7 +157,7 @@ bool SkuProTab::checkFields() {
 
 bool SkuProTab::memberCheck() {
     if (mover_->ListCount(0) >= 2) return true;
-    core::ui::SafeSetFocus(mover_);
+    shell::ui::SafeSetFocus(mover_);
     core::ShowMessage(core::kMsgStatusWarning,
                       QStringLiteral("A room group should contain at least two rooms and/or room "
                                      "groups."));

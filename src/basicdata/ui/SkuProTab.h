@@ -23,7 +23,7 @@ namespace dd::basicdata {
 class SkuProTab : public InfrastructureTab {
     Q_OBJECT
   public:
-    SkuProTab(core::RecordPage* page, const Infrastructure& infra);
+    SkuProTab(shell::RecordPage* page, const Infrastructure& infra);
 
     controls::VoText* SkuProOznakaE() const { return oznaka_; }
     controls::VoText* SkuProImeE() const { return ime_; }
@@ -36,7 +36,7 @@ class SkuProTab : public InfrastructureTab {
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     bool checkFields() override;

@@ -42,7 +42,7 @@ bool fixedShift(int i) {
 
 }  // namespace
 
-TurnIzmeTab::TurnIzmeTab(core::RecordPage* page)
+TurnIzmeTab::TurnIzmeTab(shell::RecordPage* page)
     : QWidget(page),
       page_(page),
       editor_(new controls::VoFrame(this)),
@@ -94,7 +94,7 @@ TurnIzmeTab::TurnIzmeTab(core::RecordPage* page)
 }
 
 void TurnIzmeTab::build() {
-    core::ui::PageLayout layout(page_, this);
+    shell::ui::PageLayout layout(page_, this);
     layout.LayoutControl(editor_, 0, 0);
     editor_->setCaption(QStringLiteral("Turns, shifts and students"));
     const int boxWidth = 1500;
@@ -104,24 +104,24 @@ void TurnIzmeTab::build() {
     }
     layout.BeginFieldLayout(0, kFirstColumnTop, kBoxLabelWidth);
     for (int i = 0; i < kTurnShiftCount; ++i) {
-        core::ui::FieldArgs args;
+        shell::ui::FieldArgs args;
         args.caption = QStringLiteral("Turn ") + core::TurnNames(i);
         layout.LayoutField(nullptr, turns_[i], args);
     }
     layout.BeginFieldLayout(boxWidth + kBoxLabelWidth, kFirstColumnTop, kBoxLabelWidth);
     for (int i = 0; i < kTurnShiftCount; ++i) {
-        core::ui::FieldArgs args;
+        shell::ui::FieldArgs args;
         args.caption = QStringLiteral("Shift ") + core::ShiftNames(i);
         layout.LayoutField(nullptr, shifts_[i], args);
     }
     layout.BeginFieldLayout(2 * (boxWidth + kBoxLabelWidth), kFirstColumnTop, kNormLabelWidth);
-    core::ui::FieldArgs heading;
+    shell::ui::FieldArgs heading;
     heading.caption = QStringLiteral("Default norm (elective subjects)");
     layout.LayoutField(normHeading_, nullptr, heading);
-    core::ui::FieldArgs max;
+    shell::ui::FieldArgs max;
     max.caption = QStringLiteral("Max");
     layout.LayoutField(normLabels_[0], normMax_, max);
-    core::ui::FieldArgs min;
+    shell::ui::FieldArgs min;
     min.caption = QStringLiteral("Min");
     layout.LayoutField(normLabels_[1], normMin_, min);
     for (QWidget* hidden :

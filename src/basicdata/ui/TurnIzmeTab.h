@@ -19,7 +19,7 @@ class VoFrame;
 class VoLabelNavadna;
 class VoText;
 }  // namespace dd::controls
-namespace dd::core {
+namespace dd::shell {
 class RecordPage;
 }
 
@@ -28,7 +28,7 @@ namespace dd::basicdata {
 class TurnIzmeTab : public QWidget {
     Q_OBJECT
   public:
-    explicit TurnIzmeTab(core::RecordPage* page);
+    explicit TurnIzmeTab(shell::RecordPage* page);
 
     void ShowTab(int pageId);
 
@@ -43,7 +43,7 @@ class TurnIzmeTab : public QWidget {
     void shiftUnchecked(int index, bool& cancel);
     void acceptEdit(bool& cancel);
 
-    core::RecordPage* page_;
+    shell::RecordPage* page_;
     controls::VoFrame* editor_;
     controls::VoComndBarClient* client_;
     controls::VoCheckBox* turns_[kTurnShiftCount];

@@ -37,7 +37,7 @@ bool ShowFDolocitevProstora(timetable::TimetableModel& model, bool potrjevanje) 
 
 FDolocitevProstora::FDolocitevProstora(timetable::TimetableModel& model, bool potrjevanje,
                                        QWidget* parent)
-    : QDialog(parent ? parent : core::ui::MainWindow(),
+    : QDialog(parent ? parent : shell::ui::MainWindow(),
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_(model),
       logic_(model, potrjevanje),
@@ -89,7 +89,7 @@ FDolocitevProstora::FDolocitevProstora(timetable::TimetableModel& model, bool po
         else
             Preklici();
     });
-    core::ui::CenterOnMainWindow(this);
+    shell::ui::CenterOnMainWindow(this);
     // Activation: the rows of the lesson and the room of the first.
     refreshing_ = true;
     logic_.LoadRows();

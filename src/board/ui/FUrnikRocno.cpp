@@ -43,24 +43,24 @@ int Twips(int pixels) {
     return pixels * gui::kTwipsPerPixel;
 }
 
-core::FGlavna* Main() {
-    return qobject_cast<core::FGlavna*>(core::ui::MainWindow());
+shell::FGlavna* Main() {
+    return qobject_cast<shell::FGlavna*>(shell::ui::MainWindow());
 }
 
 QAction* Item(const char* name) {
-    core::FGlavna* main = Main();
+    shell::FGlavna* main = Main();
     return main ? main->MenuItem(QString::fromLatin1(name)) : nullptr;
 }
 
 }  // namespace
 
 void RegisterFUrnikRocno() {
-    core::RegisterPageWindow(QString::fromLatin1(kFUrnikRocnoName),
-                             [](QWidget* parent) { return new FUrnikRocno(parent); });
+    shell::RegisterPageWindow(QString::fromLatin1(kFUrnikRocnoName),
+                              [](QWidget* parent) { return new FUrnikRocno(parent); });
 }
 
 FUrnikRocno::FUrnikRocno(QWidget* parent)
-    : core::PageWindow(parent),
+    : shell::PageWindow(parent),
       m_(timetable::SharedModel()),
       controller_(std::make_unique<BoardController>(m_, *this)),
       oddelekDG_(new controls::VoDataGrid(this)),
@@ -205,7 +205,7 @@ void FUrnikRocno::PrikaziForm(int pageId) {
     show();
     prenosnik_->setVisinaUre(urnik_->VisinaTermina / gui::kTwipsPerPixel);
     run([pageId](BoardController& c) { c.PrikaziForm(pageId); });
-    core::ui::ShowAndActivate(this);
+    shell::ui::ShowAndActivate(this);
     core::SetBusy(false);
     if (!controller_->state().EditingEnabled) urnikInfo_->setEnabled(false);
 }
@@ -220,8 +220,8 @@ void FUrnikRocno::MouseWheel(int&, int& delta, int&, int&) {
     run([d](BoardController& c) { c.Commands().MouseWheel(d); });
 }
 
-void FUrnikRocno::PopUpMenu(core::PopUpCommand command) {
-    using core::PopUpCommand;
+void FUrnikRocno::PopUpMenu(shell::PopUpCommand command) {
+    using shell::PopUpCommand;
     run([command](BoardController& c) {
         switch (command) {
             case PopUpCommand::NovProstor:
@@ -256,7 +256,7 @@ void FUrnikRocno::PopUpMenu(core::PopUpCommand command) {
 }
 
 void FUrnikRocno::popUp() {
-    core::FGlavna* main = Main();
+    shell::FGlavna* main = Main();
     if (main && main->PopUp1()) main->PopUp1()->exec(QCursor::pos());
 }
 
@@ -292,7 +292,7 @@ bool FUrnikRocno::eventFilter(QObject* watched, QEvent* event) {
 
 void FUrnikRocno::mouseMoveEvent(QMouseEvent* event) {
     run([](BoardController& c) { c.Moves().ClearHover(); });
-    core::PageWindow::mouseMoveEvent(event);
+    shell::PageWindow::mouseMoveEvent(event);
 }
 
 int FUrnikRocno::carrierLeft() const {
@@ -380,7 +380,7 @@ void FUrnikRocno::SetCaption(const QString& text) {
 void FUrnikRocno::DrawWeek() {
     urnik_->Prikazi();
     urnikInfo_->PrikaziNerazporejene();
-    core::ui::SafeSetFocus(urnik_);
+    shell::ui::SafeSetFocus(urnik_);
     urnikInfo_->PrikaziPreUciPro();
 }
 
@@ -428,7 +428,7 @@ void FUrnikRocno::SetPermanentCheck(bool on) {
 void FUrnikRocno::EnableMainControls(bool enabled) {
     for (const char* name : kMainMenus)
         if (QAction* item = Item(name)) item->setEnabled(enabled);
-    core::ui::EnableTabStrip(enabled);
+    shell::ui::EnableTabStrip(enabled);
 }
 
 void FUrnikRocno::ShowWarningBar(bool visible, bool fromReplacement) {

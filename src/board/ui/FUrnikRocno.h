@@ -32,7 +32,7 @@ class VoUrnikOpozorilo;
 
 inline constexpr const char* kFUrnikRocnoName = "FUrnikRocno";
 
-class FUrnikRocno : public core::PageWindow, public BoardView {
+class FUrnikRocno : public shell::PageWindow, public BoardView {
     Q_OBJECT
   public:
     explicit FUrnikRocno(QWidget* parent = nullptr);
@@ -40,7 +40,7 @@ class FUrnikRocno : public core::PageWindow, public BoardView {
 
     void PrikaziForm(int pageId) override;
     void MouseWheel(int& keys, int& delta, int& x, int& y) override;
-    void PopUpMenu(core::PopUpCommand command) override;
+    void PopUpMenu(shell::PopUpCommand command) override;
 
     BoardController& Controller() { return *controller_; }
     controls::VoDataGrid* OddelekDG() const { return oddelekDG_; }

@@ -35,7 +35,7 @@ FIzbiraTiskalnika::FIzbiraTiskalnika(const gui::PrinterRequest& request, QWidget
         placeTwips(gumb_[i], lefts[i], 4800, 975, 570);
         connect(gumb_[i], &controls::VoTipka::Click, this, [this, i](bool&) { press(i); });
     }
-    core::ui::CenterOnMainWindow(this);
+    shell::ui::CenterOnMainWindow(this);
 
     // The last entry of the current printer's name wins; without one the first is selected.
     int selected = request.printers.isEmpty() ? -1 : 0;
@@ -50,7 +50,7 @@ FIzbiraTiskalnika::FIzbiraTiskalnika(const gui::PrinterRequest& request, QWidget
 }
 
 std::optional<QString> FIzbiraTiskalnika::Choose(const gui::PrinterRequest& request) {
-    FIzbiraTiskalnika dialog(request, core::ui::MainWindow());
+    FIzbiraTiskalnika dialog(request, shell::ui::MainWindow());
     dialog.exec();
     return dialog.chosen();
 }

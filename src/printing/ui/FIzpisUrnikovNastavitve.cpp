@@ -168,8 +168,8 @@ QString storedPeriodText(const QString& stored) {
 }  // namespace
 
 void RegisterFIzpisUrnikovNastavitve() {
-    core::RegisterPageWindow(QString::fromLatin1(kFIzpisUrnikovNastavitveName),
-                             [](QWidget* parent) { return new FIzpisUrnikovNastavitve(parent); });
+    shell::RegisterPageWindow(QString::fromLatin1(kFIzpisUrnikovNastavitveName),
+                              [](QWidget* parent) { return new FIzpisUrnikovNastavitve(parent); });
 }
 
 FIzpisUrnikovNastavitve::FIzpisUrnikovNastavitve(QWidget* parent, controls::VoComndBar* bar)
@@ -263,7 +263,7 @@ void FIzpisUrnikovNastavitve::PrikaziForm(int pageId) {
         core::ReportError(error);
     }
     core::SetBusy(false);
-    core::ui::ShowAndActivate(this);
+    shell::ui::ShowAndActivate(this);
     chooser_->SetInnerFocus(1);
 }
 
@@ -341,7 +341,7 @@ void FIzpisUrnikovNastavitve::showBoxes(bool all) {
         if (p.page != pageId_) continue;
         if (!all && (p.box == 1 || p.box == 2)) continue;
         controls::VoCheckBox* box = checks_[p.box];
-        core::ui::SetFontCaption(box, QString::fromLatin1(p.caption), kFontTypeOptions);
+        shell::ui::SetFontCaption(box, QString::fromLatin1(p.caption), kFontTypeOptions);
         box->setCaption(QString::fromLatin1(p.caption));
         place(box, left, top + p.top, kBoxWidth, kBoxHeight);
         box->show();
@@ -605,7 +605,7 @@ bool FIzpisUrnikovNastavitve::ChooseExportFile() {
     request.fileName =
         core::SafeFileName("Index_" + ObjectListTitle(pageId_) + "_" + c.arrangementName + "_" +
                            c.timetableName + "_" + c.turnLabel + ".html");
-    request.filter = core::ui::QtFileFilter(QString::fromLatin1(kHtmlFilter));
+    request.filter = shell::ui::QtFileFilter(QString::fromLatin1(kHtmlFilter));
     request.mustExist = false;
     request.confirmOverwrite = true;
     std::optional<QString> chosen;

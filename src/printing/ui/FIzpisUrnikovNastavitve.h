@@ -46,7 +46,7 @@ inline constexpr const char* kFIzpisUrnikovNastavitveName = "FIzpisUrnikovNastav
 // Registers the window for its page ids.
 void RegisterFIzpisUrnikovNastavitve();
 
-class FIzpisUrnikovNastavitve : public core::PageWindow {
+class FIzpisUrnikovNastavitve : public shell::PageWindow {
     Q_OBJECT
   public:
     // bar: the command bar to attach to (the program's shared one when none is given).

@@ -73,7 +73,7 @@ Fpreview::Fpreview(QWidget* parent)
 
     gui::HookMouseWheel(this, this);
     PageState().PrintRequested = false;
-    if (QWidget* main = core::ui::MainWindow())
+    if (QWidget* main = shell::ui::MainWindow())
         setGeometry(main->geometry());
     else
         resize(gui::twipsToPixels(QSize(15000, 10000)));
@@ -265,7 +265,7 @@ void Fpreview::run(Action action) {
             perform(action);
             return;
         }
-        core::ui::SafeSetFocus(past_);
+        shell::ui::SafeSetFocus(past_);
         core::ScopedBusy busy;
         core::DoEvents();
         perform(action);
@@ -410,7 +410,7 @@ void Fpreview::done(int result) {
 // --- The way in ----------------------------------------------------------------------------
 
 void InstallPreviewWindow() {
-    SetPreviewFactory([] { return new Fpreview(core::ui::MainWindow()); });
+    SetPreviewFactory([] { return new Fpreview(shell::ui::MainWindow()); });
 }
 
 bool PreviewReport(int zoomSlot) {

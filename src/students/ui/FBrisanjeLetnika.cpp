@@ -39,7 +39,7 @@ bool AskDeleteEnrolmentYear() {
 }
 
 FBrisanjeLetnika::FBrisanjeLetnika(QWidget* parent)
-    : QDialog(parent ? parent : core::ui::MainWindow(),
+    : QDialog(parent ? parent : shell::ui::MainWindow(),
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       letnikCon_(new controls::VoFrame(this)),
       letnikL_(new controls::VoLabelNavadna(letnikCon_)),
@@ -79,7 +79,7 @@ FBrisanjeLetnika::FBrisanjeLetnika(QWidget* parent)
 
     controls::InitControlChain(letnikCon_);
     controls::SetChainEditable(letnikCon_, true, false);
-    core::ui::CenterOnMainWindow(this);
+    shell::ui::CenterOnMainWindow(this);
     qApp->installEventFilter(this);
 }
 
@@ -96,7 +96,7 @@ void FBrisanjeLetnika::showEvent(QShowEvent* event) {
     } catch (const std::exception& error) {
         core::ReportError(error);
     }
-    core::ui::SafeSetFocus(letnikDC_);
+    shell::ui::SafeSetFocus(letnikDC_);
 }
 
 // The buttons see their keys first, in index order.
@@ -127,7 +127,7 @@ void FBrisanjeLetnika::BrisiLetnik() {
         const YearDeletion deletion = DeleteEnrolmentYear(core::ProjectConnection(), letnikDC_->Text());
         if (deletion.refusal) {
             statusLine_->setWarningText(*deletion.refusal);
-            core::ui::SafeSetFocus(letnikDC_);
+            shell::ui::SafeSetFocus(letnikDC_);
             return;
         }
         DialogConfirmed = true;

@@ -19,8 +19,8 @@ void FUcenci::PrikaziForm(int pageId) {
 }
 
 void RegisterFUcenci() {
-    core::RegisterPageWindow(QString::fromLatin1(kFUcenciName),
-                             [](QWidget* parent) { return new FUcenci(parent); });
+    shell::RegisterPageWindow(QString::fromLatin1(kFUcenciName),
+                              [](QWidget* parent) { return new FUcenci(parent); });
 }
 
 }  // namespace dd::students::ui

@@ -16,7 +16,7 @@ inline constexpr const char* kFUcenciName = "FUcenci";
 
 class UcenciTab;
 
-class FUcenci : public core::RecordPage {
+class FUcenci : public shell::RecordPage {
     Q_OBJECT
   public:
     explicit FUcenci(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);

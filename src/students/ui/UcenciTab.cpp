@@ -32,8 +32,8 @@ namespace {
 constexpr int kLabelWidth = 2000;
 constexpr int kYearWidth = 4;
 
-core::RecordTab::Settings registerSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings registerSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Students");
     s.gridFields = QStringLiteral("PriimekIme;Oznaka");
     s.gridFieldCaptions = QStringLiteral("Name;ID");
@@ -54,7 +54,7 @@ QString text(const db::Recordset& rs, const char* column) {
 
 }  // namespace
 
-UcenciTab::UcenciTab(core::RecordPage* page)
+UcenciTab::UcenciTab(shell::RecordPage* page)
     : RecordTab(page, registerSettings()),
       oznaka_(chainTextField(Editor(), "UcenciOznakaE", "F", 0, VoText::kUpper)),
       ime_(chainTextField(Editor(), "UcenciImeE", "M", 1, VoText::kWordCapitals)),
@@ -94,7 +94,7 @@ void UcenciTab::openRecords(db::Recordset& rs) {
     OpenStudents(connection(), rs);
 }
 
-void UcenciTab::layOutFields(core::ui::PageLayout& layout) {
+void UcenciTab::layOutFields(shell::ui::PageLayout& layout) {
     layout.BeginFieldLayout(std::nullopt, std::nullopt, kLabelWidth);
     const struct {
         QWidget* field;
@@ -114,8 +114,8 @@ void UcenciTab::layOutFields(core::ui::PageLayout& layout) {
     int i = 0;
     for (const auto& f : fields) {
         db::Recordset* source = f.field == spol_ ? &sexList_ : &Records();
-        core::ui::FieldArgs args = core::ui::boundFieldArgs(QString::fromLatin1(f.caption),
-                                                            QString::fromLatin1(f.column), source);
+        shell::ui::FieldArgs args = shell::ui::boundFieldArgs(
+            QString::fromLatin1(f.caption), QString::fromLatin1(f.column), source);
         if (f.field == letoVpisa_) args.width = kYearWidth;
         layout.LayoutField(captions_[i++], f.field, args);
     }
@@ -184,7 +184,7 @@ bool UcenciTab::accept(const std::optional<StudentRefusal>& refusal) {
             break;
     }
     // The focus first: the field it leaves would clear the status line when it validates.
-    core::ui::SafeSetFocus(field);
+    shell::ui::SafeSetFocus(field);
     core::ShowMessage(core::kMsgStatusWarning, refusal->text);
     return false;
 }
@@ -198,7 +198,7 @@ void UcenciTab::storeRecord(db::Recordset& rs, bool) {
 }
 
 // The register deletes a student at once: no question.
-core::RecordTab::DeleteQuestion UcenciTab::deleteQuestion(const db::Recordset&) {
+shell::RecordTab::DeleteQuestion UcenciTab::deleteQuestion(const db::Recordset&) {
     return {};
 }
 
@@ -223,7 +223,7 @@ void UcenciTab::ActivateDeleteYear() {
 }
 
 void UcenciTab::rowChanged() {
-    if (controls::stateOf(Bar()) != controls::VoComndBar::kFind) core::ui::SafeSetFocus(oznaka_);
+    if (controls::stateOf(Bar()) != controls::VoComndBar::kFind) shell::ui::SafeSetFocus(oznaka_);
     const db::Recordset& rs = Records();
     const bool row = rs.isOpen() && rs.hasCurrentRow() && rs.editMode() != db::EditMode::Add;
     core::RememberedStudentId() = row ? core::ToInteger(rs.value("ID")) : -1;
@@ -249,8 +249,8 @@ void UcenciTab::onButtonClick(int type, bool&) {
 }
 
 void UcenciTab::ImportFromFile() {
-    const QString path = core::ui::FileDialog(
-        core::ui::kFileOpen, QStringLiteral("Import students"), gui::SpecialFolder(2), QString(),
+    const QString path = shell::ui::FileDialog(
+        shell::ui::kFileOpen, QStringLiteral("Import students"), gui::SpecialFolder(2), QString(),
         QStringLiteral("Comma delimited files (*.csv)|*.csv|All files (*.*)|*.*"));
     if (!path.isEmpty()) ImportStudents(path);
 }

@@ -28,10 +28,10 @@ struct StudentRefusal;
 
 namespace dd::students::ui {
 
-class UcenciTab : public core::RecordTab {
+class UcenciTab : public shell::RecordTab {
     Q_OBJECT
   public:
-    explicit UcenciTab(core::RecordPage* page);
+    explicit UcenciTab(shell::RecordPage* page);
 
     controls::VoText* UcenciOznakaE() const { return oznaka_; }
     controls::VoText* UcenciImeE() const { return ime_; }
@@ -54,7 +54,7 @@ class UcenciTab : public core::RecordTab {
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     void clearAddNew() override;

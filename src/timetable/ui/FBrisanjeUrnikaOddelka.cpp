@@ -38,7 +38,7 @@ UnscheduleAnswer AskUnschedule(const QStringList& texts, bool teacherView) {
 }
 
 FBrisanjeUrnikaOddelka::FBrisanjeUrnikaOddelka(QWidget* parent)
-    : QDialog(parent ? parent : core::ui::MainWindow(),
+    : QDialog(parent ? parent : shell::ui::MainWindow(),
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       frame_(new QWidget(this)),
       iStalno_(new QCheckBox(this)),
@@ -52,17 +52,17 @@ FBrisanjeUrnikaOddelka::FBrisanjeUrnikaOddelka(QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         label_[i] = new QLabel(frame_);
         tekst_[i] = new QLabel(frame_);
-        core::ui::SetFontCaption(label_[i], QString::fromLatin1(kRowWords[i]) + ":", kFontRows);
+        shell::ui::SetFontCaption(label_[i], QString::fromLatin1(kRowWords[i]) + ":", kFontRows);
         label_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        core::ui::SetFontCaption(tekst_[i], QString::fromLatin1(kRowWords[i]),
-                                 i < 3 ? kFontRows : kFontValue);
+        shell::ui::SetFontCaption(tekst_[i], QString::fromLatin1(kRowWords[i]),
+                                  i < 3 ? kFontRows : kFontValue);
     }
     setFont(label_[0]->font());
     statusLine_->setDataChangedShown(false);
     Place(statusLine_, 0, 2400, 5175, 300);
     statusLine_->setEmphasisedText(QStringLiteral("You cannot undo deletion!"));
     iStalno_->setObjectName(QStringLiteral("IStalno"));
-    core::ui::SetFontCaption(iStalno_, QStringLiteral("Unschedule permanent subjects"), kFontRows);
+    shell::ui::SetFontCaption(iStalno_, QStringLiteral("Unschedule permanent subjects"), kFontRows);
     Place(iStalno_, 135, 1440, 4920, 195);
     iStalno_->setChecked(core::Settings().timetableDeletionOption == QLatin1String("Y"));
     connect(iStalno_, &QCheckBox::clicked, this, [](bool on) {
@@ -76,7 +76,7 @@ FBrisanjeUrnikaOddelka::FBrisanjeUrnikaOddelka(QWidget* parent)
     connect(gumb_[1], &controls::VoTipka::Click, this, [this](bool&) { Press(1); });
     keys_ = new DialogKeys(this, {gumb_[0], gumb_[1]}, [this](int i) { Press(i); });
     // Centred on the main window, without clamping.
-    if (QWidget* main = core::ui::MainWindow()) {
+    if (QWidget* main = shell::ui::MainWindow()) {
         const QRect g = main->geometry();
         move(g.left() + g.width() / 2 - width() / 2, g.top() + g.height() / 2 - height() / 2);
     }
@@ -88,7 +88,7 @@ void FBrisanjeUrnikaOddelka::NapolniTekste(const QStringList& texts, bool teache
     const int a = gui::pixelsToTwips(QFontMetrics(font()).height());
     const int n = static_cast<int>(texts.size());
     const int step = (a + kFrameHeight - 90 - 120) / (n + 1);
-    core::ui::SetFontCaption(
+    shell::ui::SetFontCaption(
         label_[3], teacherView ? QStringLiteral("Teacher:") : QStringLiteral("Unit:"), kFontRows);
     for (int i = 0; i < 4; ++i) {
         const bool shown = i < n;

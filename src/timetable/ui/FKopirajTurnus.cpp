@@ -42,7 +42,7 @@ bool KopirajTurnus(const QString& sourceTurnLabel) {
 }
 
 FKopirajTurnus::FKopirajTurnus(const QString& sourceTurnLabel, QWidget* parent)
-    : QDialog(parent ? parent : core::ui::MainWindow(),
+    : QDialog(parent ? parent : shell::ui::MainWindow(),
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       past_(new QLineEdit(this)),
       izTurnusaCon_(new controls::VoFrame(this)),
@@ -83,11 +83,11 @@ FKopirajTurnus::FKopirajTurnus(const QString& sourceTurnLabel, QWidget* parent)
     } catch (const std::exception& e) {
         core::ReportError(e);
     }
-    core::ui::PageLayout layout;
+    shell::ui::PageLayout layout;
     layout.BeginFieldLayout(30, 240, 1000);
     layout.LayoutField(turnusL_, turnusDC_,
-                       core::ui::boundFieldArgs(QStringLiteral("Name"), QStringLiteral("OZNAKA"),
-                                                turns_.isOpen() ? &turns_ : nullptr));
+                       shell::ui::boundFieldArgs(QStringLiteral("Name"), QStringLiteral("OZNAKA"),
+                                                 turns_.isOpen() ? &turns_ : nullptr));
 
     gumb_[0]->SetNormalButton(kButtonCopyTurn);
     gumb_[1]->SetNormalButton(core::kButtonCancelEsc);
@@ -99,7 +99,7 @@ FKopirajTurnus::FKopirajTurnus(const QString& sourceTurnLabel, QWidget* parent)
     statusLine_->setDataChangedShown(false);
     Place(statusLine_, 0, 2805, 4095, 300);
 
-    core::ui::CenterOnMainWindow(this);
+    shell::ui::CenterOnMainWindow(this);
     controls::InitControlChain(vTurnusCon_);
     controls::SetChainEditable(vTurnusCon_, true, true);
     keys_ = new DialogKeys(this, {gumb_[0], gumb_[1]}, [this](int i) {
@@ -114,12 +114,12 @@ FKopirajTurnus::~FKopirajTurnus() = default;
 
 void FKopirajTurnus::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    core::ui::SafeSetFocus(turnusDC_);
+    shell::ui::SafeSetFocus(turnusDC_);
 }
 
 void FKopirajTurnus::refuse(const QString& warning) {
     statusLine_->setWarningText(warning);
-    core::ui::SafeSetFocus(turnusDC_);
+    shell::ui::SafeSetFocus(turnusDC_);
 }
 
 // The chosen turn: the row of the list that the combo's text names.

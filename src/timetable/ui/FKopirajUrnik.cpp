@@ -40,7 +40,7 @@ bool KopirajUrnik(const QString& sourceName, const QString& startName) {
 }
 
 FKopirajUrnik::FKopirajUrnik(const QString& sourceName, const QString& startName, QWidget* parent)
-    : QDialog(parent ? parent : core::ui::MainWindow(),
+    : QDialog(parent ? parent : shell::ui::MainWindow(),
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       past_(new QLineEdit(this)),
       izUrnikaCon_(new controls::VoFrame(this)),
@@ -75,12 +75,12 @@ FKopirajUrnik::FKopirajUrnik(const QString& sourceName, const QString& startName
     urnikImeE_->setObjectName(QStringLiteral("UrnikImeE"));
     urnikImeE_->setTag(QStringLiteral("FL"));
     urnikImeE_->setShowChange(false);
-    core::ui::PageLayout layout;
+    shell::ui::PageLayout layout;
     layout.BeginFieldLayout(30, 240, 1000);
-    core::ui::FieldArgs name;
+    shell::ui::FieldArgs name;
     name.caption = QStringLiteral("Name");
     layout.LayoutField(urnikImeL_, urnikImeE_, name);
-    const QRect placed = core::ui::TwipsGeometry(urnikImeE_);
+    const QRect placed = shell::ui::TwipsGeometry(urnikImeE_);
     Place(urnikImeE_, placed.left(), placed.top(), 3735 - placed.left() - 120, placed.height());
     urnikImeE_->setText(startName);
 
@@ -94,7 +94,7 @@ FKopirajUrnik::FKopirajUrnik(const QString& sourceName, const QString& startName
     statusLine_->setDataChangedShown(false);
     Place(statusLine_, 0, 2805, 4095, 300);
 
-    core::ui::CenterOnMainWindow(this);
+    shell::ui::CenterOnMainWindow(this);
     controls::InitControlChain(vUrnikCon_);
     controls::SetChainEditable(vUrnikCon_, true, true);
     keys_ = new DialogKeys(this, {gumb_[0], gumb_[1]}, [this](int i) {
@@ -109,12 +109,12 @@ FKopirajUrnik::~FKopirajUrnik() = default;
 
 void FKopirajUrnik::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    core::ui::SafeSetFocus(urnikImeE_);
+    shell::ui::SafeSetFocus(urnikImeE_);
 }
 
 void FKopirajUrnik::refuse(const QString& warning) {
     statusLine_->setWarningText(warning);
-    core::ui::SafeSetFocus(urnikImeE_);
+    shell::ui::SafeSetFocus(urnikImeE_);
 }
 
 void FKopirajUrnik::Kopiraj() {
@@ -144,7 +144,7 @@ void FKopirajUrnik::Kopiraj() {
             refuse(QString::fromLatin1(kTextNameDuplicate));
         } else {
             core::ReportError(e);
-            core::ui::SafeSetFocus(urnikImeE_);
+            shell::ui::SafeSetFocus(urnikImeE_);
         }
         return;
     } catch (const std::exception& e) {

@@ -46,7 +46,7 @@ void OpozoriloNerazporejenih(const QStringList& lines, controls::VoCheckBox* pag
 FOpozoriloNerazporejenih::FOpozoriloNerazporejenih(const QStringList& lines,
                                                    controls::VoCheckBox* pageOption,
                                                    QWidget* parent)
-    : QDialog(parent ? parent : core::ui::MainWindow(),
+    : QDialog(parent ? parent : shell::ui::MainWindow(),
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       label1_(new QLabel(this)),
       lista_(new QListWidget(this)),
@@ -75,8 +75,8 @@ FOpozoriloNerazporejenih::FOpozoriloNerazporejenih(const QStringList& lines,
     Place(lista_, 120, 960, 4215, 1500);
 
     checkUP_->setObjectName(QStringLiteral("CheckUP"));
-    core::ui::SetFontCaption(checkUP_, QStringLiteral("Do not show this message next time"),
-                             kCheckFont);
+    shell::ui::SetFontCaption(checkUP_, QStringLiteral("Do not show this message next time"),
+                              kCheckFont);
     checkUP_->setChecked(false);
     Place(checkUP_, 240, 2640, 4095, 255);
     connect(checkUP_, &QCheckBox::clicked, this, &FOpozoriloNerazporejenih::optionClicked);

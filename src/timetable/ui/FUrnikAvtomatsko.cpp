@@ -57,18 +57,18 @@ QString& Option(int index) {
 }
 
 void EnableMainWindow(bool enabled) {
-    if (QWidget* main = core::ui::MainWindow()) main->setEnabled(enabled);
+    if (QWidget* main = shell::ui::MainWindow()) main->setEnabled(enabled);
 }
 
 }  // namespace
 
 void RegisterFUrnikAvtomatsko() {
-    core::RegisterPageWindow(QString::fromLatin1(kFUrnikAvtomatskoName),
-                             [](QWidget* parent) { return new FUrnikAvtomatsko(parent); });
+    shell::RegisterPageWindow(QString::fromLatin1(kFUrnikAvtomatskoName),
+                              [](QWidget* parent) { return new FUrnikAvtomatsko(parent); });
 }
 
 FUrnikAvtomatsko::FUrnikAvtomatsko(QWidget* parent)
-    : core::PageWindow(parent),
+    : shell::PageWindow(parent),
       avtoFrame_(new QWidget(this)),
       avtoCon_(new controls::VoFrame(avtoFrame_)),
       selitev_(new controls::VoCheckBox(avtoCon_)),
@@ -121,7 +121,7 @@ void FUrnikAvtomatsko::build() {
             [this](int, bool&) { Press(); });
     timer1_->setInterval(kTimerMs);
     connect(timer1_, &QTimer::timeout, this, &FUrnikAvtomatsko::timerTick);
-    keys_ = std::make_unique<core::KeyPreview>(this);
+    keys_ = std::make_unique<shell::KeyPreview>(this);
     // Installed after the key preview, so Enter reaches this page first.
     qApp->installEventFilter(this);
 }
@@ -132,8 +132,8 @@ void FUrnikAvtomatsko::PrikaziForm(int) {
     timer1_->stop();
     core::SetBusy(true);
     hide();
-    core::FCommandBar* barWindow =
-        core::Navigation::Current() ? core::Navigation::Current()->CommandBarWindow() : nullptr;
+    shell::FCommandBar* barWindow =
+        shell::Navigation::Current() ? shell::Navigation::Current()->CommandBarWindow() : nullptr;
     if (barWindow) barWindow->hide();
     if (!core::TabLoaded(kPageId, true)) layoutPage();
     avtoFrame_->show();
@@ -151,7 +151,7 @@ void FUrnikAvtomatsko::PrikaziForm(int) {
     } catch (const std::exception& e) {
         core::ReportError(e);
     }
-    core::ui::ShowAndActivate(this);
+    shell::ui::ShowAndActivate(this);
     if (barWindow) barWindow->show();
     controls::SetChainEditable(avtoCon_, true, true);
     core::SetBusy(false);
@@ -159,13 +159,13 @@ void FUrnikAvtomatsko::PrikaziForm(int) {
 }
 
 void FUrnikAvtomatsko::layoutPage() {
-    core::ui::PageLayout layout(this, avtoFrame_);
+    shell::ui::PageLayout layout(this, avtoFrame_);
     layout.LayoutControl(avtoCon_, 0, 0);
-    core::ui::SetEditorCaption(avtoCon_, controls::VoComndBar::kBrowse, {}, {},
-                               QStringLiteral("Automatic"), {});
+    shell::ui::SetEditorCaption(avtoCon_, controls::VoComndBar::kBrowse, {}, {},
+                                QStringLiteral("Automatic"), {});
     layout.BeginFieldLayout(0, 650, 1600);
     const auto option = [&layout](controls::VoCheckBox* box, const char* caption) {
-        core::ui::FieldArgs args;
+        shell::ui::FieldArgs args;
         args.caption = QString::fromLatin1(caption);
         layout.LayoutField(nullptr, box, args);
     };
@@ -313,8 +313,8 @@ void FUrnikAvtomatsko::ThirdRoundStarted() {
     timer1_->start();
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     progress_ = new FAvtomatskoTretjiKrog(parentWidget());
-    const QRect page = core::ui::TwipsGeometry(this);
-    const QRect frame = core::ui::TwipsGeometry(avtoCon_);
+    const QRect page = shell::ui::TwipsGeometry(this);
+    const QRect frame = shell::ui::TwipsGeometry(avtoCon_);
     progress_->setGeometry(gui::twipsToPixels(page.left() + frame.left()),
                            gui::twipsToPixels(kProgressTop), gui::twipsToPixels(frame.width()),
                            gui::twipsToPixels(kProgressHeight));
@@ -340,13 +340,13 @@ void FUrnikAvtomatsko::ThirdRoundEnded() {
 
 void FUrnikAvtomatsko::EnableConstructionControls(bool enabled) {
     setEnabled(enabled);
-    if (auto* main = qobject_cast<core::FGlavna*>(core::ui::MainWindow())) {
+    if (auto* main = qobject_cast<shell::FGlavna*>(shell::ui::MainWindow())) {
         for (const char* menu : kMenus) {
             if (QAction* item = main->MenuItem(QString::fromLatin1(menu)))
                 item->setEnabled(enabled);
         }
     }
-    core::ui::EnableTabStrip(enabled);
+    shell::ui::EnableTabStrip(enabled);
 }
 
 void FUrnikAvtomatsko::timerTick() {
@@ -372,7 +372,7 @@ void FUrnikAvtomatsko::UstaviGlasbo() {
 
 void FUrnikAvtomatsko::hideEvent(QHideEvent* event) {
     if (pageReady_) UstaviGlasbo();
-    core::PageWindow::hideEvent(event);
+    shell::PageWindow::hideEvent(event);
 }
 
 bool FUrnikAvtomatsko::RefuseUnload() {
@@ -381,7 +381,7 @@ bool FUrnikAvtomatsko::RefuseUnload() {
     if (engine_ && engine_->ThirdRoundRunning()) engine_->Stop();
     core::SetThirdRoundRunning(false);
     if (running_) return true;
-    if (core::PageWindow::RefuseUnload()) return true;
+    if (shell::PageWindow::RefuseUnload()) return true;
     core::ScopedBusy busy;
     UstaviGlasbo();
     return false;

@@ -32,7 +32,7 @@ class VoFrame;
 class VoStatusLine;
 }  // namespace dd::controls
 
-namespace dd::core {
+namespace dd::shell {
 class KeyPreview;
 }
 
@@ -44,7 +44,7 @@ inline constexpr const char* kFUrnikAvtomatskoName = "FUrnikAvtomatsko";
 inline constexpr const char* kTextScheduled =
     "The timetable is already scheduled. The construction of timetables is disabled.";
 
-class FUrnikAvtomatsko : public core::PageWindow, private ConstructionSink {
+class FUrnikAvtomatsko : public shell::PageWindow, private ConstructionSink {
     Q_OBJECT
   public:
     explicit FUrnikAvtomatsko(QWidget* parent = nullptr);
@@ -105,7 +105,7 @@ class FUrnikAvtomatsko : public core::PageWindow, private ConstructionSink {
     controls::VoComndBarClient* toolBar_;
     QTimer* timer1_;
     Melody* melody_;
-    std::unique_ptr<core::KeyPreview> keys_;
+    std::unique_ptr<shell::KeyPreview> keys_;
     TimetableModel model_;
     std::unique_ptr<Construction> engine_;
     QPointer<FAvtomatskoTretjiKrog> progress_;

@@ -35,8 +35,8 @@ constexpr int kTimetablesWidth = 3615;  // the timetables grid and the turn fram
 constexpr int kTurnFrameHeight = 615;   // what the timetables grid leaves below itself
 constexpr const char* kTimetablesIn = "Time tables in  ";
 
-core::RecordTab::Settings TabSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings TabSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Time tables");
     s.gridFields = QStringLiteral("IME");
     s.gridFieldCaptions = QStringLiteral("Name");
@@ -65,21 +65,21 @@ void Guarded(bool& cancel, Flow flow) {
 }  // namespace
 
 void RegisterFUrnikIzbira() {
-    core::RegisterPageWindow(QString::fromLatin1(kFUrnikIzbiraName),
-                             [](QWidget* parent) { return new FUrnikIzbira(parent); });
+    shell::RegisterPageWindow(QString::fromLatin1(kFUrnikIzbiraName),
+                              [](QWidget* parent) { return new FUrnikIzbira(parent); });
 }
 
 // ---- the page ------------------------------------------------------------------------------
 
 FUrnikIzbira::FUrnikIzbira(QWidget* parent, controls::VoComndBar* bar)
-    : core::RecordPage(parent, bar), tab_(new TimetablesTab(this)) {
+    : shell::RecordPage(parent, bar), tab_(new TimetablesTab(this)) {
     setObjectName(QString::fromLatin1(kFUrnikIzbiraName));
     setTabPage(kPageSelection, tab_);
     setTabPage(kPagePrintSelection, tab_);
 }
 
 void FUrnikIzbira::PrikaziForm(int pageId) {
-    core::RecordPage::PrikaziForm(pageId);
+    shell::RecordPage::PrikaziForm(pageId);
     // The selection runs on the shown window, so that the working field can take the focus.
     try {
         tab_->SelectFirst();
@@ -108,8 +108,8 @@ void FUrnikIzbira::warnOfUnassignedSubjects() {
 
 // ---- the tab -------------------------------------------------------------------------------
 
-TimetablesTab::TimetablesTab(core::RecordPage* page)
-    : core::RecordTab(page, TabSettings()),
+TimetablesTab::TimetablesTab(shell::RecordPage* page)
+    : shell::RecordTab(page, TabSettings()),
       arrangementsGrid_(new controls::VoDataGrid(this)),
       turnusCon_(new controls::VoFrame(this)),
       turnusL_(new controls::VoLabelNavadna(turnusCon_)),
@@ -186,7 +186,7 @@ void TimetablesTab::openRecords(db::Recordset& rs) {
     arrangementsGrid_->setDataFieldLenChrs(QStringLiteral("13"));
 }
 
-void TimetablesTab::layOut(core::ui::PageLayout& layout) {
+void TimetablesTab::layOut(shell::ui::PageLayout& layout) {
     // As wide as the timetables: both show names of 13 characters.
     layout.LayoutGrid(arrangementsGrid_, QStringLiteral("Arrangements"), &arrangements_,
                       QStringLiteral("IME"), QStringLiteral("Name"), kTimetablesWidth, 0);
@@ -198,9 +198,9 @@ void TimetablesTab::layOut(core::ui::PageLayout& layout) {
     layOutFields(layout);
     layout.LayoutControl(opozoriloCon_, 0, 0);
 
-    core::ui::PageLayout turn;
+    shell::ui::PageLayout turn;
     turn.BeginFieldLayout(50, 0, 700);
-    core::ui::FieldArgs turnArgs;
+    shell::ui::FieldArgs turnArgs;
     turnArgs.caption = QStringLiteral("Turn");
     turnArgs.binding = QStringLiteral("Oznaka");
     turnArgs.dataSource = &turns_;
@@ -208,24 +208,24 @@ void TimetablesTab::layOut(core::ui::PageLayout& layout) {
     controls::InitControlChain(turnusCon_);
     controls::SetChainEditable(turnusCon_, false, false);
 
-    const QRect warning = core::ui::TwipsGeometry(opozoriloCon_);
+    const QRect warning = shell::ui::TwipsGeometry(opozoriloCon_);
     opozorilo_->setGeometry(gui::twipsToPixels(QRect(100, 90, warning.width() - 200, 390)));
     opozorilo_->setCaption(QStringLiteral("Warning of unarranged subjects"));
     opozorilo_->setLocked(false);
     opozorilo_->setValue(UnassignedWarningOn() ? 1 : 0);
 }
 
-void TimetablesTab::layOutFields(core::ui::PageLayout& layout) {
+void TimetablesTab::layOutFields(shell::ui::PageLayout& layout) {
     layout.LayoutField(
         urnikiImeL_, urnikiImeE_,
-        core::ui::boundFieldArgs(QStringLiteral("Name"), QStringLiteral("IME"), &Records()));
+        shell::ui::boundFieldArgs(QStringLiteral("Name"), QStringLiteral("IME"), &Records()));
 }
 
 // Shown again in the same visit: the selection reloads the lists.
 void TimetablesTab::refreshRecords() {}
 
 void TimetablesTab::afterShow(int) {
-    core::ui::ShowTurnControls(turnusL_, turnusDC_, core::Project().singleTurn);
+    shell::ui::ShowTurnControls(turnusL_, turnusDC_, core::Project().singleTurn);
     editing_ = false;
     ready_ = true;
 }
@@ -253,7 +253,7 @@ void TimetablesTab::SelectFirst() {
     if (core::HasRecords(arrangements_))
         SelectArrangementRow();
     else
-        core::ui::EnableTabStrip(false);
+        shell::ui::EnableTabStrip(false);
 }
 
 void TimetablesTab::SelectArrangementRow() {
@@ -265,10 +265,10 @@ void TimetablesTab::SelectArrangementRow() {
     const bool timetables = core::HasRecords(Records());
     if (browsing()) {
         controls::SetChainEditable(turnusCon_, timetables, true);
-        core::ui::SafeSetFocus(turnusDC_);
+        shell::ui::SafeSetFocus(turnusDC_);
     } else if (bar) {
         bar->setDataEntryDisabled(!timetables);
-        core::ui::SafeSetFocus(urnikiImeE_);
+        shell::ui::SafeSetFocus(urnikiImeE_);
     }
     if (bar) bar->UpdateButtons();
 }
@@ -311,13 +311,13 @@ void TimetablesTab::applyTurnFrameRule() {
 
 void TimetablesTab::showCurrent() {
     Fill();
-    core::ui::EnableTabStrip(core::HasRecords(Records()));
+    shell::ui::EnableTabStrip(core::HasRecords(Records()));
     if (core::HasRecords(arrangements_)) core::SelectArrangement(arrangements_);
     core::SelectTimetable(Records());
 }
 
 void TimetablesTab::focusWorkingField() {
-    core::ui::SafeSetFocus(browsing() ? static_cast<QWidget*>(turnusDC_) : urnikiImeE_);
+    shell::ui::SafeSetFocus(browsing() ? static_cast<QWidget*>(turnusDC_) : urnikiImeE_);
 }
 
 void TimetablesTab::rowChanged() {
@@ -326,7 +326,7 @@ void TimetablesTab::rowChanged() {
     if (timetables.isOpen() && timetables.editMode() == db::EditMode::Add &&
         core::current().timetableId != -1)
         resumeTimetableId_ = core::current().timetableId;
-    core::ui::EnableTabStrip(core::HasRecords(timetables));
+    shell::ui::EnableTabStrip(core::HasRecords(timetables));
     if (core::HasRecords(arrangements_)) core::SelectArrangement(arrangements_);
     core::SelectTimetable(timetables);
     focusWorkingField();
@@ -353,7 +353,7 @@ QWidget* TimetablesTab::labelField() const {
 void TimetablesTab::validateName(bool& cancel) {
     if (!urnikiImeE_->Text().trimmed().isEmpty()) return;
     core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kTextNameEmpty));
-    core::ui::SafeSetFocus(urnikiImeE_);
+    shell::ui::SafeSetFocus(urnikiImeE_);
     cancel = true;
 }
 
@@ -369,12 +369,12 @@ void TimetablesTab::storeRecord(db::Recordset& rs, bool adding) {
 }
 
 bool TimetablesTab::save(bool adding) {
-    if (!core::RecordTab::save(adding)) return false;
+    if (!shell::RecordTab::save(adding)) return false;
     // The stored row is current again: it is the current timetable.
     core::SelectTimetable(Records());
     resumeTimetableId_ = core::current().timetableId;
     if (adding) refreshTurn();
-    core::ui::EnableTabStrip(true);
+    shell::ui::EnableTabStrip(true);
     return true;
 }
 
@@ -389,7 +389,7 @@ void TimetablesTab::onCancelAddNew() {
 
 void TimetablesTab::onEditBegin() {
     controls::SetChainEditable(turnusCon_, false, false);
-    core::ui::SafeSetFocus(urnikiImeE_);
+    shell::ui::SafeSetFocus(urnikiImeE_);
     if (VoComndBar* bar = Bar()) bar->setShowChangeDisabled(false);
     editing_ = true;
 }
@@ -397,7 +397,7 @@ void TimetablesTab::onEditBegin() {
 void TimetablesTab::onEditEnd() {
     if (VoComndBar* bar = Bar()) bar->setShowChangeDisabled(true);
     applyTurnFrameRule();
-    core::ui::SafeSetFocus(turnusDC_);
+    shell::ui::SafeSetFocus(turnusDC_);
     editing_ = false;
 }
 
@@ -408,7 +408,7 @@ std::optional<QString> TimetablesTab::deleteRefusal(const db::Recordset& rs) {
     return core::SubstituteHash(QString::fromLatin1(kTextDeleteScheduled), rs.value("IME"));
 }
 
-core::RecordTab::DeleteQuestion TimetablesTab::deleteQuestion(const db::Recordset& rs) {
+shell::RecordTab::DeleteQuestion TimetablesTab::deleteQuestion(const db::Recordset& rs) {
     return {QString::fromLatin1(kTextConfirmTimetableDeletion),
             QString::fromLatin1(kTextCannotUndoDeletion), rs.value("IME")};
 }

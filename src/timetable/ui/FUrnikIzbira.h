@@ -38,10 +38,10 @@ inline constexpr int kPageSelection = 44;
 inline constexpr int kPagePrintSelection = 94;
 
 // The frame "UrnikiFrame": both grids, the turn, the name and the warning option.
-class TimetablesTab : public core::RecordTab {
+class TimetablesTab : public shell::RecordTab {
     Q_OBJECT
   public:
-    explicit TimetablesTab(core::RecordPage* page);
+    explicit TimetablesTab(shell::RecordPage* page);
 
     // The arrangement row became current: the selection with reloading.
     void SelectArrangementRow();
@@ -60,8 +60,8 @@ class TimetablesTab : public core::RecordTab {
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOut(core::ui::PageLayout& layout) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOut(shell::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     bool checkFields() override;
@@ -113,7 +113,7 @@ class TimetablesTab : public core::RecordTab {
     int resumeTimetableId_ = -1;
 };
 
-class FUrnikIzbira : public core::RecordPage {
+class FUrnikIzbira : public shell::RecordPage {
     Q_OBJECT
   public:
     explicit FUrnikIzbira(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);

@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kPageId = 45;
 
-core::RecordTab::Settings TabSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings TabSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Units");
     s.gridFields = QStringLiteral("OZNAKA");
     s.gridFieldCaptions = QStringLiteral("Label");
@@ -36,14 +36,14 @@ core::RecordTab::Settings TabSettings() {
 }  // namespace
 
 void RegisterFUrnikPrveUre() {
-    core::RegisterPageWindow(QString::fromLatin1(kFUrnikPrveUreName),
-                             [](QWidget* parent) { return new FUrnikPrveUre(parent); });
+    shell::RegisterPageWindow(QString::fromLatin1(kFUrnikPrveUreName),
+                              [](QWidget* parent) { return new FUrnikPrveUre(parent); });
 }
 
 // ---- the page ------------------------------------------------------------------------------
 
 FUrnikPrveUre::FUrnikPrveUre(QWidget* parent, controls::VoComndBar* bar)
-    : core::RecordPage(parent, bar), tab_(new FirstPeriodsTab(this)) {
+    : shell::RecordPage(parent, bar), tab_(new FirstPeriodsTab(this)) {
     setObjectName(QString::fromLatin1(kFUrnikPrveUreName));
     setTabPage(kPageId, tab_);
 }
@@ -58,7 +58,7 @@ controls::VoFrame* FUrnikPrveUre::PUraCon() const {
 
 // ---- the tab -------------------------------------------------------------------------------
 
-FirstPeriodsTab::FirstPeriodsTab(core::RecordPage* page) : core::RecordTab(page, TabSettings()) {
+FirstPeriodsTab::FirstPeriodsTab(shell::RecordPage* page) : shell::RecordTab(page, TabSettings()) {
     setObjectName(QStringLiteral("OddelkiPUraFrame"));
     Grid()->setObjectName(QStringLiteral("PUraOddelkiDG"));
     Editor()->setObjectName(QStringLiteral("PUraCon"));
@@ -78,12 +78,12 @@ void FirstPeriodsTab::openRecords(db::Recordset& rs) {
     OpenFirstPeriodUnits(rs, connection());
 }
 
-void FirstPeriodsTab::layOutFields(core::ui::PageLayout& layout) {
+void FirstPeriodsTab::layOutFields(shell::ui::PageLayout& layout) {
     for (int i = 0; i < kDays; ++i) {
         OpenPeriodList(periodLists_[i], connection());
         layout.LayoutField(dayLabels_[i], days_[i],
-                           core::ui::boundFieldArgs(core::DayNames(i + 1), QStringLiteral("OZNAKA"),
-                                                    &periodLists_[i]));
+                           shell::ui::boundFieldArgs(core::DayNames(i + 1),
+                                                     QStringLiteral("OZNAKA"), &periodLists_[i]));
     }
 }
 
@@ -107,7 +107,7 @@ QStringList FirstPeriodsTab::labels() const {
 void FirstPeriodsTab::validateDay(int index, bool& cancel) {
     if (!days_[index]->Text().isEmpty()) return;
     core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kTextLabelEmpty));
-    core::ui::SafeSetFocus(days_[index]);
+    shell::ui::SafeSetFocus(days_[index]);
     cancel = true;
 }
 
@@ -120,7 +120,7 @@ bool FirstPeriodsTab::checkFields() {
     const QStringList texts = labels();
     const int unknown = FirstUnknownPeriodLabel(connection(), texts);
     if (unknown < 0) return true;
-    core::ui::SafeSetFocus(days_[unknown]);
+    shell::ui::SafeSetFocus(days_[unknown]);
     core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kTextNoSuchPeriod),
                       texts[unknown]);
     return false;
@@ -135,13 +135,13 @@ void FirstPeriodsTab::storeRecord(db::Recordset& rs, bool) {
 // The page has no Delete key.
 void FirstPeriodsTab::deleteRecord(db::Recordset&) {}
 
-core::RecordTab::DeleteQuestion FirstPeriodsTab::deleteQuestion(const db::Recordset&) {
+shell::RecordTab::DeleteQuestion FirstPeriodsTab::deleteQuestion(const db::Recordset&) {
     return {};
 }
 
 void FirstPeriodsTab::rowChanged() {
     const controls::VoComndBar* bar = Bar();
-    if (!bar || bar->State() != controls::VoComndBar::kFind) core::ui::SafeSetFocus(days_[0]);
+    if (!bar || bar->State() != controls::VoComndBar::kFind) shell::ui::SafeSetFocus(days_[0]);
 }
 
 }  // namespace dd::timetable::ui

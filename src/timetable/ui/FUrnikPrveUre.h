@@ -21,19 +21,19 @@ namespace dd::timetable::ui {
 inline constexpr const char* kFUrnikPrveUreName = "FUrnikPrveUre";
 
 // The editing tab of the page: the unit grid and the five day lists.
-class FirstPeriodsTab : public core::RecordTab {
+class FirstPeriodsTab : public shell::RecordTab {
     Q_OBJECT
   public:
     static constexpr int kDays = 5;
 
-    explicit FirstPeriodsTab(core::RecordPage* page);
+    explicit FirstPeriodsTab(shell::RecordPage* page);
 
     controls::VoComboBox* Day(int i) const { return days_[i]; }
     controls::VoLabelNavadna* DayLabel(int i) const { return dayLabels_[i]; }
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     bool checkFields() override;
@@ -51,7 +51,7 @@ class FirstPeriodsTab : public core::RecordTab {
     controls::VoComboBox* days_[kDays];
 };
 
-class FUrnikPrveUre : public core::RecordPage {
+class FUrnikPrveUre : public shell::RecordPage {
     Q_OBJECT
   public:
     static constexpr int kDays = FirstPeriodsTab::kDays;

@@ -202,7 +202,7 @@ TEST_F(FPredmetnikiOddelkiTest, TheProgramShowsTheWindowForPages29And30) {
     for (int pageId : {arrangements::kUnitsInProgramsPage, arrangements::kProgramsInUnitsPage}) {
         const core::PageRow* row = core::PageRowOf(pageId);
         ASSERT_NE(row, nullptr) << pageId;
-        std::unique_ptr<QWidget> window(core::CreatePageWindow(row->window, nullptr));
+        std::unique_ptr<QWidget> window(shell::CreatePageWindow(row->window, nullptr));
         EXPECT_NE(qobject_cast<FPredmetnikiOddelki*>(window.get()), nullptr) << pageId;
     }
 }

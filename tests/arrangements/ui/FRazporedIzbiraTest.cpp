@@ -33,10 +33,10 @@ class FRazporedIzbiraTest : public ::testing::Test {
   protected:
     void SetUp() override {
         core::ClearTabLoaded();
-        core::ui::SetTabStripWindow(&tabStrip);
+        shell::ui::SetTabStripWindow(&tabStrip);
     }
     void TearDown() override {
-        core::ui::SetTabStripWindow(nullptr);
+        shell::ui::SetTabStripWindow(nullptr);
         core::ClearTabLoaded();
     }
 
@@ -322,10 +322,10 @@ TEST(ArrangementPagesTest, TheArrangementWindowsServeTheirPagesInTheProgram) {
     arrangements::RegisterArrangementPages();
     QWidget parent;
     for (const char* name : {"FRazporedIzbira", "FPredmetniki"}) {
-        core::PageWindow* window = core::CreatePageWindow(name, &parent);
+        shell::PageWindow* window = shell::CreatePageWindow(name, &parent);
         EXPECT_NE(window, nullptr) << name;
         EXPECT_EQ(window->metaObject()->className(), "dd::arrangements::" + QString(name));
-        core::UnregisterPageWindow(name);
+        shell::UnregisterPageWindow(name);
     }
 }
 

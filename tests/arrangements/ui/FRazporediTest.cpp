@@ -138,7 +138,7 @@ TEST_F(FRazporediTest, TheProgramShowsTheWindowForPages31And32) {
          {arrangements::kArrangementByTeacherPage, arrangements::kArrangementByUnitPage}) {
         const core::PageRow* row = core::PageRowOf(pageId);
         ASSERT_NE(row, nullptr) << pageId;
-        std::unique_ptr<QWidget> window(core::CreatePageWindow(row->window, nullptr));
+        std::unique_ptr<QWidget> window(shell::CreatePageWindow(row->window, nullptr));
         EXPECT_NE(qobject_cast<FRazporedi*>(window.get()), nullptr) << pageId;
     }
 }

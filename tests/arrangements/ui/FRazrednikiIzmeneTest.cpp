@@ -194,7 +194,7 @@ TEST_F(FRazrednikiIzmeneTest, ThePageMapOpensTheWindowForPage28) {
     arrangements::RegisterArrangementPages();
     const core::PageRow* pageRow = core::PageRowOf(arrangements::kMentorsAndShiftsPage);
     ASSERT_NE(pageRow, nullptr);
-    std::unique_ptr<QWidget> window(core::CreatePageWindow(pageRow->window, nullptr));
+    std::unique_ptr<QWidget> window(shell::CreatePageWindow(pageRow->window, nullptr));
     EXPECT_NE(qobject_cast<FRazrednikiIzmene*>(window.get()), nullptr);
 }
 

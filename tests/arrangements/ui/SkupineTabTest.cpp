@@ -51,7 +51,7 @@ class SkupineTabTest : public ::testing::Test {
     // The window as the tab strip makes it.
     SkupineTab* open() {
         page = driver.place(static_cast<basicdata::FPredmeti*>(
-            core::CreatePageWindow(QStringLiteral("FPredmeti"), nullptr)));
+            shell::CreatePageWindow(QStringLiteral("FPredmeti"), nullptr)));
         driver.show(basicdata::kSubjectGroupsPage);
         return tab();
     }

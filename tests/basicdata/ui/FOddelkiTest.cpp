@@ -228,11 +228,11 @@ namespace {
 TEST(BasicDataPagesTest, TheUnitAndSubjectWindowsServeTheirPagesInTheProgram) {
     basicdata::RegisterBasicDataPages();
     QWidget parent;
-    EXPECT_NE(qobject_cast<FOddelki*>(core::CreatePageWindow("FOddelki", &parent)), nullptr);
-    EXPECT_NE(qobject_cast<basicdata::FPredmeti*>(core::CreatePageWindow("FPredmeti", &parent)),
+    EXPECT_NE(qobject_cast<FOddelki*>(shell::CreatePageWindow("FOddelki", &parent)), nullptr);
+    EXPECT_NE(qobject_cast<basicdata::FPredmeti*>(shell::CreatePageWindow("FPredmeti", &parent)),
               nullptr);
     for (const char* window : {"FUcitelji", "FOddelki", "FPredmeti"})
-        core::UnregisterPageWindow(window);
+        shell::UnregisterPageWindow(window);
 }
 
 }  // namespace

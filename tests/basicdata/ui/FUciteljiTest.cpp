@@ -237,9 +237,9 @@ namespace {
 TEST(BasicDataPagesTest, TheTeacherWindowServesItsPagesInTheProgram) {
     basicdata::RegisterBasicDataPages();
     QWidget parent;
-    core::PageWindow* window = core::CreatePageWindow("FUcitelji", &parent);
+    shell::PageWindow* window = shell::CreatePageWindow("FUcitelji", &parent);
     EXPECT_NE(qobject_cast<FUcitelji*>(window), nullptr);
-    core::UnregisterPageWindow("FUcitelji");
+    shell::UnregisterPageWindow("FUcitelji");
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ class ProjectInfrastructureViewsTest : public ::testing::Test {
         for (int room : rooms)
             project.insert("PROSTORI_V_SKUPINI", {{"ID_SKUPINE", id}, {"ID_PROSTORA", room}});
     }
-    static QString label(core::RecordTab* tab) { return tab->Records().value("OZNAKA").toString(); }
+    static QString label(shell::RecordTab* tab) {
+        return tab->Records().value("OZNAKA").toString();
+    }
 
     test::SeededProject project;
     test::OptionFixture options;
@@ -184,9 +186,9 @@ TEST_F(ProjectInfrastructureViewsTest, FindOfARoomGroupSuppliesTheDollar) {
     group(20, "$A", {r1, r2});
     group(21, "$B", {r3});
     auto* groups = open<FProstori>(basicdata::kProjectRoomGroupsPage)->RoomGroups();
-    core::ui::InstallFindPopup();
+    shell::ui::InstallFindPopup();
     QTimer::singleShot(0, [] {
-        auto* popup = qobject_cast<core::ui::FIskanje*>(QApplication::activeModalWidget());
+        auto* popup = qobject_cast<shell::ui::FIskanje*>(QApplication::activeModalWidget());
         if (!popup) return;
         QApplication::setActiveWindow(popup);
         EXPECT_TRUE(QTest::qWaitForWindowActive(popup));
@@ -237,9 +239,9 @@ TEST(ProjectInfrastructurePagesTest, TheProgramServesPagesSevenNineAndTen) {
     EXPECT_EQ(core::PageRowOf(basicdata::kProjectRoomsPage)->window, "FProstori");
     EXPECT_EQ(core::PageRowOf(basicdata::kProjectRoomGroupsPage)->window, "FProstori");
     QWidget parent;
-    EXPECT_NE(qobject_cast<FStavbe*>(core::CreatePageWindow("FStavbe", &parent)), nullptr);
-    EXPECT_NE(qobject_cast<FProstori*>(core::CreatePageWindow("FProstori", &parent)), nullptr);
-    for (const char* window : {"FStavbe", "FProstori"}) core::UnregisterPageWindow(window);
+    EXPECT_NE(qobject_cast<FStavbe*>(shell::CreatePageWindow("FStavbe", &parent)), nullptr);
+    EXPECT_NE(qobject_cast<FProstori*>(shell::CreatePageWindow("FProstori", &parent)), nullptr);
+    for (const char* window : {"FStavbe", "FProstori"}) shell::UnregisterPageWindow(window);
 }
 
 // The tab strip of the elementary-data group reaches the pages; Rooms and Room groups share
@@ -253,7 +255,7 @@ TEST(ProjectInfrastructurePagesTest, TheTabStripOpensThemFromTheElementaryDataGr
     main.resize(1000, 667);
     auto* client = new QWidget(&main);
     client->setGeometry(0, 0, 1000, 647);
-    auto* nav = new core::Navigation(client);
+    auto* nav = new shell::Navigation(client);
     nav->RegisterLoadedWindow(&main);
     nav->RegisterLoadedWindow(new QWidget(client));  // background
     nav->RegisterLoadedWindow(new QWidget(client));  // dialog holder
@@ -269,7 +271,7 @@ TEST(ProjectInfrastructurePagesTest, TheTabStripOpensThemFromTheElementaryDataGr
     ASSERT_TRUE(nav->ShowPageWindow(basicdata::kProjectBuildingsPage));
     EXPECT_NE(qobject_cast<FStavbe*>(nav->CurrentChildForm()), nullptr);
 
-    for (const char* window : {"FStavbe", "FProstori"}) core::UnregisterPageWindow(window);
+    for (const char* window : {"FStavbe", "FProstori"}) shell::UnregisterPageWindow(window);
     controls::SetCommandBar(nullptr);
 }
 

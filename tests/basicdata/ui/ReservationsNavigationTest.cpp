@@ -33,7 +33,7 @@ class ReservationsNavigationTest : public ::testing::Test {
         main.resize(1000, 667);
         client = new QWidget(&main);
         client->setGeometry(0, 0, 1000, 647);
-        nav = new core::Navigation(client);
+        nav = new shell::Navigation(client);
         nav->RegisterLoadedWindow(&main);
         nav->RegisterLoadedWindow(new QWidget(client));  // background
         nav->RegisterLoadedWindow(new QWidget(client));  // dialog holder
@@ -44,14 +44,14 @@ class ReservationsNavigationTest : public ::testing::Test {
         nav->ShowTabGroup(2, "&Elementary data");
     }
     void TearDown() override {
-        core::UnregisterPageWindow("FUcitelji");
-        core::UnregisterPageWindow(basicdata::kFPrepovediName);
+        shell::UnregisterPageWindow("FUcitelji");
+        shell::UnregisterPageWindow(basicdata::kFPrepovediName);
         controls::SetCommandBar(nullptr);
     }
     // What the tab strip does when the planner picks the tab.
     QWidget* Pick(int pageId) {
         if (!nav->ShowPageWindow(pageId)) return nullptr;
-        auto* page = qobject_cast<core::PageWindow*>(nav->CurrentChildForm());
+        auto* page = qobject_cast<shell::PageWindow*>(nav->CurrentChildForm());
         if (page) page->PrikaziForm(pageId);
         return page;
     }
@@ -60,7 +60,7 @@ class ReservationsNavigationTest : public ::testing::Test {
     test::SeededProject project;
     QWidget main;
     QWidget* client = nullptr;
-    core::Navigation* nav = nullptr;
+    shell::Navigation* nav = nullptr;
 };
 
 TEST_F(ReservationsNavigationTest, OpensOnTheTeacherOfTheTeachersPageAndStores) {

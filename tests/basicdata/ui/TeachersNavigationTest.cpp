@@ -31,7 +31,7 @@ class TeachersNavigationTest : public ::testing::Test {
         main.resize(1000, 667);
         client = new QWidget(&main);
         client->setGeometry(0, 0, 1000, 647);
-        nav = new core::Navigation(client);
+        nav = new shell::Navigation(client);
         nav->RegisterLoadedWindow(&main);
         nav->RegisterLoadedWindow(new QWidget(client));  // background
         nav->RegisterLoadedWindow(new QWidget(client));  // dialog holder
@@ -47,7 +47,7 @@ class TeachersNavigationTest : public ::testing::Test {
         page->PrikaziForm(basicdata::kTeachersPage);
     }
     void TearDown() override {
-        core::UnregisterPageWindow("FUcitelji");
+        shell::UnregisterPageWindow("FUcitelji");
         controls::SetCommandBar(nullptr);
     }
     void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
@@ -59,7 +59,7 @@ class TeachersNavigationTest : public ::testing::Test {
     test::SeededProject project;
     QWidget main;
     QWidget* client = nullptr;
-    core::Navigation* nav = nullptr;
+    shell::Navigation* nav = nullptr;
     basicdata::FUcitelji* page = nullptr;
 };
 

@@ -30,7 +30,7 @@ class StudentsNavigationTest : public ::testing::Test {
         main.resize(1000, 667);
         client = new QWidget(&main);
         client->setGeometry(0, 0, 1000, 647);
-        nav = new core::Navigation(client);
+        nav = new shell::Navigation(client);
         nav->RegisterLoadedWindow(&main);
         nav->RegisterLoadedWindow(new QWidget(client));  // background
         nav->RegisterLoadedWindow(new QWidget(client));  // dialog holder
@@ -41,7 +41,7 @@ class StudentsNavigationTest : public ::testing::Test {
         nav->ShowTabGroup(2, "&Elementary data");
     }
     void TearDown() override {
-        core::UnregisterPageWindow(students::ui::kFUcenciName);
+        shell::UnregisterPageWindow(students::ui::kFUcenciName);
         controls::SetCommandBar(nullptr);
     }
     void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
@@ -49,7 +49,7 @@ class StudentsNavigationTest : public ::testing::Test {
     test::SeededProject project;
     QWidget main;
     QWidget* client = nullptr;
-    core::Navigation* nav = nullptr;
+    shell::Navigation* nav = nullptr;
 };
 
 TEST_F(StudentsNavigationTest, TheRegisterIsReachedByItsPageIdAndKeepsStudentsByKeys) {

@@ -92,7 +92,7 @@ class SelectionPage : public ::testing::Test {
         host.resize(15000 / 15, 9400 / 15);
         bar.setParent(&host);
         bar.setGeometry(0, 7800 / 15, host.width(), 1270 / 15);
-        core::ui::SetTabStripWindow(&tabStrip);
+        shell::ui::SetTabStripWindow(&tabStrip);
         page = new FUrnikIzbira(&host);
         page->setGeometry(0, 0, host.width(), 7800 / 15);
         host.show();
@@ -101,7 +101,7 @@ class SelectionPage : public ::testing::Test {
     }
     void TearDown() override {
         delete page;
-        core::ui::SetTabStripWindow(nullptr);
+        shell::ui::SetTabStripWindow(nullptr);
         controls::SetCommandBar(nullptr);
         core::setMessageHandler(previous);
         core::Settings() = savedSettings;
