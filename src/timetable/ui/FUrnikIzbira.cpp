@@ -446,8 +446,11 @@ void TimetablesTab::onButtonClick(int type, bool& cancel) {
 void TimetablesTab::copyTimetable() {
     db::Recordset& timetables = Records();
     KopirajUrnik(urnikiImeE_->Text(), core::FieldValue(timetables, "IME").toString());
+    // The copy, or after a cancel the timetable chosen before: rebinding the grid shows its
+    // first row, which would become current.
+    const QString current = core::current().timetableName;
     core::RequeryAtKey(timetables, QString(), Grid());
-    core::FindAndShow(QStringLiteral("IME"), core::current().timetableName, timetables, Grid());
+    core::FindAndShow(QStringLiteral("IME"), current, timetables, Grid());
     showCurrent();
     focusWorkingField();
 }

@@ -454,6 +454,20 @@ TEST_F(SelectionPage, CopyMakesTheCopyCurrentAndCopyTurnFindsATargetBeforeTheSou
     EXPECT_EQ(page->TurnusDC()->Text(), "I");
 }
 
+TEST_F(SelectionPage, ACancelledCopyKeepsTheChosenTimetableCurrent) {
+    Show();
+    Key(kPgDn, 1);
+    ASSERT_EQ(core::current().timetableName, "T2");
+    KeyWithModal<FKopirajUrnik>(kF7, [](FKopirajUrnik& d) {
+        EXPECT_EQ(d.IzUrnikaE()->Text(), "T2");
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(core::current().timetableId, 2);
+    EXPECT_EQ(core::current().timetableName, "T2");
+    EXPECT_EQ(page->UrnikiR().value("IME").toString(), "T2");
+    EXPECT_EQ(page->UrnikiR().recordCount(), 2);
+}
+
 // Program 50 gives the unit group of 1A and 1B the subject group $X of three subjects in all
 // turns; no teacher teaches them.
 class WarningPage : public SelectionPage {
