@@ -179,17 +179,25 @@ bool FKopirajTurnus::copy(int targetId, const QString& targetLabel) {
     SetSourceTurnId(context.turnId);
     context.turnId = targetId;
     context.turnLabel = targetLabel;
+    TurnCopyResult result;
     try {
-        CopyTurnTimetable(core::ProjectConnection(), {.TimetableId = context.timetableId,
-                                                      .ArrangementId = context.arrangementId,
-                                                      .SourceTurnId = SourceTurnId(),
-                                                      .TargetTurnId = targetId});
+        result = CopyTurnTimetable(core::ProjectConnection(),
+                                   {.TimetableId = context.timetableId,
+                                    .ArrangementId = context.arrangementId,
+                                    .SourceTurnId = SourceTurnId(),
+                                    .TargetTurnId = targetId});
     } catch (const std::exception& e) {
         context.turnId = SourceTurnId();
         context.turnLabel = sourceLabel;
         statusLine_->setText({});
         core::ReportError(e);
         return false;
+    }
+    // Never less than every lesson without a word: the planner learns how many stayed behind.
+    const QString leftOut = TurnCopyLeftOutText(result);
+    if (!leftOut.isEmpty()) {
+        statusLine_->setText({});
+        core::ShowMessage(core::kMsgInfo, leftOut);
     }
     return true;
 }

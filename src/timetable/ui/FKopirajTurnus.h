@@ -7,7 +7,9 @@
 // Copy turn (F8) refuses on the dialog's status line while no timetable or turn is current
 // and while no target turn is chosen; a target turn with lessons (in any timetable) is
 // deleted only after "Confirm deletion." A failure of the copy is reported, leaves the target
-// turn as it was and makes the source turn current again; the dialog then stays open.
+// turn as it was and makes the source turn current again; the dialog then stays open. A copy
+// that left lessons out (past the end of the day, or on a reserved or taken teacher or room)
+// says how many before the dialog closes.
 // Cancel (Esc) closes it changing nothing.
 
 #include <QDialog>

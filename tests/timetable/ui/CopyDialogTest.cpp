@@ -181,6 +181,24 @@ TEST_F(CopyDialogs, TurnCopyNeedsATargetAndConfirmsDeletion) {
     EXPECT_EQ(f.count("TERMINI", "ID_TURNUSA = 2 AND DAN = 1 AND URA = 3"), 1);
 }
 
+// Turn II starts an hour later: the lesson at Monday 15 would fall past the day there.
+TEST_F(CopyDialogs, TurnCopyTellsHowManyLessonsItLeftOut) {
+    f.insert("IZMENA_TURNUS", {{"ID_TURNUSA", 2}, {"ID_IZMENE", 1}, {"PRVA_URA_PON", 2}});
+    Lesson(1, 15, 1);
+    FKopirajTurnus dialog("I");
+    Open(dialog);
+    dialog.TurnusDC()->setText("II");
+    Key(dialog, Qt::Key_F8);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(f.count("TERMINI", "ID_TURNUSA = 2"), 1);
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_EQ(answers.asked[0],
+              "1 of 2 lessons were not copied: at their new period the day ends, or their "
+              "teacher or room is reserved or already taken. They stay unscheduled in the "
+              "target turn.");
+    EXPECT_EQ(core::current().turnId, 2);
+}
+
 TEST_F(CopyDialogs, TurnCopyRefusalsFailuresAndCancelLeaveTheCurrentTurn) {
     core::current().timetableId = -1;
     {
