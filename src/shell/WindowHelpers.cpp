@@ -89,6 +89,10 @@ void EnableTabStrip(bool enabled) {
     if (tabStrip()) tabStrip()->setEnabled(enabled);
 }
 
+bool TabStripEnabled() {
+    return !tabStrip() || tabStrip()->isEnabled();
+}
+
 void SetFontCaption(QWidget* control, const QString& caption, int fontType) {
     if (!control) return;
     control->setFont(dd::controls::FontOfType(fontType));

@@ -22,6 +22,8 @@ void SafeSetFocus(QWidget* control);
 // Both controls are visible unless the project has a single turn.
 void ShowTurnControls(QWidget* control1, QWidget* control2, bool singleTurn);
 void EnableTabStrip(bool enabled);
+// False while a page keeps the planner on it (the tab strip disabled); true without one.
+bool TabStripEnabled();
 // Applies font type n to the widget and sets its caption (a label's or a button's text).
 void SetFontCaption(QWidget* control, const QString& caption, int fontType);
 

@@ -23,6 +23,8 @@
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "shell/FGlavna.h"
+#include "shell/KeyDispatch.h"
+#include "shell/Navigation.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
 #include "timetable/ui/FBrisanjeUrnikaOddelka.h"
@@ -32,6 +34,7 @@ namespace {
 
 constexpr int kCarrierWidth = 960;  // twips
 constexpr int kCarrierNudge = 100;  // twips
+constexpr int kCtrlHeld = 2;        // in the shift mask of a key
 const char* const kMainMenus[] = {"MenuDatoteka", "MenuUrejanje", "MenuPrikaziInIzpisi"};
 
 void Place(QWidget* w, int left, int top, int width, int height) {
@@ -283,11 +286,21 @@ bool FUrnikRocno::eventFilter(QObject* watched, QEvent* event) {
         if (!key->isAutoRepeat()) run([code](BoardController& c) { c.Page().KeyUp(code); });
         return false;
     }
-    if (code == 0 || core::Busy()) return false;
     const int shift = controls::ShiftMaskOf(key->modifiers().toInt());
+    if (core::Busy()) return false;
+    if (tabKey(key, shift)) return true;
+    if (code == 0) return false;
     bool handled = false;
     run([&](BoardController& c) { handled = c.Commands().KeyDown(code, shift); });
     return handled;
+}
+
+// Ctrl(+Shift)+digit chooses a tab, as on the data pages; not while the tab strip is disabled
+// (a lesson carried or a chain of moves waiting for its confirmation).
+bool FUrnikRocno::tabKey(const QKeyEvent* key, int shift) {
+    if (!(shift & kCtrlHeld) || !shell::ui::TabStripEnabled()) return false;
+    int digit = shell::DigitKeyOf(key);
+    return digit != 0 && shell::CheckTabSelect(digit, shift);
 }
 
 void FUrnikRocno::mouseMoveEvent(QMouseEvent* event) {

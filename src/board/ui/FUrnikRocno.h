@@ -104,6 +104,7 @@ class FUrnikRocno : public shell::PageWindow, public BoardView {
     template <class F>
     void run(F f);
     void popUp();
+    bool tabKey(const QKeyEvent* key, int shift);
     void moveCarrierTo(int leftTwips, int topTwips);
     int carrierLeft() const;
     int carrierTop() const;

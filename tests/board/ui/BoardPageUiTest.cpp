@@ -20,6 +20,9 @@
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
 #include "controls/VoTipka.h"
+#include "core/PageMap.h"
+#include "shell/Navigation.h"
+#include "shell/PageRegistry.h"
 #include "timetable/ui/FBrisanjeUrnikaOddelka.h"
 
 using namespace dd::board;
@@ -70,6 +73,49 @@ TEST(BoardPageUi, KeysAndAMoveWithTheMouse) {
     EXPECT_EQ(m.ChangeCount, 0);
     EXPECT_EQ(s.stored(s.mat, 3, 5, " AND TIP = 'r'"), 1);
     EXPECT_FALSE(page.Prenosnik()->isVisible());
+}
+
+// The board hands Ctrl+Shift+digit on to the tab strip, as the data pages do; while a lesson
+// is carried the tab strip is disabled and the keys choose nothing.
+TEST(BoardPageUi, CtrlShiftDigitChoosesTheSubTabUnlessALessonIsCarried) {
+    BoardSchool s;
+    dd::core::ResetTabGroups();
+    dd::core::ClearTabLoaded();
+    QWidget main;
+    main.resize(1100, 750);
+    auto* client = new QWidget(&main);
+    client->setGeometry(0, 0, 1100, 730);
+    dd::shell::Navigation nav(client);
+    nav.RegisterLoadedWindow(&main);
+    nav.RegisterLoadedWindow(new QWidget(client));  // background
+    nav.RegisterLoadedWindow(new QWidget(client));  // dialog holder
+    nav.SetContextSource([] { return dd::core::HeaderContext{"Main", "Autumn", "I"}; },
+                         [] { return true; });
+    RegisterFUrnikRocno();
+    dd::core::RememberedTabs(dd::core::kTimetableGroup) = {3, kPageAllTimetables};
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    nav.ShowTabGroup(dd::core::kTimetableGroup, "&Time tables");
+    auto* page = qobject_cast<FUrnikRocno*>(nav.CurrentChildForm());
+    ASSERT_NE(page, nullptr);
+    auto shown = [] { return dd::core::RememberedTabs(dd::core::kTimetableGroup).PageId; };
+    ASSERT_EQ(shown(), kPageAllTimetables);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_At,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shown(), kPageUnscheduled);
+    EXPECT_EQ(nav.CurrentChildForm(), page);
+
+    dd::timetable::TimetableModel& m = dd::timetable::SharedModel();
+    const int mat = m.ModelUnits[1].Occupancy(1, 1);
+    ASSERT_TRUE(page->Controller().Moves().TerminClick(1, 1, mat, m.ModelTermini[mat].Block));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Exclam,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shown(), kPageUnscheduled);
+    EXPECT_EQ(m.ChangeCount, 1);
+    nav.CloseChildForms();
+    dd::shell::UnregisterPageWindow(kFUrnikRocnoName);
 }
 
 TEST(BoardPageUi, ChainWaitsOnTheBarAndF12Saves) {
