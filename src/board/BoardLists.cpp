@@ -147,7 +147,8 @@ QString HistoryPickUpLine(const TimetableModel& m) {
             first ? m.ModelTermini[c.Termin].Period : m.PendingChanges[m.ChangeCount - 1].Period;
         origin = Pad(core::DayAbbreviations(day), 4) + Pad(period, 2) + QStringLiteral(" ");
     } else {
-        origin = Pad(kUnscheduled.left(10), kLabelWidth);
+        // A blank after the cut word keeps it apart from the unit ("Unschedul 1A").
+        origin = Pad(kUnscheduled.left(10), kLabelWidth) + QStringLiteral(" ");
     }
     const ModelBlock& b = m.ModelBlocks[c.Block];
     return origin + Pad(m.ModelUnitGroups[b.UnitGroup].Label, kLabelWidth) +

@@ -139,7 +139,8 @@ TEST_F(ListsFixture, HistoryLines) {
 
     h.m.TruncatePendingChanges(0);
     TakeFromList(eng);
-    EXPECT_EQ(HistoryPickUpLine(h.m), "Unschedul1A       ENGLISHLANG");
+    // A blank keeps the origin apart from the unit.
+    EXPECT_EQ(HistoryPickUpLine(h.m), "Unschedul 1A       ENGLISHLANG");
     h.m.PendingChanges[1].Day = 5;
     h.m.PendingChanges[1].Period = 0;
     EXPECT_EQ(HistoryPlacementLine(h.m), "FRI  0 ");
