@@ -11,6 +11,7 @@
 #include "shell/FGlavna.h"
 #include "shell/FUvoz.h"
 #include "shell/MessageWindows.h"
+#include "students/ui/FIzbirni.h"
 #include "students/ui/FUcenci.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Fonts.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
     dd::board::RegisterFUrnikRocno();
     dd::arrangements::RegisterArrangementPages();
     dd::students::ui::RegisterFUcenci();
+    dd::students::ui::RegisterFIzbirni();
     dd::shell::FGlavna window;
     dialogs->setParentWindow(&window);
     dd::shell::FGlavna::StartupOptions options;

@@ -62,7 +62,7 @@ class ElectiveSeed : public SeededProject {
     int students(int unit, int count, int electiveSubjectId, const QString& type = "I") {
         int first = 0;
         for (int i = 0; i < count; ++i) {
-            const int e = student(unit, QString("S%1-%2").arg(unit).arg(i));
+            const int e = student(unit, QString("S%1-%2").arg(unit).arg(nextStudent_++));
             if (i == 0) first = e;
             choose(e, electiveSubjectId, type);
         }
@@ -71,6 +71,9 @@ class ElectiveSeed : public SeededProject {
     void teaches(int teacherId, int subjectId) {
         insert("UCITELJ_PREDMET", {{"ID_UCITELJA", teacherId}, {"ID_PREDMETA", subjectId}});
     }
+
+  private:
+    int nextStudent_ = 0;  // labels stay unique when a unit gets students twice
 };
 
 }  // namespace dd::test

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -12,6 +13,9 @@
 #include "core/PageMap.h"
 #include "shell/Navigation.h"
 #include "shell/PageRegistry.h"
+#include "controls/VoCheckBox.h"
+#include "students/ui/AvtomatskoTab.h"
+#include "students/ui/FIzbirni.h"
 #include "students/ui/FUcenci.h"
 #include "students/ui/UcenciTab.h"
 #include "support/SeededProject.h"
@@ -27,6 +31,7 @@ class StudentsNavigationTest : public ::testing::Test {
         core::ResetTabGroups();
         core::ClearTabLoaded();
         students::ui::RegisterFUcenci();
+        students::ui::RegisterFIzbirni();
         main.resize(1000, 667);
         client = new QWidget(&main);
         client->setGeometry(0, 0, 1000, 647);
@@ -42,6 +47,7 @@ class StudentsNavigationTest : public ::testing::Test {
     }
     void TearDown() override {
         shell::UnregisterPageWindow(students::ui::kFUcenciName);
+        shell::UnregisterPageWindow(students::ui::kFIzbirniName);
         controls::SetCommandBar(nullptr);
     }
     void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
@@ -74,6 +80,28 @@ TEST_F(StudentsNavigationTest, TheRegisterIsReachedByItsPageIdAndKeepsStudentsBy
     QTest::keyClicks(name, "ana");
     key(Qt::Key_F12);
     EXPECT_EQ(project.count("KSV_UCENEC", "OZNAKA = 'S1' AND IME = 'Ana'"), 1);
+}
+
+TEST_F(StudentsNavigationTest, TheAutomaticAssignmentIsReachedByItsPageIdAndStartsAtNoLimit) {
+    const core::PageRow* row = core::PageRowOf(students::ui::kAutomaticAssignmentPage);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->window, students::ui::kFIzbirniName);
+
+    nav->onTabClick(students::ui::kAutomaticAssignmentPage);
+    auto* page = qobject_cast<students::ui::FIzbirni*>(nav->CurrentChildForm());
+    ASSERT_NE(page, nullptr);
+    students::ui::AvtomatskoTab* tab = page->Avtomatsko();
+    EXPECT_TRUE(tab->isVisible());
+    EXPECT_EQ(nav->CommandBar()->KeyCount(), 2);
+
+    QLineEdit* limit = tab->AvtomatskoSteviloPredmetovE()->textBox();
+    limit->setFocus();
+    limit->selectAll();
+    QTest::keyClicks(limit, "5");
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(tab->UpostevajUciteljeCB()->check()));
+    nav->onTabClick(students::ui::kAutomaticAssignmentPage);
+    EXPECT_EQ(tab->AvtomatskoSteviloPredmetovE()->Text(), "0");
 }
 
 }  // namespace

@@ -1,0 +1,201 @@
+#include "students/ui/AvtomatskoTab.h"
+
+#include "controls/ChainMember.h"
+#include "controls/FocusChain.h"
+#include "controls/VoCheckBox.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabelNavadna.h"
+#include "controls/VoText.h"
+#include "core/CommandIds.h"
+#include "core/Context.h"
+#include "core/IniFile.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/PageMap.h"
+#include "core/Tables.h"
+#include "shell/PageLayout.h"
+#include "students/AutomaticAssignmentRules.h"
+#include "students/ElectiveAssignment.h"
+#include "students/ElectiveGroupWriter.h"
+#include "students/ui/FIzbirni.h"
+
+namespace dd::students::ui {
+
+using controls::VoText;
+using core::CommandId;
+
+namespace {
+
+constexpr int kLabelWidth = 4800;  // twips
+constexpr int kLimitWidth = 5;     // characters
+// The types the two keys report: Assign that of Construct, Delete all its passed-through one.
+constexpr int kTypeAssign = core::kBtnConstruct;
+constexpr int kTypeDeleteAll = core::kBtnDeleteAllPassThrough;
+
+int arrangementId() {
+    return core::current().arrangementId;
+}
+
+}  // namespace
+
+AvtomatskoTab::AvtomatskoTab(FIzbirni* window)
+    : QWidget(window),
+      window_(window),
+      con_(controls::namedControl<controls::VoFrame>(this, "AvtomatskoCon")),
+      steviloPredmetovL_(controls::namedControl<controls::VoLabelNavadna>(
+          con_, "AvtomatskoSteviloPredmetovL")),
+      steviloPredmetov_(controls::chainTextField(con_, "AvtomatskoSteviloPredmetovE", "F", 0,
+                                                 VoText::kDigits)),
+      steviloSkupinL_(
+          controls::namedControl<controls::VoLabelNavadna>(con_, "AvtomatskoSteviloSkupinL")),
+      steviloSkupin_(controls::chainTextField(con_, "AvtomatskoSteviloSkupinE", "M", 1,
+                                              VoText::kDigits)),
+      upostevajUcitelje_(
+          controls::chainMember<controls::VoCheckBox>(con_, "UpostevajUciteljeCB", "L", 2)),
+      bar_(controls::namedControl<controls::VoComndBarClient>(this, "AvtomatskoBar")) {
+    setObjectName(QStringLiteral("AvtomatskoFrame"));
+    hide();
+    window->addTab(this);
+    upostevajUcitelje_->setShowChange(false);
+    connect(upostevajUcitelje_, &controls::VoCheckBox::Validating, this,
+            &AvtomatskoTab::onUseTeachersValidate);
+    connect(upostevajUcitelje_, &controls::VoCheckBox::Click, this, [this] {
+        core::Settings().electiveUseTeachers =
+            upostevajUcitelje_->Value() == 1 ? QStringLiteral("Y") : QStringLiteral("N");
+    });
+    connect(bar_, &controls::VoComndBarClient::ButtonClick, this, &AvtomatskoTab::onButtonClick);
+}
+
+controls::VoComndBar* AvtomatskoTab::bar() const {
+    return window_->Bar();
+}
+
+// --- Showing ------------------------------------------------------------------------------
+
+void AvtomatskoTab::SetUpAutomaticPage() {
+    if (!core::TabLoaded(kAutomaticAssignmentPage, true)) layOut();
+    show();
+    if (controls::VoComndBar* b = bar()) {
+        b->Init(bar_, con_, {CommandId::Assign, CommandId::DeleteAllPassThrough});
+        b->ButtonActivate(true, {});
+    }
+    ResetAutomaticPage();
+    if (controls::VoComndBar* b = bar()) b->setShowChangeDisabled(true);
+}
+
+void AvtomatskoTab::layOut() {
+    shell::ui::PageLayout layout(window_, this);
+    layout.LayoutControl(con_, 0, 0);
+    layout.BeginFieldLayout(std::nullopt, std::nullopt, kLabelWidth);
+    shell::ui::FieldArgs limit;
+    limit.width = kLimitWidth;
+    limit.caption = QStringLiteral("Max. num. of subjects in a group (0 - no limit)");
+    layout.LayoutField(steviloPredmetovL_, steviloPredmetov_, limit);
+    limit.caption = QStringLiteral("Max. num. of elective groups (0 - no limit)");
+    layout.LayoutField(steviloSkupinL_, steviloSkupin_, limit);
+    // The group limit is never offered: always 0, no limit.
+    steviloSkupinL_->hide();
+    steviloSkupin_->hide();
+    shell::ui::FieldArgs option;
+    option.caption = QStringLiteral("Use teachers assigned to subjects");
+    layout.LayoutField(nullptr, upostevajUcitelje_, option);
+    upostevajUcitelje_->setValue(0);
+    controls::InitControlChain(con_);
+    shell::ui::SetEditorCaption(con_, controls::VoComndBar::kBrowse, {}, {},
+                               QStringLiteral("Settings   -    set"), {});
+}
+
+void AvtomatskoTab::ResetAutomaticPage() {
+    controls::SetChainEditable(con_, true, false);
+    steviloPredmetov_->setText(QStringLiteral("0"));
+    if (controls::VoComndBar* b = bar())
+        b->ButtonActivate(true, {CommandId::Assign, CommandId::DeleteAllPassThrough});
+    steviloSkupin_->setText(QStringLiteral("0"));
+}
+
+// --- The keys -----------------------------------------------------------------------------
+
+void AvtomatskoTab::onButtonClick(int type, bool& cancel) {
+    try {
+        if (type == kTypeAssign) RunAutomaticAssignment(cancel);
+        if (type == kTypeDeleteAll) DeleteElectiveGroups(cancel, false);
+    } catch (const std::exception& error) {
+        cancel = true;
+        core::ReportError(error);
+    }
+    core::SetBusy(false);
+}
+
+// True when the old groups may go: there are none, or the planner confirmed the question.
+// A refusal is shown on the status line.
+bool AvtomatskoTab::accepted(const GroupDeletionCheck& check) {
+    using Outcome = GroupDeletionCheck::Outcome;
+    switch (check.outcome) {
+        case Outcome::NothingToDelete:
+            return true;
+        case Outcome::Refused:
+            core::ShowMessage(core::kMsgStatusWarning, check.text);
+            return false;
+        case Outcome::Ask:
+            return core::ConfirmAction(check.text, check.secondLine, {}, CommandId::Delete);
+    }
+    return false;
+}
+
+void AvtomatskoTab::DeleteElectiveGroups(bool& cancel, bool forAssignment) {
+    core::ScopedBusy busy;
+    const GroupDeletionCheck check =
+        CheckElectiveGroupDeletion(core::ProjectConnection(), arrangementId(), forAssignment);
+    if (check.outcome == GroupDeletionCheck::Outcome::NothingToDelete) return;
+    if (!accepted(check)) {
+        cancel = true;
+        return;
+    }
+    students::DeleteElectiveGroups(core::ProjectConnection(), arrangementId());
+}
+
+void AvtomatskoTab::RunAutomaticAssignment(bool& cancel) {
+    core::ScopedBusy busy;
+    AssignmentOptions options;
+    options.MaxGroups = AssignmentOptions::LimitFromField(steviloSkupin_->Text());
+    options.MaxMembers = AssignmentOptions::LimitFromField(steviloPredmetov_->Text());
+    options.UseTeachers = upostevajUcitelje_->Value() == 1;
+    // Asked now, but the old groups go only with the saved result.
+    if (!accepted(CheckElectiveGroupDeletion(core::ProjectConnection(), arrangementId(), true))) {
+        cancel = true;
+        return;
+    }
+    core::SetBusy(true);
+    ElectiveAssignment run(options);
+    if (const auto refusal = run.LoadAssignmentData(core::ProjectConnection(), arrangementId())) {
+        core::ShowMessage(core::kMsgStatusWarning, *refusal);
+        cancel = true;
+        return;
+    }
+    run.RunPhases();
+    core::SetBusy(false);
+    const int answer = core::ShowMessageWithButtons(AssignmentResultText(run.Result()),
+                                                    core::kIconInformation,
+                                                    {core::ToInt(CommandId::Save),
+                                                     core::ToInt(CommandId::Cancel)});
+    if (answer != 0) return;
+    core::SetBusy(true);
+    ReplaceElectiveGroups(core::ProjectConnection(), arrangementId(), run);
+}
+
+void AvtomatskoTab::onUseTeachersValidate(bool& cancel) {
+    if (upostevajUcitelje_->Value() != 1) return;
+    try {
+        if (const auto refusal = CheckUseTeachers(core::ProjectConnection(), arrangementId())) {
+            core::ShowMessage(core::kMsgStatusWarning, *refusal);
+            cancel = true;
+        }
+    } catch (const std::exception& error) {
+        cancel = true;
+        core::ReportError(error);
+    }
+}
+
+}  // namespace dd::students::ui
