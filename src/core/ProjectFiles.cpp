@@ -79,6 +79,23 @@ bool HasProjectTables(Connection& c) {
     return true;
 }
 
+// A file of this version holds every table and column of the schema, but the one column that
+// opening adds to a file without it: one that lacks any other would fail where the program
+// reads it, so it counts as damaged.
+bool HasCurrentStructure(Connection& c) {
+    for (const TableDef& table : schemaTables()) {
+        const QStringList present = c.columnNames(table.name);
+        if (present.isEmpty()) return false;
+        for (const ColumnDef& column : table.columns) {
+            if (table.name == QLatin1String("IZBIRNI_PREDMETI") &&
+                column.name == QLatin1String("STEVILO_UCITELJEV"))
+                continue;
+            if (!present.contains(column.name, Qt::CaseInsensitive)) return false;
+        }
+    }
+    return true;
+}
+
 bool PassesQuickCheck(Connection& c) {
     return c.scalar("PRAGMA quick_check(1)").toString() == QLatin1String("ok");
 }
@@ -92,6 +109,7 @@ DatabaseFileState Examine(Connection& c, const QString& path, int* version) {
         *version = SchemaVersion(c);
         if (*version > kSchemaVersion) return DatabaseFileState::Newer;
         if (*version < 1) return DatabaseFileState::NotOurs;
+        if (*version == kSchemaVersion && !HasCurrentStructure(c)) return DatabaseFileState::Damaged;
         return DatabaseFileState::Usable;
     } catch (const DbError& e) {
         if (e.isBusy()) return DatabaseFileState::InUse;

@@ -107,7 +107,8 @@ enum class DatabaseFileState {
     Missing,  // no file at the path
     InUse,    // another program holds it locked: left alone, it may be tried again
     NotOurs,  // not an SQLite file, one without the project's tables, or no known version
-    Damaged,  // SQLite's quick check finds damaged pages
+    Damaged,  // SQLite's quick check finds damaged pages, or a file of this version lacks
+              // a table or column of the schema
     Newer,    // made by a newer version of the program: never upgraded, never renewed
 };
 // Opens connection on path and examines the file; the connection stays open only when the

@@ -185,5 +185,34 @@ TEST_F(OptionDatabaseTest, DamagedOptionDatabaseIsReportedAndRenewedKeepingABack
     EXPECT_EQ(OptionConnection().scalar("PRAGMA quick_check").toString(), "ok");
 }
 
+// The option database is examined like a project: a file of this version without a table or
+// column that the program reads is damaged, and new projects must not be copies of it.
+TEST_F(OptionDatabaseTest, OptionDatabaseLackingWhatTheProgramReadsIsRenewedKeepingABackup) {
+    for (const char* change : {"ALTER TABLE PROSTORI DROP COLUMN IME", "DROP TABLE URNIKI"}) {
+        SCOPED_TRACE(change);
+        OptionConnection().close();
+        QFile::remove(opm() + ".bak");
+        QFile::remove(opm());
+        messages.shown.clear();
+        MakeDatabase(opm());
+        Exec(opm(), {"INSERT INTO INI VALUES ('Ime_Sole', 'Hill School')", change});
+        const QByteArray lacking = FileBytes(opm());
+        ASSERT_TRUE(OpenOptionDatabase());
+        EXPECT_TRUE(messages.has(
+            kMsgWarning, "The file # is damaged.\r\nA backup copy of it, or a compaction, may help."));
+        EXPECT_EQ(FileBytes(opm() + ".bak"), lacking);
+        EXPECT_TRUE(OptionConnection().columnExists("PROSTORI", "IME"));
+        EXPECT_TRUE(OptionConnection().tableExists("URNIKI"));
+    }
+    // The one column that opening a project adds is no damage.
+    OptionConnection().close();
+    QFile::remove(opm() + ".bak");
+    QFile::remove(opm());
+    MakeDatabase(opm());
+    Exec(opm(), {"ALTER TABLE IZBIRNI_PREDMETI DROP COLUMN STEVILO_UCITELJEV"});
+    ASSERT_TRUE(OpenOptionDatabase());
+    EXPECT_FALSE(QFileInfo::exists(opm() + ".bak"));
+}
+
 }  // namespace
 }  // namespace dd::core

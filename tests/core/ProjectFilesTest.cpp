@@ -197,6 +197,8 @@ TEST_F(ProjectFilesTest, FilesThatAreNoUsableProjectAreNamedForWhatTheyAreAndLef
     }
     const QString damaged = MakeProject("damaged.plr");
     DamageLastPage(damaged);
+    const QString lacking = MakeProject("lacking.plr");
+    Exec(lacking, {"ALTER TABLE PROSTORI DROP COLUMN IME"});
     const QString wrongType = QString::fromLatin1(kWrongTypeText);
     const QString newer = QStringLiteral(
         "The file # was made by a newer version of the program and cannot be used by this one.");
@@ -208,6 +210,7 @@ TEST_F(ProjectFilesTest, FilesThatAreNoUsableProjectAreNamedForWhatTheyAreAndLef
         {empty, wrongType},
         {foreign, wrongType},
         {damaged, "The file # is damaged.\r\nA backup copy of it, or a compaction, may help."},
+        {lacking, "The file # is damaged.\r\nA backup copy of it, or a compaction, may help."},
     };
     // A version is read as a number, never wrapped round into an older one.
     for (const char* version : {"20", "2147483648", "1e10", "3000000000", "inf", "-3", "-1e10"}) {
