@@ -1,28 +1,37 @@
 // The program that the kill trials stop at random moments (tests/tools/kill_trials.sh).
 //
 //   kill_driver prepare OPERATION FOLDER   writes the files of one trial into FOLDER and
-//                                           notes the content of the file at its final name
-//                                           before (old) and after (new) the operation
+//                                           notes what the file at its final name holds before
+//                                           (old) and after (new) the operation, and whether
+//                                           the operation puts a new file in its place; fails
+//                                           when the two could not be told apart
+//   kill_driver mark OPERATION FOLDER      notes the identity of the file at its final name in
+//                                           a trial's copy of the folder, before the run
 //   kill_driver run OPERATION FOLDER       runs the operation as the program does it
 //   kill_driver check OPERATION FOLDER     reopens the file at its final name (SQLite rolls
 //                                           back what a stopped write left in its journal),
 //                                           runs PRAGMA integrity_check and prints "old",
-//                                           "new", "absent" or what is wrong; 0 when the
-//                                           file is complete, old or new
+//                                           "new" or what is wrong; 0 when the file is
+//                                           complete and the whole old or the whole new one
 //
 // Operations: upgrade (a version-18 project), renewal (a version-18 option database),
-// compaction, import-new (to a name that does not exist), import-over (over another
-// project) and save (a construction storing its lessons).
+// compaction (a project with free pages), import-new (to a name that does not exist),
+// import-over (over another project) and save (a construction storing its lessons).
 //
 // The content of a file is a digest of every row of every table, the rows of a table sorted
-// (a compaction may renumber the rowids of tables without a key), so "old" and "new" mean
-// the whole old file and the whole new one.
+// (a compaction may renumber the rowids of tables without a key), of its schema and of its
+// size in pages and free pages, so a compaction, which keeps every row, still changes it.
+// The identity of a file is its inode: an operation that builds the file aside and renames
+// it into place leaves a new one, a write in place the same one. A trial's outcome must
+// agree on both: old content in the old file, new content in the file the operation leaves.
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -68,6 +77,16 @@ QString Digest(const QString& path) {
     Connection c;
     c.open(path);
     QCryptographicHash hash(QCryptographicHash::Sha1);
+    QStringList schema;
+    for (const QVariantMap& o :
+         dd::db::selectRows(c, "SELECT type, name, sql FROM sqlite_master ORDER BY type, name"))
+        schema << o.value("type").toString() + ' ' + o.value("name").toString() + ' ' +
+                      o.value("sql").toString();
+    hash.addData(schema.join('\x1e').toUtf8());
+    hash.addData(QString("pages %1, free %2")
+                     .arg(c.scalar("PRAGMA page_count").toLongLong())
+                     .arg(c.scalar("PRAGMA freelist_count").toLongLong())
+                     .toUtf8());
     const auto tables =
         dd::db::selectRows(c, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
     for (const QVariantMap& t : tables) {
@@ -130,11 +149,21 @@ void Prepare(const QString& op, const QString& folder) {
         MakeSchool(In(folder, "pl.opm"), SchoolSize::Medium);
         SetVersion(In(folder, "pl.opm"), "18");
     } else if (op == "compaction") {
+        // Rows deleted after the project was filled leave free pages, which the compaction
+        // takes out: the compacted file is smaller and replaces the project.
         MakeSchool(project, SchoolSize::Medium);
         Connection c;
         c.open(project);
-        c.execute("DELETE FROM TERMINI");
+        dd::db::Transaction tx(c);
+        for (int day = 1; day <= 5; ++day)
+            for (int period = 0; period < 16; ++period)
+                c.execute("INSERT INTO PREPOVEDI_UCITELJEV (ID_UCITELJA, DAN, URA) "
+                          "SELECT ID, ?, ? FROM UCITELJI",
+                          {day, period});
+        tx.commit();
         c.execute("DELETE FROM PREPOVEDI_UCITELJEV");
+        if (c.scalar("PRAGMA freelist_count").toLongLong() == 0)
+            throw std::runtime_error("the project to compact has no free pages");
     } else if (op == "import-new" || op == "import-over") {
         MakeSchool(In(folder, "source.plr"), SchoolSize::Medium);
         if (op == "import-over") MakeSchool(In(folder, "new.plr"), SchoolSize::Small);
@@ -180,32 +209,71 @@ void Run(const QString& op, const QString& folder) {
     }
 }
 
+// The identity of a file: its inode, or "absent".
+QString Identity(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QStringLiteral("absent");
+    return QString::number(static_cast<qulonglong>(st.st_ino));
+}
+
+// What the trial expects, in expected.txt: the old content, the new content and whether the
+// operation leaves a new file at the final name ("replaces") or writes in place ("in place").
+struct Expected {
+    QString old, fresh;
+    bool replaces = false;
+};
+
 // Notes the old and new content: the new one from a run on a copy of the folder.
 void Record(const QString& op, const QString& folder) {
     const QString target = FinalName(op, folder);
-    const QString old = QFileInfo::exists(target) ? Digest(target) : QStringLiteral("absent");
+    Expected e;
+    e.old = QFileInfo::exists(target) ? Digest(target) : QStringLiteral("absent");
     const QString copy = folder + ".expect";
     QDir(copy).removeRecursively();
     QDir().mkpath(copy);
     for (const QString& name : QDir(folder).entryList(QDir::Files))
         QFile::copy(QDir(folder).filePath(name), QDir(copy).filePath(name));
+    const QString before = Identity(FinalName(op, copy));
     Run(op, copy);
     dd::core::ProjectConnection().close();
     dd::core::OptionConnection().close();
-    const QString fresh = Digest(FinalName(op, copy));
+    e.fresh = Digest(FinalName(op, copy));
+    e.replaces = Identity(FinalName(op, copy)) != before;
     QDir(copy).removeRecursively();
+    // A trial whose two outcomes look alike proves nothing: the harness fails instead.
+    if (e.old == e.fresh)
+        throw std::runtime_error("the old and the new file cannot be told apart by content");
     QFile out(In(folder, "expected.txt"));
     out.open(QIODevice::WriteOnly);
-    out.write((old + "\n" + fresh + "\n").toUtf8());
+    out.write((e.old + "\n" + e.fresh + "\n" + (e.replaces ? "replaces" : "in place") + "\n")
+                  .toUtf8());
+}
+
+void Mark(const QString& op, const QString& folder) {
+    QFile out(In(folder, "identity.txt"));
+    if (!out.open(QIODevice::WriteOnly)) throw std::runtime_error("identity.txt not written");
+    out.write((Identity(FinalName(op, folder)) + "\n").toUtf8());
+}
+
+QStringList ReadLines(const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(in.readAll()).split('\n');
 }
 
 int Check(const QString& op, const QString& folder) {
-    QFile in(In(folder, "expected.txt"));
-    if (!in.open(QIODevice::ReadOnly)) return 2;
-    const QStringList expected = QString::fromUtf8(in.readAll()).split('\n');
+    const QStringList expected = ReadLines(In(folder, "expected.txt"));
+    const QStringList marked = ReadLines(In(folder, "identity.txt"));
+    if (expected.size() < 3 || marked.isEmpty()) {
+        std::printf("the trial's notes are missing\n");
+        return 2;
+    }
+    Expected e{expected[0], expected[1], expected[2] == "replaces"};
+    const QString original = marked[0];
     const QString target = FinalName(op, folder);
-    if (!QFileInfo::exists(target)) {
-        const bool ok = expected.value(0) == "absent";
+    const QString identity = Identity(target);
+    if (identity == "absent") {
+        const bool ok = e.old == "absent";
         std::printf("%s\n", ok ? "old" : "missing");
         return ok ? 0 : 1;
     }
@@ -219,8 +287,17 @@ int Check(const QString& op, const QString& folder) {
         }
     }
     const QString digest = Digest(target);
-    if (digest == expected.value(0)) return std::printf("old\n"), 0;
-    if (digest == expected.value(1)) return std::printf("new\n"), 0;
+    const bool sameFile = identity == original;
+    if (digest == e.old) {
+        if (sameFile) return std::printf("old\n"), 0;
+        std::printf("the old content in another file\n");
+        return 1;
+    }
+    if (digest == e.fresh) {
+        if (sameFile != e.replaces) return std::printf("new\n"), 0;
+        std::printf("the new content %s\n", sameFile ? "written into the old file" : "in a new file");
+        return 1;
+    }
     std::printf("half\n");
     return 1;
 }
@@ -231,7 +308,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 4) {
-        std::fprintf(stderr, "usage: kill_driver prepare|run|check OPERATION FOLDER\n");
+        std::fprintf(stderr, "usage: kill_driver prepare|mark|run|check OPERATION FOLDER\n");
         return 2;
     }
     Answers answers;
@@ -245,6 +322,10 @@ int main(int argc, char** argv) {
             dd::core::ProjectConnection().close();
             dd::core::OptionConnection().close();
             Record(op, folder);
+            return 0;
+        }
+        if (command == "mark") {
+            Mark(op, folder);
             return 0;
         }
         if (command == "run") {

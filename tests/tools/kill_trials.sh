@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Kill trials: stops the driver program with kill -9 at random moments of each long write
 # and checks that the file at its final name is then the whole old file or the whole new one,
-# with SQLite's integrity check ok.
+# with SQLite's integrity check ok (by content and by the file's identity: kill_driver).
 #
 #   kill_trials.sh DRIVER [TRIALS [OPERATION...]]
 #
 # DRIVER is the built kill_driver; TRIALS per operation (20 by default, as ctest runs it; give
-# more by hand); the operations default to all of them. The moments are spread over the
-# length of an undisturbed run of the same operation. Exits 1 when any trial left a file that
-# is neither (it is kept, and its folder named, when KEEP_FAILED is set).
+# more by hand); the operations default to all of them. Each trial stops the run at a random
+# moment of its own share of one and a half times the longest of two undisturbed runs, so
+# the first trials stop it early and the last ones after it ended. Exits 1 when any trial
+# left a file that is neither (it is kept, and its folder named, when KEEP_FAILED is set),
+# and when an operation's trials never saw one of the two outcomes: such trials could not
+# have failed.
 set -u
 
 driver=${1:?usage: kill_trials.sh DRIVER [TRIALS [OPERATION...]]}
@@ -31,17 +34,24 @@ for op in "${ops[@]}"; do
         failed=1
         continue
     fi
-    cp -r "$base" "$work/timing"
-    start=$(now_us)
-    "$driver" run "$op" "$work/timing" >/dev/null 2>&1
-    span=$(( $(now_us) - start ))
-    rm -rf "$work/timing"
+    span=0
+    for run in 1 2; do
+        cp -r "$base" "$work/timing"
+        start=$(now_us)
+        "$driver" run "$op" "$work/timing" >/dev/null 2>&1
+        took=$(( $(now_us) - start ))
+        [ "$took" -le "$span" ] || span=$took
+        rm -rf "$work/timing"
+    done
+    reach=$(( span * 3 / 2 ))
 
     old=0 new=0 bad=0
     for ((i = 1; i <= trials; i++)); do
         dir="$work/$op-$i"
         cp -r "$base" "$dir"
-        delay=$(( (RANDOM * 32768 + RANDOM) % (span + 1) ))
+        "$driver" mark "$op" "$dir"
+        share=$(( reach / trials ))
+        delay=$(( (i - 1) * share + (RANDOM * 32768 + RANDOM) % (share + 1) ))
         "$driver" run "$op" "$dir" >/dev/null 2>&1 &
         pid=$!
         sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
@@ -58,7 +68,12 @@ for op in "${ops[@]}"; do
         esac
         [ -n "${KEEP_FAILED:-}" ] && [ "$result" != old ] && [ "$result" != new ] || rm -rf "$dir"
     done
-    echo "$op: $trials trials over $((span / 1000)) ms: old $old, new $new, half-done $bad"
+    echo "$op: $trials trials over $((reach / 1000)) ms (a run takes $((span / 1000)) ms):" \
+        "old $old, new $new, half-done $bad"
     [ "$bad" -eq 0 ] || failed=1
+    if [ "$old" -eq 0 ] || [ "$new" -eq 0 ]; then
+        echo "$op: the trials never saw the $([ "$old" -eq 0 ] && echo old || echo new) file"
+        failed=1
+    fi
 done
 exit $failed
