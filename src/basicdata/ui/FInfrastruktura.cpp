@@ -1,8 +1,5 @@
 #include "basicdata/ui/FInfrastruktura.h"
 
-#include <QEvent>
-#include <QLineEdit>
-
 #include "basicdata/ui/SkuProTab.h"
 #include "controls/ChainMember.h"
 #include "controls/FocusChain.h"
@@ -64,23 +61,6 @@ BasicDataTab::BasicSettings tabBasics(const char* question, const char* dependan
     b.dependantsLine = QString::fromLatin1(dependants);
     return b;
 }
-
-// Leaving the label field with no name typed copies the label into the name.
-class LabelLeaves : public QObject {
-  public:
-    LabelLeaves(VoText* label, VoText* name) : QObject(label), label_(label), name_(name) {
-        label->textBox()->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut && name_->Text().isEmpty())
-            name_->setText(label_->Text());
-        return false;
-    }
-
-  private:
-    VoText* label_;
-    VoText* name_;
-};
 
 }  // namespace
 
@@ -233,10 +213,6 @@ QVariant InfrastructureTab::displayText(const db::Recordset& rs) const {
     return core::JoinCodeName(rs.value("OZNAKA"), rs.value("IME"));
 }
 
-void InfrastructureTab::copyLabelToName(VoText* label, VoText* name) {
-    new LabelLeaves(label, name);
-}
-
 // --- Buildings ----------------------------------------------------------------------------
 
 StavbeTab::StavbeTab(shell::RecordPage* page, const Infrastructure& infra)
@@ -252,7 +228,7 @@ StavbeTab::StavbeTab(shell::RecordPage* page, const Infrastructure& infra)
     Editor()->setObjectName(QStringLiteral("StavbeCon"));
     Client()->setObjectName(QStringLiteral("StavbeBar"));
     setLabelField(oznaka_);
-    copyLabelToName(oznaka_, ime_);
+    setNameField(ime_);
 }
 
 void StavbeTab::openRecords(db::Recordset& rs) {
@@ -316,7 +292,7 @@ ProstoriTab::ProstoriTab(shell::RecordPage* page, const Infrastructure& infra)
     kabinet_->setTabIndex(3);
     kabinet_->setCaption(QStringLiteral("Specialized"));
     setLabelField(oznaka_);
-    copyLabelToName(oznaka_, ime_);
+    setNameField(ime_);
     connect(stavba_, &controls::VoComboBox::Validating, this, [this](bool& cancel) {
         if (!buildingCheck(false)) cancel = true;
     });

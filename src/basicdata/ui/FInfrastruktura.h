@@ -65,7 +65,9 @@ class SolaTab : public QWidget {
     controls::VoComndBarClient* solaBar_;
 };
 
-// The name field takes the label when the planner leaves the label with no name typed.
+// The name field takes the label when the planner leaves the label with no name typed, through
+// the basic-data tab's own filter: once the tab is being destroyed it no longer runs, so a
+// field that loses the focus as it goes reaches nothing.
 class InfrastructureTab : public BasicDataTab {
     Q_OBJECT
   public:
@@ -78,7 +80,6 @@ class InfrastructureTab : public BasicDataTab {
     void afterShow(int) override {}
     int scheduledUses(const db::Recordset&) override { return 0; }
     QVariant displayText(const db::Recordset& rs) const override;
-    void copyLabelToName(controls::VoText* label, controls::VoText* name);
 
     const Infrastructure& infra_;
 };

@@ -121,6 +121,27 @@ TEST_F(FInfrastrukturaTest, BuildingsAreAddedInUpperCaseAndADuplicateLabelIsRefu
     EXPECT_EQ(options.labels("STAVBE"), "B1,B2");
 }
 
+// The window closed while a label field has the focus: the field loses it while it is being
+// destroyed, and nothing may then reach into the fields (the sanitizers see any touch).
+TEST_F(FInfrastrukturaTest, ClosingTheWindowWithTheFocusInALabelFieldTouchesNoDestroyedField) {
+    options.building("B1");
+    for (const int pageId : {basicdata::kBuildingsPage, basicdata::kRoomsPage}) {
+        open(pageId);
+        driver->key(Qt::Key_F6);
+        controls::VoText* label = pageId == basicdata::kBuildingsPage
+                                      ? page->Buildings()->StavbeOznakaE()
+                                      : page->Rooms()->ProstoriOznakaE();
+        driver->type(label, "x1");
+        ASSERT_TRUE(label->textBox()->hasFocus());
+        driver.reset();
+        page = nullptr;
+        core::ClearTabLoaded();
+        driver = std::make_unique<test::PageDriver>();
+    }
+    EXPECT_EQ(options.count("STAVBE"), 1);
+    EXPECT_EQ(options.count("PROSTORI"), 0);
+}
+
 TEST_F(FInfrastrukturaTest, TheLastBuildingIsRefusedInABoxAndNothingIsDeleted) {
     const int main = options.building("B1", "Main");
     options.room("R1", main);
