@@ -7,6 +7,88 @@
 # dada_test(<target> [DIR <dir>] [DEPS <libs...>])
 #   A GoogleTest executable of every .cpp in DIR; its tests are discovered when ctest
 #   runs and run under the offscreen Qt platform with a pinned locale.
+#
+# What a build costs is decided here, once for every target these helpers make (so a new
+# subsystem gets it without a line of its own):
+# - Debug information: DADA_DEBUG_INFO "lines" (the default) compiles -g1, enough for a
+#   debugger's and a sanitizer's stack traces with file and line; "full" keeps the build
+#   type's -g (variables in the debugger), "none" compiles -g0. A Debug build keeps -g.
+# - Tests are optimised lightly (DADA_TEST_OPTIMIZATION, -O1): the code they drive is
+#   compiled as configured, and a test body gains nothing from -O2 but compile time.
+# - Precompiled headers (DADA_PCH): three headers in cmake/pch (QtCore code, widget code,
+#   tests), each compiled once by a small target of its own and reused by every target of
+#   its kind (REUSE_FROM). They are on by default only without a compiler cache: ccache
+#   cannot share a precompiled header between build folders, so with ccache every worktree
+#   would miss the cache. A target that reuses a header must be compiled with the same
+#   optimisation and macro values as the header's own target; the helpers see to that, and
+#   a library whose dependencies include a window library counts as widget code.
+
+include(GoogleTest)
+
+set(DADA_DEBUG_INFO lines CACHE STRING "Debug information outside Debug builds: lines, full or none")
+set_property(CACHE DADA_DEBUG_INFO PROPERTY STRINGS lines full none)
+set(DADA_TEST_OPTIMIZATION -O1 CACHE STRING "Optimisation of the test executables' own code")
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+    set(dada_pch_default OFF)
+else()
+    set(dada_pch_default ON)
+endif()
+option(DADA_PCH "Precompiled headers (on by default without a compiler cache)" ${dada_pch_default})
+
+# The last -g on a command line wins, so this follows the build type's own -g.
+if(DADA_DEBUG_INFO STREQUAL "lines")
+    add_compile_options($<$<NOT:$<CONFIG:Debug>>:-g1>)
+elseif(DADA_DEBUG_INFO STREQUAL "none")
+    add_compile_options($<$<NOT:$<CONFIG:Debug>>:-g0>)
+endif()
+
+# QtTest defines the folders of a test case per target folder; every test takes the same
+# ones, so that all of them can share one precompiled header.
+if(TARGET Qt6::Test)
+    get_target_property(dada_qttest_defs Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+    list(FILTER dada_qttest_defs EXCLUDE REGEX "^QT_TESTCASE_")
+    list(APPEND dada_qttest_defs "QT_TESTCASE_BUILDDIR=\"${CMAKE_BINARY_DIR}/tests\""
+        "QT_TESTCASE_SOURCEDIR=\"${CMAKE_SOURCE_DIR}/tests\"")
+    set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${dada_qttest_defs}")
+endif()
+
+# What every test executable (and the carrier of its precompiled header) is compiled with.
+function(dada_test_flags target)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(${target} PRIVATE
+        DADA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+        DADA_PROGRAM_DIR="${DADA_PROGRAM_DIR}")
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${DADA_TEST_OPTIMIZATION}>)
+endfunction()
+
+# The carriers: one object library a precompiled header, with the usage requirements of its
+# kind of target and nothing else.
+if(DADA_PCH)
+    set(dada_pch_source ${CMAKE_BINARY_DIR}/dada_pch.cpp)
+    if(NOT EXISTS ${dada_pch_source})
+        file(WRITE ${dada_pch_source} "// The carrier of a precompiled header.\n")
+    endif()
+    add_library(dada_pch_core OBJECT ${dada_pch_source})
+    target_link_libraries(dada_pch_core PRIVATE Qt6::Core)
+    add_library(dada_pch_widgets OBJECT ${dada_pch_source})
+    target_link_libraries(dada_pch_widgets PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+    add_library(dada_pch_tests OBJECT ${dada_pch_source})
+    target_link_libraries(dada_pch_tests PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport
+        Qt6::Test GTest::gtest GTest::gmock)
+    dada_test_flags(dada_pch_tests)
+    foreach(kind core widgets tests)
+        target_compile_definitions(dada_pch_${kind} PRIVATE QT_NO_KEYWORDS)
+        target_precompile_headers(dada_pch_${kind} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/${kind}.h)
+        set_target_properties(dada_pch_${kind} PROPERTIES AUTOMOC OFF)
+    endforeach()
+endif()
+
+# dada_use_pch(<target> core|widgets|tests): the target reuses that precompiled header.
+function(dada_use_pch target kind)
+    if(DADA_PCH)
+        target_precompile_headers(${target} REUSE_FROM dada_pch_${kind})
+    endif()
+endfunction()
 
 function(dada_library target)
     cmake_parse_arguments(A "" "DIR" "DEPS" ${ARGN})
@@ -27,6 +109,23 @@ function(dada_library target)
     target_link_libraries(${target} PUBLIC ${A_DEPS})
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
+    dada_kind_of(kind ${A_DEPS})
+    dada_use_pch(${target} ${kind})
+endfunction()
+
+# Every test executable is labelled "logic" (it drives code below the windows) or "windows";
+# dada_logic_tests builds everything the logic tests need (ctest -L logic runs them).
+add_custom_target(dada_logic_tests)
+
+# The kind of a target from its dependencies: widgets when any of them is a window library.
+function(dada_kind_of out)
+    set(kind core)
+    foreach(dep ${ARGN})
+        if(dep MATCHES "^(Qt6::(Gui|Widgets|PrintSupport)|dada_(gui|controls|shell)|dada_.*_ui)$")
+            set(kind widgets)
+        endif()
+    endforeach()
+    set(${out} ${kind} PARENT_SCOPE)
 endfunction()
 
 function(dada_test target)
@@ -40,18 +139,22 @@ function(dada_test target)
     endif()
     add_executable(${target} ${srcs})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE ${A_DEPS} dada_testsupport GTest::gtest GTest::gmock)
-    target_compile_definitions(${target} PRIVATE
-        DADA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
-        DADA_PROGRAM_DIR="${DADA_PROGRAM_DIR}")
+    dada_test_flags(${target})
+    dada_use_pch(${target} tests)
+    dada_kind_of(kind ${A_DEPS})
+    if(kind STREQUAL core)
+        set(label logic)
+        add_dependencies(dada_logic_tests ${target})
+    else()
+        set(label windows)
+    endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8"
+            LABELS ${label}
         DISCOVERY_TIMEOUT 60)
 endfunction()
-
-include(GoogleTest)
 
 # dada_subsystem(<sub> [DEPS <libs...>] [UI_DEPS <libs...>])
 #   The two libraries of a subsystem folder src/<sub>: dada_<sub>, its logic (QtCore and the

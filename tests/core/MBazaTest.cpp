@@ -266,7 +266,7 @@ TEST(MBazaFragments, ChoiceTypeGenderAndDateTexts) {
             c.order);
     }
     {
-        dd::test::ScopedLocale german(QLocale(QLocale::German));
+        dd::test::ScopedLocale german{QLocale(QLocale::German)};
         EXPECT_EQ(SqlDate(QDate(2014, 2, 1)), " '2014-02-01' ");
         EXPECT_EQ(SqlDate(QDate()), " NULL ");
     }
