@@ -1,10 +1,5 @@
 #include "arrangements/ui/FKopirajRazpored.h"
 
-#include <QCheckBox>
-#include <QKeyEvent>
-#include <QLineEdit>
-
-#include "arrangements/ui/CopyDialogKeys.h"
 #include "controls/FocusChain.h"
 #include "controls/VoCheckBox.h"
 #include "controls/VoComndBar.h"
@@ -16,16 +11,13 @@
 #include "core/CommandIds.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
-#include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::arrangements {
 namespace {
 
-// Catalogue ids of the two keys.
 constexpr int kKeyCopy = core::ToInt(core::CommandId::Copy);
-constexpr int kKeyCancel = core::ToInt(core::CommandId::Cancel);
 
 // Geometry in twips.
 constexpr int kWidth = 5400;
@@ -48,16 +40,11 @@ const char* const kCaptions[6] = {
     "copy arrangement", "Copy relevant timetables",
 };
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(gui::twipsToPixels(left), gui::twipsToPixels(top), gui::twipsToPixels(width),
-                   gui::twipsToPixels(height));
-}
-
 }  // namespace
 
-bool KopirajRazpored(QWidget* parent, const QString& sourceName) {
+bool ShowFKopirajRazpored(QWidget* parent, const QString& sourceName) {
     try {
-        FKopirajRazpored dialog(parent ? parent : shell::ui::MainWindow(), sourceName);
+        FKopirajRazpored dialog(parent, sourceName);
         dialog.exec();
         return dialog.Copied();
     } catch (const std::exception& error) {
@@ -67,17 +54,15 @@ bool KopirajRazpored(QWidget* parent, const QString& sourceName) {
 }
 
 FKopirajRazpored::FKopirajRazpored(QWidget* parent, const QString& sourceName)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : shell::CopyDialog(parent, QStringLiteral("FKopirajRazpored"),
+                        QStringLiteral("Copy arrangement"), kKeyCopy),
       sourceId_(core::current().arrangementId) {
-    setObjectName("FKopirajRazpored");
-    setWindowTitle(QStringLiteral("Copy arrangement"));
-    setModal(true);
     db::Connection& conn = core::ProjectConnection();
     hasTimetables_ = CountTimetables(conn, sourceId_) > 0;
     OpenArrangementList(arrangements_, conn);
     build(sourceName);
     showOptions(CopyOptions{});
-    place();
+    layOut();
 }
 
 FKopirajRazpored::~FKopirajRazpored() = default;
@@ -106,7 +91,7 @@ void FKopirajRazpored::build(const QString& sourceName) {
     razporedImeE_->setTag("F");
     razporedImeE_->setTabIndex(0);
     razporedImeE_->setLocked(false);
-    razporedImeE_->textBox()->installEventFilter(this);
+    setFirstField(razporedImeE_);
     for (int i = 0; i < 6; ++i) {
         auto* box = new controls::VoCheckBox(vRazporedCon_);
         box->setObjectName(QString("Kopiraj%1CB").arg(i));
@@ -114,7 +99,6 @@ void FKopirajRazpored::build(const QString& sourceName) {
         box->setShowChange(false);
         box->setTabIndex(i + 1);
         box->setLocked(false);
-        box->check()->installEventFilter(this);
         boxes_[i] = box;
     }
     // Without timetables the arrangement rows close the chain.
@@ -128,42 +112,28 @@ void FKopirajRazpored::build(const QString& sourceName) {
                 [this, o](bool&) { onOptionChanged(o); });
     for (CopyOption o : {CopyOption::Programs, CopyOption::Arrangement, CopyOption::Timetables})
         connect(option(o), &controls::VoCheckBox::Click, this, [this, o] { onOptionChanged(o); });
-
-    for (int i = 0; i < 2; ++i) {
-        gumb_[i] = new controls::VoTipka(this);
-        gumb_[i]->SetNormalButton(i == 0 ? kKeyCopy : kKeyCancel);
-    }
-    connect(gumb_[0], &controls::VoTipka::Click, this, [this](bool&) { CopyClicked(); });
-    connect(gumb_[1], &controls::VoTipka::Click, this, [this](bool&) { CancelClicked(); });
-    statusLine_ = new controls::VoStatusLine(this);
-    statusLine_->setObjectName("StatusLine");
-    statusLine_->setDataChangedShown(false);
-    // Takes the focus before the copy, so that the field that had it is validated first.
-    past_ = new QLineEdit(this);
-    past_->setObjectName("Past");
-    past_->setGeometry(-2000, 0, 10, 10);
 }
 
-void FKopirajRazpored::place() {
-    Place(izRazporedaCon_, kMargin, kMargin, kFrameWidth, kSourceFrameHeight);
-    Place(izRazporedaE_, kInnerLeft, 390, kFrameWidth - 2 * kInnerLeft, kRowHeight);
+void FKopirajRazpored::layOut() {
+    place(izRazporedaCon_, kMargin, kMargin, kFrameWidth, kSourceFrameHeight);
+    place(izRazporedaE_, kInnerLeft, 390, kFrameWidth - 2 * kInnerLeft, kRowHeight);
     const int boxes = hasTimetables_ ? 6 : 5;
     const int frameTop = kMargin * 2 + kSourceFrameHeight;
     const int frameHeight = kBoxTop + (boxes - 1) * kBoxStep + kBoxHeight + 180;
-    Place(vRazporedCon_, kMargin, frameTop, kFrameWidth, frameHeight);
-    Place(imeL_, kInnerLeft, kNameTop, kLabelWidth, kRowHeight);
+    place(vRazporedCon_, kMargin, frameTop, kFrameWidth, frameHeight);
+    place(imeL_, kInnerLeft, kNameTop, kLabelWidth, kRowHeight);
     const int fieldLeft = kInnerLeft + kLabelWidth + 60;
-    Place(razporedImeE_, fieldLeft, kNameTop, kFrameWidth - fieldLeft - kInnerLeft, kRowHeight);
+    place(razporedImeE_, fieldLeft, kNameTop, kFrameWidth - fieldLeft - kInnerLeft, kRowHeight);
     for (int i = 0; i < 6; ++i)
-        Place(boxes_[i], kInnerLeft, kBoxTop + i * kBoxStep, kFrameWidth - 2 * kInnerLeft,
+        place(boxes_[i], kInnerLeft, kBoxTop + i * kBoxStep, kFrameWidth - 2 * kInnerLeft,
               kBoxHeight);
     controls::InitControlChain(vRazporedCon_);
     const int buttonTop = frameTop + frameHeight + 150;
-    Place(gumb_[0], kWidth - kMargin - 2 * kButtonWidth - kMargin, buttonTop, kButtonWidth,
+    place(Gumb(0), kWidth - kMargin - 2 * kButtonWidth - kMargin, buttonTop, kButtonWidth,
           kButtonHeight);
-    Place(gumb_[1], kWidth - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+    place(Gumb(1), kWidth - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
     const int statusTop = buttonTop + kButtonHeight + 150;
-    Place(statusLine_, 0, statusTop, kWidth, kStatusHeight);
+    place(StatusLine(), 0, statusTop, kWidth, kStatusHeight);
     setFixedSize(gui::twipsToPixels(kWidth), gui::twipsToPixels(statusTop + kStatusHeight));
 }
 
@@ -195,71 +165,36 @@ void FKopirajRazpored::onOptionChanged(CopyOption which) {
     showOptions(o);
 }
 
-void FKopirajRazpored::warn(const QString& text) {
-    statusLine_->setWarningText(text);
-}
-
 void FKopirajRazpored::CopyClicked() {
     const QString name = razporedImeE_->Text().trimmed();
-    try {
-        switch (CheckArrangementName(core::ProjectConnection(), name)) {
-            case NameCheck::Empty:
-                warn(QStringLiteral("Name should not be empty."));
-                shell::ui::SafeSetFocus(razporedImeE_);
-                return;
-            case NameCheck::Used:
-                warn(QStringLiteral("This name is already used."));
-                shell::ui::SafeSetFocus(razporedImeE_);
-                return;
-            case NameCheck::Ok:
-                break;
-        }
-        past_->setFocus();
-        statusLine_->setText(QStringLiteral("Copying ..."));
-        core::ScopedBusy busy;
-        CopyArrangement(sourceId_, name, options());
-        copied_ = true;
-    } catch (const std::exception& error) {
-        statusLine_->setText(QString());
-        core::ReportError(error);
-        return;
+    NameCheck check = NameCheck::Ok;
+    if (!reported([&] { check = CheckArrangementName(core::ProjectConnection(), name); })) return;
+    switch (check) {
+        case NameCheck::Empty:
+            refuse(QStringLiteral("Name should not be empty."));
+            return;
+        case NameCheck::Used:
+            refuse(QStringLiteral("This name is already used."));
+            return;
+        case NameCheck::Ok:
+            break;
     }
-    accept();
+    copyAndClose([&] { CopyArrangement(sourceId_, name, options()); });
 }
 
-void FKopirajRazpored::CancelClicked() {
-    reject();
-}
-
+// While the dialog is open the command bar does not show its fields' edits as changes.
 void FKopirajRazpored::showEvent(QShowEvent* event) {
-    shell::ui::CenterOnMainWindow(this);
-    QDialog::showEvent(event);
+    shell::CopyDialog::showEvent(event);
     if (controls::VoComndBar* bar = controls::CommandBar()) {
         barTrackingWasOff_ = bar->ShowChangeDisabled();
         bar->setShowChangeDisabled(true);
     }
-    razporedImeE_->setFocus();
 }
 
 void FKopirajRazpored::done(int result) {
     if (controls::VoComndBar* bar = controls::CommandBar())
         bar->setShowChangeDisabled(barTrackingWasOff_);
-    QDialog::done(result);
-}
-
-bool FKopirajRazpored::handleKey(int keyCode) {
-    return PressCopyDialogKey(gumb_, keyCode);
-}
-
-bool FKopirajRazpored::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    return handleKey(controls::KeyCodeOf(key));
-}
-
-void FKopirajRazpored::keyPressEvent(QKeyEvent* event) {
-    if (!handleKey(controls::KeyCodeOf(event))) QDialog::keyPressEvent(event);
+    shell::CopyDialog::done(result);
 }
 
 }  // namespace dd::arrangements

@@ -4,71 +4,54 @@
 // in arrangements/ArrangementCopy.h; the dialog shows the options, checks the name and runs
 // the copy, reporting a failure and staying open.
 //
-// The selection page opens it with KopirajRazpored() and afterwards requeries its list:
+// The selection page opens it with ShowFKopirajRazpored() and afterwards requeries its list:
 // after a copy the new arrangement is the current one (timetable and turn none), after
 // Cancel the current arrangement is unchanged.
 
-#include <QDialog>
-
 #include "arrangements/ArrangementCopy.h"
 #include "platform/db/Recordset.h"
-
-class QLineEdit;
+#include "shell/CopyDialog.h"
 
 namespace dd::controls {
 class VoCheckBox;
 class VoFrame;
 class VoLabelNavadna;
-class VoStatusLine;
 class VoText;
-class VoTipka;
 }  // namespace dd::controls
 
 namespace dd::arrangements {
 
 // Copies the current arrangement, whose name the caller shows (sourceName), through the
 // dialog; true when a copy was made.
-bool KopirajRazpored(QWidget* parent, const QString& sourceName);
+bool ShowFKopirajRazpored(QWidget* parent, const QString& sourceName);
 
-class FKopirajRazpored : public QDialog {
+class FKopirajRazpored : public shell::CopyDialog {
     Q_OBJECT
   public:
     FKopirajRazpored(QWidget* parent, const QString& sourceName);
     ~FKopirajRazpored() override;
 
-    // True once the copy is made (the dialog then closes).
-    bool Copied() const { return copied_; }
-
     // Copy (F7): checks the name, copies, closes; a refused name or a failure keeps it open.
-    void CopyClicked();
-    // Cancel (Esc): closes without touching anything.
-    void CancelClicked();
+    void CopyClicked() override;
 
     // Parts, for tests.
     controls::VoText* nameField() const { return razporedImeE_; }
     controls::VoText* sourceField() const { return izRazporedaE_; }
     controls::VoCheckBox* option(CopyOption which) const { return boxes_[static_cast<int>(which)]; }
-    controls::VoStatusLine* statusLine() const { return statusLine_; }
-    controls::VoTipka* gumb(int i) const { return gumb_[i]; }
     CopyOptions options() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void build(const QString& sourceName);
-    void place();
+    void layOut();
     void showOptions(const CopyOptions& options);
     void onOptionChanged(CopyOption which);
-    bool handleKey(int keyCode);
-    void warn(const QString& text);
 
     int sourceId_;
     bool hasTimetables_ = false;
-    bool copied_ = false;
     bool barTrackingWasOff_ = false;
     db::Recordset arrangements_;
     controls::VoFrame* izRazporedaCon_ = nullptr;
@@ -77,9 +60,6 @@ class FKopirajRazpored : public QDialog {
     controls::VoLabelNavadna* imeL_ = nullptr;
     controls::VoText* razporedImeE_ = nullptr;
     controls::VoCheckBox* boxes_[6] = {};
-    controls::VoTipka* gumb_[2] = {};
-    controls::VoStatusLine* statusLine_ = nullptr;
-    QLineEdit* past_ = nullptr;
 };
 
 }  // namespace dd::arrangements

@@ -131,7 +131,7 @@ void PredmetnikiTab::copy(bool& cancel) {
     }
     TrenutniIDPredmetnika = rs.value("ID").toInt();
     Grid()->SaveRowPos();
-    KopirajPredmetnik(this);
+    ShowFKopirajPredmetnik(this);
     try {
         core::ScopedBusy busy;
         core::RestoreGridRow(rs, *Grid());

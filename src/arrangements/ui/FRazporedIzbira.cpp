@@ -189,7 +189,7 @@ void RazporediTab::copy(bool& cancel) {
         cancel = true;
         return;
     }
-    KopirajRazpored(this, ime_->Text());
+    ShowFKopirajRazpored(this, ime_->Text());
     try {
         core::ScopedBusy busy;
         db::Recordset& rs = Records();

@@ -12,9 +12,9 @@
 #include "core/CommandIds.h"
 #include "core/Tables.h"
 #include "platform/gui/Twips.h"
+#include "shell/DialogKeys.h"
 #include "shell/WindowHelpers.h"
 #include "timetable/RoomList.h"
-#include "timetable/ui/DialogKeys.h"
 
 namespace dd::board {
 namespace {
@@ -75,20 +75,15 @@ FDolocitevProstora::FDolocitevProstora(timetable::TimetableModel& model, bool po
     gumb_[1]->SetNormalButton(core::kButtonCancelEsc);
     Place(gumb_[0], 3480, 2520, 975, 570);
     Place(gumb_[1], 4560, 2520, 975, 570);
-    connect(gumb_[0], &controls::VoTipka::Click, this, [this](bool&) { Potrdi(); });
-    connect(gumb_[1], &controls::VoTipka::Click, this, [this](bool&) { Preklici(); });
+    connect(gumb_[0], &controls::VoTipka::Click, this, [this](bool&) { ConfirmClicked(); });
+    connect(gumb_[1], &controls::VoTipka::Click, this, [this](bool&) { CancelClicked(); });
     statusLine_->setDataChangedShown(false);
     Place(statusLine_, 0, 3240, 5625, 300);
     connect(seznam_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!refreshing_ && row >= 0) SelectRow(row);
     });
     connect(cbProstori_, &controls::VoComboBox::Change, this, [this] { onComboChange(); });
-    keys_ = new timetable::ui::DialogKeys(this, {gumb_[0], gumb_[1]}, [this](int i) {
-        if (i == 0)
-            Potrdi();
-        else
-            Preklici();
-    });
+    new shell::DialogKeys(this, {gumb_[0], gumb_[1]});
     shell::ui::CenterOnMainWindow(this);
     // Activation: the rows of the lesson and the room of the first.
     refreshing_ = true;
@@ -133,7 +128,7 @@ void FDolocitevProstora::onComboChange() {
     fillRowList();
 }
 
-void FDolocitevProstora::Potrdi() {
+void FDolocitevProstora::ConfirmClicked() {
     const QString warning = logic_.Confirm();
     if (!warning.isEmpty()) {
         statusLine_->setWarningText(warning);
@@ -142,7 +137,7 @@ void FDolocitevProstora::Potrdi() {
     accept();
 }
 
-void FDolocitevProstora::Preklici() {
+void FDolocitevProstora::CancelClicked() {
     logic_.Cancel();
     reject();
 }

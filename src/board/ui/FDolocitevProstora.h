@@ -22,10 +22,6 @@ class VoStatusLine;
 class VoTipka;
 }  // namespace dd::controls
 
-namespace dd::timetable::ui {
-class DialogKeys;
-}
-
 namespace dd::board {
 
 // Shows the dialog modally for the board's model; returns its Shrani.
@@ -39,8 +35,8 @@ class FDolocitevProstora : public QDialog {
     ~FDolocitevProstora() override;
 
     bool Shrani() const { return logic_.Shrani; }
-    void Potrdi();
-    void Preklici();
+    void ConfirmClicked();
+    void CancelClicked();
     // A row of the list chosen by the planner.
     void SelectRow(int listIndex);
 
@@ -64,7 +60,6 @@ class FDolocitevProstora : public QDialog {
     controls::VoComboBox* cbProstori_;
     controls::VoTipka* gumb_[2];
     controls::VoStatusLine* statusLine_;
-    timetable::ui::DialogKeys* keys_ = nullptr;
     bool refreshing_ = false;
 };
 

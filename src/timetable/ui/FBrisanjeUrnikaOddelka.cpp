@@ -11,8 +11,8 @@
 #include "core/IniFile.h"
 #include "core/Tables.h"
 #include "platform/gui/Twips.h"
+#include "shell/DialogKeys.h"
 #include "shell/WindowHelpers.h"
-#include "timetable/ui/DialogKeys.h"
 
 namespace dd::timetable::ui {
 namespace {
@@ -74,7 +74,7 @@ FBrisanjeUrnikaOddelka::FBrisanjeUrnikaOddelka(QWidget* parent)
     Place(gumb_[1], 4080, 1680, 975, 570);
     connect(gumb_[0], &controls::VoTipka::Click, this, [this](bool&) { Press(0); });
     connect(gumb_[1], &controls::VoTipka::Click, this, [this](bool&) { Press(1); });
-    keys_ = new DialogKeys(this, {gumb_[0], gumb_[1]}, [this](int i) { Press(i); });
+    new shell::DialogKeys(this, {gumb_[0], gumb_[1]});
     // Centred on the main window, without clamping.
     if (QWidget* main = shell::ui::MainWindow()) {
         const QRect g = main->geometry();

@@ -19,8 +19,6 @@ class VoTipka;
 
 namespace dd::timetable::ui {
 
-class DialogKeys;
-
 struct UnscheduleAnswer {
     bool confirmed = false;
     bool includePermanent = false;
@@ -55,7 +53,6 @@ class FBrisanjeUrnikaOddelka : public QDialog {
     QCheckBox* iStalno_;
     controls::VoTipka* gumb_[2];
     controls::VoStatusLine* statusLine_;
-    DialogKeys* keys_ = nullptr;
 };
 
 }  // namespace dd::timetable::ui

@@ -1,8 +1,8 @@
 #pragma once
 // The dialog "Copy turn": copies the all-turns lessons of the current turn of the current
 // timetable into another turn (CopyTurnTimetable in timetable/TurnCopy.h), which becomes the
-// current turn. The selection page opens it with KopirajTurnus for a timetable that is not
-// scheduled, then shows the current turn again.
+// current turn. The selection page opens it with ShowFKopirajTurnus for a timetable that is
+// not scheduled, then shows the current turn again.
 //
 // Copy turn (F8) refuses on the dialog's status line while no timetable or turn is current
 // and while no target turn is chosen; a target turn with lessons (in any timetable) is
@@ -12,65 +12,44 @@
 // says how many before the dialog closes.
 // Cancel (Esc) closes it changing nothing.
 
-#include <QDialog>
-
 #include "platform/db/Recordset.h"
-
-class QLineEdit;
+#include "shell/CopyDialog.h"
 
 namespace dd::controls {
 class VoComboBox;
 class VoFrame;
 class VoLabelNavadna;
-class VoStatusLine;
 class VoText;
-class VoTipka;
 }  // namespace dd::controls
 
 namespace dd::timetable::ui {
 
-class DialogKeys;
-
 // Shows the dialog modally over the main window. sourceTurnLabel: the label the selection
 // page shows for the current turn. True when the copy was made (the target turn is then
 // current).
-bool KopirajTurnus(const QString& sourceTurnLabel);
+bool ShowFKopirajTurnus(const QString& sourceTurnLabel);
 
-class FKopirajTurnus : public QDialog {
+class FKopirajTurnus : public shell::CopyDialog {
     Q_OBJECT
   public:
     explicit FKopirajTurnus(const QString& sourceTurnLabel, QWidget* parent = nullptr);
-    ~FKopirajTurnus() override;
 
-    void KopirajTurnus();
-    void Preklici();
-    bool Copied() const { return copied_; }
+    void CopyClicked() override;
 
     controls::VoText* IzTurnusaE() const { return izTurnusaE_; }
     controls::VoComboBox* TurnusDC() const { return turnusDC_; }
-    controls::VoTipka* Gumb(int i) const { return gumb_[i]; }
-    controls::VoStatusLine* StatusLine() const { return statusLine_; }
     db::Recordset& Turns() { return turns_; }
-
-  protected:
-    void showEvent(QShowEvent* event) override;
 
   private:
     bool targetTurn(int& id, QString& label);
-    void refuse(const QString& warning);
-    bool copy(int targetId, const QString& targetLabel);
+    void copy(int targetId, const QString& targetLabel);
 
     db::Recordset turns_;
-    QLineEdit* past_;
     controls::VoFrame* izTurnusaCon_;
     controls::VoText* izTurnusaE_;
     controls::VoFrame* vTurnusCon_;
     controls::VoLabelNavadna* turnusL_;
     controls::VoComboBox* turnusDC_;
-    controls::VoTipka* gumb_[2];
-    controls::VoStatusLine* statusLine_;
-    DialogKeys* keys_;
-    bool copied_ = false;
 };
 
 }  // namespace dd::timetable::ui

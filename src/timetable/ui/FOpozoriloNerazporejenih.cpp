@@ -14,9 +14,9 @@
 #include "core/Tables.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
+#include "shell/DialogKeys.h"
 #include "shell/WindowHelpers.h"
 #include "timetable/TimetableSelection.h"
-#include "timetable/ui/DialogKeys.h"
 
 namespace dd::timetable::ui {
 namespace {
@@ -38,7 +38,7 @@ QFont SansSerif(double points) {
 
 }  // namespace
 
-void OpozoriloNerazporejenih(const QStringList& lines, controls::VoCheckBox* pageOption) {
+void ShowFOpozoriloNerazporejenih(const QStringList& lines, controls::VoCheckBox* pageOption) {
     FOpozoriloNerazporejenih window(lines, pageOption);
     window.exec();
 }
@@ -86,7 +86,7 @@ FOpozoriloNerazporejenih::FOpozoriloNerazporejenih(const QStringList& lines,
     Place(naprej_, 3360, 3000, 975, 570);
     connect(naprej_, &controls::VoTipka::Click, this, [this](bool&) { finish(); });
     // Enter, the key the button shows, closes the window as a click does.
-    keys_ = new DialogKeys(this, {naprej_}, [this](int) { finish(); });
+    new shell::DialogKeys(this, {naprej_});
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

@@ -21,11 +21,9 @@ class VoTipka;
 
 namespace dd::timetable::ui {
 
-class DialogKeys;
-
 // Shows the lines modally, centred on the screen. pageOption: the page's box that mirrors
 // the option (may be null).
-void OpozoriloNerazporejenih(const QStringList& lines, controls::VoCheckBox* pageOption);
+void ShowFOpozoriloNerazporejenih(const QStringList& lines, controls::VoCheckBox* pageOption);
 
 class FOpozoriloNerazporejenih : public QDialog {
     Q_OBJECT
@@ -47,7 +45,6 @@ class FOpozoriloNerazporejenih : public QDialog {
     QListWidget* lista_;
     QCheckBox* checkUP_;
     controls::VoTipka* naprej_;
-    DialogKeys* keys_;
     QPointer<controls::VoCheckBox> pageOption_;
 };
 

@@ -101,7 +101,7 @@ void FUrnikIzbira::warnOfUnassignedSubjects() {
         ListUnassignedSubjects(core::ProjectConnection(), context.arrangementId, context.turnId);
     if (lines.isEmpty()) return;
     core::SetBusy(false);
-    OpozoriloNerazporejenih(lines, tab_->OpzoriloNerazporejeniiCB());
+    ShowFOpozoriloNerazporejenih(lines, tab_->OpzoriloNerazporejeniiCB());
     core::SetBusy(true);
     core::DoEvents();
 }
@@ -445,7 +445,7 @@ void TimetablesTab::onButtonClick(int type, bool& cancel) {
 
 void TimetablesTab::copyTimetable() {
     db::Recordset& timetables = Records();
-    KopirajUrnik(urnikiImeE_->Text(), core::FieldValue(timetables, "IME").toString());
+    ShowFKopirajUrnik(urnikiImeE_->Text(), core::FieldValue(timetables, "IME").toString());
     // The copy, or after a cancel the timetable chosen before: rebinding the grid shows its
     // first row, which would become current.
     const QString current = core::current().timetableName;
@@ -460,7 +460,7 @@ void TimetablesTab::copyTurn(bool& cancel) {
         cancel = true;
         return;
     }
-    KopirajTurnus(turnusDC_->Text());
+    ShowFKopirajTurnus(turnusDC_->Text());
     if (!core::HasRecords(turns_)) return;
     // The whole list: the target turn may sort before the source turn.
     if (FindTurn(turns_, core::current().turnId)) {

@@ -123,8 +123,8 @@ TEST_F(CopyDialog, OpensWithTheDefaultsAndTheTimetableOptionOnlyWhenThereAreTime
         EXPECT_EQ(Ticks(d), "001010");
         EXPECT_EQ(d.option(O::Timetables)->isVisible(), timetables);
         EXPECT_EQ(d.option(O::Arrangement)->Tag(), timetables ? "M" : "L");
-        EXPECT_EQ(d.gumb(0)->Caption(), "Copy");
-        EXPECT_EQ(d.gumb(1)->KeyCaption(), "Esc");
+        EXPECT_EQ(d.Gumb(0)->Caption(), "Copy");
+        EXPECT_EQ(d.Gumb(1)->KeyCaption(), "Esc");
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(CopyDialog, RefusedNamesStayOnTheStatusLineWithTheDialogOpen) {
         Key(Qt::Key_F7);
         EXPECT_TRUE(d.isVisible()) << c.typed;
         EXPECT_FALSE(d.Copied());
-        EXPECT_EQ(d.statusLine()->textBox(0)->Caption().trimmed(), c.warning);
+        EXPECT_EQ(d.StatusLine()->textBox(0)->Caption().trimmed(), c.warning);
         EXPECT_EQ(Focused(), d.nameField()->textBox());
     }
     EXPECT_EQ(f.count("PREDMETNIKI"), 1);
@@ -220,7 +220,7 @@ TEST_F(CopyDialog, EscClosesWithoutTouchingAnythingAndRestoresTheBarsTracking) {
         Type(*d, "Winter");
         QTest::keyClick(d->nameField()->textBox(), Qt::Key_Escape);
     });
-    EXPECT_FALSE(KopirajRazpored(nullptr, "Autumn"));
+    EXPECT_FALSE(ShowFKopirajRazpored(nullptr, "Autumn"));
     EXPECT_FALSE(tracking);
     EXPECT_FALSE(bar.ShowChangeDisabled());
     controls::SetCommandBar(nullptr);

@@ -1,4 +1,4 @@
-#include "timetable/ui/DialogKeys.h"
+#include "shell/DialogKeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -6,15 +6,12 @@
 
 #include "controls/FocusChain.h"
 #include "controls/VoTipka.h"
+#include "platform/gui/MSistFun.h"
 
-namespace dd::timetable::ui {
-namespace {
-constexpr int kKeyEnter = 13;
-}
+namespace dd::shell {
 
-DialogKeys::DialogKeys(QWidget* dialog, std::vector<controls::VoTipka*> buttons,
-                       std::function<void(int)> click)
-    : QObject(dialog), dialog_(dialog), buttons_(std::move(buttons)), click_(std::move(click)) {
+DialogKeys::DialogKeys(QWidget* dialog, std::vector<controls::VoTipka*> buttons)
+    : QObject(dialog), dialog_(dialog), buttons_(std::move(buttons)) {
     qApp->installEventFilter(this);
 }
 
@@ -26,16 +23,15 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !dialog_) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != dialog_) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    const int code = controls::KeyCodeOf(key);
+    const int code = controls::KeyCodeOf(static_cast<QKeyEvent*>(event));
     if (code == 0) return false;
-    for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        if (buttons_[i]->KeyCode() == code) {
-            click_(static_cast<int>(i));
-            return true;
-        }
+    for (controls::VoTipka* button : buttons_) {
+        if (button->KeyCode() != code) continue;
+        bool cancel = false;
+        Q_EMIT button->Click(cancel);
+        return true;
     }
-    if (code != kKeyEnter) return false;
+    if (code != gui::kVkReturn) return false;
     if (QWidget* focus = QApplication::focusWidget()) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(focus, &tab);
@@ -43,4 +39,4 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-}  // namespace dd::timetable::ui
+}  // namespace dd::shell

@@ -1,0 +1,132 @@
+// The copy dialogs' shared frame and keys, on a dialog of two fields whose check and copy the
+// test decides: refusals and failures keep the dialog open with the focus back in its first
+// field, a success closes it, and the keys reach only the dialog's own buttons.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <stdexcept>
+
+#include "controls/FocusChain.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabel.h"
+#include "controls/VoStatusLine.h"
+#include "controls/VoText.h"
+#include "controls/VoTipka.h"
+#include "core/CommandIds.h"
+#include "shell/CopyDialog.h"
+#include "support/ScriptedMessages.h"
+
+namespace dd::shell {
+namespace {
+
+class TwoFieldCopy : public CopyDialog {
+  public:
+    TwoFieldCopy()
+        : CopyDialog(nullptr, "TwoFieldCopy", "Copy", core::ToInt(core::CommandId::Copy)),
+          frame(new controls::VoFrame(this)),
+          first(new controls::VoText(frame)),
+          second(new controls::VoText(frame)) {
+        place(frame, 0, 0, 3000, 1500);
+        place(first, 100, 100, 2000, 400);
+        place(second, 100, 600, 2000, 400);
+        first->setTag("F");
+        first->setTabIndex(0);
+        second->setTag("L");
+        second->setTabIndex(1);
+        controls::InitControlChain(frame);
+        controls::SetChainEditable(frame, true, false);
+        setFirstField(first);
+        place(Gumb(0), 100, 1600, 975, 570);
+        place(Gumb(1), 1200, 1600, 975, 570);
+        place(StatusLine(), 0, 2300, 3000, 300);
+        resize(220, 190);
+    }
+    void CopyClicked() override {
+        ++copies;
+        if (!refusal.isEmpty()) {
+            refuse(refusal);
+            return;
+        }
+        copyAndClose([this] {
+            if (fail) throw std::runtime_error("disk full");
+        });
+    }
+
+    controls::VoFrame* frame;
+    controls::VoText* first;
+    controls::VoText* second;
+    QString refusal;
+    bool fail = false;
+    int copies = 0;
+};
+
+class CopyDialogFrame : public ::testing::Test {
+  protected:
+    void open() {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+    void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    bool focusIn(QWidget* field) const {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == field || field->isAncestorOf(focus));
+    }
+    QString status() const { return dialog.StatusLine()->textBox(0)->Caption().trimmed(); }
+
+    test::ScriptedMessages messages;
+    TwoFieldCopy dialog;
+};
+
+TEST_F(CopyDialogFrame, ARefusalOrAFailureKeepsItOpenWithTheFocusInTheFirstField) {
+    open();
+    ASSERT_TRUE(focusIn(dialog.first));
+    key(Qt::Key_Return);  // Enter moves along the chain
+    EXPECT_TRUE(focusIn(dialog.second));
+
+    dialog.refusal = "Name should not be empty.";
+    key(Qt::Key_F7);
+    EXPECT_EQ(status(), dialog.refusal);
+    EXPECT_TRUE(focusIn(dialog.first));
+    EXPECT_TRUE(dialog.isVisible());
+
+    dialog.refusal.clear();
+    dialog.fail = true;
+    key(Qt::Key_Return);
+    key(Qt::Key_F7);
+    EXPECT_TRUE(messages.modes.contains(core::kMsgCurrentError));
+    EXPECT_TRUE(status().isEmpty());  // no "Copying ..." left behind
+    EXPECT_TRUE(focusIn(dialog.first));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Copied());
+
+    dialog.fail = false;
+    key(Qt::Key_F7);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(dialog.Copied());
+}
+
+TEST_F(CopyDialogFrame, OnlyTheDialogsEnabledButtonsAnswerTheirKeys) {
+    open();
+    dialog.Gumb(0)->setEnabled(false);
+    key(Qt::Key_F7);
+    EXPECT_EQ(dialog.copies, 0);
+    dialog.Gumb(0)->setEnabled(true);
+
+    // A key of another window (a message the dialog opens) is that window's.
+    QWidget other;
+    other.show();
+    QTest::keyClick(&other, Qt::Key_F7);
+    QTest::keyClick(&other, Qt::Key_Escape);
+    EXPECT_EQ(dialog.copies, 0);
+    EXPECT_TRUE(dialog.isVisible());
+
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Copied());
+}
+
+}  // namespace
+}  // namespace dd::shell
