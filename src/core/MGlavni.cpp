@@ -1,6 +1,7 @@
 #include "core/MGlavni.h"
 
 #include <QCoreApplication>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/db/DbError.h"
@@ -296,10 +297,17 @@ bool Busy() {
 }
 
 void DoEvents() {
+    using Clock = std::chrono::steady_clock;
     static bool running = false;
+    static Clock::time_point last{};
     if (running || !QCoreApplication::instance()) return;
+    const Clock::time_point now = Clock::now();
+    if (last != Clock::time_point{} && now - last < std::chrono::milliseconds(kDoEventsIntervalMs))
+        return;
     running = true;
     QCoreApplication::processEvents();
+    // Measured after the pass, so that a pass which itself takes long is not repeated at once.
+    last = Clock::now();
     running = false;
 }
 

@@ -110,7 +110,11 @@ class ScopedBusy {
     ScopedBusy& operator=(const ScopedBusy&) = delete;
 };
 
-// Lets pending window events run once. Guarded against re-entry.
+// Lets pending window events run, at most once in kDoEventsIntervalMs: a caller that yields
+// after every step of a long loop (the construction yields after every search) pays for a
+// pass of the event loop only when enough time has passed for a key, a timer or a paint to be
+// waiting, and the program still answers within that interval. Guarded against re-entry.
+inline constexpr int kDoEventsIntervalMs = 10;
 void DoEvents();
 
 // The run-time error that mode 5 reports; the handler that caught an error sets it.
