@@ -438,12 +438,12 @@ void Connection::open(const QString& path) {
     close();
     if (!QFileInfo::exists(path))
         throw DbError(DbError::Kind::Missing, "The file " + path + " is missing.");
-    openWith(path, SQLITE_OPEN_READWRITE);
+    openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
 }
 
 void Connection::create(const QString& path) {
     close();
-    openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
 }
 
 void Connection::openWith(const QString& path, int flags) {

@@ -8,7 +8,9 @@
 // (Jet's Yes/No), a null QVariant as NULL.
 //
 // Several connections may be open at once (project and option database). A Connection
-// is not copyable; it owns its sqlite3 handle and closes it in the destructor.
+// is not copyable; it owns its sqlite3 handle and closes it in the destructor. A connection
+// belongs to the thread that uses it (the program has one), so SQLite is asked not to lock
+// its own mutex around every call on it, reading a cell included.
 
 #include <QString>
 #include <QStringList>
