@@ -2,15 +2,18 @@
 // Loading the timetable model of the current arrangement, timetable and turn from the
 // project database.
 //
-// Every table is read by one query in ascending id; ids become positions through the id
-// maps (bisection, or a forward scan where the rows arrive in ascending id), and blocks and
-// termini are recognised by a change of key from one row to the next, never by searching.
+// Every table is read once, forward, in one transaction: the entities by one query each in
+// ascending id, whose ids become positions through a flat index (or the bisection of
+// IdMapSearch where the ids are too sparse for one); the blocks and lessons from the
+// arrangement rows, their program lines and their lessons, joined in memory and taken in
+// the order of unit group, subject group, turn, day and period, so that blocks and termini
+// are recognised by a change of key from one row to the next, never by searching.
 //
 // Each load repairs what it finds: a program row without difficulty becomes "Medium" (in
 // every arrangement), and stored lessons that overlap (two lessons of one unit group, unit,
 // room or teacher in one cell) are deleted, the later one of each pair with all its rows,
-// after which the load runs again until a pass finds none. The planner is then told in
-// Slovenian which lessons went.
+// after which the load runs again until a pass finds none. The repairs are committed with
+// the load, and the planner is then told in Slovenian which lessons went.
 //
 // Stored rows that the model cannot hold (a day or period outside the matrices, an id that
 // is no longer in the project, a room group where a room is expected) are skipped with a
