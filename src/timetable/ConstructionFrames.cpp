@@ -2,9 +2,11 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/Reader.h"
 
 namespace dd::timetable {
 
@@ -34,20 +36,19 @@ FirstPeriods ReadFirstPeriods(dd::db::Connection& conn, const TimetableModel& m,
     FirstPeriods result(m.ModelUnits.size());
     for (auto& days : result) days.fill(1);
     QHash<int, int> unitIndex;
+    unitIndex.reserve(static_cast<qsizetype>(m.ModelUnits.size()));
     for (int u = 1; u <= LastPosition(m.ModelUnits); ++u) unitIndex.insert(m.ModelUnits[u].Id, u);
 
-    const auto rows = dd::db::selectRows(conn,
-                                         "SELECT ID_ODDELKA, DAN, PRVA_URA FROM ODDELKI_OKVIR "
-                                         "WHERE ID_URNIKA = ? AND ID_TURNUSA = ? ORDER BY rowid",
-                                         {timetableId, turnId});
-    for (const auto& row : rows) {
-        const auto it = unitIndex.constFind(row.value("ID_ODDELKA").toInt());
+    dd::db::Reader r(conn,
+                     "SELECT ID_ODDELKA, DAN, PRVA_URA FROM ODDELKI_OKVIR "
+                     "WHERE ID_URNIKA = ? AND ID_TURNUSA = ? ORDER BY rowid",
+                     {timetableId, turnId});
+    while (r.next()) {
+        const auto it = unitIndex.constFind(r.toInt(0));
         if (it == unitIndex.constEnd()) continue;
-        const QVariant day = row.value("DAN");
-        const QVariant first = row.value("PRVA_URA");
-        if (day.isNull() || first.isNull()) continue;
-        const int d = day.toInt();
-        const int p = first.toInt();
+        if (r.isNull(1) || r.isNull(2)) continue;
+        const int d = r.toInt(1);
+        const int p = r.toInt(2);
         if (d < 1 || d > 5 || p < 0 || p > 15) continue;
         result[*it][d] = p;
     }
@@ -55,14 +56,21 @@ FirstPeriods ReadFirstPeriods(dd::db::Connection& conn, const TimetableModel& m,
 }
 
 std::vector<int> UnitWeeklyPeriods(const TimetableModel& m) {
-    std::vector<int> weekly(m.ModelUnits.size(), 0);
+    // The periods of each unit group first, then each group's sum to its members: W(u) is a
+    // 16-bit figure, and a sum that wraps at 16 bits wraps alike in any order.
+    std::vector<int> groupHours(m.ModelUnitGroups.size(), 0);
     for (int b = 1; b <= LastPosition(m.ModelBlocks); ++b) {
         const ModelBlock& block = m.ModelBlocks[b];
         if (block.UnitGroup < 1) continue;
-        const IndexList& members = m.ModelUnitGroups[block.UnitGroup].Members;
+        int& hours = groupHours[block.UnitGroup];
+        hours = static_cast<std::int16_t>(hours + block.Hours);
+    }
+    std::vector<int> weekly(m.ModelUnits.size(), 0);
+    for (int g = 1; g <= LastPosition(m.ModelUnitGroups); ++g) {
+        if (groupHours[g] == 0) continue;
+        const IndexList& members = m.ModelUnitGroups[g].Members;
         for (int k = 1; k <= MemberCount(members); ++k) {
-            // W(u) is a 16-bit figure.
-            weekly[members[k]] = static_cast<std::int16_t>(weekly[members[k]] + block.Hours);
+            weekly[members[k]] = static_cast<std::int16_t>(weekly[members[k]] + groupHours[g]);
         }
     }
     return weekly;
@@ -154,27 +162,50 @@ void BuildUnitGroupFrames(const TimetableModel& m, ConstructionFrames& frames) {
     }
 }
 
+// How early and how late the members of a unit group start and end, over the week.
+struct GroupSpan {
+    bool Known = false;  // the group has members
+    int EarliestFirst = 0;
+    int LatestFirst = 0;
+    int LatestEnd = 0;
+};
+
 void BuildTeacherProfiles(const TimetableModel& m, const std::vector<int>& weekly,
                           ConstructionFrames& frames) {
+    // Each unit group's span is worked out once; every row of its blocks then only widens its
+    // teacher's profile by it (a minimum of minima is the minimum of all).
+    std::vector<GroupSpan> spans(m.ModelUnitGroups.size());
+    const auto spanOf = [&](int g) -> const GroupSpan& {
+        GroupSpan& span = spans[g];
+        if (span.Known) return span;
+        const IndexList& members = m.ModelUnitGroups[g].Members;
+        for (int k = 1; k <= MemberCount(members); ++k) {
+            const int u = members[k];
+            const int w = std::max(0, weekly[u]);
+            for (int d = 1; d <= 5; ++d) {
+                const int f = frames.UnitFrames[u].FirstPeriod[d];
+                const int end = f + w / 5 + 1;
+                if (!span.Known) span = {true, f, f, end};
+                span.EarliestFirst = std::min(span.EarliestFirst, f);
+                span.LatestFirst = std::max(span.LatestFirst, f);
+                span.LatestEnd = std::max(span.LatestEnd, end);
+            }
+        }
+        return span;
+    };
     frames.TeacherProfiles.assign(m.ModelTeachers.size(), TeacherProfile{});
     for (int b = 1; b <= LastPosition(m.ModelBlocks); ++b) {
         const ModelBlock& block = m.ModelBlocks[b];
         if (block.UnitGroup < 1) continue;
-        const IndexList& members = m.ModelUnitGroups[block.UnitGroup].Members;
+        const GroupSpan& span = spanOf(block.UnitGroup);
+        if (!span.Known) continue;
         for (int r = 1; r <= LastPosition(block.Rows); ++r) {
             const int t = block.Rows[r].Teacher;
             if (t < 0 || t >= static_cast<int>(frames.TeacherProfiles.size())) continue;
             TeacherProfile& profile = frames.TeacherProfiles[t];
-            for (int k = 1; k <= MemberCount(members); ++k) {
-                const int u = members[k];
-                const int w = std::max(0, weekly[u]);
-                for (int d = 1; d <= 5; ++d) {
-                    const int f = frames.UnitFrames[u].FirstPeriod[d];
-                    profile.EarliestFirst = std::min(profile.EarliestFirst, f);
-                    profile.LatestFirst = std::max(profile.LatestFirst, f);
-                    profile.LatestEnd = std::max(profile.LatestEnd, f + w / 5 + 1);
-                }
-            }
+            profile.EarliestFirst = std::min(profile.EarliestFirst, span.EarliestFirst);
+            profile.LatestFirst = std::max(profile.LatestFirst, span.LatestFirst);
+            profile.LatestEnd = std::max(profile.LatestEnd, span.LatestEnd);
         }
     }
     for (TeacherProfile& profile : frames.TeacherProfiles) {
@@ -198,6 +229,82 @@ void DolociOkvire(const TimetableModel& m, const FirstPeriods& firstPeriods,
     BuildUnitGroupFrames(m, frames);
     BuildTeacherProfiles(m, weekly, frames);
 }
+
+namespace {
+
+// The member of a room entry with the smallest MaxLoad (the earlier member on equal figures,
+// none at 10000000 or above), for each candidate row of the room loads. A group of several
+// rooms keeps a tournament tree over its member positions, built when a row first asks for
+// it; a room whose MaxLoad rises moves up only the trees of the groups it belongs to, so a
+// row never walks its group's members.
+class LeastLoadedMembers {
+  public:
+    LeastLoadedMembers(const TimetableModel& m, const std::vector<RoomLoad>& loads)
+        : m_(m), loads_(loads), treeOf_(m.ModelRooms.size(), -1), treesOf_(m.ModelRooms.size()) {}
+
+    int Of(int entry) {
+        const IndexList& members = m_.ModelRooms[entry].Members;
+        const int n = MemberCount(members);
+        if (n < 1) return 0;
+        int k = 1;
+        if (n > 1) {
+            if (treeOf_[entry] < 0) Build(entry);
+            k = trees_[treeOf_[entry]].Node[1];
+        }
+        return loads_[members[k]].MaxLoad < kNone ? members[k] : 0;
+    }
+
+    // The MaxLoad of a room changed.
+    void Changed(int room) {
+        for (const auto& [tree, position] : treesOf_[room]) {
+            Tree& t = trees_[tree];
+            for (int node = (t.Leaves + position - 1) / 2; node >= 1; node /= 2)
+                t.Node[node] = Better(t, t.Node[2 * node], t.Node[2 * node + 1]);
+        }
+    }
+
+  private:
+    static constexpr float kNone = 10000000.0f;
+
+    struct Tree {
+        int Entry = 0;
+        int Leaves = 1;
+        std::vector<int> Node;  // the better member position of each subtree; 0 none
+    };
+
+    int Better(const Tree& t, int a, int b) const {
+        if (a == 0) return b;
+        if (b == 0) return a;
+        const IndexList& members = m_.ModelRooms[t.Entry].Members;
+        const float la = loads_[members[a]].MaxLoad;
+        const float lb = loads_[members[b]].MaxLoad;
+        return lb < la ? b : a;  // a is the earlier position
+    }
+
+    void Build(int entry) {
+        const IndexList& members = m_.ModelRooms[entry].Members;
+        const int n = MemberCount(members);
+        treeOf_[entry] = static_cast<int>(trees_.size());
+        Tree& t = trees_.emplace_back();
+        t.Entry = entry;
+        while (t.Leaves < n) t.Leaves *= 2;
+        t.Node.assign(2 * static_cast<std::size_t>(t.Leaves), 0);
+        for (int k = 1; k <= n; ++k) {
+            t.Node[t.Leaves + k - 1] = k;
+            treesOf_[members[k]].emplace_back(treeOf_[entry], k);
+        }
+        for (int node = t.Leaves - 1; node >= 1; --node)
+            t.Node[node] = Better(t, t.Node[2 * node], t.Node[2 * node + 1]);
+    }
+
+    const TimetableModel& m_;
+    const std::vector<RoomLoad>& loads_;
+    std::vector<int> treeOf_;                                // room entry -> tree, -1 none
+    std::vector<std::vector<std::pair<int, int>>> treesOf_;  // room -> (tree, position)
+    std::vector<Tree> trees_;
+};
+
+}  // namespace
 
 void DolociObremenitveProstorov(const TimetableModel& m, ConstructionFrames& frames) {
     frames.RoomLoads.assign(m.ModelRooms.size(), RoomLoad{});
@@ -227,6 +334,7 @@ void DolociObremenitveProstorov(const TimetableModel& m, ConstructionFrames& fra
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.Size < b.Size; });
 
+    LeastLoadedMembers least(m, frames.RoomLoads);
     for (const Candidate& c : candidates) {
         const ModelBlock& block = m.ModelBlocks[c.Block];
         if (block.UnitGroup < 1) continue;
@@ -235,18 +343,11 @@ void DolociObremenitveProstorov(const TimetableModel& m, ConstructionFrames& fra
                                                 : static_cast<float>(block.Hours) /
                                                       static_cast<float>(frame.CellCount);
         if (!(share > 0.0f)) continue;
-        const IndexList& members = m.ModelRooms[block.Rows[c.Row].Room].Members;
         // A group without members has nowhere to put its load.
-        int chosen = 0;
-        float best = 10000000.0f;
-        for (int k = 1; k <= MemberCount(members); ++k) {
-            if (frames.RoomLoads[members[k]].MaxLoad < best) {
-                best = frames.RoomLoads[members[k]].MaxLoad;
-                chosen = members[k];
-            }
-        }
+        const int chosen = least.Of(block.Rows[c.Row].Room);
         if (chosen == 0) continue;
         RoomLoad& load = frames.RoomLoads[chosen];
+        const float before = load.MaxLoad;
         for (int d = 1; d <= 5; ++d) {
             for (int p = 0; p < kPeriods; ++p) {
                 if (frame.Cells(d, p) != kFrameUsable) continue;
@@ -254,6 +355,7 @@ void DolociObremenitveProstorov(const TimetableModel& m, ConstructionFrames& fra
                 load.MaxLoad = std::max(load.MaxLoad, load.Load(d, p));
             }
         }
+        if (load.MaxLoad != before) least.Changed(chosen);
     }
 }
 
