@@ -138,6 +138,8 @@ void Construction::PrepareLoaded(const FirstPeriods* firstPeriods) {
 void Construction::Begin() {
     startTimeMs_ = dd::sys::monotonicMs();
     progressBase_ = progressLeft_ = frames_.HoursToPlace;
+    // Every period to place becomes a termin of its own.
+    model_.ModelTermini.Reserve(model_.ModelTermini.Last() + std::max(0, frames_.HoursToPlace));
     UpdateStatus();
 }
 

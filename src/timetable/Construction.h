@@ -42,6 +42,7 @@
 
 #include "platform/sys/Random.h"
 #include "timetable/ConstructionFrames.h"
+#include "timetable/RoomGroupCells.h"
 #include "timetable/TimetableLoader.h"
 #include "timetable/TimetableModel.h"
 
@@ -101,6 +102,8 @@ class Construction {
 
     const ConstructionOptions& Options() const { return options_; }
     void SetOptions(const ConstructionOptions& options);
+    // Reports to another sink from now on (none: to nothing).
+    void SetSink(ConstructionSink* sink) { sink_ = sink ? sink : &noSink_; }
 
     // Loads the model and builds frames and loads (PripraviZaSestavljanje and the checks of a
     // Construct press).
@@ -251,7 +254,10 @@ class Construction {
     void MarkPending(int block);
     void MarkStuck(int block, bool stuck);
     int FirstStuck() const;
-    int NextAbove(int after, long best) const;
+    // The first block after the given one whose score rounds above best; 0 for none.
+    int NextRoundingAbove(int after, long best) const;
+    // The last block scoring above best; 0 for none.
+    int LastAbove(long best) const;
     void MarkDay(const std::vector<std::vector<int>>& blocksOf, int index, int day);
     bool usedDay(int block, int day) const { return blockCells_[block].DayLessons[day] != 0; }
     // The periods of the day in want that could take one period of the block's lesson.
@@ -278,8 +284,21 @@ class Construction {
         return roomUsable(room, day, period) && near.Allow(roomBuilding_[room]);
     }
     bool groupHasFreeRoom(int block, int room, int day, int period) const;
+    // The first member (position) of a room entry usable at the cell that accept takes, in
+    // member order; 0 for none. A large group is read from its bits, a small one member by
+    // member.
+    template <class Accept>
+    int firstUsableMember(int room, int day, int period, Accept accept) const {
+        if (groupCells_.Kept(room))
+            return groupCells_.FirstUsable(room, RoomGroupCells::Cell(day, period), accept);
+        const IndexList& members = model_.ModelRooms[room].Members;
+        for (int k = 1; k <= LastPosition(members); ++k) {
+            if (roomUsable(members[k], day, period) && accept(k)) return k;
+        }
+        return 0;
+    }
     bool everyRowHasRoom(int block, int day, int period);
-    int leastLoadedRoom(int block, int room, int day, int period) const;
+    int leastLoadedRoom(int block, int room, int day, int period);
     float positionScore(int block, int day, int period, int length);
     void placeNextLesson(int block);
     void enterLesson(int block, int day, int period);
@@ -366,7 +385,9 @@ class Construction {
     std::vector<WeekMask> roomBusy_, roomProhibited_, roomFree_, groupFrame_;
     std::vector<int> roomBuilding_;  // the building of each room entry, for the brake
     std::vector<std::array<std::uint16_t, kMatrixCells>> roomFreeCount_;  // usable members
-    std::vector<std::vector<int>> roomEntriesOf_;  // room -> the entries it is a member of
+    // room -> the entries it is a member of, with its position among their members
+    std::vector<std::vector<std::pair<int, int>>> roomEntriesOf_;
+    RoomGroupCells groupCells_;  // the usable members of each room group, cell by cell
     std::vector<std::vector<int>> unitBlocks_, teacherBlocks_;
     std::vector<std::vector<int>> roomBlocks_;   // room -> blocks asking about it
     std::vector<std::vector<int>> groupBlocks_;  // room entry -> blocks asking only about it

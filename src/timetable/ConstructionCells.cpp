@@ -93,7 +93,7 @@ void Construction::SyncCells() {
         const IndexList& members = m.ModelRooms[g].Members;
         for (int k = 1; k <= LastPosition(members); ++k) {
             const int member = members[k];
-            roomEntriesOf_[member].push_back(static_cast<int>(g));
+            roomEntriesOf_[member].emplace_back(static_cast<int>(g), k);
             for (int d = 1; d < kDays; ++d) {
                 const DayMask usable =
                     static_cast<DayMask>(~(roomBusy_[member][d] | roomProhibited_[member][d]));
@@ -103,6 +103,7 @@ void Construction::SyncCells() {
             }
         }
     }
+    groupCells_.Reset(m, frames_.RoomLoads, roomBusy_, roomProhibited_);
 
     groupFrame_.assign(groups, WeekMask{});
     for (std::size_t g = 0; g < groups && g < frames_.UnitGroupFrames.size(); ++g) {
@@ -188,7 +189,9 @@ void Construction::WriteRoomCell(int room, int day, int period, OccupancyEntry v
     roomBusy_[room][day] = busy ? roomBusy_[room][day] | bit : roomBusy_[room][day] & ~bit;
     MarkDay(roomBlocks_, room, day);
     if (roomProhibited_[room][day] & bit) return;
-    for (int g : roomEntriesOf_[room]) {
+    const int at = RoomGroupCells::Cell(day, period);
+    for (const auto& [g, k] : roomEntriesOf_[room]) {
+        if (groupCells_.Kept(g)) groupCells_.SetUsable(g, k, at, !busy);
         std::uint16_t& count = roomFreeCount_[g][day * kPeriods + period];
         count = static_cast<std::uint16_t>(busy ? count - 1 : count + 1);
         // The entry's usable periods change with its first member taken or freed.
@@ -277,13 +280,14 @@ void Construction::SetTerminDay(int termin, int day) {
 }
 
 int Construction::AppendTermin(int block, int day, int period, int rows) {
-    ModelTermin& termin = model_.ModelTermini.AppendRecycled();
+    const std::size_t size = static_cast<std::size_t>(rows) + 1;
+    ModelTermin& termin = model_.ModelTermini.AppendRecycled(size);
     termin.Day = day;
     termin.Period = period;
     termin.Block = block;
     termin.Type = kTypeUnsaved;
-    termin.Rows.assign(static_cast<std::size_t>(rows) + 1, ModelTerminRow{});
-    for (int k = 1; k <= rows; ++k) termin.Rows[k].BlockRow = k;
+    termin.Rows.resize(size);
+    for (std::size_t k = 0; k < size; ++k) termin.Rows[k] = {0, static_cast<int>(k), 0};
     const int position = model_.ModelTermini.Last();
     if (journaling_) undo_.push_back({UndoEntry::TerminAppended, position, 0, 0, 0});
     return position;

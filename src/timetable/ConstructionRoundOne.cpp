@@ -35,10 +35,11 @@ void Construction::SestaviUrnik() {
 // The scan of every block in order, choosing a block whenever its score exceeds the chosen
 // score rounded to a whole number and giving up at once the first block without a free
 // position, is done on a tree of the block scores: the first block without a position is
-// found among the blocks marked so, and the blocks a scan would choose one after the other
-// are found by looking for the next block scoring above the current whole number, skipping
-// whole subtrees whose best score is not above it. After a step only the blocks a write
-// touched (and the block placed or given up) get a new score.
+// found among the blocks marked so; of the blocks a scan would choose one after the other
+// only those that raise the whole number are looked for (the next block whose score rounds
+// above it, skipping whole subtrees whose best score does not), and after the last of them
+// the last block above the number. After a step only the blocks a write touched (and the
+// block placed or given up) get a new score.
 void Construction::roundOne() {
     if (!options_.Seed) SeedFromClock();
     // Round two changes rooms of rows and hours of blocks before it comes here.
@@ -52,11 +53,21 @@ void Construction::roundOne() {
             giveUpLesson(FirstStuck());
             continue;
         }
+        // The scan takes every block above the whole number it keeps, which changes only
+        // at a block whose score rounds above it: between two such blocks the last one
+        // above the number is the one the scan ends on.
         long best = 0;
         int chosen = 0;
-        for (int b = NextAbove(0, best); b != 0; b = NextAbove(b, best)) {
-            chosen = b;
-            best = RoundHalfEven(scoreTree_[scoreLeaves_ + b]);
+        int at = 0;
+        for (;;) {
+            const int raising = NextRoundingAbove(at, best);
+            if (raising == 0) {
+                const int last = LastAbove(best);
+                if (last > at) chosen = last;
+                break;
+            }
+            chosen = at = raising;
+            best = RoundHalfEven(scoreTree_[scoreLeaves_ + raising]);
         }
         if (chosen == 0) break;
         placeNextLesson(chosen);
@@ -121,10 +132,10 @@ int Construction::FirstStuck() const {
     return 0;
 }
 
-int Construction::NextAbove(int after, long best) const {
-    const auto above = [&](int node) {
-        return static_cast<double>(scoreTree_[node]) > static_cast<double>(best);
-    };
+int Construction::NextRoundingAbove(int after, long best) const {
+    // A subtree holds such a block when its best score rounds above best (rounding keeps
+    // the order).
+    const auto above = [&](int node) { return RoundHalfEven(scoreTree_[node]) > best; };
     if (after + 1 >= scoreLeaves_) return 0;
     int node = scoreLeaves_ + after + 1;
     for (;;) {
@@ -142,6 +153,19 @@ int Construction::NextAbove(int after, long best) const {
         }
         ++node;
     }
+}
+
+int Construction::LastAbove(long best) const {
+    const auto above = [&](int node) {
+        return static_cast<double>(scoreTree_[node]) > static_cast<double>(best);
+    };
+    if (!above(1)) return 0;
+    int node = 1;
+    while (node < scoreLeaves_) {
+        node = 2 * node + 1;
+        if (!above(node)) --node;
+    }
+    return node - scoreLeaves_;
 }
 
 void Construction::MarkPending(int block) {
@@ -334,10 +358,9 @@ bool Construction::groupHasFreeRoom(int block, int room, int day, int period) co
     const NearBuildings near = nearBuildings(block, day, period);
     if (near.Count == 0) return true;  // some member is usable and nothing brakes it
     const IndexList& members = model_.ModelRooms[room].Members;
-    for (int k = 1; k <= LastPosition(members); ++k) {
-        if (roomFree(near, members[k], day, period)) return true;
-    }
-    return false;
+    return firstUsableMember(room, day, period, [&](int k) {
+               return near.Allow(roomBuilding_[members[k]]);
+           }) != 0;
 }
 
 bool Construction::ProsteVseSkupineProstorov(int block, int day, int period) {
@@ -377,18 +400,18 @@ bool Construction::everyRowHasRoom(int block, int day, int period) {
         if (size == 0) break;
         for (int row = 1; row <= n; ++row) {
             if (served_[row] || Members(model_, b.Rows[row].Room) != size) continue;
-            const IndexList& members = model_.ModelRooms[b.Rows[row].Room].Members;
-            bool found = false;
-            for (int k = 1; k <= size && !found; ++k) {
+            const int g = b.Rows[row].Room;
+            const IndexList& members = model_.ModelRooms[g].Members;
+            // The first usable member (in member order) that no other row has taken.
+            const int k = firstUsableMember(g, day, period, [&](int k) {
                 const int m = members[k];
-                bool inTaken = false;
-                for (int j = 1; j <= n && !inTaken; ++j) inTaken = taken_[j] == m;
-                if ((size == 1 || !inTaken) && roomFree(near, m, day, period)) {
-                    taken_[row] = m;
-                    found = true;
+                for (int j = 1; j <= n; ++j) {
+                    if (taken_[j] == m) return false;
                 }
-            }
-            if (!found) return false;
+                return near.Allow(roomBuilding_[m]);
+            });
+            if (k == 0) return false;
+            taken_[row] = members[k];
             served_[row] = 1;
             ++count;
         }
@@ -499,11 +522,20 @@ int Construction::NajdiProstor(int block, int room, int day, int period) {
     return leastLoadedRoom(block, room, day, period);
 }
 
-int Construction::leastLoadedRoom(int block, int room, int day, int period) const {
+int Construction::leastLoadedRoom(int block, int room, int day, int period) {
     if (room == 0) return 0;
     if (!(roomFree_[room][day] >> period & 1)) return 0;  // no member usable
     const IndexList& members = model_.ModelRooms[room].Members;
     const NearBuildings near = brakeAt(block, day, period);
+    if (groupCells_.Kept(room)) {
+        // The usable members in the order of their load at the cell: the first the brake
+        // allows is the least loaded.
+        const int cell = RoomGroupCells::Cell(day, period);
+        const int k = groupCells_.LeastLoaded(room, cell, frames_.RoomLoads, [&](int k) {
+            return near.Allow(roomBuilding_[members[k]]);
+        });
+        return k != 0 && groupCells_.Load(room, k, cell) < 1000.0f ? members[k] : 0;
+    }
     int chosen = 0;
     float best = 1000.0f;
     for (int k = 1; k <= LastPosition(members); ++k) {

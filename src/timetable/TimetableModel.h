@@ -21,6 +21,7 @@
 // groups carry matrices too, but nothing reads them: a group is asked through its Members.
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -189,10 +190,20 @@ class TerminTable {
         return Last();
     }
     // Appends a termin at position Last() + 1 and returns it to be filled in: it holds what
-    // a termin dropped from that position held (or is empty), its Rows keeping their storage.
-    ModelTermin& AppendRecycled() {
-        if (count_ == items_.size()) items_.emplace_back();
+    // a termin dropped from that position held, its Rows keeping their storage, or, where no
+    // termin stood before, an empty termin with room for rows entries of Rows.
+    ModelTermin& AppendRecycled(std::size_t rows = 1) {
+        if (count_ == items_.size()) {
+            std::vector<ModelTerminRow> fresh;
+            fresh.reserve(std::max<std::size_t>(rows, 1));
+            fresh.emplace_back();
+            items_.push_back(ModelTermin{0, 0, 0, 0, std::move(fresh)});
+        }
         return items_[count_++];
+    }
+    // Makes room for termini up to position last without moving the table again.
+    void Reserve(int last) {
+        if (last > 0) items_.reserve(static_cast<std::size_t>(last) + 2);
     }
     // Drops the termini above position last (never the ScratchTermin or the empty termin).
     void Truncate(int last) {

@@ -385,6 +385,39 @@ TEST_F(ConstructionFixture, RoomsOfBlocksWithSeveralRows) {
     EXPECT_FALSE(c.ProsteVseSkupineProstorov(twoOfGroup, 3, 1));
 }
 
+// The room of a group row is its least-loaded usable member at the cell, the earlier member
+// on equal loads; the engine keeps the members in load order between calls, so loads and
+// lessons changed from outside must still be seen.
+TEST_F(ConstructionFixture, LeastLoadedMemberOfAGroupFollowsLoadsAndLessons) {
+    const int u = h.AddUnit("1A");
+    const int v = h.AddUnit("1B");
+    const int t = h.AddTeacher("T");
+    const int s = h.AddTeacher("S");
+    const int a = h.AddRoom("A");
+    const int b = h.AddRoom("B");
+    const int c3 = h.AddRoom("C");
+    const int group = h.AddRoomGroup("$G", {0, a, b, c3});
+    const int block = h.AddBlock(h.GroupOfUnit(u), {0, t}, {0, group}, 1);
+    const int other = h.AddBlock(h.GroupOfUnit(v), {0, s}, {0, c3}, 1);
+    Construction& c = Start();
+    const auto load = [&](int room, float value) { c.Frames().RoomLoads[room].Load(1, 4) = value; };
+
+    EXPECT_EQ(c.NajdiProstor(block, group, 1, 4), a) << "equal loads: the first member";
+    load(a, 0.5f);
+    load(b, 0.25f);
+    load(c3, 0.25f);
+    EXPECT_EQ(c.NajdiProstor(block, group, 1, 4), b) << "the lowest load, the earlier of two";
+    load(b, 2000.0f);
+    EXPECT_EQ(c.NajdiProstor(block, group, 1, 4), c3);
+    c.VpisiNovTermin(other, 1, 4);  // C is taken
+    EXPECT_EQ(c.NajdiProstor(block, group, 1, 4), a);
+    h.m.ModelRooms[a].Prohibited(1, 4) = true;
+    EXPECT_EQ(c.NajdiProstor(block, group, 1, 4), 0) << "B alone is left, loaded 1000 or more";
+    load(b, 0.0f);
+    EXPECT_EQ(c.NajdiProstor(block, group, 1, 4), b);
+    EXPECT_EQ(c.NajdiProstor(block, group, 1, 5), a) << "another cell keeps its own order";
+}
+
 TEST_F(ConstructionFixture, DifficultyDrawsHighToLightDaysAndLowToHeavyDays) {
     const int u = h.AddUnit("1A");
     const int t = h.AddTeacher("T");
