@@ -2,10 +2,10 @@
 //
 //   bench_construction [--sizes small,medium,large] [--scale 2,4,8] [--seed N]
 //                      [--budget SECONDS] [--searches N] [--brake] [--copy]
-//                      [--repeat N]
+//                      [--repeat N] [--window]
 //   bench_construction --project FILE [--arrangement N] [--timetable N] [--turn N]
 //                      [--seed N] [--budget SECONDS] [--searches N] [--brake] [--copy]
-//                      [--repeat N]
+//                      [--repeat N] [--window]
 //
 // Without --project it writes the example schools (--scale N adds the large school with N
 // times its grades; given alone, only the scaled schools are measured) and constructs each
@@ -13,8 +13,9 @@
 // first timetable and the first real turn unless given). One construction a school, on one
 // model: the preparation, then rounds one, two and three, each timed once. Every line shows
 // the wall time, the processor time of the process (the machine may be shared), the share
-// placed after the round and the passes of round three; the last line of a school is the
-// whole construction and the process's peak memory so far.
+// placed after the round and the passes of round three; the line "construction" sums the
+// three rounds, the line "total" the preparation and the rounds, with the process's peak
+// memory so far.
 // --budget stops round three after that many seconds, as the Finish key would; --searches
 // stops it after that many searches (calls of the sink's Yield), the same point for any
 // engine that searches alike, so that a stubborn school is measured on a fixed amount of work.
@@ -22,35 +23,55 @@
 // copying the model at every step instead of keeping its undo log, and checks that both
 // give the same timetable.
 // --repeat N constructs each school N times, each on a fresh model, and prints instead of
-// the lines of every run the fastest and the median processor time of each round, and of
+// the lines of every run the fastest and the median processor time of each step, and of
 // round three also the time per pass: a round of a few milliseconds is measured well only
 // over many runs, and the fastest run is the one the other loads of the machine hurt least.
+// --window runs the same construction through the construction page (offscreen): the page
+// prepares it, and the rounds report to the page as they do for the planner (the progress
+// bar, the yield to the message loop, the third round's progress window and its timer), so
+// that the window's cost can be read beside the bare rounds. With --budget, Finish is
+// pressed on the progress window when the budget is spent, and the line "finish" tells how
+// long after that moment round three had stopped.
 
 #include <sys/resource.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "controls/VoComndBar.h"
+#include "core/Context.h"
+#include "core/IniFile.h"
+#include "core/MBaza.h"
 #include "examples/ExampleSchool.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/gui/Fonts.h"
 #include "platform/sys/Clock.h"
 #include "timetable/Construction.h"
+#include "timetable/ui/FAvtomatskoTretjiKrog.h"
+#include "timetable/ui/FUrnikAvtomatsko.h"
 
 namespace {
 
 using dd::timetable::Construction;
 using dd::timetable::ConstructionOptions;
+using dd::timetable::ConstructionSink;
 using dd::timetable::ThirdRoundRestore;
 using dd::timetable::TimetableModel;
+using dd::timetable::ui::FUrnikAvtomatsko;
+
+constexpr int kPageId = 46;
 
 struct Target {
     std::string Name;
@@ -66,15 +87,17 @@ struct Settings {
     long Searches = 0;         // 0: no limit on the searches of round three
     bool Brake = false;
     bool Copy = false;
+    bool Window = false;
     int Repeat = 1;  // constructions a school; more than one prints a summary only
 };
 
-// The processor times of the rounds over repeated constructions of one school.
+// The processor times of the steps over repeated constructions of one school.
 struct RoundTimes {
-    static constexpr std::array<const char*, 4> kNames{"round 1", "round 2", "round 3",
-                                                       "construction"};
-    std::array<std::vector<double>, 4> CpuMs;
-    std::vector<double> PassUs;  // round three's processor time a pass, in microseconds
+    static constexpr std::array<const char*, 6> kNames{"prepare", "round 1",      "round 2",
+                                                       "round 3", "construction", "total"};
+    std::array<std::vector<double>, 6> CpuMs;
+    std::vector<double> PassUs;    // round three's processor time a pass, in microseconds
+    std::vector<double> FinishMs;  // how long after Finish was due round three stopped
     int Passes = 0;
 };
 
@@ -84,17 +107,24 @@ double CpuMs() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+double WallMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double PeakMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// Stops round three once its budget of time or searches is spent, the way the Finish key does.
-class BudgetSink : public dd::timetable::ConstructionSink {
+// Stops round three once its budget of searches is spent, and of time too unless the
+// Finish key does that (--window).
+class BudgetSink : public ConstructionSink {
   public:
-    BudgetSink(double seconds, long searches)
-        : budgetMs_(static_cast<qint64>(seconds * 1000.0)), searches_(searches) {}
+    BudgetSink(double seconds, long searches, bool byTime)
+        : budgetMs_(byTime ? static_cast<qint64>(seconds * 1000.0) : 0), searches_(searches) {}
     void Attach(Construction* engine) { engine_ = engine; }
     void ThirdRoundStarted() override { startedMs_ = dd::sys::monotonicMs(); }
     void ThirdRoundEnded() override { startedMs_ = -1; }
@@ -113,40 +143,147 @@ class BudgetSink : public dd::timetable::ConstructionSink {
     Construction* engine_ = nullptr;
 };
 
-// One construction on a fresh copy of a target's file.
+// The construction page on a host window with the shared command bar, as the program
+// shows it; one for the whole benchmark.
+class Window {
+  public:
+    Window() {
+        dd::controls::SetCommandBar(&bar_);
+        host_.resize(15000 / 15, 9400 / 15);
+        bar_.setParent(&host_);
+        bar_.setGeometry(0, 7800 / 15, host_.width(), 1270 / 15);
+        page_ = new FUrnikAvtomatsko(&host_);
+        page_->setGeometry(0, 0, host_.width(), 7800 / 15);
+        host_.show();
+    }
+    ~Window() {
+        delete page_;
+        dd::controls::SetCommandBar(nullptr);
+    }
+    FUrnikAvtomatsko& Page() { return *page_; }
+
+  private:
+    QWidget host_;
+    dd::controls::VoComndBar bar_;
+    FUrnikAvtomatsko* page_ = nullptr;
+};
+
+// Reports to the construction page and to the budget; with a time budget, presses Finish on
+// the progress window when it is spent and notes when that was.
+class WindowSink : public ConstructionSink {
+  public:
+    WindowSink(FUrnikAvtomatsko& page, BudgetSink& budget, double seconds)
+        : page_(page), budget_(budget), budgetMs_(static_cast<int>(seconds * 1000.0)) {
+        finish_.setSingleShot(true);
+        finish_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&finish_, &QTimer::timeout, [this] { PressFinish(); });
+    }
+    void ShowProgress(int value, int total) override { page_.Sink().ShowProgress(value, total); }
+    void Yield() override {
+        page_.Sink().Yield();
+        budget_.Yield();
+    }
+    void ThirdRoundStarted() override {
+        page_.Sink().ThirdRoundStarted();
+        budget_.ThirdRoundStarted();
+        if (budgetMs_ <= 0) return;
+        dueMs_ = WallMs() + budgetMs_;
+        finish_.start(budgetMs_);
+    }
+    void ThirdRoundEnded() override {
+        finish_.stop();
+        endedMs_ = WallMs();
+        budget_.ThirdRoundEnded();
+        page_.Sink().ThirdRoundEnded();
+    }
+    // How long after Finish was due round three stopped; negative when it ended before.
+    double FinishLatencyMs() const { return dueMs_ > 0 ? endedMs_ - dueMs_ : -1; }
+    bool FinishPressed() const { return pressed_; }
+
+  private:
+    void PressFinish() {
+        dd::timetable::ui::FAvtomatskoTretjiKrog* window = page_.ProgressWindow();
+        if (!window) return;
+        pressed_ = true;
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &key);
+    }
+
+    FUrnikAvtomatsko& page_;
+    BudgetSink& budget_;
+    int budgetMs_;
+    QTimer finish_;
+    double dueMs_ = 0;
+    double endedMs_ = 0;
+    bool pressed_ = false;
+};
+
+ConstructionOptions OptionsOf(const Settings& s, ThirdRoundRestore restore) {
+    ConstructionOptions options;
+    options.Seed = s.Seed;
+    options.Restore = restore;
+    options.BuildingBrake = s.Brake;
+    options.UseGeneralRooms = true;
+    options.ContinueUntilStopped = true;
+    return options;
+}
+
+// One construction on a fresh copy of a target's file: on a model of its own, or (with a
+// window) on the page's, opened as the program's project.
 class Run {
   public:
-    Run(const Target& target, const QString& folder, const Settings& s, ThirdRoundRestore restore)
-        : path_(folder + "/run-" + QString::fromStdString(target.Name) + ".plr"),
-          sink_(s.BudgetSeconds, s.Searches) {
+    Run(const Target& target, const QString& folder, const Settings& s, ThirdRoundRestore restore,
+        Window* window)
+        : target_(target),
+          path_(folder + "/run-" + QString::fromStdString(target.Name) + ".plr"),
+          options_(OptionsOf(s, restore)),
+          window_(window),
+          budget_(s.BudgetSeconds, s.Searches, window == nullptr) {
         QFile::remove(path_);
         QFile::copy(target.Path, path_);
+        if (window_) {
+            windowSink_ = std::make_unique<WindowSink>(window_->Page(), budget_, s.BudgetSeconds);
+            return;
+        }
         conn_.open(path_);
-        ConstructionOptions options;
-        options.Seed = s.Seed;
-        options.Restore = restore;
-        options.BuildingBrake = s.Brake;
-        options.UseGeneralRooms = true;
-        options.ContinueUntilStopped = true;
-        engine_ =
-            std::make_unique<Construction>(conn_, model_, target.ArrangementId, target.TimetableId,
-                                           target.TurnId, options, &sink_);
-        sink_.Attach(engine_.get());
+        engine_ = std::make_unique<Construction>(conn_, model_, target.ArrangementId,
+                                                 target.TimetableId, target.TurnId, options_,
+                                                 &budget_);
+        budget_.Attach(engine_.get());
     }
     ~Run() {
         engine_.reset();
+        if (window_) dd::core::CloseConnection(dd::core::ProjectConnection());
         conn_.close();
         QFile::remove(path_);
     }
-    Construction& Engine() { return *engine_; }
-    double Share() const {
-        const int total = engine_->TotalHours();
-        return total > 0 ? 100.0 * engine_->Placed() / total : 0.0;
+    // Loads the model and builds the frames (through the page with a window).
+    void Prepare() {
+        if (!window_) {
+            engine_->Prepare();
+            return;
+        }
+        dd::core::OpenConnection(dd::core::ProjectConnection(), path_, true);
+        dd::core::current() = {target_.ArrangementId, {}, target_.TimetableId, {},
+                               target_.TurnId,        {}};
+        FUrnikAvtomatsko& page = window_->Page();
+        page.PrikaziForm(kPageId);
+        page.PripraviZaSestavljanje();
+        Construction* engine = page.Engine();
+        engine->SetOptions(options_);
+        engine->SetSink(windowSink_.get());
+        budget_.Attach(engine);
+    }
+    Construction& Engine() { return window_ ? *window_->Page().Engine() : *engine_; }
+    const WindowSink* Sink() const { return windowSink_.get(); }
+    double Share() {
+        const int total = Engine().TotalHours();
+        return total > 0 ? 100.0 * Engine().Placed() / total : 0.0;
     }
     // The lessons on the timetable as (block, day, period, rooms...).
-    std::vector<std::vector<int>> Lessons() const {
+    std::vector<std::vector<int>> Lessons() {
         std::vector<std::vector<int>> lessons;
-        const auto& termini = model_.ModelTermini;
+        const auto& termini = Engine().Model().ModelTermini;
         for (int i = 1; i <= termini.Last(); ++i) {
             if (termini[i].Day == 0) continue;
             std::vector<int> lesson{termini[i].Block, termini[i].Day, termini[i].Period};
@@ -157,10 +294,14 @@ class Run {
     }
 
   private:
+    Target target_;
     QString path_;
+    ConstructionOptions options_;
+    Window* window_;
     dd::db::Connection conn_;
     TimetableModel model_;
-    BudgetSink sink_;
+    BudgetSink budget_;
+    std::unique_ptr<WindowSink> windowSink_;
     std::unique_ptr<Construction> engine_;
 };
 
@@ -178,48 +319,68 @@ void PrintLine(const std::string& school, const char* round, double wallMs, doub
     std::fflush(stdout);
 }
 
-// Times fn once and prints its line.
+// Wall and processor time of a step.
+struct Times {
+    double Wall = 0;
+    double Cpu = 0;
+    Times& operator+=(const Times& t) {
+        Wall += t.Wall;
+        Cpu += t.Cpu;
+        return *this;
+    }
+};
+
 template <class Fn>
-double Timed(const std::string& school, const char* round, Run& run, Fn fn, double* wallSum,
-             double* cpuSum, bool quiet) {
-    const qint64 wall = dd::sys::monotonicMs();
+Times Timed(Fn fn) {
+    const double wall = WallMs();
     const double cpu = CpuMs();
     fn();
-    const double wallMs = static_cast<double>(dd::sys::monotonicMs() - wall);
-    const double cpuMs = CpuMs() - cpu;
-    if (wallSum) *wallSum += wallMs;
-    if (cpuSum) *cpuSum += cpuMs;
-    if (!quiet) PrintLine(school, round, wallMs, cpuMs, run);
-    return cpuMs;
+    return {WallMs() - wall, CpuMs() - cpu};
 }
 
 // Prepares and runs the three rounds; returns the timetable made. With times given, the
 // lines are not printed but the processor times are added to them.
 std::vector<std::vector<int>> Construct(const Target& t, const QString& folder, const Settings& s,
-                                        ThirdRoundRestore restore, RoundTimes* times = nullptr) {
-    Run run(t, folder, s, restore);
-    Construction& c = run.Engine();
+                                        ThirdRoundRestore restore, Window* window,
+                                        RoundTimes* times = nullptr) {
+    Run run(t, folder, s, restore, window);
     const std::string name = t.Name;
     const bool copying = restore == ThirdRoundRestore::CopyModel;
     const bool quiet = times != nullptr;
-    double wall = 0;
-    double cpu = 0;
-    Timed(
-        name, "prepare", run, [&] { c.Prepare(); }, nullptr, nullptr, quiet);
+    const auto print = [&](const char* round, const Times& step) {
+        if (!quiet) PrintLine(name, round, step.Wall, step.Cpu, run);
+    };
+
+    const Times prepare = Timed([&] { run.Prepare(); });
+    print("prepare", prepare);
+    Construction& c = run.Engine();
     c.Begin();
-    const double one = Timed(
-        name, "round 1", run, [&] { c.SestaviUrnik(); }, &wall, &cpu, quiet);
-    const double two = Timed(
-        name, "round 2", run, [&] { c.UseGeneralRooms(); }, &wall, &cpu, quiet);
-    const double three = Timed(
-        name, copying ? "round 3 (copying)" : "round 3", run, [&] { c.RunThirdRound(); }, &wall,
-        &cpu, quiet);
-    if (!quiet) PrintLine(name, "construction", wall, cpu, run);
+    const Times one = Timed([&] { c.SestaviUrnik(); });
+    print("round 1", one);
+    const Times two = Timed([&] { c.UseGeneralRooms(); });
+    print("round 2", two);
+    const Times three = Timed([&] { c.RunThirdRound(); });
+    print(copying ? "round 3 (copying)" : "round 3", three);
+    Times rounds = one;
+    rounds += two;
+    rounds += three;
+    print("construction", rounds);
+    Times total = prepare;
+    total += rounds;
+    print("total", total);
+    const WindowSink* sink = run.Sink();
+    const bool finished = sink && sink->FinishPressed();
+    if (finished && !quiet) {
+        std::printf("%-16s %-20s round three stopped %.1f ms after Finish was due\n", name.c_str(),
+                    "finish", sink->FinishLatencyMs());
+    }
     if (times) {
-        const std::array<double, 4> cpus{one, two, three, cpu};
+        const std::array<double, 6> cpus{prepare.Cpu, one.Cpu,    two.Cpu,
+                                         three.Cpu,   rounds.Cpu, total.Cpu};
         for (std::size_t i = 0; i < cpus.size(); ++i) times->CpuMs[i].push_back(cpus[i]);
         times->Passes = c.Passes();
-        if (c.Passes() > 0) times->PassUs.push_back(1000.0 * three / c.Passes());
+        if (c.Passes() > 0) times->PassUs.push_back(1000.0 * three.Cpu / c.Passes());
+        if (finished) times->FinishMs.push_back(sink->FinishLatencyMs());
     }
     return run.Lessons();
 }
@@ -235,10 +396,12 @@ double Fastest(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
-// Constructs a school s.Repeat times and prints the fastest and the median of each round.
-void ConstructRepeatedly(const Target& t, const QString& folder, const Settings& s) {
+// Constructs a school s.Repeat times and prints the fastest and the median of each step.
+void ConstructRepeatedly(const Target& t, const QString& folder, const Settings& s,
+                         Window* window) {
     RoundTimes times;
-    for (int i = 0; i < s.Repeat; ++i) Construct(t, folder, s, ThirdRoundRestore::UndoLog, &times);
+    for (int i = 0; i < s.Repeat; ++i)
+        Construct(t, folder, s, ThirdRoundRestore::UndoLog, window, &times);
     for (std::size_t i = 0; i < RoundTimes::kNames.size(); ++i) {
         std::printf("%-16s %-20s cpu ms fastest %9.3f  median %9.3f  (%d runs)\n", t.Name.c_str(),
                     RoundTimes::kNames[i], Fastest(times.CpuMs[i]), Median(times.CpuMs[i]),
@@ -247,6 +410,11 @@ void ConstructRepeatedly(const Target& t, const QString& folder, const Settings&
     std::printf("%-16s %-20s cpu us fastest %9.2f  median %9.2f  (%d passes a run)\n",
                 t.Name.c_str(), "round 3 a pass", Fastest(times.PassUs), Median(times.PassUs),
                 times.Passes);
+    if (!times.FinishMs.empty()) {
+        std::printf("%-16s %-20s wall ms after Finish: median %.1f, longest %.1f\n",
+                    t.Name.c_str(), "finish", Median(times.FinishMs),
+                    *std::max_element(times.FinishMs.begin(), times.FinishMs.end()));
+    }
     std::fflush(stdout);
 }
 
@@ -273,19 +441,37 @@ void ResolveIds(Target& target) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: bench_construction [--sizes small,medium,large] [--scale N,...] "
-                 "[--seed N] [--budget SECONDS] [--searches N] [--brake] [--copy] [--repeat N]\n"
+                 "[--seed N] [--budget SECONDS] [--searches N] [--brake] [--copy] [--repeat N] "
+                 "[--window]\n"
                  "       bench_construction --project FILE [--arrangement N] [--timetable N] "
                  "[--turn N] [--seed N] [--budget SECONDS] [--searches N] [--brake] [--copy] "
-                 "[--repeat N]\n");
+                 "[--repeat N] [--window]\n");
     return 2;
+}
+
+bool WindowAsked(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // The page needs the widgets; without a display it shows on the offscreen platform.
+    const bool window = WindowAsked(argc, argv);
+    if (window && qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app;
+    if (window) {
+        app = std::make_unique<QApplication>(argc, argv);
+        dd::gui::installFontSubstitutions();
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    const QStringList args = app->arguments().mid(1);
     Settings s;
+    s.Window = window;
     QStringList sizes;
     QList<int> scales;
     Target project;
@@ -299,6 +485,7 @@ int main(int argc, char** argv) {
             s.Brake = true;
             continue;
         }
+        if (a == "--window") continue;
         if (i + 1 >= args.size()) return Usage();
         const QString value = args[++i];
         bool ok = true;
@@ -338,6 +525,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder;
     std::vector<Target> targets;
+    std::unique_ptr<Window> page;
     try {
         if (!project.Path.isEmpty()) {
             if (!QFile::exists(project.Path)) {
@@ -362,25 +550,29 @@ int main(int argc, char** argv) {
             for (int scale : scales) add(dd::examples::SchoolSize::Large, scale);
         }
         for (Target& t : targets) ResolveIds(t);
+        if (window) page = std::make_unique<Window>();
 
         std::printf(
-            "seed %llu%s%s%s\n", static_cast<unsigned long long>(s.Seed),
+            "seed %llu%s%s%s%s\n", static_cast<unsigned long long>(s.Seed),
             s.Brake ? ", building brake" : "",
             s.BudgetSeconds > 0
                 ? (", round three budget " + std::to_string(s.BudgetSeconds) + " s").c_str()
                 : "",
             s.Searches > 0
                 ? (", round three stops after " + std::to_string(s.Searches) + " searches").c_str()
-                : "");
+                : "",
+            window ? ", through the construction page" : "");
         if (s.Repeat == 1) PrintHeader();
         for (const Target& t : targets) {
             if (s.Repeat > 1) {
-                ConstructRepeatedly(t, folder.path(), s);
+                ConstructRepeatedly(t, folder.path(), s, page.get());
                 continue;
             }
-            const auto undo = Construct(t, folder.path(), s, ThirdRoundRestore::UndoLog);
+            const auto undo =
+                Construct(t, folder.path(), s, ThirdRoundRestore::UndoLog, page.get());
             if (!s.Copy) continue;
-            const auto copy = Construct(t, folder.path(), s, ThirdRoundRestore::CopyModel);
+            const auto copy =
+                Construct(t, folder.path(), s, ThirdRoundRestore::CopyModel, page.get());
             std::printf("%s: undo log and copying give %s timetables\n", t.Name.c_str(),
                         undo == copy ? "the same" : "DIFFERENT");
         }

@@ -63,6 +63,9 @@ class FUrnikAvtomatsko : public shell::PageWindow, private ConstructionSink {
     // The key the command bar shows: 17 Construct or 18 Continue.
     int ShownKey() const { return shownKey_; }
     Construction* Engine() const { return engine_.get(); }
+    // What the engine reports to: the progress bar, the yield to the message loop and the
+    // third round's window (for a caller that drives the engine itself, as the benchmark does).
+    ConstructionSink& Sink() { return *this; }
     controls::VoFrame* AvtoCon() const { return avtoCon_; }
     controls::VoCheckBox* Selitev() const { return selitev_; }
     controls::VoCheckBox* Kabineti() const { return kabineti_; }
