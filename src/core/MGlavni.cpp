@@ -296,19 +296,27 @@ bool Busy() {
     return busy;
 }
 
+namespace {
+
+using EventClock = std::chrono::steady_clock;
+bool eventsRunning = false;
+EventClock::time_point lastEvents{};  // when the last pass of the event loop ended
+
+}  // namespace
+
+bool DoEventsDue() {
+    if (eventsRunning || !QCoreApplication::instance()) return false;
+    return lastEvents == EventClock::time_point{} ||
+           EventClock::now() - lastEvents >= std::chrono::milliseconds(kDoEventsIntervalMs);
+}
+
 void DoEvents() {
-    using Clock = std::chrono::steady_clock;
-    static bool running = false;
-    static Clock::time_point last{};
-    if (running || !QCoreApplication::instance()) return;
-    const Clock::time_point now = Clock::now();
-    if (last != Clock::time_point{} && now - last < std::chrono::milliseconds(kDoEventsIntervalMs))
-        return;
-    running = true;
+    if (!DoEventsDue()) return;
+    eventsRunning = true;
     QCoreApplication::processEvents();
     // Measured after the pass, so that a pass which itself takes long is not repeated at once.
-    last = Clock::now();
-    running = false;
+    lastEvents = EventClock::now();
+    eventsRunning = false;
 }
 
 // ---- run-time errors ----

@@ -116,6 +116,9 @@ class ScopedBusy {
 // waiting, and the program still answers within that interval. Guarded against re-entry.
 inline constexpr int kDoEventsIntervalMs = 10;
 void DoEvents();
+// Whether DoEvents would run the event loop now (for work that only matters to a pass, such
+// as showing a window that a quick run would close again unseen).
+bool DoEventsDue();
 
 // The run-time error that mode 5 reports; the handler that caught an error sets it.
 struct RunTimeError {

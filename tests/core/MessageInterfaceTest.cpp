@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QObject>
+#include <chrono>
+#include <thread>
+
 #include "core/MGlavni.h"
 #include "platform/db/DbError.h"
 
@@ -248,4 +253,48 @@ TEST_F(MessageInterface, ProgressWindowLifecycle) {
               QStringList({"show:Exporting ...", "final:Exported  100 rows.", "close"}));
     EXPECT_EQ(h.beeps.back(), 3);  // the error sound
     EXPECT_FALSE(ProgressOpen());
+}
+
+// DoEvents runs the event loop at most once in kDoEventsIntervalMs: a loop that yields after
+// every step gets an event delivered about once an interval, never after every call, and an
+// event posted before a pause is delivered at the first call after it.
+TEST(DoEventsTest, RunsTheEventLoopAtMostOnceAnInterval) {
+    QObject target;
+    int passes = 0;  // one event waits at a time, so each pass delivers one
+    bool waiting = false;
+    const auto post = [&] {
+        if (waiting) return;
+        waiting = true;
+        QMetaObject::invokeMethod(
+            &target,
+            [&] {
+                waiting = false;
+                ++passes;
+            },
+            Qt::QueuedConnection);
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(kDoEventsIntervalMs + 5));
+    ASSERT_TRUE(DoEventsDue());
+    post();
+    DoEvents();
+    EXPECT_EQ(passes, 1);
+    EXPECT_FALSE(waiting);
+
+    QElapsedTimer clock;
+    clock.start();
+    const int calls = 2000;
+    for (int i = 0; i < calls; ++i) {
+        post();
+        DoEvents();
+    }
+    const qint64 intervals = clock.elapsed() / kDoEventsIntervalMs + 1;
+    EXPECT_LE(passes - 1, intervals);
+    EXPECT_LT(passes, calls);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(kDoEventsIntervalMs + 5));
+    EXPECT_TRUE(DoEventsDue());
+    post();
+    const int before = passes;
+    DoEvents();
+    EXPECT_EQ(passes, before + 1);  // the first call after a pause runs the loop
 }
