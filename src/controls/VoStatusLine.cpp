@@ -129,13 +129,17 @@ void VoStatusLine::ShowProgress(double value, double total, bool percent) {
     if (v > 0) {
         const int available = boxes_[0]->width() - 2;
         const float r = v / t;
-        bar_->resize(static_cast<int>(dd::core::RoundHalfEven(r * available)), bar_->height());
-        bar_->show();
+        // A long run reports after every step: only what the eye can see changes is redrawn.
+        const int width = static_cast<int>(dd::core::RoundHalfEven(r * available));
+        if (bar_->width() != width) bar_->resize(width, bar_->height());
+        if (bar_->isHidden()) bar_->show();
         textSet_ = true;
-        if (percent)
-            boxes_[1]->setCaption(QString::number(std::lround(r * 100.0f)) + "%");
-        else
+        if (percent) {
+            const QString text = QString::number(std::lround(r * 100.0f)) + QLatin1Char('%');
+            if (boxes_[1]->Caption() != text) boxes_[1]->setCaption(text);
+        } else {
             clearSecondCell();
+        }
     } else {
         bar_->hide();
         textSet_ = false;
