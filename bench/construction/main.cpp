@@ -257,22 +257,32 @@ class Run {
         conn_.close();
         QFile::remove(path_);
     }
+    // With a window: opens the project as the program does and shows the page, which then
+    // stands painted and idle, as it does when the planner presses Construct.
+    void Open() {
+        if (!window_) return;
+        dd::core::OpenConnection(dd::core::ProjectConnection(), path_, true);
+        dd::core::current() = {target_.ArrangementId, {}, target_.TimetableId, {},
+                               target_.TurnId,        {}};
+        window_->Page().PrikaziForm(kPageId);
+        Idle();
+    }
     // Loads the model and builds the frames (through the page with a window).
     void Prepare() {
         if (!window_) {
             engine_->Prepare();
             return;
         }
-        dd::core::OpenConnection(dd::core::ProjectConnection(), path_, true);
-        dd::core::current() = {target_.ArrangementId, {}, target_.TimetableId, {},
-                               target_.TurnId,        {}};
-        FUrnikAvtomatsko& page = window_->Page();
-        page.PrikaziForm(kPageId);
-        page.PripraviZaSestavljanje();
-        Construction* engine = page.Engine();
+        window_->Page().PripraviZaSestavljanje();
+    }
+    // Hands the engine the options and, with a window, lets the page settle before the rounds.
+    void Ready() {
+        if (!window_) return;
+        Construction* engine = window_->Page().Engine();
         engine->SetOptions(options_);
         engine->SetSink(windowSink_.get());
         budget_.Attach(engine);
+        Idle();
     }
     Construction& Engine() { return window_ ? *window_->Page().Engine() : *engine_; }
     const WindowSink* Sink() const { return windowSink_.get(); }
@@ -294,6 +304,11 @@ class Run {
     }
 
   private:
+    static void Idle() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
     Target target_;
     QString path_;
     ConstructionOptions options_;
@@ -351,8 +366,10 @@ std::vector<std::vector<int>> Construct(const Target& t, const QString& folder, 
         if (!quiet) PrintLine(name, round, step.Wall, step.Cpu, run);
     };
 
+    run.Open();
     const Times prepare = Timed([&] { run.Prepare(); });
     print("prepare", prepare);
+    run.Ready();
     Construction& c = run.Engine();
     c.Begin();
     const Times one = Timed([&] { c.SestaviUrnik(); });
