@@ -28,7 +28,9 @@
 // entered from outside (a test or the page may have changed the model in between) and are
 // kept up to date by every write the engine makes. Round one also keeps each block's count
 // of free positions per day: a write marks only the blocks that share the unit, teacher or
-// room, on the day written, and the next scan recounts just those days. Round three reads
+// room, on the day written, and the next scan recounts just those days; a room group of many
+// members keeps its usable members cell by cell in the order of their load
+// (RoomGroupCells.h), so that a position is scored without walking the group. Round three reads
 // from the masks how an attempt at a position ends whenever no random number would be drawn
 // on the way, and takes lessons off and puts them back only for the others. Every decision is
 // the one the plain cell-by-cell tests make, in the same order, with the same random draws.

@@ -258,6 +258,28 @@ TEST(LoadTimetable, BlocksRowsAndLessons) {
     EXPECT_EQ(s.m.ModelRooms[0].Occupancy(3, 0).Termin, 0);
 }
 
+// Within a block, the rows read without a lesson come first: a row without lessons here, or
+// with lessons in another timetable as well, precedes rows met only at their lessons.
+TEST(LoadTimetable, RowsWithLessonsElsewhereComeFirstInTheirBlock) {
+    for (bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere ? "second row also in timetable 2" : "both rows only here");
+        School s;
+        const int first = s.Row(2, 100, 100, 2, 10, 0);
+        const int second = s.Row(2, 100, 100, 3, 10, 0);
+        s.Lesson(first, 10, 1, 1);
+        s.Lesson(second, 11, 2, 1);
+        if (elsewhere) s.Lesson(second, 11, 3, 1, 2);
+        s.Load();
+        ASSERT_EQ(LastPosition(s.m.ModelBlocks), 1);
+        const ModelBlock& b = s.m.ModelBlocks[1];
+        ASSERT_EQ(LastPosition(b.Rows), 2);
+        EXPECT_EQ(b.Rows[1].ArrangementRowId, elsewhere ? second : first);
+        EXPECT_EQ(b.Rows[2].ArrangementRowId, elsewhere ? first : second);
+        EXPECT_EQ(s.m.ModelTermini.Last(), 2);  // the other timetable's lesson is not loaded
+        EXPECT_EQ(b.HoursLeft, b.Hours - 2);
+    }
+}
+
 TEST(LoadTimetable, DifficultyZeroAndSurplusLessons) {
     School s;
     const int x = s.Row(30, 102, 100, 3, QVariant(), 0);
