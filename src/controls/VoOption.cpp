@@ -63,7 +63,7 @@ void VoOption::select(bool byCode) {
     }
     if (byCode) return;
     Q_EMIT Click();
-    dd::core::SetCommandBarDataChanged();
+    if (showChange_) dd::core::SetCommandBarDataChanged();
 }
 
 void VoOption::setLocked(bool locked) {

@@ -6,8 +6,9 @@
 // clears the others; a single option outside an array toggles on each click, while Value
 // set to true by code selects it. Layout unit: pixels.
 //
-// A click always raises Click and marks the page's data as changed, also when nothing
-// changed; Value set by code does neither.
+// A click always raises Click and marks the page's data as changed (unless ShowChange is
+// off, as for options that only filter a list), also when nothing changed; Value set by
+// code does neither.
 
 #include <QWidget>
 
@@ -30,6 +31,8 @@ class VoOption : public QWidget, public VoInputControl {
     void setValue(bool on);
     bool Locked() const override { return locked_; }
     void setLocked(bool locked) override;
+    bool ShowChange() const { return showChange_; }
+    void setShowChange(bool on) { showChange_ = on; }
     // Options never refuse the focus to move on.
     void Validate(bool&) override {}
     QWidget* inputWidget() override { return this; }
@@ -52,6 +55,7 @@ class VoOption : public QWidget, public VoInputControl {
     QCheckBox* optionB_;
     VoOptionLocked* optionB1_;
     bool locked_ = true;
+    bool showChange_ = true;
     int arrayIndex_ = -1;
 };
 

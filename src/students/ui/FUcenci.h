@@ -1,7 +1,9 @@
 #pragma once
 // The students window: page 17, the student register (UcenciTab), with its import of
-// students and the deletion of an enrolment year. No tab of the tab strip leads to its pages;
-// the navigation shows them by their page ids like any other.
+// students and the deletion of an enrolment year; page 33, the students of the units of the
+// current arrangement (UcenciOddelkiTab); page 34, the students of its subjects
+// (RazporedUcencevTab). No tab of the tab strip leads to its pages; the navigation shows them
+// by their page ids like any other.
 
 #include "shell/RecordPage.h"
 
@@ -12,8 +14,12 @@ class VoComndBar;
 namespace dd::students::ui {
 
 inline constexpr int kStudentRegisterPage = 17;
+inline constexpr int kStudentsInUnitsPage = 33;
+inline constexpr int kStudentsOfSubjectsPage = 34;
 inline constexpr const char* kFUcenciName = "FUcenci";
 
+class RazporedUcencevTab;
+class UcenciOddelkiTab;
 class UcenciTab;
 
 class FUcenci : public shell::RecordPage {
@@ -24,9 +30,13 @@ class FUcenci : public shell::RecordPage {
     void PrikaziForm(int pageId) override;
 
     UcenciTab* Register() const { return register_; }
+    UcenciOddelkiTab* StudentsInUnits() const { return inUnits_; }
+    RazporedUcencevTab* StudentsOfSubjects() const { return ofSubjects_; }
 
   private:
     UcenciTab* register_;
+    UcenciOddelkiTab* inUnits_;
+    RazporedUcencevTab* ofSubjects_;
 };
 
 // Makes the students window reachable from the navigation; called once at start-up.

@@ -17,7 +17,10 @@
 #include "students/ui/AvtomatskoTab.h"
 #include "students/ui/FIzbirni.h"
 #include "students/ui/FUcenci.h"
+#include "students/ui/RazporedUcencevTab.h"
+#include "students/ui/UcenciOddelkiTab.h"
 #include "students/ui/UcenciTab.h"
+#include "students/StudentsSeed.h"
 #include "support/SeededProject.h"
 
 using namespace dd;
@@ -102,6 +105,27 @@ TEST_F(StudentsNavigationTest, TheAutomaticAssignmentIsReachedByItsPageIdAndStar
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(tab->UpostevajUciteljeCB()->check()));
     nav->onTabClick(students::ui::kAutomaticAssignmentPage);
     EXPECT_EQ(tab->AvtomatskoSteviloPredmetovE()->Text(), "0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StudentsNavigationTest, TheUnitAndSubjectPagesShareTheWindowAndAreReachedByTheirIds) {
+    test::StudentsSeed seed{project};
+    nav->ShowTabGroup(3, "&Arrangements");
+    nav->onTabClick(students::ui::kStudentsInUnitsPage);
+    auto* page = qobject_cast<FUcenci*>(nav->CurrentChildForm());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->StudentsInUnits()->isVisible());
+    EXPECT_EQ(nav->CommandBar()->KeyCount(), 4);
+    nav->onTabClick(students::ui::kStudentsOfSubjectsPage);
+    EXPECT_EQ(nav->CurrentChildForm(), page);
+    EXPECT_TRUE(page->StudentsOfSubjects()->isVisible());
+    EXPECT_FALSE(page->StudentsInUnits()->isVisible());
+    EXPECT_EQ(page->StudentsOfSubjects()->Records().value("OznakaSkuPre").toString(), "$JEZ");
+    key(Qt::Key_F5);
+    EXPECT_EQ(nav->CommandBar()->State(), controls::VoComndBar::kEdit);
 }
 
 }  // namespace

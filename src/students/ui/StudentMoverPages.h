@@ -1,0 +1,30 @@
+#pragma once
+// What the two mover pages of the students window share ("Students in units" and
+// "Students of subjects"): the ids the mover holds or has recorded, and the look of the
+// filter controls beside it.
+
+#include <initializer_list>
+#include <vector>
+
+class QWidget;
+
+namespace dd::controls {
+class VoMoverBox;
+class VoOption;
+}  // namespace dd::controls
+
+namespace dd::students::ui {
+
+// The ids moved into (added) or out of the left list since it was filled.
+std::vector<int> moverIds(const controls::VoMoverBox* mover, bool added);
+// The ids of the left list as it stands, in list order.
+std::vector<int> leftListIds(const controls::VoMoverBox* mover);
+// Filter controls: captions in font type 2 on the controls' background, usable in every
+// state of the bar, and a choice never marks the page's data as changed.
+void initChoiceControls(std::initializer_list<QWidget*> controls);
+// After a click on chosen, one of the options of group: the options act as one group, so
+// the others are cleared, and a click on the option already chosen keeps it chosen. True
+// when the choice changed.
+bool chooseOption(controls::VoOption* chosen, std::initializer_list<controls::VoOption*> group);
+
+}  // namespace dd::students::ui
