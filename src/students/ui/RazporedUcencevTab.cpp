@@ -1,5 +1,8 @@
 #include "students/ui/RazporedUcencevTab.h"
 
+#include <QCoreApplication>
+#include <QResizeEvent>
+
 #include "controls/ChainMember.h"
 #include "controls/VoCheckBox.h"
 #include "controls/VoComboBox.h"
@@ -145,6 +148,9 @@ void RazporedUcencevTab::layOutFields(core::ui::PageLayout& layout) {
 
 // frameIzbira1 stands in the mover's extra width, level with its lists.
 void RazporedUcencevTab::placeChoices() {
+    // A hidden mover lays its lists out when it is first shown; the frame needs them now.
+    QResizeEvent placed(mover_->size(), mover_->size());
+    QCoreApplication::sendEvent(mover_, &placed);
     const QRect mover = core::ui::TwipsGeometry(mover_);
     const int left = mover.left() + mover.width() - 45 - kChoicesWidth;
     const int width = core::ui::TwipsGeometry(Editor()).width() - left - 120;

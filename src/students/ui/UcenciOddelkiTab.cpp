@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 
 #include "controls/Appearance.h"
 #include "controls/ChainMember.h"
@@ -24,6 +25,7 @@
 #include "core/TextHelpers.h"
 #include "platform/gui/Twips.h"
 #include "shell/PageLayout.h"
+#include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
 #include "students/ui/StudentMoverPages.h"
 
@@ -142,6 +144,9 @@ void UcenciOddelkiTab::layOutFields(core::ui::PageLayout& layout) {
 
 // frameIzbira stands in the mover's extra width, level with its lists.
 void UcenciOddelkiTab::placeChoices() {
+    // A hidden mover lays its lists out when it is first shown; the frame needs them now.
+    QResizeEvent placed(mover_->size(), mover_->size());
+    QCoreApplication::sendEvent(mover_, &placed);
     const QRect mover = core::ui::TwipsGeometry(mover_);
     const int left = mover.left() + mover.width() - 45 - kChoicesWidth;
     const int width = core::ui::TwipsGeometry(Editor()).width() - left - 300;
@@ -321,21 +326,20 @@ bool UcenciOddelkiTab::save(bool) {
 // --- Keys ---------------------------------------------------------------------------------
 
 // Enter while browsing moves on to the next control, unless a source list is open: from the
-// grid to the first choice, along the choices, and from the last to the first again (the
-// grid's keys reach the units from anywhere).
+// grid (or wherever the focus rests) to the first choice, along the choices, and from the
+// last to the first again; the grid's keys reach the units from anywhere.
 bool UcenciOddelkiTab::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !isVisible()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
     QWidget* focus = QApplication::focusWidget();
-    if (!focus || watched != focus || !isAncestorOf(focus)) return false;
+    if (!focus || watched != focus || !Page()->isAncestorOf(focus)) return false;
     if (controls::stateOf(Bar()) != VoComndBar::kBrowse) return false;
     if (combo1_->ListDropped() || combo2_->ListDropped()) return false;
     const std::vector<QWidget*> order{unassignedOnly_, byYear_, fromArrangement_, combo1_, combo2_};
-    int from = -1;  // the grid: the first choice is next
+    int from = -1;  // outside the choices: the first one is next
     for (std::size_t i = 0; i < order.size(); ++i)
         if (order[i] == focus || order[i]->isAncestorOf(focus)) from = int(i);
-    if (from < 0 && !Grid()->isAncestorOf(focus)) return false;
     for (int step = 1; step <= int(order.size()); ++step) {
         QWidget* next = order[std::size_t(from + step) % order.size()];
         if (auto* input = dynamic_cast<controls::VoInputControl*>(next); input && input->Locked())
