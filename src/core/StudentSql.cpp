@@ -10,7 +10,8 @@ QString StudentNameSql(const QString& table) {
 
 QString QPredmetiUcenciSql() {
     return QStringLiteral(
-        " (SELECT SKUPINE_ODDELKOV.OZNAKA AS OznakaSkuOdd, SKUPINE_PREDMETOV.OZNAKA AS OznakaSkuPre, "
+        " (SELECT SKUPINE_ODDELKOV.OZNAKA AS OznakaSkuOdd, SKUPINE_PREDMETOV.OZNAKA AS "
+        "OznakaSkuPre, "
         "PREDMETI.OZNAKA AS OznakaPre, PREDMETI_V_SKUPINI.ID AS ID_PreVSku, "
         "PREDMETI_V_PROGRAMU.ID_TURNUSA AS ID_TURNUSA, "
         "PROGRAM_SKUPINE.ID_PREDMETNIKA AS ID_PREDMETNIKA, TURNUSI.OZNAKA AS OznakaTurnusa, "

@@ -58,10 +58,6 @@ QString labelKey(const QString& label) {
     return key;
 }
 
-ImportMessage rowWarning(const QString& text, int recordNumber) {
-    return {text + QString::number(recordNumber), {}, {}, true};
-}
-
 QString decode(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
@@ -131,12 +127,52 @@ ImportHeader DolociImenaPolj(const QString& record) {
     for (const char* label : kRequiredOrder) {
         if (header.columns.contains(columnOf(label))) continue;
         header.refusal = ImportMessage{
-            QStringLiteral("A required field is missing ") + QString::fromLatin1(label), {}, {},
+            QStringLiteral("A required field is missing ") + QString::fromLatin1(label),
+            {},
+            {},
             true};
         break;
     }
     return header;
 }
+
+namespace {
+
+// The inserted value of v for a column other than OZNAKA, or the warning refusing the record.
+struct ColumnValue {
+    QVariant value;
+    std::optional<ImportMessage> refusal;
+};
+
+ColumnValue columnValue(const QString& column, const QString& v, int recordNumber) {
+    const QString row = QString::number(recordNumber);
+    if (column == QLatin1String("IME") || column == QLatin1String("VMESNOIME") ||
+        column == QLatin1String("PRIIMEK"))
+        return {nameCase(v), {}};
+    if (column == QLatin1String("SPOL")) {
+        const QString first = v.left(1).toUpper();
+        if (first == QLatin1String("M")) return {QStringLiteral("M"), {}};
+        if (first == QLatin1String("F")) return {QStringLiteral("Z"), {}};
+        return {{},
+                ImportMessage{QStringLiteral("Wrong label for sex in row ") + row +
+                                  QStringLiteral(". Sex can only be # or #."),
+                              QStringLiteral("M"), QStringLiteral("F"), true}};
+    }
+    if (column == QLatin1String("DATUMROJSTVA")) {
+        if (v.isEmpty()) return {};
+        const QDate date = DateFromText(v);
+        if (date.isValid()) return {date, {}};
+        return {{}, ImportMessage{QStringLiteral("Wrong date in row ") + row, {}, {}, true}};
+    }
+    if (column == QLatin1String("LETOVPISA")) {
+        if (const std::optional<int> year = NormaliseEnrolmentYear(v)) return {*year, {}};
+        return {{},
+                ImportMessage{QStringLiteral("Wrong format of # in raw ") + row, column, {}, true}};
+    }
+    return {v.left(kClassLength).toUpper(), {}};
+}
+
+}  // namespace
 
 RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const QStringList& columns,
                             bool write, int recordNumber, QSet<QString>& labelsOfFile) {
@@ -147,7 +183,7 @@ RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const Q
         const QString& column = columns[i];
         if (column.isEmpty()) continue;
         const QString v = i < values.size() ? RestoreSemicolons(values[i]) : QString();
-        QVariant value;
+        ColumnValue value;
         if (column == QLatin1String("OZNAKA")) {
             const QString label = v.left(kLabelLength);
             const bool present =
@@ -155,49 +191,19 @@ RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const Q
                 conn.scalar("SELECT EXISTS (SELECT 1 FROM KSV_UCENEC WHERE OZNAKA = ?)", {label})
                     .toBool();
             if (present) {
-                return {ImportMessage{QStringLiteral("Student # in row # is already in the database."),
-                                      QStringLiteral("ID ") + v, recordNumber, false},
-                        label};
+                return {
+                    ImportMessage{QStringLiteral("Student # in row # is already in the database."),
+                                  QStringLiteral("ID ") + v, recordNumber, false},
+                    label};
             }
             labelsOfFile.insert(labelKey(label));
-            value = label;
-        } else if (column == QLatin1String("IME") || column == QLatin1String("VMESNOIME") ||
-                   column == QLatin1String("PRIIMEK")) {
-            value = nameCase(v);
-        } else if (column == QLatin1String("SPOL")) {
-            const QString first = v.left(1).toUpper();
-            if (first == QLatin1String("M")) {
-                value = QStringLiteral("M");
-            } else if (first == QLatin1String("F")) {
-                value = QStringLiteral("Z");
-            } else {
-                return {ImportMessage{QStringLiteral("Wrong label for sex in row ") +
-                                          QString::number(recordNumber) +
-                                          QStringLiteral(". Sex can only be # or #."),
-                                      QStringLiteral("M"), QStringLiteral("F"), true},
-                        {}};
-            }
-        } else if (column == QLatin1String("DATUMROJSTVA")) {
-            if (!v.isEmpty()) {
-                const QDate date = DateFromText(v);
-                if (!date.isValid())
-                    return {rowWarning(QStringLiteral("Wrong date in row "), recordNumber), {}};
-                value = date;
-            }
-        } else if (column == QLatin1String("LETOVPISA")) {
-            const std::optional<int> year = NormaliseEnrolmentYear(v);
-            if (!year) {
-                return {ImportMessage{QStringLiteral("Wrong format of # in raw ") +
-                                          QString::number(recordNumber),
-                                      column, {}, true},
-                        {}};
-            }
-            value = *year;
+            value.value = label;
         } else {
-            value = v.left(kClassLength).toUpper();
+            value = columnValue(column, v, recordNumber);
+            if (value.refusal) return {value.refusal, {}};
         }
         names << column;
-        bound << value;
+        bound << value.value;
     }
     if (write) {
         QStringList marks;
@@ -215,7 +221,8 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
     const CsvRecords file = ReadCsvRecords(path);
     if (file.error) {
         result.outcome = ImportResult::Outcome::Unreadable;
-        result.message = ImportMessage{QStringLiteral("The file # cannot be read."), path, {}, true};
+        result.message =
+            ImportMessage{QStringLiteral("The file # cannot be read."), path, {}, true};
         return result;
     }
     if (file.records.isEmpty()) return result;
@@ -239,7 +246,8 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
     QSet<QString> labels;
     for (int n = 1; n <= count; ++n) {
         if (progress) progress(QStringLiteral("Checking ") + QString::number(n));
-        const RecordTest test = DodajUcencaVBazo(conn, file.records[n], header.columns, false, n, labels);
+        const RecordTest test =
+            DodajUcencaVBazo(conn, file.records[n], header.columns, false, n, labels);
         if (test.refusal) return refused(test);
     }
     labels.clear();

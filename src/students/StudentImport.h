@@ -75,11 +75,11 @@ RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const Q
 // What an import came to.
 struct ImportResult {
     enum class Outcome {
-        Imported,       // every record inserted (none from an empty file or a lone header)
-        HeaderEmpty,    // the header holds no value: nothing to say, nothing done
-        Refused,        // a header or record refused: message (and existingLabel)
-        Unreadable,     // the file could not be read: message
-        Failed,         // the database refused a record: error, at failedRecord; rolled back
+        Imported,     // every record inserted (none from an empty file or a lone header)
+        HeaderEmpty,  // the header holds no value: nothing to say, nothing done
+        Refused,      // a header or record refused: message (and existingLabel)
+        Unreadable,   // the file could not be read: message
+        Failed,       // the database refused a record: error, at failedRecord; rolled back
     };
     Outcome outcome = Outcome::Imported;
     int inserted = 0;

@@ -53,8 +53,8 @@ std::optional<StudentRefusal> CheckStudentLabel(db::Connection& conn, const QStr
     const QString text = label.trimmed();
     if (text.isEmpty())
         return StudentRefusal{StudentField::Label, QStringLiteral("Label should not be empty.")};
-    if (adding && conn.scalar("SELECT EXISTS (SELECT 1 FROM KSV_UCENEC WHERE OZNAKA = ?)", {text})
-                      .toBool())
+    if (adding &&
+        conn.scalar("SELECT EXISTS (SELECT 1 FROM KSV_UCENEC WHERE OZNAKA = ?)", {text}).toBool())
         return StudentRefusal{StudentField::Label, QStringLiteral("This label is already used.")};
     return std::nullopt;
 }
@@ -90,7 +90,8 @@ void SaveStudent(db::Recordset& rs, const StudentFields& fields) {
     rs.setValue(QStringLiteral("VmesnoIme"), core::EmptyToNull(fields.middleName));
     rs.setValue(QStringLiteral("Paralelka"), core::EmptyToNull(fields.className));
     rs.setValue(QStringLiteral("Usmeritev"), core::EmptyToNull(fields.field));
-    rs.setValue(QStringLiteral("DatumRojstva"), birthDate.isValid() ? QVariant(birthDate) : QVariant());
+    rs.setValue(QStringLiteral("DatumRojstva"),
+                birthDate.isValid() ? QVariant(birthDate) : QVariant());
     rs.setValue(QStringLiteral("Spol"), sexCode(fields.sex));
     rs.setValue(QStringLiteral("LetoVpisa"), *year);
     rs.update();

@@ -52,7 +52,8 @@ std::optional<int> NormaliseEnrolmentYear(const QString& text) {
     const std::optional<double> number = numberOf(text);
     if (!number) return currentYear;
     const double rounded = core::RoundHalfEven(*number);
-    if (rounded > std::numeric_limits<qint16>::max() || rounded < std::numeric_limits<qint16>::min())
+    if (rounded > std::numeric_limits<qint16>::max() ||
+        rounded < std::numeric_limits<qint16>::min())
         return std::nullopt;
     const int year = int(rounded);
     if (year >= 1901 && year <= 2499) return year;
@@ -66,8 +67,8 @@ QDate DateFromText(const QString& text) {
     if (t.isEmpty()) return {};
     QDate date = QDate::fromString(t, Qt::ISODate);
     if (date.isValid()) return date;
-    static const QRegularExpression numbers(
-        QStringLiteral(R"(^(\d{1,4})(?:\s*[./-]\s*|\s+)(\d{1,2})(?:\s*[./-]\s*|\s+)(\d{1,4})\.?$)"));
+    static const QRegularExpression numbers(QStringLiteral(
+        R"(^(\d{1,4})(?:\s*[./-]\s*|\s+)(\d{1,2})(?:\s*[./-]\s*|\s+)(\d{1,4})\.?$)"));
     const QRegularExpressionMatch match = numbers.match(t);
     if (match.hasMatch()) {
         const QString parts[3] = {match.captured(1), match.captured(2), match.captured(3)};

@@ -45,7 +45,8 @@ void OpenYearChoices(db::Connection& conn, db::Recordset& rs) {
 }
 
 void OpenClassChoices(db::Connection& conn, db::Recordset& rs, const QString& year) {
-    QString sql = "SELECT DISTINCT PARALELKA AS Paralelka FROM KSV_UCENEC WHERE PARALELKA IS NOT NULL";
+    QString sql =
+        "SELECT DISTINCT PARALELKA AS Paralelka FROM KSV_UCENEC WHERE PARALELKA IS NOT NULL";
     QVariantList params;
     if (!year.isEmpty()) {
         sql += " AND LETOVPISA = ?";
@@ -100,8 +101,9 @@ void OpenUnitOffer(db::Connection& conn, db::Recordset& rs, int arrangementId,
             params << offer.className;
         }
     } else if (!offer.sourceArrangementId.isNull() || !offer.sourceUnitId.isNull()) {
-        QString placed = "EXISTS (SELECT 1 FROM KSV_UCENCI_ODDELKA Placed "
-                         "WHERE Placed.ID_UCENCA = KSV_UCENEC.ID";
+        QString placed =
+            "EXISTS (SELECT 1 FROM KSV_UCENCI_ODDELKA Placed "
+            "WHERE Placed.ID_UCENCA = KSV_UCENEC.ID";
         if (!offer.sourceArrangementId.isNull()) {
             placed += " AND Placed.ID_PREDMETNIKA = ?";
             params << offer.sourceArrangementId;
@@ -137,7 +139,8 @@ void SaveUnitStudents(db::Connection& conn, int arrangementId, const QVariant& u
     for (int id : added) conn.execute(unplace, {id, arrangementId});
     for (int id : added) {
         conn.execute(
-            "INSERT INTO KSV_UCENCI_ODDELKA (ID_UCENCA, ID_ODDELKA, ID_PREDMETNIKA) VALUES (?, ?, ?)",
+            "INSERT INTO KSV_UCENCI_ODDELKA (ID_UCENCA, ID_ODDELKA, ID_PREDMETNIKA) VALUES (?, ?, "
+            "?)",
             {id, unitId, arrangementId});
     }
     conn.execute(

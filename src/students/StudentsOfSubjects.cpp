@@ -22,8 +22,11 @@ QVariant orZero(const QVariant& id) {
 
 SubjectRowKey SubjectRowOf(const db::Recordset& rs) {
     if (!rs.isOpen() || !rs.hasCurrentRow()) return {};
-    SubjectRowKey key{rs.value("ID_SkuOdd"), rs.value("ID_PROGRAMA"), rs.value("ID_PreVSku"),
-                      rs.value("ID_Turnusa"), {}};
+    SubjectRowKey key{rs.value("ID_SkuOdd"),
+                      rs.value("ID_PROGRAMA"),
+                      rs.value("ID_PreVSku"),
+                      rs.value("ID_Turnusa"),
+                      {}};
     if (rs.hasField("ID_SkuPre")) key.subjectGroupId = rs.value("ID_SkuPre");
     return key;
 }
@@ -133,23 +136,25 @@ void OpenSubjectOffer(db::Connection& conn, db::Recordset& rs, int arrangementId
         params << offer.unit;
     }
     if (offer.unassignedOnly) {
-        sql += " AND NOT EXISTS (SELECT 1 FROM KSV_UCENCI_PREDMETA INNER JOIN PREDMETI_V_SKUPINI "
-               "ON PREDMETI_V_SKUPINI.ID = KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI "
-               "WHERE KSV_UCENCI_PREDMETA.ID_UCENCA = KSV_UCENEC.ID "
-               "AND KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV = ? "
-               "AND KSV_UCENCI_PREDMETA.ID_PREDMETNIKA = ? AND KSV_UCENCI_PREDMETA.ID_PROGRAMA = ? "
-               "AND KSV_UCENCI_PREDMETA.ID_TURNUSA = ? AND PREDMETI_V_SKUPINI.ID_SKUPINE = ?)";
+        sql +=
+            " AND NOT EXISTS (SELECT 1 FROM KSV_UCENCI_PREDMETA INNER JOIN PREDMETI_V_SKUPINI "
+            "ON PREDMETI_V_SKUPINI.ID = KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI "
+            "WHERE KSV_UCENCI_PREDMETA.ID_UCENCA = KSV_UCENEC.ID "
+            "AND KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV = ? "
+            "AND KSV_UCENCI_PREDMETA.ID_PREDMETNIKA = ? AND KSV_UCENCI_PREDMETA.ID_PROGRAMA = ? "
+            "AND KSV_UCENCI_PREDMETA.ID_TURNUSA = ? AND PREDMETI_V_SKUPINI.ID_SKUPINE = ?)";
         params << row.unitGroupId << arrangementId << row.programId << row.turnId
                << row.subjectGroupId;
     }
     if (offer.attending) {
-        sql += " AND EXISTS (SELECT 1 FROM KSV_UCENCI_PREDMETA "
-               "WHERE KSV_UCENCI_PREDMETA.ID_UCENCA = KSV_UCENEC.ID "
-               "AND KSV_UCENCI_PREDMETA.ID_PREDMETNIKA = ? "
-               "AND KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV = ? "
-               "AND KSV_UCENCI_PREDMETA.ID_PROGRAMA = ? "
-               "AND KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI = ? "
-               "AND KSV_UCENCI_PREDMETA.ID_TURNUSA = ?)";
+        sql +=
+            " AND EXISTS (SELECT 1 FROM KSV_UCENCI_PREDMETA "
+            "WHERE KSV_UCENCI_PREDMETA.ID_UCENCA = KSV_UCENEC.ID "
+            "AND KSV_UCENCI_PREDMETA.ID_PREDMETNIKA = ? "
+            "AND KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV = ? "
+            "AND KSV_UCENCI_PREDMETA.ID_PROGRAMA = ? "
+            "AND KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI = ? "
+            "AND KSV_UCENCI_PREDMETA.ID_TURNUSA = ?)";
         params << arrangementId << offer.attending->unitGroupId << offer.attending->programId
                << offer.attending->memberId << offer.attending->turnId;
     }

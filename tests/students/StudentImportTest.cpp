@@ -37,9 +37,9 @@ class StudentImportTest : public ::testing::Test {
     // The warning as the status line shows it.
     static QString shown(const ImportResult& r) {
         if (!r.message) return {};
-        return core::SubstituteHash(core::SubstituteHash(r.message->text, r.message->arg1,
-                                                         r.message->quote),
-                                    r.message->arg2, r.message->quote);
+        return core::SubstituteHash(
+            core::SubstituteHash(r.message->text, r.message->arg1, r.message->quote),
+            r.message->arg2, r.message->quote);
     }
 
     test::SeededProject project;
@@ -94,19 +94,22 @@ TEST_F(StudentImportTest, EveryValueFollowsItsColumnsRule) {
         "S3;Cene;;Kos;F;;-5;;tech\r\n");
     ASSERT_EQ(r.outcome, ImportResult::Outcome::Imported) << shown(r).toStdString();
     EXPECT_EQ(r.inserted, 3);
-    EXPECT_EQ(project.count("KSV_UCENEC",
-                            "OZNAKA = 'ABCDEFGHIJKLM' AND IME = 'Anna marie' AND VMESNOIME = 'Oneil' "
-                            "AND PRIIMEK = 'Abcdefghijklmno' AND SPOL = 'Z' "
-                            "AND DATUMROJSTVA = '2005-03-14' AND LETOVPISA = '2005' "
-                            "AND PARALELKA = 'ABC' AND USMERITEV = 'NAT'"),
-              1);
-    EXPECT_EQ(project.count("KSV_UCENEC",
-                            "OZNAKA = 'S2' AND IME = 'Bo;b' AND VMESNOIME = '' AND PRIIMEK = 'Novak' "
-                            "AND SPOL = 'M' AND DATUMROJSTVA IS NULL AND LETOVPISA = '1970' "
-                            "AND USMERITEV = ''"),
-              1);
+    EXPECT_EQ(
+        project.count("KSV_UCENEC",
+                      "OZNAKA = 'ABCDEFGHIJKLM' AND IME = 'Anna marie' AND VMESNOIME = 'Oneil' "
+                      "AND PRIIMEK = 'Abcdefghijklmno' AND SPOL = 'Z' "
+                      "AND DATUMROJSTVA = '2005-03-14' AND LETOVPISA = '2005' "
+                      "AND PARALELKA = 'ABC' AND USMERITEV = 'NAT'"),
+        1);
+    EXPECT_EQ(
+        project.count("KSV_UCENEC",
+                      "OZNAKA = 'S2' AND IME = 'Bo;b' AND VMESNOIME = '' AND PRIIMEK = 'Novak' "
+                      "AND SPOL = 'M' AND DATUMROJSTVA IS NULL AND LETOVPISA = '1970' "
+                      "AND USMERITEV = ''"),
+        1);
     // A leading hyphen became a blank: a positive 5.
-    EXPECT_EQ(project.count("KSV_UCENEC", "OZNAKA = 'S3' AND LETOVPISA = '2005' AND SPOL = 'Z'"), 1);
+    EXPECT_EQ(project.count("KSV_UCENEC", "OZNAKA = 'S3' AND LETOVPISA = '2005' AND SPOL = 'Z'"),
+              1);
     EXPECT_EQ(progress, (QStringList{"Checking 1", "Checking 2", "Checking 3", "Writing 1",
                                      "Writing 2", "Writing 3"}));
 }
@@ -181,7 +184,8 @@ TEST_F(StudentImportTest, FilesWithoutStudentsInsertNothing) {
 TEST_F(StudentImportTest, AFileThatIsNotUtf8IsReadAsWindows1250) {
     const QString line = QStringLiteral("ID;Last name;Name;Sex\nŠ1;Čadež;Žan;M\n");
     import(text::toCp1250(line));
-    EXPECT_EQ(project.count("KSV_UCENEC", "OZNAKA = 'Š1' AND PRIIMEK = 'Čadež' AND IME = 'Žan'"), 1);
+    EXPECT_EQ(project.count("KSV_UCENEC", "OZNAKA = 'Š1' AND PRIIMEK = 'Čadež' AND IME = 'Žan'"),
+              1);
     import("\xEF\xBB\xBF" + QStringLiteral("ID;Last name;Name;Sex\nŠ2;Čop;Ana;F\n").toUtf8());
     EXPECT_EQ(project.count("KSV_UCENEC", "OZNAKA = 'Š2' AND PRIIMEK = 'Čop'"), 1);
 }

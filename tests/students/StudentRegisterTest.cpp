@@ -21,10 +21,11 @@ class StudentRegisterTest : public ::testing::Test {
 
     int student(const QString& label, const QString& lastName, const QVariant& year = {},
                 const QVariant& sex = QStringLiteral("M")) {
-        return int(project.insert("KSV_UCENEC", {{"OZNAKA", label},
-                                                 {"PRIIMEK", lastName.isEmpty() ? QVariant() : lastName},
-                                                 {"SPOL", sex},
-                                                 {"LETOVPISA", year}}));
+        return int(
+            project.insert("KSV_UCENEC", {{"OZNAKA", label},
+                                          {"PRIIMEK", lastName.isEmpty() ? QVariant() : lastName},
+                                          {"SPOL", sex},
+                                          {"LETOVPISA", year}}));
     }
     // A unit row and a subject row of the student.
     void placements(int studentId) {
@@ -70,20 +71,56 @@ TEST_F(StudentRegisterTest, ASaveIsCheckedFieldByFieldInTheirOrder) {
         const char* text;
     } cases[] = {
         {"complete", complete(), true, std::nullopt, ""},
-        {"no label", [&] { auto f = complete(); f.label = "  "; return f; }(), true,
-         StudentField::Label, "Label should not be empty."},
-        {"label taken while adding", [&] { auto f = complete(); f.label = "taken"; return f; }(),
+        {"no label",
+         [&] {
+             auto f = complete();
+             f.label = "  ";
+             return f;
+         }(),
+         true, StudentField::Label, "Label should not be empty."},
+        {"label taken while adding",
+         [&] {
+             auto f = complete();
+             f.label = "taken";
+             return f;
+         }(),
          true, StudentField::Label, "This label is already used."},
-        {"label taken while editing", [&] { auto f = complete(); f.label = "TAKEN"; return f; }(),
+        {"label taken while editing",
+         [&] {
+             auto f = complete();
+             f.label = "TAKEN";
+             return f;
+         }(),
          false, std::nullopt, ""},
-        {"no last name", [&] { auto f = complete(); f.lastName = ""; f.sex = ""; return f; }(),
+        {"no last name",
+         [&] {
+             auto f = complete();
+             f.lastName = "";
+             f.sex = "";
+             return f;
+         }(),
          true, StudentField::LastName, "Last name cannot be empty."},
-        {"no sex", [&] { auto f = complete(); f.sex = ""; return f; }(), true, StudentField::Sex,
-         "Sex must be defined."},
-        {"no date", [&] { auto f = complete(); f.birthDate = "32.13.2005"; return f; }(), true,
-         StudentField::BirthDate, "Date of birth is not a valid date."},
-        {"a date", [&] { auto f = complete(); f.birthDate = "2005-03-14"; return f; }(), true,
-         std::nullopt, ""},
+        {"no sex",
+         [&] {
+             auto f = complete();
+             f.sex = "";
+             return f;
+         }(),
+         true, StudentField::Sex, "Sex must be defined."},
+        {"no date",
+         [&] {
+             auto f = complete();
+             f.birthDate = "32.13.2005";
+             return f;
+         }(),
+         true, StudentField::BirthDate, "Date of birth is not a valid date."},
+        {"a date",
+         [&] {
+             auto f = complete();
+             f.birthDate = "2005-03-14";
+             return f;
+         }(),
+         true, std::nullopt, ""},
     };
     for (const auto& c : cases) {
         const auto refusal = CheckStudent(project.db(), c.fields, c.adding);
@@ -116,9 +153,9 @@ TEST_F(StudentRegisterTest, StoringWritesCodesYearsAndDatesAndKeepsEmptyTextsNul
     f.enrolmentYear = "";
     f.birthDate = "";
     SaveStudent(rs, f);
-    EXPECT_EQ(project.count("KSV_UCENEC",
-                            "SPOL = 'M' AND LETOVPISA = '2024' AND DATUMROJSTVA IS NULL"),
-              1);
+    EXPECT_EQ(
+        project.count("KSV_UCENEC", "SPOL = 'M' AND LETOVPISA = '2024' AND DATUMROJSTVA IS NULL"),
+        1);
     EXPECT_EQ(project.count("KSV_UCENEC"), 1);
 }
 

@@ -7,8 +7,8 @@
 
 #include "platform/db/Recordset.h"
 #include "students/StudentsInUnits.h"
-#include "support/SeededProject.h"
 #include "students/StudentsSeed.h"
+#include "support/SeededProject.h"
 
 using namespace dd;
 using namespace dd::students;
@@ -54,13 +54,26 @@ TEST_F(StudentsInUnitsTest, TheOfferIsNarrowedAndCaptioned) {
         {"unassigned only", {}, {"Dolenc "}, "Available"},
         {"everybody", {false}, {"Abel ", "Bolt ", "Cene ", "Dolenc ", "Erjavec "}, "Available"},
         {"a year", {false, true, "2009"}, {"Dolenc "}, "Available - 2009"},
-        {"a year and class", {false, true, "2010", "A"}, {"Abel ", "Cene ", "Erjavec "},
+        {"a year and class",
+         {false, true, "2010", "A"},
+         {"Abel ", "Cene ", "Erjavec "},
          "Available - 2010 A"},
         {"a class with an apostrophe", {false, true, "", "b'1"}, {"Bolt "}, "Available - b'1"},
-        {"an arrangement", {false, false, "", "", seed.older, {}, "2025"}, {"Erjavec "}, "Available - 2025"},
-        {"a unit", {false, false, "", "", {}, seed.u1A, "", "1A"}, {"Abel ", "Bolt "}, "Available - 1A"},
-        {"both", {false, false, "", "", seed.arrangement, seed.u2A, "2026", "2A"}, {"Erjavec "}, "Available - 2026 2A"},
-        {"nothing found", {false, false}, {"Abel ", "Bolt ", "Cene ", "Dolenc ", "Erjavec "},
+        {"an arrangement",
+         {false, false, "", "", seed.older, {}, "2025"},
+         {"Erjavec "},
+         "Available - 2025"},
+        {"a unit",
+         {false, false, "", "", {}, seed.u1A, "", "1A"},
+         {"Abel ", "Bolt "},
+         "Available - 1A"},
+        {"both",
+         {false, false, "", "", seed.arrangement, seed.u2A, "2026", "2A"},
+         {"Erjavec "},
+         "Available - 2026 2A"},
+        {"nothing found",
+         {false, false},
+         {"Abel ", "Bolt ", "Cene ", "Dolenc ", "Erjavec "},
          "Available"},
     };
     for (const auto& c : cases) {
@@ -117,7 +130,9 @@ TEST_F(StudentsInUnitsTest, ASaveThatFailsChangesNothing) {
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_THROW(SaveUnitStudents(project.db(), seed.arrangement, seed.u1B, {seed.s2}, {seed.s1}),
                  std::exception);
-    EXPECT_EQ(project.count("KSV_UCENCI_ODDELKA", "ID_UCENCA = ? AND ID_ODDELKA = ?", {seed.s1, seed.u1A}), 1);
+    EXPECT_EQ(project.count("KSV_UCENCI_ODDELKA", "ID_UCENCA = ? AND ID_ODDELKA = ?",
+                            {seed.s1, seed.u1A}),
+              1);
     EXPECT_EQ(seed.units(seed.s2), 1);
     EXPECT_EQ(project.count("KSV_UCENCI_PREDMETA"), 1);
     EXPECT_FALSE(project.db().inTransaction());

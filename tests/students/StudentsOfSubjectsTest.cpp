@@ -9,8 +9,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "students/StudentsOfSubjects.h"
-#include "support/SeededProject.h"
 #include "students/StudentsSeed.h"
+#include "support/SeededProject.h"
 
 using namespace dd;
 using namespace dd::students;
@@ -73,8 +73,10 @@ TEST_F(StudentsOfSubjectsTest, FilterListsOfARow) {
     EXPECT_EQ(column(fields, "USMERITEV"), (QStringList{"NAT", "TEC"}));
 
     // For 1A's ANG in P, turn 0: rows of groups within 1A, less $JEZ in turn 0.
-    OpenOtherMembers(project.db(), others, seed.arrangement, row(seed.u1A, seed.mAng, seed.programP, 0));
-    EXPECT_EQ(column(others, "Skupina"), (QStringList{"$IZB IZ1 - 0", "$JEZ ANG - I", "$JEZ NEM - I"}));
+    OpenOtherMembers(project.db(), others, seed.arrangement,
+                     row(seed.u1A, seed.mAng, seed.programP, 0));
+    EXPECT_EQ(column(others, "Skupina"),
+              (QStringList{"$IZB IZ1 - 0", "$JEZ ANG - I", "$JEZ NEM - I"}));
 }
 
 TEST_F(StudentsOfSubjectsTest, TheOfferFollowsEachFilter) {
@@ -96,11 +98,13 @@ TEST_F(StudentsOfSubjectsTest, TheOfferFollowsEachFilter) {
         {"a field", {SexFilter::All, "tec", "", false}, {"1B - Cene "}},
         {"a unit", {SexFilter::All, "", "1a", false}, {"1A - Abel ", "1A - Bolt "}},
         {"a unit with an apostrophe", {SexFilter::All, "", "1'A", false}, {}},
-        {"attending another row", {SexFilter::All, "", "", false,
-                                   row(seed.u1A, seed.mAng, seed.programQ, 0)}, {"1A - Abel "}},
+        {"attending another row",
+         {SexFilter::All, "", "", false, row(seed.u1A, seed.mAng, seed.programQ, 0)},
+         {"1A - Abel "}},
     };
     for (const auto& c : cases) EXPECT_EQ(offered(group, c.offer), c.students) << c.what;
-    // A student without a unit in the arrangement, or outside the row's unit group, is never offered.
+    // A student without a unit in the arrangement, or outside the row's unit group, is never
+    // offered.
     EXPECT_EQ(offered(row(seed.u1B, seed.mAng, seed.programP, 0), all), QStringList{"1B - Cene "});
 }
 
@@ -130,7 +134,8 @@ TEST_F(StudentsOfSubjectsTest, ASaveThatFailsChangesNothing) {
     project.db().execute(
         "CREATE TRIGGER REFUSE BEFORE INSERT ON KSV_UCENCI_PREDMETA "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_THROW(SaveSubjectStudents(project.db(), seed.arrangement, nemP0, {seed.s1}), std::exception);
+    EXPECT_THROW(SaveSubjectStudents(project.db(), seed.arrangement, nemP0, {seed.s1}),
+                 std::exception);
     EXPECT_EQ(project.count("KSV_UCENCI_PREDMETA"), 2);
     EXPECT_FALSE(project.db().inTransaction());
 }
@@ -144,16 +149,20 @@ namespace {
 TEST(QPredmetiUcenciTest, MembersCarryTheirElectiveSetAndFirstCycleMember) {
     test::SeededProject project;
     test::StudentsSeed seed{project};
-    const int set = int(project.insert("IZBIRNI_NABORI", {{"IME", "Arts"}, {"ID_RAZ_PREDMETNIKA", seed.arrangement}}));
-    const int elective = int(project.insert("IZBIRNI_PREDMETI", {{"ID_IZBIRNEGA_NABORA", set}, {"ID_PREDMETA", seed.iz1}}));
-    project.db().execute("UPDATE PREDMETI_V_SKUPINI SET ID_IZBIRNEGA_PREDMETA = ?, "
-                         "ID_NADREJENEGA_PREDMETA_V_SKUPINI = 99 WHERE ID_SKUPINE = ?",
-                         {elective, seed.izb});
+    const int set = int(project.insert(
+        "IZBIRNI_NABORI", {{"IME", "Arts"}, {"ID_RAZ_PREDMETNIKA", seed.arrangement}}));
+    const int elective = int(project.insert(
+        "IZBIRNI_PREDMETI", {{"ID_IZBIRNEGA_NABORA", set}, {"ID_PREDMETA", seed.iz1}}));
+    project.db().execute(
+        "UPDATE PREDMETI_V_SKUPINI SET ID_IZBIRNEGA_PREDMETA = ?, "
+        "ID_NADREJENEGA_PREDMETA_V_SKUPINI = 99 WHERE ID_SKUPINE = ?",
+        {elective, seed.izb});
     db::Recordset rs;
-    rs.open(project.db(),
-            "SELECT OznakaSkuOdd, OznakaPre, ImeNabora, ID_IZBIRNEGA_PREDMETA, ID_NADREJENEGAPREVSKU, "
-            "JeOddelek, NiIzbirni, ID_PREDMETA FROM" + core::QPredmetiUcenciSql() +
-                "WHERE OznakaSkuPre = '$IZB'");
+    rs.open(
+        project.db(),
+        "SELECT OznakaSkuOdd, OznakaPre, ImeNabora, ID_IZBIRNEGA_PREDMETA, ID_NADREJENEGAPREVSKU, "
+        "JeOddelek, NiIzbirni, ID_PREDMETA FROM" +
+            core::QPredmetiUcenciSql() + "WHERE OznakaSkuPre = '$IZB'");
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.value("OznakaSkuOdd").toString(), "EL");
     EXPECT_EQ(rs.value("ImeNabora").toString(), "Arts");
@@ -163,8 +172,10 @@ TEST(QPredmetiUcenciTest, MembersCarryTheirElectiveSetAndFirstCycleMember) {
     EXPECT_EQ(rs.value("NiIzbirni").toInt(), 0);
     EXPECT_EQ(rs.value("ID_PREDMETA").toInt(), seed.iz1);
     // The general one-subject groups never take part.
-    EXPECT_EQ(project.db().scalar("SELECT COUNT(*) FROM" + core::QPredmetiUcenciSql() +
-                                  "WHERE OznakaSkuPre NOT LIKE '$%'").toInt(),
+    EXPECT_EQ(project.db()
+                  .scalar("SELECT COUNT(*) FROM" + core::QPredmetiUcenciSql() +
+                          "WHERE OznakaSkuPre NOT LIKE '$%'")
+                  .toInt(),
               0);
 }
 

@@ -26,7 +26,8 @@ struct StudentsSeed {
         for (int unit : {u1A, u1B, u2A}) enrol(unit, arrangement);
         enrol(u2A, older);
         g12 = arrangementGroup(p, "SKUPINE_ODDELKOV", arrangement, "$G12");
-        for (int unit : {u1A, u1B}) p.insert("ODDELKI_V_SKUPINI", {{"ID_ODDELKA", unit}, {"ID_SKUPINE", g12}});
+        for (int unit : {u1A, u1B})
+            p.insert("ODDELKI_V_SKUPINI", {{"ID_ODDELKA", unit}, {"ID_SKUPINE", g12}});
 
         ang = p.subject("ANG");
         nem = p.subject("NEM");
@@ -84,21 +85,25 @@ struct StudentsSeed {
                        {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangementId}, {"ID_IZMENE", 1}});
     }
     int member(int group, int subject) {
-        return int(project.insert("PREDMETI_V_SKUPINI", {{"ID_SKUPINE", group}, {"ID_PREDMETA", subject}}));
+        return int(project.insert("PREDMETI_V_SKUPINI",
+                                  {{"ID_SKUPINE", group}, {"ID_PREDMETA", subject}}));
     }
     int student(const QString& label, const QString& lastName, const QString& sex,
-                const QString& field, const QString& year = "2010", const QString& className = "A") {
-        return int(project.insert("KSV_UCENEC", {{"OZNAKA", label},
-                                                 {"PRIIMEK", lastName},
-                                                 {"SPOL", sex},
-                                                 {"USMERITEV", field.isEmpty() ? QVariant() : field},
-                                                 {"LETOVPISA", year},
-                                                 {"PARALELKA", className}}));
+                const QString& field, const QString& year = "2010",
+                const QString& className = "A") {
+        return int(
+            project.insert("KSV_UCENEC", {{"OZNAKA", label},
+                                          {"PRIIMEK", lastName},
+                                          {"SPOL", sex},
+                                          {"USMERITEV", field.isEmpty() ? QVariant() : field},
+                                          {"LETOVPISA", year},
+                                          {"PARALELKA", className}}));
     }
     void place(int studentId, int unit, int arrangementId = 0) {
-        project.insert("KSV_UCENCI_ODDELKA", {{"ID_UCENCA", studentId},
-                                              {"ID_ODDELKA", unit},
-                                              {"ID_PREDMETNIKA", arrangementId ? arrangementId : arrangement}});
+        project.insert("KSV_UCENCI_ODDELKA",
+                       {{"ID_UCENCA", studentId},
+                        {"ID_ODDELKA", unit},
+                        {"ID_PREDMETNIKA", arrangementId ? arrangementId : arrangement}});
     }
     // A subject row of the student: member of $JEZ for a unit group in a program and turn.
     void attend(int studentId, int unitGroup, int memberId, int programId, int turn,

@@ -124,7 +124,8 @@ void FBrisanjeLetnika::Press(int index) {
 
 void FBrisanjeLetnika::BrisiLetnik() {
     try {
-        const YearDeletion deletion = DeleteEnrolmentYear(core::ProjectConnection(), letnikDC_->Text());
+        const YearDeletion deletion =
+            DeleteEnrolmentYear(core::ProjectConnection(), letnikDC_->Text());
         if (deletion.refusal) {
             statusLine_->setWarningText(*deletion.refusal);
             shell::ui::SafeSetFocus(letnikDC_);

@@ -1,8 +1,5 @@
 #include "students/ui/RazporedUcencevTab.h"
 
-#include <QCoreApplication>
-#include <QResizeEvent>
-
 #include "controls/ChainMember.h"
 #include "controls/VoCheckBox.h"
 #include "controls/VoComboBox.h"
@@ -42,10 +39,6 @@ core::RecordTab::Settings subjectSettings() {
     s.labelColumn = QStringLiteral("OznakaSkuOdd");
     s.keys = {CommandId::Find, CommandId::Edit, CommandId::Undo, CommandId::Save};
     return s;
-}
-
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(gui::twipsToPixels(QRect(left, top, width, height)));
 }
 
 // Empty, with its choices, and locked while there are fewer than two.
@@ -136,41 +129,28 @@ void RazporedUcencevTab::layOut(core::ui::PageLayout& layout) {
 }
 
 void RazporedUcencevTab::layOutFields(core::ui::PageLayout& layout) {
-    core::ui::FieldArgs args;
-    args.binding = QStringLiteral("UCENEC");
-    args.listFieldRight = QStringLiteral("UCENEC");
-    args.width = core::ui::TwipsGeometry(Editor()).width() - 420;
-    layout.LayoutField(nullptr, mover_, args);
-    mover_->SetCaptions(QString::fromLatin1(kTitle), QStringLiteral("attend subject"),
-                        QStringLiteral("Available"));
+    layOutMover(layout, mover_, Editor(), 420, QString::fromLatin1(kTitle),
+                QStringLiteral("attend subject"));
     placeChoices();
 }
 
 // frameIzbira1 stands in the mover's extra width, level with its lists.
 void RazporedUcencevTab::placeChoices() {
-    // A hidden mover lays its lists out when it is first shown; the frame needs them now.
-    QResizeEvent placed(mover_->size(), mover_->size());
-    QCoreApplication::sendEvent(mover_, &placed);
-    const QRect mover = core::ui::TwipsGeometry(mover_);
-    const int left = mover.left() + mover.width() - 45 - kChoicesWidth;
-    const int width = core::ui::TwipsGeometry(Editor()).width() - left - 120;
-    place(frameIzbira1_, left, mover.top() + mover_->ListTop() - 90, width,
-          mover_->ListHeight() + 90);
-    const int inner = width - 240;
+    const int inner = placeChoiceFrame(mover_, frameIzbira1_, Editor(), kChoicesWidth, 120);
     int top = 120;
     for (controls::VoOption* option : sex_) {
-        place(option, 120, top, inner, 300);
+        placeTwips(option, 120, top, inner, 300);
         top += 360;
     }
     top += 120;
     const std::pair<controls::VoLabelNavadna*, controls::VoComboBox*> rows[] = {
         {fieldL_, field_}, {groupL_, group_}, {unitL_, unit_}};
     for (const auto& [label, combo] : rows) {
-        place(label, 120, top, inner, 285);
-        place(combo, 120, top + 300, inner, 315);
+        placeTwips(label, 120, top, inner, 285);
+        placeTwips(combo, 120, top + 300, inner, 315);
         top += 720;
     }
-    place(unassignedOnly_, 120, top + 120, inner, 300);
+    placeTwips(unassignedOnly_, 120, top + 120, inner, 300);
 }
 
 // --- Showing ------------------------------------------------------------------------------
@@ -223,7 +203,9 @@ void RazporedUcencevTab::ShowSubjectRow() {
 
 SubjectOffer RazporedUcencevTab::offer() const {
     SubjectOffer o;
-    o.sex = sex_[1]->Value() ? SexFilter::Male : sex_[2]->Value() ? SexFilter::Female : SexFilter::All;
+    o.sex = sex_[1]->Value()   ? SexFilter::Male
+            : sex_[2]->Value() ? SexFilter::Female
+                               : SexFilter::All;
     o.field = field_->Text();
     o.unit = unit_->Text();
     o.unassignedOnly = unassignedOnly_->Value() != 0;

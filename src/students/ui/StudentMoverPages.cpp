@@ -1,13 +1,44 @@
 #include "students/ui/StudentMoverPages.h"
 
+#include <QCoreApplication>
+#include <QResizeEvent>
+
 #include "controls/Appearance.h"
 #include "controls/VoCheckBox.h"
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoMoverBox.h"
 #include "controls/VoOption.h"
 #include "core/Tables.h"
+#include "platform/gui/Twips.h"
+#include "shell/PageLayout.h"
 
 namespace dd::students::ui {
+
+void layOutMover(core::ui::PageLayout& layout, controls::VoMoverBox* mover, QWidget* editor,
+                 int narrower, const QString& title, const QString& left) {
+    core::ui::FieldArgs args;
+    args.binding = QStringLiteral("UCENEC");
+    args.listFieldRight = QStringLiteral("UCENEC");
+    args.width = core::ui::TwipsGeometry(editor).width() - narrower;
+    layout.LayoutField(nullptr, mover, args);
+    mover->SetCaptions(title, left, QStringLiteral("Available"));
+}
+
+int placeChoiceFrame(controls::VoMoverBox* mover, QWidget* frame, QWidget* editor, int extraWidth,
+                     int rightMargin) {
+    // A hidden mover lays its lists out when it is first shown; the frame needs them now.
+    QResizeEvent placed(mover->size(), mover->size());
+    QCoreApplication::sendEvent(mover, &placed);
+    const QRect box = core::ui::TwipsGeometry(mover);
+    const int left = box.left() + box.width() - 45 - extraWidth;
+    const int width = core::ui::TwipsGeometry(editor).width() - left - rightMargin;
+    placeTwips(frame, left, box.top() + mover->ListTop() - 90, width, mover->ListHeight() + 90);
+    return width - 240;
+}
+
+void placeTwips(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(gui::twipsToPixels(QRect(left, top, width, height)));
+}
 
 std::vector<int> moverIds(const controls::VoMoverBox* mover, bool added) {
     std::vector<int> ids;

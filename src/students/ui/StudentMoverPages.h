@@ -6,15 +6,29 @@
 #include <initializer_list>
 #include <vector>
 
+class QString;
 class QWidget;
 
 namespace dd::controls {
 class VoMoverBox;
 class VoOption;
 }  // namespace dd::controls
+namespace dd::core::ui {
+class PageLayout;
+}
 
 namespace dd::students::ui {
 
+// The mover as the field of the editor, narrower twips narrower than it, listing UCENEC on
+// both sides, with its title, left caption and "Available".
+void layOutMover(core::ui::PageLayout& layout, controls::VoMoverBox* mover, QWidget* editor,
+                 int narrower, const QString& title, const QString& left);
+// The choice frame in the mover's extra width, level with its lists and rightMargin twips
+// from the editor's right edge; returns the width (twips) left inside for its controls.
+int placeChoiceFrame(controls::VoMoverBox* mover, QWidget* frame, QWidget* editor, int extraWidth,
+                     int rightMargin);
+// A control's place in twips.
+void placeTwips(QWidget* control, int left, int top, int width, int height);
 // The ids moved into (added) or out of the left list since it was filled.
 std::vector<int> moverIds(const controls::VoMoverBox* mover, bool added);
 // The ids of the left list as it stands, in list order.

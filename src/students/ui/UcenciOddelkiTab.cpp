@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QResizeEvent>
 
 #include "controls/Appearance.h"
 #include "controls/ChainMember.h"
@@ -48,10 +47,6 @@ core::RecordTab::Settings unitSettings() {
     return s;
 }
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(gui::twipsToPixels(QRect(left, top, width, height)));
-}
-
 }  // namespace
 
 UcenciOddelkiTab::UcenciOddelkiTab(core::RecordPage* page)
@@ -88,7 +83,8 @@ UcenciOddelkiTab::UcenciOddelkiTab(core::RecordPage* page)
     for (controls::VoComboBox* combo : {combo1_, combo2_}) combo->setShowDataChanged(false);
     combo1_->setLocked(false);
 
-    connect(unassignedOnly_, &controls::VoCheckBox::Click, this, &UcenciOddelkiTab::onUnassignedOnly);
+    connect(unassignedOnly_, &controls::VoCheckBox::Click, this,
+            &UcenciOddelkiTab::onUnassignedOnly);
     connect(byYear_, &controls::VoOption::Click, this, [this] { onSourceOption(byYear_); });
     connect(fromArrangement_, &controls::VoOption::Click, this,
             [this] { onSourceOption(fromArrangement_); });
@@ -132,33 +128,21 @@ void UcenciOddelkiTab::layOut(core::ui::PageLayout& layout) {
 }
 
 void UcenciOddelkiTab::layOutFields(core::ui::PageLayout& layout) {
-    core::ui::FieldArgs args;
-    args.binding = QStringLiteral("UCENEC");
-    args.listFieldRight = QStringLiteral("UCENEC");
-    args.width = core::ui::TwipsGeometry(Editor()).width() - 690;
-    layout.LayoutField(nullptr, mover_, args);
-    mover_->SetCaptions(QString::fromLatin1(kTitle), QStringLiteral("In unit"),
-                        QStringLiteral("Available"));
+    layOutMover(layout, mover_, Editor(), 690, QString::fromLatin1(kTitle),
+                QStringLiteral("In unit"));
     placeChoices();
 }
 
 // frameIzbira stands in the mover's extra width, level with its lists.
 void UcenciOddelkiTab::placeChoices() {
-    // A hidden mover lays its lists out when it is first shown; the frame needs them now.
-    QResizeEvent placed(mover_->size(), mover_->size());
-    QCoreApplication::sendEvent(mover_, &placed);
-    const QRect mover = core::ui::TwipsGeometry(mover_);
-    const int left = mover.left() + mover.width() - 45 - kChoicesWidth;
-    const int width = core::ui::TwipsGeometry(Editor()).width() - left - 300;
-    place(frameIzbira_, left, mover.top() + mover_->ListTop() - 90, width, mover_->ListHeight() + 90);
-    const int inner = width - 240;
-    place(unassignedOnly_, 120, 120, inner, 300);
-    place(byYear_, 120, 660, inner, 300);
-    place(fromArrangement_, 120, 1020, inner, 300);
-    place(label1_, 120, 1500, 1600, 315);
-    place(combo1_, 1800, 1500, inner - 1680, 315);
-    place(label2_, 120, 1920, 1600, 315);
-    place(combo2_, 1800, 1920, inner - 1680, 315);
+    const int inner = placeChoiceFrame(mover_, frameIzbira_, Editor(), kChoicesWidth, 300);
+    placeTwips(unassignedOnly_, 120, 120, inner, 300);
+    placeTwips(byYear_, 120, 660, inner, 300);
+    placeTwips(fromArrangement_, 120, 1020, inner, 300);
+    placeTwips(label1_, 120, 1500, 1600, 315);
+    placeTwips(combo1_, 1800, 1500, inner - 1680, 315);
+    placeTwips(label2_, 120, 1920, 1600, 315);
+    placeTwips(combo2_, 1800, 1920, inner - 1680, 315);
 }
 
 // --- Showing ------------------------------------------------------------------------------
@@ -211,7 +195,8 @@ void UcenciOddelkiTab::NapolniComoboBoksa() {
         combo2_->setListFields(QStringLiteral("Oznaka"));
         OpenUnitChoices(connection(), combo2Choices_);
     }
-    label1_->setCaption(byYear ? QStringLiteral("Enrolment year:") : QStringLiteral("Arrangement:"));
+    label1_->setCaption(byYear ? QStringLiteral("Enrolment year:")
+                               : QStringLiteral("Arrangement:"));
     label2_->setCaption(byYear ? QStringLiteral("Class:") : QStringLiteral("Unit:"));
     combo1_->setText({});
     combo2_->setText({});
@@ -229,7 +214,8 @@ UnitOffer UcenciOddelkiTab::offer() const {
         return o;
     }
     o.sourceArrangementName = combo1_->Text();
-    o.sourceArrangementId = ChoiceId(combo1Choices_, QStringLiteral("IME"), o.sourceArrangementName);
+    o.sourceArrangementId =
+        ChoiceId(combo1Choices_, QStringLiteral("IME"), o.sourceArrangementName);
     o.sourceUnitLabel = combo2_->Text();
     o.sourceUnitId = ChoiceId(combo2Choices_, QStringLiteral("Oznaka"), o.sourceUnitLabel);
     return o;
@@ -315,7 +301,8 @@ bool UcenciOddelkiTab::save(bool) {
     const std::vector<int> removed = moverIds(mover_, false);
     const std::vector<int> added = moverIds(mover_, true);
     try {
-        SaveUnitStudents(connection(), core::current().arrangementId, currentUnit(), removed, added);
+        SaveUnitStudents(connection(), core::current().arrangementId, currentUnit(), removed,
+                         added);
     } catch (const std::exception& error) {
         core::ReportError(error);
         guardedFill([this] { FillUnitLists(true); });

@@ -81,8 +81,9 @@ UcenciTab::UcenciTab(shell::RecordPage* page)
     connect(oznaka_, &VoText::Validating, this, [this, refuse](bool& cancel) {
         refuse(CheckStudentLabel(connection(), oznaka_->Text(), adding()), cancel);
     });
-    connect(priimek_, &VoText::Validating, this,
-            [this, refuse](bool& cancel) { refuse(CheckStudentLastName(priimek_->Text()), cancel); });
+    connect(priimek_, &VoText::Validating, this, [this, refuse](bool& cancel) {
+        refuse(CheckStudentLastName(priimek_->Text()), cancel);
+    });
     connect(spol_, &controls::VoComboBox::Validating, this,
             [this, refuse](bool& cancel) { refuse(CheckStudentSex(spol_->Text()), cancel); });
     connect(Client(), &controls::VoComndBarClient::ButtonClick, this, &UcenciTab::onButtonClick);
@@ -151,9 +152,9 @@ QVariant UcenciTab::captionName(const db::Recordset& rs) const {
 }
 
 StudentFields UcenciTab::fields() const {
-    return {oznaka_->Text(),       ime_->Text(),       vmesnoIme_->Text(),
-            priimek_->Text(),      spol_->Text(),      datumRojstva_->Text(),
-            letoVpisa_->Text(),    paralelka_->Text(), usmeritev_->Text()};
+    return {oznaka_->Text(),    ime_->Text(),       vmesnoIme_->Text(),
+            priimek_->Text(),   spol_->Text(),      datumRojstva_->Text(),
+            letoVpisa_->Text(), paralelka_->Text(), usmeritev_->Text()};
 }
 
 bool UcenciTab::adding() const {
@@ -271,7 +272,8 @@ void UcenciTab::ImportStudents(const QString& path) {
             return;
         case Outcome::Refused:
             if (!result.existingLabel.isEmpty() && core::HasRecords(Records()))
-                core::FindAndShow(QStringLiteral("Oznaka"), result.existingLabel, Records(), Grid());
+                core::FindAndShow(QStringLiteral("Oznaka"), result.existingLabel, Records(),
+                                  Grid());
             core::ShowMessage(core::kMsgStatusWarning, result.message->text, result.message->arg1,
                               result.message->arg2, result.message->quote);
             return;
@@ -283,7 +285,9 @@ void UcenciTab::ImportStudents(const QString& path) {
                 std::rethrow_exception(result.error);
             } catch (const std::exception& error) {
                 core::ReportError(
-                    error, QStringLiteral("The student in row # could not be written: nothing was imported."),
+                    error,
+                    QStringLiteral(
+                        "The student in row # could not be written: nothing was imported."),
                     result.failedRecord);
             }
             return;

@@ -52,10 +52,9 @@ class FUcenciTest : public ::testing::Test {
     students::ui::UcenciTab* tab() { return page->Register(); }
     int student(const QString& label, const QString& lastName, int year = 2020,
                 const QString& sex = "M") {
-        return int(project.insert("KSV_UCENEC", {{"OZNAKA", label},
-                                                 {"PRIIMEK", lastName},
-                                                 {"SPOL", sex},
-                                                 {"LETOVPISA", year}}));
+        return int(project.insert(
+            "KSV_UCENEC",
+            {{"OZNAKA", label}, {"PRIIMEK", lastName}, {"SPOL", sex}, {"LETOVPISA", year}}));
     }
     void placements(int studentId) {
         project.insert("KSV_UCENCI_ODDELKA", {{"ID_UCENCA", studentId}, {"ID_ODDELKA", 1}});
@@ -129,11 +128,12 @@ TEST_F(FUcenciTest, NewStudentsAreTypedInTheirCaseAndStoredWithTheirCodes) {
     driver.type(tab()->UcenciLetoVpisaE(), "5");
     driver.grab("students-new");
     driver.key(Qt::Key_F12);
-    EXPECT_EQ(project.count("KSV_UCENEC",
-                            "OZNAKA = 'S1' AND IME = 'Ana' AND PRIIMEK = 'Van Novak' AND SPOL = 'Z' "
-                            "AND DATUMROJSTVA = '2005-03-14' AND LETOVPISA = '2005' "
-                            "AND PARALELKA = '1A' AND USMERITEV = 'NAT'"),
-              1);
+    EXPECT_EQ(
+        project.count("KSV_UCENEC",
+                      "OZNAKA = 'S1' AND IME = 'Ana' AND PRIIMEK = 'Van Novak' AND SPOL = 'Z' "
+                      "AND DATUMROJSTVA = '2005-03-14' AND LETOVPISA = '2005' "
+                      "AND PARALELKA = '1A' AND USMERITEV = 'NAT'"),
+        1);
 
     // The next new student starts empty; Undo empties it again but for Class and Field.
     ASSERT_EQ(driver.state(), VoComndBar::kAdd);
@@ -240,7 +240,8 @@ TEST_F(FUcenciTest, ComingBackOpensOnTheStudentLastSelected) {
 TEST_F(FUcenciTest, ImportByF7FillsTheRegisterOrShowsTheStudentAlreadyThere) {
     student("S2", "Kos");
     open();
-    const QString path = csv("ID;Last name;Name;Sex;Enrolment year\nA1;Abel;Ana;f;19\nB1;Bolt;Bor;m;19\n");
+    const QString path =
+        csv("ID;Last name;Name;Sex;Enrolment year\nA1;Abel;Ana;f;19\nB1;Bolt;Bor;m;19\n");
     driver.answerPath(std::nullopt);
     driver.key(Qt::Key_F7);
     EXPECT_EQ(project.count("KSV_UCENEC"), 1);

@@ -40,8 +40,9 @@ class StudentMoverPagesTest : public ::testing::Test {
         driver.show(pageId);
     }
     controls::VoMoverBox* mover() {
-        return page->StudentsInUnits()->isVisible() ? page->StudentsInUnits()->UcenciOddelkiMov()
-                                                    : page->StudentsOfSubjects()->RazporedUcencevMov();
+        return page->StudentsInUnits()->isVisible()
+                   ? page->StudentsInUnits()->UcenciOddelkiMov()
+                   : page->StudentsOfSubjects()->RazporedUcencevMov();
     }
     QStringList items(int side) {
         return test::PageDriver::labels(side == 0 ? mover()->ListLeft() : mover()->ListRight());
@@ -191,8 +192,10 @@ class StudentsOfSubjectsPageTest : public StudentMoverPagesTest {
     void goTo(int unitGroup, int member, int program, int turn) {
         db::Recordset& rs = tab()->Records();
         for (int i = 0; i < rs.recordCount(); ++i) {
-            if (rs.value("ID_SkuOdd").toInt() == unitGroup && rs.value("ID_PreVSku").toInt() == member &&
-                rs.value("ID_PROGRAMA").toInt() == program && rs.value("ID_Turnusa").toInt() == turn)
+            if (rs.value("ID_SkuOdd").toInt() == unitGroup &&
+                rs.value("ID_PreVSku").toInt() == member &&
+                rs.value("ID_PROGRAMA").toInt() == program &&
+                rs.value("ID_Turnusa").toInt() == turn)
                 return;
             driver.key(Qt::Key_PageDown);
         }
@@ -208,7 +211,8 @@ TEST_F(StudentsOfSubjectsPageTest, AStudentSavedIntoAMemberAttendsItAloneInThatR
     EXPECT_EQ(tab()->Grid()->Caption(), "Subjects");
     goTo(seed.u1A, seed.mAng, seed.programP, 0);
     EXPECT_EQ(tab()->Editor()->Caption(), "Unit:  1A");
-    EXPECT_TRUE(mover()->CaptionLabel(0)->text().startsWith("Students of subjects: $JEZ - ANG    Turn 0    ("));
+    EXPECT_TRUE(mover()->CaptionLabel(0)->text().startsWith(
+        "Students of subjects: $JEZ - ANG    Turn 0    ("));
     EXPECT_EQ(items(0), QStringList{"1A - Abel"});
 
     goTo(seed.u1A, seed.mNem, seed.programP, 0);
@@ -237,7 +241,7 @@ TEST_F(StudentsOfSubjectsPageTest, AStudentSavedIntoAMemberAttendsItAloneInThatR
 TEST_F(StudentsOfSubjectsPageTest, FilterListsLockWithFewerThanTwoChoicesAndNarrowTheOffer) {
     open(students::ui::kStudentsOfSubjectsPage);
     goTo(seed.u1A, seed.mNem, seed.programP, 0);
-    EXPECT_TRUE(tab()->OddelekCB()->Locked());  // 1A alone
+    EXPECT_TRUE(tab()->OddelekCB()->Locked());     // 1A alone
     EXPECT_FALSE(tab()->UsmeritevCB()->Locked());  // NAT and TEC
     goTo(seed.g12, seed.mNem, seed.programP, 0);
     EXPECT_EQ(tab()->Editor()->Caption(), "Unit group:  $G12");

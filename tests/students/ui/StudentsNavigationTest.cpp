@@ -16,11 +16,11 @@
 #include "controls/VoCheckBox.h"
 #include "students/ui/AvtomatskoTab.h"
 #include "students/ui/FIzbirni.h"
+#include "students/StudentsSeed.h"
 #include "students/ui/FUcenci.h"
 #include "students/ui/RazporedUcencevTab.h"
 #include "students/ui/UcenciOddelkiTab.h"
 #include "students/ui/UcenciTab.h"
-#include "students/StudentsSeed.h"
 #include "support/SeededProject.h"
 
 using namespace dd;
