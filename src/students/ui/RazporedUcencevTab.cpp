@@ -29,8 +29,8 @@ namespace {
 constexpr int kChoicesWidth = 2700;  // the mover's extra width that frameIzbira1 takes
 constexpr const char* kTitle = "Students of subjects";
 
-core::RecordTab::Settings subjectSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings subjectSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Subjects");
     s.gridFields = QStringLiteral("OznakaSkuPre;OznakaPre;OznakaTurnusa");
     s.gridFieldCaptions = QStringLiteral("Groups;Subjects;Tu");
@@ -50,7 +50,7 @@ void offerChoices(controls::VoComboBox* combo, db::Recordset& choices) {
 
 }  // namespace
 
-RazporedUcencevTab::RazporedUcencevTab(core::RecordPage* page)
+RazporedUcencevTab::RazporedUcencevTab(shell::RecordPage* page)
     : RecordTab(page, subjectSettings()),
       mover_(controls::chainMember<controls::VoMoverBox>(Editor(), "RazporedUcencevMov", "FL", 0)),
       frameIzbira1_(controls::namedControl<controls::VoFrame>(Editor(), "frameIzbira1")),
@@ -101,7 +101,7 @@ RazporedUcencevTab::RazporedUcencevTab(core::RecordPage* page)
     connect(group_, &controls::VoComboBox::Change, this, &RazporedUcencevTab::refillOffer);
     connect(unit_, &controls::VoComboBox::Change, this, [this] {
         refillOffer();
-        core::ui::SafeSetFocus(unit_);
+        shell::ui::SafeSetFocus(unit_);
     });
 }
 
@@ -120,7 +120,7 @@ void RazporedUcencevTab::refreshRecords() {
     RecordTab::refreshRecords();
 }
 
-void RazporedUcencevTab::layOut(core::ui::PageLayout& layout) {
+void RazporedUcencevTab::layOut(shell::ui::PageLayout& layout) {
     layout.LayoutGrid(Grid(), settings().gridCaption, &Records(), settings().gridFields,
                       settings().gridFieldCaptions, 0, 0);
     layout.LayoutControl(Editor(), 0, 0);
@@ -128,7 +128,7 @@ void RazporedUcencevTab::layOut(core::ui::PageLayout& layout) {
     layOutFields(layout);
 }
 
-void RazporedUcencevTab::layOutFields(core::ui::PageLayout& layout) {
+void RazporedUcencevTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutMover(layout, mover_, Editor(), 420, QString::fromLatin1(kTitle),
                 QStringLiteral("attend subject"));
     placeChoices();
@@ -185,7 +185,7 @@ void RazporedUcencevTab::ShowSubjectRow() {
     if (!hasRow()) return;
     const db::Recordset& rs = Records();
     const bool unit = core::NzNumber(rs.value("JeOddelek")) != 0;
-    core::ui::SetEditorCaption(Editor(), controls::stateOf(Bar()),
+    shell::ui::SetEditorCaption(Editor(), controls::stateOf(Bar()),
                                unit ? QStringLiteral("Unit") : QStringLiteral("Unit group"),
                                QString(), rs.value("OznakaSkuOdd"), {});
     QString title = QString::fromLatin1(kTitle) + QStringLiteral(": ") +

@@ -27,10 +27,10 @@ class VoOption;
 
 namespace dd::students::ui {
 
-class RazporedUcencevTab : public core::RecordTab {
+class RazporedUcencevTab : public shell::RecordTab {
     Q_OBJECT
   public:
-    explicit RazporedUcencevTab(core::RecordPage* page);
+    explicit RazporedUcencevTab(shell::RecordPage* page);
 
     controls::VoMoverBox* RazporedUcencevMov() const { return mover_; }
     controls::VoFrame* frameIzbira1() const { return frameIzbira1_; }
@@ -49,8 +49,8 @@ class RazporedUcencevTab : public core::RecordTab {
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOut(core::ui::PageLayout& layout) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOut(shell::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     void storeRecord(db::Recordset&, bool) override {}

@@ -14,12 +14,12 @@
 
 namespace dd::students::ui {
 
-void layOutMover(core::ui::PageLayout& layout, controls::VoMoverBox* mover, QWidget* editor,
+void layOutMover(shell::ui::PageLayout& layout, controls::VoMoverBox* mover, QWidget* editor,
                  int narrower, const QString& title, const QString& left) {
-    core::ui::FieldArgs args;
+    shell::ui::FieldArgs args;
     args.binding = QStringLiteral("UCENEC");
     args.listFieldRight = QStringLiteral("UCENEC");
-    args.width = core::ui::TwipsGeometry(editor).width() - narrower;
+    args.width = shell::ui::TwipsGeometry(editor).width() - narrower;
     layout.LayoutField(nullptr, mover, args);
     mover->SetCaptions(title, left, QStringLiteral("Available"));
 }
@@ -29,9 +29,9 @@ int placeChoiceFrame(controls::VoMoverBox* mover, QWidget* frame, QWidget* edito
     // A hidden mover lays its lists out when it is first shown; the frame needs them now.
     QResizeEvent placed(mover->size(), mover->size());
     QCoreApplication::sendEvent(mover, &placed);
-    const QRect box = core::ui::TwipsGeometry(mover);
+    const QRect box = shell::ui::TwipsGeometry(mover);
     const int left = box.left() + box.width() - 45 - extraWidth;
-    const int width = core::ui::TwipsGeometry(editor).width() - left - rightMargin;
+    const int width = shell::ui::TwipsGeometry(editor).width() - left - rightMargin;
     placeTwips(frame, left, box.top() + mover->ListTop() - 90, width, mover->ListHeight() + 90);
     return width - 240;
 }

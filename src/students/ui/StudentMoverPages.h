@@ -13,7 +13,7 @@ namespace dd::controls {
 class VoMoverBox;
 class VoOption;
 }  // namespace dd::controls
-namespace dd::core::ui {
+namespace dd::shell::ui {
 class PageLayout;
 }
 
@@ -21,7 +21,7 @@ namespace dd::students::ui {
 
 // The mover as the field of the editor, narrower twips narrower than it, listing UCENEC on
 // both sides, with its title, left caption and "Available".
-void layOutMover(core::ui::PageLayout& layout, controls::VoMoverBox* mover, QWidget* editor,
+void layOutMover(shell::ui::PageLayout& layout, controls::VoMoverBox* mover, QWidget* editor,
                  int narrower, const QString& title, const QString& left);
 // The choice frame in the mover's extra width, level with its lists and rightMargin twips
 // from the editor's right edge; returns the width (twips) left inside for its controls.

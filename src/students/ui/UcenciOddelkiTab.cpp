@@ -38,8 +38,8 @@ namespace {
 constexpr int kChoicesWidth = 3900;  // the mover's extra width that frameIzbira takes
 constexpr const char* kTitle = "Students in units";
 
-core::RecordTab::Settings unitSettings() {
-    core::RecordTab::Settings s;
+shell::RecordTab::Settings unitSettings() {
+    shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Units");
     s.entityCaption = QStringLiteral("Unit");
     s.nameColumn = QStringLiteral("IME");
@@ -49,7 +49,7 @@ core::RecordTab::Settings unitSettings() {
 
 }  // namespace
 
-UcenciOddelkiTab::UcenciOddelkiTab(core::RecordPage* page)
+UcenciOddelkiTab::UcenciOddelkiTab(shell::RecordPage* page)
     : RecordTab(page, unitSettings()),
       mover_(controls::chainMember<controls::VoMoverBox>(Editor(), "UcenciOddelkiMov", "FL", 0)),
       frameIzbira_(controls::namedControl<controls::VoFrame>(Editor(), "frameIzbira")),
@@ -120,14 +120,14 @@ void UcenciOddelkiTab::refreshRecords() {
     RecordTab::refreshRecords();
 }
 
-void UcenciOddelkiTab::layOut(core::ui::PageLayout& layout) {
+void UcenciOddelkiTab::layOut(shell::ui::PageLayout& layout) {
     layout.LayoutGrid(Grid(), settings().gridCaption, &Records(), QString(), QString(), 0, 0);
     layout.LayoutControl(Editor(), 0, 0);
     layout.BeginFieldLayout(300, std::nullopt, 0);
     layOutFields(layout);
 }
 
-void UcenciOddelkiTab::layOutFields(core::ui::PageLayout& layout) {
+void UcenciOddelkiTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutMover(layout, mover_, Editor(), 690, QString::fromLatin1(kTitle),
                 QStringLiteral("In unit"));
     placeChoices();

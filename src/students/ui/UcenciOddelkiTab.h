@@ -28,10 +28,10 @@ class VoOption;
 
 namespace dd::students::ui {
 
-class UcenciOddelkiTab : public core::RecordTab {
+class UcenciOddelkiTab : public shell::RecordTab {
     Q_OBJECT
   public:
-    explicit UcenciOddelkiTab(core::RecordPage* page);
+    explicit UcenciOddelkiTab(shell::RecordPage* page);
     ~UcenciOddelkiTab() override;
 
     controls::VoMoverBox* UcenciOddelkiMov() const { return mover_; }
@@ -51,8 +51,8 @@ class UcenciOddelkiTab : public core::RecordTab {
 
   protected:
     void openRecords(db::Recordset& rs) override;
-    void layOut(core::ui::PageLayout& layout) override;
-    void layOutFields(core::ui::PageLayout& layout) override;
+    void layOut(shell::ui::PageLayout& layout) override;
+    void layOutFields(shell::ui::PageLayout& layout) override;
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     void storeRecord(db::Recordset&, bool) override {}
