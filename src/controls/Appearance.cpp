@@ -2,7 +2,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPolygonF>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
@@ -85,6 +87,34 @@ void SetBackground(QWidget* widget, const QColor& colour) {
 
 int TextHeight(const QFont& font) {
     return QFontMetrics(font).height();
+}
+
+QIcon TriangleIcon(Qt::ArrowType direction, int width, int height) {
+    QPixmap picture(width, height);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal w = width, h = height;
+    const qreal inset = std::min(w, h) / 4.0;
+    QPolygonF triangle;
+    switch (direction) {
+        case Qt::LeftArrow:
+            triangle << QPointF(w - inset, inset) << QPointF(inset, h / 2) << QPointF(w - inset, h - inset);
+            break;
+        case Qt::RightArrow:
+            triangle << QPointF(inset, inset) << QPointF(w - inset, h / 2) << QPointF(inset, h - inset);
+            break;
+        case Qt::UpArrow:
+            triangle << QPointF(inset, h - inset) << QPointF(w / 2, inset) << QPointF(w - inset, h - inset);
+            break;
+        default:
+            triangle << QPointF(inset, inset) << QPointF(w / 2, h - inset) << QPointF(w - inset, inset);
+            break;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(triangle);
+    return QIcon(picture);
 }
 
 }  // namespace dd::controls

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPoint>
 #include <QString>
 
@@ -44,6 +45,10 @@ void PaintLine(QPainter& painter, const LineSegment& line);
 
 // Fills the widget's background with a colour (autoFillBackground and its palette).
 void SetBackground(QWidget* widget, const QColor& colour);
+
+// The picture of a graphical arrow button: a black triangle pointing left, right, up or down
+// on a transparent ground (the white mask colour of the old pictures), width x height pixels.
+QIcon TriangleIcon(Qt::ArrowType direction, int width, int height);
 
 // The height of one line of text (a single blank) in a font, in pixels.
 int TextHeight(const QFont& font);

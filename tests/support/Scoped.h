@@ -1,11 +1,13 @@
 #pragma once
 // Guards for what a test changes in the program's module state: each puts the state back
 // when it goes out of scope, so a test that fails half-way leaves nothing changed for the
-// next one. The command bar's guard is in support/ScopedCommandBar.h (it needs the controls).
+// next one (the clock included). The command bar's guard is in support/ScopedCommandBar.h
+// (it needs the controls).
 
 #include <QLocale>
 
 #include "core/MGlavni.h"
+#include "platform/sys/Clock.h"
 
 namespace dd::test {
 
@@ -32,6 +34,16 @@ class ScopedLocale {
 
   private:
     QLocale previous_;
+};
+
+// "Today" fixed at a day (nine in the morning) for the guard's lifetime; the system clock
+// afterwards.
+class ScopedClock {
+  public:
+    explicit ScopedClock(const QDate& today) { sys::setFixedNow(QDateTime(today, QTime(9, 0))); }
+    ~ScopedClock() { sys::setFixedNow(QDateTime()); }
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
 };
 
 }  // namespace dd::test
