@@ -1,0 +1,293 @@
+#include "controls/VoKoledar.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLocale>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "controls/Appearance.h"
+#include "controls/VoLabel.h"
+#include "core/MGlavni.h"
+#include "core/Tables.h"
+#include "platform/gui/Twips.h"
+#include "platform/sys/Clock.h"
+
+namespace dd::controls {
+namespace {
+
+constexpr int kRowsCols = 7;
+constexpr int kColumnTwips = 350;
+constexpr int kRowTwips = 260;
+constexpr int kSaturdayCol = 5;
+constexpr int kSundayCol = 6;
+
+const QColor kBackground(176, 189, 194);
+const QColor kPlainBack(224, 224, 224);
+const QColor kTodayBack(0, 255, 0);
+const QColor kMarkedBack(255, 255, 0);
+const QColor kSaturdayText(0, 0, 255);
+const QColor kSundayText(255, 0, 0);
+const QColor kFocusedHeadBack(74, 115, 159);
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(gui::twipsToPixels(left), gui::twipsToPixels(top), gui::twipsToPixels(width),
+                   gui::twipsToPixels(height));
+}
+
+// Cells paint their own colours; the current cell gets a frame (dotted without the focus)
+// instead of the selection highlight.
+class DayDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        QStyledItemDelegate::paint(painter, plain, index);
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (!view || view->currentIndex() != index || index.row() == 0) return;
+        painter->save();
+        painter->setPen(QPen(Qt::black, 1, view->hasFocus() ? Qt::SolidLine : Qt::DotLine));
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
+QTableWidgetItem* ItemAt(QTableWidget* grid, int row, int col) {
+    QTableWidgetItem* item = grid->item(row, col);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled);
+        grid->setItem(row, col, item);
+    }
+    return item;
+}
+
+void SetBold(QTableWidgetItem* item, bool bold) {
+    QFont font = item->font();
+    font.setBold(bold);
+    item->setFont(font);
+}
+
+}  // namespace
+
+VoKoledar::VoKoledar(QWidget* parent)
+    : QWidget(parent),
+      label_(new VoLabel(this)),
+      nazB_(new QToolButton(this)),
+      napB_(new QToolButton(this)),
+      grid_(new QTableWidget(kRowsCols, kRowsCols, this)),
+      shownDate_(sys::today()),
+      markedDates_(1) {
+    label_->setObjectName(QStringLiteral("Label"));
+    label_->setLabelStyle(VoLabel::kFlat);
+    nazB_->setObjectName(QStringLiteral("NazB"));
+    napB_->setObjectName(QStringLiteral("NapB"));
+    for (QToolButton* b : {nazB_, napB_}) {
+        b->setAutoRaise(false);
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setIconSize(QSize(15, 21));
+    }
+    nazB_->setIcon(TriangleIcon(Qt::LeftArrow, 15, 21));
+    napB_->setIcon(TriangleIcon(Qt::RightArrow, 15, 21));
+    connect(nazB_, &QToolButton::clicked, this, [this] {
+        PreviousMonth();
+        SetFocus1();
+    });
+    connect(napB_, &QToolButton::clicked, this, [this] {
+        NextMonth();
+        SetFocus1();
+    });
+
+    grid_->setObjectName(QStringLiteral("Grid"));
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setTabKeyNavigation(false);
+    grid_->setItemDelegate(new DayDelegate(grid_));
+    grid_->installEventFilter(this);
+    for (int i = 0; i < kRowsCols; ++i) {
+        grid_->setColumnWidth(i, gui::twipsToPixels(kColumnTwips));
+        grid_->setRowHeight(i, gui::twipsToPixels(kRowTwips));
+        QTableWidgetItem* head = ItemAt(grid_, 0, i);
+        head->setTextAlignment(Qt::AlignCenter);
+        SetBold(head, true);
+        head->setText(core::DayInitials(i + 1));
+        for (int r = 1; r < kRowsCols; ++r) ItemAt(grid_, r, i)->setTextAlignment(Qt::AlignCenter);
+    }
+    ClearGrid();
+    paintHeads(false);
+    connect(grid_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int col, int, int) { currentCellChanged(row, col); });
+
+    SetBackground(this, palette().color(QPalette::Button));
+    layOut();
+}
+
+void VoKoledar::layOut() {
+    if (layingOut_) return;
+    layingOut_ = true;
+    setFixedSize(gui::twipsToPixels(kWidthTwips), gui::twipsToPixels(kHeightTwips));
+    const int width = gui::pixelsToTwips(this->width());
+    Place(label_, 0, 0, width, 335);
+    Place(grid_, 80, 450, 2432, 1805);
+    Place(nazB_, 0, 0, 335, 335);
+    Place(napB_, width - 405, 0, 335, 335);
+    nazB_->raise();
+    napB_->raise();
+    drawing_ = true;
+    grid_->setCurrentCell(grid_->currentRow() < 0 ? 0 : grid_->currentRow(), kSundayCol);
+    drawing_ = false;
+    SetBackground(this, kBackground);
+    layingOut_ = false;
+}
+
+void VoKoledar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void VoKoledar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    layOut();
+}
+
+void VoKoledar::setColor(const QColor& colour) {
+    SetBackground(this, colour);
+}
+
+void VoKoledar::SetDate(const QVariant& d, bool refresh) {
+    QDate date;
+    if (d.typeId() == QMetaType::QDate) {
+        date = d.toDate();
+    } else if (d.typeId() == QMetaType::QDateTime) {
+        date = d.toDateTime().date();
+    } else if (d.typeId() == QMetaType::QString) {
+        const QString text = d.toString().trimmed();
+        date = QLocale().toDate(text, QLocale::ShortFormat);
+        if (!date.isValid()) date = QDate::fromString(text, Qt::ISODate);
+    }
+    if (!date.isValid()) return;
+    if (date.year() >= kFirstYear && date.year() <= kLastYear) shownDate_ = date;
+    if (refresh) Refresh();
+    core::DoEvents();
+    Q_EMIT DateChanged();
+}
+
+void VoKoledar::SetDates(const QVector<QDate>& list) {
+    markedDates_ = list;
+    Refresh();
+}
+
+void VoKoledar::SetFocus1() {
+    if (grid_->isVisible() && grid_->isEnabled()) grid_->setFocus(Qt::OtherFocusReason);
+}
+
+void VoKoledar::ClearGrid() {
+    for (int r = 1; r < kRowsCols; ++r) {
+        for (int c = 0; c < kRowsCols; ++c) {
+            QTableWidgetItem* item = ItemAt(grid_, r, c);
+            item->setText(QString());
+            item->setBackground(kPlainBack);
+            item->setForeground(Qt::black);
+            SetBold(item, false);
+        }
+    }
+}
+
+void VoKoledar::Refresh() {
+    grid_->setUpdatesEnabled(false);
+    ClearGrid();
+    const QDate today = sys::today();
+    int row = 1;
+    int shownRow = 0;
+    int shownCol = 0;
+    for (QDate day(shownDate_.year(), shownDate_.month(), 1); day.month() == shownDate_.month();
+         day = day.addDays(1)) {
+        const int col = day.dayOfWeek() - 1;
+        QTableWidgetItem* item = ItemAt(grid_, row, col);
+        if (day == today) {
+            SetBold(item, true);
+            item->setForeground(Qt::black);
+            item->setBackground(kTodayBack);
+        }
+        if (day == shownDate_) {
+            shownRow = row;
+            shownCol = col;
+        }
+        if (markedDates_.indexOf(day, 1) > 0) item->setBackground(kMarkedBack);
+        if (col == kSundayCol) item->setForeground(kSundayText);
+        if (col == kSaturdayCol) item->setForeground(kSaturdayText);
+        item->setText(QString::number(day.day()));
+        if (col == kSundayCol) ++row;
+    }
+    setCurrentCell(shownRow, shownCol);
+    grid_->setUpdatesEnabled(true);
+    label_->setCaption(QLocale().toString(shownDate_, QStringLiteral("MMMM yyyy")));
+}
+
+void VoKoledar::NextMonth() {
+    const QDate first(shownDate_.year(), shownDate_.month(), 1);
+    SetDate(first.addMonths(1), false);
+    Refresh();
+}
+
+void VoKoledar::PreviousMonth() {
+    const QDate first(shownDate_.year(), shownDate_.month(), 1);
+    SetDate(first.addMonths(-1), false);
+    Refresh();
+}
+
+// Moves the current cell without taking it for a choice of the planner.
+void VoKoledar::setCurrentCell(int row, int col) {
+    drawing_ = true;
+    grid_->setCurrentCell(row, col);
+    drawing_ = false;
+}
+
+void VoKoledar::currentCellChanged(int row, int col) {
+    if (drawing_ || row < 0 || col < 0) return;
+    bool ok = false;
+    const int day = row > 0 ? grid_->item(row, col)->text().toInt(&ok) : 0;
+    if (!ok || day < 1) {
+        setCurrentCell(lastRow_, lastCol_);
+        return;
+    }
+    lastRow_ = row;
+    lastCol_ = col;
+    SetDate(QDate(shownDate_.year(), shownDate_.month(), day), false);
+}
+
+void VoKoledar::paintHeads(bool focused) {
+    grid_->setUpdatesEnabled(false);
+    const QColor back = focused ? kFocusedHeadBack : palette().color(QPalette::Button);
+    const QColor text = focused ? QColor(Qt::white) : palette().color(QPalette::WindowText);
+    for (int c = 0; c < kRowsCols; ++c) {
+        QTableWidgetItem* head = ItemAt(grid_, 0, c);
+        head->setBackground(back);
+        if (c == kSaturdayCol)
+            head->setForeground(kSaturdayText);
+        else if (c == kSundayCol)
+            head->setForeground(kSundayText);
+        else
+            head->setForeground(text);
+    }
+    grid_->setUpdatesEnabled(true);
+}
+
+bool VoKoledar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_) {
+        if (event->type() == QEvent::FocusIn) paintHeads(true);
+        if (event->type() == QEvent::FocusOut) paintHeads(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace dd::controls
