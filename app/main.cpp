@@ -8,6 +8,7 @@
 #include "arrangements/ui/ArrangementPages.h"
 #include "basicdata/ui/BasicDataPages.h"
 #include "board/ui/FUrnikRocno.h"
+#include "calendar/ui/CalendarPages.h"
 #include "shell/FGlavna.h"
 #include "shell/FUvoz.h"
 #include "shell/MessageWindows.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
     dd::arrangements::RegisterArrangementPages();
     dd::students::ui::RegisterFUcenci();
     dd::students::ui::RegisterFIzbirni();
+    dd::calendar::ui::RegisterCalendarPages();
     dd::shell::FGlavna window;
     dialogs->setParentWindow(&window);
     dd::shell::FGlavna::StartupOptions options;

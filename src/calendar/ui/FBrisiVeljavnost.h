@@ -1,0 +1,33 @@
+#pragma once
+// The dialog "Delete interval" of the validity row selected on the calendar page: its dates,
+// read-only, and F9 "Delete". With substitutions dated within the row, the first press only
+// warns and turns the key into F9 "Confirm"; the second deletes those substitutions and the
+// row. Esc in either state writes nothing.
+
+#include <QDate>
+
+#include "calendar/ui/CalendarDialog.h"
+
+namespace dd::calendar::ui {
+
+class FBrisiVeljavnost : public CalendarDialog {
+    Q_OBJECT
+  public:
+    FBrisiVeljavnost(int VeljavnostID, const QString& timetableName,
+                     const QDate& ZacetekVeljavnosti, const QDate& KonecVeljavnosti,
+                     QWidget* parent = nullptr);
+
+    void Press() override;
+    bool DeletionWarned() const { return deletionWarned_; }
+
+    controls::VoText* VeljaOdE() const { return veljaOdE_; }
+    controls::VoText* VeljaDoE() const { return veljaDoE_; }
+
+  private:
+    int validityId_;
+    controls::VoText* veljaOdE_;
+    controls::VoText* veljaDoE_;
+    bool deletionWarned_ = false;
+};
+
+}  // namespace dd::calendar::ui

@@ -1,0 +1,521 @@
+#include "calendar/ui/FKoledar.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QTableWidget>
+
+#include "calendar/CalendarLists.h"
+#include "calendar/DayResolution.h"
+#include "calendar/ui/CalendarDialog.h"
+#include "calendar/ui/FBrisiProsteDni.h"
+#include "calendar/ui/FBrisiVeljavnost.h"
+#include "calendar/ui/FBrisiVeljavnostBloka.h"
+#include "calendar/ui/FDodajProsteDni.h"
+#include "calendar/ui/FDodajVeljavnost.h"
+#include "calendar/ui/FSpremeniDan.h"
+#include "calendar/ui/YearCalendarView.h"
+#include "controls/Appearance.h"
+#include "controls/FocusChain.h"
+#include "controls/RecordsetModel.h"
+#include "controls/VoFrame.h"
+#include "controls/VoTipka.h"
+#include "core/CommandIds.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/ProjectFiles.h"
+#include "core/Tables.h"
+#include "platform/gui/MSistFun.h"
+#include "platform/gui/Twips.h"
+#include "shell/PageRegistry.h"
+
+namespace dd::calendar::ui {
+namespace {
+
+constexpr int kFrameColour = 7;
+constexpr int kListColour = 1;
+constexpr int kRowTwips = 250;
+constexpr int kButtonWidth = 1450;
+constexpr int kButtonHeight = 570;
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(gui::twipsToPixels(left), gui::twipsToPixels(top), gui::twipsToPixels(width),
+                   gui::twipsToPixels(height));
+}
+
+controls::VoFrame* LowerFrame(QWidget* parent, const char* name, const QString& caption) {
+    auto* frame = new controls::VoFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFrameType(controls::VoFrame::kClassic);
+    frame->setFrameColor(kFrameColour);
+    frame->setCaption(caption);
+    frame->hide();
+    return frame;
+}
+
+controls::VoTipka* Key(QWidget* parent, const char* name, core::CommandId entry) {
+    auto* key = new controls::VoTipka(parent);
+    key->setObjectName(QString::fromLatin1(name));
+    key->SetNormalButton(core::ToInt(entry));
+    return key;
+}
+
+// The keys of a frame in a column at its right.
+void PlaceKeys(controls::VoFrame* frame, std::initializer_list<controls::VoTipka*> keys) {
+    const int left = gui::pixelsToTwips(frame->width()) - 1570;
+    int top = 510;
+    for (controls::VoTipka* key : keys) {
+        Place(key, left, top, kButtonWidth, kButtonHeight);
+        top += kButtonHeight + 120;
+    }
+}
+
+}  // namespace
+
+FKoledar::FKoledar(QWidget* parent)
+    : shell::PageWindow(parent),
+      view_(new YearCalendarView(this)),
+      urnikiFrame_(LowerFrame(this, "UrnikiFrame", QStringLiteral("Time table selection"))),
+      veljavnostFrame_(LowerFrame(this, "VeljavnostFrame", QStringLiteral("Schedule"))),
+      prostiFrame_(LowerFrame(this, "ProstiFrame", QString())),
+      spremembaDneFrame_(LowerFrame(this, "SpremembaDneFrame", QString())),
+      gumbVeljavnost_{Key(veljavnostFrame_, "GumbVeljavnost0", core::CommandId::AddMarked),
+                      Key(veljavnostFrame_, "GumbVeljavnost1", core::CommandId::DeleteMarked),
+                      Key(veljavnostFrame_, "GumbVeljavnost2", core::CommandId::DeleteSelected)},
+      gumbProsto_{Key(prostiFrame_, "GumbProsto0", core::CommandId::AddMarked),
+                  Key(prostiFrame_, "GumbProsto1", core::CommandId::DeleteSelected)},
+      gumbSpremeniDan_(Key(spremembaDneFrame_, "GumbSpremeniDan", core::CommandId::ChangeDay)) {
+    setObjectName(QString::fromLatin1(kFKoledarName));
+    buildList(kArrangements, urnikiFrame_, "PredmetnikiDG", {{"IME", "Arrangements"}});
+    buildList(kTimetables, urnikiFrame_, "UrnikiDG", {{"Ime", "Time tables"}});
+    buildList(kValidity, veljavnostFrame_, "VeljavnostDG",
+              {{"VELJA_OD", "Valid from"}, {"VELJA_DO", "Valid to"}});
+    buildList(kHolidays, prostiFrame_, "ProstiDG",
+              {{"RAZLOG", "Reason"}, {"DATUM_OD", "From"}, {"DATUM_DO", "To"}});
+    buildList(kChangedDays, spremembaDneFrame_, "SprememenjeniDneviDg",
+              {{"DATUM", "Date"}, {"NovDan", "New day"}});
+
+    const auto click = [this](controls::VoTipka* key, void (FKoledar::*action)()) {
+        connect(key, &controls::VoTipka::Click, this, [this, action](bool&) { (this->*action)(); });
+    };
+    click(gumbVeljavnost_[0], &FKoledar::DodajVeljavnost);
+    click(gumbVeljavnost_[1], &FKoledar::BrisiVeljavnostBloka);
+    click(gumbVeljavnost_[2], &FKoledar::BrisiVeljavnost);
+    click(gumbProsto_[0], &FKoledar::DodajProsteDni);
+    click(gumbProsto_[1], &FKoledar::BrisiProsteDni);
+    click(gumbSpremeniDan_, &FKoledar::SpremeniDan);
+
+    view_->setHighlightSource([this] { return highlight(); });
+    connect(view_, &YearCalendarView::windowMoved, this, [this] {
+        suppressRepaint_ = true;
+        ReloadModeList();
+        suppressRepaint_ = false;
+    });
+    connect(view_, &YearCalendarView::painted, this, [this] {
+        gumbVeljavnost_[1]->setEnabled(pageMode_ == kSchedulePage &&
+                                       view_->calendar().scheduledDayShown);
+    });
+    connect(view_, &YearCalendarView::changedDaySelected, this,
+            [this](const QDate& date) { moveChangedDaysTo(date); });
+    qApp->installEventFilter(this);
+}
+
+FKoledar::~FKoledar() {
+    qApp->removeEventFilter(this);
+}
+
+void FKoledar::buildList(ListIndex index, QWidget* frame, const char* name,
+                         std::initializer_list<std::pair<const char*, const char*>> columns) {
+    List& list = lists_[index];
+    list.view = new QTableView(frame);
+    list.view->setObjectName(QString::fromLatin1(name));
+    list.model = new controls::RecordsetModel(list.view);
+    int column = 0;
+    for (const auto& [field, caption] : columns) {
+        list.model->setField(column, QString::fromLatin1(field));
+        list.model->setCaption(column, QString::fromLatin1(caption));
+        ++column;
+    }
+    list.view->setModel(list.model);
+    list.view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list.view->setSelectionMode(QAbstractItemView::SingleSelection);
+    list.view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list.view->setTabKeyNavigation(false);
+    list.view->verticalHeader()->setDefaultSectionSize(gui::twipsToPixels(kRowTwips));
+    list.view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list.view->verticalHeader()->setFixedWidth(gui::twipsToPixels(240));
+    list.view->horizontalHeader()->setHighlightSections(false);
+    list.view->setWordWrap(false);
+    QPalette p = list.view->palette();
+    p.setColor(QPalette::Base, controls::GetColour(kListColour));
+    list.view->setPalette(p);
+    connect(list.view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, index](const QModelIndex& current, const QModelIndex&) {
+                rowChanged(index, current.row());
+            });
+}
+
+// Shows the list's recordset and puts the view on its current record; raises no reaction.
+void FKoledar::bind(ListIndex index) {
+    List& list = lists_[index];
+    binding_ = true;
+    list.model->setRecordset(&list.rs);
+    const int row = list.model->currentRow();
+    if (row >= 0) {
+        list.view->setCurrentIndex(list.model->index(row, 0));
+        list.view->selectRow(row);
+    }
+    binding_ = false;
+}
+
+void FKoledar::rowChanged(ListIndex index, int row) {
+    if (binding_) return;
+    List& list = lists_[index];
+    if (!list.rs.isOpen() || row < 0 || row >= list.rs.recordCount()) return;
+    list.rs.setAbsolutePosition(row + 1);
+    switch (index) {
+        case kArrangements:
+            arrangementsChanged();
+            break;
+        case kTimetables:
+            timetablesChanged();
+            break;
+        case kValidity:
+        case kHolidays:
+            repaint();
+            break;
+        case kChangedDays:
+            changedDaysChanged();
+            break;
+        default:
+            break;
+    }
+}
+
+int FKoledar::currentId(ListIndex index) const {
+    const db::Recordset& rs = lists_[index].rs;
+    if (!core::HasRecords(rs) || !rs.hasCurrentRow()) return -1;
+    const QVariant id = rs.value("ID");
+    return id.isNull() ? -1 : id.toInt();
+}
+
+QDate FKoledar::currentDate(ListIndex index, const char* field) const {
+    const db::Recordset& rs = lists_[index].rs;
+    if (!core::HasRecords(rs) || !rs.hasCurrentRow()) return {};
+    return rs.value(QString::fromLatin1(field)).toDate();
+}
+
+QDate FKoledar::startdate() const {
+    return view_->calendar().startdate;
+}
+
+QDate FKoledar::StopDate() const {
+    return view_->calendar().StopDate;
+}
+
+CalendarHighlight FKoledar::highlight() const {
+    CalendarHighlight h;
+    h.mode = static_cast<CalendarMode>(pageMode_);
+    h.validityId = currentId(kValidity);
+    h.holidayId = currentId(kHolidays);
+    h.changedDayId = currentId(kChangedDays);
+    return h;
+}
+
+void FKoledar::repaint() {
+    if (!suppressRepaint_) view_->NapolniKoledar();
+}
+
+void FKoledar::PrikaziForm(int pageId) {
+    pageMode_ = pageId;
+    hide();
+    try {
+        InitForm();
+    } catch (const std::exception& e) {
+        suppressRepaint_ = false;
+        core::ReportError(e);
+    }
+    show();
+    raise();
+    view_->KoledarFG()->setFocus(Qt::OtherFocusReason);
+    core::SetBusy(false);
+}
+
+void FKoledar::InitForm() {
+    reactToDayList_ = true;
+    suppressRepaint_ = true;
+    layOutLowerHalf();
+    view_->setTurns(ReadTurnList(core::ProjectConnection()));
+    view_->ShowSchoolYearOfToday();
+    view_->setSingleDaySelection(pageMode_ == kDayChangePage);
+    for (controls::VoFrame* frame :
+         {urnikiFrame_, veljavnostFrame_, prostiFrame_, spremembaDneFrame_})
+        frame->hide();
+    for (List& list : lists_) {
+        list.rs.close();
+        bind(static_cast<ListIndex>(&list - lists_));
+    }
+
+    db::Connection& conn = core::ProjectConnection();
+    switch (pageMode_) {
+        case kSchedulePage: {
+            urnikiFrame_->show();
+            veljavnostFrame_->show();
+            db::Recordset& arrangements = lists_[kArrangements].rs;
+            OpenArrangements(arrangements, conn);
+            if (core::HasRecords(arrangements)) core::FindCurrentArrangement(arrangements);
+            bind(kArrangements);
+            arrangementsChanged();
+            break;
+        }
+        case kHolidaysPage:
+            prostiFrame_->show();
+            ReloadModeList();
+            break;
+        case kDayChangePage:
+            spremembaDneFrame_->show();
+            ReloadModeList();
+            break;
+        default:
+            break;
+    }
+    view_->NapolniKoledar();
+    suppressRepaint_ = false;
+}
+
+void FKoledar::ReloadModeList() {
+    db::Connection& conn = core::ProjectConnection();
+    const QDate first = view_->calendar().FirstShownDay();
+    switch (pageMode_) {
+        case kSchedulePage:
+            timetablesChanged();
+            break;
+        case kHolidaysPage:
+            OpenHolidays(lists_[kHolidays].rs, conn, first);
+            bind(kHolidays);
+            break;
+        case kDayChangePage:
+            OpenChangedDays(lists_[kChangedDays].rs, conn, first);
+            bind(kChangedDays);
+            break;
+        default:
+            break;
+    }
+}
+
+void FKoledar::arrangementsChanged() {
+    const int arrangementId = currentId(kArrangements);
+    if (arrangementId < 0) {
+        gumbVeljavnost_[0]->setEnabled(false);
+        timetablesChanged();
+        return;
+    }
+    db::Recordset& timetables = lists_[kTimetables].rs;
+    OpenTimetables(timetables, core::ProjectConnection(), arrangementId);
+    const bool any = core::HasRecords(timetables);
+    if (any && !timetables.find(db::Criteria::eq("ID", core::current().timetableId)))
+        timetables.moveFirst();
+    gumbVeljavnost_[0]->setEnabled(any);
+    bind(kTimetables);
+    timetablesChanged();
+}
+
+void FKoledar::timetablesChanged() {
+    db::Recordset& validity = lists_[kValidity].rs;
+    const int timetableId = currentId(kTimetables);
+    if (timetableId < 0) {
+        gumbVeljavnost_[2]->setEnabled(false);
+        OpenValidities(validity, core::ProjectConnection(), -1);
+        bind(kValidity);
+        repaint();
+        return;
+    }
+    // The chosen timetable and its arrangement become the program's current ones.
+    core::SelectArrangement(lists_[kArrangements].rs);
+    core::SelectTimetable(lists_[kTimetables].rs);
+    OpenValidities(validity, core::ProjectConnection(), timetableId);
+    bind(kValidity);
+    gumbVeljavnost_[2]->setEnabled(core::HasRecords(validity));
+    repaint();
+}
+
+void FKoledar::changedDaysChanged() {
+    if (!reactToDayList_) return;
+    const QDate date = currentDate(kChangedDays, "DATUM");
+    view_->RepaintChangedDays(date);
+    if (date.isValid()) view_->ShowCurrentDay(date);
+}
+
+// The grid chose a changed day: the list follows without its own reaction.
+void FKoledar::moveChangedDaysTo(const QDate& date) {
+    List& list = lists_[kChangedDays];
+    if (!core::HasRecords(list.rs)) return;
+    if (list.rs.hasCurrentRow() && list.rs.value("DATUM").toDate() == date) return;
+    const db::Criteria atDate = db::Criteria::eq("DATUM", date);
+    if (!list.rs.find(atDate)) {
+        list.rs.moveFirst();
+        if (!list.rs.find(atDate)) return;
+    }
+    reactToDayList_ = false;
+    bind(kChangedDays);
+    reactToDayList_ = true;
+}
+
+void FKoledar::afterDialog() {
+    view_->CollapseSelection();
+}
+
+void FKoledar::DodajVeljavnost() {
+    if (!gumbVeljavnost_[0]->Enabled()) return;
+    const core::CurrentContext& context = core::current();
+    FDodajVeljavnost dialog(context.timetableId, context.timetableName, startdate(), StopDate(),
+                            core::Project().singleTurn);
+    RunDialog(dialog);
+    afterDialog();
+    timetablesChanged();
+    view_->KoledarFG()->setFocus();
+}
+
+void FKoledar::BrisiVeljavnostBloka() {
+    if (!gumbVeljavnost_[1]->Enabled()) return;
+    FBrisiVeljavnostBloka dialog(startdate(), StopDate(), view_->turns());
+    RunDialog(dialog);
+    afterDialog();
+    timetablesChanged();
+    view_->KoledarFG()->setFocus();
+}
+
+void FKoledar::BrisiVeljavnost() {
+    if (!gumbVeljavnost_[2]->Enabled() || currentId(kValidity) < 0) return;
+    FBrisiVeljavnost dialog(currentId(kValidity), core::current().timetableName,
+                            currentDate(kValidity, "VELJA_OD"), currentDate(kValidity, "VELJA_DO"));
+    RunDialog(dialog);
+    afterDialog();
+    timetablesChanged();
+    view_->KoledarFG()->setFocus();
+}
+
+void FKoledar::DodajProsteDni() {
+    FDodajProsteDni dialog(startdate(), StopDate());
+    RunDialog(dialog);
+    afterListDialog(kHolidays);
+}
+
+void FKoledar::BrisiProsteDni() {
+    const int holidayId = currentId(kHolidays);
+    if (holidayId >= 0) {
+        FBrisiProsteDni dialog(holidayId, lists_[kHolidays].rs.value("RAZLOG").toString(),
+                               currentDate(kHolidays, "DATUM_OD"),
+                               currentDate(kHolidays, "DATUM_DO"));
+        RunDialog(dialog);
+        afterListDialog(kHolidays);
+        return;
+    }
+    view_->KoledarFG()->setFocus();
+}
+
+void FKoledar::SpremeniDan() {
+    FSpremeniDan dialog(startdate());
+    RunDialog(dialog);
+    afterListDialog(kChangedDays);
+}
+
+// After a dialog of the holidays or the changed days: its list read again, the year painted.
+void FKoledar::afterListDialog(ListIndex index) {
+    afterDialog();
+    try {
+        core::RequeryAtKey(lists_[index].rs, QString());
+    } catch (const std::exception& e) {
+        core::ReportError(e);
+    }
+    bind(index);
+    view_->NapolniKoledar();
+    view_->KoledarFG()->setFocus();
+}
+
+void FKoledar::layOutLowerHalf() {
+    const int pageWidth = gui::pixelsToTwips(width());
+    const int pageHeight = gui::pixelsToTwips(height());
+    view_->LayOut(pageWidth);
+    view_->setGeometry(0, 0, width(), view_->height());
+    const int h = view_->KoledarframeHeight();
+    const int top = h + 180;
+    const int frameHeight = std::max(pageHeight - h - 240, 3000);
+    Place(urnikiFrame_, 0, top, 6960, frameHeight);
+    Place(lists_[kArrangements].view, 120, 510, 3300, 2125);
+    Place(lists_[kTimetables].view, 3540, 510, 3300, 2125);
+    Place(veljavnostFrame_, 7080, top, std::max(pageWidth - 7080, 4500), frameHeight);
+    Place(lists_[kValidity].view, 120, 510, 2600, 2125);
+    Place(prostiFrame_, 0, top, pageWidth, frameHeight);
+    Place(lists_[kHolidays].view, 120, 510, 6600, 2125);
+    Place(spremembaDneFrame_, 0, top, pageWidth, frameHeight);
+    Place(lists_[kChangedDays].view, 120, 510, 2750, 2125);
+    PlaceKeys(veljavnostFrame_, {gumbVeljavnost_[0], gumbVeljavnost_[1], gumbVeljavnost_[2]});
+    PlaceKeys(prostiFrame_, {gumbProsto_[0], gumbProsto_[1]});
+    PlaceKeys(spremembaDneFrame_, {gumbSpremeniDan_});
+
+    const auto widths = [](QTableView* v, std::initializer_list<int> twips) {
+        int c = 0;
+        for (int w : twips) v->setColumnWidth(c++, gui::twipsToPixels(w));
+    };
+    widths(lists_[kArrangements].view, {2700});
+    widths(lists_[kTimetables].view, {2700});
+    widths(lists_[kValidity].view, {1100, 1100});
+    widths(lists_[kHolidays].view, {2700, 1100, 1100});
+    widths(lists_[kChangedDays].view, {1100, 1100});
+}
+
+void FKoledar::resizeEvent(QResizeEvent* event) {
+    shell::PageWindow::resizeEvent(event);
+    layOutLowerHalf();
+}
+
+controls::VoTipka* FKoledar::keyFor(int keyCode) const {
+    std::vector<controls::VoTipka*> keys;
+    switch (pageMode_) {
+        case kSchedulePage:
+            keys = {gumbVeljavnost_[0], gumbVeljavnost_[1], gumbVeljavnost_[2]};
+            break;
+        case kHolidaysPage:
+            keys = {gumbProsto_[0], gumbProsto_[1]};
+            break;
+        case kDayChangePage:
+            keys = {gumbSpremeniDan_};
+            break;
+        default:
+            break;
+    }
+    for (controls::VoTipka* key : keys)
+        if (keyCode != 0 && key->KeyCode() == keyCode) return key;
+    return nullptr;
+}
+
+// The window sees every key before its controls: a key of one of the page's keys presses it.
+bool FKoledar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !isVisible()) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget))) return false;
+    if (widget != QApplication::focusWidget() && widget != this) return false;
+    if (core::Busy()) return false;
+    controls::VoTipka* key = keyFor(controls::KeyCodeOf(static_cast<QKeyEvent*>(event)));
+    if (!key) return false;
+    bool cancel = false;
+    Q_EMIT key->Click(cancel);
+    return true;
+}
+
+bool FKoledar::RefuseUnload() {
+    for (List& list : lists_) {
+        list.model->setRecordset(nullptr);
+        list.rs.close();
+    }
+    return false;
+}
+
+void RegisterFKoledar() {
+    shell::RegisterPageWindow(QString::fromLatin1(kFKoledarName),
+                             [](QWidget* parent) { return new FKoledar(parent); });
+}
+
+}  // namespace dd::calendar::ui
