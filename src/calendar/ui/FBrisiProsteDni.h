@@ -1,0 +1,28 @@
+#pragma once
+// The dialog "Delete holidays" of the holiday selected on the calendar page: its reason in the
+// frame's caption, its dates read-only, F9 "Delete" deleting that holiday alone.
+
+#include <QDate>
+
+#include "calendar/ui/CalendarDialog.h"
+
+namespace dd::calendar::ui {
+
+class FBrisiProsteDni : public CalendarDialog {
+    Q_OBJECT
+  public:
+    FBrisiProsteDni(int ProstiID, const QString& ProstiRazlog, const QDate& ZacetekVeljavnosti,
+                    const QDate& KonecVeljavnosti, QWidget* parent = nullptr);
+
+    void Press() override;
+
+    controls::VoText* VeljaOdE() const { return veljaOdE_; }
+    controls::VoText* VeljaDoE() const { return veljaDoE_; }
+
+  private:
+    int holidayId_;
+    controls::VoText* veljaOdE_;
+    controls::VoText* veljaDoE_;
+};
+
+}  // namespace dd::calendar::ui

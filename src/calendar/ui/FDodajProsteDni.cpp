@@ -1,0 +1,65 @@
+#include "calendar/ui/FDodajProsteDni.h"
+
+#include <QLineEdit>
+
+#include "calendar/Holidays.h"
+#include "controls/VoText.h"
+#include "core/CommandIds.h"
+#include "core/MBaza.h"
+#include "core/Tables.h"
+#include "platform/gui/MSistFun.h"
+#include "shell/WindowHelpers.h"
+
+namespace dd::calendar::ui {
+namespace {
+constexpr int kFrameFont = 4;
+}
+
+FDodajProsteDni::FDodajProsteDni(const QDate& startdate, const QDate& StopDate, QWidget* parent)
+    : CalendarDialog("FDodajProsteDni", QStringLiteral("Add holidays"), 5325, 3165, parent) {
+    placeFrame(120, 120, 5055, 1935, QStringLiteral("Free days:"), kFrameFont);
+    razlogE_ = addField("RazlogE", 1320, 360, 3375, 375);
+    veljaOdE_ = addField("VeljaOdE", 1320, 840, 2055, 375);
+    veljaDoE_ = addField("VeljaDoE", 1320, 1320, 2055, 375);
+    addLabel(QStringLiteral("Reason"), 165, 420, 975, 375);
+    addLabel(QStringLiteral("From"), 405, 840, 735, 375);
+    addLabel(QStringLiteral("To"), 285, 1320, 855, 375);
+    placeKeys(core::ToInt(core::CommandId::AddNewInsPassThrough), 3000, 4200, 2160,
+              core::kButtonCancelEsc);
+    placeStatusLine(0, 2805, 5220, 300);
+    veljaOdE_->setText(DateText(startdate));
+    veljaDoE_->setText(DateText(StopDate));
+}
+
+void FDodajProsteDni::showEvent(QShowEvent* event) {
+    CalendarDialog::showEvent(event);
+    core::ui::SafeSetFocus(razlogE_->textBox());
+}
+
+void FDodajProsteDni::Press() {
+    const HolidayCheck check =
+        CheckHolidayEntry({razlogE_->Text(), veljaOdE_->Text(), veljaDoE_->Text()});
+    if (check.result.outcome == ActionOutcome::Refused) {
+        if (check.invalid != DateField::None) {
+            gui::PlayBeep(0);
+            core::ui::SafeSetFocus(
+                (check.invalid == DateField::From ? veljaOdE_ : veljaDoE_)->textBox());
+        }
+        warn(check.result.text);
+        return;
+    }
+    const QString reason = razlogE_->Text();
+    act([&] {
+        const ActionResult result =
+            AddHoliday(core::ProjectConnection(), reason, check.range, deletionWarned_);
+        if (result.outcome == ActionOutcome::Warned) {
+            gui::PlayBeep(0);
+            deletionWarned_ = true;
+            setActionKey(core::ToInt(core::CommandId::Delete));
+            for (controls::VoText* field : {razlogE_, veljaOdE_, veljaDoE_}) field->setLocked(true);
+        }
+        return result;
+    });
+}
+
+}  // namespace dd::calendar::ui

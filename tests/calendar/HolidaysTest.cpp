@@ -1,0 +1,144 @@
+// Holidays and changed days below their dialogs: what is refused, when the planner is warned
+// first, what goes with a holiday or a change of weekday, and that a failure writes nothing.
+
+#include <gtest/gtest.h>
+
+#include "calendar/ChangedDays.h"
+#include "calendar/DayResolution.h"
+#include "calendar/Holidays.h"
+#include "platform/db/DbError.h"
+#include "support/ProjectFixture.h"
+
+namespace dd::calendar {
+namespace {
+
+QDate D(int y, int m, int d) {
+    return QDate(y, m, d);
+}
+
+class HolidaysTest : public ::testing::Test {
+  protected:
+    HolidaysTest() {
+        f.insert(
+            "PROSTI_DNEVI",
+            {{"DATUM_OD", D(2024, 10, 28)}, {"DATUM_DO", D(2024, 11, 1)}, {"RAZLOG", "Autumn"}});
+    }
+    ActionResult Add(const QString& reason, const QDate& from, const QDate& to,
+                     bool warned = false) {
+        return AddHoliday(f.db(), reason, {from, to}, warned);
+    }
+    test::ProjectFixture f;
+};
+
+TEST_F(HolidaysTest, TheEntryNeedsAReasonBeforeItsDatesAreLookedAt) {
+    const struct {
+        HolidayEntry entry;
+        const char* text;
+        DateField invalid;
+    } cases[] = {
+        {{"", "nonsense", ""}, "Specify reason.", DateField::None},
+        {{"Fair", "nonsense", DateText(D(2024, 9, 1))}, "Invalid date format", DateField::From},
+        {{"Fair", DateText(D(2024, 9, 1)), "31.2."}, "Invalid date format", DateField::To},
+    };
+    for (const auto& c : cases) {
+        const HolidayCheck check = CheckHolidayEntry(c.entry);
+        EXPECT_EQ(check.result.outcome, ActionOutcome::Refused);
+        EXPECT_EQ(check.result.text, c.text);
+        EXPECT_EQ(check.invalid, c.invalid);
+    }
+    const HolidayCheck backwards =
+        CheckHolidayEntry({"Fair", DateText(D(2024, 9, 5)), DateText(D(2024, 9, 2))});
+    EXPECT_EQ(backwards.result.outcome, ActionOutcome::Done);
+    EXPECT_EQ(backwards.range.from, D(2024, 9, 2));
+}
+
+TEST_F(HolidaysTest, HolidaysNeverOverlapButMayTouch) {
+    for (const auto& [from, to] :
+         {std::pair{D(2024, 11, 1), D(2024, 11, 1)}, std::pair{D(2024, 10, 1), D(2024, 12, 1)},
+          std::pair{D(2024, 10, 30), D(2024, 10, 30)}}) {
+        const ActionResult r = Add("Other", from, to);
+        EXPECT_EQ(r.outcome, ActionOutcome::Refused);
+        EXPECT_EQ(r.text, "Prosti dnevi se prekrivajo z Autumn");
+    }
+    EXPECT_EQ(Add("Day after", D(2024, 11, 2), D(2024, 11, 2)).outcome, ActionOutcome::Done);
+    EXPECT_EQ(Add("Day before", D(2024, 10, 27), D(2024, 10, 27)).outcome, ActionOutcome::Done);
+    EXPECT_EQ(f.count("PROSTI_DNEVI"), 3);
+}
+
+TEST_F(HolidaysTest, AbsencesInTheIntervalAreWarnedOfAndGoWithTheirSubstitutions) {
+    f.insert("ODSOTNOSTI_ODDELKOV", {{"ID_ODDELKA", 1}, {"OD_DNE", D(2024, 12, 23)}});
+    f.insert("ODSOTNOSTI_UCITELJEV", {{"ID_UCITELJA", 1}, {"OD_DNE", D(2024, 12, 24)}});
+    f.insert("ODSOTNOSTI_PROSTOROV", {{"ID_PROSTORA", 1}, {"OD_DNE", D(2025, 1, 10)}});
+    f.insert("SUPLENCE", {{"VELJA_OD", D(2024, 12, 23)}, {"DAN", 1}});
+    f.insert("SUPLENCE", {{"VELJA_OD", D(2025, 1, 10)}, {"DAN", 5}});
+    const ActionResult first = Add("Winter", D(2024, 12, 23), D(2025, 1, 3));
+    EXPECT_EQ(first.outcome, ActionOutcome::Warned);
+    EXPECT_EQ(first.text, "All replacements in this interval will be deleted to.");
+    EXPECT_EQ(f.count("PROSTI_DNEVI"), 1);
+    EXPECT_EQ(f.count("ODSOTNOSTI_ODDELKOV"), 1);
+
+    EXPECT_EQ(Add("Winter", D(2024, 12, 23), D(2025, 1, 3), true).outcome, ActionOutcome::Done);
+    EXPECT_EQ(f.count("ODSOTNOSTI_ODDELKOV") + f.count("ODSOTNOSTI_UCITELJEV"), 0);
+    EXPECT_EQ(f.count("ODSOTNOSTI_PROSTOROV"), 1);
+    EXPECT_EQ(f.count("SUPLENCE"), 1);
+    EXPECT_EQ(f.count("PROSTI_DNEVI", "RAZLOG = 'Winter'"), 1);
+
+    // A holiday over substitutions without absences leaves them; deleting a holiday deletes
+    // nothing else.
+    f.insert("SUPLENCE", {{"VELJA_OD", D(2025, 2, 3)}, {"DAN", 1}});
+    EXPECT_EQ(Add("Ski", D(2025, 2, 3), D(2025, 2, 7)).outcome, ActionOutcome::Done);
+    EXPECT_EQ(f.count("SUPLENCE"), 2);
+    DeleteHoliday(
+        f.db(), int(f.db().scalar("SELECT ID FROM PROSTI_DNEVI WHERE RAZLOG = 'Winter'").toInt()));
+    EXPECT_EQ(f.count("PROSTI_DNEVI"), 2);
+    EXPECT_EQ(f.count("ODSOTNOSTI_ODDELKOV"), 0);
+}
+
+TEST_F(HolidaysTest, AReasonTooLongForItsColumnWritesNothing) {
+    f.insert("ODSOTNOSTI_UCITELJEV", {{"ID_UCITELJA", 1}, {"OD_DNE", D(2024, 12, 23)}});
+    EXPECT_THROW(Add(QString(51, QChar('x')), D(2024, 12, 23), D(2024, 12, 24), true), db::DbError);
+    EXPECT_EQ(f.count("ODSOTNOSTI_UCITELJEV"), 1);
+    EXPECT_EQ(f.count("PROSTI_DNEVI"), 1);
+    EXPECT_EQ(Add(QString(50, QChar('x')), D(2024, 12, 23), D(2024, 12, 24), true).outcome,
+              ActionOutcome::Done);
+}
+
+// Wednesday 11 September 2024.
+TEST_F(HolidaysTest, AChangedDayIsAddedChangedInPlaceOrRemovedByItsRealWeekday) {
+    const QDate wednesday = D(2024, 9, 11);
+    EXPECT_EQ(ChangeDay(f.db(), wednesday, 3, false).outcome, ActionOutcome::Nothing);
+    EXPECT_EQ(f.count("URNIK_DAN"), 0);
+    EXPECT_EQ(ChangeDay(f.db(), wednesday, 5, false).outcome, ActionOutcome::Done);
+    const QVariant id = f.db().scalar("SELECT ID FROM URNIK_DAN");
+    EXPECT_EQ(ChangeDay(f.db(), wednesday, 5, false).outcome, ActionOutcome::Nothing);
+    EXPECT_EQ(ChangeDay(f.db(), wednesday, 1, false).outcome, ActionOutcome::Done);
+    EXPECT_EQ(f.count("URNIK_DAN", "ID = ? AND DAN = 1", {id}), 1);
+    EXPECT_EQ(f.count("URNIK_DAN"), 1);
+    EXPECT_EQ(ChangeDay(f.db(), wednesday, 3, false).outcome, ActionOutcome::Done);
+    EXPECT_EQ(f.count("URNIK_DAN"), 0);
+    // A Saturday may hold Monday's lessons.
+    EXPECT_EQ(ChangeDay(f.db(), D(2024, 9, 14), 1, false).outcome, ActionOutcome::Done);
+    EXPECT_EQ(ResolveCalendarDay(f.db(), D(2024, 9, 14)).weekday, 1);
+}
+
+TEST_F(HolidaysTest, ChangingTheWeekdayOfADateWithSubstitutionsTakesTwoPresses) {
+    const QDate date = D(2024, 9, 11);
+    f.insert("SUPLENCE", {{"VELJA_OD", date}, {"DAN", 3}});
+    f.insert("SUPLENCE", {{"VELJA_OD", D(2024, 9, 12)}, {"DAN", 4}});
+    // Nothing to change: no question, even with substitutions.
+    EXPECT_EQ(ChangeDay(f.db(), date, 3, false).outcome, ActionOutcome::Nothing);
+    EXPECT_EQ(ChangeDay(f.db(), date, 2, false).outcome, ActionOutcome::Warned);
+    EXPECT_EQ(f.count("URNIK_DAN"), 0);
+    EXPECT_EQ(ChangeDay(f.db(), date, 2, true).outcome, ActionOutcome::Done);
+    EXPECT_EQ(f.count("SUPLENCE"), 1);
+    EXPECT_EQ(f.count("URNIK_DAN", "DAN = 2"), 1);
+
+    f.insert("SUPLENCE", {{"VELJA_OD", date}, {"DAN", 2}});
+    EXPECT_EQ(ChangeDay(f.db(), date, 3, false).outcome, ActionOutcome::Warned);
+    EXPECT_EQ(ChangeDay(f.db(), date, 3, true).outcome, ActionOutcome::Done);
+    EXPECT_EQ(f.count("URNIK_DAN"), 0);
+    EXPECT_EQ(f.count("SUPLENCE"), 1);
+}
+
+}  // namespace
+}  // namespace dd::calendar
