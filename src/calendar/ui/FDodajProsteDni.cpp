@@ -33,7 +33,7 @@ FDodajProsteDni::FDodajProsteDni(const QDate& startdate, const QDate& StopDate, 
 
 void FDodajProsteDni::showEvent(QShowEvent* event) {
     CalendarDialog::showEvent(event);
-    core::ui::SafeSetFocus(razlogE_->textBox());
+    shell::ui::SafeSetFocus(razlogE_->textBox());
 }
 
 void FDodajProsteDni::Press() {
@@ -42,7 +42,7 @@ void FDodajProsteDni::Press() {
     if (check.result.outcome == ActionOutcome::Refused) {
         if (check.invalid != DateField::None) {
             gui::PlayBeep(0);
-            core::ui::SafeSetFocus(
+            shell::ui::SafeSetFocus(
                 (check.invalid == DateField::From ? veljaOdE_ : veljaDoE_)->textBox());
         }
         warn(check.result.text);

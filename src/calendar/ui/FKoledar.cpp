@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 
 #include "calendar/CalendarLists.h"
+#include "calendar/DateEntry.h"
 #include "calendar/DayResolution.h"
 #include "calendar/ui/CalendarDialog.h"
 #include "calendar/ui/FBrisiProsteDni.h"
@@ -70,6 +72,18 @@ void PlaceKeys(controls::VoFrame* frame, std::initializer_list<controls::VoTipka
         top += kButtonHeight + 120;
     }
 }
+
+// Dates of the lists in the system's short date form.
+class DateDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        QDate date = value.toDate();
+        if (!date.isValid() && value.typeId() == QMetaType::QString)
+            date = QDate::fromString(value.toString(), Qt::ISODate);
+        return date.isValid() ? DateText(date) : QStyledItemDelegate::displayText(value, locale);
+    }
+};
 
 }  // namespace
 
@@ -138,6 +152,7 @@ void FKoledar::buildList(ListIndex index, QWidget* frame, const char* name,
         ++column;
     }
     list.view->setModel(list.model);
+    list.view->setItemDelegate(new DateDelegate(list.view));
     list.view->setSelectionBehavior(QAbstractItemView::SelectRows);
     list.view->setSelectionMode(QAbstractItemView::SingleSelection);
     list.view->setEditTriggers(QAbstractItemView::NoEditTriggers);

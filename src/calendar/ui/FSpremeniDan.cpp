@@ -42,7 +42,7 @@ FSpremeniDan::FSpremeniDan(const QDate& startdate, QWidget* parent)
 
 void FSpremeniDan::showEvent(QShowEvent* event) {
     CalendarDialog::showEvent(event);
-    core::ui::SafeSetFocus(novdancb_);
+    shell::ui::SafeSetFocus(novdancb_);
 }
 
 void FSpremeniDan::Press() {

@@ -239,6 +239,9 @@ YearCalendarView::YearCalendarView(QWidget* parent)
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setTabKeyNavigation(false);
     grid_->setFocusPolicy(Qt::StrongFocus);
+    // The days are narrower than a table's usual smallest column.
+    grid_->horizontalHeader()->setMinimumSectionSize(1);
+    grid_->verticalHeader()->setMinimumSectionSize(1);
     QPalette gridPalette = grid_->palette();
     gridPalette.setColor(QPalette::Base, ToColor(colours::kPlainDay));
     grid_->setPalette(gridPalette);
@@ -318,6 +321,9 @@ void YearCalendarView::LayOut(int pageWidthTwips) {
     Place(naslednjeLeto_, frameWidth - 355, 60, 335, 335);
     const int gridWidth = w + 1005;
     Place(grid_, 60, 450, gridWidth, h);
+    // The grid's border lies around its cells.
+    const int border = 2 * grid_->frameWidth();
+    grid_->resize(grid_->width() + border, grid_->height() + border);
     Place(prejsnjiMesec_, gridWidth + 85, 450, 220, 220);
     Place(scrollShape_, gridWidth + 85, 670, 220, h - 440);
     Place(naslednjiMesec_, gridWidth + 85, 450 + h - 220, 220, 220);
