@@ -277,7 +277,6 @@ void FUrnikAvtomatsko::construct() {
     engine_->SestaviUrnik();
     if (options.UseGeneralRooms) engine_->UseGeneralRooms();
     if (options.ContinueUntilStopped) engine_->RunThirdRound();
-    showPendingProgress();
     core::ShowStatusText(QString::fromLatin1(kTextSaving), false);
     ZaigrajGlasbo();
     engine_->ZapisiVBazo();
@@ -301,48 +300,18 @@ controls::VoStatusLine* FUrnikAvtomatsko::statusLine() {
     return bar ? bar->StatusLine() : nullptr;
 }
 
-// The engine reports after every lesson, but the screen changes only when the event loop
-// runs: the figures wait until then, and the last ones are shown before anything follows.
 void FUrnikAvtomatsko::ShowProgress(int value, int total) {
-    progressValue_ = value;
-    progressTotal_ = total;
-    progressPending_ = true;
-    if (core::DoEventsDue()) showPendingProgress();
-}
-
-void FUrnikAvtomatsko::showPendingProgress() {
-    if (!progressPending_) return;
-    progressPending_ = false;
-    if (controls::VoStatusLine* line = statusLine())
-        line->ShowProgress(progressValue_, progressTotal_, true);
+    if (controls::VoStatusLine* line = statusLine()) line->ShowProgress(value, total, true);
 }
 
 void FUrnikAvtomatsko::Yield() {
-    if (core::DoEventsDue()) {
-        showPendingProgress();
-        if (thirdRoundWanted_) ShowThirdRound();
-    }
     core::DoEvents();
 }
 
-// What round three changes on the screen (its window, the timer, the enabled menus and the
-// disabled page, the refusal to close) waits until the event loop first runs in the round:
-// only then can the planner see or press anything, and a round that ends sooner changes
-// nothing for the planner to watch.
 void FUrnikAvtomatsko::ThirdRoundStarted() {
-    showPendingProgress();
     wheelCell_ = 0;
-    thirdRoundWanted_ = true;
-}
-
-void FUrnikAvtomatsko::ShowThirdRound() {
-    thirdRoundWanted_ = false;
-    thirdRoundShown_ = true;
     timer1_->start();
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    core::SetThirdRoundRunning(true);
-    EnableMainWindow(true);
-    EnableConstructionControls(false);
     progress_ = new FAvtomatskoTretjiKrog(parentWidget());
     const QRect page = shell::ui::TwipsGeometry(this);
     const QRect frame = shell::ui::TwipsGeometry(avtoCon_);
@@ -354,14 +323,13 @@ void FUrnikAvtomatsko::ShowThirdRound() {
     });
     progress_->show();
     progress_->raise();
+    core::SetThirdRoundRunning(true);
+    EnableMainWindow(true);
+    EnableConstructionControls(false);
     progress_->setFocus();
 }
 
 void FUrnikAvtomatsko::ThirdRoundEnded() {
-    showPendingProgress();
-    thirdRoundWanted_ = false;
-    if (!thirdRoundShown_) return;
-    thirdRoundShown_ = false;
     EnableMainWindow(false);
     EnableConstructionControls(true);
     timer1_->stop();

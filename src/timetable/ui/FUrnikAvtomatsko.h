@@ -7,8 +7,7 @@
 // 2 constructing) and showing the page resets it. A run disables the main window during
 // rounds one and two; in round three the main window is enabled but its menus, the tab strip
 // and this page are not, the progress window FAvtomatskoTretjiKrog shows below the options,
-// a 200 ms timer turns its wheel and refreshes it, and the main window refuses to close (all
-// from the first time the round lets the event loop run).
+// a 200 ms timer turns its wheel and refreshes it, and the main window refuses to close.
 // At the end the melody starts, the lessons are saved (one transaction) and the status line
 // shows the share constructed. A scheduled timetable cannot be constructed.
 //
@@ -87,8 +86,6 @@ class FUrnikAvtomatsko : public shell::PageWindow, private ConstructionSink {
     void Yield() override;
     void ThirdRoundStarted() override;
     void ThirdRoundEnded() override;
-    void ShowThirdRound();
-    void showPendingProgress();
 
     void build();
     void layoutPage();
@@ -120,11 +117,6 @@ class FUrnikAvtomatsko : public shell::PageWindow, private ConstructionSink {
     int shownKey_ = 0;
     bool pageReady_ = false;
     bool running_ = false;
-    bool thirdRoundWanted_ = false;  // round three runs and the screen does not show it yet
-    bool thirdRoundShown_ = false;   // the screen shows round three
-    bool progressPending_ = false;  // figures of the progress bar not shown yet
-    int progressValue_ = 0;
-    int progressTotal_ = 0;
 };
 
 // Registers the page window with the page registry.
