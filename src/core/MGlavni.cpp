@@ -312,6 +312,11 @@ bool DoEventsDue() {
 
 void DoEvents() {
     if (!DoEventsDue()) return;
+    DoEventsNow();
+}
+
+void DoEventsNow() {
+    if (eventsRunning || !QCoreApplication::instance()) return;
     eventsRunning = true;
     QCoreApplication::processEvents();
     // Measured after the pass, so that a pass which itself takes long is not repeated at once.

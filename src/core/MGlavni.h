@@ -119,6 +119,9 @@ void DoEvents();
 // Whether DoEvents would run the event loop now (for work that only matters to a pass, such
 // as showing a window that a quick run would close again unseen).
 bool DoEventsDue();
+// Runs the event loop now whatever the interval, for a step the planner must see at once (a
+// window that has just opened); still guarded against re-entry.
+void DoEventsNow();
 
 // The run-time error that mode 5 reports; the handler that caught an error sets it.
 struct RunTimeError {

@@ -327,6 +327,9 @@ void FUrnikAvtomatsko::ThirdRoundStarted() {
     EnableMainWindow(true);
     EnableConstructionControls(false);
     progress_->setFocus();
+    // The window and the Finish key are there from the round's first moment, however soon
+    // the round's searches let the event loop run again.
+    core::DoEventsNow();
 }
 
 void FUrnikAvtomatsko::ThirdRoundEnded() {

@@ -261,9 +261,10 @@ TEST_F(ConstructionPage, RoundThreeShowsItsWindowUntilFinish) {
     HardSchool();
 
     bool seen = false;
-    // The rounds let the message loop run: the check waits for the third round's window.
+    // The rounds let the message loop run: the check waits for the third round's window,
+    // which lets the loop run as soon as it is shown.
     QTimer watch;
-    watch.setInterval(5);
+    watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, page, [&] {
         FAvtomatskoTretjiKrog* window = page->ProgressWindow();
         if (!window || seen) return;
@@ -306,7 +307,7 @@ TEST_F(ConstructionPage, ClosingThePageEndsRoundThreeAndTheRunSaves) {
     HardSchool();
     bool refused = false;
     QTimer watch;
-    watch.setInterval(5);
+    watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, page, [&] {
         if (!page->ProgressWindow()) return;
         watch.stop();
