@@ -19,6 +19,7 @@
 #include "printing/ReportStyles.h"
 #include "printing/ui/FIzpisUrnikovNastavitve.h"
 #include "printing/ui/ReportPrinter.h"
+#include "reports/ui/FIzpisOsnovnihNastavitve.h"
 #include "timetable/ui/TimetablePages.h"
 
 int main(int argc, char* argv[]) {
@@ -40,6 +41,7 @@ int main(int argc, char* argv[]) {
     dd::students::ui::RegisterFUcenci();
     dd::students::ui::RegisterFIzbirni();
     dd::calendar::ui::RegisterCalendarPages();
+    dd::reports::ui::RegisterFIzpisOsnovnihNastavitve();
     dd::shell::FGlavna window;
     dialogs->setParentWindow(&window);
     dd::shell::FGlavna::StartupOptions options;

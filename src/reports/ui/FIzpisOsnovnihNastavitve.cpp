@@ -1,0 +1,635 @@
+#include "reports/ui/FIzpisOsnovnihNastavitve.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <initializer_list>
+#include <optional>
+
+#include "controls/FocusChain.h"
+#include "controls/VoCheckBox.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoFrame.h"
+#include "controls/VoKoledar.h"
+#include "controls/VoLabel.h"
+#include "controls/VoNapis.h"
+#include "controls/VoTextMov.h"
+#include "core/CommandIds.h"
+#include "core/Context.h"
+#include "core/WorkingDates.h"
+#include "core/IniFile.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/Tables.h"
+#include "platform/gui/DialogBackend.h"
+#include "platform/gui/MSistFun.h"
+#include "platform/gui/Twips.h"
+#include "platform/sys/Clock.h"
+#include "printing/ReportDocument.h"
+#include "printing/ReportExport.h"
+#include "printing/ReportLayout.h"
+#include "printing/ReportStyles.h"
+#include "printing/ui/Fpreview.h"
+#include "printing/ui/ReportPrinter.h"
+#include "reports/PrintOptions.h"
+#include "reports/ReportPages.h"
+#include "shell/PageRegistry.h"
+#include "shell/WindowHelpers.h"
+
+namespace dd::reports::ui {
+namespace {
+
+using core::CommandId;
+using core::ToInt;
+
+// Geometry in twips, inside Frame unless said otherwise.
+constexpr int kBackgroundTop = 45;
+constexpr int kFrameLeft = 30;
+constexpr int kPrinterLeft = 60;
+constexpr int kPrinterTop = 410;
+constexpr int kPrinterHeight = 360;
+constexpr int kListTop = 840;
+constexpr int kPickerTop = 2350;
+constexpr int kFromLeft = 480;
+constexpr int kToLeft = 3555;
+constexpr int kLabelTop = 2040;
+constexpr int kToLabelLeft = 3600;
+constexpr int kLabelWidth = 2000;
+constexpr int kLabelHeight = 300;
+constexpr int kBoxLeft = 480;
+constexpr int kBoxWidth = 3735;
+constexpr int kBoxHeight = 255;
+constexpr int kWholeTimetableTop = 840;
+constexpr int kDetailsTop = 1200;
+constexpr int kSeparateGroupsTop = 1560;
+constexpr int kStudentsBoxWidth = 3495;
+constexpr int kFontTypeOptions = 2;
+constexpr int kFontTypeDateLabels = 4;
+
+constexpr const char* kNothingChosen = "Nothing was selected for output.";
+constexpr const char* kNoPrinter = "There is no printer installed.";
+constexpr const char* kExportTitle = "Export data to ...";
+
+void place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(gui::twipsToPixels(left), gui::twipsToPixels(top),
+                   gui::twipsToPixels(std::max(width, 0)), gui::twipsToPixels(std::max(height, 0)));
+}
+
+int twipsOf(int pixels) {
+    return gui::pixelsToTwips(pixels);
+}
+
+struct ExportKind {
+    const char* extension;
+    const char* filter;
+};
+
+std::optional<ExportKind> exportKind(int buttonType) {
+    switch (buttonType) {
+        case core::kBtnCsv:
+            return ExportKind{".csv", "Comma delimited files (*.csv)|*.csv|All files (*.*)|*.*"};
+        case core::kBtnHtml:
+            return ExportKind{".html", "Html files (*.html)|*.html|All files (*.*)|*.*"};
+        case core::kBtnXml:
+            return ExportKind{".xml", "XML files (*.xml)|*.xml|All files (*.*)|*.*"};
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void RegisterFIzpisOsnovnihNastavitve() {
+    shell::RegisterPageWindow(QString::fromLatin1(kFIzpisOsnovnihNastavitveName),
+                              [](QWidget* parent) { return new FIzpisOsnovnihNastavitve(parent); });
+}
+
+FIzpisOsnovnihNastavitve::FIzpisOsnovnihNastavitve(QWidget* parent, controls::VoComndBar* bar)
+    : PageWindow(parent), ownBar_(bar) {
+    setObjectName(QString::fromLatin1(kFIzpisOsnovnihNastavitveName));
+    build();
+    qApp->installEventFilter(this);
+}
+
+FIzpisOsnovnihNastavitve::~FIzpisOsnovnihNastavitve() {
+    qApp->removeEventFilter(this);
+    core::CloseRecordset(objectList_);
+}
+
+controls::VoComndBar* FIzpisOsnovnihNastavitve::bar() const {
+    return ownBar_ ? ownBar_ : controls::CommandBar();
+}
+
+controls::VoCheckBox* FIzpisOsnovnihNastavitve::addBox(const char* name, const QString& caption) {
+    auto* box = new controls::VoCheckBox(frame_);
+    box->setObjectName(QString::fromLatin1(name));
+    shell::ui::SetFontCaption(box, caption, kFontTypeOptions);
+    box->setCaption(caption);
+    box->setBackColor(core::kColourControlBack);
+    box->setShowChange(false);
+    box->setLocked(false);
+    connect(box, &controls::VoCheckBox::Click, this, [this, box] { onBoxClick(box); });
+    return box;
+}
+
+void FIzpisOsnovnihNastavitve::build() {
+    background_ = new QWidget(this);
+    background_->setObjectName("FrameOzadje");
+    frame_ = new controls::VoFrame(background_);
+    frame_->setObjectName("Frame");
+    printerLabel_ = new controls::VoLabel(frame_);
+    printerLabel_->setObjectName("TiskalnikL");
+    printerLabel_->setLabelStyle(controls::VoLabel::kRaised);
+    printerLabel_->setBackColorType(core::kColourControlBack);
+    printerLabel_->setForeColorType(core::kColourControlText);
+    chooser_ = new controls::VoTextMov(frame_);
+    chooser_->setObjectName("IzborMTB");
+    fromLabel_ = new controls::VoNapis(frame_);
+    fromLabel_->setObjectName("OdL");
+    toLabel_ = new controls::VoNapis(frame_);
+    toLabel_->setObjectName("DoL");
+    for (controls::VoNapis* label : {fromLabel_, toLabel_}) label->setFontType(kFontTypeDateLabels);
+    fromPicker_ = new controls::VoKoledar(frame_);
+    fromPicker_->setObjectName("Koledar");
+    toPicker_ = new controls::VoKoledar(frame_);
+    toPicker_->setObjectName("KoledarDo");
+    connect(fromPicker_, &controls::VoKoledar::DateChanged, this, [this] { onFromDateChanged(); });
+    connect(toPicker_, &controls::VoKoledar::DateChanged, this, [this] { onToDateChanged(); });
+    details_ = addBox("PodrobnoCB", QStringLiteral("Details"));
+    separateGroups_ = addBox("LoceneSkupineCB", QStringLiteral("Separate subject in groups"));
+    wholeTimetable_ = addBox("CelUrnikCB", QStringLiteral("Print whole timetable"));
+    individualStudents_ =
+        addBox("IzpisiPosamezneUcenceCB", QStringLiteral("Print individual students"));
+    memoLabel_ = new controls::VoNapis(frame_);
+    memoLabel_->setObjectName("MemoL");
+    memoLabel_->setFontType(kFontTypeDateLabels);
+    memo_ = new QPlainTextEdit(frame_);
+    memo_->setObjectName("MemoE");
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo_->setTabChangesFocus(true);
+    toolBar_ = new controls::VoComndBarClient(this);
+    connect(toolBar_, &controls::VoComndBarClient::ButtonClick, this,
+            [this](int type, bool& cancel) {
+                try {
+                    ButtonClick(type, cancel);
+                } catch (const std::exception& error) {
+                    // A query or file that failed: reported, nothing shown or printed.
+                    core::ReportError(error);
+                    core::SetBusy(false);
+                }
+                // The key comes up again after every run, so the next press runs it again.
+                cancel = true;
+            });
+}
+
+// --- Showing a page ----------------------------------------------------------------------------
+
+void FIzpisOsnovnihNastavitve::PrikaziForm(int pageId) {
+    gui::HookMouseWheel(this, this);
+    // Directions still being typed belong to the page shown until now.
+    if (memoHasFocus_) {
+        memoHasFocus_ = false;
+        try {
+            SaveDirections();
+        } catch (const std::exception& error) {
+            core::ReportError(error);
+        }
+    }
+    core::SetBusy(true);
+    hide();
+    try {
+        turns_ = calendar::ReadTurnList(core::ProjectConnection());
+        placeFrame();
+        pageId_ = pageId;
+        attachCommandBar();
+        hideInputs();
+        preparePage();
+    } catch (const std::exception& error) {
+        // The page stays: the planner may choose another page or try again.
+        core::ReportError(error);
+    }
+    const bool withList = ObjectListOf(pageId_).has_value();
+    ShowPrinterName();
+    shell::ui::ShowAndActivate(this);
+    if (withList) chooser_->SetInnerFocus(1);
+    core::SetBusy(false);
+}
+
+void FIzpisOsnovnihNastavitve::placeFrame() {
+    const int width = twipsOf(this->width());
+    const int height = twipsOf(this->height());
+    place(background_, 0, kBackgroundTop, width, height - kBackgroundTop);
+    place(frame_, kFrameLeft, 0, width - 2 * kFrameLeft, height - kBackgroundTop);
+    background_->show();
+    frame_->show();
+}
+
+void FIzpisOsnovnihNastavitve::resizeEvent(QResizeEvent* event) {
+    PageWindow::resizeEvent(event);
+    placeFrame();
+    place(printerLabel_, kPrinterLeft, kPrinterTop, twipsOf(frame_->width()) - 90, kPrinterHeight);
+}
+
+void FIzpisOsnovnihNastavitve::attachCommandBar() {
+    controls::VoComndBar* commandBar = bar();
+    if (!commandBar) return;
+    const std::vector<controls::VoComndBar::Param> params{CommandId::ToPrinter,
+                                                          CommandId::SelectivePrint};
+    commandBar->Init(toolBar_, nullptr, params);
+    commandBar->setShowChangeDisabled(true);
+    commandBar->ButtonActivate(true, {CommandId::ToPrinter});
+    commandBar->ButtonActivate(true, {CommandId::SelectivePrint});
+}
+
+void FIzpisOsnovnihNastavitve::hideInputs() {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             chooser_, fromPicker_, toPicker_, fromLabel_, toLabel_, details_, wholeTimetable_,
+             separateGroups_, individualStudents_, memo_, memoLabel_})
+        w->hide();
+    place(printerLabel_, kPrinterLeft, kPrinterTop, twipsOf(frame_->width()) - 90, kPrinterHeight);
+}
+
+void FIzpisOsnovnihNastavitve::preparePage() {
+    const ReportPageDef* page = ReportPageOf(pageId_);
+    if (!page) return;
+    const core::CurrentContext& c = core::current();
+    const QString title = QString::fromLatin1(page->title);
+    if (page->withArrangement)
+        SetReportCaption(title, QStringLiteral("Arrangement"), c.arrangementName);
+    else
+        SetReportCaption(title, QString(), QString());
+    exportFolderSlot_ = page->exportFolder;
+
+    if (pageId_ == kPageStudentsOfGroup) setBox(individualStudents_, PrintOption(kIndividualStudents));
+    if (ObjectListOf(pageId_)) showObjectList();
+    if (pageId_ == kPageStudentsOfGroup) {
+        place(individualStudents_, twipsOf(chooser_->x() + chooser_->width()) + 150,
+              twipsOf(chooser_->y()), kStudentsBoxWidth, kBoxHeight);
+        individualStudents_->show();
+    }
+    if (IsDirectionsPage(pageId_)) showDirections();
+
+    switch (page->dates) {
+        case DateInput::OneDate:
+            ShowOneDate();
+            break;
+        case DateInput::SchoolYear:
+            ShowSchoolYearRange();
+            break;
+        case DateInput::Realization:
+            ShowRealizationRange();
+            break;
+        case DateInput::None:
+            break;
+    }
+
+    if (pageId_ == kPageReplacementTeachers) {
+        place(details_, kBoxLeft, kDetailsTop, kBoxWidth, kBoxHeight);
+        place(wholeTimetable_, kBoxLeft, kWholeTimetableTop, kBoxWidth, kBoxHeight);
+        setBox(details_, PrintOption(kDetails108));
+        setBox(wholeTimetable_, PrintOption(kWholeTimetable));
+        details_->show();
+        wholeTimetable_->show();
+    } else if (pageId_ == kPageReplacementUnits) {
+        place(details_, kBoxLeft, kDetailsTop, kBoxWidth, kBoxHeight);
+        setBox(details_, PrintOption(kDetails109));
+        details_->show();
+    } else if (pageId_ == kPageRealizationUnits) {
+        place(details_, kBoxLeft, kDetailsTop, kBoxWidth, kBoxHeight);
+        place(separateGroups_, kBoxLeft, kSeparateGroupsTop, kBoxWidth, kBoxHeight);
+        setBox(details_, PrintOption(kDetails113));
+        setBox(separateGroups_, PrintOption(kSeparateGroups));
+        details_->show();
+        separateGroups_->show();
+    }
+}
+
+void FIzpisOsnovnihNastavitve::showObjectList() {
+    const auto list = ObjectListOf(pageId_);
+    core::CloseRecordset(objectList_);
+    chooser_->setRowSource(nullptr);
+    OpenObjectList(core::ProjectConnection(), objectList_, pageId_, core::current().arrangementId);
+    const int frameHeight = twipsOf(frame_->height());
+    place(chooser_, list->left, kListTop, list->width, frameHeight - kListTop - 90);
+    chooser_->setListField(QString::fromLatin1(list->listField));
+    chooser_->setIdField(QString::fromLatin1(list->idField));
+    chooser_->SetCaptions(QString::fromLatin1(list->title), QStringLiteral("Selected"),
+                          QStringLiteral("Available"));
+    chooser_->VoTabIndexLeft = 0;
+    chooser_->VoTabIndexRight = 1;
+    chooser_->setRowSource(&objectList_);
+    chooser_->show();
+}
+
+void FIzpisOsnovnihNastavitve::showDirections() {
+    const int listLeft = twipsOf(chooser_->x());
+    const int listRight = listLeft + twipsOf(chooser_->width());
+    const int listTop = twipsOf(chooser_->y());
+    const int listBottom = listTop + twipsOf(chooser_->height());
+    memoLabel_->setCaption(QStringLiteral("Directions"));
+    place(memoLabel_, listRight + 300, listTop + 345, kLabelWidth, kLabelHeight);
+    const int memoTop = listTop + 345 + kLabelHeight + 90;
+    place(memo_, listRight + 300, memoTop, twipsOf(frame_->width()) - listRight - 600,
+          listBottom - 180 - memoTop);
+    const int arrangementId = core::current().arrangementId;
+    memo_->setPlainText(ReadDirections(core::ProjectConnection(), pageId_, arrangementId));
+    directionsPage_ = pageId_;
+    directionsArrangement_ = arrangementId;
+    memoLabel_->show();
+    memo_->show();
+}
+
+void FIzpisOsnovnihNastavitve::SetReportCaption(const QString& title, const QString& label,
+                                                const QString& value) {
+    frame_->setCaption(ReportCaption(title, label, value));
+    defaultExportName_ = ReportExportName(title, value);
+}
+
+void FIzpisOsnovnihNastavitve::ShowPrinterName() {
+    printerLabel_->setCaption(QStringLiteral("Printer") + ":   " + printing::CurrentPrinterName());
+}
+
+// --- Dates -------------------------------------------------------------------------------------
+
+void FIzpisOsnovnihNastavitve::ResolveReportDate(const QDate& d) {
+    reports::ResolveReportDate(core::ProjectConnection(), turns_, d, date_);
+}
+
+void FIzpisOsnovnihNastavitve::ShowOneDate() {
+    fromLabel_->setCaption(QStringLiteral("Date:"));
+    place(fromLabel_, kFromLeft, kLabelTop, kLabelWidth, kLabelHeight);
+    place(fromPicker_, kFromLeft, kPickerTop, controls::VoKoledar::kWidthTwips,
+          controls::VoKoledar::kHeightTwips);
+    fromPicker_->show();
+    QDate& current = core::CurrentDate();
+    if (current.isValid()) {
+        fromPicker_->SetDate(current);
+    } else {
+        const QDate today = sys::today();
+        fromPicker_->SetDate(today);
+        current = today;
+    }
+    ResolveReportDate(current);
+    fromPicker_->Refresh();
+    fromLabel_->show();
+}
+
+void FIzpisOsnovnihNastavitve::ShowSchoolYearRange() {
+    fromLabel_->setCaption(QStringLiteral("From:"));
+    toLabel_->setCaption(QStringLiteral("To:"));
+    place(fromLabel_, kFromLeft, kLabelTop, kLabelWidth, kLabelHeight);
+    place(toLabel_, kToLabelLeft, kLabelTop, kLabelWidth, kLabelHeight);
+    place(fromPicker_, kFromLeft, kPickerTop, controls::VoKoledar::kWidthTwips,
+          controls::VoKoledar::kHeightTwips);
+    place(toPicker_, kToLeft, kPickerTop, controls::VoKoledar::kWidthTwips,
+          controls::VoKoledar::kHeightTwips);
+    for (QWidget* w : std::initializer_list<QWidget*>{fromPicker_, toPicker_, fromLabel_, toLabel_})
+        w->show();
+    const auto [from, to] = SchoolYearRange(sys::today());
+    fromPicker_->SetDate(from);
+    toPicker_->SetDate(to);
+    fromPicker_->Refresh();
+    toPicker_->Refresh();
+}
+
+void FIzpisOsnovnihNastavitve::ShowRealizationRange() {
+    fromLabel_->setCaption(QStringLiteral("From:"));
+    toLabel_->setCaption(QStringLiteral("To:"));
+    place(fromLabel_, kFromLeft, kLabelTop, kLabelWidth, kLabelHeight);
+    place(toLabel_, kToLeft, kLabelTop, kLabelWidth, kLabelHeight);
+    place(fromPicker_, kFromLeft, kPickerTop, controls::VoKoledar::kWidthTwips,
+          controls::VoKoledar::kHeightTwips);
+    place(toPicker_, kToLeft, kPickerTop, controls::VoKoledar::kWidthTwips,
+          controls::VoKoledar::kHeightTwips);
+    for (QWidget* w : std::initializer_list<QWidget*>{fromPicker_, toPicker_, toLabel_}) w->show();
+    const QDate today = sys::today();
+    if (!core::RealizationStart().isValid()) core::RealizationStart() = FirstDayOfPreviousMonth(today);
+    if (!core::RealizationEnd().isValid()) core::RealizationEnd() = today;
+    // The pickers write back what they show; read both before either is set.
+    const QDate start = core::RealizationStart();
+    const QDate end = core::RealizationEnd();
+    fromPicker_->SetDate(start);
+    toPicker_->SetDate(end);
+    fromPicker_->Refresh();
+    toPicker_->Refresh();
+    fromLabel_->show();
+}
+
+void FIzpisOsnovnihNastavitve::onFromDateChanged() {
+    if (toLabel_->isHidden()) {
+        if (!IsOneDatePage(pageId_)) return;
+        core::CurrentDate() = fromPicker_->GetDate();
+        try {
+            ResolveReportDate(core::CurrentDate());
+        } catch (const std::exception& error) {
+            core::ReportError(error);
+        }
+        return;
+    }
+    if (IsRealizationPage(pageId_)) core::RealizationStart() = fromPicker_->GetDate();
+}
+
+void FIzpisOsnovnihNastavitve::onToDateChanged() {
+    if (IsRealizationPage(pageId_)) core::RealizationEnd() = toPicker_->GetDate();
+}
+
+// --- Option boxes -------------------------------------------------------------------------------
+
+void FIzpisOsnovnihNastavitve::setBox(controls::VoCheckBox* box, bool ticked) {
+    if ((box->Value() == 1) == ticked) return;
+    box->setValue(ticked ? 1 : 0);
+    onBoxClick(box);
+}
+
+void FIzpisOsnovnihNastavitve::onBoxClick(controls::VoCheckBox* box) {
+    const bool ticked = box->Value() == 1;
+    if (box == wholeTimetable_) {
+        SetPrintOption(kWholeTimetable, ticked);
+    } else if (box == individualStudents_) {
+        SetPrintOption(kIndividualStudents, ticked);
+    } else if (box == details_) {
+        const int slot = DetailsSlot(pageId_);
+        if (slot >= 0) SetPrintOption(slot, ticked);
+        if (pageId_ == kPageRealizationUnits && !ticked) setBox(separateGroups_, false);
+    } else if (box == separateGroups_) {
+        if (ticked) setBox(details_, true);
+        SetPrintOption(kSeparateGroups, ticked);
+    }
+}
+
+// --- Directions ---------------------------------------------------------------------------------
+
+void FIzpisOsnovnihNastavitve::SaveDirections() {
+    if (!IsDirectionsPage(directionsPage_)) return;
+    reports::SaveDirections(core::ProjectConnection(), directionsPage_, directionsArrangement_,
+                            memo_->toPlainText());
+}
+
+void FIzpisOsnovnihNastavitve::onMemoFocus(bool in) {
+    if (in) {
+        memoHasFocus_ = true;
+        return;
+    }
+    if (!memoHasFocus_) return;
+    memoHasFocus_ = false;
+    try {
+        SaveDirections();
+    } catch (const std::exception& error) {
+        // The text stays in the box; the next time it loses the focus it is stored again.
+        core::ReportError(error);
+    }
+}
+
+// --- Keys ---------------------------------------------------------------------------------------
+
+bool FIzpisOsnovnihNastavitve::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == memo_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        onMemoFocus(event->type() == QEvent::FocusIn);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || !isVisible()) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget))) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? widget != focus : widget != this) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (memoHasFocus_) return false;  // a line break of the directions
+        focusNextChild();
+        return true;
+    }
+    if (core::Busy()) return false;
+    int keyCode = controls::KeyCodeOf(key);
+    if (keyCode == 0) return false;
+    controls::VoComndBar* commandBar = bar();
+    if (!commandBar) return false;
+    try {
+        commandBar->ProcessKey(keyCode, controls::ShiftMaskOf(key->modifiers().toInt()));
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        return true;
+    }
+    return keyCode == 0;
+}
+
+bool FIzpisOsnovnihNastavitve::RefuseUnload() {
+    if (memoHasFocus_) {
+        memoHasFocus_ = false;
+        try {
+            SaveDirections();
+        } catch (const std::exception& error) {
+            core::ReportError(error);
+        }
+    }
+    SavePrintOptions();
+    core::CloseRecordset(objectList_);
+    return false;
+}
+
+// --- Selection ----------------------------------------------------------------------------------
+
+bool FIzpisOsnovnihNastavitve::CheckSelection(QStringList& chosenIds, bool& cancel) {
+    chosenIds = chooser_->GetList();
+    if (chosenIds.size() <= 1) {
+        core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kNothingChosen));
+        cancel = true;
+        return false;
+    }
+    return true;
+}
+
+// --- Output -------------------------------------------------------------------------------------
+
+bool FIzpisOsnovnihNastavitve::printerInstalled() const {
+    const QStringList printers = printers_ ? printers_() : printing::InstalledPrinters();
+    return !printers.isEmpty();
+}
+
+void FIzpisOsnovnihNastavitve::ButtonClick(int buttonType, bool& cancel) {
+    cancel = false;
+    if (!printerInstalled()) {
+        core::ShowMessage(core::kMsgWarning, QString::fromLatin1(kNoPrinter));
+        cancel = true;
+        return;
+    }
+    if (buttonType == core::kBtnSelectivePrint) {
+        printing::SelectPrinter();
+        ShowPrinterName();
+        return;
+    }
+    runOutput(buttonType, cancel);
+    core::SetBusy(false);
+}
+
+bool FIzpisOsnovnihNastavitve::AskExportFile(const QString& extension, const QString& filter) {
+    gui::FileRequest request;
+    request.title = QString::fromLatin1(kExportTitle);
+    auto& folders = core::Settings().folders;
+    request.folder = folders[exportFolderSlot_];
+    request.fileName = defaultExportName_ + extension;
+    request.filter = shell::ui::QtFileFilter(filter);
+    request.mustExist = false;
+    request.confirmOverwrite = true;
+    std::optional<QString> chosen;
+    try {
+        chosen = gui::dialogs().saveFile(request);
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        return false;
+    }
+    if (!chosen || chosen->trimmed().isEmpty()) return false;
+    exportFileName_ = *chosen;
+    QString folder = QFileInfo(exportFileName_).absolutePath();
+    if (!folder.endsWith('/')) folder += '/';
+    folders[exportFolderSlot_] = folder;
+    return true;
+}
+
+// The builders of the pages, in their order; each acts only on its own pages.
+void FIzpisOsnovnihNastavitve::runBuilders(int buttonType, bool& cancel) {
+    (void)buttonType;
+    (void)cancel;
+}
+
+void FIzpisOsnovnihNastavitve::runOutput(int buttonType, bool& cancel) {
+    const auto kind = exportKind(buttonType);
+    if (kind && !AskExportFile(QString::fromLatin1(kind->extension),
+                               QString::fromLatin1(kind->filter))) {
+        cancel = true;
+        return;
+    }
+    core::SetBusy(true);
+    // A page whose report is not built yet shows an empty document, never the last one.
+    printing::BeginReport(false, false);
+    runBuilders(buttonType, cancel);
+    if (cancel) return;
+    switch (buttonType) {
+        case core::kBtnCsv:
+            printing::ExportCsv(exportFileName_);
+            return;
+        case core::kBtnHtml:
+            printing::ExportHtmlReport(exportFileName_);
+            return;
+        case core::kBtnXml:
+            printing::ExportXml(exportFileName_);
+            return;
+        case core::kBtnPrint:
+            break;
+        default:
+            return;
+    }
+    printing::PageState().PreviewMode = 1;
+    printing::UseNormalFont();
+    const bool printRequested = preview_ ? preview_(0) : printing::PreviewReport(0);
+    if (!printRequested) return;
+    if (print_)
+        print_();
+    else
+        printing::PrintDocument();
+}
+
+}  // namespace dd::reports::ui
