@@ -378,45 +378,43 @@ void FIzpisOsnovnihNastavitve::ShowOneDate() {
     fromLabel_->show();
 }
 
-void FIzpisOsnovnihNastavitve::ShowSchoolYearRange() {
+// From and To: both pickers with their captions, To's caption at toLabelLeft.
+void FIzpisOsnovnihNastavitve::showPeriod(int toLabelLeft) {
     fromLabel_->setCaption(QStringLiteral("From:"));
     toLabel_->setCaption(QStringLiteral("To:"));
     place(fromLabel_, kFromLeft, kLabelTop, kLabelWidth, kLabelHeight);
-    place(toLabel_, kToLabelLeft, kLabelTop, kLabelWidth, kLabelHeight);
+    place(toLabel_, toLabelLeft, kLabelTop, kLabelWidth, kLabelHeight);
     place(fromPicker_, kFromLeft, kPickerTop, controls::VoKoledar::kWidthTwips,
           controls::VoKoledar::kHeightTwips);
     place(toPicker_, kToLeft, kPickerTop, controls::VoKoledar::kWidthTwips,
           controls::VoKoledar::kHeightTwips);
     for (QWidget* w : std::initializer_list<QWidget*>{fromPicker_, toPicker_, fromLabel_, toLabel_})
         w->show();
-    const auto [from, to] = SchoolYearRange(sys::today());
+}
+
+void FIzpisOsnovnihNastavitve::showPeriodDates(const QDate& from, const QDate& to) {
     fromPicker_->SetDate(from);
     toPicker_->SetDate(to);
     fromPicker_->Refresh();
     toPicker_->Refresh();
 }
 
+void FIzpisOsnovnihNastavitve::ShowSchoolYearRange() {
+    showPeriod(kToLabelLeft);
+    const auto [from, to] = SchoolYearRange(sys::today());
+    showPeriodDates(from, to);
+}
+
 void FIzpisOsnovnihNastavitve::ShowRealizationRange() {
-    fromLabel_->setCaption(QStringLiteral("From:"));
-    toLabel_->setCaption(QStringLiteral("To:"));
-    place(fromLabel_, kFromLeft, kLabelTop, kLabelWidth, kLabelHeight);
-    place(toLabel_, kToLeft, kLabelTop, kLabelWidth, kLabelHeight);
-    place(fromPicker_, kFromLeft, kPickerTop, controls::VoKoledar::kWidthTwips,
-          controls::VoKoledar::kHeightTwips);
-    place(toPicker_, kToLeft, kPickerTop, controls::VoKoledar::kWidthTwips,
-          controls::VoKoledar::kHeightTwips);
-    for (QWidget* w : std::initializer_list<QWidget*>{fromPicker_, toPicker_, toLabel_}) w->show();
+    showPeriod(kToLeft);
     const QDate today = sys::today();
-    if (!core::RealizationStart().isValid()) core::RealizationStart() = FirstDayOfPreviousMonth(today);
+    if (!core::RealizationStart().isValid())
+        core::RealizationStart() = FirstDayOfPreviousMonth(today);
     if (!core::RealizationEnd().isValid()) core::RealizationEnd() = today;
     // The pickers write back what they show; read both before either is set.
     const QDate start = core::RealizationStart();
     const QDate end = core::RealizationEnd();
-    fromPicker_->SetDate(start);
-    toPicker_->SetDate(end);
-    fromPicker_->Refresh();
-    toPicker_->Refresh();
-    fromLabel_->show();
+    showPeriodDates(start, end);
 }
 
 void FIzpisOsnovnihNastavitve::onFromDateChanged() {

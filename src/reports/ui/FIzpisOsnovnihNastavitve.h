@@ -128,6 +128,8 @@ class FIzpisOsnovnihNastavitve : public shell::PageWindow {
     void showObjectList();
     void showDirections();
     void ShowOneDate();
+    void showPeriod(int toLabelLeft);
+    void showPeriodDates(const QDate& from, const QDate& to);
     void ShowSchoolYearRange();
     void ShowRealizationRange();
     void onFromDateChanged();
