@@ -24,6 +24,7 @@
 #include "core/IniFile.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/ProjectFiles.h"
 #include "core/Tables.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/MSistFun.h"
@@ -35,6 +36,7 @@
 #include "printing/ReportStyles.h"
 #include "printing/ui/Fpreview.h"
 #include "printing/ui/ReportPrinter.h"
+#include "reports/BasicLists.h"
 #include "reports/PrintOptions.h"
 #include "reports/ReportPages.h"
 #include "shell/PageRegistry.h"
@@ -587,10 +589,11 @@ bool FIzpisOsnovnihNastavitve::AskExportFile(const QString& extension, const QSt
     return true;
 }
 
-// The builders of the pages, in their order; each acts only on its own pages.
+// The builders of the pages, in their order; each acts only on its own pages. The
+// arrangement, calendar and realization reports join them as they are built.
 void FIzpisOsnovnihNastavitve::runBuilders(int buttonType, bool& cancel) {
-    (void)buttonType;
-    (void)cancel;
+    (void)cancel;  // the basic lists always build
+    BuildBasicLists(core::ProjectConnection(), pageId_, buttonType, core::Project().projectFileName);
 }
 
 void FIzpisOsnovnihNastavitve::runOutput(int buttonType, bool& cancel) {

@@ -69,7 +69,11 @@ class ReportWindowTest : public ::testing::Test {
         nav->onTabClick(pageId);
         return qobject_cast<FIzpisOsnovnihNastavitve*>(nav->CurrentChildForm());
     }
-    void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    // A key on the focused control, or on the page when nothing has the focus.
+    void key(Qt::Key k) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : nav->CurrentChildForm(), k);
+    }
     // A click of the planner on a box: it takes the focus, then toggles.
     static void click(controls::VoCheckBox* box) {
         box->check()->setFocus();
