@@ -1,26 +1,16 @@
 // The program: installs the real dialog back end, the font substitutions and the message
-// windows, then runs the main window's start-up. A subsystem whose windows serve pages
-// registers them here, before the start-up (shell/PageRegistry.h); a page without a
-// registered window is shown by a placeholder.
+// windows, registers every page window (app/Pages.h), then runs the main window's start-up;
+// a page without a registered window is shown by a placeholder.
 
 #include <QApplication>
 
-#include "arrangements/ui/ArrangementPages.h"
-#include "basicdata/ui/BasicDataPages.h"
-#include "board/ui/FUrnikRocno.h"
-#include "calendar/ui/CalendarPages.h"
-#include "shell/FGlavna.h"
-#include "shell/FUvoz.h"
-#include "shell/MessageWindows.h"
-#include "students/ui/FIzbirni.h"
-#include "students/ui/FUcenci.h"
+#include "app/Pages.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Fonts.h"
 #include "printing/ReportStyles.h"
-#include "printing/ui/FIzpisUrnikovNastavitve.h"
 #include "printing/ui/ReportPrinter.h"
-#include "reports/ui/FIzpisOsnovnihNastavitve.h"
-#include "timetable/ui/TimetablePages.h"
+#include "shell/FGlavna.h"
+#include "shell/MessageWindows.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -32,16 +22,7 @@ int main(int argc, char* argv[]) {
     dd::gui::setDialogBackend(std::move(backend));
     // Messages, questions and the progress window in the program's own message window.
     dd::shell::ui::MessageWindows messageWindows;
-    dd::shell::RegisterFUvoz();
-    dd::timetable::ui::RegisterTimetablePages();
-    dd::basicdata::RegisterBasicDataPages();
-    dd::printing::RegisterFIzpisUrnikovNastavitve();
-    dd::board::RegisterFUrnikRocno();
-    dd::arrangements::RegisterArrangementPages();
-    dd::students::ui::RegisterFUcenci();
-    dd::students::ui::RegisterFIzbirni();
-    dd::calendar::ui::RegisterCalendarPages();
-    dd::reports::ui::RegisterFIzpisOsnovnihNastavitve();
+    dd::app::RegisterPages();
     dd::shell::FGlavna window;
     dialogs->setParentWindow(&window);
     dd::shell::FGlavna::StartupOptions options;

@@ -53,6 +53,7 @@
 #include "core/Context.h"
 #include "core/IniFile.h"
 #include "core/MBaza.h"
+#include "core/PageMap.h"
 #include "examples/ExampleSchool.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -71,7 +72,6 @@ using dd::timetable::ThirdRoundRestore;
 using dd::timetable::TimetableModel;
 using dd::timetable::ui::FUrnikAvtomatsko;
 
-constexpr int kPageId = 46;
 
 struct Target {
     std::string Name;
@@ -264,7 +264,7 @@ class Run {
         dd::core::OpenConnection(dd::core::ProjectConnection(), path_, true);
         dd::core::current() = {target_.ArrangementId, {}, target_.TimetableId, {},
                                target_.TurnId,        {}};
-        window_->Page().PrikaziForm(kPageId);
+        window_->Page().PrikaziForm(dd::core::page::kAutomatic);
         Idle();
     }
     // Loads the model and builds the frames (through the page with a window).

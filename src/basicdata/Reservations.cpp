@@ -1,6 +1,7 @@
 #include "basicdata/Reservations.h"
 
 #include "core/MBaza.h"
+#include "core/PageMap.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -11,11 +12,11 @@ namespace {
 constexpr int kPeriods = 16;
 
 const ReservationKind kKinds[] = {
-    {kPageRoomReservations, "PROSTORI", "PREPOVEDI_PROSTOROV", "ID_PROSTORA", "Rooms",
+    {core::page::kRoomReservations, "PROSTORI", "PREPOVEDI_PROSTOROV", "ID_PROSTORA", "Rooms",
      "Room reservations", false},
-    {kPageUnitReservations, "ODDELKI", "PREPOVEDI_ODDELKOV", "ID_ODDELKA", "Units",
+    {core::page::kUnitReservations, "ODDELKI", "PREPOVEDI_ODDELKOV", "ID_ODDELKA", "Units",
      "Unit reservations", false},
-    {kPageTeacherReservations, "UCITELJI", "PREPOVEDI_UCITELJEV", "ID_UCITELJA", "Teachers",
+    {core::page::kTeacherReservations, "UCITELJI", "PREPOVEDI_UCITELJEV", "ID_UCITELJA", "Teachers",
      "Teacher reservations", true},
 };
 

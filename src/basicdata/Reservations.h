@@ -20,10 +20,6 @@ class Recordset;
 
 namespace dd::basicdata {
 
-inline constexpr int kPageRoomReservations = 24;
-inline constexpr int kPageUnitReservations = 25;
-inline constexpr int kPageTeacherReservations = 26;
-
 inline constexpr int kReservationRows = 17;  // heading row + periods 0 to 15
 inline constexpr int kReservationCols = 6;   // heading column + Monday to Friday
 using ReservationCells = std::array<std::array<bool, kReservationCols>, kReservationRows>;

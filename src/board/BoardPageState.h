@@ -3,15 +3,16 @@
 // proper (the board state of the model, Board, is the timetable module's) and the newest
 // pending change.
 
+#include "core/PageMap.h"
 #include "timetable/TimetableModel.h"
 
 namespace dd::board {
 
 // The board's page ids.
 enum BoardPageId : int {
-    kPageAllTimetables = 47,
-    kPageUnscheduled = 48,
-    kPageGaps = 49,
+    kPageAllTimetables = core::page::kAllTimetables,
+    kPageUnscheduled = core::page::kUnscheduled,
+    kPageGaps = core::page::kGaps,
 };
 
 // Key codes the board's key handlers read.

@@ -14,6 +14,8 @@
 #include <QVariantList>
 #include <QVector>
 
+#include "core/PageMap.h"
+
 namespace dd::db {
 class Recordset;
 }
@@ -22,17 +24,17 @@ namespace dd::printing {
 
 // The page ids of the printout page.
 enum PrintoutPage : int {
-    kPageRoomReservations = 75,
-    kPageUnitReservations = 76,
-    kPageTeacherReservations = 77,
-    kPageUnits = 95,
-    kPageTeachers = 96,
-    kPageStudents = 97,
-    kPageFreeStudents = 98,
-    kPageRooms = 99,
-    kPageTabularUnits = 100,
-    kPageTabularTeachers = 101,
-    kPageTabularRooms = 102,
+    kPageRoomReservations = core::page::kPrintRoomReservations,
+    kPageUnitReservations = core::page::kPrintUnitReservations,
+    kPageTeacherReservations = core::page::kPrintTeacherReservations,
+    kPageUnits = core::page::kPrintUnits,
+    kPageTeachers = core::page::kPrintTeachers,
+    kPageStudents = core::page::kPrintStudents,
+    kPageFreeStudents = core::page::kPrintFreeStudents,
+    kPageRooms = core::page::kPrintRooms,
+    kPageTabularUnits = core::page::kPrintTabularUnits,
+    kPageTabularTeachers = core::page::kPrintTabularTeachers,
+    kPageTabularRooms = core::page::kPrintTabularRooms,
 };
 
 bool IsReservationsPage(int pageId);

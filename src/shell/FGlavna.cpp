@@ -361,7 +361,7 @@ void FGlavna::MenuProjektUvoz_Click() {
     if (!navigation_->CloseChildForms()) return;
     navigation_->SetHeaderText(MenuItem("MenuNovProjekt")->text() + "  -  " +
                                MenuItem("MenuProjektUvoz")->text());
-    PageWindow* window = CreatePageWindow("FUvoz", client_);
+    PageWindow* window = CreatePageWindow(core::window::kFUvoz, client_);
     navigation_->RegisterLoadedWindow(window);
     navigation_->SetCurrentChildForm(window);
     navigation_->PlaceCommandBar();
@@ -430,7 +430,7 @@ void FGlavna::MenuOProgramu_Click() {
 }
 
 void FGlavna::PopUpMenu_Click(int command) {
-    PageWindow* board = navigation_->LoadedPage("FUrnikRocno");
+    PageWindow* board = navigation_->LoadedPage(core::window::kFUrnikRocno);
     if (!board) return;
     board->PopUpMenu(static_cast<PopUpCommand>(command));
 }

@@ -51,7 +51,7 @@ void FTabStrip::Prikazi(int group, const QString& title) {
     group_ = group;
     PagePlaced.assign(core::PageRows().size(), false);
     if (group == core::kTimetableGroup && !navigation_->timetableCurrent_())
-        core::RememberedTabs(group) = {0, core::kTimetableSelectionPage};
+        core::RememberedTabs(group) = {0, core::page::kTimetableSelection};
     for (const core::MainTabDef& tab : core::GroupTabs(group)) tabStrip_->SetTabs(tab);
     navigation_->ShowPageWindow(core::RememberedTabs(group).PageId);
     tabStrip_->ShowTab(group);

@@ -12,14 +12,15 @@
 #include "controls/VoNapis.h"
 #include "controls/VoText.h"
 #include "core/IniFile.h"
+#include "core/PageMap.h"
 #include "core/ProjectFiles.h"
+#include "platform/gui/Twips.h"
+#include "platform/sys/Clock.h"
 #include "shell/KeyDispatch.h"
 #include "shell/Navigation.h"
 #include "shell/PageLayout.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
-#include "platform/gui/Twips.h"
-#include "platform/sys/Clock.h"
 
 namespace dd::shell {
 namespace {
@@ -67,12 +68,11 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 }  // namespace
 
 void RegisterFUvoz() {
-    RegisterPageWindow(QString::fromLatin1(kFUvozName),
-                       [](QWidget* parent) { return new FUvoz(parent); });
+    RegisterPageWindow(core::window::kFUvoz, [](QWidget* parent) { return new FUvoz(parent); });
 }
 
 FUvoz::FUvoz(QWidget* parent) : PageWindow(parent) {
-    setObjectName(QString::fromLatin1(kFUvozName));
+    setObjectName(core::window::kFUvoz);
     build();
 }
 

@@ -26,7 +26,6 @@ namespace dd::shell {
 class KeyPreview;
 
 // The window name of the page map.
-inline constexpr const char* kFUvozName = "FUvoz";
 // Registers the window with the page registry.
 void RegisterFUvoz();
 

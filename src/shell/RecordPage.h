@@ -11,7 +11,7 @@
 // Each tab registers itself with the page when it is constructed (addTab) and serves the page
 // ids it names in pageIds(); a window with other kinds of tab overrides showPage. The page
 // registers its window name with RegisterPageWindow (shell/PageRegistry.h) in its subsystem's
-// registration function, which app/main.cpp calls at start-up.
+// registration function, which app/Pages.cpp calls at start-up.
 //
 // What the window does for every page
 // -----------------------------------

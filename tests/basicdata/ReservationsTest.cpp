@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "basicdata/Reservations.h"
+#include "core/PageMap.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "support/ProjectFixture.h"
@@ -31,8 +32,9 @@ class ReservationsTest : public ::testing::Test {
     }
 
     static std::vector<const ReservationKind*> Kinds() {
-        return {ReservationKindOf(kPageRoomReservations), ReservationKindOf(kPageUnitReservations),
-                ReservationKindOf(kPageTeacherReservations)};
+        return {ReservationKindOf(core::page::kRoomReservations),
+                ReservationKindOf(core::page::kUnitReservations),
+                ReservationKindOf(core::page::kTeacherReservations)};
     }
     int Count(const ReservationKind& kind, const QString& where = "1 = 1",
               const QVariantList& params = {}) {
@@ -63,7 +65,7 @@ TEST_F(ReservationsTest, ListMarksTheObjectsWithReservationsAndCaptionsThem) {
 }
 
 TEST_F(ReservationsTest, CellsMapToDayAndPeriod) {
-    Reservations r(f.db(), *ReservationKindOf(kPageTeacherReservations));
+    Reservations r(f.db(), *ReservationKindOf(core::page::kTeacherReservations));
     f.insert("PREPOVEDI_UCITELJEV", {{"ID_UCITELJA", 1}, {"DAN", 5}, {"URA", 15}});
     f.insert("PREPOVEDI_UCITELJEV", {{"ID_UCITELJA", 1}, {"DAN", 1}, {"URA", 0}});
     const ReservationCells cells = r.Load(1);
@@ -108,7 +110,7 @@ TEST_F(ReservationsTest, SaveWritesOnlyTheDifferenceAndMovesTheSnapshot) {
 }
 
 TEST_F(ReservationsTest, AFailingChangeRollsTheWholeSaveBack) {
-    Reservations r(f.db(), *ReservationKindOf(kPageTeacherReservations));
+    Reservations r(f.db(), *ReservationKindOf(core::page::kTeacherReservations));
     ReservationCells snapshot = r.Load(1);
     ReservationCells cells = snapshot;
     cells[4][2] = false;  // a delete that succeeds ...
@@ -119,17 +121,18 @@ TEST_F(ReservationsTest, AFailingChangeRollsTheWholeSaveBack) {
     const ReservationCells before = snapshot;
     EXPECT_THROW(r.Save(1, cells, snapshot), db::DbError);
     EXPECT_EQ(snapshot, before);
-    EXPECT_EQ(Count(*ReservationKindOf(kPageTeacherReservations), "ID_UCITELJA = 1 AND DAN = 2"),
-              1);
+    EXPECT_EQ(
+        Count(*ReservationKindOf(core::page::kTeacherReservations), "ID_UCITELJA = 1 AND DAN = 2"),
+        1);
     EXPECT_FALSE(f.db().inTransaction());
 }
 
 TEST_F(ReservationsTest, DeleteAllTakesEveryObjectOfTheKindOnly) {
     f.insert("PREPOVEDI_UCITELJEV", {{"ID_UCITELJA", 2}, {"DAN", 1}, {"URA", 1}});
-    Reservations(f.db(), *ReservationKindOf(kPageTeacherReservations)).DeleteAll();
-    EXPECT_EQ(Count(*ReservationKindOf(kPageTeacherReservations)), 0);
-    EXPECT_EQ(Count(*ReservationKindOf(kPageRoomReservations)), 1);
-    EXPECT_EQ(Count(*ReservationKindOf(kPageUnitReservations)), 1);
+    Reservations(f.db(), *ReservationKindOf(core::page::kTeacherReservations)).DeleteAll();
+    EXPECT_EQ(Count(*ReservationKindOf(core::page::kTeacherReservations)), 0);
+    EXPECT_EQ(Count(*ReservationKindOf(core::page::kRoomReservations)), 1);
+    EXPECT_EQ(Count(*ReservationKindOf(core::page::kUnitReservations)), 1);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(ReportPageTable, CoversThePageMapOfTheWindow) {
     int served = 0;
     for (int id = 0; id < core::kPageIdCount; ++id) {
         const core::PageRow* row = core::PageRowOf(id);
-        const bool ours = row && row->window == QLatin1String("FIzpisOsnovnihNastavitve");
+        const bool ours = row && row->window == core::window::kFIzpisOsnovnihNastavitve;
         EXPECT_EQ(IsReportPage(id), ours) << id;
         if (!ours) continue;
         ++served;

@@ -8,6 +8,7 @@
 #include "controls/VoText.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "shell/PageLayout.h"
 
 namespace dd::test {
@@ -142,7 +143,7 @@ void ExampleRoomsTab::deleteRecord(db::Recordset& rs) {
 
 ExampleRoomsPage::ExampleRoomsPage(VoComndBar* bar, QWidget* parent)
     : RecordPage(parent, bar), tab_(new ExampleRoomsTab(this)) {
-    setTabPage(kPageId, tab_);
+    setTabPage(core::page::kRooms, tab_);
 }
 
 }  // namespace dd::test

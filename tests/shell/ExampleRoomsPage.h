@@ -6,8 +6,9 @@
 //   - the window is a RecordPage; its one tab is a RecordTab that states its captions,
 //     fields and the few routines of its own (shell/RecordTab.h says which);
 //   - what the page reads and writes sits in ExampleRoomsLogic, tested without a window;
-//   - Show() is what the tab strip's PrikaziForm does for page kPageId.
+//   - Show() is what the tab strip's PrikaziForm does for its page (the rooms, page 9).
 
+#include "core/PageMap.h"
 #include "shell/ExampleRoomsLogic.h"
 #include "shell/RecordPage.h"
 #include "shell/RecordTab.h"
@@ -64,12 +65,10 @@ class ExampleRoomsTab : public shell::RecordTab {
 class ExampleRoomsPage : public shell::RecordPage {
     Q_OBJECT
   public:
-    static constexpr int kPageId = 0;
-
     ExampleRoomsPage(dd::controls::VoComndBar* bar, QWidget* parent = nullptr);
 
     // Lays out, binds and hands the bar to the page.
-    void Show() { PrikaziForm(kPageId); }
+    void Show() { PrikaziForm(core::page::kRooms); }
 
     dd::db::Recordset& Rooms() { return tab_->Records(); }
     dd::controls::VoDataGrid* Grid() const { return tab_->Grid(); }

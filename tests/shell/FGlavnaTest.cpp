@@ -27,6 +27,7 @@
 
 #include <QLabel>
 
+using namespace dd;
 using namespace dd::core;
 using namespace dd::shell;
 
@@ -92,8 +93,8 @@ class FGlavnaTest : public ::testing::Test {
         ProjectConnection().close();
         OptionConnection().close();
         setMessageHandler(previous);
-        UnregisterPageWindow("FUrnikRocno");
-        UnregisterPageWindow("FInfrastruktura");
+        UnregisterPageWindow(core::window::kFUrnikRocno);
+        UnregisterPageWindow(core::window::kFInfrastruktura);
     }
     void writeRecent(const QStringList& paths) {
         SetUpPaths(dir.file("app"), QString(), dir.file("docs"));
@@ -340,7 +341,8 @@ TEST_F(FGlavnaTest, QuestionsAnsweredNoCloseNothing) {
 }
 
 TEST_F(FGlavnaTest, CloseIsRefusedDuringTheThirdRoundOrByAPage) {
-    RegisterPageWindow("FInfrastruktura", [](QWidget* parent) { return new StubbornPage(parent); });
+    RegisterPageWindow(core::window::kFInfrastruktura,
+                       [](QWidget* parent) { return new StubbornPage(parent); });
     start();
     window->ShowGroup(0);
     SetThirdRoundRunning(true);
@@ -356,7 +358,8 @@ TEST_F(FGlavnaTest, CloseIsRefusedDuringTheThirdRoundOrByAPage) {
 }
 
 TEST_F(FGlavnaTest, PopUpCommandsReachTheBoard) {
-    RegisterPageWindow("FUrnikRocno", [](QWidget* parent) { return new BoardPage(parent); });
+    RegisterPageWindow(core::window::kFUrnikRocno,
+                       [](QWidget* parent) { return new BoardPage(parent); });
     BoardPage::received.clear();
     start();
     window->MenuItem("PopUpMenuNajdi")->trigger();  // no board loaded: nothing happens
@@ -392,7 +395,7 @@ TEST_F(FGlavnaTest, ImportHeaderNamesBothMenuItems) {
     start();
     window->MenuProjektUvoz_Click();
     EXPECT_EQ(window->HeaderText(), "New project  -  Import from...");
-    EXPECT_EQ(window->Nav()->CurrentChildForm()->objectName(), "FUvoz");
+    EXPECT_EQ(window->Nav()->CurrentChildForm()->objectName(), core::window::kFUvoz);
 }
 
 }  // namespace

@@ -22,9 +22,10 @@
 #include "controls/VoText.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
-#include "shell/KeyDispatch.h"
+#include "core/PageMap.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "shell/KeyDispatch.h"
 #include "support/ProjectFixture.h"
 
 using namespace dd;
@@ -43,7 +44,7 @@ constexpr int kFind = 0, kNew = 2, kEdit = 4, kDelete = 8, kSave = 12, kUndo = 1
 class RoomsPage : public QWidget {
   public:
     RoomsPage(VoComndBar& bar) : bar_(bar) {
-        setObjectName("FProstori");
+        setObjectName(core::window::kFProstori);
         resize(640, 420);
         past = new QLineEdit(this);
         past->setObjectName("Past");

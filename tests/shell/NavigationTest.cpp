@@ -15,6 +15,7 @@
 #include "shell/PageRegistry.h"
 #include "shell/PlaceholderPage.h"
 
+using namespace dd;
 using namespace dd::core;
 using namespace dd::shell;
 using dd::gui::twipsToPixels;
@@ -69,9 +70,9 @@ class NavigationTest : public ::testing::Test {
         main.show();
     }
     void TearDown() override {
-        UnregisterPageWindow("FIzpisOsnovnihNastavitve");
-        UnregisterPageWindow("FStavbe");
-        UnregisterPageWindow("FUrnikRocno");
+        UnregisterPageWindow(core::window::kFIzpisOsnovnihNastavitve);
+        UnregisterPageWindow(core::window::kFStavbe);
+        UnregisterPageWindow(core::window::kFUrnikRocno);
     }
 
     QWidget* current() const { return nav->CurrentChildForm(); }
@@ -82,7 +83,8 @@ class NavigationTest : public ::testing::Test {
     }
     dd::controls::VoTabStrip* strip() const { return nav->TabStripWindow()->TabStrip(); }
     void registerRefusingBuildings() {
-        RegisterPageWindow("FStavbe", [](QWidget* parent) { return new RefusingPage(parent); });
+        RegisterPageWindow(core::window::kFStavbe,
+                           [](QWidget* parent) { return new RefusingPage(parent); });
     }
 
     QWidget main;
@@ -97,7 +99,7 @@ TEST_F(NavigationTest, GroupDisplayShowsItsRememberedPageAboveTheCommandBar) {
     nav->ShowTabGroup(2, "&Elementary data");
     EXPECT_EQ(header, "Elementary data");
     ASSERT_NE(current(), nullptr);
-    EXPECT_EQ(current()->objectName(), "FStavbe");
+    EXPECT_EQ(current()->objectName(), core::window::kFStavbe);
     EXPECT_EQ(currentPage(), 7);
     EXPECT_TRUE(current()->isVisible());
     QSize inner(dd::gui::pixelsToTwips(1000), dd::gui::pixelsToTwips(647));
@@ -144,13 +146,14 @@ TEST_F(NavigationTest, BoardPagesHaveTheTimetableHeaderAndNoCommandBar) {
 }
 
 TEST_F(NavigationTest, BoardLiesOverACommandBarShownEarlierInTheGroup) {
-    RegisterPageWindow("FUrnikRocno", [](QWidget* parent) { return new RefusingPage(parent); });
+    RegisterPageWindow(core::window::kFUrnikRocno,
+                       [](QWidget* parent) { return new RefusingPage(parent); });
     timetableCurrent = true;
     RememberedTabs(kTimetableGroup) = {2, 46};
     nav->ShowTabGroup(kTimetableGroup, "&Time tables");
     ASSERT_TRUE(nav->CommandBarWindow()->isVisible());
     strip()->ClickMainTab(3);
-    EXPECT_EQ(current()->objectName(), "FUrnikRocno");
+    EXPECT_EQ(current()->objectName(), core::window::kFUrnikRocno);
     EXPECT_TRUE(nav->CommandBarWindow()->isVisible());
     QObjectList stack = client->children();
     EXPECT_GT(stack.indexOf(current()), stack.indexOf(nav->CommandBarWindow()));
@@ -173,7 +176,7 @@ TEST_F(NavigationTest, AnotherTabOfTheGroupHidesThePageWithoutClosingIt) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(buildings.isNull());
     EXPECT_FALSE(buildings->isVisible());
-    EXPECT_EQ(current()->objectName(), "FProstori");
+    EXPECT_EQ(current()->objectName(), core::window::kFProstori);
     strip()->ClickMainTab(0);
     EXPECT_EQ(current(), buildings.data());
     EXPECT_TRUE(buildings->isVisible());
@@ -199,7 +202,7 @@ TEST_F(NavigationTest, PageThatRefusesToCloseKeepsItsGroup) {
     RefusingPage::refuse = false;
     nav->ShowTabGroup(0, "Infrastructure");
     EXPECT_EQ(header, "Infrastructure");
-    EXPECT_EQ(current()->objectName(), "FInfrastruktura");
+    EXPECT_EQ(current()->objectName(), core::window::kFInfrastruktura);
 }
 
 TEST_F(NavigationTest, PendingEditThatCannotBeAcceptedKeepsTabAndGroup) {
@@ -271,7 +274,7 @@ TEST_F(NavigationTest, CtrlDigitReachesTheTabStripOfTheGroup) {
 // With Shift held the digit keys report their symbols; on a data page Ctrl+Shift+digit
 // still chooses the sub tab of that number.
 TEST_F(NavigationTest, CtrlShiftDigitOnADataPageChoosesTheSubTab) {
-    RegisterPageWindow("FIzpisOsnovnihNastavitve",
+    RegisterPageWindow(core::window::kFIzpisOsnovnihNastavitve,
                        [](QWidget* parent) { return new KeyedPage(parent); });
     nav->ShowTabGroup(10, "Realization");
     int key = Qt::Key_2;

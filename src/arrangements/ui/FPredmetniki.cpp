@@ -11,6 +11,7 @@
 #include "controls/VoText.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
 #include "shell/PageLayout.h"
@@ -146,11 +147,11 @@ FPredmetniki::FPredmetniki(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
       programs_(new PredmetnikiTab(this)),
       subjects_(new PreVPredTab(this)) {
-    setTabPage(kProgramsPage, programs_);
+    setTabPage(core::page::kPrograms, programs_);
 }
 
 void FPredmetniki::showPage(int pageId) {
-    if (pageId == kSubjectsInProgramsPage)
+    if (pageId == core::page::kSubjectsInPrograms)
         subjects_->ShowTab(pageId);
     else
         RecordPage::showPage(pageId);

@@ -22,9 +22,6 @@ class VoText;
 
 namespace dd::arrangements {
 
-inline constexpr int kProgramsPage = 21;
-inline constexpr int kSubjectsInProgramsPage = 22;
-
 class PreVPredTab;
 
 // The programs tab (input frame VnosPredmetnikiFrame).

@@ -10,6 +10,7 @@
 #include "core/Context.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "core/TextHelpers.h"
 #include "shell/PageLayout.h"
 
@@ -302,9 +303,9 @@ FPredmetnikiOddelki::FPredmetnikiOddelki(QWidget* parent, controls::VoComndBar* 
     : RecordPage(parent, bar),
       unitsInPrograms_(new OddVPredmTab(this)),
       programsInUnits_(new PredmVOddTab(this)) {
-    setObjectName(QStringLiteral("FPredmetnikiOddelki"));
-    setTabPage(kUnitsInProgramsPage, unitsInPrograms_);
-    setTabPage(kProgramsInUnitsPage, programsInUnits_);
+    setObjectName(core::window::kFPredmetnikiOddelki);
+    setTabPage(core::page::kUnitsInPrograms, unitsInPrograms_);
+    setTabPage(core::page::kProgramsInUnits, programsInUnits_);
 }
 
 }  // namespace dd::arrangements

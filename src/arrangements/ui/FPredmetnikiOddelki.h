@@ -24,9 +24,6 @@ class VoMoverBox;
 
 namespace dd::arrangements {
 
-inline constexpr int kUnitsInProgramsPage = 29;
-inline constexpr int kProgramsInUnitsPage = 30;
-
 // The tab of page 29 (input frame OddVPredmFrame).
 class OddVPredmTab : public basicdata::BasicDataTab {
     Q_OBJECT

@@ -211,12 +211,12 @@ void RazporediTab::copy(bool& cancel) {
 
 FRazporedIzbira::FRazporedIzbira(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar), tab_(new RazporediTab(this)) {
-    setTabPage(kSelectionPage, tab_);
-    setTabPage(kReportSelectionPage, tab_);
+    setTabPage(core::page::kArrangementSelection, tab_);
+    setTabPage(core::page::kReportArrangementSelection, tab_);
 }
 
 void FRazporedIzbira::showPage(int) {
-    RecordPage::showPage(kSelectionPage);
+    RecordPage::showPage(core::page::kArrangementSelection);
 }
 
 }  // namespace dd::arrangements

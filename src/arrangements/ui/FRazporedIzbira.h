@@ -22,9 +22,6 @@ class VoText;
 
 namespace dd::arrangements {
 
-inline constexpr int kSelectionPage = 27;
-inline constexpr int kReportSelectionPage = 78;
-
 // The selection tab (input frame RazporediFrame).
 class RazporediTab : public basicdata::BasicDataTab {
     Q_OBJECT

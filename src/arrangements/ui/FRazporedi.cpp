@@ -6,6 +6,7 @@
 #include "controls/VoComndBarClient.h"
 #include "controls/VoDataGrid.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "platform/gui/MSistFun.h"
 #include "shell/KeyDispatch.h"
 
@@ -17,7 +18,7 @@ constexpr int kShiftBit = 1;
 
 FRazporedi::FRazporedi(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar), teacherPage_(new RazpUciTab(this)) {
-    setObjectName(QStringLiteral("FRazporedi"));
+    setObjectName(core::window::kFRazporedi);
     Keys()->setKeyDownObserver([this](int keyCode, int shift) { onKeyDown(keyCode, shift); });
     auto* unitPage = new RazpOddTab(this);
     setUnitPage(unitPage);
@@ -31,11 +32,11 @@ void FRazporedi::PrikaziForm(int pageId) {
     // Showing the window ends with the bar's keys set for its state, which offers F6 whatever
     // the teacher has left to add, and with the focus on the window itself: the page's control
     // takes it back, as after a change of teacher or unit.
-    if (pageId == kArrangementByTeacherPage) {
+    if (pageId == core::page::kArrangementByTeacher) {
         teacherPage_->UpdateAddNewKey();
         teacherPage_->FocusAfterRowChange();
     } else if (auto* unitPage = qobject_cast<RazpOddTab*>(unitPage_);
-               unitPage && pageId == kArrangementByUnitPage) {
+               unitPage && pageId == core::page::kArrangementByUnit) {
         unitPage->FocusAfterUnitRowChange();
     }
 }
@@ -47,14 +48,14 @@ void FRazporedi::HidePageFrames() {
 
 void FRazporedi::showPage(int pageId) {
     HidePageFrames();
-    if (pageId == kArrangementByTeacherPage)
+    if (pageId == core::page::kArrangementByTeacher)
         ShowTeacherPage();
-    else if (pageId == kArrangementByUnitPage)
+    else if (pageId == core::page::kArrangementByUnit)
         ShowUnitPage();
 }
 
 void FRazporedi::ShowTeacherPage() {
-    teacherPage_->ShowTab(kArrangementByTeacherPage);
+    teacherPage_->ShowTab(core::page::kArrangementByTeacher);
 }
 
 void FRazporedi::ShowUnitPage() {
@@ -84,7 +85,7 @@ void FRazporedi::onKeyDown(int keyCode, int shift) {
     const controls::VoComndBar* bar = Bar();
     const bool editing = bar && bar->State() == controls::VoComndBar::kEdit;
     const bool subjectGridKey =
-        ((shift & kShiftBit) != 0) != (ShownPageId() == kArrangementByUnitPage);
+        ((shift & kShiftBit) != 0) != (ShownPageId() == core::page::kArrangementByUnit);
     lastKeyAccepts_ =
         keyCode == gui::kVkReturn || (keyCode == gui::kVkNext && editing && subjectGridKey);
     if (!lastKeyAccepts_) moveAfterAccept_ = false;

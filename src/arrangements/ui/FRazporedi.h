@@ -36,9 +36,6 @@ namespace dd::arrangements {
 
 class RazpUciTab;
 
-inline constexpr int kArrangementByTeacherPage = 31;
-inline constexpr int kArrangementByUnitPage = 32;
-
 class FRazporedi : public shell::RecordPage {
     Q_OBJECT
   public:

@@ -11,6 +11,7 @@
 #include "core/Context.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 
@@ -144,7 +145,7 @@ void OddVRazpTab::storeRecord(db::Recordset& rs, bool) {
 
 FRazrednikiIzmene::FRazrednikiIzmene(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar), tab_(new OddVRazpTab(this)) {
-    setTabPage(kMentorsAndShiftsPage, tab_);
+    setTabPage(core::page::kMentorsAndShifts, tab_);
 }
 
 }  // namespace dd::arrangements

@@ -24,8 +24,6 @@ class VoLabelNavadna;
 
 namespace dd::arrangements {
 
-inline constexpr int kMentorsAndShiftsPage = 28;
-
 // The tab of page 28 (input frame OddVRazpFrame).
 class OddVRazpTab : public basicdata::BasicDataTab {
     Q_OBJECT

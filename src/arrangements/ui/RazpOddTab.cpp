@@ -44,8 +44,6 @@ using shell::ui::boundFieldArgs;
 
 namespace {
 
-constexpr int kPageId = 32;
-
 // Runs the steps of a refresh one after another, each whatever became of the one before, and
 // reports the first failure (mode 5) when the last step is done.
 class Steps {
@@ -159,7 +157,7 @@ void RazpOddTab::ShowUnitPage() {
     {
         QScopedValueRollback<bool> quiet(quiet_, true);
         steps([&] { OpenUnitList(unitList_, core::current().arrangementId); });
-        const bool laidOut = core::TabLoaded(kPageId, true) && built_;
+        const bool laidOut = core::TabLoaded(core::page::kArrangementByUnit, true) && built_;
         if (laidOut)
             steps([&] { unitsGrid_->setDataSource(&unitList_); });
         else

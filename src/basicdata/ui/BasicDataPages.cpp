@@ -8,26 +8,27 @@
 #include "basicdata/ui/FProstori.h"
 #include "basicdata/ui/FStavbe.h"
 #include "basicdata/ui/FUcitelji.h"
+#include "core/PageMap.h"
 #include "shell/PageRegistry.h"
 
 namespace dd::basicdata {
 
 void RegisterBasicDataPages() {
-    shell::RegisterPageWindow(QStringLiteral("FInfrastruktura"),
+    shell::RegisterPageWindow(core::window::kFInfrastruktura,
                               [](QWidget* parent) { return new FInfrastruktura(parent); });
-    shell::RegisterPageWindow(QStringLiteral("FUcitelji"),
+    shell::RegisterPageWindow(core::window::kFUcitelji,
                               [](QWidget* parent) { return new FUcitelji(parent); });
-    shell::RegisterPageWindow(QString::fromLatin1(kFPrepovediName),
+    shell::RegisterPageWindow(core::window::kFPrepovedi,
                               [](QWidget* parent) { return new FPrepovedi(parent); });
-    shell::RegisterPageWindow(QStringLiteral("FNastavitve"),
+    shell::RegisterPageWindow(core::window::kFNastavitve,
                               [](QWidget* parent) { return new FNastavitve(parent); });
-    shell::RegisterPageWindow(QStringLiteral("FOddelki"),
+    shell::RegisterPageWindow(core::window::kFOddelki,
                               [](QWidget* parent) { return new FOddelki(parent); });
-    shell::RegisterPageWindow(QStringLiteral("FPredmeti"),
+    shell::RegisterPageWindow(core::window::kFPredmeti,
                               [](QWidget* parent) { return new FPredmeti(parent); });
-    shell::RegisterPageWindow(QStringLiteral("FStavbe"),
+    shell::RegisterPageWindow(core::window::kFStavbe,
                               [](QWidget* parent) { return new FStavbe(parent); });
-    shell::RegisterPageWindow(QStringLiteral("FProstori"),
+    shell::RegisterPageWindow(core::window::kFProstori,
                               [](QWidget* parent) { return new FProstori(parent); });
 }
 

@@ -95,7 +95,7 @@ SolaTab::SolaTab(shell::RecordPage* page, const Infrastructure& infra)
 }
 
 void SolaTab::ShowTab() {
-    if (!core::TabLoaded(kSchoolPage, true)) build();
+    if (!core::TabLoaded(core::page::kSchool, true)) build();
     show();
     raise();
     if (VoComndBar* bar = page_->Bar()) {
@@ -374,10 +374,10 @@ FInfrastruktura::FInfrastruktura(QWidget* parent, controls::VoComndBar* bar)
       buildings_(new StavbeTab(this, infra_)),
       rooms_(new ProstoriTab(this, infra_)),
       roomGroups_(new SkuProTab(this, infra_)) {
-    setObjectName(QStringLiteral("FInfrastruktura"));
-    setTabPage(kBuildingsPage, buildings_);
-    setTabPage(kRoomsPage, rooms_);
-    setTabPage(kRoomGroupsPage, roomGroups_);
+    setObjectName(core::window::kFInfrastruktura);
+    setTabPage(core::page::kOptionBuildings, buildings_);
+    setTabPage(core::page::kOptionRooms, rooms_);
+    setTabPage(core::page::kOptionRoomGroups, roomGroups_);
 }
 
 FInfrastruktura::~FInfrastruktura() = default;
@@ -385,11 +385,11 @@ FInfrastruktura::~FInfrastruktura() = default;
 void FInfrastruktura::PrikaziForm(int pageId) {
     RecordPage::PrikaziForm(pageId);
     // Showing ends with the bar refreshing its keys, which enables New again.
-    if (pageId == kRoomGroupsPage) roomGroups_->GuardNewKey();
+    if (pageId == core::page::kOptionRoomGroups) roomGroups_->GuardNewKey();
 }
 
 void FInfrastruktura::showPage(int pageId) {
-    if (pageId == kSchoolPage)
+    if (pageId == core::page::kSchool)
         school_->ShowTab();
     else
         RecordPage::showPage(pageId);

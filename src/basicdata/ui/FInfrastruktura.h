@@ -28,11 +28,6 @@ class VoText;
 
 namespace dd::basicdata {
 
-inline constexpr int kSchoolPage = 0;
-inline constexpr int kBuildingsPage = 1;
-inline constexpr int kRoomsPage = 2;
-inline constexpr int kRoomGroupsPage = 3;
-
 class SkuProTab;
 
 // The School tab (frame SolaFrame): the school name of the option database.

@@ -9,6 +9,7 @@
 #include "controls/VoText.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "platform/db/Connection.h"
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
@@ -102,12 +103,12 @@ FNastavitve::FNastavitve(QWidget* parent, controls::VoComndBar* bar)
       periods_(new UreTab(this)),
       turnsShifts_(new TurnIzmeTab(this)),
       startingPeriods_(new PUraTab(this)) {
-    setTabPage(kPeriodsPage, periods_);
-    setTabPage(kStartingPeriodsPage, startingPeriods_);
+    setTabPage(core::page::kPeriods, periods_);
+    setTabPage(core::page::kStartingPeriods, startingPeriods_);
 }
 
 void FNastavitve::showPage(int pageId) {
-    if (pageId == kTurnsShiftsPage)
+    if (pageId == core::page::kTurnsShifts)
         turnsShifts_->ShowTab(pageId);
     else
         RecordPage::showPage(pageId);

@@ -18,10 +18,6 @@ class VoText;
 
 namespace dd::basicdata {
 
-inline constexpr int kPeriodsPage = 4;
-inline constexpr int kTurnsShiftsPage = 5;
-inline constexpr int kStartingPeriodsPage = 6;
-
 // The Periods tab (frame UreFrame).
 class UreTab : public BasicDataTab {
     Q_OBJECT

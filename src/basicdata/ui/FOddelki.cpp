@@ -8,6 +8,7 @@
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoText.h"
 #include "core/MBaza.h"
+#include "core/PageMap.h"
 #include "core/TextHelpers.h"
 #include "shell/PageLayout.h"
 
@@ -115,8 +116,8 @@ FOddelki::FOddelki(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
       units_(new OddelkiTab(this)),
       unitRooms_(new AssignmentTab(this, unitRoomsPage())) {
-    setTabPage(kUnitsPage, units_);
-    setTabPage(kUnitRoomsPage, unitRooms_);
+    setTabPage(core::page::kUnits, units_);
+    setTabPage(core::page::kUnitRooms, unitRooms_);
 }
 
 }  // namespace dd::basicdata

@@ -17,9 +17,6 @@ class VoText;
 
 namespace dd::basicdata {
 
-inline constexpr int kUnitsPage = 14;
-inline constexpr int kUnitRoomsPage = 15;
-
 // The Units tab (input frame VnosOddelkiFrame).
 class OddelkiTab : public BasicDataTab {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "controls/VoText.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "core/TextHelpers.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
@@ -149,9 +150,9 @@ FPredmeti::FPredmeti(QWidget* parent, controls::VoComndBar* bar)
       subjects_(new PredmetiTab(this)),
       requiredRooms_(new AssignmentTab(this, requiredRoomsPage())),
       subjectTeachers_(new AssignmentTab(this, subjectTeachersPage())) {
-    setTabPage(kSubjectsPage, subjects_);
-    setTabPage(kRequiredRoomsPage, requiredRooms_);
-    setTabPage(kSubjectTeachersPage, subjectTeachers_);
+    setTabPage(core::page::kSubjects, subjects_);
+    setTabPage(core::page::kRequiredRooms, requiredRooms_);
+    setTabPage(core::page::kSubjectTeachers, subjectTeachers_);
 }
 
 void FPredmeti::closeEvent(QCloseEvent* event) {

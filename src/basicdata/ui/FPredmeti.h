@@ -22,11 +22,6 @@ class VoText;
 
 namespace dd::basicdata {
 
-inline constexpr int kSubjectGroupsPage = 8;
-inline constexpr int kSubjectsPage = 11;
-inline constexpr int kRequiredRoomsPage = 12;
-inline constexpr int kSubjectTeachersPage = 13;
-
 // The Subjects tab (input frame VnosPredmetiFrame).
 class PredmetiTab : public BasicDataTab {
     Q_OBJECT

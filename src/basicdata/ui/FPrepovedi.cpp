@@ -6,6 +6,7 @@
 #include "controls/VoFGPrepovedi.h"
 #include "controls/VoFrame.h"
 #include "core/MBaza.h"
+#include "core/PageMap.h"
 #include "core/Tables.h"
 #include "platform/gui/Twips.h"
 #include "shell/PageLayout.h"
@@ -37,9 +38,9 @@ shell::RecordTab::Settings TabSettings(const ReservationKind& kind) {
 
 int& RememberedObjectId(const ReservationKind& kind) {
     switch (kind.pageId) {
-        case kPageRoomReservations:
+        case core::page::kRoomReservations:
             return core::RememberedRoomId();
-        case kPageUnitReservations:
+        case core::page::kUnitReservations:
             return core::RememberedUnitId();
         default:
             return core::RememberedTeacherId();
@@ -146,8 +147,9 @@ void PrepovediTab::writeHeadings() {
 
 FPrepovedi::FPrepovedi(QWidget* parent, controls::VoComndBar* bar)
     : shell::RecordPage(parent, bar) {
-    setObjectName(QString::fromLatin1(kFPrepovediName));
-    for (int pageId : {kPageRoomReservations, kPageUnitReservations, kPageTeacherReservations})
+    setObjectName(core::window::kFPrepovedi);
+    for (int pageId : {core::page::kRoomReservations, core::page::kUnitReservations,
+                       core::page::kTeacherReservations})
         setTabPage(pageId, new PrepovediTab(this, *ReservationKindOf(pageId)));
 }
 

@@ -21,8 +21,6 @@ class VoFGPrepovedi;
 
 namespace dd::basicdata {
 
-inline constexpr const char* kFPrepovediName = "FPrepovedi";
-
 // The remembered object of a page kind: the room, unit or teacher last selected on any page
 // that lists them.
 int& RememberedObjectId(const ReservationKind& kind);

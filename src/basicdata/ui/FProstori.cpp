@@ -13,6 +13,7 @@
 #include "core/Context.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 
@@ -155,9 +156,9 @@ FProstori::FProstori(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
       rooms_(new ProstoriViewTab(this)),
       roomGroups_(new SkuProViewTab(this)) {
-    setObjectName(QStringLiteral("FProstori"));
-    setTabPage(kProjectRoomsPage, rooms_);
-    setTabPage(kProjectRoomGroupsPage, roomGroups_);
+    setObjectName(core::window::kFProstori);
+    setTabPage(core::page::kRooms, rooms_);
+    setTabPage(core::page::kRoomGroups, roomGroups_);
 }
 
 }  // namespace dd::basicdata

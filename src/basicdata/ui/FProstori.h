@@ -28,9 +28,6 @@ class VoText;
 
 namespace dd::basicdata {
 
-inline constexpr int kProjectRoomsPage = 9;
-inline constexpr int kProjectRoomGroupsPage = 10;
-
 // The rooms of page 9 (frame VnosProstoriFrame).
 class ProstoriViewTab : public InfrastructureViewTab {
     Q_OBJECT

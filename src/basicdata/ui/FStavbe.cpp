@@ -7,6 +7,7 @@
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoText.h"
 #include "core/MBaza.h"
+#include "core/PageMap.h"
 
 namespace dd::basicdata {
 
@@ -42,8 +43,8 @@ void StavbeViewTab::clearFields() {
 
 FStavbe::FStavbe(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar), buildings_(new StavbeViewTab(this)) {
-    setObjectName(QStringLiteral("FStavbe"));
-    setTabPage(kProjectBuildingsPage, buildings_);
+    setObjectName(core::window::kFStavbe);
+    setTabPage(core::page::kBuildings, buildings_);
 }
 
 }  // namespace dd::basicdata

@@ -16,8 +16,6 @@ class VoText;
 
 namespace dd::basicdata {
 
-inline constexpr int kProjectBuildingsPage = 7;
-
 // The buildings of page 7 (frame VnosStavbFrame).
 class StavbeViewTab : public InfrastructureViewTab {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoText.h"
 #include "core/MBaza.h"
+#include "core/PageMap.h"
 #include "shell/PageLayout.h"
 
 namespace dd::basicdata {
@@ -128,9 +129,9 @@ FUcitelji::FUcitelji(QWidget* parent, controls::VoComndBar* bar)
       teachers_(new UciteljiTab(this)),
       preferredRooms_(new AssignmentTab(this, preferredRoomsPage())),
       teaches_(new AssignmentTab(this, teachesPage())) {
-    setTabPage(kTeachersPage, teachers_);
-    setTabPage(kPreferredRoomsPage, preferredRooms_);
-    setTabPage(kTeachesPage, teaches_);
+    setTabPage(core::page::kTeachers, teachers_);
+    setTabPage(core::page::kPreferredRooms, preferredRooms_);
+    setTabPage(core::page::kTeaches, teaches_);
 }
 
 }  // namespace dd::basicdata

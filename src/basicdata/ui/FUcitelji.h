@@ -17,10 +17,6 @@ class VoText;
 
 namespace dd::basicdata {
 
-inline constexpr int kTeachersPage = 18;
-inline constexpr int kPreferredRoomsPage = 19;
-inline constexpr int kTeachesPage = 20;
-
 // The Teachers tab (input frame VnosUciteljiFrame).
 class UciteljiTab : public BasicDataTab {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "controls/VoText.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "shell/PageLayout.h"
 #include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
@@ -138,7 +139,8 @@ void SkuProTab::rebuildAndFill() {
 
 void SkuProTab::GuardNewKey() {
     controls::VoComndBar* bar = Bar();
-    if (!bar || Page()->ShownPageId() != kRoomGroupsPage || !groups_.TreeBuilt()) return;
+    if (!bar || Page()->ShownPageId() != core::page::kOptionRoomGroups || !groups_.TreeBuilt())
+        return;
     if (groups_.Tree().size() <= 1) bar->ButtonActivate(false, {core::CommandId::NewAlt});
 }
 

@@ -20,6 +20,7 @@
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "shell/FGlavna.h"
@@ -58,7 +59,7 @@ QAction* Item(const char* name) {
 }  // namespace
 
 void RegisterFUrnikRocno() {
-    shell::RegisterPageWindow(QString::fromLatin1(kFUrnikRocnoName),
+    shell::RegisterPageWindow(core::window::kFUrnikRocno,
                               [](QWidget* parent) { return new FUrnikRocno(parent); });
 }
 
@@ -76,7 +77,7 @@ FUrnikRocno::FUrnikRocno(QWidget* parent)
       urnik_(new VoUrnik(frame_)),
       urnikInfo_(new VoUrnikInfo(frame_)),
       prenosnik_(new VoPrenosnik(frame_)) {
-    setObjectName(QString::fromLatin1(kFUrnikRocnoName));
+    setObjectName(core::window::kFUrnikRocno);
     build();
     connectEvents();
     qApp->installEventFilter(this);

@@ -30,8 +30,6 @@ class VoUrnik;
 class VoUrnikInfo;
 class VoUrnikOpozorilo;
 
-inline constexpr const char* kFUrnikRocnoName = "FUrnikRocno";
-
 class FUrnikRocno : public shell::PageWindow, public BoardView {
     Q_OBJECT
   public:

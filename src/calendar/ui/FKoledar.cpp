@@ -100,7 +100,7 @@ FKoledar::FKoledar(QWidget* parent)
       gumbProsto_{Key(prostiFrame_, "GumbProsto0", core::CommandId::AddMarked),
                   Key(prostiFrame_, "GumbProsto1", core::CommandId::DeleteSelected)},
       gumbSpremeniDan_(Key(spremembaDneFrame_, "GumbSpremeniDan", core::CommandId::ChangeDay)) {
-    setObjectName(QString::fromLatin1(kFKoledarName));
+    setObjectName(core::window::kFKoledar);
     buildList(kArrangements, urnikiFrame_, "PredmetnikiDG", {{"IME", "Arrangements"}});
     buildList(kTimetables, urnikiFrame_, "UrnikiDG", {{"Ime", "Time tables"}});
     buildList(kValidity, veljavnostFrame_, "VeljavnostDG",
@@ -127,7 +127,7 @@ FKoledar::FKoledar(QWidget* parent)
         suppressRepaint_ = false;
     });
     connect(view_, &YearCalendarView::painted, this, [this] {
-        gumbVeljavnost_[1]->setEnabled(pageMode_ == kSchedulePage &&
+        gumbVeljavnost_[1]->setEnabled(pageMode_ == core::page::kSchedule &&
                                        view_->calendar().scheduledDayShown);
     });
     connect(view_, &YearCalendarView::changedDaySelected, this,
@@ -263,7 +263,7 @@ void FKoledar::InitForm() {
     layOutLowerHalf();
     view_->setTurns(ReadTurnList(core::ProjectConnection()));
     view_->ShowSchoolYearOfToday();
-    view_->setSingleDaySelection(pageMode_ == kDayChangePage);
+    view_->setSingleDaySelection(pageMode_ == core::page::kDayChange);
     for (controls::VoFrame* frame :
          {urnikiFrame_, veljavnostFrame_, prostiFrame_, spremembaDneFrame_})
         frame->hide();
@@ -274,7 +274,7 @@ void FKoledar::InitForm() {
 
     db::Connection& conn = core::ProjectConnection();
     switch (pageMode_) {
-        case kSchedulePage: {
+        case core::page::kSchedule: {
             urnikiFrame_->show();
             veljavnostFrame_->show();
             db::Recordset& arrangements = lists_[kArrangements].rs;
@@ -284,11 +284,11 @@ void FKoledar::InitForm() {
             arrangementsChanged();
             break;
         }
-        case kHolidaysPage:
+        case core::page::kHolidays:
             prostiFrame_->show();
             ReloadModeList();
             break;
-        case kDayChangePage:
+        case core::page::kDayChange:
             spremembaDneFrame_->show();
             ReloadModeList();
             break;
@@ -303,14 +303,14 @@ void FKoledar::ReloadModeList() {
     db::Connection& conn = core::ProjectConnection();
     const QDate first = view_->calendar().FirstShownDay();
     switch (pageMode_) {
-        case kSchedulePage:
+        case core::page::kSchedule:
             timetablesChanged();
             break;
-        case kHolidaysPage:
+        case core::page::kHolidays:
             OpenHolidays(lists_[kHolidays].rs, conn, first);
             bind(kHolidays);
             break;
-        case kDayChangePage:
+        case core::page::kDayChange:
             OpenChangedDays(lists_[kChangedDays].rs, conn, first);
             bind(kChangedDays);
             break;
@@ -489,13 +489,13 @@ void FKoledar::resizeEvent(QResizeEvent* event) {
 controls::VoTipka* FKoledar::keyFor(int keyCode) const {
     std::vector<controls::VoTipka*> keys;
     switch (pageMode_) {
-        case kSchedulePage:
+        case core::page::kSchedule:
             keys = {gumbVeljavnost_[0], gumbVeljavnost_[1], gumbVeljavnost_[2]};
             break;
-        case kHolidaysPage:
+        case core::page::kHolidays:
             keys = {gumbProsto_[0], gumbProsto_[1]};
             break;
-        case kDayChangePage:
+        case core::page::kDayChange:
             keys = {gumbSpremeniDan_};
             break;
         default:
@@ -529,7 +529,7 @@ bool FKoledar::RefuseUnload() {
 }
 
 void RegisterFKoledar() {
-    shell::RegisterPageWindow(QString::fromLatin1(kFKoledarName),
+    shell::RegisterPageWindow(core::window::kFKoledar,
                              [](QWidget* parent) { return new FKoledar(parent); });
 }
 

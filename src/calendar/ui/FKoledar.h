@@ -22,6 +22,7 @@
 #include <QDate>
 
 #include "calendar/YearCalendar.h"
+#include "core/PageMap.h"
 #include "platform/db/Recordset.h"
 #include "shell/PageWindow.h"
 
@@ -36,11 +37,6 @@ class VoTipka;
 namespace dd::calendar::ui {
 
 class YearCalendarView;
-
-inline constexpr const char* kFKoledarName = "FKoledar";
-inline constexpr int kSchedulePage = 51;
-inline constexpr int kHolidaysPage = 52;
-inline constexpr int kDayChangePage = 53;
 
 class FKoledar : public shell::PageWindow {
     Q_OBJECT
@@ -110,7 +106,7 @@ class FKoledar : public shell::PageWindow {
     CalendarHighlight highlight() const;
     controls::VoTipka* keyFor(int keyCode) const;
 
-    int pageMode_ = kSchedulePage;
+    int pageMode_ = core::page::kSchedule;
     bool suppressRepaint_ = false;
     bool reactToDayList_ = true;
     bool binding_ = false;

@@ -23,6 +23,7 @@
 #include "core/IniFile.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
 #include "platform/gui/DialogBackend.h"
@@ -168,13 +169,13 @@ QString storedPeriodText(const QString& stored) {
 }  // namespace
 
 void RegisterFIzpisUrnikovNastavitve() {
-    shell::RegisterPageWindow(QString::fromLatin1(kFIzpisUrnikovNastavitveName),
+    shell::RegisterPageWindow(core::window::kFIzpisUrnikovNastavitve,
                               [](QWidget* parent) { return new FIzpisUrnikovNastavitve(parent); });
 }
 
 FIzpisUrnikovNastavitve::FIzpisUrnikovNastavitve(QWidget* parent, controls::VoComndBar* bar)
     : PageWindow(parent), ownBar_(bar) {
-    setObjectName(QString::fromLatin1(kFIzpisUrnikovNastavitveName));
+    setObjectName(core::window::kFIzpisUrnikovNastavitve);
     build();
     qApp->installEventFilter(this);
 }

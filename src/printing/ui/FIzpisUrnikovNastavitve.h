@@ -42,7 +42,6 @@ namespace dd::printing {
 
 struct PrintoutOptions;
 
-inline constexpr const char* kFIzpisUrnikovNastavitveName = "FIzpisUrnikovNastavitve";
 // Registers the window for its page ids.
 void RegisterFIzpisUrnikovNastavitve();
 

@@ -24,6 +24,7 @@
 #include "core/IniFile.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "core/ProjectFiles.h"
 #include "core/Tables.h"
 #include "platform/gui/DialogBackend.h"
@@ -106,13 +107,13 @@ std::optional<ExportKind> exportKind(int buttonType) {
 }  // namespace
 
 void RegisterFIzpisOsnovnihNastavitve() {
-    shell::RegisterPageWindow(QString::fromLatin1(kFIzpisOsnovnihNastavitveName),
+    shell::RegisterPageWindow(core::window::kFIzpisOsnovnihNastavitve,
                               [](QWidget* parent) { return new FIzpisOsnovnihNastavitve(parent); });
 }
 
 FIzpisOsnovnihNastavitve::FIzpisOsnovnihNastavitve(QWidget* parent, controls::VoComndBar* bar)
     : PageWindow(parent), ownBar_(bar) {
-    setObjectName(QString::fromLatin1(kFIzpisOsnovnihNastavitveName));
+    setObjectName(core::window::kFIzpisOsnovnihNastavitve);
     build();
     qApp->installEventFilter(this);
 }

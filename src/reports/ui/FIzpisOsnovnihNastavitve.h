@@ -45,7 +45,6 @@ class VoTextMov;
 
 namespace dd::reports::ui {
 
-inline constexpr const char* kFIzpisOsnovnihNastavitveName = "FIzpisOsnovnihNastavitve";
 // Registers the window for its page ids.
 void RegisterFIzpisOsnovnihNastavitve();
 

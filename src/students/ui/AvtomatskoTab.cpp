@@ -75,7 +75,7 @@ controls::VoComndBar* AvtomatskoTab::bar() const {
 // --- Showing ------------------------------------------------------------------------------
 
 void AvtomatskoTab::SetUpAutomaticPage() {
-    if (!core::TabLoaded(kAutomaticAssignmentPage, true)) layOut();
+    if (!core::TabLoaded(core::page::kAutomaticAssignment, true)) layOut();
     show();
     if (controls::VoComndBar* b = bar()) {
         b->Init(bar_, con_, {CommandId::Assign, CommandId::DeleteAllPassThrough});

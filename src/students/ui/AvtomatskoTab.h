@@ -28,7 +28,6 @@ namespace dd::students::ui {
 
 class FIzbirni;
 
-inline constexpr int kAutomaticAssignmentPage = 39;
 
 class AvtomatskoTab : public QWidget {
     Q_OBJECT

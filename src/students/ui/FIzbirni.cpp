@@ -10,6 +10,7 @@
 #include "controls/VoStatusLine.h"
 #include "core/IniFile.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "shell/KeyDispatch.h"
 #include "shell/PageRegistry.h"
 #include "students/ui/AvtomatskoTab.h"
@@ -21,7 +22,7 @@ FIzbirni::FIzbirni(QWidget* parent, controls::VoComndBar* bar)
       avtomatsko_(new AvtomatskoTab(this)),
       emptyFrame_(new QWidget(this)),
       emptyClient_(new controls::VoComndBarClient(this)) {
-    setObjectName(QString::fromLatin1(kFIzbirniName));
+    setObjectName(core::window::kFIzbirni);
     emptyFrame_->setObjectName(QStringLiteral("EmptyFrame"));
     emptyFrame_->hide();
     addTab(emptyFrame_);
@@ -33,16 +34,16 @@ void FIzbirni::PrikaziForm(int pageId) {
     currentPageId_ = pageId;
     RecordPage::PrikaziForm(pageId);
     // The bar locks the fields it does not edit; the settings of page 39 stay open.
-    if (pageId == kAutomaticAssignmentPage)
+    if (pageId == core::page::kAutomaticAssignment)
         controls::SetChainEditable(avtomatsko_->AvtomatskoCon(), true, true);
 }
 
 void FIzbirni::showPage(int pageId) {
     if (TabOf(pageId)) {
         RecordPage::showPage(pageId);
-    } else if (pageId == kAutomaticAssignmentPage) {
+    } else if (pageId == core::page::kAutomaticAssignment) {
         avtomatsko_->SetUpAutomaticPage();
-    } else if (pageId >= kFirstElectivePage && pageId <= kLastElectivePage) {
+    } else if (pageId >= core::page::kElectiveSets && pageId <= core::page::kElectiveGroups) {
         emptyFrame_->setGeometry(rect());
         emptyFrame_->show();
         if (controls::VoComndBar* bar = Bar()) bar->Init(emptyClient_, nullptr, {});
@@ -61,7 +62,7 @@ bool FIzbirni::eventFilter(QObject* watched, QEvent* event) {
         !isVisible())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (currentPageId_ == kAutomaticAssignmentPage && !core::Busy() &&
+    if (currentPageId_ == core::page::kAutomaticAssignment && !core::Busy() &&
         controls::KeyCodeOf(key) == gui::kVkReturn) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &tab);
@@ -79,7 +80,7 @@ bool FIzbirni::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RegisterFIzbirni() {
-    shell::RegisterPageWindow(QString::fromLatin1(kFIzbirniName),
+    shell::RegisterPageWindow(core::window::kFIzbirni,
                              [](QWidget* parent) { return new FIzbirni(parent); });
 }
 

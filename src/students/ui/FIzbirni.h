@@ -21,9 +21,6 @@ class VoComndBarClient;
 
 namespace dd::students::ui {
 
-inline constexpr int kFirstElectivePage = 35;
-inline constexpr int kLastElectivePage = 43;
-inline constexpr const char* kFIzbirniName = "FIzbirni";
 inline constexpr const char* kTextNoTeacher = "No teacher is assigned for this subject.";
 
 class AvtomatskoTab;

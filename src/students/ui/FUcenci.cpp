@@ -1,5 +1,6 @@
 #include "students/ui/FUcenci.h"
 
+#include "core/PageMap.h"
 #include "shell/PageRegistry.h"
 #include "students/ui/RazporedUcencevTab.h"
 #include "students/ui/UcenciOddelkiTab.h"
@@ -12,21 +13,21 @@ FUcenci::FUcenci(QWidget* parent, controls::VoComndBar* bar)
       register_(new UcenciTab(this)),
       inUnits_(new UcenciOddelkiTab(this)),
       ofSubjects_(new RazporedUcencevTab(this)) {
-    setObjectName(QString::fromLatin1(kFUcenciName));
-    setTabPage(kStudentRegisterPage, register_);
-    setTabPage(kStudentsInUnitsPage, inUnits_);
-    setTabPage(kStudentsOfSubjectsPage, ofSubjects_);
+    setObjectName(core::window::kFUcenci);
+    setTabPage(core::page::kStudentRegister, register_);
+    setTabPage(core::page::kStudentsInUnits, inUnits_);
+    setTabPage(core::page::kStudentsOfSubjects, ofSubjects_);
 }
 
 // The window refreshes the bar after the page is set up; the register's Delete year key
 // follows the students there are, so it is set after that.
 void FUcenci::PrikaziForm(int pageId) {
     RecordPage::PrikaziForm(pageId);
-    if (pageId == kStudentRegisterPage) register_->ActivateDeleteYear();
+    if (pageId == core::page::kStudentRegister) register_->ActivateDeleteYear();
 }
 
 void RegisterFUcenci() {
-    shell::RegisterPageWindow(QString::fromLatin1(kFUcenciName),
+    shell::RegisterPageWindow(core::window::kFUcenci,
                               [](QWidget* parent) { return new FUcenci(parent); });
 }
 

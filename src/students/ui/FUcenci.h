@@ -13,11 +13,6 @@ class VoComndBar;
 
 namespace dd::students::ui {
 
-inline constexpr int kStudentRegisterPage = 17;
-inline constexpr int kStudentsInUnitsPage = 33;
-inline constexpr int kStudentsOfSubjectsPage = 34;
-inline constexpr const char* kFUcenciName = "FUcenci";
-
 class RazporedUcencevTab;
 class UcenciOddelkiTab;
 class UcenciTab;

@@ -11,6 +11,7 @@
 #include "core/Context.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
 #include "platform/gui/MSistFun.h"
@@ -232,7 +233,7 @@ void UcenciTab::rowChanged() {
 
 // SetUpRegister once more: the students read again, the bar attached, the remembered row.
 void UcenciTab::setUpAgain() {
-    ShowTab(kStudentRegisterPage);
+    ShowTab(core::page::kStudentRegister);
     if (controls::VoComndBar* bar = Bar()) bar->UpdateStatus(false);
     ActivateDeleteYear();
 }

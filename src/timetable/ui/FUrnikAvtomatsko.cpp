@@ -35,7 +35,6 @@
 namespace dd::timetable::ui {
 namespace {
 
-constexpr int kPageId = 46;
 constexpr int kKeyConstruct = core::ToInt(core::CommandId::Construct);
 constexpr int kKeyContinue = core::ToInt(core::CommandId::Continue);
 constexpr int kKeyEnter = 13;
@@ -63,7 +62,7 @@ void EnableMainWindow(bool enabled) {
 }  // namespace
 
 void RegisterFUrnikAvtomatsko() {
-    shell::RegisterPageWindow(QString::fromLatin1(kFUrnikAvtomatskoName),
+    shell::RegisterPageWindow(core::window::kFUrnikAvtomatsko,
                               [](QWidget* parent) { return new FUrnikAvtomatsko(parent); });
 }
 
@@ -78,7 +77,7 @@ FUrnikAvtomatsko::FUrnikAvtomatsko(QWidget* parent)
       toolBar_(new controls::VoComndBarClient(this)),
       timer1_(new QTimer(this)),
       melody_(new Melody(this)) {
-    setObjectName(QString::fromLatin1(kFUrnikAvtomatskoName));
+    setObjectName(core::window::kFUrnikAvtomatsko);
     build();
 }
 
@@ -135,7 +134,7 @@ void FUrnikAvtomatsko::PrikaziForm(int) {
     shell::FCommandBar* barWindow =
         shell::Navigation::Current() ? shell::Navigation::Current()->CommandBarWindow() : nullptr;
     if (barWindow) barWindow->hide();
-    if (!core::TabLoaded(kPageId, true)) layoutPage();
+    if (!core::TabLoaded(core::page::kAutomatic, true)) layoutPage();
     avtoFrame_->show();
     attachBar(kKeyConstruct);
     pressCount_ = 0;

@@ -40,7 +40,6 @@ namespace dd::timetable::ui {
 
 class Melody;
 
-inline constexpr const char* kFUrnikAvtomatskoName = "FUrnikAvtomatsko";
 inline constexpr const char* kTextScheduled =
     "The timetable is already scheduled. The construction of timetables is disabled.";
 

@@ -11,6 +11,7 @@
 #include "controls/VoText.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "core/ProjectFiles.h"
 #include "core/Tables.h"
 #include "platform/db/Criteria.h"
@@ -65,7 +66,7 @@ void Guarded(bool& cancel, Flow flow) {
 }  // namespace
 
 void RegisterFUrnikIzbira() {
-    shell::RegisterPageWindow(QString::fromLatin1(kFUrnikIzbiraName),
+    shell::RegisterPageWindow(core::window::kFUrnikIzbira,
                               [](QWidget* parent) { return new FUrnikIzbira(parent); });
 }
 
@@ -73,9 +74,9 @@ void RegisterFUrnikIzbira() {
 
 FUrnikIzbira::FUrnikIzbira(QWidget* parent, controls::VoComndBar* bar)
     : shell::RecordPage(parent, bar), tab_(new TimetablesTab(this)) {
-    setObjectName(QString::fromLatin1(kFUrnikIzbiraName));
-    setTabPage(kPageSelection, tab_);
-    setTabPage(kPagePrintSelection, tab_);
+    setObjectName(core::window::kFUrnikIzbira);
+    setTabPage(core::page::kTimetableSelection, tab_);
+    setTabPage(core::page::kPrintTimetableSelection, tab_);
 }
 
 void FUrnikIzbira::PrikaziForm(int pageId) {
@@ -91,7 +92,7 @@ void FUrnikIzbira::PrikaziForm(int pageId) {
 void FUrnikIzbira::showPage(int) {
     warnOfUnassignedSubjects();
     // Both pages share the set-up flag of the selection page.
-    tab_->ShowTab(kPageSelection);
+    tab_->ShowTab(core::page::kTimetableSelection);
 }
 
 void FUrnikIzbira::warnOfUnassignedSubjects() {
@@ -162,7 +163,7 @@ TimetablesTab::TimetablesTab(shell::RecordPage* page)
 }
 
 bool TimetablesTab::managing() const {
-    return Page()->ShownPageId() != kPagePrintSelection;
+    return Page()->ShownPageId() != core::page::kPrintTimetableSelection;
 }
 
 bool TimetablesTab::browsing() const {

@@ -33,10 +33,6 @@ class VoText;
 
 namespace dd::timetable::ui {
 
-inline constexpr const char* kFUrnikIzbiraName = "FUrnikIzbira";
-inline constexpr int kPageSelection = 44;
-inline constexpr int kPagePrintSelection = 94;
-
 // The frame "UrnikiFrame": both grids, the turn, the name and the warning option.
 class TimetablesTab : public shell::RecordTab {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "controls/VoLabelNavadna.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "core/Tables.h"
 #include "shell/PageLayout.h"
 #include "shell/PageRegistry.h"
@@ -15,8 +16,6 @@
 
 namespace dd::timetable::ui {
 namespace {
-
-constexpr int kPageId = 45;
 
 shell::RecordTab::Settings TabSettings() {
     shell::RecordTab::Settings s;
@@ -36,7 +35,7 @@ shell::RecordTab::Settings TabSettings() {
 }  // namespace
 
 void RegisterFUrnikPrveUre() {
-    shell::RegisterPageWindow(QString::fromLatin1(kFUrnikPrveUreName),
+    shell::RegisterPageWindow(core::window::kFUrnikPrveUre,
                               [](QWidget* parent) { return new FUrnikPrveUre(parent); });
 }
 
@@ -44,8 +43,8 @@ void RegisterFUrnikPrveUre() {
 
 FUrnikPrveUre::FUrnikPrveUre(QWidget* parent, controls::VoComndBar* bar)
     : shell::RecordPage(parent, bar), tab_(new FirstPeriodsTab(this)) {
-    setObjectName(QString::fromLatin1(kFUrnikPrveUreName));
-    setTabPage(kPageId, tab_);
+    setObjectName(core::window::kFUrnikPrveUre);
+    setTabPage(core::page::kFirstPeriods, tab_);
 }
 
 controls::VoDataGrid* FUrnikPrveUre::Grid() const {

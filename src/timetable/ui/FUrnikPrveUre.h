@@ -18,8 +18,6 @@ class VoLabelNavadna;
 
 namespace dd::timetable::ui {
 
-inline constexpr const char* kFUrnikPrveUreName = "FUrnikPrveUre";
-
 // The editing tab of the page: the unit grid and the five day lists.
 class FirstPeriodsTab : public shell::RecordTab {
     Q_OBJECT

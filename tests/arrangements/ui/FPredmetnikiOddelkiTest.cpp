@@ -39,7 +39,7 @@ class FPredmetnikiOddelkiTest : public ::testing::Test {
 
     void open() {
         page = driver.place(new FPredmetnikiOddelki);
-        driver.show(arrangements::kUnitsInProgramsPage);
+        driver.show(core::page::kUnitsInPrograms);
         active = page->UnitsInPrograms()->OddVPredmMov();
     }
     // Page 30 on unit 2A, which follows P1 and may join P2 (followed by 1AB).
@@ -50,7 +50,7 @@ class FPredmetnikiOddelkiTest : public ::testing::Test {
         project.db().execute("UPDATE ODDELKI SET IME = 'Second A' WHERE ID = ?", {seed.u2A});
         core::RememberedUnitId() = seed.u2A;
         page = driver.place(new FPredmetnikiOddelki);
-        driver.show(arrangements::kProgramsInUnitsPage);
+        driver.show(core::page::kProgramsInUnits);
         active = page->ProgramsInUnits()->PredmVOddMov();
     }
     VoMoverBox* mover() { return active; }
@@ -199,7 +199,7 @@ TEST_F(FPredmetnikiOddelkiTest, AFailingSaveIsReportedAndKeepsTheMoves) {
 
 TEST_F(FPredmetnikiOddelkiTest, TheProgramShowsTheWindowForPages29And30) {
     arrangements::RegisterArrangementPages();
-    for (int pageId : {arrangements::kUnitsInProgramsPage, arrangements::kProgramsInUnitsPage}) {
+    for (int pageId : {core::page::kUnitsInPrograms, core::page::kProgramsInUnits}) {
         const core::PageRow* row = core::PageRowOf(pageId);
         ASSERT_NE(row, nullptr) << pageId;
         std::unique_ptr<QWidget> window(shell::CreatePageWindow(row->window, nullptr));

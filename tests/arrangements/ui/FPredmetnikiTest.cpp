@@ -34,7 +34,7 @@ class FPredmetnikiTest : public ::testing::Test {
 
     FPredmetniki* open() {
         page = driver->place(new FPredmetniki);
-        driver->show(arrangements::kProgramsPage);
+        driver->show(core::page::kPrograms);
         return page;
     }
     arrangements::PredmetnikiTab* tab() { return page->Programs(); }
@@ -165,7 +165,7 @@ TEST_F(FPredmetnikiTest, TheListIsReadAnewForTheCurrentArrangement) {
     open();
     EXPECT_EQ(listed(), QStringList({"P1"}));
     core::current().arrangementId = other;
-    driver->show(arrangements::kProgramsPage);
+    driver->show(core::page::kPrograms);
     EXPECT_EQ(listed(), QStringList({"OT"}));
     EXPECT_EQ(tab()->PredmetnikiOznakaE()->Text(), "OT");
 }

@@ -40,7 +40,7 @@ class FRazporedIzbiraTest : public ::testing::Test {
         core::ClearTabLoaded();
     }
 
-    FRazporedIzbira* open(int pageId = arrangements::kSelectionPage) {
+    FRazporedIzbira* open(int pageId = core::page::kArrangementSelection) {
         page = driver->place(new FRazporedIzbira);
         driver->show(pageId);
         return page;
@@ -121,7 +121,7 @@ TEST_F(FRazporedIzbiraTest, TheCurrentArrangementFollowsTheCursor) {
 
     // Shown again (also as the reports' page): the same row, nothing cleared.
     setTimetableAndTurn(6, 1);
-    driver->show(arrangements::kReportSelectionPage);
+    driver->show(core::page::kReportArrangementSelection);
     EXPECT_EQ(currentName(), "Winter");
     EXPECT_EQ(core::current().timetableId, 6);
 
@@ -145,7 +145,7 @@ TEST_F(FRazporedIzbiraTest, AnArrangementThatIsGoneGivesTheFirstRow) {
         driver.reset();
         core::ClearTabLoaded();
         driver = std::make_unique<test::PageDriver>();
-        open(arrangements::kReportSelectionPage);
+        open(core::page::kReportArrangementSelection);
         EXPECT_EQ(currentName(), "Autumn") << gone;
         EXPECT_EQ(core::current().arrangementId, autumn) << gone;
         EXPECT_EQ(core::current().arrangementName, "Autumn") << gone;
@@ -321,10 +321,10 @@ namespace {
 TEST(ArrangementPagesTest, TheArrangementWindowsServeTheirPagesInTheProgram) {
     arrangements::RegisterArrangementPages();
     QWidget parent;
-    for (const char* name : {"FRazporedIzbira", "FPredmetniki"}) {
+    for (const QString name : {core::window::kFRazporedIzbira, core::window::kFPredmetniki}) {
         shell::PageWindow* window = shell::CreatePageWindow(name, &parent);
-        EXPECT_NE(window, nullptr) << name;
-        EXPECT_EQ(window->metaObject()->className(), "dd::arrangements::" + QString(name));
+        EXPECT_NE(window, nullptr) << name.toStdString();
+        EXPECT_EQ(window->metaObject()->className(), "dd::arrangements::" + name);
         shell::UnregisterPageWindow(name);
     }
 }

@@ -82,7 +82,7 @@ class FRazporediTest : public ::testing::Test {
 
     RazpUciTab* open() {
         page = driver.place(new FRazporedi);
-        driver.show(arrangements::kArrangementByTeacherPage);
+        driver.show(core::page::kArrangementByTeacher);
         return tab();
     }
     RazpUciTab* tab() { return page->RazpUciFrame(); }
@@ -134,8 +134,7 @@ class FRazporediTest : public ::testing::Test {
 
 TEST_F(FRazporediTest, TheProgramShowsTheWindowForPages31And32) {
     arrangements::RegisterArrangementPages();
-    for (int pageId :
-         {arrangements::kArrangementByTeacherPage, arrangements::kArrangementByUnitPage}) {
+    for (int pageId : {core::page::kArrangementByTeacher, core::page::kArrangementByUnit}) {
         const core::PageRow* row = core::PageRowOf(pageId);
         ASSERT_NE(row, nullptr) << pageId;
         std::unique_ptr<QWidget> window(shell::CreatePageWindow(row->window, nullptr));
@@ -173,7 +172,7 @@ TEST_F(FRazporediTest, TheRowsOfTheTeacherFollowTheShownTurnWithTheirTotal) {
     EXPECT_TRUE(tab()->RazpUciVTurnDC()->Locked());
 
     core::Project().singleTurn = true;
-    driver.show(arrangements::kArrangementByTeacherPage);
+    driver.show(core::page::kArrangementByTeacher);
     EXPECT_FALSE(tab()->RazpUciVTurnDC()->isVisible());
     EXPECT_FALSE(tab()->RazpUciVTurnL()->isVisible());
 }
@@ -271,13 +270,13 @@ TEST_F(FRazporediTest, F6IsOfferedOnlyToATeacherWithSubjectsLeftToAdd) {
     selectTeacher("MS");
     EXPECT_TRUE(driver.bar().Button(1)->isEnabled());
     selectTeacher("JK");
-    driver.show(arrangements::kArrangementByTeacherPage);
+    driver.show(core::page::kArrangementByTeacher);
     EXPECT_FALSE(driver.bar().Button(1)->isEnabled());
 
     // JK now teaches CHE, open in turn II only: F6 follows the turn shown.
     teaches(jk, chemistry);
     row(jk, physics, 1);
-    driver.show(arrangements::kArrangementByTeacherPage);
+    driver.show(core::page::kArrangementByTeacher);
     EXPECT_TRUE(driver.bar().Button(1)->isEnabled());
     choose(tab()->RazpUciVTurnDC(), "I");
     EXPECT_FALSE(driver.bar().Button(1)->isEnabled());
@@ -485,7 +484,7 @@ TEST_F(FRazporediTest, TheWindowRemembersWhetherTheLastKeyAccepted) {
                             &release);
     EXPECT_EQ(page->ShiftState(), 1);
     page->setMoveAfterAccept(true);
-    driver.show(arrangements::kArrangementByTeacherPage);
+    driver.show(core::page::kArrangementByTeacher);
     EXPECT_FALSE(page->MoveAfterAccept());
 }
 

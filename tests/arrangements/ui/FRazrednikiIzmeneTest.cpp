@@ -41,7 +41,7 @@ class FRazrednikiIzmeneTest : public ::testing::Test {
 
     arrangements::OddVRazpTab* open() {
         page = driver.place(new FRazrednikiIzmene);
-        driver.show(arrangements::kMentorsAndShiftsPage);
+        driver.show(core::page::kMentorsAndShifts);
         return page->MentorsAndShifts();
     }
     void enrol(int unit, int shift, const QVariant& mentor = {}) {
@@ -124,7 +124,7 @@ TEST_F(FRazrednikiIzmeneTest, MentorAndShiftOfOneUnitAreSavedAndTheGridStaysOnIt
 
     // Shown again, the page opens on the unit last selected.
     core::ClearTabLoaded();
-    driver.show(arrangements::kMentorsAndShiftsPage);
+    driver.show(core::page::kMentorsAndShifts);
     EXPECT_EQ(tab->Records().value("OZNAKA").toString(), "1B");
 }
 
@@ -192,7 +192,7 @@ TEST_F(FRazrednikiIzmeneTest, AFailedUpdateIsReportedAndKeepsTheEditState) {
 
 TEST_F(FRazrednikiIzmeneTest, ThePageMapOpensTheWindowForPage28) {
     arrangements::RegisterArrangementPages();
-    const core::PageRow* pageRow = core::PageRowOf(arrangements::kMentorsAndShiftsPage);
+    const core::PageRow* pageRow = core::PageRowOf(core::page::kMentorsAndShifts);
     ASSERT_NE(pageRow, nullptr);
     std::unique_ptr<QWidget> window(shell::CreatePageWindow(pageRow->window, nullptr));
     EXPECT_NE(qobject_cast<FRazrednikiIzmene*>(window.get()), nullptr);

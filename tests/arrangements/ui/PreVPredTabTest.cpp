@@ -43,7 +43,7 @@ class PreVPredTabTest : public ::testing::Test {
 
     arrangements::PreVPredTab* open() {
         page = driver->place(new FPredmetniki);
-        driver->show(arrangements::kSubjectsInProgramsPage);
+        driver->show(core::page::kSubjectsInPrograms);
         return page->SubjectsInPrograms();
     }
     arrangements::PreVPredTab* tab() { return page->SubjectsInPrograms(); }
@@ -101,16 +101,16 @@ TEST_F(PreVPredTabTest, TheTurnFilterShowsATurnWithEveryWeekAndTheTotalFollows) 
     EXPECT_EQ(tab()->PreVPredPredmetiDG()->Caption(), "Program: P2");
     EXPECT_EQ(shown(), QStringList({"MAT 5/1 I"}));
     EXPECT_EQ(core::RememberedProgramId(), p2);
-    driver->show(arrangements::kProgramsPage);
+    driver->show(core::page::kPrograms);
     EXPECT_EQ(page->Programs()->Records().value("OZNAKA").toString(), "P2");
     driver->key(Qt::Key_PageUp);
-    driver->show(arrangements::kSubjectsInProgramsPage);
+    driver->show(core::page::kSubjectsInPrograms);
     EXPECT_EQ(tab()->Programs().value("OZNAKA").toString(), "P1");
     EXPECT_EQ(shown().size(), 3);
 
     // A project of one turn has no filter.
     core::Project().singleTurn = true;
-    driver->show(arrangements::kSubjectsInProgramsPage);
+    driver->show(core::page::kSubjectsInPrograms);
     EXPECT_FALSE(tab()->VTurnusuDC()->isVisible());
     EXPECT_EQ(shown().size(), 3);
 }

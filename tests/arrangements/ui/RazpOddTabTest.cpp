@@ -45,7 +45,7 @@ class RazpOddTabTest : public ::testing::Test {
 
     RazpOddTab* open() {
         window = driver->place(new FRazporedi);
-        driver->show(arrangements::kArrangementByUnitPage);
+        driver->show(core::page::kArrangementByUnit);
         return tab();
     }
     RazpOddTab* tab() { return qobject_cast<RazpOddTab*>(window->RazpOddFrame()); }
@@ -345,9 +345,9 @@ TEST_F(RazpOddTabTest, ThePageComesBackOnTheUnitLastChosen) {
 TEST_F(RazpOddTabTest, TheTwoPagesOfTheWindowTakeTurns) {
     seed.record(seed.u1A, seed.mat, 0, seed.t2);
     open();
-    driver->show(arrangements::kArrangementByTeacherPage);
+    driver->show(core::page::kArrangementByTeacher);
     EXPECT_FALSE(tab()->isVisible());
-    driver->show(arrangements::kArrangementByUnitPage);
+    driver->show(core::page::kArrangementByUnit);
     ASSERT_TRUE(tab()->isVisible());
     EXPECT_EQ(driver->bar().Client(), tab()->RazpOddBar());
     EXPECT_EQ(shown().last(), "MAT T2");

@@ -51,13 +51,11 @@ class SkupineTabTest : public ::testing::Test {
     // The window as the tab strip makes it.
     SkupineTab* open() {
         page = driver.place(static_cast<basicdata::FPredmeti*>(
-            shell::CreatePageWindow(QStringLiteral("FPredmeti"), nullptr)));
-        driver.show(basicdata::kSubjectGroupsPage);
+            shell::CreatePageWindow(core::window::kFPredmeti, nullptr)));
+        driver.show(core::page::kSubjectGroups);
         return tab();
     }
-    SkupineTab* tab() {
-        return qobject_cast<SkupineTab*>(page->TabOf(basicdata::kSubjectGroupsPage));
-    }
+    SkupineTab* tab() { return qobject_cast<SkupineTab*>(page->TabOf(core::page::kSubjectGroups)); }
     controls::MoverList* list(VoMoverBox* mover, int side) {
         return side == 0 ? mover->ListLeft() : mover->ListRight();
     }

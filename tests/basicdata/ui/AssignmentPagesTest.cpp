@@ -38,12 +38,12 @@ class AssignmentPagesTest : public ::testing::Test {
     AssignmentTab* open(int pageId) {
         page = driver.place(new FUcitelji);
         driver.show(pageId);
-        return pageId == basicdata::kPreferredRoomsPage ? page->PreferredRooms() : page->Teaches();
+        return pageId == core::page::kPreferredRooms ? page->PreferredRooms() : page->Teaches();
     }
     // The page in its own window, in place of the one shown before.
     AssignmentTab* openOther(int pageId) {
         delete window.data();
-        if (pageId == basicdata::kUnitRoomsPage) {
+        if (pageId == core::page::kUnitRooms) {
             auto* units = driver.place(new FOddelki);
             window = units;
             driver.show(pageId);
@@ -52,8 +52,8 @@ class AssignmentPagesTest : public ::testing::Test {
         auto* subjects = driver.place(new FPredmeti);
         window = subjects;
         driver.show(pageId);
-        return pageId == basicdata::kRequiredRoomsPage ? subjects->RequiredRooms()
-                                                       : subjects->SubjectTeachers();
+        return pageId == core::page::kRequiredRooms ? subjects->RequiredRooms()
+                                                    : subjects->SubjectTeachers();
     }
     // The texts of a list without the ids that follow them.
     static QStringList texts(controls::MoverList* list) {
@@ -80,7 +80,7 @@ TEST_F(AssignmentPagesTest, PreferredRoomsAreMovedAndSavedInEditState) {
     const int r1 = project.room("R1");
     project.room("R2");
     project.insert("SKUPINE_PROSTOROV", {{"ID", 500}, {"OZNAKA", "$LABS"}});
-    AssignmentTab* tab = open(basicdata::kPreferredRoomsPage);
+    AssignmentTab* tab = open(core::page::kPreferredRooms);
     controls::VoMoverBox* mover = tab->Mover();
 
     EXPECT_EQ(tab->Grid()->Caption(), "Teachers");
@@ -128,7 +128,7 @@ TEST_F(AssignmentPagesTest, TeachesStoresTheSubjectOfTheTeacherShown) {
     const int second = project.teacher("AB", "Alan", "", "Black");
     const int mat = project.subject("MAT", "Maths");
     core::RememberedTeacherId() = second;
-    AssignmentTab* tab = open(basicdata::kTeachesPage);
+    AssignmentTab* tab = open(core::page::kTeaches);
     EXPECT_EQ(tab->Mover()->CaptionLabel(0)->text(), "Subjects for:  Alan  Black");
     EXPECT_EQ(tab->Mover()->CaptionLabel(1)->text(), "Teaches");
 
@@ -144,7 +144,7 @@ TEST_F(AssignmentPagesTest, AFailedSaveIsReportedAndLeavesNothing) {
     project.teacher("JS", "John", "", "Smith");
     project.room("R1");
     const int r3 = project.room("R3");
-    AssignmentTab* tab = open(basicdata::kPreferredRoomsPage);
+    AssignmentTab* tab = open(core::page::kPreferredRooms);
     driver.key(Qt::Key_F5);
     move(tab->Mover()->ListRight(), "R1");
     move(tab->Mover()->ListRight(), "R3");
@@ -177,7 +177,7 @@ TEST_F(AssignmentPagesTest, UnitAndSubjectTabsShowTheirCaptionsAndWriteTheirTabl
         QVariantList pair;
     };
     const Case cases[] = {
-        {basicdata::kUnitRoomsPage,
+        {core::page::kUnitRooms,
          "Rooms of units 1A",
          "Selected",
          "Unit:  1A - First A",
@@ -185,7 +185,7 @@ TEST_F(AssignmentPagesTest, UnitAndSubjectTabsShowTheirCaptionsAndWriteTheirTabl
          "ODDELEK_PROSTOR",
          "ID_ODDELKA = ? AND ID_PROSTORA = ?",
          {unit, r1}},
-        {basicdata::kRequiredRoomsPage,
+        {core::page::kRequiredRooms,
          "Rooms for MAT",
          "Required",
          "Subject:  MAT - Maths",
@@ -193,7 +193,7 @@ TEST_F(AssignmentPagesTest, UnitAndSubjectTabsShowTheirCaptionsAndWriteTheirTabl
          "PREDMET_PROSTOR",
          "ID_PREDMETA = ? AND ID_SKUPINE_PROSTOROV = ?",
          {mat, r1}},
-        {basicdata::kSubjectTeachersPage,
+        {core::page::kSubjectTeachers,
          "Teachers for MAT",
          "Teach",
          "Subject:  MAT - Maths",
@@ -230,13 +230,13 @@ TEST_F(AssignmentPagesTest, ASubjectTaughtOnTheTeacherSideIsListedOnTheSubjectSi
     project.teacher("CD", "Carl", "", "Dean");
     project.subject("MAT", "Maths");
     core::RememberedTeacherId() = ab;
-    AssignmentTab* teaches = open(basicdata::kTeachesPage);
+    AssignmentTab* teaches = open(core::page::kTeaches);
     driver.key(Qt::Key_F5);
     move(teaches->Mover()->ListRight(), "MAT");
     driver.key(Qt::Key_F5);  // F5 again stores the moves and returns to browse
     EXPECT_EQ(driver.state(), VoComndBar::kBrowse);
 
-    AssignmentTab* teachers = openOther(basicdata::kSubjectTeachersPage);
+    AssignmentTab* teachers = openOther(core::page::kSubjectTeachers);
     EXPECT_EQ(teachers->Mover()->CaptionLabel(1)->text(), "Teach");
     EXPECT_EQ(texts(teachers->Mover()->ListLeft()), QStringList({"AB"}));
     EXPECT_EQ(texts(teachers->Mover()->ListRight()), QStringList({"CD"}));
@@ -248,7 +248,7 @@ TEST_F(AssignmentPagesTest, MovesPendingOnAnotherOwnerAreStoredForTheOwnerLeft) 
     const int b = project.unit("1B");
     const int r1 = project.room("R1");
     core::RememberedUnitId() = a;
-    AssignmentTab* tab = openOther(basicdata::kUnitRoomsPage);
+    AssignmentTab* tab = openOther(core::page::kUnitRooms);
     driver.key(Qt::Key_F5);
     move(tab->Mover()->ListRight(), "R1");
     driver.key(Qt::Key_PageDown);
@@ -261,7 +261,7 @@ TEST_F(AssignmentPagesTest, MovesPendingOnAnotherOwnerAreStoredForTheOwnerLeft) 
 
 TEST_F(AssignmentPagesTest, WithoutOwnersBothListsAreEmpty) {
     project.room("R1");
-    AssignmentTab* tab = openOther(basicdata::kUnitRoomsPage);
+    AssignmentTab* tab = openOther(core::page::kUnitRooms);
     EXPECT_EQ(tab->Mover()->CaptionLabel(0)->text(), "Rooms of units ");
     EXPECT_EQ(tab->Editor()->Caption(), "Unit");
     EXPECT_TRUE(tab->Mover()->ListLeft()->ItemTexts().isEmpty());

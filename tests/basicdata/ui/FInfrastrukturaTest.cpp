@@ -50,7 +50,7 @@ class FInfrastrukturaTest : public ::testing::Test {
 TEST_F(FInfrastrukturaTest, SchoolNameIsEditedStoredAndRestoredWithoutAProject) {
     ASSERT_FALSE(core::ProjectConnection().isOpen());
     core::WriteIniAttribute("Ime_Sole", "Hill School", &options.db());
-    open(basicdata::kSchoolPage);
+    open(core::page::kSchool);
     auto* field = page->School()->SolaE();
     EXPECT_EQ(field->Text(), "Hill School");
     EXPECT_EQ(core::Project().optionSchoolName, "Hill School");
@@ -82,7 +82,7 @@ TEST_F(FInfrastrukturaTest, SchoolNameIsEditedStoredAndRestoredWithoutAProject) 
 }
 
 TEST_F(FInfrastrukturaTest, SchoolNameOfAFileWithoutItsRowIsAdded) {
-    open(basicdata::kSchoolPage);
+    open(core::page::kSchool);
     EXPECT_EQ(page->School()->SolaE()->Text(), "");
     driver->key(Qt::Key_F5);
     driver->type(page->School()->SolaE(), "New School");
@@ -98,7 +98,7 @@ TEST_F(FInfrastrukturaTest, SchoolNameOfAFileWithoutItsRowIsAdded) {
 
 TEST_F(FInfrastrukturaTest, BuildingsAreAddedInUpperCaseAndADuplicateLabelIsRefused) {
     options.building("B1", "Main");
-    open(basicdata::kBuildingsPage);
+    open(core::page::kOptionBuildings);
     auto* tab = page->Buildings();
     EXPECT_EQ(tab->Grid()->Caption(), "Buildings");
 
@@ -125,10 +125,10 @@ TEST_F(FInfrastrukturaTest, BuildingsAreAddedInUpperCaseAndADuplicateLabelIsRefu
 // destroyed, and nothing may then reach into the fields (the sanitizers see any touch).
 TEST_F(FInfrastrukturaTest, ClosingTheWindowWithTheFocusInALabelFieldTouchesNoDestroyedField) {
     options.building("B1");
-    for (const int pageId : {basicdata::kBuildingsPage, basicdata::kRoomsPage}) {
+    for (const int pageId : {core::page::kOptionBuildings, core::page::kOptionRooms}) {
         open(pageId);
         driver->key(Qt::Key_F6);
-        controls::VoText* label = pageId == basicdata::kBuildingsPage
+        controls::VoText* label = pageId == core::page::kOptionBuildings
                                       ? page->Buildings()->StavbeOznakaE()
                                       : page->Rooms()->ProstoriOznakaE();
         driver->type(label, "x1");
@@ -145,7 +145,7 @@ TEST_F(FInfrastrukturaTest, ClosingTheWindowWithTheFocusInALabelFieldTouchesNoDe
 TEST_F(FInfrastrukturaTest, TheLastBuildingIsRefusedInABoxAndNothingIsDeleted) {
     const int main = options.building("B1", "Main");
     options.room("R1", main);
-    open(basicdata::kBuildingsPage);
+    open(core::page::kOptionBuildings);
     driver->key(Qt::Key_F9);
     EXPECT_EQ(driver->messages(), QStringList{"The last building cannot be deleted."});
     EXPECT_EQ(driver->status(), "");
@@ -160,7 +160,7 @@ TEST_F(FInfrastrukturaTest, DeletingABuildingAsksAboutItsRoomsAndTakesTheirGroup
     const int r2 = options.room("R2", main);
     options.room("R3", annex);
     options.group("$MAIN", {r1, r2});
-    open(basicdata::kBuildingsPage);
+    open(core::page::kOptionBuildings);
     ASSERT_EQ(page->Buildings()->Records().value("OZNAKA").toString(), "B1");
 
     driver->answerConfirm(false);
@@ -189,7 +189,7 @@ TEST_F(FInfrastrukturaTest, DeletingABuildingAsksAboutItsRoomsAndTakesTheirGroup
 
 TEST_F(FInfrastrukturaTest, ANewRoomIsTickedTakesTheOnlyBuildingAndGetsItsOwnGroup) {
     const int main = options.building("B1", "Main");
-    open(basicdata::kRoomsPage);
+    open(core::page::kOptionRooms);
     auto* tab = page->Rooms();
     EXPECT_EQ(tab->Grid()->Caption(), "Rooms");
     driver->key(Qt::Key_F6);
@@ -211,11 +211,11 @@ TEST_F(FInfrastrukturaTest, ANewRoomIsTickedTakesTheOnlyBuildingAndGetsItsOwnGro
 
 TEST_F(FInfrastrukturaTest, WithTwoBuildingsANewRoomMustChooseOne) {
     options.building("B1");
-    open(basicdata::kRoomsPage);
+    open(core::page::kOptionRooms);
     // A building added on the Buildings tab is offered when Rooms is shown again.
     options.building("B2");
-    open(basicdata::kBuildingsPage);
-    open(basicdata::kRoomsPage);
+    open(core::page::kOptionBuildings);
+    open(core::page::kOptionRooms);
     auto* tab = page->Rooms();
     EXPECT_EQ(tab->Buildings().recordCount(), 2);
     driver->key(Qt::Key_F6);
@@ -235,7 +235,7 @@ TEST_F(FInfrastrukturaTest, RoomsAreRelabelledWithTheirGroupAndDeletedWithTheEmp
     const int r1 = options.room("R1", main, "One");
     const int r2 = options.room("R2", main, "Two");
     options.group("$PAIR", {r1, r2});
-    open(basicdata::kRoomsPage);
+    open(core::page::kOptionRooms);
     auto* tab = page->Rooms();
     ASSERT_EQ(tab->Records().value("OZNAKA").toString(), "R1");
 
@@ -266,7 +266,7 @@ TEST_F(FInfrastrukturaTest, AFailingRoomSaveIsReportedAndLeavesNothingBehind) {
         "CREATE TRIGGER FAIL_MEMBER BEFORE INSERT ON PROSTORI_V_SKUPINI "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END",
         QVariantList{});
-    open(basicdata::kRoomsPage);
+    open(core::page::kOptionRooms);
     driver->key(Qt::Key_F6);
     driver->type(page->Rooms()->ProstoriOznakaE(), "R1");
     driver->key(Qt::Key_F12);
@@ -288,7 +288,7 @@ TEST_F(FInfrastrukturaTest, ImportAsksThenReplacesTheInfrastructureAndShowsTheNe
     }
     core::WriteIniAttribute("Ime_Sole", "Hill School", &options.db());
     options.building("B1");
-    open(basicdata::kSchoolPage);
+    open(core::page::kSchool);
     const QString question =
         "Do you really want to import infrastructure of  'Old School'. \r\n\r\nCurrent "
         "infrastructure will be deleted.";

@@ -34,7 +34,7 @@ class FNastavitveTest : public ::testing::Test {
         // A row past the day's sixteen periods, which the page must neither show nor change.
         project.insert("URE", {{"URA", 16}, {"OZNAKA", "X"}, {"IME", "Extra"}});
         page = driver.place(new FNastavitve);
-        driver.show(basicdata::kPeriodsPage);
+        driver.show(core::page::kPeriods);
     }
     void TearDown() override { core::ClearTabLoaded(); }
 
@@ -112,7 +112,7 @@ TEST_F(FNastavitveTest, AFailedSaveIsReportedAndKeepsTheEdit) {
 // Page 5: the boxes of the turns and shifts.
 class TurnsShiftsTest : public FNastavitveTest {
   protected:
-    void showTurns() { driver.show(basicdata::kTurnsShiftsPage); }
+    void showTurns() { driver.show(core::page::kTurnsShifts); }
     controls::VoCheckBox* turn(int i) { return page->TurnsShifts()->TurnusiCB(i); }
     controls::VoCheckBox* shift(int i) { return page->TurnsShifts()->IzmeneCB(i); }
     void click(controls::VoCheckBox* box) { QTest::mouseClick(box->check(), Qt::LeftButton); }
@@ -226,7 +226,7 @@ class StartingPeriodsTest : public TurnsShiftsTest {
 
 TEST_F(StartingPeriodsTest, PairsShowTheirFirstPeriodsAndTheShiftGridKeepsItsPlace) {
     storeTurnIIAndShiftB();
-    driver.show(basicdata::kStartingPeriodsPage);
+    driver.show(core::page::kStartingPeriods);
     EXPECT_EQ(start()->Grid()->Caption(), "Turns");
     EXPECT_EQ(start()->Records().recordCount(), 2);  // I and II, never 0
     EXPECT_EQ(start()->Editor()->Caption(), "Starting periods:  turn I - shift A");
@@ -242,7 +242,7 @@ TEST_F(StartingPeriodsTest, PairsShowTheirFirstPeriodsAndTheShiftGridKeepsItsPla
 }
 
 TEST_F(StartingPeriodsTest, EveryDayIsCheckedBeforeTheRowIsWritten) {
-    driver.show(basicdata::kStartingPeriodsPage);
+    driver.show(core::page::kStartingPeriods);
     driver.key(Qt::Key_F5);
     ASSERT_EQ(driver.state(), VoComndBar::kEdit);
     typeDay(1, "3");

@@ -29,7 +29,7 @@ class FOddelkiTest : public ::testing::Test {
 
     FOddelki* open() {
         page = driver.place(new FOddelki);
-        driver.show(basicdata::kUnitsPage);
+        driver.show(core::page::kUnits);
         return page;
     }
     basicdata::OddelkiTab* tab() { return page->Units(); }
@@ -228,10 +228,14 @@ namespace {
 TEST(BasicDataPagesTest, TheUnitAndSubjectWindowsServeTheirPagesInTheProgram) {
     basicdata::RegisterBasicDataPages();
     QWidget parent;
-    EXPECT_NE(qobject_cast<FOddelki*>(shell::CreatePageWindow("FOddelki", &parent)), nullptr);
-    EXPECT_NE(qobject_cast<basicdata::FPredmeti*>(shell::CreatePageWindow("FPredmeti", &parent)),
+    EXPECT_NE(qobject_cast<FOddelki*>(shell::CreatePageWindow(core::window::kFOddelki, &parent)),
               nullptr);
-    for (const char* window : {"FUcitelji", "FOddelki", "FPredmeti"})
+    EXPECT_NE(qobject_cast<basicdata::FPredmeti*>(
+                  shell::CreatePageWindow(core::window::kFPredmeti, &parent)),
+              nullptr);
+    for (const QString window :
+         {QString(core::window::kFUcitelji), QString(core::window::kFOddelki),
+          QString(core::window::kFPredmeti)})
         shell::UnregisterPageWindow(window);
 }
 

@@ -30,7 +30,7 @@ class FPredmetiTest : public ::testing::Test {
 
     FPredmeti* open() {
         page = driver.place(new FPredmeti);
-        driver.show(basicdata::kSubjectsPage);
+        driver.show(core::page::kSubjects);
         return page;
     }
     basicdata::PredmetiTab* tab() { return page->Subjects(); }
@@ -138,7 +138,7 @@ TEST_F(FPredmetiTest, ShownAgainInTheSameVisitTheTabKeepsItsRows) {
     project.subject("MAT");
     open();
     project.subject("ENG");
-    driver.show(basicdata::kSubjectsPage);
+    driver.show(core::page::kSubjects);
     EXPECT_EQ(tab()->Records().recordCount(), 1);
     EXPECT_EQ(currentLabel(), "MAT");
 }

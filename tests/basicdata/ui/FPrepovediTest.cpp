@@ -84,7 +84,7 @@ class ReservationsPage : public ::testing::Test {
         core::setMessageHandler(previous);
     }
 
-    PrepovediTab* Tab() const { return page->Tab(kPageTeacherReservations); }
+    PrepovediTab* Tab() const { return page->Tab(core::page::kTeacherReservations); }
     controls::VoFGPrepovedi* Grid() const { return Tab()->TabelaFG(); }
     void Key(Qt::Key qtKey) {
         QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier);
@@ -108,7 +108,7 @@ class ReservationsPage : public ::testing::Test {
 };
 
 TEST_F(ReservationsPage, ShowsTheTeachersAndTheGridWithItsHeadings) {
-    page->PrikaziForm(kPageTeacherReservations);
+    page->PrikaziForm(core::page::kTeacherReservations);
     EXPECT_EQ(Tab()->Grid()->Caption(), "Teachers");
     EXPECT_EQ(Current(), "T1");
     EXPECT_EQ(Tab()->Editor()->Caption(), "Teacher reservations:  T1");
@@ -128,7 +128,7 @@ TEST_F(ReservationsPage, ShowsTheTeachersAndTheGridWithItsHeadings) {
 }
 
 TEST_F(ReservationsPage, EditSaveAndClearFollowTheMarker) {
-    page->PrikaziForm(kPageTeacherReservations);
+    page->PrikaziForm(core::page::kTeacherReservations);
     Key(Qt::Key_F5);
     ASSERT_EQ(bar.State(), controls::VoComndBar::kEdit);
     ASSERT_FALSE(Grid()->Locked());
@@ -159,7 +159,7 @@ TEST_F(ReservationsPage, EditSaveAndClearFollowTheMarker) {
 }
 
 TEST_F(ReservationsPage, TheKeyboardAloneEditsAndSaves) {
-    page->PrikaziForm(kPageTeacherReservations);
+    page->PrikaziForm(core::page::kTeacherReservations);
     auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     };
@@ -178,7 +178,7 @@ TEST_F(ReservationsPage, TheKeyboardAloneEditsAndSaves) {
 
 TEST_F(ReservationsPage, UndoTakesTheGridBackToTheStoredState) {
     project.insert("PREPOVEDI_UCITELJEV", {{"ID_UCITELJA", 2}, {"DAN", 2}, {"URA", 1}});
-    page->PrikaziForm(kPageTeacherReservations);
+    page->PrikaziForm(core::page::kTeacherReservations);
     EXPECT_TRUE(Grid()->Cells()[2][2]);
     Key(Qt::Key_F5);
     Click(2, 2);
@@ -193,7 +193,7 @@ TEST_F(ReservationsPage, UndoTakesTheGridBackToTheStoredState) {
 TEST_F(ReservationsPage, DeleteAllAsksAndTakesOnlyTheTeachers) {
     project.insert("PREPOVEDI_UCITELJEV", {{"ID_UCITELJA", 1}, {"DAN", 2}, {"URA", 1}});
     project.insert("PREPOVEDI_UCITELJEV", {{"ID_UCITELJA", 2}, {"DAN", 3}, {"URA", 1}});
-    page->PrikaziForm(kPageTeacherReservations);
+    page->PrikaziForm(core::page::kTeacherReservations);
     EXPECT_TRUE(Grid()->Cells()[2][3]);
     messages.answers = {1};  // Esc: nothing happens
     Key(Qt::Key_F10);
@@ -213,7 +213,7 @@ TEST_F(ReservationsPage, AFailedSaveKeepsTheEditAndTheGrid) {
     project.db().execute(
         "CREATE TRIGGER refuse BEFORE INSERT ON PREPOVEDI_UCITELJEV "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    page->PrikaziForm(kPageTeacherReservations);
+    page->PrikaziForm(core::page::kTeacherReservations);
     Key(Qt::Key_F5);
     Click(2, 2);  // a delete that would succeed
     Click(5, 5);  // an insert that fails
@@ -235,16 +235,16 @@ TEST_F(ReservationsPage, OpensOnTheRememberedObject) {
     for (const auto& c : cases) {
         core::RememberedTeacherId() = c.remembered;
         core::ClearTabLoaded();
-        page->PrikaziForm(kPageTeacherReservations);
+        page->PrikaziForm(core::page::kTeacherReservations);
         EXPECT_EQ(Current(), c.shown) << c.remembered;
     }
     // Moving on remembers the object for the next show; rooms and units have their own.
     Key(Qt::Key_PageDown);
     EXPECT_EQ(core::RememberedTeacherId(), 1);
-    page->PrikaziForm(kPageRoomReservations);
-    EXPECT_EQ(page->Tab(kPageRoomReservations)->Records().value("OZNAKA").toString(), "R1");
-    EXPECT_EQ(page->Tab(kPageRoomReservations)->Records().value("SWITCH").toString(), "R");
-    EXPECT_TRUE(page->Tab(kPageRoomReservations)->TabelaFG()->Cells()[1][1]);
+    page->PrikaziForm(core::page::kRoomReservations);
+    EXPECT_EQ(page->Tab(core::page::kRoomReservations)->Records().value("OZNAKA").toString(), "R1");
+    EXPECT_EQ(page->Tab(core::page::kRoomReservations)->Records().value("SWITCH").toString(), "R");
+    EXPECT_TRUE(page->Tab(core::page::kRoomReservations)->TabelaFG()->Cells()[1][1]);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class FUciteljiTest : public ::testing::Test {
     // Opens the page as the tab strip does after its group was chosen.
     FUcitelji* open() {
         page = driver->place(new FUcitelji);
-        driver->show(basicdata::kTeachersPage);
+        driver->show(core::page::kTeachers);
         return page;
     }
     // Leaves the group (the window closes, the tab flags are cleared) and comes back.
@@ -224,7 +224,7 @@ TEST_F(FUciteljiTest, ShownAgainInTheSameVisitItIsRequeriedNotLaidOutAgain) {
     const QRect gridPlace = tab()->Grid()->geometry();
     tab()->Grid()->resize(10, 10);
     project.teacher("BB");
-    driver->show(basicdata::kTeachersPage);
+    driver->show(core::page::kTeachers);
     EXPECT_EQ(tab()->Records().recordCount(), 2);
     EXPECT_EQ(tab()->Grid()->size(), QSize(10, 10));
     EXPECT_NE(gridPlace.size(), QSize(10, 10));
@@ -237,9 +237,9 @@ namespace {
 TEST(BasicDataPagesTest, TheTeacherWindowServesItsPagesInTheProgram) {
     basicdata::RegisterBasicDataPages();
     QWidget parent;
-    shell::PageWindow* window = shell::CreatePageWindow("FUcitelji", &parent);
+    shell::PageWindow* window = shell::CreatePageWindow(core::window::kFUcitelji, &parent);
     EXPECT_NE(qobject_cast<FUcitelji*>(window), nullptr);
-    shell::UnregisterPageWindow("FUcitelji");
+    shell::UnregisterPageWindow(core::window::kFUcitelji);
 }
 
 }  // namespace

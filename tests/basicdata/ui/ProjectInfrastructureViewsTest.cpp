@@ -61,7 +61,7 @@ class ProjectInfrastructureViewsTest : public ::testing::Test {
         driver.reset();
         core::ClearTabLoaded();
         driver = std::make_unique<test::PageDriver>();
-        return open<FProstori>(basicdata::kProjectRoomsPage);
+        return open<FProstori>(core::page::kRooms);
     }
     // A "$" group of the project; its memberships flattened as pl.opm keeps them.
     void group(int id, const QString& label, const QList<int>& rooms) {
@@ -80,7 +80,7 @@ class ProjectInfrastructureViewsTest : public ::testing::Test {
 };
 
 TEST_F(ProjectInfrastructureViewsTest, OnlySpecializedIsEditedAndItIsSavedInTheProjectAlone) {
-    auto* page = open<FProstori>(basicdata::kProjectRoomsPage);
+    auto* page = open<FProstori>(core::page::kRooms);
     auto* tab = page->Rooms();
     EXPECT_EQ(tab->Grid()->Caption(), "Rooms");
     EXPECT_EQ(driver->bar().KeyCount(), 4);  // Find, Edit, Undo, Save
@@ -129,7 +129,7 @@ TEST_F(ProjectInfrastructureViewsTest, OnlySpecializedIsEditedAndItIsSavedInTheP
 }
 
 TEST_F(ProjectInfrastructureViewsTest, AFailedSaveIsReportedAndKeepsThePlannersChoice) {
-    auto* tab = open<FProstori>(basicdata::kProjectRoomsPage)->Rooms();
+    auto* tab = open<FProstori>(core::page::kRooms)->Rooms();
     project.db().execute(
         "CREATE TRIGGER refuse BEFORE UPDATE ON PROSTORI BEGIN SELECT RAISE(ABORT, 'locked'); "
         "END",
@@ -148,11 +148,11 @@ TEST_F(ProjectInfrastructureViewsTest, AFailedSaveIsReportedAndKeepsThePlannersC
 TEST_F(ProjectInfrastructureViewsTest, RoomsAreReadAgainWhileGroupsKeepTheirList) {
     group(20, "$A", {r1, r2});
     group(21, "$B", {r1, r2, r3});  // holds $A and R3
-    auto* page = open<FProstori>(basicdata::kProjectRoomsPage);
+    auto* page = open<FProstori>(core::page::kRooms);
     driver->key(Qt::Key_PageDown);
     ASSERT_EQ(label(page->Rooms()), "R2");
 
-    driver->show(basicdata::kProjectRoomGroupsPage);
+    driver->show(core::page::kRoomGroups);
     auto* groups = page->RoomGroups();
     EXPECT_EQ(driver->bar().KeyCount(), 1);  // Find alone
     EXPECT_EQ(groups->Grid()->Caption(), "Room groups");
@@ -170,14 +170,14 @@ TEST_F(ProjectInfrastructureViewsTest, RoomsAreReadAgainWhileGroupsKeepTheirList
     project.room("R0");
     project.db().execute("UPDATE STAVBE SET OZNAKA = 'B9' WHERE ID = ?", {building});
     group(30, "$C", {r3});
-    driver->show(basicdata::kProjectRoomsPage);
+    driver->show(core::page::kRooms);
     EXPECT_EQ(page->Rooms()->Records().recordCount(), 4);
     EXPECT_EQ(label(page->Rooms()), "R2");
     driver->key(Qt::Key_PageDown);
     EXPECT_EQ(page->Rooms()->ProstoriStavbaDC()->Text(), "B9");
     EXPECT_EQ(page->Rooms()->ProstoriStavbaDC()->RowSource()->value("OZNAKA").toString(), "B9");
 
-    driver->show(basicdata::kProjectRoomGroupsPage);
+    driver->show(core::page::kRoomGroups);
     EXPECT_EQ(groups->Records().recordCount(), 2);
     EXPECT_EQ(label(groups), "$B");
 }
@@ -185,7 +185,7 @@ TEST_F(ProjectInfrastructureViewsTest, RoomsAreReadAgainWhileGroupsKeepTheirList
 TEST_F(ProjectInfrastructureViewsTest, FindOfARoomGroupSuppliesTheDollar) {
     group(20, "$A", {r1, r2});
     group(21, "$B", {r3});
-    auto* groups = open<FProstori>(basicdata::kProjectRoomGroupsPage)->RoomGroups();
+    auto* groups = open<FProstori>(core::page::kRoomGroups)->RoomGroups();
     shell::ui::InstallFindPopup();
     QTimer::singleShot(0, [] {
         auto* popup = qobject_cast<shell::ui::FIskanje*>(QApplication::activeModalWidget());
@@ -202,14 +202,14 @@ TEST_F(ProjectInfrastructureViewsTest, FindOfARoomGroupSuppliesTheDollar) {
 }
 
 TEST_F(ProjectInfrastructureViewsTest, WithoutRoomGroupsTheMemberListIsEmpty) {
-    auto* groups = open<FProstori>(basicdata::kProjectRoomGroupsPage)->RoomGroups();
+    auto* groups = open<FProstori>(core::page::kRoomGroups)->RoomGroups();
     EXPECT_EQ(groups->Records().recordCount(), 0);
     EXPECT_TRUE(groups->SkuProBox()->items().isEmpty());
     EXPECT_EQ(groups->SkuProOznakaE()->Text(), "");
 }
 
 TEST_F(ProjectInfrastructureViewsTest, BuildingsAreListedAndFoundButNotEdited) {
-    auto* page = open<FStavbe>(basicdata::kProjectBuildingsPage);
+    auto* page = open<FStavbe>(core::page::kBuildings);
     auto* tab = page->Buildings();
     EXPECT_EQ(driver->bar().KeyCount(), 1);
     EXPECT_EQ(tab->Grid()->Caption(), "Buildings");
@@ -228,20 +228,24 @@ TEST_F(ProjectInfrastructureViewsTest, BuildingsAreListedAndFoundButNotEdited) {
     driver->key(Qt::Key_PageDown);
     ASSERT_EQ(label(tab), "B2");
     project.insert("STAVBE", {{"OZNAKA", "B0"}});
-    driver->show(basicdata::kProjectBuildingsPage);
+    driver->show(core::page::kBuildings);
     EXPECT_EQ(label(tab), "B2");
     EXPECT_EQ(tab->Records().recordCount(), 2);
 }
 
 TEST(ProjectInfrastructurePagesTest, TheProgramServesPagesSevenNineAndTen) {
     basicdata::RegisterBasicDataPages();
-    EXPECT_EQ(core::PageRowOf(basicdata::kProjectBuildingsPage)->window, "FStavbe");
-    EXPECT_EQ(core::PageRowOf(basicdata::kProjectRoomsPage)->window, "FProstori");
-    EXPECT_EQ(core::PageRowOf(basicdata::kProjectRoomGroupsPage)->window, "FProstori");
+    EXPECT_EQ(core::PageRowOf(core::page::kBuildings)->window, core::window::kFStavbe);
+    EXPECT_EQ(core::PageRowOf(core::page::kRooms)->window, core::window::kFProstori);
+    EXPECT_EQ(core::PageRowOf(core::page::kRoomGroups)->window, core::window::kFProstori);
     QWidget parent;
-    EXPECT_NE(qobject_cast<FStavbe*>(shell::CreatePageWindow("FStavbe", &parent)), nullptr);
-    EXPECT_NE(qobject_cast<FProstori*>(shell::CreatePageWindow("FProstori", &parent)), nullptr);
-    for (const char* window : {"FStavbe", "FProstori"}) shell::UnregisterPageWindow(window);
+    EXPECT_NE(qobject_cast<FStavbe*>(shell::CreatePageWindow(core::window::kFStavbe, &parent)),
+              nullptr);
+    EXPECT_NE(qobject_cast<FProstori*>(shell::CreatePageWindow(core::window::kFProstori, &parent)),
+              nullptr);
+    for (const QString window :
+         {QString(core::window::kFStavbe), QString(core::window::kFProstori)})
+        shell::UnregisterPageWindow(window);
 }
 
 // The tab strip of the elementary-data group reaches the pages; Rooms and Room groups share
@@ -263,15 +267,17 @@ TEST(ProjectInfrastructurePagesTest, TheTabStripOpensThemFromTheElementaryDataGr
     main.show();
     nav->ShowTabGroup(2, "&Elementary data");
 
-    ASSERT_TRUE(nav->ShowPageWindow(basicdata::kProjectRoomsPage));
+    ASSERT_TRUE(nav->ShowPageWindow(core::page::kRooms));
     auto* rooms = qobject_cast<FProstori*>(nav->CurrentChildForm());
     ASSERT_NE(rooms, nullptr);
-    ASSERT_TRUE(nav->ShowPageWindow(basicdata::kProjectRoomGroupsPage));
+    ASSERT_TRUE(nav->ShowPageWindow(core::page::kRoomGroups));
     EXPECT_EQ(nav->CurrentChildForm(), rooms);
-    ASSERT_TRUE(nav->ShowPageWindow(basicdata::kProjectBuildingsPage));
+    ASSERT_TRUE(nav->ShowPageWindow(core::page::kBuildings));
     EXPECT_NE(qobject_cast<FStavbe*>(nav->CurrentChildForm()), nullptr);
 
-    for (const char* window : {"FStavbe", "FProstori"}) shell::UnregisterPageWindow(window);
+    for (const QString window :
+         {QString(core::window::kFStavbe), QString(core::window::kFProstori)})
+        shell::UnregisterPageWindow(window);
     controls::SetCommandBar(nullptr);
 }
 

@@ -44,8 +44,8 @@ class ReservationsNavigationTest : public ::testing::Test {
         nav->ShowTabGroup(2, "&Elementary data");
     }
     void TearDown() override {
-        shell::UnregisterPageWindow("FUcitelji");
-        shell::UnregisterPageWindow(basicdata::kFPrepovediName);
+        shell::UnregisterPageWindow(core::window::kFUcitelji);
+        shell::UnregisterPageWindow(core::window::kFPrepovedi);
         controls::SetCommandBar(nullptr);
     }
     // What the tab strip does when the planner picks the tab.
@@ -66,15 +66,15 @@ class ReservationsNavigationTest : public ::testing::Test {
 TEST_F(ReservationsNavigationTest, OpensOnTheTeacherOfTheTeachersPageAndStores) {
     project.teacher("AA", "Ann");
     const int bob = project.teacher("BB", "Bob");
-    auto* teachers = qobject_cast<basicdata::FUcitelji*>(Pick(basicdata::kTeachersPage));
+    auto* teachers = qobject_cast<basicdata::FUcitelji*>(Pick(core::page::kTeachers));
     ASSERT_NE(teachers, nullptr);
     QTableView* view = teachers->Teachers()->Grid()->View();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(view->model()->index(1, 0)).center());
 
-    auto* page = qobject_cast<basicdata::FPrepovedi*>(Pick(basicdata::kPageTeacherReservations));
+    auto* page = qobject_cast<basicdata::FPrepovedi*>(Pick(core::page::kTeacherReservations));
     ASSERT_NE(page, nullptr);
-    basicdata::PrepovediTab* tab = page->Tab(basicdata::kPageTeacherReservations);
+    basicdata::PrepovediTab* tab = page->Tab(core::page::kTeacherReservations);
     EXPECT_EQ(tab->Records().value("OZNAKA").toString(), "BB");
     EXPECT_EQ(nav->CommandBar()->KeyCount(), 5);
 

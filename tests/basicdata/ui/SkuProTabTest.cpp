@@ -41,7 +41,7 @@ class SkuProTabTest : public ::testing::Test {
         a = options.group("$A", {r1, r2});
         bGroup = options.group("$B", {r1, r2, r3});
     }
-    SkuProTab* open(int pageId = basicdata::kRoomGroupsPage) {
+    SkuProTab* open(int pageId = core::page::kOptionRoomGroups) {
         if (!page) page = driver.place(new FInfrastruktura);
         driver.show(pageId);
         return page->RoomGroupsTab();
@@ -203,7 +203,7 @@ TEST_F(SkuProTabTest, AScheduledGroupIsRefusedAndADeletedOneLeavesItsRoomsInTheO
 
 TEST_F(SkuProTabTest, RoomsDeletedOnTheRoomsTabTakeTheGroupThatTheyEmptied) {
     school();
-    open(basicdata::kRoomsPage);
+    open(core::page::kOptionRooms);
     for (int i = 0; i < 2; ++i) {
         driver.answerConfirm(true);
         driver.key(Qt::Key_F9);

@@ -41,13 +41,13 @@ class TeachersNavigationTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
         nav->ShowTabGroup(2, "&Elementary data");
         // What the tab strip does when the planner picks the tab.
-        ASSERT_TRUE(nav->ShowPageWindow(basicdata::kTeachersPage));
+        ASSERT_TRUE(nav->ShowPageWindow(core::page::kTeachers));
         page = qobject_cast<basicdata::FUcitelji*>(nav->CurrentChildForm());
         ASSERT_NE(page, nullptr);
-        page->PrikaziForm(basicdata::kTeachersPage);
+        page->PrikaziForm(core::page::kTeachers);
     }
     void TearDown() override {
-        shell::UnregisterPageWindow("FUcitelji");
+        shell::UnregisterPageWindow(core::window::kFUcitelji);
         controls::SetCommandBar(nullptr);
     }
     void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
@@ -85,7 +85,7 @@ TEST_F(TeachersNavigationTest, LeavingTheGroupStoresThePendingTeacherOrStaysWhen
 TEST_F(TeachersNavigationTest, ClickingAnotherTeacherStoresTheEditFirst) {
     project.teacher("AA", "Ann");
     project.teacher("BB", "Bob");
-    page->PrikaziForm(basicdata::kTeachersPage);
+    page->PrikaziForm(core::page::kTeachers);
     key(Qt::Key_F5);
     type(page->Teachers()->UciteljiImeE(), "ette");
     ASSERT_TRUE(nav->CommandBar()->DataChanged());

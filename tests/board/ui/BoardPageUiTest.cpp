@@ -115,7 +115,7 @@ TEST(BoardPageUi, CtrlShiftDigitChoosesTheSubTabUnlessALessonIsCarried) {
     EXPECT_EQ(shown(), kPageUnscheduled);
     EXPECT_EQ(m.ChangeCount, 1);
     nav.CloseChildForms();
-    dd::shell::UnregisterPageWindow(kFUrnikRocnoName);
+    dd::shell::UnregisterPageWindow(dd::core::window::kFUrnikRocno);
 }
 
 TEST(BoardPageUi, ChainWaitsOnTheBarAndF12Saves) {

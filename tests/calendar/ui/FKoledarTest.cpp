@@ -100,7 +100,7 @@ class CalendarPage : public ::testing::Test {
 
 TEST_F(CalendarPage, ScheduleShowsTheCurrentTimetableAndChoosingOneMakesItCurrent) {
     Validity(5, D(2024, 9, 2), D(2024, 12, 20));
-    driver.show(51);
+    driver.show(core::page::kSchedule);
     EXPECT_EQ(Rows(page->PredmetnikiDG()), 2);
     EXPECT_EQ(page->PredmetnikiDG()->currentIndex().row(), 1);  // Main after Alpha
     EXPECT_EQ(Cell(page->UrnikiDG(), page->UrnikiDG()->currentIndex().row(), 0), "T1");
@@ -124,7 +124,7 @@ TEST_F(CalendarPage, ScheduleShowsTheCurrentTimetableAndChoosingOneMakesItCurren
 
 TEST_F(CalendarPage, AGoneArrangementGivesWayToTheFirstAndAnEmptyOneDisablesItsKeys) {
     core::current() = {99, "Gone", 5, "T1", 1, "I"};
-    driver.show(51);
+    driver.show(core::page::kSchedule);
     // Alpha, first by name, is current now; it has no timetables.
     EXPECT_EQ(core::current().arrangementId, 2);
     EXPECT_EQ(core::current().timetableId, 5);
@@ -146,7 +146,7 @@ TEST_F(CalendarPage, AGoneArrangementGivesWayToTheFirstAndAnEmptyOneDisablesItsK
 }
 
 TEST_F(CalendarPage, InsAddsTheMarkedDaysAndTheSelectionIsItsStartDayAfterwards) {
-    driver.show(51);
+    driver.show(core::page::kSchedule);
     page->Calendar()->KoledarFG()->setFocus();
     Key(Qt::Key_Down, Qt::ShiftModifier);  // 11 September to 11 October
     EXPECT_EQ(page->StopDate(), D(2024, 10, 11));
@@ -169,7 +169,7 @@ TEST_F(CalendarPage, F9DeletesTheSelectedRowAndF11UnschedulesTheMarkedDaysAfterA
     Validity(5, D(2024, 9, 2), D(2024, 9, 6));
     Validity(5, D(2024, 9, 9), D(2024, 12, 20));
     f.insert("SUPLENCE", {{"VELJA_OD", D(2024, 9, 12)}, {"DAN", 4}});
-    driver.show(51);
+    driver.show(core::page::kSchedule);
     ASSERT_EQ(Rows(page->VeljavnostDG()), 2);
     EXPECT_EQ(page->VeljavnostDG()->currentIndex().row(), 0);
     OnDialog<FBrisiVeljavnost>([](FBrisiVeljavnost& d) {
@@ -216,7 +216,7 @@ TEST_F(CalendarPage, HolidaysAndChangedDaysListFromTheFirstShownDayOn) {
     f.insert("PROSTI_DNEVI",
              {{"DATUM_OD", D(2026, 1, 1)}, {"DATUM_DO", D(2026, 1, 2)}, {"RAZLOG", "Later"}});
     f.insert("URNIK_DAN", {{"DATUM", D(2024, 9, 14)}, {"DAN", 1}});
-    driver.show(52);
+    driver.show(core::page::kHolidays);
     EXPECT_TRUE(page->UrnikiFrame()->isHidden());
     ASSERT_EQ(Rows(page->ProstiDG()), 2);
     EXPECT_EQ(Cell(page->ProstiDG(), 0, 0), "Summer");
@@ -224,14 +224,14 @@ TEST_F(CalendarPage, HolidaysAndChangedDaysListFromTheFirstShownDayOn) {
     QTest::mouseClick(page->Calendar()->NaslednjeLeto(), Qt::LeftButton);
     EXPECT_EQ(Rows(page->ProstiDG()), 1);
 
-    driver.show(53);
+    driver.show(core::page::kDayChange);
     EXPECT_EQ(page->startdate(), D(2024, 9, 11));  // the school year of today again
     ASSERT_EQ(Rows(page->SprememenjeniDneviDg()), 1);
     EXPECT_EQ(Cell(page->SprememenjeniDneviDg(), 0, 1), QLocale().dayName(1));
 }
 
 TEST_F(CalendarPage, HolidaysAreAddedForTheMarkedDaysAndDeletedFromTheList) {
-    driver.show(52);
+    driver.show(core::page::kHolidays);
     bool opened = false;
     OnDialog<CalendarDialog>([](CalendarDialog&) {}, &opened);
     Key(Qt::Key_F9);  // no holiday in the list: nothing opens
@@ -265,7 +265,7 @@ TEST_F(CalendarPage, HolidaysAreAddedForTheMarkedDaysAndDeletedFromTheList) {
 TEST_F(CalendarPage, DayChangeSelectsSingleDaysAndFollowsTheList) {
     f.insert("URNIK_DAN", {{"DATUM", D(2024, 9, 14)}, {"DAN", 1}});
     f.insert("URNIK_DAN", {{"DATUM", D(2024, 9, 18)}, {"DAN", 2}});
-    driver.show(53);
+    driver.show(core::page::kDayChange);
     page->Calendar()->KoledarFG()->setFocus();
     Key(Qt::Key_Right, Qt::ShiftModifier);  // no range on this page
     EXPECT_EQ(page->StopDate(), page->startdate());

@@ -58,7 +58,7 @@ class ReportWindowTest : public ::testing::Test {
     }
     void TearDown() override {
         nav->CloseChildForms();
-        shell::UnregisterPageWindow(ui::kFIzpisOsnovnihNastavitveName);
+        shell::UnregisterPageWindow(core::window::kFIzpisOsnovnihNastavitve);
         controls::SetCommandBar(nullptr);
         core::Settings() = core::IniSettings();
         core::ResetWorkingDates();

@@ -10,19 +10,19 @@
 #include "controls/VoCheckBox.h"
 #include "controls/VoFrame.h"
 #include "controls/VoText.h"
+#include "core/PageMap.h"
 #include "students/ui/AvtomatskoTab.h"
 #include "students/ui/ElectivesWindowFixture.h"
 
 using namespace dd;
 using controls::VoComndBar;
 using students::ui::FIzbirni;
-using students::ui::kAutomaticAssignmentPage;
 
 namespace {
 
 class FIzbirniTest : public test::ElectivesWindowTest {
   protected:
-    FIzbirni* open(int pageId = kAutomaticAssignmentPage) { return ElectivesWindowTest::open(pageId); }
+    FIzbirni* open(int pageId = core::page::kAutomaticAssignment) { return ElectivesWindowTest::open(pageId); }
     students::ui::AvtomatskoTab* tab() { return page->Avtomatsko(); }
     // One unit's students choosing two subjects of one set: one group of two members when
     // assigned (students of two units that share no subject would make two groups).
@@ -50,7 +50,7 @@ class FIzbirniTest : public test::ElectivesWindowTest {
 
 TEST_F(FIzbirniTest, TheAutomaticPageStartsWithoutLimitsAndEnterMovesOn) {
     open();
-    EXPECT_EQ(page->CurrentPageId(), kAutomaticAssignmentPage);
+    EXPECT_EQ(page->CurrentPageId(), core::page::kAutomaticAssignment);
     EXPECT_TRUE(tab()->isVisible());
     EXPECT_EQ(tab()->AvtomatskoCon()->Caption(), "Settings   -    set");
     EXPECT_EQ(driver.bar().KeyCount(), 2);
@@ -70,7 +70,7 @@ TEST_F(FIzbirniTest, TheAutomaticPageStartsWithoutLimitsAndEnterMovesOn) {
 
     // Shown again: the limit is back at 0, the box shows the setting as it is now.
     core::Settings().electiveUseTeachers = "Y";
-    open(38);
+    open(core::page::kStudentSelections);
     EXPECT_FALSE(tab()->isVisible());
     EXPECT_EQ(tab()->UpostevajUciteljeCB()->Value(), 1);
     open();
@@ -209,7 +209,9 @@ TEST_F(FIzbirniTest, APendingNoTeacherWarningOutlivesTheNextKeyOnly) {
 }
 
 TEST_F(FIzbirniTest, PagesNotBuiltYetShowAnEmptyFrame) {
-    for (int pageId : {38, 40, 41, 42, 43}) {
+    using namespace core::page;
+    for (int pageId : {kStudentSelections, kAssignmentPerSubject, kAssignmentPerStudent,
+                       kAssignmentDifferences, kElectiveGroups}) {
         open(pageId);
         EXPECT_TRUE(page->EmptyFrame()->isVisible()) << pageId;
         EXPECT_FALSE(tab()->isVisible()) << pageId;

@@ -29,7 +29,6 @@ using namespace dd;
 using controls::VoComndBar;
 using students::ui::FBrisanjeLetnika;
 using students::ui::FUcenci;
-using students::ui::kStudentRegisterPage;
 
 namespace {
 
@@ -46,7 +45,7 @@ class FUcenciTest : public ::testing::Test {
 
     FUcenci* open() {
         page = driver.place(new FUcenci);
-        driver.show(kStudentRegisterPage);
+        driver.show(core::page::kStudentRegister);
         return page;
     }
     students::ui::UcenciTab* tab() { return page->Register(); }
@@ -191,7 +190,7 @@ TEST_F(FUcenciTest, ARefusedSaveNamesItsFieldAndKeepsWhatWasTyped) {
 
     // Editing: another student's label is accepted, a date that is no date keeps the stored one.
     student("ZZ", "Zupan");
-    driver.show(kStudentRegisterPage);
+    driver.show(core::page::kStudentRegister);
     ASSERT_EQ(current(), "OLD");
     driver.key(Qt::Key_F5);
     driver.type(tab()->UcenciDatumRojstvaE(), "2006-13-01");
@@ -316,7 +315,7 @@ TEST_F(FUcenciTest, DeleteYearIsOfferedOnlyWithStudents) {
     };
     EXPECT_FALSE(deleteYearEnabled());
     student("A", "Abel");
-    driver.show(kStudentRegisterPage);
+    driver.show(core::page::kStudentRegister);
     EXPECT_TRUE(deleteYearEnabled());
 }
 

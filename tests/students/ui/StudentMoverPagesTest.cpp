@@ -77,7 +77,7 @@ TEST_F(StudentMoverPagesTest, APlacedStudentMovesIntoAnotherUnitAfterTheQuestion
     core::RememberedUnitId() = seed.u1B;
     seed.attend(seed.s1, seed.u1A, seed.mAng, seed.programP, 0);
     seed.attend(seed.s1, seed.g12, seed.mAng, seed.programP, 0);
-    open(students::ui::kStudentsInUnitsPage);
+    open(core::page::kStudentsInUnits);
     auto* tab = page->StudentsInUnits();
     EXPECT_EQ(tab->Grid()->Caption(), "Units");
     EXPECT_EQ(tab->Editor()->Caption(), "Unit:  1B");
@@ -120,7 +120,7 @@ TEST_F(StudentMoverPagesTest, APlacedStudentMovesIntoAnotherUnitAfterTheQuestion
 }
 
 TEST_F(StudentMoverPagesTest, AStudentMovedInAndOutAgainLeavesNoTrace) {
-    open(students::ui::kStudentsInUnitsPage);
+    open(core::page::kStudentsInUnits);
     ASSERT_EQ(page->StudentsInUnits()->Records().value("OZNAKA").toString(), "1A");
     driver.key(Qt::Key_F5);
     driver.moveItem(mover()->ListRight(), "Dolenc");
@@ -133,7 +133,7 @@ TEST_F(StudentMoverPagesTest, AStudentMovedInAndOutAgainLeavesNoTrace) {
 }
 
 TEST_F(StudentMoverPagesTest, TheSourceListsNarrowTheOffer) {
-    open(students::ui::kStudentsInUnitsPage);
+    open(core::page::kStudentsInUnits);
     auto* tab = page->StudentsInUnits();
     driver.answerConfirm(true);
     press(tab->PrikaziNerazporejeneOddCB());
@@ -168,7 +168,7 @@ TEST_F(StudentMoverPagesTest, TheSourceListsNarrowTheOffer) {
 }
 
 TEST_F(StudentMoverPagesTest, ARefusedSaveIsReportedAndTheListsShowWhatIsStored) {
-    open(students::ui::kStudentsInUnitsPage);
+    open(core::page::kStudentsInUnits);
     project.db().execute(
         "CREATE TRIGGER REFUSE BEFORE INSERT ON KSV_UCENCI_ODDELKA "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -207,7 +207,7 @@ TEST_F(StudentsOfSubjectsPageTest, AStudentSavedIntoAMemberAttendsItAloneInThatR
     seed.attend(seed.s1, seed.u1A, seed.mAng, seed.programP, 0);
     seed.attend(seed.s1, seed.u1A, seed.mAng, seed.programP, 1);
     seed.attend(seed.s1, seed.u1A, seed.mAng, seed.programQ, 0);
-    open(students::ui::kStudentsOfSubjectsPage);
+    open(core::page::kStudentsOfSubjects);
     EXPECT_EQ(tab()->Grid()->Caption(), "Subjects");
     goTo(seed.u1A, seed.mAng, seed.programP, 0);
     EXPECT_EQ(tab()->Editor()->Caption(), "Unit:  1A");
@@ -239,7 +239,7 @@ TEST_F(StudentsOfSubjectsPageTest, AStudentSavedIntoAMemberAttendsItAloneInThatR
 }
 
 TEST_F(StudentsOfSubjectsPageTest, FilterListsLockWithFewerThanTwoChoicesAndNarrowTheOffer) {
-    open(students::ui::kStudentsOfSubjectsPage);
+    open(core::page::kStudentsOfSubjects);
     goTo(seed.u1A, seed.mNem, seed.programP, 0);
     EXPECT_TRUE(tab()->OddelekCB()->Locked());     // 1A alone
     EXPECT_FALSE(tab()->UsmeritevCB()->Locked());  // NAT and TEC
@@ -260,7 +260,7 @@ TEST_F(StudentsOfSubjectsPageTest, FilterListsLockWithFewerThanTwoChoicesAndNarr
     delete page;
     page = nullptr;
     core::ClearTabLoaded();
-    open(students::ui::kStudentsOfSubjectsPage);
+    open(core::page::kStudentsOfSubjects);
     EXPECT_TRUE(tab()->UsmeritevCB()->Locked());
     EXPECT_EQ(tab()->UsmeritevCB()->Text(), "");
 }

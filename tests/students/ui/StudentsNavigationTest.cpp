@@ -49,8 +49,8 @@ class StudentsNavigationTest : public ::testing::Test {
         nav->ShowTabGroup(2, "&Elementary data");
     }
     void TearDown() override {
-        shell::UnregisterPageWindow(students::ui::kFUcenciName);
-        shell::UnregisterPageWindow(students::ui::kFIzbirniName);
+        shell::UnregisterPageWindow(core::window::kFUcenci);
+        shell::UnregisterPageWindow(core::window::kFIzbirni);
         controls::SetCommandBar(nullptr);
     }
     void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
@@ -62,12 +62,12 @@ class StudentsNavigationTest : public ::testing::Test {
 };
 
 TEST_F(StudentsNavigationTest, TheRegisterIsReachedByItsPageIdAndKeepsStudentsByKeys) {
-    const core::PageRow* row = core::PageRowOf(students::ui::kStudentRegisterPage);
+    const core::PageRow* row = core::PageRowOf(core::page::kStudentRegister);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->window, students::ui::kFUcenciName);
+    EXPECT_EQ(row->window, core::window::kFUcenci);
 
     project.insert("KSV_UCENEC", {{"OZNAKA", "S1"}, {"PRIIMEK", "Kos"}, {"SPOL", "M"}});
-    nav->onTabClick(students::ui::kStudentRegisterPage);
+    nav->onTabClick(core::page::kStudentRegister);
     auto* page = qobject_cast<FUcenci*>(nav->CurrentChildForm());
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->Register()->isVisible());
@@ -86,11 +86,11 @@ TEST_F(StudentsNavigationTest, TheRegisterIsReachedByItsPageIdAndKeepsStudentsBy
 }
 
 TEST_F(StudentsNavigationTest, TheAutomaticAssignmentIsReachedByItsPageIdAndStartsAtNoLimit) {
-    const core::PageRow* row = core::PageRowOf(students::ui::kAutomaticAssignmentPage);
+    const core::PageRow* row = core::PageRowOf(core::page::kAutomaticAssignment);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->window, students::ui::kFIzbirniName);
+    EXPECT_EQ(row->window, core::window::kFIzbirni);
 
-    nav->onTabClick(students::ui::kAutomaticAssignmentPage);
+    nav->onTabClick(core::page::kAutomaticAssignment);
     auto* page = qobject_cast<students::ui::FIzbirni*>(nav->CurrentChildForm());
     ASSERT_NE(page, nullptr);
     students::ui::AvtomatskoTab* tab = page->Avtomatsko();
@@ -103,7 +103,7 @@ TEST_F(StudentsNavigationTest, TheAutomaticAssignmentIsReachedByItsPageIdAndStar
     QTest::keyClicks(limit, "5");
     key(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(tab->UpostevajUciteljeCB()->check()));
-    nav->onTabClick(students::ui::kAutomaticAssignmentPage);
+    nav->onTabClick(core::page::kAutomaticAssignment);
     EXPECT_EQ(tab->AvtomatskoSteviloPredmetovE()->Text(), "0");
 }
 
@@ -114,12 +114,12 @@ namespace {
 TEST_F(StudentsNavigationTest, TheUnitAndSubjectPagesShareTheWindowAndAreReachedByTheirIds) {
     test::StudentsSeed seed{project};
     nav->ShowTabGroup(3, "&Arrangements");
-    nav->onTabClick(students::ui::kStudentsInUnitsPage);
+    nav->onTabClick(core::page::kStudentsInUnits);
     auto* page = qobject_cast<FUcenci*>(nav->CurrentChildForm());
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->StudentsInUnits()->isVisible());
     EXPECT_EQ(nav->CommandBar()->KeyCount(), 4);
-    nav->onTabClick(students::ui::kStudentsOfSubjectsPage);
+    nav->onTabClick(core::page::kStudentsOfSubjects);
     EXPECT_EQ(nav->CurrentChildForm(), page);
     EXPECT_TRUE(page->StudentsOfSubjects()->isVisible());
     EXPECT_FALSE(page->StudentsInUnits()->isVisible());

@@ -108,7 +108,7 @@ class SelectionPage : public ::testing::Test {
         core::Project().singleTurn = savedSingleTurn;
     }
 
-    void Show(int pageId = kPageSelection) { page->PrikaziForm(pageId); }
+    void Show(int pageId = core::page::kTimetableSelection) { page->PrikaziForm(pageId); }
     void Key(int code, int shift = 0) { bar.ProcessKey(code, shift); }
     // A key pressed while a modal window of the page is open; act runs on that window.
     // The window is looked for until it is open: the page lets events run before it opens it.
@@ -220,7 +220,7 @@ TEST_F(SelectionPage, Page44ShowsTheCurrentSelectionWithItsKeysAndRemovesLessons
 }
 
 TEST_F(SelectionPage, Page94OffersTurnZeroAndNoKeySingleTurnHidesTheTurn) {
-    Show(kPagePrintSelection);
+    Show(core::page::kPrintTimetableSelection);
     Grab("selection-94");
     EXPECT_EQ(TurnLabels(), QStringList({"0", "I", "II"}));
     EXPECT_EQ(bar.KeyCount(), 0);

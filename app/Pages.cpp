@@ -1,0 +1,29 @@
+#include "app/Pages.h"
+
+#include "arrangements/ui/ArrangementPages.h"
+#include "basicdata/ui/BasicDataPages.h"
+#include "board/ui/FUrnikRocno.h"
+#include "calendar/ui/CalendarPages.h"
+#include "printing/ui/FIzpisUrnikovNastavitve.h"
+#include "reports/ui/FIzpisOsnovnihNastavitve.h"
+#include "shell/FUvoz.h"
+#include "students/ui/FIzbirni.h"
+#include "students/ui/FUcenci.h"
+#include "timetable/ui/TimetablePages.h"
+
+namespace dd::app {
+
+void RegisterPages() {
+    shell::RegisterFUvoz();
+    timetable::ui::RegisterTimetablePages();
+    basicdata::RegisterBasicDataPages();
+    printing::RegisterFIzpisUrnikovNastavitve();
+    board::RegisterFUrnikRocno();
+    arrangements::RegisterArrangementPages();
+    students::ui::RegisterFUcenci();
+    students::ui::RegisterFIzbirni();
+    calendar::ui::RegisterCalendarPages();
+    reports::ui::RegisterFIzpisOsnovnihNastavitve();
+}
+
+}  // namespace dd::app
