@@ -10,6 +10,7 @@
 #include "controls/Appearance.h"
 #include "core/MGlavni.h"
 #include "platform/gui/DialogBackend.h"
+#include "platform/gui/Twips.h"
 
 namespace dd::shell::ui {
 namespace {
@@ -87,6 +88,14 @@ void ShowTurnControls(QWidget* control1, QWidget* control2, bool singleTurn) {
 
 void EnableTabStrip(bool enabled) {
     if (tabStrip()) tabStrip()->setEnabled(enabled);
+}
+
+void KeepInsideFrame(QWidget* field, int marginTwips) {
+    const QWidget* frame = field ? field->parentWidget() : nullptr;
+    if (!frame) return;
+    const int right = frame->width() - gui::twipsToPixels(marginTwips);
+    const int width = right - field->x();
+    if (field->x() + field->width() > right && width > 0) field->resize(width, field->height());
 }
 
 bool TabStripEnabled() {

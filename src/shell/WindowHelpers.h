@@ -19,6 +19,9 @@ void CenterOnMainWindow(QWidget* form);
 void ShowAndActivate(QWidget* form);
 // Gives control the focus; nothing happens when it cannot take it.
 void SafeSetFocus(QWidget* control);
+// Shortens a field that would run past the right edge of the frame that holds it, so that it
+// ends marginTwips inside; a field that fits keeps its width.
+void KeepInsideFrame(QWidget* field, int marginTwips = 120);
 // Both controls are visible unless the project has a single turn.
 void ShowTurnControls(QWidget* control1, QWidget* control2, bool singleTurn);
 void EnableTabStrip(bool enabled);

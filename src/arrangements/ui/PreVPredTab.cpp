@@ -170,7 +170,8 @@ void PreVPredTab::build() {
     layout.LayoutGrid(linesGrid_, QStringLiteral("Program"), &lines_,
                       QStringLiteral("OZNAKA;UR;TURNUS;ZAHTEVNOST"),
                       QStringLiteral("Subject;Pe/L;Tur;Diff"), 4000, -615);
-    layout.LayoutControl(filterFrame_, 4000, 0);
+    // The grid narrows itself to its columns; the frame below it takes the same width.
+    layout.LayoutControl(filterFrame_, shell::ui::TwipsGeometry(linesGrid_).width(), 0);
     layOutFilter();
     layout.LayoutControl(editor_, 0, 0);
     layOutEditor();
@@ -183,10 +184,12 @@ void PreVPredTab::layOutFilter() {
         w->setGeometry(gui::twipsToPixels(left), gui::twipsToPixels(90), gui::twipsToPixels(width),
                        gui::twipsToPixels(390));
     };
+    // The turn chooser on the left, the sum ending 120 twips inside the frame's right edge.
+    const int totalLeft = shell::ui::TwipsGeometry(filterFrame_).width() - 120 - 700;
     place(filterL_, 60, 900);
     place(filter_, 990, 900);
-    place(totalL_, 2100, 800);
-    place(total_, 2930, 700);
+    place(totalL_, totalLeft - 830, 800);
+    place(total_, totalLeft, 700);
     filterL_->setCaption(QStringLiteral("In turn:"));
     totalL_->setCaption(QStringLiteral("Total:"));
     filter_->setListFields(QStringLiteral("TURNUS"));

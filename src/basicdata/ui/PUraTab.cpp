@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char* kLabelMissing = "Label should not be empty.";
 constexpr const char* kNoSuchPeriod = "There is no period with the label #.";
-constexpr int kShiftGridTwips = 1500;
 
 shell::RecordTab::Settings startSettings() {
     shell::RecordTab::Settings s;
@@ -66,11 +65,15 @@ void PUraTab::openRecords(db::Recordset& rs) {
 
 // The shift grid stands between the turn grid and the editor.
 void PUraTab::layOutFields(shell::ui::PageLayout& layout) {
-    const QRect editor = Editor()->geometry();
-    const int width = gui::twipsToPixels(kShiftGridTwips);
+    // As wide as the turn grid, which shows labels too; the grid then narrows itself to its
+    // column, never wider than its frame.
+    const QRect editor = shell::ui::TwipsGeometry(Editor());
     shiftGrid_->setCaption(QStringLiteral("Shifts"));
-    shiftGrid_->setGeometry(editor.x(), editor.y(), width, editor.height());
-    Editor()->setGeometry(editor.adjusted(width + gui::twipsToPixels(150), 0, 0, 0));
+    shiftGrid_->Move(editor.x(), editor.y(), shell::ui::TwipsGeometry(Grid()).width(),
+                     editor.height());
+    const int width = shiftGrid_->width();
+    Editor()->setGeometry(
+        Editor()->geometry().adjusted(width + gui::twipsToPixels(150), 0, 0, 0));
     for (int i = 0; i < kDays; ++i) {
         OpenPeriodList(periodLists_[i]);
         layout.LayoutField(dayLabels_[i], days_[i],

@@ -220,6 +220,8 @@ void TimetablesTab::layOutFields(shell::ui::PageLayout& layout) {
     layout.LayoutField(
         urnikiImeL_, urnikiImeE_,
         shell::ui::boundFieldArgs(QStringLiteral("Name"), QStringLiteral("IME"), &Records()));
+    // A name of the column's full length is wider than the frame beside two grids.
+    shell::ui::KeepInsideFrame(urnikiImeE_);
 }
 
 // Shown again in the same visit: the selection reloads the lists.

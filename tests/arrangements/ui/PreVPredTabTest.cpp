@@ -88,6 +88,12 @@ TEST_F(PreVPredTabTest, TheTurnFilterShowsATurnWithEveryWeekAndTheTotalFollows) 
     EXPECT_EQ(tab()->VTurnusuDC()->Text(), "0");
     EXPECT_TRUE(tab()->VTurnusuDC()->isVisible());
     driver->grab("subjects-in-programs");
+    // The frame of the total is as wide as the lines above it, the total inside it.
+    const QWidget* lines = tab()->PreVPredPredmetiDG();
+    const QWidget* totalFrame = tab()->SkupajUrD()->parentWidget();
+    EXPECT_EQ(totalFrame->x(), lines->x());
+    EXPECT_EQ(totalFrame->width(), lines->width());
+    EXPECT_LE(tab()->SkupajUrD()->geometry().right(), totalFrame->width());
 
     choose(tab()->VTurnusuDC(), "I");
     EXPECT_EQ(shown(), QStringList({"ENG 2/2 I", "MAT 3/1 0"}));

@@ -231,6 +231,12 @@ TEST_F(StartingPeriodsTest, PairsShowTheirFirstPeriodsAndTheShiftGridKeepsItsPla
     EXPECT_EQ(start()->Records().recordCount(), 2);  // I and II, never 0
     EXPECT_EQ(start()->Editor()->Caption(), "Starting periods:  turn I - shift A");
     EXPECT_EQ(days(), QStringList({"1", "1", "1", "1", "1"}));
+    // The shift grid holds its column inside its frame, the editor beside it.
+    const controls::VoDataGrid* shifts = start()->PUraIzmeneDG();
+    const QRect rows = shifts->GridRect();
+    EXPECT_GE(rows.left(), 0);
+    EXPECT_LE(rows.left() + rows.width(), shifts->width() * 15);
+    EXPECT_GT(start()->Editor()->x(), shifts->geometry().right());
     driver.key(Qt::Key_PageDown, Qt::ShiftModifier);
     ASSERT_EQ(shownShift(), "B");
     // Another turn: the second shift stays the second.
@@ -251,6 +257,12 @@ TEST_F(StartingPeriodsTest, EveryDayIsCheckedBeforeTheRowIsWritten) {
     EXPECT_EQ(driver.status(), "Label should not be empty.");
     EXPECT_EQ(driver.state(), VoComndBar::kEdit);
     EXPECT_EQ(project.count("IZMENA_TURNUS", "PRVA_URA_TOR = 1"), 1);
+    // X, the row past the day's periods, names no period: refused on the status line.
+    typeDay(4, "X");
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(driver.status(), "There is no period with the label  'X'.");
+    EXPECT_EQ(driver.state(), VoComndBar::kEdit);
+    EXPECT_EQ(project.count("IZMENA_TURNUS", "PRVA_URA_TOR = 3"), 0);
     typeDay(4, "2");
     driver.key(Qt::Key_F12);
     EXPECT_EQ(project.count("IZMENA_TURNUS",

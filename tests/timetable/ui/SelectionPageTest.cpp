@@ -186,6 +186,8 @@ TEST_F(SelectionPage, Page44ShowsTheCurrentSelectionWithItsKeysAndRemovesLessons
     EXPECT_EQ(page->UrnikiDG()->Caption(), "Time tables in  Main");
     EXPECT_EQ(page->UrnikiCon()->Caption(), "Time table:  T1");
     EXPECT_EQ(page->UrnikiImeE()->Text(), "T1");
+    EXPECT_LT(page->UrnikiImeE()->geometry().right(), page->UrnikiCon()->width())
+        << "the name ends inside its frame";
     EXPECT_EQ(page->TurnusDC()->Text(), "I");
     EXPECT_EQ(TurnLabels(), QStringList({"I", "II"}));
     EXPECT_EQ(KeyCaptions(), QStringList({"Edit", "Add new", "Copy", "Copy turn", "Delete",
