@@ -253,7 +253,7 @@ void VoCBText::DropAndSearch() {
     if (typed.isEmpty()) {
         moveAfterLast();
         QScopedValueRollback<bool> positioning(searchPositioning_, true);
-        dropList_->setCurrentRow(-1);
+        dropList_->setCurrentRow(offerFirstRow_ && dropList_->count() > 0 ? 0 : -1);
         return;
     }
     bool found = false;

@@ -42,6 +42,9 @@ class VoCBText : public QWidget {
     QStringList ListFields() const { return columns_; }
     void setIdField(const QString& field) { idField_ = field; }
     QString IdField() const { return idField_; }
+    // A ranked list (its best choice first) opens with an empty text on its first row
+    // highlighted, so that Enter takes that choice; otherwise nothing is highlighted then.
+    void setOfferFirstRow(bool on) { offerFirstRow_ = on; }
     db::Recordset* RowSource() const { return rowSource_; }
     void setRowSource(db::Recordset* recordset);
     QString Text() const;
@@ -111,6 +114,7 @@ class VoCBText : public QWidget {
     QStringList columns_{QString()};
     int explicitWidth_ = 0;
     QString idField_;
+    bool offerFirstRow_ = false;
     std::vector<QString> rowValues_;
     std::vector<QVariant> rowIds_;
     int rowCount_ = 0;

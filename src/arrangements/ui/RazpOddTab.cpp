@@ -13,6 +13,7 @@
 #include "arrangements/ui/FRazporedi.h"
 #include "controls/ChainMember.h"
 #include "controls/FocusChain.h"
+#include "controls/VoCBText.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
@@ -236,6 +237,8 @@ void RazpOddTab::layOutEditor() {
     fields.LayoutField(roomL_, room_, boundFieldArgs("Room", "OZNAKA:10;Obr;Ustr", &roomRanking_));
     teacher_->setIdField(QStringLiteral("ID"));
     room_->setIdField(QStringLiteral("ID"));
+    // The ranking's best room group is offered first: F4 and Enter take it.
+    room_->inner()->setOfferFirstRow(true);
     fitFieldsIntoEditor();
     dropChooserLists();
     controls::InitControlChain(editor_);
@@ -248,11 +251,8 @@ void RazpOddTab::layOutEditor() {
 // frame, so the choosers keep their drop buttons in sight. A chooser takes its list's width
 // whenever it gets its list, so this runs again after each.
 void RazpOddTab::fitFieldsIntoEditor() {
-    const int right = editor_->width() - gui::twipsToPixels(120);
-    for (QWidget* field : std::initializer_list<QWidget*>{group_, subject_, teacher_, room_}) {
-        const int width = right - field->x();
-        if (field->x() + field->width() > right && width > 0) field->resize(width, field->height());
-    }
+    for (QWidget* field : std::initializer_list<QWidget*>{group_, subject_, teacher_, room_})
+        shell::ui::KeepInsideFrame(field);
 }
 
 void RazpOddTab::attachBar() {

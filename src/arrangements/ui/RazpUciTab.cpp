@@ -8,6 +8,7 @@
 #include "arrangements/TeacherArrangement.h"
 #include "controls/ChainMember.h"
 #include "controls/FocusChain.h"
+#include "controls/VoCBText.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
@@ -234,6 +235,8 @@ void RazpUciTab::layOut() {
     layout.LayoutField(
         roomL_, room_,
         boundFieldArgs("Room", QStringLiteral("OZNAKA;Obr;Ustr"), &teacherRoomRanking_));
+    // The ranking's best room group is offered first: F4 and Enter take it.
+    room_->inner()->setOfferFirstRow(true);
     controls::InitControlChain(editor_);
 }
 

@@ -208,6 +208,32 @@ TEST_F(RazpOddTabTest, FirstTeacherAndRankedRoomAreWrittenWithF12) {
     EXPECT_EQ(project.count("RAZPORED"), 1);
 }
 
+// The planner's first try on the first row: F4 and Esc on the teacher chooser before typing.
+// Enter after the teacher moves on to the room, as on every other row; nothing is written.
+TEST_F(RazpOddTabTest, EnterAfterATeacherMovesToTheRoomAlsoAfterTheListWasOpenedAndClosed) {
+    open();
+    ASSERT_EQ(current(), "FIZ");
+    press(Qt::Key_F5);
+    ASSERT_EQ(driver->state(), VoComndBar::kEdit);
+    press(Qt::Key_F4);
+    EXPECT_TRUE(tab()->RazpOddUciteljDC()->ListDropped());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(tab()->RazpOddUciteljDC()->ListDropped());
+    EXPECT_EQ(driver->state(), VoComndBar::kEdit);
+    type(tab()->RazpOddUciteljDC(), "T3");
+    EXPECT_EQ(QApplication::focusWidget(), tab()->RazpOddProstorDC()->inner()->textBox());
+    EXPECT_EQ(driver->state(), VoComndBar::kEdit);
+    EXPECT_EQ(project.count("RAZPORED"), 0);
+    // F4 opens the room's ranking on its first offer, which Enter takes.
+    press(Qt::Key_F4);
+    ASSERT_TRUE(tab()->RazpOddProstorDC()->ListDropped());
+    press(Qt::Key_Return);
+    EXPECT_EQ(tab()->RazpOddProstorDC()->Text(), "R1");
+    press(Qt::Key_Return);
+    EXPECT_EQ(stored("ID_UCITELJA", seed.fiz).toInt(), seed.t3);
+    EXPECT_EQ(stored("ID_SKUPINE_PROSTOROV", seed.fiz).toInt(), seed.r1);
+}
+
 TEST_F(RazpOddTabTest, EnterOnARowGettingItsFirstTeacherKeepsTheGridPosition) {
     project.insert("UCITELJ_PREDMET", {{"ID_UCITELJA", seed.t4}, {"ID_PREDMETA", seed.iz2}});
     open();
