@@ -1,0 +1,292 @@
+#include "substitutions/ui/FOdsotnosti.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+
+#include "controls/Appearance.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoFrame.h"
+#include "controls/VoKoledar.h"
+#include "core/CommandIds.h"
+#include "core/Context.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "platform/gui/Twips.h"
+#include "shell/KeyDispatch.h"
+#include "shell/PageRegistry.h"
+#include "shell/WindowHelpers.h"
+#include "substitutions/ui/DayPanel.h"
+#include "substitutions/ui/FPotrdiOdsotnosti.h"
+
+namespace dd::substitutions::ui {
+namespace {
+
+constexpr int kFrameColour = 7;
+constexpr int kGridColour = 23;
+constexpr int kFrameHeight = 7480;
+constexpr int kGridTop = 450;
+constexpr int kNameWidth = 2650;
+constexpr int kPeriodWidth = 355;
+constexpr int kTypeAdd = 15;
+constexpr int kTypeDelete = 16;
+const QColor kAbsent(176, 255, 176);
+const QColor kLesson(255, 255, 128);
+const QColor kAbsentLesson(255, 176, 176);
+const QColor kAbsentLessonUnit(0, 255, 0);
+const QColor kSelection(170, 170, 255);
+
+const char* ObjectWord(AbsenceKind kind) {
+    switch (kind) {
+        case AbsenceKind::Teachers:
+            return "Teacher";
+        case AbsenceKind::Rooms:
+            return "Room";
+        case AbsenceKind::Units:
+            break;
+    }
+    return "Unit";
+}
+
+QTableWidgetItem* HeaderItem(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    QFont bold = item->font();
+    bold.setBold(true);
+    item->setFont(bold);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+}  // namespace
+
+void RegisterFOdsotnosti() {
+    shell::RegisterPageWindow(QString::fromLatin1(kFOdsotnostiName),
+                              [](QWidget* parent) { return new FOdsotnosti(parent); });
+}
+
+FOdsotnosti::FOdsotnosti(QWidget* parent)
+    : shell::PageWindow(parent),
+      kol_(new controls::VoKoledar(this)),
+      frame_(new controls::VoFrame(this)),
+      ureFG_(new QTableWidget(frame_)),
+      informacijaL_(MakeInformationLabel(this)),
+      toolbar_(new controls::VoComndBarClient(this)) {
+    setObjectName(QString::fromLatin1(kFOdsotnostiName));
+    kol_->setObjectName(QStringLiteral("Kol"));
+    frame_->setObjectName(QStringLiteral("Frame"));
+    frame_->setFrameColor(kFrameColour);
+    ureFG_->setObjectName(QStringLiteral("UreFG"));
+    ureFG_->setColumnCount(1 + kPeriodCount);
+    ureFG_->verticalHeader()->hide();
+    ureFG_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ureFG_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ureFG_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    ureFG_->setTabKeyNavigation(false);
+    ureFG_->setWordWrap(false);
+    ureFG_->setColumnWidth(0, gui::twipsToPixels(kNameWidth));
+    for (int c = 1; c <= kPeriodCount; ++c) {
+        ureFG_->setHorizontalHeaderItem(c, HeaderItem(QString::number(c - 1)));
+        ureFG_->setColumnWidth(c, gui::twipsToPixels(kPeriodWidth));
+    }
+    QPalette p = ureFG_->palette();
+    p.setColor(QPalette::Base, controls::GetColour(kGridColour));
+    p.setColor(QPalette::Highlight, kSelection);
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    ureFG_->setPalette(p);
+    // The light focus rectangle shows on a single selected cell only.
+    connect(ureFG_, &QTableWidget::itemSelectionChanged, this, [this] {
+        const auto ranges = ureFG_->selectedRanges();
+        const bool single = ranges.size() == 1 && ranges[0].rowCount() == 1 &&
+                            ranges[0].columnCount() == 1;
+        ureFG_->setProperty("FocusRect", single ? 1 : 0);
+    });
+    connect(kol_, &controls::VoKoledar::DateChanged, this, &FOdsotnosti::dateChanged);
+    connect(toolbar_, &controls::VoComndBarClient::ButtonClick, this, [this](int type, bool&) {
+        if (type == kTypeAdd) AddAbsences();
+        if (type == kTypeDelete) RemoveAbsences();
+    });
+    keys_ = std::make_unique<shell::KeyPreview>(this);
+}
+
+FOdsotnosti::~FOdsotnosti() = default;
+
+void FOdsotnosti::PrikaziForm(int pageId) {
+    hide();
+    kind_ = KindOfPage(pageId);
+    layOut();
+    if (controls::VoComndBar* bar = controls::CommandBar()) {
+        bar->Init(toolbar_, frame_,
+                  {core::CommandId::AddNewIns, core::CommandId::DeletePassThrough});
+        bar->ButtonActivate(true, {core::CommandId::AddNewIns});
+        bar->ButtonActivate(true, {core::CommandId::DeletePassThrough});
+        bar->setShowChangeDisabled(true);
+    }
+    ureFG_->setHorizontalHeaderItem(0, HeaderItem(QString::fromLatin1(ObjectWord(kind_))));
+    WorkingDate();
+    ResolveDay();
+    kol_->SetDate(core::CurrentDate(), true);
+    ShowDayCaptions();
+    kol_->show();
+    shell::ui::ShowAndActivate(this);
+    kol_->Refresh();
+    kol_->SetFocus1();
+    core::SetBusy(false);
+}
+
+void FOdsotnosti::resizeEvent(QResizeEvent* event) {
+    shell::PageWindow::resizeEvent(event);
+    layOut();
+}
+
+void FOdsotnosti::layOut() {
+    const int calendarWidth = controls::VoKoledar::kWidthTwips;
+    PlaceTwips(kol_, 120, 120, calendarWidth, controls::VoKoledar::kHeightTwips);
+    const int frameLeft = calendarWidth + 240;
+    const int frameWidth = std::max(2000, gui::pixelsToTwips(width()) - 240 - calendarWidth);
+    PlaceTwips(frame_, frameLeft, 120, frameWidth, kFrameHeight);
+    const int labelTop = 120 + controls::VoKoledar::kHeightTwips + 120;
+    PlaceTwips(informacijaL_, 120, labelTop, calendarWidth, 120 + kFrameHeight - labelTop);
+    PlaceTwips(ureFG_, 0, kGridTop, frameWidth, kFrameHeight - kGridTop);
+}
+
+void FOdsotnosti::dateChanged() {
+    core::CurrentDate() = kol_->GetDate();
+    ResolveDay();
+    ShowDayCaptions();
+    RefreshAbsenceGrid();
+}
+
+void FOdsotnosti::ResolveDay() {
+    try {
+        day_ = substitutions::ResolveDay(core::ProjectConnection(), WorkingDate(), day_);
+    } catch (const std::exception& e) {
+        day_.DayTimetableId = -1;
+        core::ReportError(e);
+    }
+    if (controls::VoComndBar* bar = controls::CommandBar()) {
+        const bool on = day_.timetableInForce();
+        bar->ButtonActivate(on, {core::CommandId::AddNewIns});
+        bar->ButtonActivate(on, {core::CommandId::DeletePassThrough});
+    }
+}
+
+void FOdsotnosti::ShowDayCaptions() {
+    frame_->setCaption(LongDateText(WorkingDate()));
+    informacijaL_->setText(QString(day_.DayInfoText).replace(QStringLiteral("\r\n"), "\n"));
+}
+
+void FOdsotnosti::RefreshAbsenceGrid() {
+    std::vector<AbsenceGridRow> rows;
+    try {
+        rows = ReadAbsenceGrid(core::ProjectConnection(), kind_, day_);
+    } catch (const std::exception& e) {
+        core::ReportError(e);
+    }
+    ureFG_->setUpdatesEnabled(false);
+    ureFG_->clearSelection();
+    ureFG_->setRowCount(0);
+    objectRowIds_ = {-1};
+    ureFG_->setRowCount(int(rows.size()));
+    const QColor absentLesson = kind_ == AbsenceKind::Units ? kAbsentLessonUnit : kAbsentLesson;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const AbsenceGridRow& row = rows[std::size_t(r)];
+        objectRowIds_ << row.objectId;
+        auto* name = new QTableWidgetItem(row.name);
+        name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        ureFG_->setItem(r, 0, name);
+        for (int p = 0; p < kPeriodCount; ++p) {
+            auto* cell = new QTableWidgetItem;
+            switch (row.periods[std::size_t(p)]) {
+                case PeriodState::Absent:
+                    cell->setBackground(kAbsent);
+                    break;
+                case PeriodState::Lesson:
+                    cell->setBackground(kLesson);
+                    break;
+                case PeriodState::AbsentLesson:
+                    cell->setBackground(absentLesson);
+                    break;
+                case PeriodState::Free:
+                    break;
+            }
+            ureFG_->setItem(r, p + 1, cell);
+        }
+    }
+    ureFG_->setVisible(!rows.empty());
+    if (!rows.empty()) ureFG_->setCurrentCell(0, 0, QItemSelectionModel::Current);
+    ureFG_->setUpdatesEnabled(true);
+    kol_->SetFocus1();
+}
+
+bool FOdsotnosti::selection(AbsenceChange& change) const {
+    const int col = ureFG_->currentColumn();
+    const int row = ureFG_->currentRow();
+    if (col <= 0 || row < 0) return false;
+    int top = row, bottom = row, left = col, right = col;
+    for (const QTableWidgetSelectionRange& range : ureFG_->selectedRanges()) {
+        if (range.topRow() <= row && row <= range.bottomRow() && range.leftColumn() <= col &&
+            col <= range.rightColumn()) {
+            top = range.topRow();
+            bottom = range.bottomRow();
+            left = std::max(1, range.leftColumn());
+            right = range.rightColumn();
+        }
+    }
+    change.kind = kind_;
+    change.date = WorkingDate();
+    change.od = left - 1;
+    change.to = right - 1;
+    change.objectIds.clear();
+    for (int r = top; r <= bottom; ++r) change.objectIds.push_back(objectRowIds_.value(r + 1, -1));
+    return true;
+}
+
+void FOdsotnosti::AddAbsences() {
+    change(true);
+}
+
+void FOdsotnosti::RemoveAbsences() {
+    change(false);
+}
+
+void FOdsotnosti::change(bool adding) {
+    if (!day_.timetableInForce()) return;
+    AbsenceChange c;
+    c.adding = adding;
+    if (!selection(c)) return;
+    const int topRow = ureFG_->rowAt(0);
+    bool confirmed = true;
+    bool voided = false;
+    try {
+        voided = ChangeVoidsSubstitutions(core::ProjectConnection(), c);
+        if (voided) confirmed = ConfirmAbsenceChange(ConfirmationOf(c), c.date, c.od, c.to);
+        if (confirmed) {
+            core::ScopedBusy busy;
+            ApplyAbsenceChange(core::ProjectConnection(), c, voided);
+        }
+    } catch (const std::exception& e) {
+        core::ReportError(e);
+    }
+    const int row = ureFG_->currentRow();
+    const int col = ureFG_->currentColumn();
+    if (confirmed) RefreshAbsenceGrid();
+    if (ureFG_->rowCount() > 0 && row >= 0) {
+        // The selection shrinks to the current cell; the refresh made column 0 current.
+        ureFG_->setCurrentCell(row, confirmed ? 0 : col);
+        if (QTableWidgetItem* item = ureFG_->item(std::max(0, topRow), 0))
+            ureFG_->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    }
+    shrinkSelection();
+    if (adding || confirmed) kol_->SetFocus1();
+}
+
+void FOdsotnosti::shrinkSelection() {
+    const int row = ureFG_->currentRow();
+    const int col = ureFG_->currentColumn();
+    ureFG_->clearSelection();
+    if (row >= 0 && col >= 0)
+        ureFG_->setCurrentCell(row, col, QItemSelectionModel::ClearAndSelect);
+}
+
+}  // namespace dd::substitutions::ui

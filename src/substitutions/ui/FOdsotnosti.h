@@ -1,0 +1,88 @@
+#pragma once
+// The absence register: pages 54 (teachers), 55 (rooms) and 56 (units) of the management
+// group. The month picker Kol chooses the working date (CurrentDate, shared with the planner
+// and the reports); the label under it says what the date is in the calendar; the grid UreFG
+// in the frame captioned with the long date shows one row per object (ObjectRowIds) and its
+// periods 0 to 15: absent, a lesson, or a lesson in an absent period.
+//
+// Ins "Add new" and F9 "Delete" of the shared command bar record or remove absences over the
+// selected rows and periods, only while a timetable is in force on the date. A change that
+// voids stored substitutions asks first (FPotrdiOdsotnosti). The change itself and every
+// query are AbsenceRegister's; a failure is reported in mode 5 and the grid shows what is
+// stored. Column 0 current (as after every refresh) means no period is selected: the keys
+// then change nothing.
+
+#include <QVector>
+#include <memory>
+
+#include "shell/PageWindow.h"
+#include "substitutions/AbsenceRegister.h"
+#include "substitutions/DayContext.h"
+
+class QLabel;
+class QTableWidget;
+
+namespace dd::controls {
+class VoComndBarClient;
+class VoFrame;
+class VoKoledar;
+}  // namespace dd::controls
+
+namespace dd::shell {
+class KeyPreview;
+}
+
+namespace dd::substitutions::ui {
+
+inline constexpr const char* kFOdsotnostiName = "FOdsotnosti";
+
+class FOdsotnosti : public shell::PageWindow {
+    Q_OBJECT
+  public:
+    explicit FOdsotnosti(QWidget* parent = nullptr);
+    ~FOdsotnosti() override;
+
+    void PrikaziForm(int pageId) override;
+
+    void ResolveDay();
+    void ShowDayCaptions();
+    void RefreshAbsenceGrid();
+    void AddAbsences();
+    void RemoveAbsences();
+
+    const DayContext& Day() const { return day_; }
+    AbsenceKind Kind() const { return kind_; }
+    // Entry r: the object of grid row r (row 0, the header, holds -1).
+    const QVector<int>& ObjectRowIds() const { return objectRowIds_; }
+
+    controls::VoKoledar* Kol() const { return kol_; }
+    controls::VoFrame* Frame() const { return frame_; }
+    QTableWidget* UreFG() const { return ureFG_; }
+    QLabel* InformacijaL() const { return informacijaL_; }
+
+  protected:
+    bool RefuseUnload() override { return false; }
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void dateChanged();
+    void layOut();
+    // The selected objects and range, or nothing while column 0 is current.
+    bool selection(AbsenceChange& change) const;
+    void change(bool adding);
+    void shrinkSelection();
+
+    AbsenceKind kind_ = AbsenceKind::Teachers;
+    DayContext day_;
+    QVector<int> objectRowIds_{-1};
+    controls::VoKoledar* kol_;
+    controls::VoFrame* frame_;
+    QTableWidget* ureFG_;
+    QLabel* informacijaL_;
+    controls::VoComndBarClient* toolbar_;
+    std::unique_ptr<shell::KeyPreview> keys_;
+};
+
+void RegisterFOdsotnosti();
+
+}  // namespace dd::substitutions::ui

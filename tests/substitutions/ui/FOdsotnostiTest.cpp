@@ -1,0 +1,169 @@
+// The absence register driven by keys: the day label and the keys on a holiday and without a
+// timetable, a range added over the grid with the confirmation of voided substitutions, the
+// keys doing nothing while column 0 is current, and a failing change reported with the
+// stored state shown.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "controls/VoFrame.h"
+#include "controls/VoKoledar.h"
+#include "controls/VoText.h"
+#include "controls/VoTipka.h"
+#include "core/Context.h"
+#include "substitutions/SubstitutionSchool.h"
+#include "substitutions/ui/FOdsotnosti.h"
+#include "substitutions/ui/FPotrdiOdsotnosti.h"
+#include "support/PageDriver.h"
+#include "support/Scoped.h"
+
+namespace dd::substitutions::ui {
+namespace {
+
+using test::kMonday;
+
+// Runs act on the confirmation once it shows; closes it when act left it open.
+void OnConfirmation(std::function<void(FPotrdiOdsotnosti&)> act, bool* seen) {
+    QTimer::singleShot(0, [act, seen] {
+        auto* dialog = qobject_cast<FPotrdiOdsotnosti*>(QApplication::activeModalWidget());
+        *seen = dialog != nullptr;
+        if (!dialog) return;
+        QApplication::setActiveWindow(dialog);
+        (void)QTest::qWaitForWindowActive(dialog);
+        act(*dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+}
+void Press(QWidget& w, Qt::Key key) {
+    QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, key);
+}
+
+class AbsencePage : public ::testing::Test {
+  protected:
+    AbsencePage() : clock(kMonday) {
+        absent = school.teacher("ABS", "Ann", "", "Absent");
+        sub = school.teacher("SUB", "Sam", "", "Sub");
+        const int lessonId =
+            school.lesson(absent, school.unit("1A"), school.subject("MAT"), 1, 3);
+        substitutionId = school.substitution(lessonId, kMonday, 3, sub);
+        school.insert("PROSTI_DNEVI", {{"DATUM_OD", "2026-12-24"}, {"DATUM_DO", "2026-12-26"},
+                                       {"RAZLOG", "Christmas"}});
+        page = driver.place(new FOdsotnosti);
+        driver.show(kTeacherAbsencesPage);
+    }
+    // Selects periods od..to of grid row `row` with the arrow keys, as the planner does.
+    void select(int row, int od, int to) {
+        QTableWidget* grid = page->UreFG();
+        grid->setFocus();
+        grid->setCurrentCell(row, od + 1);
+        for (int p = od; p < to; ++p) QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    }
+    QString intervals(int teacher) {
+        return school.db()
+            .scalar("SELECT group_concat(OD_URE || '-' || DO_URE, ' ') FROM (SELECT * FROM "
+                    "ODSOTNOSTI_UCITELJEV WHERE ID_UCITELJA = ? ORDER BY OD_URE)",
+                    {teacher})
+            .toString();
+    }
+
+    test::SubstitutionSchool school;
+    test::ScopedClock clock;
+    test::PageDriver driver;
+    FOdsotnosti* page = nullptr;
+    int absent = 0;
+    int sub = 0;
+    int substitutionId = 0;
+};
+
+TEST_F(AbsencePage, OpensOnTodayAndSharesTheWorkingDate) {
+    EXPECT_EQ(core::CurrentDate(), kMonday);
+    EXPECT_EQ(page->Kol()->GetDate(), kMonday);
+    EXPECT_EQ(page->Frame()->Caption(), QLocale().toString(kMonday, QLocale::LongFormat));
+    EXPECT_TRUE(page->InformacijaL()->text().contains("Time table: Autumn"));
+    ASSERT_EQ(page->ObjectRowIds(), (QVector<int>{-1, absent, sub}));
+    EXPECT_EQ(page->UreFG()->item(0, 4)->background().color(), QColor(255, 255, 128));
+
+    core::CurrentDate() = QDate(2026, 12, 25);
+    driver.show(kRoomAbsencesPage);
+    EXPECT_EQ(page->Kol()->GetDate(), QDate(2026, 12, 25));
+    EXPECT_EQ(page->InformacijaL()->text(), "\nChristmas");
+    EXPECT_EQ(page->UreFG()->horizontalHeaderItem(0)->text(), "Room");
+}
+
+TEST_F(AbsencePage, OnAHolidayOrWithoutATimetableTheKeysDoNothing) {
+    for (const QDate& date : {QDate(2026, 12, 25), QDate(2027, 7, 5)}) {
+        page->Kol()->SetDate(date);
+        select(0, 2, 4);
+        driver.key(Qt::Key_Insert);
+        EXPECT_EQ(school.count("ODSOTNOSTI_UCITELJEV"), 0);
+        for (int c = 1; c <= kPeriodCount; ++c)
+            EXPECT_EQ(page->UreFG()->item(0, c)->background().style(), Qt::NoBrush);
+    }
+    EXPECT_EQ(page->InformacijaL()->text(), "\nNo timetable is scheduled.");
+}
+
+TEST_F(AbsencePage, ColumnZeroCurrentMeansNoPeriodSelected) {
+    school.teacherAbsence(absent, kMonday, 0, 6);
+    page->Kol()->SetDate(kMonday);  // a refresh: column 0 current
+    page->UreFG()->setFocus();
+    driver.key(Qt::Key_Insert);
+    driver.key(Qt::Key_F9);
+    EXPECT_EQ(intervals(absent), "0-6");
+}
+
+TEST_F(AbsencePage, AddingOverASubstitutionAsksAndDeletesItOnConfirmation) {
+    bool seen = false;
+    // Esc: neither table changes.
+    select(1, 2, 4);
+    OnConfirmation([](FPotrdiOdsotnosti& d) { Press(d, Qt::Key_Escape); }, &seen);
+    driver.key(Qt::Key_Insert);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(school.count("ODSOTNOSTI_UCITELJEV"), 0);
+    EXPECT_EQ(school.count("SUPLENCE"), 1);
+
+    select(1, 2, 4);
+    OnConfirmation(
+        [](FPotrdiOdsotnosti& d) {
+            EXPECT_EQ(d.windowTitle(), "DadadeDeziv");
+            EXPECT_EQ(d.Podlaga()->Caption(), "Add absences of teacher");
+            EXPECT_EQ(d.VeljaOdE()->Text(), "2");
+            EXPECT_EQ(d.VeljaDoE()->Text(), "4");
+            EXPECT_EQ(d.StatusText(), kTextReplacementsDeleted);
+            EXPECT_EQ(d.Gumb(0)->KeyCaption(), "Ins");
+            Press(d, Qt::Key_Insert);
+        },
+        &seen);
+    driver.key(Qt::Key_Insert);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(intervals(sub), "2-4");
+    EXPECT_EQ(school.count("SUPLENCE"), 0);
+    EXPECT_EQ(page->UreFG()->item(1, 3)->background().color(), QColor(176, 255, 176));
+    EXPECT_EQ(page->UreFG()->currentColumn(), 0);
+
+    // Removing where nothing is voided asks nothing.
+    select(1, 3, 3);
+    seen = false;
+    OnConfirmation([](FPotrdiOdsotnosti&) {}, &seen);
+    driver.key(Qt::Key_F9);
+    EXPECT_FALSE(seen);
+    EXPECT_EQ(intervals(sub), "2-2 4-4");
+}
+
+TEST_F(AbsencePage, AFailingChangeIsReportedAndTheGridShowsWhatIsStored) {
+    school.db().execute("CREATE TRIGGER no_insert BEFORE INSERT ON ODSOTNOSTI_UCITELJEV "
+                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    select(0, 5, 6);
+    driver.key(Qt::Key_Insert);
+    ASSERT_FALSE(driver.messages().isEmpty());
+    EXPECT_TRUE(driver.messages().last().contains("disk full"));
+    EXPECT_EQ(school.count("ODSOTNOSTI_UCITELJEV"), 0);
+    EXPECT_EQ(page->UreFG()->item(0, 6)->background().style(), Qt::NoBrush);
+}
+
+}  // namespace
+}  // namespace dd::substitutions::ui
