@@ -10,17 +10,6 @@
 #include "substitutions/DayContext.h"
 #include "substitutions/SubstitutionSchool.h"
 
-namespace dd::substitutions {
-namespace {
-
-}  // namespace
-}  // namespace dd::substitutions
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}
-QT_END_NAMESPACE
 
 namespace dd::substitutions {
 namespace {

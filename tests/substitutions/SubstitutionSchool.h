@@ -5,9 +5,17 @@
 // stored substitutions. Monday 7 September 2026 (kMonday) is the usual working date.
 
 #include <QDate>
+#include <QString>
 #include <initializer_list>
+#include <ostream>
 
 #include "support/SeededProject.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << s.toStdString();
+}
+QT_END_NAMESPACE
 
 namespace dd::test {
 

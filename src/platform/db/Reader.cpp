@@ -23,6 +23,12 @@ Reader::Reader(Connection& conn, const QString& sql, const QVariantMap& params) 
 
 Reader::~Reader() = default;
 
+void Reader::rerun(const QVariantMap& params) {
+    sqlite3_reset(stmt_.get());
+    sqlite3_clear_bindings(stmt_.get());
+    detail::bindMap(conn_, stmt_.get(), params);
+}
+
 bool Reader::next() {
     return detail::stepRow(conn_, stmt_.get());
 }

@@ -32,6 +32,9 @@ class Reader {
 
     // Steps to the next row; false after the last one.
     bool next();
+    // Runs the statement again from its first row with new values: a statement prepared once
+    // and executed as often as its caller needs.
+    void rerun(const QVariantMap& params);
 
     // Cells of the current row, columns from 0.
     bool isNull(int column) const;

@@ -1,0 +1,131 @@
+// The substitution planner driven by keys: the shared working date, the hidden grids of a day
+// without affected lessons, storing the chosen candidate with Ins, the refusal of a room
+// without a teacher, and a failing store reported with the busy state ended.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+
+#include "controls/VoKoledar.h"
+#include "core/Context.h"
+#include "core/MGlavni.h"
+#include "substitutions/SubstitutionPlanner.h"
+#include "substitutions/SubstitutionSchool.h"
+#include "substitutions/ui/FSestavljanjeSuplenc.h"
+#include "support/PageDriver.h"
+#include "support/Scoped.h"
+
+namespace dd::substitutions::ui {
+namespace {
+
+using test::kMonday;
+
+// ABS, absent all Monday, teaches MAT to 1A at period 2 in R1; candidates AAA (teaches MAT)
+// and BBB; a second room R2.
+class PlannerPage : public ::testing::Test {
+  protected:
+    PlannerPage() : clock(kMonday) {
+        absent = school.teacher("ABS");
+        a = school.teacher("AAA");
+        b = school.teacher("BBB");
+        unit = school.unit("1A");
+        math = school.subject("MAT");
+        r1 = school.room("R1");
+        r2 = school.room("R2");
+        lessonId = school.lesson(absent, unit, math, 1, 2, r1);
+        school.teacherAbsence(absent, kMonday, 0, 15);
+        school.insert("UCITELJ_PREDMET", {{"ID_UCITELJA", a}, {"ID_PREDMETA", math}});
+        page = driver.place(new FSestavljanjeSuplenc);
+        driver.show(kPlannerPage);
+    }
+    // Moves a list to a row with the arrow keys, as the planner does.
+    void moveTo(QTableWidget* grid, int row) {
+        grid->setFocus();
+        while (grid->currentRow() < row) QTest::keyClick(grid, Qt::Key_Down);
+        while (grid->currentRow() > row) QTest::keyClick(grid, Qt::Key_Up);
+    }
+
+    test::SubstitutionSchool school;
+    test::ScopedClock clock;
+    test::PageDriver driver;
+    FSestavljanjeSuplenc* page = nullptr;
+    int absent = 0, a = 0, b = 0, unit = 0, math = 0, r1 = 0, r2 = 0, lessonId = 0;
+};
+
+TEST_F(PlannerPage, OpensOnTheSharedDateAndHidesTheGridsWithoutAffectedLessons) {
+    EXPECT_EQ(page->Kol()->GetDate(), kMonday);
+    EXPECT_TRUE(page->OddelkiFG()->isVisible());
+    EXPECT_EQ(page->OddelkiFG()->item(0, 1)->text(), "1A");
+    EXPECT_EQ(page->OddelkiFG()->item(0, 0)->background().color(), QColor(224, 80, 80));
+    EXPECT_EQ(page->OddUreFg()->currentRow(), 2);
+    EXPECT_EQ(page->UciteljiFG()->item(0, 1)->text(), "free");
+    EXPECT_EQ(page->UciteljiFG()->item(1, 1)->text(), "AAA");
+    EXPECT_EQ(page->UciteljiFG()->currentRow(), 1);
+    EXPECT_EQ(page->TockeFG()->item(1, 0)->background().color(), QColor(96, 208, 96));
+
+    // A date chosen elsewhere (the absence register) is the date shown here.
+    core::CurrentDate() = kMonday.addDays(7);
+    driver.show(kPlannerPage);
+    EXPECT_EQ(page->Kol()->GetDate(), kMonday.addDays(7));
+    for (QTableWidget* grid : {page->OddelkiFG(), page->OddUreFg(), page->PreSkuFG(),
+                               page->UciteljiFG(), page->UciteljUreFG(),
+                               page->PredmetiUciteljaFG(), page->TockeFG(), page->ProstoriFG()})
+        EXPECT_FALSE(grid->isVisible()) << grid->objectName().toStdString();
+    EXPECT_TRUE(page->InformacijaL()->text().contains("Time table: Autumn"));
+}
+
+TEST_F(PlannerPage, InsStoresTheChoiceAndKeepsItChosen) {
+    moveTo(page->UciteljiFG(), 2);  // BBB
+    moveTo(page->ProstoriFG(), 2);  // R2
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(school.count("SUPLENCE", "ID_TERMINA = ? AND ID_UCITELJA = ? AND ID_PROSTORA = ? "
+                                       "AND ID_PREDMETA IS NULL AND URA = 2",
+                           {lessonId, b, r2}),
+              1);
+    EXPECT_EQ(page->OddelkiFG()->item(0, 0)->background().color(), QColor(0, 255, 0));
+    EXPECT_EQ(page->OddUreFg()->item(2, 0)->background().color(), QColor(0, 255, 0));
+    EXPECT_EQ(page->UciteljiFG()->currentRow(), 2);
+    EXPECT_EQ(page->UciteljiFG()->item(2, 0)->background().color(), QColor(255, 255, 0));
+    EXPECT_EQ(page->ProstoriFG()->currentRow(), 2);
+    EXPECT_EQ(page->ProstoriFG()->item(2, 0)->background().color(), QColor(255, 255, 0));
+
+    // "free" deletes it.
+    moveTo(page->UciteljiFG(), 0);
+    EXPECT_FALSE(page->PredmetiUciteljaFG()->isVisible());
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(school.count("SUPLENCE"), 0);
+}
+
+TEST_F(PlannerPage, ARoomWithoutATeacherIsRefused) {
+    moveTo(page->UciteljiFG(), 0);
+    moveTo(page->ProstoriFG(), 2);
+    driver.key(Qt::Key_Insert);
+    ASSERT_FALSE(driver.messages().isEmpty());
+    EXPECT_EQ(driver.messages().last(), "Teacher must be specified when room is specified.");
+    EXPECT_EQ(school.count("SUPLENCE"), 0);
+}
+
+TEST_F(PlannerPage, AFailingStoreIsReportedAndEndsTheBusyState) {
+    school.db().execute("CREATE TRIGGER no_insert BEFORE INSERT ON SUPLENCE "
+                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    driver.key(Qt::Key_Insert);
+    ASSERT_FALSE(driver.messages().isEmpty());
+    EXPECT_TRUE(driver.messages().last().contains("disk full"));
+    EXPECT_FALSE(core::Busy());
+    EXPECT_EQ(page->BusyDepth(), 0);
+    EXPECT_EQ(school.count("SUPLENCE"), 0);
+    EXPECT_TRUE(page->OddelkiFG()->isVisible()) << "the page shows what is stored";
+}
+
+TEST_F(PlannerPage, EnterMovesToTheNextControl) {
+    page->UciteljiFG()->setFocus();
+    QWidget* before = QApplication::focusWidget();
+    driver.key(Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), before);
+}
+
+}  // namespace
+}  // namespace dd::substitutions::ui
