@@ -9,8 +9,7 @@
 //                             their names, and the remembered row of each listed entity;
 //                             ValidateCurrentIds checks them and ResetRememberedIds forgets the
 //                             rows when a project opens; TimetableDataChanged, set after a
-//                             deletion on the arrangement page by teacher; CurrentDate, the
-//                             working date shared by the absences, substitutions and reports.
+//                             deletion on the arrangement page by teacher.
 //   ProjectConnection(),      core/MBaza.h: the open project (closed while none is) and the
 //   OptionConnection()        option database pl.opm, open from start-up to exit.
 //   message state             core/MGlavni.h: the installed MessageHandler, the status line and
@@ -27,7 +26,6 @@
 //                             tabs built during the group's visit.
 // The page layout keeps no state here: each tab creates its own PageLayout (shell).
 
-#include <QDate>
 #include <QString>
 
 namespace dd::core {
@@ -52,9 +50,6 @@ struct CurrentContext {
     // Set when the arrangement page by teacher deleted an arrangement row (and its lessons),
     // so that what shows timetables knows to read them again.
     bool timetableDataChanged = false;
-    // The working date of the absence register, the substitution planner and the reports;
-    // null until one of them first sets it (each then opens on today).
-    QDate currentDate;
 };
 // The current arrangement, timetable and turn, shared by the whole program.
 CurrentContext& current();
@@ -79,9 +74,6 @@ inline int& RememberedStudentId() {
 }
 inline bool& TimetableDataChanged() {
     return current().timetableDataChanged;
-}
-inline QDate& CurrentDate() {
-    return current().currentDate;
 }
 // Every remembered id back to -1 (a project was opened).
 void ResetRememberedIds();

@@ -1,7 +1,7 @@
 #include "substitutions/DayContext.h"
 
 #include "calendar/DayResolution.h"
-#include "core/Context.h"
+#include "core/WorkingDates.h"
 #include "platform/sys/Clock.h"
 
 namespace dd::substitutions {

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <ostream>
 
+#include "core/WorkingDates.h"
 #include "support/SeededProject.h"
 
 QT_BEGIN_NAMESPACE
@@ -24,6 +25,7 @@ inline const QDate kMonday(2026, 9, 7);
 class SubstitutionSchool : public SeededProject {
   public:
     SubstitutionSchool() {
+        core::ResetWorkingDates();
         arrangementId = arrangement("2026");
         timetableId = timetable(arrangementId, "Autumn", true);
     }
@@ -76,6 +78,8 @@ class SubstitutionSchool : public SeededProject {
         if (subjectId) s.insert("ID_PREDMETA", subjectId);
         return int(insert("SUPLENCE", s));
     }
+
+    ~SubstitutionSchool() { core::ResetWorkingDates(); }
 
     int arrangementId = 0;
     int timetableId = 0;

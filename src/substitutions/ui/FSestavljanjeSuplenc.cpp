@@ -12,7 +12,7 @@
 #include "controls/VoFrame.h"
 #include "controls/VoKoledar.h"
 #include "core/CommandIds.h"
-#include "core/Context.h"
+#include "core/WorkingDates.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "platform/gui/MSistFun.h"

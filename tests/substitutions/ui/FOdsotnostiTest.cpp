@@ -15,7 +15,7 @@
 #include "controls/VoKoledar.h"
 #include "controls/VoText.h"
 #include "controls/VoTipka.h"
-#include "core/Context.h"
+#include "core/WorkingDates.h"
 #include "substitutions/SubstitutionSchool.h"
 #include "substitutions/ui/FOdsotnosti.h"
 #include "substitutions/ui/FPotrdiOdsotnosti.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "controls/VoKoledar.h"
-#include "core/Context.h"
+#include "core/WorkingDates.h"
 #include "core/MGlavni.h"
 #include "substitutions/SubstitutionPlanner.h"
 #include "substitutions/SubstitutionSchool.h"
