@@ -9,6 +9,7 @@
 #include "shell/FUvoz.h"
 #include "students/ui/FIzbirni.h"
 #include "students/ui/FUcenci.h"
+#include "substitutions/ui/SubstitutionPages.h"
 #include "timetable/ui/TimetablePages.h"
 
 namespace dd::app {
@@ -21,6 +22,7 @@ void RegisterPages() {
     board::RegisterFUrnikRocno();
     arrangements::RegisterArrangementPages();
     students::ui::RegisterFUcenci();
+    substitutions::ui::RegisterSubstitutionPages();
     students::ui::RegisterFIzbirni();
     calendar::ui::RegisterCalendarPages();
     reports::ui::RegisterFIzpisOsnovnihNastavitve();

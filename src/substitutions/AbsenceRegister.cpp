@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include "core/MBaza.h"
+#include "core/PageMap.h"
 #include "core/SavedQueries.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Reader.h"
@@ -114,8 +115,8 @@ QVariantMap VoidParams(const AbsenceChange& change, int objectId) {
 }  // namespace
 
 AbsenceKind KindOfPage(int pageId) {
-    if (pageId == kRoomAbsencesPage) return AbsenceKind::Rooms;
-    if (pageId == kUnitAbsencesPage) return AbsenceKind::Units;
+    if (pageId == core::page::kRoomAbsences) return AbsenceKind::Rooms;
+    if (pageId == core::page::kUnitAbsences) return AbsenceKind::Units;
     return AbsenceKind::Teachers;
 }
 

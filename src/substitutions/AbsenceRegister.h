@@ -28,9 +28,6 @@ struct DayContext;
 inline constexpr int kPeriodCount = 16;
 
 enum class AbsenceKind { Teachers, Rooms, Units };
-inline constexpr int kTeacherAbsencesPage = 54;
-inline constexpr int kRoomAbsencesPage = 55;
-inline constexpr int kUnitAbsencesPage = 56;
 // The kind a page id of the register shows (54 teachers, 55 rooms, 56 units).
 AbsenceKind KindOfPage(int pageId);
 

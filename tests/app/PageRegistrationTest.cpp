@@ -19,8 +19,6 @@ namespace {
 // The windows whose pages are not built yet: a placeholder page stands for them. A page
 // that registers its window takes its name off this list.
 const QSet<QString> kNotBuiltYet = {
-    core::window::kFOdsotnosti,
-    core::window::kFSestavljanjeSuplenc,
 };
 
 TEST(PageRegistrationTest, EveryWindowOfThePageMapIsRegistered) {

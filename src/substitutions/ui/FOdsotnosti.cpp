@@ -13,6 +13,7 @@
 #include "core/WorkingDates.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "platform/gui/Twips.h"
 #include "shell/KeyDispatch.h"
 #include "shell/PageRegistry.h"
@@ -61,7 +62,7 @@ QTableWidgetItem* HeaderItem(const QString& text) {
 }  // namespace
 
 void RegisterFOdsotnosti() {
-    shell::RegisterPageWindow(QString::fromLatin1(kFOdsotnostiName),
+    shell::RegisterPageWindow(core::window::kFOdsotnosti,
                               [](QWidget* parent) { return new FOdsotnosti(parent); });
 }
 
@@ -72,7 +73,7 @@ FOdsotnosti::FOdsotnosti(QWidget* parent)
       ureFG_(new QTableWidget(frame_)),
       informacijaL_(MakeInformationLabel(this)),
       toolbar_(new controls::VoComndBarClient(this)) {
-    setObjectName(QString::fromLatin1(kFOdsotnostiName));
+    setObjectName(core::window::kFOdsotnosti);
     kol_->setObjectName(QStringLiteral("Kol"));
     frame_->setObjectName(QStringLiteral("Frame"));
     frame_->setFrameColor(kFrameColour);

@@ -34,8 +34,6 @@ class KeyPreview;
 
 namespace dd::substitutions::ui {
 
-inline constexpr const char* kFOdsotnostiName = "FOdsotnosti";
-
 class FOdsotnosti : public shell::PageWindow {
     Q_OBJECT
   public:

@@ -15,6 +15,7 @@
 #include "core/WorkingDates.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "shell/KeyDispatch.h"
@@ -114,7 +115,7 @@ void Mark0(QTableWidget* grid, int row, const QColor& colour) {
 }  // namespace
 
 void RegisterFSestavljanjeSuplenc() {
-    shell::RegisterPageWindow(QString::fromLatin1(kFSestavljanjeSuplencName),
+    shell::RegisterPageWindow(core::window::kFSestavljanjeSuplenc,
                               [](QWidget* parent) { return new FSestavljanjeSuplenc(parent); });
 }
 
@@ -136,7 +137,7 @@ FSestavljanjeSuplenc::FSestavljanjeSuplenc(QWidget* parent)
       tockeFG_(new QTableWidget(uciteljFrame_)),
       prostoriFG_(Grid(prostorFrame_, "ProstoriFG", 150, 850, QStringLiteral("Label"))),
       toolbar_(new controls::VoComndBarClient(this)) {
-    setObjectName(QString::fromLatin1(kFSestavljanjeSuplencName));
+    setObjectName(core::window::kFSestavljanjeSuplenc);
     build();
 }
 

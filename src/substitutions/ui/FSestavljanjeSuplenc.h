@@ -39,9 +39,6 @@ class SubstitutionPlanner;
 
 namespace dd::substitutions::ui {
 
-inline constexpr const char* kFSestavljanjeSuplencName = "FSestavljanjeSuplenc";
-inline constexpr int kPlannerPage = 63;
-
 class FSestavljanjeSuplenc : public shell::PageWindow {
     Q_OBJECT
   public:

@@ -15,6 +15,7 @@
 #include "controls/VoKoledar.h"
 #include "controls/VoText.h"
 #include "controls/VoTipka.h"
+#include "core/PageMap.h"
 #include "core/WorkingDates.h"
 #include "substitutions/SubstitutionSchool.h"
 #include "substitutions/ui/FOdsotnosti.h"
@@ -54,7 +55,7 @@ class AbsencePage : public ::testing::Test {
         school.insert("PROSTI_DNEVI", {{"DATUM_OD", "2026-12-24"}, {"DATUM_DO", "2026-12-26"},
                                        {"RAZLOG", "Christmas"}});
         page = driver.place(new FOdsotnosti);
-        driver.show(kTeacherAbsencesPage);
+        driver.show(core::page::kTeacherAbsences);
     }
     // Selects periods od..to of grid row `row` with the arrow keys, as the planner does.
     void select(int row, int od, int to) {
@@ -89,7 +90,7 @@ TEST_F(AbsencePage, OpensOnTodayAndSharesTheWorkingDate) {
     EXPECT_EQ(page->UreFG()->item(0, 4)->background().color(), QColor(255, 255, 128));
 
     core::CurrentDate() = QDate(2026, 12, 25);
-    driver.show(kRoomAbsencesPage);
+    driver.show(core::page::kRoomAbsences);
     EXPECT_EQ(page->Kol()->GetDate(), QDate(2026, 12, 25));
     EXPECT_EQ(page->InformacijaL()->text(), "\nChristmas");
     EXPECT_EQ(page->UreFG()->horizontalHeaderItem(0)->text(), "Room");

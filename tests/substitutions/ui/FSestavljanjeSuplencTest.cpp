@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "controls/VoKoledar.h"
+#include "core/PageMap.h"
 #include "core/WorkingDates.h"
 #include "core/MGlavni.h"
 #include "substitutions/SubstitutionPlanner.h"
@@ -39,7 +40,7 @@ class PlannerPage : public ::testing::Test {
         school.teacherAbsence(absent, kMonday, 0, 15);
         school.insert("UCITELJ_PREDMET", {{"ID_UCITELJA", a}, {"ID_PREDMETA", math}});
         page = driver.place(new FSestavljanjeSuplenc);
-        driver.show(kPlannerPage);
+        driver.show(core::page::kReplacements);
     }
     // Moves a list to a row with the arrow keys, as the planner does.
     void moveTo(QTableWidget* grid, int row) {
@@ -68,7 +69,7 @@ TEST_F(PlannerPage, OpensOnTheSharedDateAndHidesTheGridsWithoutAffectedLessons) 
 
     // A date chosen elsewhere (the absence register) is the date shown here.
     core::CurrentDate() = kMonday.addDays(7);
-    driver.show(kPlannerPage);
+    driver.show(core::page::kReplacements);
     EXPECT_EQ(page->Kol()->GetDate(), kMonday.addDays(7));
     for (QTableWidget* grid : {page->OddelkiFG(), page->OddUreFg(), page->PreSkuFG(),
                                page->UciteljiFG(), page->UciteljUreFG(),
