@@ -120,9 +120,9 @@ NewIds newIds(const UnitRow& row, const UnitRowEdit& edit) {
 UnitRowSave insertRecord(const UnitRow& row, const NewIds& ids, int arrangementId) {
     bool deleteLessons = false;
     if (row.inGroup()) {
-        if (ScheduledRowsLikeNew(keysOf(row, arrangementId)) > 0)
+        if (ScheduledRowsLikeNew(conn(), keysOf(row, arrangementId)) > 0)
             return refuse(kScheduledChangeText, UnitRowField::None);
-        if (LessonsLikeNew(keysOf(row, arrangementId)) > 0) {
+        if (LessonsLikeNew(conn(), keysOf(row, arrangementId)) > 0) {
             if (!confirmLessonsGo(kGroupLessonsGoText)) return declined();
             deleteLessons = true;
         }
@@ -145,7 +145,8 @@ UnitRowSave insertRecord(const UnitRow& row, const NewIds& ids, int arrangementI
 UnitRowSave updateRecord(const UnitRow& row, const UnitRowEdit& edit, const NewIds& ids,
                          int arrangementId) {
     bool deleteLessons = false;
-    if (ids.teacherId.toString() != edit.StoredTeacherId.toString() && LessonsOfRow(row.id) > 0) {
+    if (ids.teacherId.toString() != edit.StoredTeacherId.toString() &&
+        LessonsOfRow(conn(), row.id) > 0) {
         if (arrangementScheduled(arrangementId))
             return refuse(kScheduledChangeText, UnitRowField::None);
         if (!confirmLessonsGo(kRowLessonsGoText)) return declined();
@@ -161,7 +162,7 @@ UnitRowSave updateRecord(const UnitRow& row, const UnitRowEdit& edit, const NewI
 
 // Emptied teacher and room group: the record goes at once, its lessons by the cascade.
 UnitRowSave deleteRecord(const UnitRow& row) {
-    DeleteArrangementRow(row.id);
+    DeleteArrangementRow(conn(), row.id);
     return {UnitRowSave::Result::Saved, UnitRowField::None};
 }
 
@@ -287,16 +288,16 @@ UnitRowSave SaveUnitRow(const UnitRow& row, const UnitRowEdit& edit, int arrange
 UnitRowDelete DeleteUnitRow(const UnitRow& row) {
     if (isEmpty(row.id)) return UnitRowDelete::NoRecord;
     try {
-        if (ScheduledLessonsOfRow(row.id) != 0) {
+        if (ScheduledLessonsOfRow(conn(), row.id) != 0) {
             core::ShowMessage(core::kMsgStatusWarning, kSubjectScheduledText, row.subjectLabel,
                               QVariant(), true);
             return UnitRowDelete::Refused;
         }
-        const QString lessonsLine = LessonsOfRow(row.id) > 0 ? kSubjectLessonsGoText : "";
+        const QString lessonsLine = LessonsOfRow(conn(), row.id) > 0 ? kSubjectLessonsGoText : "";
         if (!core::ConfirmAction(kConfirmDeletionText, lessonsLine, QVariant(),
                                  core::CommandId::Delete))
             return UnitRowDelete::Declined;
-        DeleteArrangementRow(row.id);
+        DeleteArrangementRow(conn(), row.id);
         return UnitRowDelete::Deleted;
     } catch (const std::exception& error) {
         core::ReportError(error);

@@ -20,6 +20,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "arrangements/TeacherArrangement.h"
+
 namespace dd::db {
 class Recordset;
 }
@@ -29,16 +31,8 @@ namespace dd::arrangements {
 // The messages of the page.
 inline constexpr const char* kTeacherForRoomText =
     "Teacher must be specified when room is specified.";
-inline constexpr const char* kScheduledChangeText =
-    "Data from a scheduled timetable cannot be changed.";
-inline constexpr const char* kConfirmChangeText = "Confirm the change.";
-inline constexpr const char* kGroupLessonsGoText =
-    "The subject group will be deleted from corresponding timetables!";
 inline constexpr const char* kRowLessonsGoText =
     "The data will be deleted from corresponding timetables!";
-inline constexpr const char* kSubjectScheduledText =
-    "Subject # cannot be deleted. It appears in a scheduled timetable.";
-inline constexpr const char* kConfirmDeletionText = "Confirm deletion.";
 inline constexpr const char* kSubjectLessonsGoText =
     "The subject will be deleted from correspondig timetables!";
 // A typed text that names no entry of its chooser.

@@ -3,6 +3,7 @@
 #include "arrangements/ListLookUp.h"
 #include "core/MBaza.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 
 namespace dd::arrangements {
@@ -141,8 +142,8 @@ int SumTeacherPeriods(const db::Recordset& rows) {
     return columnTotal(rows, QStringLiteral("ST_UR"));
 }
 
-int ScheduledRowsLikeNew(const NewTeacherRow& row) {
-    return core::ProjectConnection()
+int ScheduledRowsLikeNew(db::Connection& conn, const NewTeacherRow& row) {
+    return conn
         .scalar(QStringLiteral("SELECT COUNT(*) FROM (") + kRowsLikeNew +
                     ") X WHERE EXISTS (SELECT 1 FROM TERMINI TE JOIN VELJAVNOST_URNIKA V "
                     "ON V.ID_URNIKA = TE.ID_URNIKA WHERE TE.ID_RAZPOREDA = X.ID)",
@@ -150,16 +151,15 @@ int ScheduledRowsLikeNew(const NewTeacherRow& row) {
         .toInt();
 }
 
-int LessonsLikeNew(const NewTeacherRow& row) {
-    return core::ProjectConnection()
+int LessonsLikeNew(db::Connection& conn, const NewTeacherRow& row) {
+    return conn
         .scalar(QStringLiteral("SELECT COUNT(*) FROM TERMINI WHERE ID_RAZPOREDA IN (") +
                     kRowsLikeNew + ")",
                 keysLikeNew(row))
         .toInt();
 }
 
-int StoreNewTeacherRow(const NewTeacherRow& row) {
-    db::Connection& conn = core::ProjectConnection();
+int StoreNewTeacherRow(db::Connection& conn, const NewTeacherRow& row) {
     db::Transaction transaction(conn);
     conn.execute(QStringLiteral("DELETE FROM TERMINI WHERE ID_RAZPOREDA IN (") + kRowsLikeNew + ")",
                  keysLikeNew(row));
@@ -174,8 +174,8 @@ int StoreNewTeacherRow(const NewTeacherRow& row) {
     return id;
 }
 
-int ScheduledLessonsOfRow(const QVariant& rowId) {
-    return core::ProjectConnection()
+int ScheduledLessonsOfRow(db::Connection& conn, const QVariant& rowId) {
+    return conn
         .scalar(
             "SELECT COUNT(*) FROM TERMINI TE WHERE TE.ID_RAZPOREDA = ? AND EXISTS "
             "(SELECT 1 FROM VELJAVNOST_URNIKA V WHERE V.ID_URNIKA = TE.ID_URNIKA)",
@@ -183,17 +183,39 @@ int ScheduledLessonsOfRow(const QVariant& rowId) {
         .toInt();
 }
 
-int LessonsOfRow(const QVariant& rowId) {
-    return core::ProjectConnection()
-        .scalar("SELECT COUNT(*) FROM TERMINI WHERE ID_RAZPOREDA = ?", {rowId})
-        .toInt();
+int LessonsOfRow(db::Connection& conn, const QVariant& rowId) {
+    return conn.scalar("SELECT COUNT(*) FROM TERMINI WHERE ID_RAZPOREDA = ?", {rowId}).toInt();
 }
 
-void DeleteArrangementRow(const QVariant& rowId) {
-    db::Connection& conn = core::ProjectConnection();
+void DeleteArrangementRow(db::Connection& conn, const QVariant& rowId) {
     db::Transaction transaction(conn);
     conn.execute("DELETE FROM RAZPORED WHERE ID = ?", {rowId});
     transaction.commit();
+}
+
+core::Outcome SaveNewTeacherRow(db::Connection& conn, const NewTeacherRow& row, bool confirmed) {
+    if (ScheduledRowsLikeNew(conn, row) > 0) return core::Outcome::refused(kScheduledChangeText);
+    if (!confirmed && LessonsLikeNew(conn, row) > 0)
+        return core::Outcome::ask(kConfirmChangeText, kGroupLessonsGoText);
+    try {
+        return core::Outcome::saved(StoreNewTeacherRow(conn, row));
+    } catch (const db::DbError& error) {
+        if (error.nativeError() != db::kNativeDuplicate) throw;
+        return core::Outcome::refused(kDuplicateTeacherRowText, kTeacherRowSubjectField);
+    }
+}
+
+core::Outcome DeleteTeacherRow(db::Connection& conn, const QVariant& rowId,
+                               const QString& subjectLabel, bool confirmed) {
+    if (ScheduledLessonsOfRow(conn, rowId) > 0)
+        return core::Outcome::refused(kSubjectScheduledText, 0, subjectLabel);
+    if (!confirmed) {
+        return core::Outcome::ask(kConfirmDeletionText, LessonsOfRow(conn, rowId) > 0
+                                                            ? kTeacherRowLessonsGoText
+                                                            : QString());
+    }
+    DeleteArrangementRow(conn, rowId);
+    return core::Outcome::saved();
 }
 
 }  // namespace dd::arrangements

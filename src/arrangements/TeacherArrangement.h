@@ -11,15 +11,37 @@
 // group and turn in the timetables: their lessons are deleted and the row is inserted in
 // one transaction, so a refused insert (the unique index of RAZPORED among them) leaves
 // the lessons in place. Helpers do not catch: a failure travels to the page's handler.
+//
+// SaveNewTeacherRow and DeleteTeacherRow are the page's rules: they check, ask and write,
+// and answer with a core::Outcome that the window shows (asking again when it must).
 
 #include <QString>
 #include <QVariant>
 
+#include "core/Outcome.h"
+
 namespace dd::db {
+class Connection;
 class Recordset;
-}
+}  // namespace dd::db
 
 namespace dd::arrangements {
+
+// The messages of the arrangement pages by teacher and by unit.
+inline constexpr const char* kScheduledChangeText =
+    "Data from a scheduled timetable cannot be changed.";
+inline constexpr const char* kConfirmChangeText = "Confirm the change.";
+inline constexpr const char* kGroupLessonsGoText =
+    "The subject group will be deleted from corresponding timetables!";
+inline constexpr const char* kSubjectScheduledText =
+    "Subject # cannot be deleted. It appears in a scheduled timetable.";
+inline constexpr const char* kConfirmDeletionText = "Confirm deletion.";
+inline constexpr const char* kTeacherRowLessonsGoText =
+    "The subject will be deleted from corresponding timetables!";
+inline constexpr const char* kDuplicateTeacherRowText =
+    "This combination of subject, unit, and room already exists.";
+// The field of the page by teacher that a refused new row names (core::Outcome::field).
+inline constexpr int kTeacherRowSubjectField = 1;
 
 // Every teacher (IME, VMESNOIME, PRIIMEK, ID, OZNAKA), by label.
 void OpenTeacherList(db::Recordset& rs);
@@ -64,18 +86,27 @@ struct NewTeacherRow {
 };
 // The arrangement rows with the row's unit group, program, subject group and turn that have
 // a lesson in a timetable with a validity interval.
-int ScheduledRowsLikeNew(const NewTeacherRow& row);
+int ScheduledRowsLikeNew(db::Connection& conn, const NewTeacherRow& row);
 // The lessons of the arrangement rows with the row's unit group, program, subject group and
 // turn (in any timetable of the arrangement).
-int LessonsLikeNew(const NewTeacherRow& row);
+int LessonsLikeNew(db::Connection& conn, const NewTeacherRow& row);
 // Deletes those lessons and inserts the row, in one transaction; the new row's ID. Throws
 // DbError (kNativeDuplicate when the unique index refuses it), nothing changed then.
-int StoreNewTeacherRow(const NewTeacherRow& row);
+int StoreNewTeacherRow(db::Connection& conn, const NewTeacherRow& row);
 
 // Lessons of the arrangement row in timetables with a validity interval, and in any.
-int ScheduledLessonsOfRow(const QVariant& rowId);
-int LessonsOfRow(const QVariant& rowId);
+int ScheduledLessonsOfRow(db::Connection& conn, const QVariant& rowId);
+int LessonsOfRow(db::Connection& conn, const QVariant& rowId);
 // Deletes the row with its lessons, in one transaction.
-void DeleteArrangementRow(const QVariant& rowId);
+void DeleteArrangementRow(db::Connection& conn, const QVariant& rowId);
+
+// F12 on a new row: refused while a scheduled timetable holds rows like it; asks before the
+// lessons of its subject group go; refused (the subject field) when the same row exists;
+// saved with the new row's ID as the outcome's id.
+core::Outcome SaveNewTeacherRow(db::Connection& conn, const NewTeacherRow& row, bool confirmed);
+// F9 on a row (subjectLabel for the refusal): refused while its lessons lie in a scheduled
+// timetable, asked otherwise (with a line when it has lessons), then deleted.
+core::Outcome DeleteTeacherRow(db::Connection& conn, const QVariant& rowId,
+                               const QString& subjectLabel, bool confirmed);
 
 }  // namespace dd::arrangements

@@ -82,11 +82,11 @@ TEST_F(TeacherArrangementTest, SubjectEntriesListOwnGroupsFirstAndLeaveOutWhatIs
 
     // MAT arranged for both unit groups by another teacher: gone. BIO of $SCI given to MS for
     // 5A: PHY of $SCI is no entry for MS any more (one teacher a group per unit group).
-    StoreNewTeacherRow(newRow(jk, u5a, p1, math, math, own(math), 0));
+    StoreNewTeacherRow(project.db(), newRow(jk, u5a, p1, math, math, own(math), 0));
     OpenSubjectEntries(rs, plan, ms, 0);
     EXPECT_EQ(column(rs, "PRED"), QStringList({"MAT", "PHY"}));
-    StoreNewTeacherRow(newRow(jk, u4b, p2, math, math, own(math), 0));
-    StoreNewTeacherRow(newRow(ms, u5a, p1, sci, biology, sciBiology, 1));
+    StoreNewTeacherRow(project.db(), newRow(jk, u4b, p2, math, math, own(math), 0));
+    StoreNewTeacherRow(project.db(), newRow(ms, u5a, p1, sci, biology, sciBiology, 1));
     OpenSubjectEntries(rs, plan, ms, 0);
     EXPECT_EQ(rs.recordCount(), 0);
 }
@@ -102,17 +102,17 @@ TEST_F(TeacherArrangementTest, UnitGroupEntriesAreTheGroupsStillOpenToTheEntry) 
     OpenUnitGroupEntries(rs, plan, ms, sci, sciPhysics, 1);
     EXPECT_EQ(column(rs, "TUR"), QStringList({"I"}));
 
-    StoreNewTeacherRow(newRow(jk, u4b, p2, math, math, own(math), 0));
+    StoreNewTeacherRow(project.db(), newRow(jk, u4b, p2, math, math, own(math), 0));
     OpenUnitGroupEntries(rs, plan, ms, math, own(math), 0);
     EXPECT_EQ(column(rs, "OZNAKA"), QStringList({"5A"}));
 }
 
 TEST_F(TeacherArrangementTest, TeacherRowsCarryTheirLineAndFollowTheTurnFilter) {
     const int r1 = project.room("R1");
-    StoreNewTeacherRow(newRow(ms, u5a, p1, math, math, own(math), 0, r1));
-    StoreNewTeacherRow(newRow(ms, u5a, p1, sci, physics, sciPhysics, 1));
+    StoreNewTeacherRow(project.db(), newRow(ms, u5a, p1, math, math, own(math), 0, r1));
+    StoreNewTeacherRow(project.db(), newRow(ms, u5a, p1, sci, physics, sciPhysics, 1));
     // A row whose program has no line for it is not listed.
-    StoreNewTeacherRow(newRow(ms, u4b, p2, sci, physics, sciPhysics, 1));
+    StoreNewTeacherRow(project.db(), newRow(ms, u4b, p2, sci, physics, sciPhysics, 1));
     db::Recordset rs;
     OpenTeacherRows(rs, plan, ms, 0);
     EXPECT_EQ(column(rs, "PREDMET"), QStringList({"MAT", "PHY"}));
@@ -135,22 +135,24 @@ TEST_F(TeacherArrangementTest, TeacherRowsCarryTheirLineAndFollowTheTurnFilter) 
 
 TEST_F(TeacherArrangementTest, ANewRowReplacesTheLessonsOfItsKeysInOneTransaction) {
     const int r1 = project.room("R1");
-    const int old = StoreNewTeacherRow(newRow(jk, u5a, p1, sci, biology, sciBiology, 1));
+    const int old =
+        StoreNewTeacherRow(project.db(), newRow(jk, u5a, p1, sci, biology, sciBiology, 1));
     const int draft = project.timetable(plan, "Draft");
     const int term = project.timetable(plan, "Term", true);
     project.lesson(draft, old);
     project.lesson(draft, old, 2, 2);
     const NewTeacherRow physicsRow = newRow(ms, u5a, p1, sci, physics, sciPhysics, 1, r1);
-    EXPECT_EQ(LessonsLikeNew(physicsRow), 2);
-    EXPECT_EQ(ScheduledRowsLikeNew(physicsRow), 0);
+    EXPECT_EQ(LessonsLikeNew(project.db(), physicsRow), 2);
+    EXPECT_EQ(ScheduledRowsLikeNew(project.db(), physicsRow), 0);
 
     // 5A has PHY of $SCI in room R1 through P2 already: the unique index refuses the row
     // after its lessons were deleted, and they come back.
     test::line(project, p2, sci, 1, 2);
     test::follows(project, plan, p2, u5a);
-    const int other = StoreNewTeacherRow(newRow(jk, u5a, p2, sci, physics, sciPhysics, 1, r1));
+    const int other =
+        StoreNewTeacherRow(project.db(), newRow(jk, u5a, p2, sci, physics, sciPhysics, 1, r1));
     try {
-        StoreNewTeacherRow(physicsRow);
+        StoreNewTeacherRow(project.db(), physicsRow);
         FAIL() << "the duplicate was stored";
     } catch (const db::DbError& error) {
         EXPECT_EQ(error.nativeError(), db::kNativeDuplicate);
@@ -159,7 +161,7 @@ TEST_F(TeacherArrangementTest, ANewRowReplacesTheLessonsOfItsKeysInOneTransactio
     EXPECT_EQ(project.count("RAZPORED"), 2);
 
     project.db().execute("DELETE FROM RAZPORED WHERE ID = ?", {other});
-    const int id = StoreNewTeacherRow(physicsRow);
+    const int id = StoreNewTeacherRow(project.db(), physicsRow);
     EXPECT_EQ(project.count("TERMINI"), 0);
     EXPECT_EQ(project.count("RAZPORED",
                             "ID = ? AND ID_UCITELJA = ? AND ID_PREDMETI_V_SKUPINI = ? "
@@ -168,26 +170,73 @@ TEST_F(TeacherArrangementTest, ANewRowReplacesTheLessonsOfItsKeysInOneTransactio
               1);
 
     project.lesson(term, id);
-    EXPECT_EQ(ScheduledRowsLikeNew(physicsRow), 1);
-    EXPECT_EQ(ScheduledLessonsOfRow(id), 1);
-    EXPECT_EQ(ScheduledLessonsOfRow(old), 0);
+    EXPECT_EQ(ScheduledRowsLikeNew(project.db(), physicsRow), 1);
+    EXPECT_EQ(ScheduledLessonsOfRow(project.db(), id), 1);
+    EXPECT_EQ(ScheduledLessonsOfRow(project.db(), old), 0);
 }
 
 TEST_F(TeacherArrangementTest, ADeleteTakesTheLessonsOrNothing) {
-    const int id = StoreNewTeacherRow(newRow(ms, u5a, p1, math, math, own(math), 0));
+    const int id = StoreNewTeacherRow(project.db(), newRow(ms, u5a, p1, math, math, own(math), 0));
     const int draft = project.timetable(plan, "Draft");
     project.lesson(draft, id);
-    EXPECT_EQ(LessonsOfRow(id), 1);
+    EXPECT_EQ(LessonsOfRow(project.db(), id), 1);
     project.db().execute(
         "CREATE TRIGGER KEEP_TERMINI BEFORE DELETE ON TERMINI BEGIN SELECT RAISE(ABORT, 'kept'); "
         "END");
-    EXPECT_THROW(DeleteArrangementRow(id), db::DbError);
+    EXPECT_THROW(DeleteArrangementRow(project.db(), id), db::DbError);
     EXPECT_EQ(project.count("RAZPORED"), 1);
     EXPECT_EQ(project.count("TERMINI"), 1);
     project.db().execute("DROP TRIGGER KEEP_TERMINI");
-    DeleteArrangementRow(id);
+    DeleteArrangementRow(project.db(), id);
     EXPECT_EQ(project.count("RAZPORED"), 0);
     EXPECT_EQ(project.count("TERMINI"), 0);
+}
+
+// The page's rules answer instead of asking: a row with lessons is asked about and saved only
+// when confirmed, a duplicate names the subject field, a scheduled timetable refuses both
+// the new row and the delete.
+TEST_F(TeacherArrangementTest, TheRulesOfThePageAnswerWithTheirOutcome) {
+    using Kind = core::Outcome::Kind;
+    const int old =
+        StoreNewTeacherRow(project.db(), newRow(jk, u5a, p1, sci, biology, sciBiology, 1));
+    const int draft = project.timetable(plan, "Draft");
+    project.lesson(draft, old);
+    const NewTeacherRow physicsRow = newRow(ms, u5a, p1, sci, physics, sciPhysics, 1,
+                                            project.room("R1"));
+
+    core::Outcome answer = SaveNewTeacherRow(project.db(), physicsRow, false);
+    EXPECT_EQ(answer.kind, Kind::Ask);
+    EXPECT_EQ(answer.extraLine, kGroupLessonsGoText);
+    EXPECT_EQ(project.count("TERMINI"), 1);
+    answer = SaveNewTeacherRow(project.db(), physicsRow, true);
+    ASSERT_EQ(answer.kind, Kind::Saved);
+    const int id = answer.id.toInt();
+    EXPECT_EQ(project.count("RAZPORED", "ID = ?", {id}), 1);
+    EXPECT_EQ(project.count("TERMINI"), 0);
+
+    answer = SaveNewTeacherRow(project.db(), physicsRow, true);
+    EXPECT_EQ(answer.kind, Kind::Refused);
+    EXPECT_EQ(answer.text, kDuplicateTeacherRowText);
+    EXPECT_EQ(answer.field, kTeacherRowSubjectField);
+
+    // Deleting asks first (with the lessons' line only when it has lessons).
+    answer = DeleteTeacherRow(project.db(), id, "PHY", false);
+    EXPECT_EQ(answer.kind, Kind::Ask);
+    EXPECT_EQ(answer.extraLine, "");
+    project.lesson(draft, id);
+    EXPECT_EQ(DeleteTeacherRow(project.db(), id, "PHY", false).extraLine, kTeacherRowLessonsGoText);
+
+    const int term = project.timetable(plan, "Term", true);
+    project.lesson(term, id);
+    answer = DeleteTeacherRow(project.db(), id, "PHY", true);
+    EXPECT_EQ(answer.kind, Kind::Refused);
+    EXPECT_EQ(answer.argument.toString(), "PHY");
+    EXPECT_EQ(SaveNewTeacherRow(project.db(), physicsRow, true).text, kScheduledChangeText);
+    EXPECT_EQ(project.count("RAZPORED", "ID = ?", {id}), 1);
+
+    project.db().execute("DELETE FROM TERMINI WHERE ID_URNIKA = ?", {term});
+    EXPECT_EQ(DeleteTeacherRow(project.db(), id, "PHY", true).kind, Kind::Saved);
+    EXPECT_EQ(project.count("RAZPORED", "ID = ?", {id}), 0);
 }
 
 }  // namespace

@@ -47,15 +47,6 @@ int naturalWidth(const controls::VoDataGrid* grid) {
     return width;
 }
 
-// Runs one step of a refresh: what fails is left as it was and the next step follows.
-template <typename Step>
-void quietly(Step step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 // Whether the list stands on an entry whose column reads text (case ignored).
 bool onEntry(const db::Recordset& list, const QString& column, const QString& text) {
     if (!list.isOpen() || !list.hasCurrentRow()) return false;
@@ -73,43 +64,42 @@ NewTeacherRow rowKeys(const db::Recordset& unitGroupEntries, const db::Recordset
     return row;
 }
 
+// Rows are added and deleted, never edited: no Edit key.
+shell::MasterDetailTab::Settings tabSettings() {
+    shell::MasterDetailTab::Settings settings;
+    settings.keys = {core::CommandId::Find, core::CommandId::AddNew, core::CommandId::DeleteAlt,
+                     core::CommandId::Undo, core::CommandId::Save};
+    return settings;
+}
+
 }  // namespace
 
 RazpUciTab::RazpUciTab(shell::RecordPage* page)
-    : QWidget(page),
-      page_(page),
-      teachersGrid_(new controls::VoDataGrid(this)),
-      rowsGrid_(new controls::VoDataGrid(this)),
+    : MasterDetailTab(page, tabSettings()),
       turnFrame_(new controls::VoFrame(this)),
       turnL_(namedControl<Label>(turnFrame_, QStringLiteral("RazpUciVTurnL"))),
       turn_(chainMember<VoComboBox>(turnFrame_, QStringLiteral("RazpUciVTurnDC"), "FL", 0)),
       totalL_(namedControl<Label>(turnFrame_, QStringLiteral("RazpUciSkupajUrL"))),
       total_(new controls::VoLabel(turnFrame_)),
-      editor_(new controls::VoFrame(this)),
-      groupL_(namedControl<Label>(editor_, QStringLiteral("RazpUciSkupinaL"))),
+      groupL_(namedControl<Label>(Editor(), QStringLiteral("RazpUciSkupinaL"))),
       group_(
-          chainMember<controls::VoText>(editor_, QStringLiteral("RazpUciSkupinaE"), QString(), 0)),
-      subjectL_(namedControl<Label>(editor_, QStringLiteral("RazpUciPredmetL"))),
-      subject_(chainMember<VoComboBox>(editor_, QStringLiteral("RazpUciPredmetDC"), "F", 1)),
-      unitL_(namedControl<Label>(editor_, QStringLiteral("RazpUciOddelekL"))),
-      unit_(chainMember<VoComboBox>(editor_, QStringLiteral("RazpUciOddelekDC"), "M", 2)),
-      roomL_(namedControl<Label>(editor_, QStringLiteral("RazpUciProstorL"))),
-      room_(chainMember<VoComboBox>(editor_, QStringLiteral("RazpUciProstorDC"), "L", 3)),
-      client_(new controls::VoComndBarClient(this)) {
-    hide();
+          chainMember<controls::VoText>(Editor(), QStringLiteral("RazpUciSkupinaE"), QString(), 0)),
+      subjectL_(namedControl<Label>(Editor(), QStringLiteral("RazpUciPredmetL"))),
+      subject_(chainMember<VoComboBox>(Editor(), QStringLiteral("RazpUciPredmetDC"), "F", 1)),
+      unitL_(namedControl<Label>(Editor(), QStringLiteral("RazpUciOddelekL"))),
+      unit_(chainMember<VoComboBox>(Editor(), QStringLiteral("RazpUciOddelekDC"), "M", 2)),
+      roomL_(namedControl<Label>(Editor(), QStringLiteral("RazpUciProstorL"))),
+      room_(chainMember<VoComboBox>(Editor(), QStringLiteral("RazpUciProstorDC"), "L", 3)) {
     setObjectName(QStringLiteral("RazpUciFrame"));
-    teachersGrid_->setObjectName(QStringLiteral("RazpUciUciteljiDG"));
-    rowsGrid_->setObjectName(QStringLiteral("RazpUciPredmetiDG"));
-    rowsGrid_->setSecondKeySet(true);
+    OwnerGrid()->setObjectName(QStringLiteral("RazpUciUciteljiDG"));
+    RowsGrid()->setObjectName(QStringLiteral("RazpUciPredmetiDG"));
     turnFrame_->setObjectName(QStringLiteral("RazpUciUrVTurnusuCon"));
     total_->setObjectName(QStringLiteral("RazpUciSkupajUrD"));
-    editor_->setObjectName(QStringLiteral("RazpUciCon"));
-    client_->setObjectName(QStringLiteral("RazpUciBar"));
+    Editor()->setObjectName(QStringLiteral("RazpUciCon"));
+    Client()->setObjectName(QStringLiteral("RazpUciBar"));
     group_->setLocked(true);
     group_->setDisplayOnly(true);
 
-    connect(teachersGrid_, &controls::VoDataGrid::RowColChange, this, &RazpUciTab::onTeacherChange);
-    connect(rowsGrid_, &controls::VoDataGrid::RowColChange, this, &RazpUciTab::onRowChange);
     connect(turn_, &VoComboBox::Change, this, &RazpUciTab::onTurnChange);
     connect(subject_, &VoComboBox::Change, this, &RazpUciTab::onSubjectChange);
     connect(unit_, &VoComboBox::Change, this, &RazpUciTab::onUnitChange);
@@ -117,46 +107,6 @@ RazpUciTab::RazpUciTab(shell::RecordPage* page)
             [this](bool& cancel) { cancel = !validateSubject(); });
     connect(unit_, &VoComboBox::Validating, this,
             [this](bool& cancel) { cancel = !validateUnit(); });
-
-    using Client = controls::VoComndBarClient;
-    connect(client_, &Client::ButtonClick, this, &RazpUciTab::onButtonClick);
-    connect(client_, &Client::AcceptAddNew, this, [this](bool& cancel) {
-        core::ScopedBusy busy;
-        AcceptNewTeacherRow(cancel);
-    });
-    connect(client_, &Client::CancelAddNew, this, [this] {
-        core::ScopedBusy busy;
-        core::CancelAddNew(teacherRows_, rowsGrid_);
-    });
-    connect(client_, &Client::ClearAddNew, this, [this] {
-        quietly([this] {
-            ClearTeacherEditor();
-            onSubjectChange();
-        });
-    });
-    connect(client_, &Client::EditBegin, this, &RazpUciTab::onEditBegin);
-    connect(client_, &Client::EditEnd, this, &RazpUciTab::onEditEnd);
-    connect(client_, &Client::BeforeAddNew, this, [this](bool& cancel) {
-        try {
-            LoadSubjectEntries(false);
-            cancel = !core::HasRecords(subjectEntries_);
-        } catch (const std::exception& error) {
-            core::ReportError(error);
-            cancel = true;
-        }
-    });
-    connect(client_, &Client::AddNewCanceled, this, [this] {
-        if (VoComndBar* b = bar()) b->ButtonActivate(false, {core::CommandId::AddNew});
-    });
-    page->addTab(this);
-}
-
-VoComndBar* RazpUciTab::bar() const {
-    return page_->Bar();
-}
-
-int RazpUciTab::state() const {
-    return controls::stateOf(bar());
 }
 
 QVariant RazpUciTab::teacherId() const {
@@ -177,52 +127,44 @@ void RazpUciTab::ReleaseLists() {
 
 // --- Preparing the page -------------------------------------------------------------------
 
-void RazpUciTab::ShowTab(int pageId) {
-    {
-        QScopedValueRollback<bool> quiet(refreshing_, true);
-        if (!core::TabLoaded(pageId, true) || !built_) build();
-        editingRow_ = false;
-        show();
-        raise();
-        quietly([this] { attachBar(); });
-        quietly([this] { RefreshTeacherRows(true, true); });
-        if (VoComndBar* b = bar()) b->setShowChangeDisabled(true);
-        quietly([this] { LoadTurnList(); });
-        if (VoComndBar* b = bar()) b->UpdateStatus(false);
-        shell::ui::ShowTurnControls(turnL_, turn_, core::Project().singleTurn);
-    }
-    onTeacherChange();
+// Every show reads the rows, the entries and the turns again (the grids' row handlers are
+// quiet meanwhile); the tab then runs ownerChanged.
+void RazpUciTab::afterShow(int) {
+    tolerant([this] { RefreshTeacherRows(true, true); });
+    if (VoComndBar* b = Bar()) b->setShowChangeDisabled(true);
+    tolerant([this] { LoadTurnList(); });
+    if (VoComndBar* b = Bar()) b->UpdateStatus(false);
+    shell::ui::ShowTurnControls(turnL_, turn_, core::Project().singleTurn);
 }
 
 void RazpUciTab::build() {
-    quietly([this] { OpenTeacherList(teacherList_); });
-    quietly([this] { OpenTurns(turnList_); });
-    quietly([this] { OpenSubjectEntries(subjectEntries_, -1, QVariant(), 0); });
-    quietly([this] {
+    tolerant([this] { OpenTeacherList(teacherList_); });
+    tolerant([this] { OpenTurns(turnList_); });
+    tolerant([this] { OpenSubjectEntries(subjectEntries_, -1, QVariant(), 0); });
+    tolerant([this] {
         OpenUnitGroupEntries(unitGroupEntries_, -1, QVariant(), QVariant(), QVariant(), 0);
     });
-    quietly([this] { OpenEmptyRoomRanking(teacherRoomRanking_); });
-    quietly([this] { OpenTeacherRows(teacherRows_, -1, QVariant(), 0); });
-    rowsGrid_->setDataFieldLenChrs(QStringLiteral("7;7;7;7;4;3;3"));
+    tolerant([this] { OpenEmptyRoomRanking(teacherRoomRanking_); });
+    tolerant([this] { OpenTeacherRows(teacherRows_, -1, QVariant(), 0); });
+    RowsGrid()->setDataFieldLenChrs(QStringLiteral("7;7;7;7;4;3;3"));
     layOut();
     turnFilter_ = 0;
-    built_ = true;
 }
 
 void RazpUciTab::layOut() {
-    shell::ui::PageLayout layout(page_, this);
+    shell::ui::PageLayout layout(Page(), this);
     const QString rowFields =
         QStringLiteral("Oddelek;Skupina;Predmet;Prostor;Turnus;Oboje;Zahtevnost");
-    rowsGrid_->setDataField(rowFields);
-    layout.LayoutGrid(teachersGrid_, QStringLiteral("Teachers"), &teacherList_, QString(),
-                      QString(), 0, 0);
-    layout.LayoutGrid(rowsGrid_, QString(), &teacherRows_, rowFields,
+    RowsGrid()->setDataField(rowFields);
+    layout.LayoutGrid(OwnerGrid(), QStringLiteral("Teachers"), &teacherList_, QString(), QString(),
+                      0, 0);
+    layout.LayoutGrid(RowsGrid(), QString(), &teacherRows_, rowFields,
                       QStringLiteral("Unit;S.Group;Subject;Room;Turn;Pe/L;Diff"),
-                      naturalWidth(rowsGrid_), -615);
-    layout.LayoutControl(turnFrame_, shell::ui::TwipsGeometry(rowsGrid_).width(), 0);
+                      naturalWidth(RowsGrid()), -615);
+    layout.LayoutControl(turnFrame_, shell::ui::TwipsGeometry(RowsGrid()).width(), 0);
     layOutTurnFrame();
-    layout.LayoutControl(editor_, 0, 0);
-    editor_->setCaption(QStringLiteral("Subject / Unit / Room"));
+    layout.LayoutControl(Editor(), 0, 0);
+    Editor()->setCaption(QStringLiteral("Subject / Unit / Room"));
     layout.BeginFieldLayout();
     layout.LayoutField(groupL_, group_,
                        boundFieldArgs("Group", QStringLiteral("OZNAKA:10"), &subjectEntries_));
@@ -237,7 +179,7 @@ void RazpUciTab::layOut() {
         boundFieldArgs("Room", QStringLiteral("OZNAKA;Obr;Ustr"), &teacherRoomRanking_));
     // The ranking's best room group is offered first: F4 and Enter take it.
     room_->inner()->setOfferFirstRow(true);
-    controls::InitControlChain(editor_);
+    controls::InitControlChain(Editor());
 }
 
 void RazpUciTab::layOutTurnFrame() {
@@ -268,28 +210,21 @@ void RazpUciTab::layOutTurnFrame() {
     controls::InitControlChain(turnFrame_);
 }
 
-void RazpUciTab::attachBar() {
-    VoComndBar* b = bar();
-    if (!b) return;
-    using core::CommandId;
-    b->Init(client_, editor_,
-            {teachersGrid_, rowsGrid_, CommandId::Find, CommandId::AddNew, CommandId::DeleteAlt,
-             CommandId::Undo, CommandId::Save});
-}
-
 // --- Refreshing ---------------------------------------------------------------------------
 
 void RazpUciTab::RefreshTeacherRows(bool reload, bool refilter) {
     if (reload) {
-        QScopedValueRollback<bool> quiet(refreshing_, true);
-        quietly([&] { LoadTeacherRows(refilter); });
-        quietly([this] { LoadSubjectEntries(false); });
-        quietly([this] {
-            rowsGrid_->setCaption(TeacherRowsCaption(teacherList_, core::current().arrangementId));
+        quietly([&] {
+            tolerant([&] { LoadTeacherRows(refilter); });
+            tolerant([this] { LoadSubjectEntries(false); });
+            tolerant([this] {
+                RowsGrid()->setCaption(
+                    TeacherRowsCaption(teacherList_, core::current().arrangementId));
+            });
+            tolerant([this] { SetTurnFrameEditable(); });
         });
-        quietly([this] { SetTurnFrameEditable(); });
     }
-    quietly([this] {
+    tolerant([this] {
         const bool row = teacherRows_.isOpen() && teacherRows_.hasCurrentRow() &&
                          teacherRows_.editMode() != db::EditMode::Add;
         auto text = [&](const char* column) {
@@ -305,7 +240,7 @@ void RazpUciTab::RefreshTeacherRows(bool reload, bool refilter) {
 void RazpUciTab::LoadTeacherRows(bool refilter) {
     if (refilter) SetTurnFilter(true);
     OpenTeacherRows(teacherRows_, core::current().arrangementId, teacherId(), turnFilter_);
-    rowsGrid_->setDataSource(&teacherRows_);
+    RowsGrid()->setDataSource(&teacherRows_);
     SumTeacherPeriods();
 }
 
@@ -325,7 +260,7 @@ void RazpUciTab::LoadTurnList() {
 }
 
 void RazpUciTab::SetTurnFrameEditable() {
-    const int s = state();
+    const int s = State();
     const bool browsing = s == VoComndBar::kBrowse || s == VoComndBar::kFind;
     const bool editable =
         browsing && core::HasRecords(teacherRows_) && core::HasRecords(teacherList_);
@@ -354,7 +289,7 @@ void RazpUciTab::ClearTeacherEditor() {
 }
 
 void RazpUciTab::FocusAfterRowChange() {
-    const int s = state();
+    const int s = State();
     if (s == VoComndBar::kBrowse)
         shell::ui::SafeSetFocus(turn_);
     else if (s == VoComndBar::kEdit || s == VoComndBar::kAdd)
@@ -363,24 +298,23 @@ void RazpUciTab::FocusAfterRowChange() {
 
 // --- Events -------------------------------------------------------------------------------
 
-void RazpUciTab::onTeacherChange() {
-    if (refreshing_) return;
+void RazpUciTab::ownerChanged() {
     {
         core::ScopedBusy busy;
         turnFilter_ = 0;
         RefreshTeacherRows(true, true);
     }
-    quietly([this] {
-        const int s = state();
+    tolerant([this] {
+        const int s = State();
         const bool rows = core::HasRecords(teacherRows_);
-        VoComndBar* b = bar();
+        VoComndBar* b = Bar();
         if (s == VoComndBar::kBrowse) {
             controls::SetChainEditable(turnFrame_, rows, true);
             shell::ui::SafeSetFocus(turn_);
         } else if (s == VoComndBar::kEdit || s == VoComndBar::kAdd) {
             if (b) b->setDataEntryDisabled(!rows);
             shell::ui::SafeSetFocus(subject_);
-        } else if (s == VoComndBar::kFind && editingRow_ && b) {
+        } else if (s == VoComndBar::kFind && Editing() && b) {
             b->setDataEntryDisabled(!rows);
         }
         if (!b) return;
@@ -390,18 +324,17 @@ void RazpUciTab::onTeacherChange() {
 }
 
 void RazpUciTab::UpdateAddNewKey() {
-    if (VoComndBar* b = bar())
+    if (VoComndBar* b = Bar())
         b->ButtonActivate(core::HasRecords(subjectEntries_), {core::CommandId::AddNew});
 }
 
-void RazpUciTab::onRowChange() {
-    if (refreshing_) return;
+void RazpUciTab::rowChanged() {
     RefreshTeacherRows(false, true);
     FocusAfterRowChange();
 }
 
 void RazpUciTab::onTurnChange() {
-    if (refreshing_) return;
+    if (Quiet()) return;
     SetTurnFilter(true);
     {
         core::ScopedBusy busy;
@@ -467,83 +400,48 @@ bool RazpUciTab::validateUnit() {
     return false;
 }
 
-void RazpUciTab::onButtonClick(int type, bool& cancel) {
-    try {
-        switch (type) {
-            case core::kBtnFind:
-                teachersGrid_->Find(QString(), false);
-                break;
-            case core::kBtnNew: {
-                core::ScopedBusy busy;
-                QScopedValueRollback<bool> quiet(refreshing_, true);
-                rowsGrid_->AddNew();
-                ClearTeacherEditor();
-                break;
-            }
-            case core::kBtnDelete:
-                deleteRow(cancel);
-                break;
-            default:
-                break;
-        }
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        cancel = true;
-    }
+bool RazpUciTab::canAddNew() {
+    LoadSubjectEntries(false);
+    return core::HasRecords(subjectEntries_);
 }
 
-void RazpUciTab::onEditBegin() {
+void RazpUciTab::addNewCanceled() {
+    if (VoComndBar* b = Bar()) b->ButtonActivate(false, {core::CommandId::AddNew});
+}
+
+void RazpUciTab::startNew() {
+    ClearTeacherEditor();
+}
+
+void RazpUciTab::clearNew() {
+    ClearTeacherEditor();
+    onSubjectChange();
+}
+
+void RazpUciTab::editBegin() {
     controls::SetChainEditable(turnFrame_, false, false);
     shell::ui::SafeSetFocus(subject_);
-    if (VoComndBar* b = bar()) b->setShowChangeDisabled(false);
-    editingRow_ = true;
+    if (VoComndBar* b = Bar()) b->setShowChangeDisabled(false);
 }
 
-void RazpUciTab::onEditEnd() {
-    if (VoComndBar* b = bar()) b->setShowChangeDisabled(true);
-    quietly([this] { SetTurnFrameEditable(); });
+void RazpUciTab::editEnd() {
+    if (VoComndBar* b = Bar()) b->setShowChangeDisabled(true);
+    tolerant([this] { SetTurnFrameEditable(); });
     shell::ui::SafeSetFocus(turn_);
-    onTeacherChange();
-    editingRow_ = false;
+    ownerChanged();
 }
 
-// --- Saving -------------------------------------------------------------------------------
+// --- Saving and deleting -----------------------------------------------------------------
 
-void RazpUciTab::AcceptNewTeacherRow(bool& cancel) {
-    cancel = true;
-    QVariant newId;
-    if (!ValidateNewTeacherRow() || !SaveNewTeacherRow(newId)) return;
-    try {
-        QScopedValueRollback<bool> quiet(refreshing_, true);
-        rowsGrid_->AddNewCancel();
-        core::RequeryGrid(teacherRows_, *rowsGrid_);
-        core::FindAndShow(QStringLiteral("ID_RAZPOREDA"), newId, teacherRows_, rowsGrid_);
-        SumTeacherPeriods();
-        core::RequeryAtKey(unitGroupEntries_, QString());
-        subject_->setText(QString());
-        onSubjectChange();
-    } catch (const std::exception& error) {
-        // The row is stored; only the display could not follow.
-        core::ReportError(error);
-    }
-    cancel = false;
+bool RazpUciTab::checkFields() {
+    return validateSubject() && validateUnit();
 }
 
-bool RazpUciTab::ValidateNewTeacherRow() {
-    if (!validateSubject() || !validateUnit()) return false;
-    const NewTeacherRow row = rowKeys(unitGroupEntries_, subjectEntries_);
-    try {
-        if (ScheduledRowsLikeNew(row) == 0) return true;
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        return false;
-    }
-    core::ShowMessage(core::kMsgStatusWarning,
-                      QStringLiteral("Data from a scheduled timetable cannot be changed."));
-    return false;
+QWidget* RazpUciTab::fieldOf(int field) const {
+    return field == kTeacherRowSubjectField ? subject_ : nullptr;
 }
 
-bool RazpUciTab::SaveNewTeacherRow(QVariant& newId) {
+core::Outcome RazpUciTab::saveRow(bool, bool confirmed) {
     NewTeacherRow row = rowKeys(unitGroupEntries_, subjectEntries_);
     row.teacherId = teacherId();
     row.subjectId = currentValue(subjectEntries_, "IDpredmeta");
@@ -552,64 +450,31 @@ bool RazpUciTab::SaveNewTeacherRow(QVariant& newId) {
     if (onEntry(teacherRoomRanking_, QStringLiteral("OZNAKA"), room_->Text()) &&
         !room_->Text().trimmed().isEmpty())
         row.roomGroupId = core::EmptyToNull(teacherRoomRanking_.value("ID"));
-    try {
-        if (LessonsLikeNew(row) > 0 &&
-            !core::ConfirmAction(
-                QStringLiteral("Confirm the change."),
-                QStringLiteral("The subject group will be deleted from corresponding timetables!"),
-                QVariant(), core::CommandId::Delete))
-            return false;
-        newId = StoreNewTeacherRow(row);
-    } catch (const db::DbError& error) {
-        if (error.nativeError() != db::kNativeDuplicate) {
-            core::ReportError(error);
-            return false;
-        }
-        shell::ui::SafeSetFocus(subject_);
-        core::ShowMessage(core::kMsgStatusWarning,
-                          QStringLiteral("This combination of subject, unit, and room already "
-                                         "exists."));
-        return false;
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        return false;
-    }
-    return true;
+    return SaveNewTeacherRow(core::ProjectConnection(), row, confirmed);
 }
 
-// --- Deleting -----------------------------------------------------------------------------
+// After a saved row the bar stays in add state: the grid shows the row, the next begins.
+void RazpUciTab::afterSave(bool, const core::Outcome& saved) {
+    quietly([&] {
+        RowsGrid()->AddNewCancel();
+        core::RequeryGrid(teacherRows_, *RowsGrid());
+        core::FindAndShow(QStringLiteral("ID_RAZPOREDA"), saved.id, teacherRows_, RowsGrid());
+        SumTeacherPeriods();
+        core::RequeryAtKey(unitGroupEntries_, QString());
+        subject_->setText(QString());
+        onSubjectChange();
+    });
+}
 
-void RazpUciTab::deleteRow(bool& cancel) {
-    cancel = true;
-    if (!core::HasRecords(teacherRows_) || !teacherRows_.hasCurrentRow()) return;
-    core::ScopedBusy busy;
-    const QVariant id = teacherRows_.value("ID_RAZPOREDA");
-    if (ScheduledLessonsOfRow(id) > 0) {
-        core::ShowMessage(
-            core::kMsgStatusWarning,
-            QStringLiteral("Subject # cannot be deleted. It appears in a scheduled timetable."),
-            subject_->Text());
-        return;
-    }
-    const QString extra =
-        LessonsOfRow(id) > 0
-            ? QStringLiteral("The subject will be deleted from corresponding timetables!")
-            : QString();
-    if (!core::ConfirmAction(QStringLiteral("Confirm deletion."), extra, QVariant(),
-                             core::CommandId::Delete))
-        return;
-    rowsGrid_->SaveRowPos();
-    try {
-        DeleteArrangementRow(id);
-    } catch (const std::exception&) {
-        core::RestoreGridRow(teacherRows_, *rowsGrid_);
-        throw;
-    }
-    core::RestoreGridRow(teacherRows_, *rowsGrid_);
-    quietly([this] { SetTurnFrameEditable(); });
+core::Outcome RazpUciTab::deleteRow(bool confirmed) {
+    return DeleteTeacherRow(core::ProjectConnection(), teacherRows_.value("ID_RAZPOREDA"),
+                            subject_->Text(), confirmed);
+}
+
+void RazpUciTab::afterDelete() {
+    tolerant([this] { SetTurnFrameEditable(); });
     SumTeacherPeriods();
     core::TimetableDataChanged() = true;
-    cancel = false;
 }
 
 }  // namespace dd::arrangements

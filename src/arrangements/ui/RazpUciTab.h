@@ -11,36 +11,27 @@
 // the bar stays in add state and the next row begins at once, until no subject entry is
 // left; F6 is then disabled until a teacher with entries is chosen.
 //
-// Every query and statement is in arrangements/TeacherArrangement.h and RoomRanking.h.
-
-#include <QWidget>
+// The page stands on shell/MasterDetailTab.h (the teachers are the owners, their rows the
+// detail); every query, statement and rule is in arrangements/TeacherArrangement.h and
+// RoomRanking.h.
 
 #include "platform/db/Recordset.h"
+#include "shell/MasterDetailTab.h"
 
 namespace dd::controls {
 class VoComboBox;
-class VoComndBar;
-class VoComndBarClient;
-class VoDataGrid;
-class VoFrame;
 class VoLabel;
 class VoLabelNavadna;
 class VoText;
 }  // namespace dd::controls
-namespace dd::shell {
-class RecordPage;
-}
 
 namespace dd::arrangements {
 
-class RazpUciTab : public QWidget {
+class RazpUciTab : public shell::MasterDetailTab {
     Q_OBJECT
   public:
     explicit RazpUciTab(shell::RecordPage* page);
 
-    // ShowTeacherPage: built once per load of the window, then the rows, entries, turns and
-    // total read again.
-    void ShowTab(int pageId);
     // Closes every list (the window unloads).
     void ReleaseLists();
     // F6 is offered only while the selected teacher has subject entries left.
@@ -48,19 +39,19 @@ class RazpUciTab : public QWidget {
     // Browse: the turn chooser; adding: the subject chooser.
     void FocusAfterRowChange();
 
-    controls::VoDataGrid* RazpUciUciteljiDG() const { return teachersGrid_; }
-    controls::VoDataGrid* RazpUciPredmetiDG() const { return rowsGrid_; }
+    controls::VoDataGrid* RazpUciUciteljiDG() const { return OwnerGrid(); }
+    controls::VoDataGrid* RazpUciPredmetiDG() const { return RowsGrid(); }
     controls::VoFrame* RazpUciUrVTurnusuCon() const { return turnFrame_; }
     controls::VoLabelNavadna* RazpUciVTurnL() const { return turnL_; }
     controls::VoComboBox* RazpUciVTurnDC() const { return turn_; }
     controls::VoLabelNavadna* RazpUciSkupajUrL() const { return totalL_; }
     controls::VoLabel* RazpUciSkupajUrD() const { return total_; }
-    controls::VoFrame* RazpUciCon() const { return editor_; }
+    controls::VoFrame* RazpUciCon() const { return Editor(); }
     controls::VoText* RazpUciSkupinaE() const { return group_; }
     controls::VoComboBox* RazpUciPredmetDC() const { return subject_; }
     controls::VoComboBox* RazpUciOddelekDC() const { return unit_; }
     controls::VoComboBox* RazpUciProstorDC() const { return room_; }
-    controls::VoComndBarClient* RazpUciBar() const { return client_; }
+    controls::VoComndBarClient* RazpUciBar() const { return Client(); }
 
     db::Recordset& TeacherList() { return teacherList_; }
     db::Recordset& TeacherRows() { return teacherRows_; }
@@ -70,19 +61,32 @@ class RazpUciTab : public QWidget {
     db::Recordset& TeacherRoomRanking() { return teacherRoomRanking_; }
     // The shown turn's id when it is not 0 (that turn and turn 0 are listed); 0 lists all.
     int TurnFilter() const { return turnFilter_; }
-    bool EditingRow() const { return editingRow_; }
+    bool EditingRow() const { return Editing(); }
+
+  protected:
+    void build() override;
+    void afterShow(int pageId) override;
+    void ownerChanged() override;
+    void rowChanged() override;
+    db::Recordset* rows() override { return &teacherRows_; }
+    bool checkFields() override;
+    QWidget* fieldOf(int field) const override;
+    bool canAddNew() override;
+    void startNew() override;
+    core::Outcome saveRow(bool adding, bool confirmed) override;
+    void afterSave(bool adding, const core::Outcome& saved) override;
+    core::Outcome deleteRow(bool confirmed) override;
+    void afterDelete() override;
+    void clearNew() override;
+    void addNewCanceled() override;
+    void editBegin() override;
+    void editEnd() override;
 
   private:
-    controls::VoComndBar* bar() const;
-    int state() const;
     QVariant teacherId() const;
     int shownTurn() const;
-
-    // Preparing the page.
-    void build();
     void layOut();
     void layOutTurnFrame();
-    void attachBar();
 
     // Refreshing.
     void RefreshTeacherRows(bool reload, bool refilter);
@@ -96,30 +100,17 @@ class RazpUciTab : public QWidget {
     void setChooserOpen(controls::VoComboBox* chooser, bool open);
 
     // Events.
-    void onTeacherChange();
-    void onRowChange();
     void onTurnChange();
     void onSubjectChange();
     void onUnitChange();
     bool validateSubject();
     bool validateUnit();
-    void onButtonClick(int type, bool& cancel);
-    void onEditBegin();
-    void onEditEnd();
-    void AcceptNewTeacherRow(bool& cancel);
-    bool ValidateNewTeacherRow();
-    bool SaveNewTeacherRow(QVariant& newId);
-    void deleteRow(bool& cancel);
 
-    shell::RecordPage* page_;
-    controls::VoDataGrid* teachersGrid_;
-    controls::VoDataGrid* rowsGrid_;
     controls::VoFrame* turnFrame_;
     controls::VoLabelNavadna* turnL_;
     controls::VoComboBox* turn_;
     controls::VoLabelNavadna* totalL_;
     controls::VoLabel* total_;
-    controls::VoFrame* editor_;
     controls::VoLabelNavadna* groupL_;
     controls::VoText* group_;
     controls::VoLabelNavadna* subjectL_;
@@ -128,7 +119,6 @@ class RazpUciTab : public QWidget {
     controls::VoComboBox* unit_;
     controls::VoLabelNavadna* roomL_;
     controls::VoComboBox* room_;
-    controls::VoComndBarClient* client_;
 
     db::Recordset teacherList_;
     db::Recordset teacherRows_;
@@ -138,9 +128,6 @@ class RazpUciTab : public QWidget {
     db::Recordset teacherRoomRanking_;
 
     int turnFilter_ = 0;
-    bool editingRow_ = false;
-    bool built_ = false;
-    bool refreshing_ = false;
 };
 
 }  // namespace dd::arrangements

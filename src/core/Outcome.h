@@ -1,0 +1,46 @@
+#pragma once
+// What a rule of a page answers below the window. A logic function that checks, asks or
+// decides what to store returns an Outcome instead of talking to the planner itself:
+//   Saved      stored (id: the new row's id where the caller needs it);
+//   Unchanged  nothing to store;
+//   Refused    not stored: text (with "#" for argument) is the status-line warning, field the
+//              page's own number of the field that takes the focus;
+//   Ask        not stored yet: text and extraLine are the question; the window asks it and,
+//              when the planner confirms, calls the function again with confirmed set;
+//   Failed     not stored: text is the failure, reported in a message window.
+// A failure the function does not expect is not caught there: it travels to the window's
+// handler like every other. Declined is the window's own answer (a question the planner did
+// not confirm); logic never returns it.
+
+#include <QString>
+#include <QVariant>
+
+namespace dd::core {
+
+struct Outcome {
+    enum class Kind { Saved, Unchanged, Refused, Ask, Failed, Declined };
+
+    Kind kind = Kind::Unchanged;
+    QString text;
+    QString extraLine;
+    QVariant argument;
+    int field = 0;
+    QVariant id;
+
+    static Outcome saved(QVariant id = {}) { return {Kind::Saved, {}, {}, {}, 0, std::move(id)}; }
+    static Outcome unchanged() { return {Kind::Unchanged, {}, {}, {}, 0, {}}; }
+    static Outcome refused(QString text, int field = 0, QVariant argument = {}) {
+        return {Kind::Refused, std::move(text), {}, std::move(argument), field, {}};
+    }
+    static Outcome ask(QString text, QString extraLine = {}, QVariant argument = {}) {
+        return {Kind::Ask, std::move(text), std::move(extraLine), std::move(argument), 0, {}};
+    }
+    static Outcome failed(QString text) { return {Kind::Failed, std::move(text), {}, {}, 0, {}}; }
+    static Outcome declined() { return {Kind::Declined, {}, {}, {}, 0, {}}; }
+
+    bool stored() const { return kind == Kind::Saved; }
+    // The bar keeps its editing state: nothing was stored and something stands in the way.
+    bool keepsEditing() const { return kind != Kind::Saved && kind != Kind::Unchanged; }
+};
+
+}  // namespace dd::core

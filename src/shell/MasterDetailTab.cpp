@@ -1,0 +1,225 @@
+#include "shell/MasterDetailTab.h"
+
+#include <QScopedValueRollback>
+
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/PageMap.h"
+#include "core/Tables.h"
+#include "shell/RecordPage.h"
+#include "shell/WindowHelpers.h"
+
+namespace dd::shell {
+
+using controls::VoComndBar;
+
+MasterDetailTab::MasterDetailTab(RecordPage* page, Settings settings)
+    : QWidget(page),
+      page_(page),
+      settings_(std::move(settings)),
+      ownerGrid_(new controls::VoDataGrid(this)),
+      rowsGrid_(settings_.rowsGrid ? new controls::VoDataGrid(this) : nullptr),
+      editor_(new controls::VoFrame(this)),
+      client_(new controls::VoComndBarClient(this)) {
+    hide();
+    using Client = controls::VoComndBarClient;
+    connect(ownerGrid_, &controls::VoDataGrid::RowColChange, this, &MasterDetailTab::onOwnerChange);
+    if (rowsGrid_) {
+        rowsGrid_->setSecondKeySet(true);
+        connect(rowsGrid_, &controls::VoDataGrid::RowColChange, this,
+                &MasterDetailTab::onRowChange);
+    }
+    connect(client_, &Client::ButtonClick, this, &MasterDetailTab::onButtonClick);
+    connect(client_, &Client::AcceptAddNew, this, [this](bool& cancel) { onAccept(true, cancel); });
+    connect(client_, &Client::AcceptEdit, this, [this](bool& cancel) { onAccept(false, cancel); });
+    connect(client_, &Client::CancelAddNew, this, [this] {
+        bool ignored = false;
+        guarded(ignored, [this] {
+            if (db::Recordset* rs = rows()) core::CancelAddNew(*rs, rowsGrid_);
+            addCanceled();
+        });
+    });
+    connect(client_, &Client::CancelEdit, this, [this] {
+        bool ignored = false;
+        guarded(ignored, [this] { editCanceled(); });
+    });
+    connect(client_, &Client::ClearAddNew, this, [this] { tolerant([this] { clearNew(); }); });
+    connect(client_, &Client::BeforeAddNew, this, [this](bool& cancel) {
+        try {
+            cancel = !canAddNew();
+        } catch (const std::exception& error) {
+            core::ReportError(error);
+            cancel = true;
+        }
+    });
+    connect(client_, &Client::AddNewCanceled, this, [this] { addNewCanceled(); });
+    connect(client_, &Client::EditBegin, this, [this] {
+        editing_ = true;
+        editBegin();
+    });
+    connect(client_, &Client::EditEnd, this, [this] {
+        tolerant([this] { editEnd(); });
+        editing_ = false;
+    });
+    page->addTab(this);
+}
+
+MasterDetailTab::~MasterDetailTab() = default;
+
+VoComndBar* MasterDetailTab::Bar() const {
+    return page_->Bar();
+}
+
+int MasterDetailTab::State() const {
+    return controls::stateOf(Bar());
+}
+
+// --- Helpers ------------------------------------------------------------------------------
+
+void MasterDetailTab::quietly(const std::function<void()>& fn) {
+    QScopedValueRollback<bool> quiet(quiet_, true);
+    fn();
+}
+
+void MasterDetailTab::tolerant(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+void MasterDetailTab::guarded(bool& cancel, const std::function<void()>& flow) {
+    core::ScopedBusy busy;
+    try {
+        flow();
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        cancel = true;
+    }
+}
+
+core::Outcome MasterDetailTab::settle(const std::function<core::Outcome(bool)>& rule,
+                                      core::CommandId action) {
+    core::Outcome outcome = rule(false);
+    if (outcome.kind == core::Outcome::Kind::Ask) {
+        if (!core::ConfirmAction(outcome.text, outcome.extraLine, outcome.argument, action))
+            return core::Outcome::declined();
+        outcome = rule(true);
+    }
+    switch (outcome.kind) {
+        case core::Outcome::Kind::Refused:
+            // The focus first: the field it leaves validates itself and clears the status line.
+            if (QWidget* field = fieldOf(outcome.field)) ui::SafeSetFocus(field);
+            core::ShowMessage(core::kMsgStatusWarning, outcome.text, outcome.argument);
+            break;
+        case core::Outcome::Kind::Failed:
+            core::ShowMessage(core::kMsgCurrentError, outcome.text);
+            break;
+        default:
+            break;
+    }
+    return outcome;
+}
+
+// --- Showing ------------------------------------------------------------------------------
+
+void MasterDetailTab::ShowTab(int pageId) {
+    quietly([&] {
+        // Built once per visit of the group; a new window builds whatever the flags say.
+        if (!core::TabLoaded(pageId, true) || !built_) {
+            build();
+            built_ = true;
+        }
+        editing_ = false;
+        show();
+        raise();
+        tolerant([this] { AttachBar(); });
+        afterShow(pageId);
+    });
+    onOwnerChange();
+}
+
+void MasterDetailTab::AttachBar() {
+    VoComndBar* bar = Bar();
+    if (!bar) return;
+    std::vector<VoComndBar::Param> params{ownerGrid_};
+    if (rowsGrid_) params.emplace_back(rowsGrid_);
+    for (core::CommandId key : settings_.keys) params.emplace_back(key);
+    bar->Init(client_, editor_, params);
+}
+
+void MasterDetailTab::onOwnerChange() {
+    if (quiet_) return;
+    ownerChanged();
+}
+
+void MasterDetailTab::onRowChange() {
+    if (quiet_) return;
+    rowChanged();
+}
+
+// --- Keys ---------------------------------------------------------------------------------
+
+void MasterDetailTab::onButtonClick(int type, bool& cancel) {
+    switch (type) {
+        case core::kBtnFind:
+            ownerGrid_->Find(settings_.findPrompt, settings_.findByName);
+            break;
+        case core::kBtnNew:
+            guarded(cancel, [this] {
+                quietly([this] {
+                    if (rowsGrid_) rowsGrid_->AddNew();
+                    startNew();
+                });
+            });
+            break;
+        case core::kBtnDelete:
+            guarded(cancel, [&] { deleteCurrent(cancel); });
+            break;
+        default:
+            break;
+    }
+}
+
+void MasterDetailTab::onAccept(bool adding, bool& cancel) {
+    guarded(cancel, [&] {
+        cancel = true;
+        if (!checkFields()) return;
+        const core::Outcome outcome = settle(
+            [&](bool confirmed) { return saveRow(adding, confirmed); }, core::CommandId::Delete);
+        if (outcome.keepsEditing()) return;
+        cancel = false;
+        // The row is stored: a failure now only keeps the display from following.
+        try {
+            afterSave(adding, outcome);
+        } catch (const std::exception& error) {
+            core::ReportError(error);
+        }
+    });
+}
+
+void MasterDetailTab::deleteCurrent(bool& cancel) {
+    cancel = true;
+    db::Recordset* rs = rows();
+    if (rs && (!core::HasRecords(*rs) || !rs->hasCurrentRow())) return;
+    if (rowsGrid_) rowsGrid_->SaveRowPos();
+    core::Outcome outcome;
+    try {
+        outcome = settle([this](bool confirmed) { return deleteRow(confirmed); },
+                         core::CommandId::Delete);
+    } catch (const std::exception&) {
+        // Nothing was deleted: the grid reads the rows again where it stood.
+        if (rs && rowsGrid_) core::RestoreGridRow(*rs, *rowsGrid_);
+        throw;
+    }
+    if (!outcome.stored()) return;
+    if (rs && rowsGrid_) core::RestoreGridRow(*rs, *rowsGrid_);
+    afterDelete();
+    cancel = false;
+}
+
+}  // namespace dd::shell
