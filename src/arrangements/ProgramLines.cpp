@@ -78,16 +78,16 @@ LineRefusal CheckLine(const LineInput& input) {
     return {};
 }
 
-void InsertProgramLine(const LineValues& line) {
-    core::ProjectConnection().execute(
+void InsertProgramLine(db::Connection& conn, const LineValues& line) {
+    conn.execute(
         "INSERT INTO PREDMETI_V_PROGRAMU (ID_PROGRAMA, ID_SKUPINE_PREDMETOV, ID_TURNUSA, "
         "STEVILO_UR, DOLZINA_TERMINA, ZAHTEVNOST) VALUES (?, ?, ?, ?, ?, ?)",
         {line.programId, line.subjectGroupId, line.turnId, line.periods, line.block,
          line.difficulty});
 }
 
-void UpdateProgramLine(const LineValues& line, int oldTurnId) {
-    core::ProjectConnection().execute(
+void UpdateProgramLine(db::Connection& conn, const LineValues& line, int oldTurnId) {
+    conn.execute(
         "UPDATE PREDMETI_V_PROGRAMU SET STEVILO_UR = ?, ID_TURNUSA = ?, ZAHTEVNOST = ?, "
         "DOLZINA_TERMINA = ? WHERE ID_PROGRAMA = ? AND ID_SKUPINE_PREDMETOV = ? "
         "AND ID_TURNUSA = ?",
@@ -114,8 +114,8 @@ bool ArrangementUsesLine(int programId, int subjectGroupId) {
         .toBool();
 }
 
-void DeleteProgramLine(int programId, int subjectGroupId, int turnId) {
-    db::Connection& conn = core::ProjectConnection();
+void DeleteProgramLine(db::Connection& conn, int programId, int subjectGroupId, int turnId) {
+    db::Transaction transaction(conn);
     const QVariantList key{programId, subjectGroupId, turnId};
     // Files written before the schema carried this cascade need it spelt out.
     conn.execute(
@@ -126,6 +126,7 @@ void DeleteProgramLine(int programId, int subjectGroupId, int turnId) {
         "DELETE FROM PREDMETI_V_PROGRAMU WHERE ID_PROGRAMA = ? "
         "AND ID_SKUPINE_PREDMETOV = ? AND ID_TURNUSA = ?",
         key);
+    transaction.commit();
 }
 
 }  // namespace dd::arrangements

@@ -63,16 +63,16 @@ struct LineValues {
 };
 // Adds the line. Throws DbError (kNativeDuplicate when the program has the subject group in
 // that turn already).
-void InsertProgramLine(const LineValues& line);
+void InsertProgramLine(db::Connection& conn, const LineValues& line);
 // Writes periods, turn, block and difficulty of the line stored under oldTurnId.
-void UpdateProgramLine(const LineValues& line, int oldTurnId);
+void UpdateProgramLine(db::Connection& conn, const LineValues& line, int oldTurnId);
 // Lessons of the arrangement rows of the program's subject group (any turn) in timetables
 // that have a validity.
 int ScheduledLineLessons(int programId, int subjectGroupId);
 // Whether arrangement rows use the program's subject group (any turn).
 bool ArrangementUsesLine(int programId, int subjectGroupId);
 // Deletes the line with the arrangement rows of the same program, subject group and turn
-// (their lessons go by the cascade).
-void DeleteProgramLine(int programId, int subjectGroupId, int turnId);
+// (their lessons go by the cascade), in one transaction.
+void DeleteProgramLine(db::Connection& conn, int programId, int subjectGroupId, int turnId);
 
 }  // namespace dd::arrangements

@@ -483,12 +483,10 @@ bool PreVPredTab::save(bool adding) {
                     int(core::NzNumber(input.block)),
                     difficulty};
     try {
-        db::Transaction transaction(core::ProjectConnection());
         if (adding)
-            InsertProgramLine(line);
+            InsertProgramLine(core::ProjectConnection(), line);
         else
-            UpdateProgramLine(line, lines_.value("ID_TURNUSA").toInt());
-        transaction.commit();
+            UpdateProgramLine(core::ProjectConnection(), line, lines_.value("ID_TURNUSA").toInt());
     } catch (const db::DbError& error) {
         if (error.nativeError() != db::kNativeDuplicate) throw;
         shell::ui::SafeSetFocus(subjectGroup_);
@@ -540,9 +538,7 @@ void PreVPredTab::deleteLine(bool& cancel) {
     }
     linesGrid_->SaveRowPos();
     try {
-        db::Transaction transaction(core::ProjectConnection());
-        DeleteProgramLine(program, group, turn);
-        transaction.commit();
+        DeleteProgramLine(core::ProjectConnection(), program, group, turn);
     } catch (const std::exception&) {
         core::RestoreGridRow(lines_, *linesGrid_);
         throw;

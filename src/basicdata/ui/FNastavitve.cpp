@@ -86,9 +86,7 @@ bool UreTab::nameCheck(bool focus) {
 // period stays current where it is.
 bool UreTab::save(bool) {
     if (!checkFields()) return false;
-    db::Transaction transaction(connection());
     storeRecord(Records(), false);
-    transaction.commit();
     Grid()->RefreshDG();
     Fill();
     return true;
