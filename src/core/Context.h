@@ -47,6 +47,9 @@ struct CurrentContext {
     // The student last current in the student grids (the register, the electives' student
     // lists); it starts at 0 and, unlike the ids above, outlives the opening of a project.
     int rememberedStudentId = 0;
+    // The elective set last current on the elective sets, their subjects or their units; 0
+    // at start, kept like the student when a project is opened.
+    int rememberedSetId = 0;
     // Set when the arrangement page by teacher deleted an arrangement row (and its lessons),
     // so that what shows timetables knows to read them again.
     bool timetableDataChanged = false;
@@ -71,6 +74,9 @@ inline int& RememberedProgramId() {
 }
 inline int& RememberedStudentId() {
     return current().rememberedStudentId;
+}
+inline int& RememberedSetId() {
+    return current().rememberedSetId;
 }
 inline bool& TimetableDataChanged() {
     return current().timetableDataChanged;

@@ -14,6 +14,8 @@
 #include "shell/KeyDispatch.h"
 #include "shell/PageRegistry.h"
 #include "students/ui/AvtomatskoTab.h"
+#include "students/ui/IzbirniNaboriTab.h"
+#include "students/ui/OddelkiNaboraTab.h"
 
 namespace dd::students::ui {
 
@@ -22,6 +24,8 @@ FIzbirni::FIzbirni(QWidget* parent, controls::VoComndBar* bar)
       avtomatsko_(new AvtomatskoTab(this)),
       emptyFrame_(new QWidget(this)),
       emptyClient_(new controls::VoComndBarClient(this)) {
+    new IzbirniNaboriTab(this);
+    new OddelkiNaboraTab(this);
     setObjectName(core::window::kFIzbirni);
     emptyFrame_->setObjectName(QStringLiteral("EmptyFrame"));
     emptyFrame_->hide();

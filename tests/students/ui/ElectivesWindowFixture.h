@@ -20,6 +20,7 @@ class ElectivesWindowTest : public ::testing::Test {
     void SetUp() override {
         core::ClearTabLoaded();
         core::current().arrangementId = project.arrangementId;
+        core::RememberedSetId() = 0;
         core::Settings().electiveUseTeachers = "N";
     }
     void TearDown() override {
