@@ -210,7 +210,7 @@ void RecordTab::recoverAfterRollback(bool adding) {
 void RecordTab::onButtonClick(int type, bool& cancel) {
     switch (type) {
         case core::kBtnFind:
-            grid_->Find(settings_.findPrompt, settings_.findByName);
+            findGrid()->Find(settings_.findPrompt, settings_.findByName);
             break;
         case core::kBtnNew:
             guarded(cancel, [this] { startNew(); });

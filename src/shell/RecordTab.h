@@ -147,6 +147,8 @@ class RecordTab : public QWidget {
     virtual void refreshRecords();
     // After the editor was filled on a row change.
     virtual void rowChanged() {}
+    // The grid that F3 searches (the tab's own by default).
+    virtual controls::VoDataGrid* findGrid() const { return grid_; }
     // Undo while adding: the editor emptied for the pending new row (every field by default).
     virtual void clearAddNew() { clearFields(); }
     // The save of the page: check, store in one transaction, requery. False refuses it.

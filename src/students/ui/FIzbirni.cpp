@@ -15,6 +15,7 @@
 #include "shell/PageRegistry.h"
 #include "students/ui/AvtomatskoTab.h"
 #include "students/ui/IzbirniNaboriTab.h"
+#include "students/ui/IzbirniPredmetiTab.h"
 #include "students/ui/OddelkiNaboraTab.h"
 
 namespace dd::students::ui {
@@ -25,6 +26,7 @@ FIzbirni::FIzbirni(QWidget* parent, controls::VoComndBar* bar)
       emptyFrame_(new QWidget(this)),
       emptyClient_(new controls::VoComndBarClient(this)) {
     new IzbirniNaboriTab(this);
+    new IzbirniPredmetiTab(this);
     new OddelkiNaboraTab(this);
     setObjectName(core::window::kFIzbirni);
     emptyFrame_->setObjectName(QStringLiteral("EmptyFrame"));
