@@ -87,16 +87,19 @@ QVariant SaveSetSubject(db::Connection& conn, const QVariant& setId, const QVari
                         const QVariant& subjectId, const SetSubjectFields& fields) {
     const QVariantList numbers{number(fields.normMax), number(fields.periods),
                                number(fields.normMin), number(fields.teachers)};
+    db::Transaction tx(conn);
     if (!rowId.isValid() || rowId.isNull()) {
         conn.execute("INSERT INTO IZBIRNI_PREDMETI (ID_IZBIRNEGA_NABORA, ID_PREDMETA, "
                      "NORMATIV_MAX, STEVILO_UR, NORMATIV_MIN, STEVILO_UCITELJEV) "
                      "VALUES (?, ?, ?, ?, ?, ?)",
                      QVariantList{setId, subjectId} + numbers);
+        tx.commit();
         return subjectId;
     }
     conn.execute("UPDATE IZBIRNI_PREDMETI SET ID_IZBIRNEGA_NABORA = ?, NORMATIV_MAX = ?, "
                  "STEVILO_UR = ?, NORMATIV_MIN = ?, STEVILO_UCITELJEV = ? WHERE ID = ?",
                  QVariantList{setId} + numbers + QVariantList{rowId});
+    tx.commit();
     return conn.scalar("SELECT ID_PREDMETA FROM IZBIRNI_PREDMETI WHERE ID = ?", {rowId});
 }
 

@@ -54,7 +54,7 @@ std::optional<SetSubjectRefusal> CheckSetSubject(db::Connection& conn, const QVa
                                                  const QVariant& subjectId,
                                                  const QString& subjectLabel);
 // Writes a new row of the set (rowId invalid: subjectId is its subject) or the numbers of an
-// existing one; the subject of the row written.
+// existing one, in one transaction; the subject of the row written.
 QVariant SaveSetSubject(db::Connection& conn, const QVariant& setId, const QVariant& rowId,
                         const QVariant& subjectId, const SetSubjectFields& fields);
 // Deletes the row and the elective-group members left without an elective subject.

@@ -13,7 +13,7 @@
 #include "core/PageMap.h"
 #include "shell/KeyDispatch.h"
 #include "shell/PageRegistry.h"
-#include "students/ui/AvtomatskoTab.h"
+#include "students/ui/AvtomatskoFrame.h"
 #include "students/ui/IzbirniNaboriTab.h"
 #include "students/ui/IzbirniPredmetiTab.h"
 #include "students/ui/OddelkiNaboraTab.h"
@@ -22,7 +22,7 @@ namespace dd::students::ui {
 
 FIzbirni::FIzbirni(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
-      avtomatsko_(new AvtomatskoTab(this)),
+      avtomatsko_(new AvtomatskoFrame(this)),
       emptyFrame_(new QWidget(this)),
       emptyClient_(new controls::VoComndBarClient(this)) {
     new IzbirniNaboriTab(this);

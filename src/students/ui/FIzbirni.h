@@ -23,7 +23,7 @@ namespace dd::students::ui {
 
 inline constexpr const char* kTextNoTeacher = "No teacher is assigned for this subject.";
 
-class AvtomatskoTab;
+class AvtomatskoFrame;
 
 class FIzbirni : public shell::RecordPage {
     Q_OBJECT
@@ -33,7 +33,7 @@ class FIzbirni : public shell::RecordPage {
     void PrikaziForm(int pageId) override;
 
     int CurrentPageId() const { return currentPageId_; }
-    AvtomatskoTab* Avtomatsko() const { return avtomatsko_; }
+    AvtomatskoFrame* Avtomatsko() const { return avtomatsko_; }
     QWidget* EmptyFrame() const { return emptyFrame_; }
 
     // OpozoriloBrezUcitelja: the subjects page chose a subject without teachers; the next
@@ -46,7 +46,7 @@ class FIzbirni : public shell::RecordPage {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    AvtomatskoTab* avtomatsko_;
+    AvtomatskoFrame* avtomatsko_;
     QWidget* emptyFrame_;
     controls::VoComndBarClient* emptyClient_;
     int currentPageId_ = -1;

@@ -279,9 +279,7 @@ bool IzbirniPredmetiTab::save(bool add) {
     const QVariant rowId = add ? QVariant() : Records().value("ID");
     QVariant saved;
     try {
-        db::Transaction transaction(connection());
         saved = SaveSetSubject(connection(), setId, rowId, subjectId, fields());
-        transaction.commit();
     } catch (const std::exception& error) {
         core::ReportError(error);
         return false;

@@ -11,7 +11,7 @@
 #include "controls/VoFrame.h"
 #include "controls/VoText.h"
 #include "core/PageMap.h"
-#include "students/ui/AvtomatskoTab.h"
+#include "students/ui/AvtomatskoFrame.h"
 #include "students/ui/ElectivesWindowFixture.h"
 
 using namespace dd;
@@ -23,7 +23,7 @@ namespace {
 class FIzbirniTest : public test::ElectivesWindowTest {
   protected:
     FIzbirni* open(int pageId = core::page::kAutomaticAssignment) { return ElectivesWindowTest::open(pageId); }
-    students::ui::AvtomatskoTab* tab() { return page->Avtomatsko(); }
+    students::ui::AvtomatskoFrame* tab() { return page->Avtomatsko(); }
     // One unit's students choosing two subjects of one set: one group of two members when
     // assigned (students of two units that share no subject would make two groups).
     void choices() {

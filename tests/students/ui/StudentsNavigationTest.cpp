@@ -14,7 +14,7 @@
 #include "shell/Navigation.h"
 #include "shell/PageRegistry.h"
 #include "controls/VoCheckBox.h"
-#include "students/ui/AvtomatskoTab.h"
+#include "students/ui/AvtomatskoFrame.h"
 #include "students/ui/FIzbirni.h"
 #include "students/StudentsSeed.h"
 #include "students/ui/FUcenci.h"
@@ -93,7 +93,7 @@ TEST_F(StudentsNavigationTest, TheAutomaticAssignmentIsReachedByItsPageIdAndStar
     nav->onTabClick(core::page::kAutomaticAssignment);
     auto* page = qobject_cast<students::ui::FIzbirni*>(nav->CurrentChildForm());
     ASSERT_NE(page, nullptr);
-    students::ui::AvtomatskoTab* tab = page->Avtomatsko();
+    students::ui::AvtomatskoFrame* tab = page->Avtomatsko();
     EXPECT_TRUE(tab->isVisible());
     EXPECT_EQ(nav->CommandBar()->KeyCount(), 2);
 

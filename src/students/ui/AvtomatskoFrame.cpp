@@ -1,4 +1,4 @@
-#include "students/ui/AvtomatskoTab.h"
+#include "students/ui/AvtomatskoFrame.h"
 
 #include "controls/ChainMember.h"
 #include "controls/FocusChain.h"
@@ -40,7 +40,7 @@ int arrangementId() {
 
 }  // namespace
 
-AvtomatskoTab::AvtomatskoTab(FIzbirni* window)
+AvtomatskoFrame::AvtomatskoFrame(FIzbirni* window)
     : QWidget(window),
       window_(window),
       con_(controls::namedControl<controls::VoFrame>(this, "AvtomatskoCon")),
@@ -60,21 +60,21 @@ AvtomatskoTab::AvtomatskoTab(FIzbirni* window)
     window->addTab(this);
     upostevajUcitelje_->setShowChange(false);
     connect(upostevajUcitelje_, &controls::VoCheckBox::Validating, this,
-            &AvtomatskoTab::onUseTeachersValidate);
+            &AvtomatskoFrame::onUseTeachersValidate);
     connect(upostevajUcitelje_, &controls::VoCheckBox::Click, this, [this] {
         core::Settings().electiveUseTeachers =
             upostevajUcitelje_->Value() == 1 ? QStringLiteral("Y") : QStringLiteral("N");
     });
-    connect(bar_, &controls::VoComndBarClient::ButtonClick, this, &AvtomatskoTab::onButtonClick);
+    connect(bar_, &controls::VoComndBarClient::ButtonClick, this, &AvtomatskoFrame::onButtonClick);
 }
 
-controls::VoComndBar* AvtomatskoTab::bar() const {
+controls::VoComndBar* AvtomatskoFrame::bar() const {
     return window_->Bar();
 }
 
 // --- Showing ------------------------------------------------------------------------------
 
-void AvtomatskoTab::SetUpAutomaticPage() {
+void AvtomatskoFrame::SetUpAutomaticPage() {
     if (!core::TabLoaded(core::page::kAutomaticAssignment, true)) layOut();
     show();
     if (controls::VoComndBar* b = bar()) {
@@ -85,7 +85,7 @@ void AvtomatskoTab::SetUpAutomaticPage() {
     if (controls::VoComndBar* b = bar()) b->setShowChangeDisabled(true);
 }
 
-void AvtomatskoTab::layOut() {
+void AvtomatskoFrame::layOut() {
     shell::ui::PageLayout layout(window_, this);
     layout.LayoutControl(con_, 0, 0);
     layout.BeginFieldLayout(std::nullopt, std::nullopt, kLabelWidth);
@@ -107,7 +107,7 @@ void AvtomatskoTab::layOut() {
                                QStringLiteral("Settings   -    set"), {});
 }
 
-void AvtomatskoTab::ResetAutomaticPage() {
+void AvtomatskoFrame::ResetAutomaticPage() {
     controls::SetChainEditable(con_, true, false);
     steviloPredmetov_->setText(QStringLiteral("0"));
     if (controls::VoComndBar* b = bar())
@@ -117,7 +117,7 @@ void AvtomatskoTab::ResetAutomaticPage() {
 
 // --- The keys -----------------------------------------------------------------------------
 
-void AvtomatskoTab::onButtonClick(int type, bool& cancel) {
+void AvtomatskoFrame::onButtonClick(int type, bool& cancel) {
     try {
         if (type == kTypeAssign) RunAutomaticAssignment(cancel);
         if (type == kTypeDeleteAll) DeleteElectiveGroups(cancel, false);
@@ -130,7 +130,7 @@ void AvtomatskoTab::onButtonClick(int type, bool& cancel) {
 
 // True when the old groups may go: there are none, or the planner confirmed the question.
 // A refusal is shown on the status line.
-bool AvtomatskoTab::accepted(const GroupDeletionCheck& check) {
+bool AvtomatskoFrame::accepted(const GroupDeletionCheck& check) {
     using Outcome = GroupDeletionCheck::Outcome;
     switch (check.outcome) {
         case Outcome::NothingToDelete:
@@ -144,7 +144,7 @@ bool AvtomatskoTab::accepted(const GroupDeletionCheck& check) {
     return false;
 }
 
-void AvtomatskoTab::DeleteElectiveGroups(bool& cancel, bool forAssignment) {
+void AvtomatskoFrame::DeleteElectiveGroups(bool& cancel, bool forAssignment) {
     core::ScopedBusy busy;
     const GroupDeletionCheck check =
         CheckElectiveGroupDeletion(core::ProjectConnection(), arrangementId(), forAssignment);
@@ -156,7 +156,7 @@ void AvtomatskoTab::DeleteElectiveGroups(bool& cancel, bool forAssignment) {
     students::DeleteElectiveGroups(core::ProjectConnection(), arrangementId());
 }
 
-void AvtomatskoTab::RunAutomaticAssignment(bool& cancel) {
+void AvtomatskoFrame::RunAutomaticAssignment(bool& cancel) {
     core::ScopedBusy busy;
     AssignmentOptions options;
     options.MaxGroups = AssignmentOptions::LimitFromField(steviloSkupin_->Text());
@@ -185,7 +185,7 @@ void AvtomatskoTab::RunAutomaticAssignment(bool& cancel) {
     ReplaceElectiveGroups(core::ProjectConnection(), arrangementId(), run);
 }
 
-void AvtomatskoTab::onUseTeachersValidate(bool& cancel) {
+void AvtomatskoFrame::onUseTeachersValidate(bool& cancel) {
     if (upostevajUcitelje_->Value() != 1) return;
     try {
         if (const auto refusal = CheckUseTeachers(core::ProjectConnection(), arrangementId())) {

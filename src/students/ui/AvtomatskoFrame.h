@@ -29,10 +29,10 @@ namespace dd::students::ui {
 class FIzbirni;
 
 
-class AvtomatskoTab : public QWidget {
+class AvtomatskoFrame : public QWidget {
     Q_OBJECT
   public:
-    explicit AvtomatskoTab(FIzbirni* window);
+    explicit AvtomatskoFrame(FIzbirni* window);
 
     controls::VoFrame* AvtomatskoCon() const { return con_; }
     controls::VoText* AvtomatskoSteviloPredmetovE() const { return steviloPredmetov_; }
