@@ -331,10 +331,15 @@ bool VoText::eventFilter(QObject* watched, QEvent* event) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
                 return false;
-            if (Locked() || textE_->text() == validatedText_) return false;
-            bool cancel = false;
-            normaliseAndValidate(cancel);
-            if (cancel) QTimer::singleShot(0, textE_, [this] { textE_->setFocus(); });
+            if (!Locked() && textE_->text() != validatedText_) {
+                bool cancel = false;
+                normaliseAndValidate(cancel);
+                if (cancel) {
+                    QTimer::singleShot(0, textE_, [this] { textE_->setFocus(); });
+                    return false;
+                }
+            }
+            Q_EMIT LostFocus();
             return false;
         }
         case QEvent::MouseButtonRelease:

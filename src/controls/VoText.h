@@ -11,7 +11,8 @@
 //
 // Validation runs when the chain moves on (Validate) and when the focus leaves the field
 // for another control with a text the field has not yet validated; a cancel there brings
-// the focus back.
+// the focus back. LostFocus follows every other departure of the focus to a control of the
+// program (validated or unchanged), for checks that must run whatever the text did.
 
 #include <QPointer>
 #include <QWidget>
@@ -88,6 +89,7 @@ class VoText : public QWidget, public VoInputControl {
     void Change();
     // The Validate event (named apart from the method that runs it).
     void Validating(bool& cancel);
+    void LostFocus();
     void KeyUp(int& keyCode, int& shift);
     void KeyPress(int& keyAscii);
 

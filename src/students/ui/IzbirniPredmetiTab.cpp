@@ -1,5 +1,7 @@
 #include "students/ui/IzbirniPredmetiTab.h"
 
+#include <QTimer>
+
 #include "controls/ChainMember.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
@@ -83,6 +85,18 @@ IzbirniPredmetiTab::IzbirniPredmetiTab(FIzbirni* window)
         };
     };
     connect(periods_, &VoText::Validating, this, check(periods_, CheckSetSubjectPeriods));
+    // Leaving the periods for a grid or with an unchanged text skips the validation: the
+    // check runs on every departure of an open field, once the departure is over (a click
+    // on a grid clears the status line after the focus has left).
+    connect(periods_, &VoText::LostFocus, this, [this] {
+        QTimer::singleShot(0, periods_, [this] {
+            if (periods_->Locked()) return;
+            const std::optional<QString> refusal = CheckSetSubjectPeriods(periods_->Text());
+            if (!refusal) return;
+            shell::ui::SafeSetFocus(periods_);
+            core::ShowMessage(core::kMsgStatusWarning, *refusal);
+        });
+    });
     connect(teachers_, &VoText::Validating, this, check(teachers_, CheckSetSubjectTeachers));
     connect(subject_, &controls::VoComboBox::Change, this, &IzbirniPredmetiTab::onSubjectChange);
     connect(setsGrid_, &controls::VoDataGrid::RowColChange, this, &IzbirniPredmetiTab::onSetChanged);

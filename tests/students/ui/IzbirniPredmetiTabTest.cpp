@@ -5,11 +5,14 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 #include "controls/VoCBText.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
 #include "controls/VoText.h"
+#include "core/MGlavni.h"
 #include "core/ProjectFiles.h"
 #include "students/ui/ElectivesWindowFixture.h"
 #include "students/ui/IzbirniPredmetiTab.h"
@@ -146,6 +149,18 @@ TEST_F(IzbirniPredmetiTabTest, TheNumbersAreCheckedAndADeleteAsksNothing) {
     QTest::mouseClick(tab()->NormativMaxE()->textBox(), Qt::LeftButton);
     EXPECT_EQ(driver.status(), "Number of periods cannot be 0.");
     EXPECT_EQ(focused(), tab()->IzbirniPredmetiSteviloUrE()->textBox());
+    // Left again with the text unchanged, for another field and for a grid: checked each time.
+    const std::function<void()> leave[] = {
+        [this] { QTest::mouseClick(tab()->NormativMaxE()->textBox(), Qt::LeftButton); },
+        [this] { tab()->IzbirniPredmetiNaboriDG()->Past()->setFocus(Qt::MouseFocusReason); },
+    };
+    for (const auto& away : leave) {
+        core::ClearStatusText();
+        away();
+        QApplication::processEvents();
+        EXPECT_EQ(driver.status(), "Number of periods cannot be 0.");
+        EXPECT_EQ(focused(), tab()->IzbirniPredmetiSteviloUrE()->textBox());
+    }
     driver.type(tab()->IzbirniPredmetiSteviloUrE(), "3");
     driver.key(Qt::Key_F12);
     EXPECT_EQ(project.count("IZBIRNI_PREDMETI", "ID = ? AND STEVILO_UR = 3", {row}), 1);
