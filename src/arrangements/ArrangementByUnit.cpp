@@ -1,10 +1,8 @@
 #include "arrangements/ArrangementByUnit.h"
 
-#include <exception>
 #include <optional>
 
 #include "arrangements/TeacherArrangement.h"
-#include "core/CommandIds.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "platform/db/Connection.h"
@@ -59,37 +57,27 @@ NewTeacherRow keysOf(const UnitRow& row, int arrangementId) {
     return keys;
 }
 
-void deleteGroupLessons(const UnitRow& row, int arrangementId) {
-    conn().execute(QString("DELETE FROM TERMINI WHERE ID_RAZPOREDA IN (%1)").arg(kGroupRecords),
-                   groupKeys(row, arrangementId));
+void deleteGroupLessons(db::Connection& conn, const UnitRow& row, int arrangementId) {
+    conn.execute(QString("DELETE FROM TERMINI WHERE ID_RAZPOREDA IN (%1)").arg(kGroupRecords),
+                 groupKeys(row, arrangementId));
 }
 
-bool arrangementScheduled(int arrangementId) {
-    return conn()
-               .scalar(
+bool arrangementScheduled(db::Connection& conn, int arrangementId) {
+    return conn.scalar(
                    "SELECT COUNT(*) FROM URNIKI U JOIN VELJAVNOST_URNIKA V "
                    "ON V.ID_URNIKA = U.ID WHERE U.ID_PREDMETNIKA = ?",
                    {arrangementId})
                .toInt() > 0;
 }
 
-bool confirmLessonsGo(const char* text) {
-    return core::ConfirmAction(kConfirmChangeText, text, QVariant(), core::CommandId::Delete);
-}
-
-UnitRowSave refuse(const char* text, UnitRowField focus) {
-    core::ShowMessage(core::kMsgStatusWarning, text);
-    return {UnitRowSave::Result::Refused, focus};
-}
-
-UnitRowSave declined() {
-    return {UnitRowSave::Result::Declined, UnitRowField::None};
+core::Outcome refuse(const char* text, UnitRowField field) {
+    return core::Outcome::refused(text, int(field));
 }
 
 // The ids the record is to take; a refusal when a text names nothing that may be stored.
 struct NewIds {
     QVariant teacherId, roomGroupId;
-    std::optional<UnitRowSave> refusal;
+    std::optional<core::Outcome> refusal;
 };
 
 NewIds newIds(const UnitRow& row, const UnitRowEdit& edit) {
@@ -117,53 +105,48 @@ NewIds newIds(const UnitRow& row, const UnitRowEdit& edit) {
 
 // The first teacher of a row. A member of a subject group takes the group's lessons out of
 // every timetable (after a question), and is refused while they lie in a scheduled one.
-UnitRowSave insertRecord(const UnitRow& row, const NewIds& ids, int arrangementId) {
+core::Outcome insertRecord(db::Connection& conn, const UnitRow& row, const NewIds& ids,
+                           int arrangementId, bool confirmed) {
     bool deleteLessons = false;
     if (row.inGroup()) {
-        if (ScheduledRowsLikeNew(conn(), keysOf(row, arrangementId)) > 0)
+        if (ScheduledRowsLikeNew(conn, keysOf(row, arrangementId)) > 0)
             return refuse(kScheduledChangeText, UnitRowField::None);
-        if (LessonsLikeNew(conn(), keysOf(row, arrangementId)) > 0) {
-            if (!confirmLessonsGo(kGroupLessonsGoText)) return declined();
+        if (LessonsLikeNew(conn, keysOf(row, arrangementId)) > 0) {
+            if (!confirmed) return core::Outcome::ask(kConfirmChangeText, kGroupLessonsGoText);
             deleteLessons = true;
         }
     }
-    db::Transaction transaction(conn());
-    if (deleteLessons) deleteGroupLessons(row, arrangementId);
-    conn().execute(
+    db::Transaction transaction(conn);
+    if (deleteLessons) deleteGroupLessons(conn, row, arrangementId);
+    conn.execute(
         "INSERT INTO RAZPORED (ID_PREDMETNIKA, ID_SKUPINE_ODDELKOV, ID_PROGRAMA, "
         "ID_SKUPINE_PREDMETOV, ID_PREDMETA, ID_UCITELJA, ID_SKUPINE_PROSTOROV, ID_TURNUSA, "
         "ID_PREDMETI_V_SKUPINI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {arrangementId, row.unitGroupId, row.programId, row.subjectGroupId, row.subjectId,
          ids.teacherId, ids.roomGroupId, row.turnId, row.memberId});
     transaction.commit();
-    return {UnitRowSave::Result::Saved, UnitRowField::None};
+    return core::Outcome::saved();
 }
 
 // Another teacher or room group. A new teacher of a record with lessons takes the lessons of
 // the group's records (after a question) and is refused while the arrangement has a scheduled
 // timetable; a new room group alone leaves the lessons as they are.
-UnitRowSave updateRecord(const UnitRow& row, const UnitRowEdit& edit, const NewIds& ids,
-                         int arrangementId) {
+core::Outcome updateRecord(db::Connection& conn, const UnitRow& row, const UnitRowEdit& edit,
+                           const NewIds& ids, int arrangementId, bool confirmed) {
     bool deleteLessons = false;
     if (ids.teacherId.toString() != edit.StoredTeacherId.toString() &&
-        LessonsOfRow(conn(), row.id) > 0) {
-        if (arrangementScheduled(arrangementId))
+        LessonsOfRow(conn, row.id) > 0) {
+        if (arrangementScheduled(conn, arrangementId))
             return refuse(kScheduledChangeText, UnitRowField::None);
-        if (!confirmLessonsGo(kRowLessonsGoText)) return declined();
+        if (!confirmed) return core::Outcome::ask(kConfirmChangeText, kRowLessonsGoText);
         deleteLessons = true;
     }
-    db::Transaction transaction(conn());
-    if (deleteLessons) deleteGroupLessons(row, arrangementId);
-    conn().execute("UPDATE RAZPORED SET ID_UCITELJA = ?, ID_SKUPINE_PROSTOROV = ? WHERE ID = ?",
-                   {ids.teacherId, ids.roomGroupId, row.id});
+    db::Transaction transaction(conn);
+    if (deleteLessons) deleteGroupLessons(conn, row, arrangementId);
+    conn.execute("UPDATE RAZPORED SET ID_UCITELJA = ?, ID_SKUPINE_PROSTOROV = ? WHERE ID = ?",
+                 {ids.teacherId, ids.roomGroupId, row.id});
     transaction.commit();
-    return {UnitRowSave::Result::Saved, UnitRowField::None};
-}
-
-// Emptied teacher and room group: the record goes at once, its lessons by the cascade.
-UnitRowSave deleteRecord(const UnitRow& row) {
-    DeleteArrangementRow(conn(), row.id);
-    return {UnitRowSave::Result::Saved, UnitRowField::None};
+    return core::Outcome::saved();
 }
 
 }  // namespace
@@ -266,43 +249,35 @@ UnitPeriodSums SumUnitPeriods(const db::Recordset& rs) {
 
 // --- Save and delete --------------------------------------------------------------------------
 
-UnitRowSave SaveUnitRow(const UnitRow& row, const UnitRowEdit& edit, int arrangementId) {
+core::Outcome SaveUnitRow(db::Connection& conn, const UnitRow& row, const UnitRowEdit& edit,
+                          int arrangementId, bool confirmed) {
     if (sameLabel(row.roomLabel, edit.roomText) && sameLabel(row.teacherLabel, edit.teacherText))
-        return {};
-    try {
-        const NewIds ids = newIds(row, edit);
-        if (ids.refusal) return *ids.refusal;
-        const bool noTeacher = edit.teacherText.trimmed().isEmpty();
-        if (!row.hasTeacher()) {
-            if (noTeacher) return {};
-            return insertRecord(row, ids, arrangementId);
-        }
-        if (noTeacher) return deleteRecord(row);
-        return updateRecord(row, edit, ids, arrangementId);
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        return {UnitRowSave::Result::Failed, UnitRowField::None};
+        return core::Outcome::unchanged();
+    const NewIds ids = newIds(row, edit);
+    if (ids.refusal) return *ids.refusal;
+    const bool noTeacher = edit.teacherText.trimmed().isEmpty();
+    if (!row.hasTeacher()) {
+        if (noTeacher) return core::Outcome::unchanged();
+        return insertRecord(conn, row, ids, arrangementId, confirmed);
     }
+    // Emptied teacher and room group: the record goes at once, its lessons by the cascade.
+    if (noTeacher) {
+        DeleteArrangementRow(conn, row.id);
+        return core::Outcome::saved();
+    }
+    return updateRecord(conn, row, edit, ids, arrangementId, confirmed);
 }
 
-UnitRowDelete DeleteUnitRow(const UnitRow& row) {
-    if (isEmpty(row.id)) return UnitRowDelete::NoRecord;
-    try {
-        if (ScheduledLessonsOfRow(conn(), row.id) != 0) {
-            core::ShowMessage(core::kMsgStatusWarning, kSubjectScheduledText, row.subjectLabel,
-                              QVariant(), true);
-            return UnitRowDelete::Refused;
-        }
-        const QString lessonsLine = LessonsOfRow(conn(), row.id) > 0 ? kSubjectLessonsGoText : "";
-        if (!core::ConfirmAction(kConfirmDeletionText, lessonsLine, QVariant(),
-                                 core::CommandId::Delete))
-            return UnitRowDelete::Declined;
-        DeleteArrangementRow(conn(), row.id);
-        return UnitRowDelete::Deleted;
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        return UnitRowDelete::Failed;
+core::Outcome DeleteUnitRow(db::Connection& conn, const UnitRow& row, bool confirmed) {
+    if (isEmpty(row.id)) return core::Outcome::unchanged();
+    if (ScheduledLessonsOfRow(conn, row.id) != 0)
+        return core::Outcome::refused(kSubjectScheduledText, 0, row.subjectLabel);
+    if (!confirmed) {
+        return core::Outcome::ask(kConfirmDeletionText,
+                                  LessonsOfRow(conn, row.id) > 0 ? kSubjectLessonsGoText : "");
     }
+    DeleteArrangementRow(conn, row.id);
+    return core::Outcome::saved();
 }
 
 }  // namespace dd::arrangements

@@ -13,18 +13,20 @@
 // takes its lessons without a test or a question (the page's exception to the protection of
 // scheduled timetables).
 //
-// SaveUnitRow and DeleteUnitRow are the page's whole flows below the window: they warn and ask
-// through the message interface, write in one transaction, and trap a failure (reported in
-// mode 5, nothing written). The other helpers do not catch: a failure travels to the handler.
+// SaveUnitRow and DeleteUnitRow are the page's rules: they check, ask and write (in one
+// transaction), and answer with a core::Outcome that the window shows, asking again when it
+// must. Nothing here catches: a failure travels to the page's handler, nothing written.
 
 #include <QString>
 #include <QVariant>
 
 #include "arrangements/TeacherArrangement.h"
+#include "core/Outcome.h"
 
 namespace dd::db {
+class Connection;
 class Recordset;
-}
+}  // namespace dd::db
 
 namespace dd::arrangements {
 
@@ -97,18 +99,19 @@ struct UnitRowEdit {
     QVariant StoredRoomGroupId;
 };
 
+// The editor's fields that a refused save names (core::Outcome::field).
 enum class UnitRowField { None, Teacher, Room };
-struct UnitRowSave {
-    enum class Result { Unchanged, Saved, Refused, Declined, Failed };
-    Result result = Result::Unchanged;
-    UnitRowField focus = UnitRowField::None;  // where a refusal puts the focus
-    // The bar keeps its edit state.
-    bool cancel() const { return result != Result::Unchanged && result != Result::Saved; }
-};
-UnitRowSave SaveUnitRow(const UnitRow& row, const UnitRowEdit& edit, int arrangementId);
+// F12 or Enter on an edited row: unchanged when both texts read as stored; refused (with
+// its field) for a room without a teacher or a text that names no entry; the first teacher
+// of a member of a subject group is refused while the group lies in a scheduled timetable
+// and asks before the group's lessons go; a new teacher of a record with lessons is refused
+// while a timetable of the arrangement is scheduled and asks likewise; emptied, the record
+// goes at once. Saved otherwise.
+core::Outcome SaveUnitRow(db::Connection& conn, const UnitRow& row, const UnitRowEdit& edit,
+                          int arrangementId, bool confirmed);
 
-enum class UnitRowDelete { NoRecord, Refused, Declined, Deleted, Failed };
-// F9 on a row: refused while its lessons lie in a scheduled timetable, asked otherwise.
-UnitRowDelete DeleteUnitRow(const UnitRow& row);
+// F9 on a row: unchanged without a record; refused while its lessons lie in a scheduled
+// timetable; asked otherwise (with a line when it has lessons); then deleted.
+core::Outcome DeleteUnitRow(db::Connection& conn, const UnitRow& row, bool confirmed);
 
 }  // namespace dd::arrangements

@@ -4,6 +4,7 @@
 #include "core/MBaza.h"
 #include "core/Tables.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 
 namespace dd::arrangements {
@@ -64,11 +65,9 @@ int TotalPeriods(const db::Recordset& rs) {
 
 LineRefusal CheckLine(const LineInput& input) {
     if (input.subjectGroup.trimmed().isEmpty())
-        return {LineField::SubjectGroup, QStringLiteral("Label should not be empty.")};
-    if (core::NzNumber(input.periods) <= 0)
-        return {LineField::Periods, QStringLiteral("Number of periods should be more than 0.")};
-    if (input.turn.trimmed().isEmpty())
-        return {LineField::Turn, QStringLiteral("Turn should not be empty.")};
+        return {LineField::SubjectGroup, kLineLabelMissingText};
+    if (core::NzNumber(input.periods) <= 0) return {LineField::Periods, kLinePeriodsMissingText};
+    if (input.turn.trimmed().isEmpty()) return {LineField::Turn, kLineTurnMissingText};
     const int block = int(core::NzNumber(input.block));
     if (block < 1)
         return {LineField::Block, QStringLiteral("The length of block should be more than 0.")};
@@ -95,8 +94,8 @@ void UpdateProgramLine(db::Connection& conn, const LineValues& line, int oldTurn
          line.subjectGroupId, oldTurnId});
 }
 
-int ScheduledLineLessons(int programId, int subjectGroupId) {
-    return core::ProjectConnection()
+int ScheduledLineLessons(db::Connection& conn, int programId, int subjectGroupId) {
+    return conn
         .scalar(
             "SELECT COUNT(*) FROM TERMINI T JOIN RAZPORED R ON T.ID_RAZPOREDA = R.ID "
             "WHERE R.ID_PROGRAMA = ? AND R.ID_SKUPINE_PREDMETOV = ? AND EXISTS "
@@ -105,8 +104,8 @@ int ScheduledLineLessons(int programId, int subjectGroupId) {
         .toInt();
 }
 
-bool ArrangementUsesLine(int programId, int subjectGroupId) {
-    return core::ProjectConnection()
+bool ArrangementUsesLine(db::Connection& conn, int programId, int subjectGroupId) {
+    return conn
         .scalar(
             "SELECT EXISTS (SELECT 1 FROM RAZPORED WHERE ID_PROGRAMA = ? "
             "AND ID_SKUPINE_PREDMETOV = ?)",
@@ -127,6 +126,48 @@ void DeleteProgramLine(db::Connection& conn, int programId, int subjectGroupId, 
         "AND ID_SKUPINE_PREDMETOV = ? AND ID_TURNUSA = ?",
         key);
     transaction.commit();
+}
+
+core::Outcome SaveProgramLine(db::Connection& conn, const LineEdit& edit, bool adding) {
+    const LineRefusal refusal = CheckLine(edit.input);
+    if (refusal.field != LineField::None)
+        return core::Outcome::refused(refusal.text, int(refusal.field));
+    if (!edit.subjectGroupId.isValid())
+        return core::Outcome::refused(kLineLabelMissingText, int(LineField::SubjectGroup));
+    if (!edit.turnId.isValid())
+        return core::Outcome::refused(kLineTurnMissingText, int(LineField::Turn));
+    const LineValues line{edit.programId,
+                          edit.subjectGroupId.toInt(),
+                          edit.turnId.toInt(),
+                          int(core::NzNumber(edit.input.periods)),
+                          int(core::NzNumber(edit.input.block)),
+                          edit.difficulty};
+    try {
+        if (adding)
+            InsertProgramLine(conn, line);
+        else
+            UpdateProgramLine(conn, line, edit.storedTurnId);
+    } catch (const db::DbError& error) {
+        if (error.nativeError() != db::kNativeDuplicate) throw;
+        return core::Outcome::refused(kLineDuplicateText, int(LineField::SubjectGroup),
+                                      edit.input.subjectGroup, edit.input.turn);
+    }
+    return core::Outcome::saved();
+}
+
+core::Outcome DeleteLineOfProgram(db::Connection& conn, int programId, int subjectGroupId,
+                                  int turnId, const QVariant& label, const QVariant& labelAndName,
+                                  bool confirmed) {
+    if (ScheduledLineLessons(conn, programId, subjectGroupId) > 0)
+        return core::Outcome::refused(kLineScheduledText, 0, label);
+    if (!confirmed) {
+        return core::Outcome::ask(
+            kConfirmLineDeletionText,
+            ArrangementUsesLine(conn, programId, subjectGroupId) ? kLineUsedText : "",
+            labelAndName);
+    }
+    DeleteProgramLine(conn, programId, subjectGroupId, turnId);
+    return core::Outcome::saved();
 }
 
 }  // namespace dd::arrangements

@@ -3,8 +3,9 @@
 // decides what to store returns an Outcome instead of talking to the planner itself:
 //   Saved      stored (id: the new row's id where the caller needs it);
 //   Unchanged  nothing to store;
-//   Refused    not stored: text (with "#" for argument) is the status-line warning, field the
-//              page's own number of the field that takes the focus;
+//   Refused    not stored: text (with "#" for argument, a second "#" for argument2) is the
+//              status-line warning, field the page's own number of the field that takes the
+//              focus;
 //   Ask        not stored yet: text and extraLine are the question; the window asks it and,
 //              when the planner confirms, calls the function again with confirmed set;
 //   Failed     not stored: text is the failure, reported in a message window.
@@ -26,17 +27,24 @@ struct Outcome {
     QVariant argument;
     int field = 0;
     QVariant id;
+    QVariant argument2;
 
-    static Outcome saved(QVariant id = {}) { return {Kind::Saved, {}, {}, {}, 0, std::move(id)}; }
-    static Outcome unchanged() { return {Kind::Unchanged, {}, {}, {}, 0, {}}; }
-    static Outcome refused(QString text, int field = 0, QVariant argument = {}) {
-        return {Kind::Refused, std::move(text), {}, std::move(argument), field, {}};
+    static Outcome saved(QVariant id = {}) {
+        return {Kind::Saved, {}, {}, {}, 0, std::move(id), {}};
+    }
+    static Outcome unchanged() { return {Kind::Unchanged, {}, {}, {}, 0, {}, {}}; }
+    static Outcome refused(QString text, int field = 0, QVariant argument = {},
+                           QVariant argument2 = {}) {
+        return {Kind::Refused,       std::move(text), {}, std::move(argument), field, {},
+                std::move(argument2)};
     }
     static Outcome ask(QString text, QString extraLine = {}, QVariant argument = {}) {
-        return {Kind::Ask, std::move(text), std::move(extraLine), std::move(argument), 0, {}};
+        return {Kind::Ask, std::move(text), std::move(extraLine), std::move(argument), 0, {}, {}};
     }
-    static Outcome failed(QString text) { return {Kind::Failed, std::move(text), {}, {}, 0, {}}; }
-    static Outcome declined() { return {Kind::Declined, {}, {}, {}, 0, {}}; }
+    static Outcome failed(QString text) {
+        return {Kind::Failed, std::move(text), {}, {}, 0, {}, {}};
+    }
+    static Outcome declined() { return {Kind::Declined, {}, {}, {}, 0, {}, {}}; }
 
     bool stored() const { return kind == Kind::Saved; }
     // The bar keeps its editing state: nothing was stored and something stands in the way.

@@ -10,6 +10,7 @@
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "core/Tables.h"
+#include "shell/Guarded.h"
 #include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
 
@@ -49,12 +50,7 @@ MasterDetailTab::MasterDetailTab(RecordPage* page, Settings settings)
     });
     connect(client_, &Client::ClearAddNew, this, [this] { tolerant([this] { clearNew(); }); });
     connect(client_, &Client::BeforeAddNew, this, [this](bool& cancel) {
-        try {
-            cancel = !canAddNew();
-        } catch (const std::exception& error) {
-            core::ReportError(error);
-            cancel = true;
-        }
+        if (!reported([&] { cancel = !canAddNew(); })) cancel = true;
     });
     connect(client_, &Client::AddNewCanceled, this, [this] { addNewCanceled(); });
     connect(client_, &Client::EditBegin, this, [this] {
@@ -86,20 +82,11 @@ void MasterDetailTab::quietly(const std::function<void()>& fn) {
 }
 
 void MasterDetailTab::tolerant(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
+    shell::tolerant(step);
 }
 
 void MasterDetailTab::guarded(bool& cancel, const std::function<void()>& flow) {
-    core::ScopedBusy busy;
-    try {
-        flow();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        cancel = true;
-    }
+    shell::guarded(cancel, flow);
 }
 
 core::Outcome MasterDetailTab::settle(const std::function<core::Outcome(bool)>& rule,
@@ -114,7 +101,8 @@ core::Outcome MasterDetailTab::settle(const std::function<core::Outcome(bool)>& 
         case core::Outcome::Kind::Refused:
             // The focus first: the field it leaves validates itself and clears the status line.
             if (QWidget* field = fieldOf(outcome.field)) ui::SafeSetFocus(field);
-            core::ShowMessage(core::kMsgStatusWarning, outcome.text, outcome.argument);
+            core::ShowMessage(core::kMsgStatusWarning, outcome.text, outcome.argument,
+                              outcome.argument2);
             break;
         case core::Outcome::Kind::Failed:
             core::ShowMessage(core::kMsgCurrentError, outcome.text);
@@ -146,8 +134,10 @@ void MasterDetailTab::ShowTab(int pageId) {
 void MasterDetailTab::AttachBar() {
     VoComndBar* bar = Bar();
     if (!bar) return;
-    std::vector<VoComndBar::Param> params{ownerGrid_};
-    if (rowsGrid_) params.emplace_back(rowsGrid_);
+    std::vector<VoComndBar::Param> params;
+    if (rowsGrid_ && settings_.rowsGridFirst) params.emplace_back(rowsGrid_);
+    params.emplace_back(ownerGrid_);
+    if (rowsGrid_ && !settings_.rowsGridFirst) params.emplace_back(rowsGrid_);
     for (core::CommandId key : settings_.keys) params.emplace_back(key);
     bar->Init(client_, editor_, params);
 }
@@ -194,11 +184,7 @@ void MasterDetailTab::onAccept(bool adding, bool& cancel) {
         if (outcome.keepsEditing()) return;
         cancel = false;
         // The row is stored: a failure now only keeps the display from following.
-        try {
-            afterSave(adding, outcome);
-        } catch (const std::exception& error) {
-            core::ReportError(error);
-        }
+        reported([&] { afterSave(adding, outcome); });
     });
 }
 

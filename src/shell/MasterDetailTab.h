@@ -70,6 +70,9 @@ class MasterDetailTab : public QWidget {
         QString findPrompt;       // the owner grid's search pop-up
         bool findByName = false;  // the pop-up wide and in mixed case (names)
         bool rowsGrid = true;     // false: the detail is a mover in the editor frame
+        // The bar's main grid is the rows grid (Enter after an accepted edit and PgDn move
+        // along the rows, Shift+PgDn the owners); by default it is the owner grid.
+        bool rowsGridFirst = false;
     };
 
     MasterDetailTab(RecordPage* page, Settings settings);
@@ -122,11 +125,9 @@ class MasterDetailTab : public QWidget {
     bool Quiet() const { return quiet_; }
     // Runs fn with the row handlers quiet.
     void quietly(const std::function<void()>& fn);
-    // Runs one step of a refresh: a failure leaves it as it was and the next step follows.
+    // shell/Guarded.h, at hand for the page.
     static void tolerant(const std::function<void()>& step);
-    // Runs a flow that touches data: busy meanwhile, a failure reported in mode 5 and
-    // answered with cancel.
-    void guarded(bool& cancel, const std::function<void()>& flow);
+    static void guarded(bool& cancel, const std::function<void()>& flow);
     // Shows the answer of a rule: asks its question and calls it again confirmed, warns of a
     // refusal with the focus on its field, reports a failure. The final answer.
     core::Outcome settle(const std::function<core::Outcome(bool confirmed)>& rule,

@@ -8,8 +8,9 @@
 
 #include "arrangements/ArrangementByUnit.h"
 #include "arrangements/ArrangementByUnitSeed.h"
+#include "core/MGlavni.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
-#include "support/ScriptedMessages.h"
 
 using namespace dd;
 using namespace dd::arrangements;
@@ -22,13 +23,10 @@ QStringList column(db::Recordset& rs, const QString& name) {
     return out;
 }
 
-constexpr int kCancel = 1;  // the second key of a question: Esc "Cancel"
-
 class ArrangementByUnitTest : public ::testing::Test {
   protected:
     test::SeededProject project;
     test::ArrangementByUnitSeed seed{project};
-    test::ScriptedMessages messages;
     db::Recordset rows;
 
     // The row of the subject among 1A's rows (every turn).
@@ -42,8 +40,11 @@ class ArrangementByUnitTest : public ::testing::Test {
                             const QString& room = {}, const QVariant& roomId = {}) {
         return {teacher, teacherId, room, roomId, r.teacherId, r.roomGroupId};
     }
-    UnitRowSave save(const UnitRow& r, const UnitRowEdit& e) {
-        return SaveUnitRow(r, e, seed.arrangement);
+    core::Outcome save(const UnitRow& r, const UnitRowEdit& e, bool confirmed = false) {
+        return SaveUnitRow(project.db(), r, e, seed.arrangement, confirmed);
+    }
+    core::Outcome erase(const UnitRow& r, bool confirmed = false) {
+        return DeleteUnitRow(project.db(), r, confirmed);
     }
     int records() { return project.count("RAZPORED"); }
     int lessons() { return project.count("TERMINI"); }
@@ -57,7 +58,7 @@ class ArrangementByUnitTest : public ::testing::Test {
     }
 };
 
-using Result = UnitRowSave::Result;
+using Kind = core::Outcome::Kind;
 
 // --- Lists ------------------------------------------------------------------------------------
 
@@ -186,25 +187,26 @@ TEST_F(ArrangementByUnitTest, UnchangedOrEmptyRowsWriteNothing) {
     };
     for (const auto& c : cases) {
         const UnitRow r = row(c.subject);
-        const UnitRowSave result = save(r, edit(r, c.teacher, {}, c.room));
-        EXPECT_EQ(result.result, Result::Unchanged) << c.subject;
-        EXPECT_FALSE(result.cancel());
+        const core::Outcome result = save(r, edit(r, c.teacher, {}, c.room));
+        EXPECT_EQ(result.kind, Kind::Unchanged) << c.subject;
+        EXPECT_FALSE(result.keepsEditing());
     }
     EXPECT_EQ(records(), before);
-    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 TEST_F(ArrangementByUnitTest, ARoomWithoutTeacherIsRefusedAtTheRoomChooser) {
     const int mat = seed.record(seed.u1A, seed.mat, 0, seed.t2, seed.r1);
     for (const char* subject : {"SLO", "MAT"}) {
         const UnitRow r = row(subject);
-        const UnitRowSave result = save(r, edit(r, "", {}, "R2", seed.r2));
-        EXPECT_EQ(result.result, Result::Refused) << subject;
-        EXPECT_EQ(result.focus, UnitRowField::Room);
-        EXPECT_TRUE(result.cancel());
+        // Confirmed or not: a refusal is no question.
+        for (bool confirmed : {false, true}) {
+            const core::Outcome result = save(r, edit(r, "", {}, "R2", seed.r2), confirmed);
+            EXPECT_EQ(result.kind, Kind::Refused) << subject;
+            EXPECT_EQ(result.field, int(UnitRowField::Room));
+            EXPECT_EQ(result.text, kTeacherForRoomText);
+            EXPECT_TRUE(result.keepsEditing());
+        }
     }
-    EXPECT_EQ(messages.messages, QStringList(2, kTeacherForRoomText));
-    EXPECT_EQ(messages.modes, (QList<int>{core::kMsgStatusWarning, core::kMsgStatusWarning}));
     EXPECT_EQ(records(), 1);
     EXPECT_EQ(recordValue("ID_SKUPINE_PROSTOROV", mat).toInt(), seed.r1);
 }
@@ -217,7 +219,7 @@ TEST_F(ArrangementByUnitTest, TextsThatNameNoEntryAreRefusedAndWriteNothing) {
         QString teacher;
         QVariant teacherId;
         QString room;
-        UnitRowField focus;
+        UnitRowField field;
         const char* text;
     } cases[] = {
         {"ANG", "XX", {}, "", UnitRowField::Teacher, kChooseTeacherText},
@@ -226,12 +228,11 @@ TEST_F(ArrangementByUnitTest, TextsThatNameNoEntryAreRefusedAndWriteNothing) {
     };
     for (const auto& c : cases) {
         const UnitRow r = row(c.subject);
-        const UnitRowSave result = save(r, edit(r, c.teacher, c.teacherId, c.room));
-        EXPECT_EQ(result.result, Result::Refused) << c.subject;
-        EXPECT_EQ(result.focus, c.focus);
-        EXPECT_EQ(messages.messages.last(), c.text);
+        const core::Outcome result = save(r, edit(r, c.teacher, c.teacherId, c.room));
+        EXPECT_EQ(result.kind, Kind::Refused) << c.subject;
+        EXPECT_EQ(result.field, int(c.field));
+        EXPECT_EQ(result.text, c.text);
     }
-    EXPECT_TRUE(messages.asked.isEmpty());
     EXPECT_EQ(records(), 1);
     EXPECT_EQ(recordValue("ID_UCITELJA", fra).toInt(), seed.t1);
     EXPECT_EQ(lessons(), 1);
@@ -239,9 +240,8 @@ TEST_F(ArrangementByUnitTest, TextsThatNameNoEntryAreRefusedAndWriteNothing) {
 
 TEST_F(ArrangementByUnitTest, FirstTeacherInsertsTheRecordWithAllItsKeys) {
     const UnitRow r = row("SLO");
-    const UnitRowSave result = save(r, edit(r, "T2", seed.t2, "R2", seed.r2));
-    EXPECT_EQ(result.result, Result::Saved);
-    EXPECT_FALSE(result.cancel());
+    const core::Outcome result = save(r, edit(r, "T2", seed.t2, "R2", seed.r2));
+    EXPECT_EQ(result.kind, Kind::Saved);
     const QVariantMap stored = db::selectRows(project.db(), "SELECT * FROM RAZPORED", {}).value(0);
     EXPECT_EQ(stored.value("ID_PREDMETNIKA").toInt(), seed.arrangement);
     EXPECT_EQ(stored.value("ID_SKUPINE_ODDELKOV").toInt(), seed.u1A);
@@ -254,10 +254,9 @@ TEST_F(ArrangementByUnitTest, FirstTeacherInsertsTheRecordWithAllItsKeys) {
     EXPECT_EQ(stored.value("ID_PREDMETI_V_SKUPINI").toInt(), r.memberId.toInt());
     // Without a room the record has no room group; the row now shows its teacher.
     const UnitRow mat = row("MAT");
-    EXPECT_EQ(save(mat, edit(mat, "T1", seed.t1)).result, Result::Saved);
+    EXPECT_EQ(save(mat, edit(mat, "T1", seed.t1)).kind, Kind::Saved);
     EXPECT_EQ(row("MAT").teacherLabel.toString(), "T1");
     EXPECT_TRUE(row("MAT").roomGroupId.isNull());
-    EXPECT_TRUE(messages.asked.isEmpty());
 }
 
 TEST_F(ArrangementByUnitTest, FirstTeacherOfAMemberTakesTheGroupsLessonsAfterTheQuestion) {
@@ -267,23 +266,21 @@ TEST_F(ArrangementByUnitTest, FirstTeacherOfAMemberTakesTheGroupsLessonsAfterThe
     project.lesson(autumn, nem, 2, 1);
     const UnitRow ang = row("ANG");
 
-    messages.answers.push_back(kCancel);
-    const UnitRowSave declined = save(ang, edit(ang, "T1", seed.t1));
-    EXPECT_EQ(declined.result, Result::Declined);
-    EXPECT_TRUE(declined.cancel());
-    EXPECT_EQ(messages.asked,
-              QStringList{QString(kConfirmChangeText) + "\r\n" + kGroupLessonsGoText});
+    const core::Outcome question = save(ang, edit(ang, "T1", seed.t1));
+    EXPECT_EQ(question.kind, Kind::Ask);
+    EXPECT_TRUE(question.keepsEditing());
+    EXPECT_EQ(question.text, kConfirmChangeText);
+    EXPECT_EQ(question.extraLine, kGroupLessonsGoText);
     EXPECT_EQ(records(), 1);
     EXPECT_EQ(lessons(), 2);
 
-    EXPECT_EQ(save(ang, edit(ang, "T1", seed.t1)).result, Result::Saved);
+    EXPECT_EQ(save(ang, edit(ang, "T1", seed.t1), true).kind, Kind::Saved);
     EXPECT_EQ(records(), 2);
     EXPECT_EQ(lessons(), 0);
     // A single subject asks nothing, whatever lies in the timetables.
     project.lesson(autumn, nem);
     const UnitRow mat = row("MAT");
-    EXPECT_EQ(save(mat, edit(mat, "T1", seed.t1)).result, Result::Saved);
-    EXPECT_EQ(messages.asked.size(), 2);
+    EXPECT_EQ(save(mat, edit(mat, "T1", seed.t1)).kind, Kind::Saved);
     EXPECT_EQ(lessons(), 1);
 }
 
@@ -291,16 +288,15 @@ TEST_F(ArrangementByUnitTest, FirstTeacherOfAMemberIsRefusedWhileTheGroupIsSched
     const int nem = seed.record(seed.u1A, seed.nem, 0, seed.t3, 0, seed.mNem);
     project.lesson(project.timetable(seed.arrangement, "Autumn", true), nem);
     const UnitRow ang = row("ANG");
-    const UnitRowSave result = save(ang, edit(ang, "T1", seed.t1));
-    EXPECT_EQ(result.result, Result::Refused);
-    EXPECT_EQ(result.focus, UnitRowField::None);
-    EXPECT_EQ(messages.messages, QStringList{kScheduledChangeText});
-    EXPECT_TRUE(messages.asked.isEmpty());
+    const core::Outcome result = save(ang, edit(ang, "T1", seed.t1), true);
+    EXPECT_EQ(result.kind, Kind::Refused);
+    EXPECT_EQ(result.field, int(UnitRowField::None));
+    EXPECT_EQ(result.text, kScheduledChangeText);
     EXPECT_EQ(records(), 1);
     EXPECT_EQ(lessons(), 1);
     // The same group of another unit is free.
     const UnitRow other = row("ANG", seed.u1B);
-    EXPECT_EQ(save(other, edit(other, "T1", seed.t1)).result, Result::Saved);
+    EXPECT_EQ(save(other, edit(other, "T1", seed.t1)).kind, Kind::Saved);
 }
 
 TEST_F(ArrangementByUnitTest, NewTeacherOfARecordWithLessonsAsksAndTakesTheGroupsLessons) {
@@ -313,14 +309,14 @@ TEST_F(ArrangementByUnitTest, NewTeacherOfARecordWithLessonsAsksAndTakesTheGroup
     project.lesson(autumn, mat);
     const UnitRow r = row("ANG");
 
-    messages.answers.push_back(kCancel);
-    EXPECT_EQ(save(r, edit(r, "T3", seed.t3)).result, Result::Declined);
-    EXPECT_EQ(messages.asked,
-              QStringList{QString(kConfirmChangeText) + "\r\n" + kRowLessonsGoText});
+    const core::Outcome question = save(r, edit(r, "T3", seed.t3));
+    EXPECT_EQ(question.kind, Kind::Ask);
+    EXPECT_EQ(question.text, kConfirmChangeText);
+    EXPECT_EQ(question.extraLine, kRowLessonsGoText);
     EXPECT_EQ(recordValue("ID_UCITELJA", ang).toInt(), seed.t1);
     EXPECT_EQ(lessons(), 3);
 
-    EXPECT_EQ(save(r, edit(r, "T3", seed.t3, "R1", seed.r1)).result, Result::Saved);
+    EXPECT_EQ(save(r, edit(r, "T3", seed.t3, "R1", seed.r1), true).kind, Kind::Saved);
     EXPECT_EQ(recordValue("ID_UCITELJA", ang).toInt(), seed.t3);
     EXPECT_EQ(recordValue("ID_SKUPINE_PROSTOROV", ang).toInt(), seed.r1);
     EXPECT_EQ(seed.lessons(ang) + seed.lessons(nem), 0);
@@ -332,9 +328,9 @@ TEST_F(ArrangementByUnitTest, NewTeacherIsRefusedWhileAnyTimetableOfTheArrangeme
     project.lesson(project.timetable(seed.arrangement, "Autumn"), mat);
     project.timetable(seed.arrangement, "Spring", true);  // holds no lesson of MAT
     const UnitRow r = row("MAT");
-    const UnitRowSave result = save(r, edit(r, "T1", seed.t1));
-    EXPECT_EQ(result.result, Result::Refused);
-    EXPECT_EQ(messages.messages, QStringList{kScheduledChangeText});
+    const core::Outcome result = save(r, edit(r, "T1", seed.t1), true);
+    EXPECT_EQ(result.kind, Kind::Refused);
+    EXPECT_EQ(result.text, kScheduledChangeText);
     EXPECT_EQ(recordValue("ID_UCITELJA", mat).toInt(), seed.t2);
     EXPECT_EQ(lessons(), 1);
 }
@@ -347,32 +343,28 @@ TEST_F(ArrangementByUnitTest, RoomChangeAloneOrNewTeacherWithoutLessonsIsWritten
     project.db().execute("UPDATE TERMINI SET ID_PROSTORA = ? WHERE ID = ?", {seed.r1, lesson});
 
     UnitRow r = row("MAT");
-    EXPECT_EQ(save(r, edit(r, "T2", {}, "R2", seed.r2)).result, Result::Saved);
+    EXPECT_EQ(save(r, edit(r, "T2", {}, "R2", seed.r2)).kind, Kind::Saved);
     EXPECT_EQ(recordValue("ID_SKUPINE_PROSTOROV", mat).toInt(), seed.r2);
     r = row("MAT");
-    EXPECT_EQ(save(r, edit(r, "T2", {}, "")).result, Result::Saved);
+    EXPECT_EQ(save(r, edit(r, "T2", {}, "")).kind, Kind::Saved);
     EXPECT_TRUE(recordValue("ID_SKUPINE_PROSTOROV", mat).isNull());
     EXPECT_EQ(project.db().scalar("SELECT ID_PROSTORA FROM TERMINI").toInt(), seed.r1);
 
     r = row("SLO");
-    EXPECT_EQ(save(r, edit(r, "T2", {}, "R2", seed.r2)).result, Result::Saved);
+    EXPECT_EQ(save(r, edit(r, "T2", {}, "R2", seed.r2)).kind, Kind::Saved);
     EXPECT_EQ(recordValue("ID_SKUPINE_PROSTOROV", slo).toInt(), seed.r2);
-    EXPECT_TRUE(messages.asked.isEmpty());
-    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 TEST_F(ArrangementByUnitTest, EmptiedRowDeletesTheRecordAndItsLessonsWithoutAsking) {
     const int mat = seed.record(seed.u1A, seed.mat, 0, seed.t2, seed.r1);
     project.lesson(project.timetable(seed.arrangement, "Autumn", true), mat);
     const UnitRow r = row("MAT");
-    EXPECT_EQ(save(r, edit(r, "", {}, "")).result, Result::Saved);
+    EXPECT_EQ(save(r, edit(r, "", {}, "")).kind, Kind::Saved);
     EXPECT_EQ(records(), 0);
     EXPECT_EQ(lessons(), 0);
-    EXPECT_TRUE(messages.asked.isEmpty());
-    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
-TEST_F(ArrangementByUnitTest, AFailingSaveRollsBackItsLessonDeletionsAndReportsTheError) {
+TEST_F(ArrangementByUnitTest, AFailingSaveRollsBackItsLessonDeletionsAndThrows) {
     const int ang = seed.record(seed.u1A, seed.ang, 0, seed.t1, 0, seed.mAng);
     project.lesson(project.timetable(seed.arrangement, "Autumn"), ang);
     const struct {
@@ -381,22 +373,18 @@ TEST_F(ArrangementByUnitTest, AFailingSaveRollsBackItsLessonDeletionsAndReportsT
         QString teacher;
         QVariant teacherId;
     } cases[] = {
-        {"INSERT", "NEM", "T3", seed.t3},  // the question, the lessons, then the insert
-        {"UPDATE", "ANG", "T3", seed.t3},  // the question, the lessons, then the update
+        {"INSERT", "NEM", "T3", seed.t3},  // confirmed: the lessons, then the insert
+        {"UPDATE", "ANG", "T3", seed.t3},  // confirmed: the lessons, then the update
         {"DELETE", "ANG", "", {}},
     };
     for (const auto& c : cases) {
         failOn(c.kind);
         const UnitRow r = row(c.subject);
-        const UnitRowSave result = save(r, edit(r, c.teacher, c.teacherId));
-        EXPECT_EQ(result.result, Result::Failed) << c.kind;
-        EXPECT_TRUE(result.cancel());
-        EXPECT_EQ(messages.modes.last(), core::kMsgCurrentError);
+        EXPECT_THROW(save(r, edit(r, c.teacher, c.teacherId), true), db::DbError) << c.kind;
         EXPECT_EQ(records(), 1) << c.kind;
         EXPECT_EQ(recordValue("ID_UCITELJA", ang).toInt(), seed.t1) << c.kind;
         EXPECT_EQ(lessons(), 1) << c.kind;
     }
-    EXPECT_EQ(messages.asked.size(), 2);
 }
 
 // --- Delete -----------------------------------------------------------------------------------
@@ -406,14 +394,15 @@ TEST_F(ArrangementByUnitTest, DeleteAsksAndNamesTheLessonsWhenThereAreAny) {
     seed.record(seed.u1A, seed.slo, 1, seed.t2);
     project.lesson(project.timetable(seed.arrangement, "Autumn"), mat);
 
-    EXPECT_EQ(DeleteUnitRow(row("FIZ")), UnitRowDelete::NoRecord);
-    messages.answers.push_back(kCancel);
-    EXPECT_EQ(DeleteUnitRow(row("MAT")), UnitRowDelete::Declined);
+    EXPECT_EQ(erase(row("FIZ"), true).kind, Kind::Unchanged);
+    const core::Outcome withLessons = erase(row("MAT"));
+    EXPECT_EQ(withLessons.kind, Kind::Ask);
+    EXPECT_EQ(withLessons.text, kConfirmDeletionText);
+    EXPECT_EQ(withLessons.extraLine, kSubjectLessonsGoText);
+    EXPECT_EQ(erase(row("SLO")).extraLine, "");
     EXPECT_EQ(records(), 2);
-    EXPECT_EQ(DeleteUnitRow(row("MAT")), UnitRowDelete::Deleted);
-    EXPECT_EQ(DeleteUnitRow(row("SLO")), UnitRowDelete::Deleted);
-    const QString withLessons = QString(kConfirmDeletionText) + "\r\n" + kSubjectLessonsGoText;
-    EXPECT_EQ(messages.asked, (QStringList{withLessons, withLessons, kConfirmDeletionText}));
+    EXPECT_EQ(erase(row("MAT"), true).kind, Kind::Saved);
+    EXPECT_EQ(erase(row("SLO"), true).kind, Kind::Saved);
     EXPECT_EQ(records(), 0);
     EXPECT_EQ(lessons(), 0);
 }
@@ -421,21 +410,18 @@ TEST_F(ArrangementByUnitTest, DeleteAsksAndNamesTheLessonsWhenThereAreAny) {
 TEST_F(ArrangementByUnitTest, DeleteIsRefusedWhileTheRecordsLessonsAreScheduled) {
     const int mat = seed.record(seed.u1A, seed.mat, 0, seed.t2);
     project.lesson(project.timetable(seed.arrangement, "Autumn", true), mat);
-    EXPECT_EQ(DeleteUnitRow(row("MAT")), UnitRowDelete::Refused);
-    EXPECT_EQ(
-        messages.shown,
-        QStringList{"Subject  'MAT' cannot be deleted. It appears in a scheduled timetable."});
-    EXPECT_EQ(messages.modes, QList<int>{core::kMsgStatusWarning});
-    EXPECT_TRUE(messages.asked.isEmpty());
+    const core::Outcome result = erase(row("MAT"), true);
+    EXPECT_EQ(result.kind, Kind::Refused);
+    EXPECT_EQ(core::SubstituteHash(result.text, result.argument),
+              "Subject  'MAT' cannot be deleted. It appears in a scheduled timetable.");
     EXPECT_EQ(records(), 1);
 }
 
-TEST_F(ArrangementByUnitTest, AFailingDeleteIsReportedAndKeepsTheRecordAndItsLessons) {
+TEST_F(ArrangementByUnitTest, AFailingDeleteThrowsAndKeepsTheRecordAndItsLessons) {
     const int mat = seed.record(seed.u1A, seed.mat, 0, seed.t2);
     project.lesson(project.timetable(seed.arrangement, "Autumn"), mat);
     failOn("DELETE");
-    EXPECT_EQ(DeleteUnitRow(row("MAT")), UnitRowDelete::Failed);
-    EXPECT_EQ(messages.modes, QList<int>{core::kMsgCurrentError});
+    EXPECT_THROW(erase(row("MAT"), true), db::DbError);
     EXPECT_EQ(records(), 1);
     EXPECT_EQ(lessons(), 1);
 }

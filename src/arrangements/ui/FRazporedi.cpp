@@ -17,13 +17,11 @@ constexpr int kShiftBit = 1;
 }
 
 FRazporedi::FRazporedi(QWidget* parent, controls::VoComndBar* bar)
-    : RecordPage(parent, bar), teacherPage_(new RazpUciTab(this)) {
+    : RecordPage(parent, bar), teacherPage_(new RazpUciTab(this)), unitPage_(new RazpOddTab(this)) {
     setObjectName(core::window::kFRazporedi);
     Keys()->setKeyDownObserver([this](int keyCode, int shift) { onKeyDown(keyCode, shift); });
-    auto* unitPage = new RazpOddTab(this);
-    setUnitPage(unitPage);
-    connect(unitPage->RazpOddBar(), &controls::VoComndBarClient::KeyProcessEditAccepted, this,
-            [this, unitPage] { StepAfterKeyAccept(unitPage->RazpOddPredmetiDG()); });
+    connect(unitPage_->RazpOddBar(), &controls::VoComndBarClient::KeyProcessEditAccepted, this,
+            [this] { StepAfterKeyAccept(unitPage_->RazpOddPredmetiDG()); });
 }
 
 void FRazporedi::PrikaziForm(int pageId) {
@@ -35,42 +33,29 @@ void FRazporedi::PrikaziForm(int pageId) {
     if (pageId == core::page::kArrangementByTeacher) {
         teacherPage_->UpdateAddNewKey();
         teacherPage_->FocusAfterRowChange();
-    } else if (auto* unitPage = qobject_cast<RazpOddTab*>(unitPage_);
-               unitPage && pageId == core::page::kArrangementByUnit) {
-        unitPage->FocusAfterUnitRowChange();
+    } else if (pageId == core::page::kArrangementByUnit) {
+        unitPage_->FocusAfterUnitRowChange();
     }
 }
 
 void FRazporedi::HidePageFrames() {
     teacherPage_->hide();
-    if (unitPage_) unitPage_->hide();
+    unitPage_->hide();
 }
 
 void FRazporedi::showPage(int pageId) {
     HidePageFrames();
     if (pageId == core::page::kArrangementByTeacher)
-        ShowTeacherPage();
+        teacherPage_->ShowTab(pageId);
     else if (pageId == core::page::kArrangementByUnit)
-        ShowUnitPage();
-}
-
-void FRazporedi::ShowTeacherPage() {
-    teacherPage_->ShowTab(core::page::kArrangementByTeacher);
-}
-
-void FRazporedi::ShowUnitPage() {
-    if (auto* unitPage = qobject_cast<RazpOddTab*>(unitPage_)) unitPage->ShowUnitPage();
-}
-
-void FRazporedi::releaseUnitLists() {
-    if (auto* unitPage = qobject_cast<RazpOddTab*>(unitPage_)) unitPage->ReleaseLists();
+        unitPage_->ShowTab(pageId);
 }
 
 bool FRazporedi::RefuseUnload() {
     if (RecordPage::RefuseUnload()) return true;
     core::ScopedBusy busy;
     teacherPage_->ReleaseLists();
-    releaseUnitLists();
+    unitPage_->ReleaseLists();
     return false;
 }
 

@@ -12,18 +12,9 @@
 //   MoveAfterAccept    set by page 32 when an edit accepted by a key is to be followed by a
 //                      step of its subject grid; cleared by every other key and on showing.
 //
-// How page 32 plugs in
-// --------------------
-//   - its frame "RazpOddFrame" is a widget of this window made in the constructor beside
-//     RazpUciTab and handed to addTab, so that HidePageFrames hides it with the other;
-//     setUnitPage(frame) makes it the window's RazpOddFrame();
-//   - ShowUnitPage() (FRazporedi.cpp) shows it: it calls the frame's own show step;
-//   - its client's KeyProcessEditAccepted is connected to
-//     StepAfterKeyAccept(its subject grid), which moves that grid one row back when
-//     MoveAfterAccept is set and clears the flag;
-//   - its accept step reads LastKeyAccepts() and sets setMoveAfterAccept(true);
-//   - its lists are released with the window (releaseUnitLists() in FRazporedi.cpp).
-// Nothing else of the window needs to change.
+// Both pages stand on shell/MasterDetailTab.h; the window shows one with the other hidden,
+// releases their lists when it unloads, and ties page 32's KeyProcessEditAccepted to
+// StepAfterKeyAccept(its subject grid).
 
 #include "shell/RecordPage.h"
 
@@ -34,6 +25,7 @@ class VoDataGrid;
 
 namespace dd::arrangements {
 
+class RazpOddTab;
 class RazpUciTab;
 
 class FRazporedi : public shell::RecordPage {
@@ -46,9 +38,7 @@ class FRazporedi : public shell::RecordPage {
     void HidePageFrames();
 
     RazpUciTab* RazpUciFrame() const { return teacherPage_; }
-    // Page 32's frame (RazpOddTab).
-    QWidget* RazpOddFrame() const { return unitPage_; }
-    void setUnitPage(QWidget* frame) { unitPage_ = frame; }
+    RazpOddTab* RazpOddFrame() const { return unitPage_; }
 
     int ShiftState() const;
     bool LastKeyAccepts() const { return lastKeyAccepts_; }
@@ -63,13 +53,10 @@ class FRazporedi : public shell::RecordPage {
     bool RefuseUnload() override;
 
   private:
-    void ShowTeacherPage();
-    void ShowUnitPage();
-    void releaseUnitLists();
     void onKeyDown(int keyCode, int shift);
 
     RazpUciTab* teacherPage_;
-    QWidget* unitPage_ = nullptr;
+    RazpOddTab* unitPage_;
     bool lastKeyAccepts_ = false;
     bool moveAfterAccept_ = false;
 };

@@ -1,7 +1,6 @@
 #include "arrangements/ui/PreVPredTab.h"
 
 #include <QLineEdit>
-#include <QScopedValueRollback>
 
 #include "arrangements/ListLookUp.h"
 #include "arrangements/ProgramLines.h"
@@ -21,9 +20,9 @@
 #include "core/ProjectFiles.h"
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
-#include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
+#include "platform/db/Criteria.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
@@ -36,41 +35,43 @@ using controls::VoComndBar;
 using controls::VoText;
 using shell::ui::boundFieldArgs;
 
+namespace {
+
+shell::MasterDetailTab::Settings tabSettings() {
+    shell::MasterDetailTab::Settings settings;
+    settings.keys = {core::CommandId::Find,      core::CommandId::Edit, core::CommandId::AddNew,
+                     core::CommandId::DeleteAlt, core::CommandId::Undo, core::CommandId::Save};
+    return settings;
+}
+
+}  // namespace
+
 PreVPredTab::PreVPredTab(shell::RecordPage* page)
-    : QWidget(page),
-      page_(page),
-      programsGrid_(new controls::VoDataGrid(this)),
-      linesGrid_(new controls::VoDataGrid(this)),
+    : MasterDetailTab(page, tabSettings()),
       filterFrame_(new controls::VoFrame(this)),
       filterL_(new controls::VoLabelNavadna(filterFrame_)),
       filter_(chainMember<VoComboBox>(filterFrame_, QStringLiteral("VTurnusuDC"), "FL", 0)),
       totalL_(new controls::VoLabelNavadna(filterFrame_)),
       total_(new controls::VoLabelNavadna(filterFrame_)),
-      editor_(new controls::VoFrame(this)),
-      captions_{new controls::VoLabelNavadna(editor_), new controls::VoLabelNavadna(editor_),
-                new controls::VoLabelNavadna(editor_), new controls::VoLabelNavadna(editor_)},
-      slash_(new controls::VoLabelNavadna(editor_)),
-      subjectGroup_(chainMember<VoComboBox>(editor_, QStringLiteral("PreVPredOznakaDC"), "F", 0)),
-      periods_(chainMember<VoText>(editor_, QStringLiteral("PreVPredStUrE"), "M", 1)),
-      block_(chainMember<VoText>(editor_, QStringLiteral("PreVPredDolzinaTerminaE"), "M", 2)),
-      turn_(chainMember<VoComboBox>(editor_, QStringLiteral("PreVPredTurnusDC"), "M", 3)),
-      difficulty_(chainMember<VoComboBox>(editor_, QStringLiteral("PreVPredZahtevnostDC"), "L", 4)),
-      client_(new controls::VoComndBarClient(this)) {
-    hide();
+      captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
+                new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
+      slash_(new controls::VoLabelNavadna(Editor())),
+      subjectGroup_(chainMember<VoComboBox>(Editor(), QStringLiteral("PreVPredOznakaDC"), "F", 0)),
+      periods_(chainMember<VoText>(Editor(), QStringLiteral("PreVPredStUrE"), "M", 1)),
+      block_(chainMember<VoText>(Editor(), QStringLiteral("PreVPredDolzinaTerminaE"), "M", 2)),
+      turn_(chainMember<VoComboBox>(Editor(), QStringLiteral("PreVPredTurnusDC"), "M", 3)),
+      difficulty_(
+          chainMember<VoComboBox>(Editor(), QStringLiteral("PreVPredZahtevnostDC"), "L", 4)) {
     setObjectName(QStringLiteral("PreVPredFrame"));
-    programsGrid_->setObjectName(QStringLiteral("PreVPredPredmetnikiDG"));
-    linesGrid_->setObjectName(QStringLiteral("PreVPredPredmetiDG"));
-    linesGrid_->setSecondKeySet(true);
-    editor_->setObjectName(QStringLiteral("PreVPredCon"));
-    client_->setObjectName(QStringLiteral("PreVPredBar"));
+    OwnerGrid()->setObjectName(QStringLiteral("PreVPredPredmetnikiDG"));
+    RowsGrid()->setObjectName(QStringLiteral("PreVPredPredmetiDG"));
+    Editor()->setObjectName(QStringLiteral("PreVPredCon"));
+    Client()->setObjectName(QStringLiteral("PreVPredBar"));
     filterL_->setObjectName(QStringLiteral("VTurnusuL"));
     totalL_->setObjectName(QStringLiteral("SkupajUrL"));
     total_->setObjectName(QStringLiteral("SkupajUrD"));
     for (VoText* digits : {periods_, block_}) digits->setForceCase(VoText::kDigits);
 
-    connect(programsGrid_, &controls::VoDataGrid::RowColChange, this,
-            &PreVPredTab::onProgramChange);
-    connect(linesGrid_, &controls::VoDataGrid::RowColChange, this, &PreVPredTab::onLineChange);
     connect(filter_, &VoComboBox::Change, this, &PreVPredTab::onFilterChange);
     for (QWidget* field : std::initializer_list<QWidget*>{subjectGroup_, turn_}) {
         connect(static_cast<VoComboBox*>(field), &VoComboBox::Validating, this,
@@ -78,51 +79,6 @@ PreVPredTab::PreVPredTab(shell::RecordPage* page)
     }
     connect(periods_, &VoText::Validating, this,
             [this](bool& cancel) { cancel = !validateField(periods_); });
-
-    using Client = controls::VoComndBarClient;
-    auto guarded = [this](bool& cancel, auto flow) {
-        try {
-            flow();
-        } catch (const std::exception& error) {
-            core::ReportError(error);
-            cancel = true;
-        }
-    };
-    connect(client_, &Client::ButtonClick, this, &PreVPredTab::onButtonClick);
-    connect(client_, &Client::AcceptAddNew, this,
-            [this, guarded](bool& cancel) { guarded(cancel, [&] { cancel = !save(true); }); });
-    connect(client_, &Client::AcceptEdit, this,
-            [this, guarded](bool& cancel) { guarded(cancel, [&] { cancel = !save(false); }); });
-    connect(client_, &Client::CancelAddNew, this, [this, guarded] {
-        bool ignored = false;
-        guarded(ignored, [&] {
-            core::ScopedBusy busy;
-            core::CancelAddNew(lines_, linesGrid_);
-            fill();
-        });
-    });
-    connect(client_, &Client::ClearAddNew, this, [this] { setDefaults(); });
-    connect(client_, &Client::CancelEdit, this, [this, guarded] {
-        bool ignored = false;
-        guarded(ignored, [&] {
-            core::ScopedBusy busy;
-            fill();
-        });
-    });
-    connect(client_, &Client::EditBegin, this, &PreVPredTab::onEditBegin);
-    connect(client_, &Client::EditEnd, this, [this, guarded] {
-        bool ignored = false;
-        guarded(ignored, [&] { onEditEnd(); });
-    });
-    page->addTab(this);
-}
-
-VoComndBar* PreVPredTab::bar() const {
-    return page_->Bar();
-}
-
-int PreVPredTab::state() const {
-    return controls::stateOf(bar());
 }
 
 int PreVPredTab::programId() const {
@@ -132,50 +88,44 @@ int PreVPredTab::programId() const {
 
 // --- Showing ------------------------------------------------------------------------------
 
-void PreVPredTab::ShowTab(int pageId) {
-    // Binding the grid moves its row, and the row change overwrites the remembered program.
+// Every show reads the programs and the lists again (the grids' row handlers are quiet
+// meanwhile) and ends on the program last selected; the tab then runs ownerChanged.
+void PreVPredTab::afterShow(int) {
+    // Binding the grid moves its row, and the row change would overwrite the remembered program.
     const int remembered = core::RememberedProgramId();
-    const bool builtBefore = core::TabLoaded(pageId, true) && built_;
-    {
-        QScopedValueRollback<bool> quiet(refreshing_, true);
+    if (!justBuilt_) {
         OpenPrograms(programs_, core::current().arrangementId);
         OpenGeneralSubjectGroups(subjectGroups_);
-        if (builtBefore) {
-            OpenTurns(turns_);
-            programsGrid_->setDataSource(&programs_);
-            subjectGroup_->setRowSource(&subjectGroups_);
-            turn_->setRowSource(&turns_);
-        } else {
-            build();
-        }
-        shell::ui::ShowTurnControls(filterL_, filter_, core::Project().singleTurn);
-        show();
-        raise();
-        attachBar();
-        core::FindAndShow(QStringLiteral("ID"), remembered, programs_, programsGrid_);
+        OpenTurns(turns_);
+        OwnerGrid()->setDataSource(&programs_);
+        subjectGroup_->setRowSource(&subjectGroups_);
+        turn_->setRowSource(&turns_);
     }
-    refreshForProgram();
-    if (VoComndBar* b = bar()) b->setShowChangeDisabled(true);
-    if (programId() >= 0) core::RememberedProgramId() = programId();
+    justBuilt_ = false;
+    shell::ui::ShowTurnControls(filterL_, filter_, core::Project().singleTurn);
+    core::FindAndShow(QStringLiteral("ID"), remembered, programs_, OwnerGrid());
+    if (VoComndBar* b = Bar()) b->setShowChangeDisabled(true);
 }
 
 void PreVPredTab::build() {
+    OpenPrograms(programs_, core::current().arrangementId);
+    OpenGeneralSubjectGroups(subjectGroups_);
     OpenTurns(turns_);
     OpenDifficulties(difficulties_);
     OpenProgramLines(lines_, -1, -1);
-    shell::ui::PageLayout layout(page_, this);
-    programsGrid_->setDataFieldLenChrs(QStringLiteral("13"));
-    layout.LayoutGrid(programsGrid_, QStringLiteral("Programs"), &programs_, QString(), QString(),
-                      0, 0);
-    layout.LayoutGrid(linesGrid_, QStringLiteral("Program"), &lines_,
+    justBuilt_ = true;
+    shell::ui::PageLayout layout(Page(), this);
+    OwnerGrid()->setDataFieldLenChrs(QStringLiteral("13"));
+    layout.LayoutGrid(OwnerGrid(), QStringLiteral("Programs"), &programs_, QString(), QString(), 0,
+                      0);
+    layout.LayoutGrid(RowsGrid(), QStringLiteral("Program"), &lines_,
                       QStringLiteral("OZNAKA;UR;TURNUS;ZAHTEVNOST"),
                       QStringLiteral("Subject;Pe/L;Tur;Diff"), 4000, -615);
     // The grid narrows itself to its columns; the frame below it takes the same width.
-    layout.LayoutControl(filterFrame_, shell::ui::TwipsGeometry(linesGrid_).width(), 0);
+    layout.LayoutControl(filterFrame_, shell::ui::TwipsGeometry(RowsGrid()).width(), 0);
     layOutFilter();
-    layout.LayoutControl(editor_, 0, 0);
+    layout.LayoutControl(Editor(), 0, 0);
     layOutEditor();
-    built_ = true;
 }
 
 void PreVPredTab::layOutFilter() {
@@ -215,16 +165,7 @@ void PreVPredTab::layOutEditor() {
         captions_[3], difficulty_,
         boundFieldArgs("Difficulty", QStringLiteral("Zahtevnost;Opis"), &difficulties_));
     for (VoText* digits : {periods_, block_}) digits->textBox()->setMaxLength(2);
-    controls::InitControlChain(editor_);
-}
-
-void PreVPredTab::attachBar() {
-    VoComndBar* b = bar();
-    if (!b) return;
-    using core::CommandId;
-    b->Init(client_, editor_,
-            {programsGrid_, linesGrid_, CommandId::Find, CommandId::Edit, CommandId::AddNew,
-             CommandId::DeleteAlt, CommandId::Undo, CommandId::Save});
+    controls::InitControlChain(Editor());
 }
 
 // --- Refreshing ---------------------------------------------------------------------------
@@ -234,7 +175,7 @@ void PreVPredTab::refreshForProgram() {
     readLines();
     rebuildTurnList();
     if (programId() >= 0)
-        linesGrid_->setCaption(QStringLiteral("Program: ") + programs_.value("OZNAKA").toString());
+        RowsGrid()->setCaption(QStringLiteral("Program: ") + programs_.value("OZNAKA").toString());
     setFilterLock();
     fill();
 }
@@ -242,7 +183,7 @@ void PreVPredTab::refreshForProgram() {
 void PreVPredTab::readLines() {
     if (lines_.isOpen() && lines_.editMode() != db::EditMode::None) lines_.cancelUpdate();
     OpenProgramLines(lines_, programId(), turnFilter_);
-    linesGrid_->setDataSource(&lines_);
+    RowsGrid()->setDataSource(&lines_);
     total_->setCaption(QString::number(TotalPeriods(lines_)));
 }
 
@@ -255,9 +196,9 @@ void PreVPredTab::rebuildTurnList() {
 }
 
 void PreVPredTab::setFilterLock() {
-    const int s = state();
+    const int s = State();
     const bool editable = core::HasRecords(programs_) && core::HasRecords(lines_) &&
-                          (s == VoComndBar::kBrowse || (s == VoComndBar::kFind && !editing_));
+                          (s == VoComndBar::kBrowse || (s == VoComndBar::kFind && !Editing()));
     if (s == VoComndBar::kFind) {
         filter_->setLocked(!editable);
         return;
@@ -269,13 +210,13 @@ void PreVPredTab::fill() {
     const bool row =
         lines_.isOpen() && lines_.hasCurrentRow() && lines_.editMode() != db::EditMode::Add;
     if (!row) {
-        shell::ui::SetEditorCaption(editor_, state(), QStringLiteral("Subject"),
+        shell::ui::SetEditorCaption(Editor(), State(), QStringLiteral("Subject"),
                                     QStringLiteral("Adding subject"), {}, {});
         for (VoText* t : {periods_, block_}) t->setText(QString());
         for (VoComboBox* c : {subjectGroup_, turn_, difficulty_}) c->setText(QString());
         return;
     }
-    shell::ui::SetEditorCaption(editor_, state(), QStringLiteral("Subject"),
+    shell::ui::SetEditorCaption(Editor(), State(), QStringLiteral("Subject"),
                                 QStringLiteral("Adding subject"), lines_.value("OZNAKA"),
                                 lines_.value("IME"));
     subjectGroup_->setText(core::FieldValue(lines_, "OZNAKA").toString());
@@ -288,12 +229,12 @@ void PreVPredTab::fill() {
 // The subject group never changes on a stored line; periods and turn stay as the
 // arrangement uses them. A new line has every field open (the bar unlocks the editor).
 void PreVPredTab::setLocks() {
-    const int s = state();
+    const int s = State();
     if (s == VoComndBar::kBrowse) {
         setFilterLock();
         return;
     }
-    if (s == VoComndBar::kAdd || (s == VoComndBar::kFind && !editing_)) return;
+    if (s == VoComndBar::kAdd || (s == VoComndBar::kFind && !Editing())) return;
     subjectGroup_->setLocked(true);
     if (!core::HasRecords(lines_)) {
         for (controls::VoInputControl* c :
@@ -301,8 +242,8 @@ void PreVPredTab::setLocks() {
             c->setLocked(true);
         return;
     }
-    const bool used =
-        ArrangementUsesLine(programId(), lines_.value("ID_SKUPINE_PREDMETOV").toInt());
+    const bool used = ArrangementUsesLine(core::ProjectConnection(), programId(),
+                                          lines_.value("ID_SKUPINE_PREDMETOV").toInt());
     periods_->setLocked(used);
     turn_->setLocked(used);
     block_->setLocked(false);
@@ -324,226 +265,148 @@ void PreVPredTab::findLine(const QVariant& subjectGroupId, const QVariant& turnI
     if (!lines_.find(db::Criteria::eq("ID_SKUPINE_PREDMETOV", subjectGroupId) &&
                      db::Criteria::eq("ID_TURNUSA", turnId)))
         lines_.moveFirst();
-    linesGrid_->RefreshDG();
+    RowsGrid()->RefreshDG();
 }
 
 // --- Events -------------------------------------------------------------------------------
 
-void PreVPredTab::onProgramChange() {
-    if (refreshing_) return;
-    try {
-        core::ScopedBusy busy;
+void PreVPredTab::ownerChanged() {
+    bool ignored = false;
+    guarded(ignored, [this] {
         refreshForProgram();
         setLocks();
-        if (state() != VoComndBar::kFind)
-            if (VoComndBar* b = bar()) b->UpdateButtons();
+        if (State() != VoComndBar::kFind)
+            if (VoComndBar* b = Bar()) b->UpdateButtons();
         if (programId() >= 0) core::RememberedProgramId() = programId();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    });
 }
 
-void PreVPredTab::onLineChange() {
-    if (refreshing_) return;
-    try {
+void PreVPredTab::rowChanged() {
+    shell::reported([this] {
         fill();
         setLocks();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    });
 }
 
 // Another turn in the filter: its lines and those of every week; 0 shows them all.
 void PreVPredTab::onFilterChange() {
-    try {
-        core::ScopedBusy busy;
+    bool ignored = false;
+    guarded(ignored, [this] {
         const int chosen = currentValue(lineTurns_, QStringLiteral("ID")).toInt();
         turnFilter_ = chosen != 0 ? chosen : -1;
         readLines();
         setFilterLock();
         fill();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    });
     shell::ui::SafeSetFocus(filter_);
 }
 
-void PreVPredTab::onButtonClick(int type, bool& cancel) {
-    try {
-        switch (type) {
-            case core::kBtnFind:
-                programsGrid_->Find(QString(), false);
-                break;
-            case core::kBtnNew: {
-                core::ScopedBusy busy;
-                linesGrid_->AddNew();
-                setDefaults();
-                break;
-            }
-            case core::kBtnDelete:
-                deleteLine(cancel);
-                break;
-            default:
-                break;
-        }
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        cancel = true;
-    }
+// F6: the editor emptied for the new row, with the proposals of a new line.
+void PreVPredTab::startNew() {
+    fill();
+    setDefaults();
 }
 
-void PreVPredTab::onEditBegin() {
+void PreVPredTab::editBegin() {
     filter_->setLocked(true);
     shell::ui::SafeSetFocus(subjectGroup_);
-    if (VoComndBar* b = bar()) b->setShowChangeDisabled(false);
-    editing_ = true;
-    if (state() == VoComndBar::kEdit) setLocks();
+    if (VoComndBar* b = Bar()) b->setShowChangeDisabled(false);
+    if (State() == VoComndBar::kEdit) setLocks();
 }
 
 // A specific turn in the filter gives way to all lines, on the same line.
-void PreVPredTab::onEditEnd() {
-    if (lineTurns_.isOpen() && turnFilter_ != -1) {
-        const bool row =
-            lines_.isOpen() && lines_.hasCurrentRow() && lines_.editMode() != db::EditMode::Add;
-        const QVariant group = row ? lines_.value("ID_SKUPINE_PREDMETOV") : QVariant();
-        const QVariant turn = row ? lines_.value("ID_TURNUSA") : QVariant();
-        QScopedValueRollback<bool> quiet(refreshing_, true);
-        turnFilter_ = -1;
-        readLines();
-        findLine(group, turn);
-    }
-    if (VoComndBar* b = bar()) b->setShowChangeDisabled(true);
-    editing_ = false;
-    rebuildTurnList();
-    setFilterLock();
-    fill();
-    nextTurn_ = QStringLiteral("0");
+void PreVPredTab::editEnd() {
+    shell::reported([this] {
+        if (lineTurns_.isOpen() && turnFilter_ != -1) {
+            const bool row =
+                lines_.isOpen() && lines_.hasCurrentRow() && lines_.editMode() != db::EditMode::Add;
+            const QVariant group = row ? lines_.value("ID_SKUPINE_PREDMETOV") : QVariant();
+            const QVariant turn = row ? lines_.value("ID_TURNUSA") : QVariant();
+            quietly([&] {
+                turnFilter_ = -1;
+                readLines();
+                findLine(group, turn);
+            });
+        }
+        if (VoComndBar* b = Bar()) b->setShowChangeDisabled(true);
+        rebuildTurnList();
+        setFilterLock();
+        fill();
+        nextTurn_ = QStringLiteral("0");
+    });
 }
 
 // --- Saving -------------------------------------------------------------------------------
 
-bool PreVPredTab::refuse(const LineRefusal& refusal) {
-    QWidget* field = nullptr;
-    switch (refusal.field) {
-        case LineField::None:
-            return true;
+QWidget* PreVPredTab::fieldOf(int field) const {
+    switch (LineField(field)) {
         case LineField::SubjectGroup:
-            field = subjectGroup_;
-            break;
+            return subjectGroup_;
         case LineField::Periods:
-            field = periods_;
-            break;
+            return periods_;
         case LineField::Block:
-            field = block_;
-            break;
+            return block_;
         case LineField::Turn:
-            field = turn_;
+            return turn_;
+        case LineField::None:
             break;
     }
-    // The focus first: the field it leaves would clear the status line when it validates.
-    shell::ui::SafeSetFocus(field);
-    core::ShowMessage(core::kMsgStatusWarning, refusal.text);
-    return false;
+    return nullptr;
 }
 
 // The checks of one field as the focus leaves it (not while the page only shows lines).
 bool PreVPredTab::validateField(QWidget* field) {
-    const int s = state();
+    const int s = State();
     if (s != VoComndBar::kEdit && s != VoComndBar::kAdd) return true;
-    LineRefusal refusal;
+    const char* refusal = nullptr;
     if (field == subjectGroup_ && subjectGroup_->Text().trimmed().isEmpty())
-        refusal = {LineField::SubjectGroup, QStringLiteral("Label should not be empty.")};
+        refusal = kLineLabelMissingText;
     else if (field == periods_ && core::NzNumber(periods_->Text()) <= 0)
-        refusal = {LineField::Periods, QStringLiteral("Number of periods should be more than 0.")};
+        refusal = kLinePeriodsMissingText;
     else if (field == turn_ && turn_->Text().trimmed().isEmpty())
-        refusal = {LineField::Turn, QStringLiteral("Turn should not be empty.")};
-    if (refusal.field == LineField::None) return true;
-    core::ShowMessage(core::kMsgStatusWarning, refusal.text);
+        refusal = kLineTurnMissingText;
+    if (!refusal) return true;
+    core::ShowMessage(core::kMsgStatusWarning, refusal);
     return false;
 }
 
-bool PreVPredTab::save(bool adding) {
-    core::ScopedBusy busy;
-    const LineInput input{subjectGroup_->Text(), periods_->Text(), block_->Text(), turn_->Text()};
-    if (!refuse(CheckLine(input))) return false;
-    const QVariant group = adding ? idOfLabel(subjectGroups_, input.subjectGroup)
-                                  : lines_.value("ID_SKUPINE_PREDMETOV");
-    if (!group.isValid())
-        return refuse({LineField::SubjectGroup, QStringLiteral("Label should not be empty.")});
-    const QVariant turn = idOfLabel(turns_, input.turn);
-    if (!turn.isValid())
-        return refuse({LineField::Turn, QStringLiteral("Turn should not be empty.")});
+core::Outcome PreVPredTab::saveRow(bool adding, bool) {
+    LineEdit edit;
+    edit.input = {subjectGroup_->Text(), periods_->Text(), block_->Text(), turn_->Text()};
+    edit.programId = programId();
+    edit.subjectGroupId = adding ? idOfLabel(subjectGroups_, edit.input.subjectGroup)
+                                 : lines_.value("ID_SKUPINE_PREDMETOV");
+    edit.turnId = idOfLabel(turns_, edit.input.turn);
     const QVariant chosen = lookUp(difficulties_, QStringLiteral("Zahtevnost"), difficulty_->Text(),
                                    QStringLiteral("Zahtevnost"));
-    const QVariant difficulty = chosen.isValid() ? QVariant(chosen.toInt()) : QVariant();
-    LineValues line{programId(),
-                    group.toInt(),
-                    turn.toInt(),
-                    int(core::NzNumber(input.periods)),
-                    int(core::NzNumber(input.block)),
-                    difficulty};
-    try {
-        if (adding)
-            InsertProgramLine(core::ProjectConnection(), line);
-        else
-            UpdateProgramLine(core::ProjectConnection(), line, lines_.value("ID_TURNUSA").toInt());
-    } catch (const db::DbError& error) {
-        if (error.nativeError() != db::kNativeDuplicate) throw;
-        shell::ui::SafeSetFocus(subjectGroup_);
-        core::ShowMessage(core::kMsgStatusWarning,
-                          QStringLiteral("Subject # already appears in turn #."),
-                          subjectGroup_->Text(), turn_->Text());
-        return false;
-    }
-    {
-        QScopedValueRollback<bool> quiet(refreshing_, true);
-        if (adding) linesGrid_->AddNewCancel();
+    edit.difficulty = chosen.isValid() ? QVariant(chosen.toInt()) : QVariant();
+    if (!adding) edit.storedTurnId = lines_.value("ID_TURNUSA").toInt();
+    savedGroup_ = edit.subjectGroupId;
+    savedTurn_ = edit.turnId;
+    return SaveProgramLine(core::ProjectConnection(), edit, adding);
+}
+
+// The grid reads the lines again and stands on the saved one.
+void PreVPredTab::afterSave(bool adding, const core::Outcome&) {
+    quietly([&] {
+        if (adding) RowsGrid()->AddNewCancel();
         readLines();
-        findLine(group, turn);
-    }
+        findLine(savedGroup_, savedTurn_);
+    });
     fill();
     if (adding) nextTurn_ = turn_->Text();
-    return true;
 }
 
 // --- Deleting -----------------------------------------------------------------------------
 
-void PreVPredTab::deleteLine(bool& cancel) {
-    if (!core::HasRecords(lines_) || !lines_.hasCurrentRow()) {
-        cancel = true;
-        return;
-    }
-    core::ScopedBusy busy;
-    const int program = programId();
-    const int group = lines_.value("ID_SKUPINE_PREDMETOV").toInt();
-    const int turn = lines_.value("ID_TURNUSA").toInt();
-    if (ScheduledLineLessons(program, group) > 0) {
-        core::ShowMessage(core::kMsgStatusWarning,
-                          QStringLiteral("Subject # cannot be deleted. It appears in a scheduled "
-                                         "timetable."),
-                          subjectGroup_->Text());
-        cancel = true;
-        return;
-    }
-    const QString extra = ArrangementUsesLine(program, group)
-                              ? QStringLiteral(
-                                    "Subject will be deleted from corresponding arrangements and "
-                                    "timetables too.")
-                              : QString();
-    if (!core::ConfirmAction(QStringLiteral("Confirm deletion of subject # from program."), extra,
-                             core::JoinCodeName(lines_.value("OZNAKA"), lines_.value("IME")),
-                             core::CommandId::Delete)) {
-        cancel = true;
-        return;
-    }
-    linesGrid_->SaveRowPos();
-    try {
-        DeleteProgramLine(core::ProjectConnection(), program, group, turn);
-    } catch (const std::exception&) {
-        core::RestoreGridRow(lines_, *linesGrid_);
-        throw;
-    }
-    core::RestoreGridRow(lines_, *linesGrid_);
+core::Outcome PreVPredTab::deleteRow(bool confirmed) {
+    return DeleteLineOfProgram(
+        core::ProjectConnection(), programId(), lines_.value("ID_SKUPINE_PREDMETOV").toInt(),
+        lines_.value("ID_TURNUSA").toInt(), subjectGroup_->Text(),
+        core::JoinCodeName(lines_.value("OZNAKA"), lines_.value("IME")), confirmed);
+}
+
+void PreVPredTab::afterDelete() {
     rebuildTurnList();
     setFilterLock();
     total_->setCaption(QString::number(TotalPeriods(lines_)));

@@ -15,42 +15,31 @@
 // In browse state the bar does not track changes and the turn filter holds the focus; a
 // chosen turn shows its lines and those of every week (turn 0). During one run of additions
 // each new line proposes the turn of the line saved before it; a run starts with "0".
-
-#include <QWidget>
+//
+// The page stands on shell/MasterDetailTab.h (the programs are the owners, the lines the
+// detail); the rules of a save and a delete are SaveProgramLine and DeleteLineOfProgram.
 
 #include "platform/db/Recordset.h"
+#include "shell/MasterDetailTab.h"
 
 namespace dd::controls {
 class VoComboBox;
-class VoComndBar;
-class VoComndBarClient;
-class VoDataGrid;
-class VoFrame;
 class VoLabelNavadna;
 class VoText;
 }  // namespace dd::controls
-namespace dd::shell {
-class RecordPage;
-}
 
 namespace dd::arrangements {
 
-struct LineRefusal;
-
-class PreVPredTab : public QWidget {
+class PreVPredTab : public shell::MasterDetailTab {
     Q_OBJECT
   public:
     explicit PreVPredTab(shell::RecordPage* page);
 
-    // Builds the page once per visit of its group, reads its lists and ends on the program
-    // last selected.
-    void ShowTab(int pageId);
-
-    controls::VoDataGrid* PreVPredPredmetnikiDG() const { return programsGrid_; }
-    controls::VoDataGrid* PreVPredPredmetiDG() const { return linesGrid_; }
+    controls::VoDataGrid* PreVPredPredmetnikiDG() const { return OwnerGrid(); }
+    controls::VoDataGrid* PreVPredPredmetiDG() const { return RowsGrid(); }
     controls::VoComboBox* VTurnusuDC() const { return filter_; }
     controls::VoLabelNavadna* SkupajUrD() const { return total_; }
-    controls::VoFrame* PreVPredCon() const { return editor_; }
+    controls::VoFrame* PreVPredCon() const { return Editor(); }
     controls::VoComboBox* PreVPredOznakaDC() const { return subjectGroup_; }
     controls::VoText* PreVPredStUrE() const { return periods_; }
     controls::VoText* PreVPredDolzinaTerminaE() const { return block_; }
@@ -59,14 +48,28 @@ class PreVPredTab : public QWidget {
     db::Recordset& Programs() { return programs_; }
     db::Recordset& Lines() { return lines_; }
 
+  protected:
+    void build() override;
+    void afterShow(int pageId) override;
+    void ownerChanged() override;
+    void rowChanged() override;
+    db::Recordset* rows() override { return &lines_; }
+    QWidget* fieldOf(int field) const override;
+    void startNew() override;
+    core::Outcome saveRow(bool adding, bool confirmed) override;
+    void afterSave(bool adding, const core::Outcome& saved) override;
+    core::Outcome deleteRow(bool confirmed) override;
+    void afterDelete() override;
+    void addCanceled() override { fill(); }
+    void editCanceled() override { fill(); }
+    void clearNew() override { setDefaults(); }
+    void editBegin() override;
+    void editEnd() override;
+
   private:
-    controls::VoComndBar* bar() const;
-    int state() const;
     int programId() const;
-    void build();
     void layOutEditor();
     void layOutFilter();
-    void attachBar();
 
     // Page refreshes.
     void refreshForProgram();
@@ -78,27 +81,14 @@ class PreVPredTab : public QWidget {
     void setDefaults();
     void findLine(const QVariant& subjectGroupId, const QVariant& turnId);
 
-    // Events.
-    void onProgramChange();
-    void onLineChange();
     void onFilterChange();
-    void onButtonClick(int type, bool& cancel);
-    void onEditBegin();
-    void onEditEnd();
-    bool save(bool adding);
-    void deleteLine(bool& cancel);
-    bool refuse(const LineRefusal& refusal);
     bool validateField(QWidget* field);
 
-    shell::RecordPage* page_;
-    controls::VoDataGrid* programsGrid_;
-    controls::VoDataGrid* linesGrid_;
     controls::VoFrame* filterFrame_;
     controls::VoLabelNavadna* filterL_;
     controls::VoComboBox* filter_;
     controls::VoLabelNavadna* totalL_;
     controls::VoLabelNavadna* total_;
-    controls::VoFrame* editor_;
     controls::VoLabelNavadna* captions_[4];
     controls::VoLabelNavadna* slash_;
     controls::VoComboBox* subjectGroup_;
@@ -106,7 +96,6 @@ class PreVPredTab : public QWidget {
     controls::VoText* block_;
     controls::VoComboBox* turn_;
     controls::VoComboBox* difficulty_;
-    controls::VoComndBarClient* client_;
 
     db::Recordset programs_;
     db::Recordset lines_;
@@ -115,11 +104,11 @@ class PreVPredTab : public QWidget {
     db::Recordset turns_;
     db::Recordset difficulties_;
 
-    bool built_ = false;
-    bool editing_ = false;
-    bool refreshing_ = false;
-    int turnFilter_ = -1;  // -1: every line
+    bool justBuilt_ = false;  // build() read the lists: the show needs not read them again
+    int turnFilter_ = -1;     // -1: every line
     QString nextTurn_ = QStringLiteral("0");
+    // The line of the last save, found again after it.
+    QVariant savedGroup_, savedTurn_;
 };
 
 }  // namespace dd::arrangements

@@ -1,10 +1,6 @@
 #include "arrangements/ui/RazpOddTab.h"
 
 #include <QApplication>
-#include <QScopedValueRollback>
-#include <exception>
-#include <functional>
-#include <optional>
 
 #include "arrangements/ArrangementByUnit.h"
 #include "arrangements/ListLookUp.h"
@@ -31,6 +27,7 @@
 #include "core/TextHelpers.h"
 #include "platform/db/Criteria.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 
@@ -42,38 +39,9 @@ using controls::VoComboBox;
 using controls::VoComndBar;
 using controls::VoText;
 using shell::ui::boundFieldArgs;
+using Steps = shell::ReportingSteps;
 
 namespace {
-
-// Runs the steps of a refresh one after another, each whatever became of the one before, and
-// reports the first failure (mode 5) when the last step is done.
-class Steps {
-  public:
-    Steps() = default;
-    Steps(const Steps&) = delete;
-    Steps& operator=(const Steps&) = delete;
-    ~Steps() {
-        if (failure_) {
-            core::SetCurrentError(failure_->first, failure_->second);
-            core::ShowMessage(core::kMsgCurrentError, QString());
-            core::ClearCurrentError();
-        }
-    }
-    void operator()(const std::function<void()>& step) {
-        try {
-            step();
-        } catch (const std::exception& error) {
-            if (failure_) return;
-            core::SetCurrentError(error);
-            const core::RunTimeError e = core::CurrentError();
-            core::ClearCurrentError();
-            failure_.emplace(e.number, e.description);
-        }
-    }
-
-  private:
-    std::optional<std::pair<long, QString>> failure_;
-};
 
 // Makes the first entry of list with the label current (the end of the list when none has it),
 // as choosing it in its chooser does.
@@ -88,13 +56,22 @@ QString textOf(const db::Recordset& rs, const char* field) {
     return core::FieldValue(rs, QString::fromLatin1(field)).toString();
 }
 
+// No New: the rows come from the programs. The rows grid is the bar's main grid: Enter after
+// an accepted edit moves on along it (the step back of MoveAfterAccept relies on it), PgDn
+// moves the rows and Shift+PgDn the units.
+shell::MasterDetailTab::Settings tabSettings() {
+    shell::MasterDetailTab::Settings settings;
+    settings.keys = {core::CommandId::Find, core::CommandId::Edit, core::CommandId::DeleteAlt,
+                     core::CommandId::Undo, core::CommandId::Save};
+    settings.rowsGridFirst = true;
+    return settings;
+}
+
 }  // namespace
 
 RazpOddTab::RazpOddTab(FRazporedi* window)
-    : QWidget(window),
+    : MasterDetailTab(window, tabSettings()),
       window_(window),
-      unitsGrid_(namedControl<controls::VoDataGrid>(this, QStringLiteral("RazpOddOddelkiDG"))),
-      rowsGrid_(namedControl<controls::VoDataGrid>(this, QStringLiteral("RazpOddPredmetiDG"))),
       turnFrame_(namedControl<controls::VoFrame>(this, QStringLiteral("RazpOddUrVTurnusuCon"))),
       turnL_(namedControl<controls::VoLabelNavadna>(turnFrame_, QStringLiteral("RazpOddVTurnL"))),
       turn_(chainMember<VoComboBox>(turnFrame_, QStringLiteral("RazpOddVTurnDC"), "FL", 0)),
@@ -104,22 +81,23 @@ RazpOddTab::RazpOddTab(FRazporedi* window)
       unarrangedL_(
           namedControl<controls::VoLabelNavadna>(turnFrame_, QStringLiteral("RazpOddNeRazpUrL"))),
       unarranged_(namedControl<controls::VoLabel>(turnFrame_, QStringLiteral("NerazporejenoL"))),
-      editor_(namedControl<controls::VoFrame>(this, QStringLiteral("RazpOddCon"))),
-      groupL_(namedControl<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddSkupinaL"))),
-      group_(namedControl<VoText>(editor_, QStringLiteral("RazpOddSkupinaE"))),
-      subjectL_(namedControl<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddPredmetL"))),
-      subject_(namedControl<VoText>(editor_, QStringLiteral("RazpOddPredmetE"))),
-      teacherL_(namedControl<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddUciteljL"))),
-      teacher_(chainMember<VoComboBox>(editor_, QStringLiteral("RazpOddUciteljDC"), "F", 0)),
-      roomL_(namedControl<controls::VoLabelNavadna>(editor_, QStringLiteral("RazpOddProstorL"))),
-      room_(chainMember<VoComboBox>(editor_, QStringLiteral("RazpOddProstorDC"), "L", 1)),
-      client_(namedControl<controls::VoComndBarClient>(this, QStringLiteral("RazpOddBar"))) {
-    hide();
+      groupL_(namedControl<controls::VoLabelNavadna>(Editor(), QStringLiteral("RazpOddSkupinaL"))),
+      group_(namedControl<VoText>(Editor(), QStringLiteral("RazpOddSkupinaE"))),
+      subjectL_(
+          namedControl<controls::VoLabelNavadna>(Editor(), QStringLiteral("RazpOddPredmetL"))),
+      subject_(namedControl<VoText>(Editor(), QStringLiteral("RazpOddPredmetE"))),
+      teacherL_(
+          namedControl<controls::VoLabelNavadna>(Editor(), QStringLiteral("RazpOddUciteljL"))),
+      teacher_(chainMember<VoComboBox>(Editor(), QStringLiteral("RazpOddUciteljDC"), "F", 0)),
+      roomL_(namedControl<controls::VoLabelNavadna>(Editor(), QStringLiteral("RazpOddProstorL"))),
+      room_(chainMember<VoComboBox>(Editor(), QStringLiteral("RazpOddProstorDC"), "L", 1)) {
     setObjectName(QStringLiteral("RazpOddFrame"));
+    OwnerGrid()->setObjectName(QStringLiteral("RazpOddOddelkiDG"));
+    RowsGrid()->setObjectName(QStringLiteral("RazpOddPredmetiDG"));
+    Editor()->setObjectName(QStringLiteral("RazpOddCon"));
+    Client()->setObjectName(QStringLiteral("RazpOddBar"));
     for (VoText* shown : {group_, subject_}) shown->setDisplayOnly(true);
 
-    connect(unitsGrid_, &controls::VoDataGrid::RowColChange, this, &RazpOddTab::onUnitChange);
-    connect(rowsGrid_, &controls::VoDataGrid::RowColChange, this, &RazpOddTab::onRowChange);
     connect(turn_, &VoComboBox::Change, this, &RazpOddTab::onTurnChange);
     connect(teacher_, &VoComboBox::SoftChange, this, &RazpOddTab::applyTeacherText);
     connect(teacher_, &VoComboBox::NiListeClick, this, [this] {
@@ -132,71 +110,54 @@ RazpOddTab::RazpOddTab(FRazporedi* window)
         core::ScopedBusy busy;
         steps([&] { LoadRoomRanking(); });
     });
-
-    using Client = controls::VoComndBarClient;
-    connect(client_, &Client::ButtonClick, this, &RazpOddTab::onButtonClick);
-    connect(client_, &Client::AcceptEdit, this, &RazpOddTab::onAcceptEdit);
-    connect(client_, &Client::CancelEdit, this, &RazpOddTab::onCancelEdit);
-    connect(client_, &Client::EditBegin, this, &RazpOddTab::onEditBegin);
-    connect(client_, &Client::EditEnd, this, &RazpOddTab::onEditEnd);
-    window->addTab(this);
-}
-
-VoComndBar* RazpOddTab::bar() const {
-    return window_->Bar();
-}
-
-int RazpOddTab::state() const {
-    return controls::stateOf(bar());
 }
 
 // --- Preparing the page -----------------------------------------------------------------------
 
-void RazpOddTab::ShowUnitPage() {
+// Every show reads the unit list again (the grids' row handlers are quiet meanwhile) and
+// ends on the unit last chosen; the tab then runs ownerChanged.
+void RazpOddTab::afterShow(int) {
     const int remembered = core::RememberedUnitId();
     Steps steps;
-    {
-        QScopedValueRollback<bool> quiet(quiet_, true);
+    if (!justBuilt_) {
         steps([&] { OpenUnitList(unitList_, core::current().arrangementId); });
-        const bool laidOut = core::TabLoaded(core::page::kArrangementByUnit, true) && built_;
-        if (laidOut)
-            steps([&] { unitsGrid_->setDataSource(&unitList_); });
-        else
-            steps([&] { build(); });
-        EditingRow = false;
-        show();
-        raise();
-        steps([&] { attachBar(); });
-        steps([&] { core::FindAndShow(QStringLiteral("ID"), remembered, unitList_, unitsGrid_); });
-        steps([&] {
-            if (VoComndBar* b = bar()) b->setShowChangeDisabled(true);
-        });
-        steps([&] { LoadUnitTurnList(); });
-        steps([&] {
-            if (VoComndBar* b = bar()) b->UpdateStatus(false);
-        });
-        shell::ui::ShowTurnControls(turnL_, turn_, core::Project().singleTurn);
+        steps([&] { OwnerGrid()->setDataSource(&unitList_); });
     }
-    onUnitChange();
+    justBuilt_ = false;
+    steps([&] { core::FindAndShow(QStringLiteral("ID"), remembered, unitList_, OwnerGrid()); });
+    steps([&] {
+        if (VoComndBar* b = Bar()) b->setShowChangeDisabled(true);
+    });
+    steps([&] { LoadUnitTurnList(); });
+    steps([&] {
+        if (VoComndBar* b = Bar()) b->UpdateStatus(false);
+    });
+    shell::ui::ShowTurnControls(turnL_, turn_, core::Project().singleTurn);
 }
 
 void RazpOddTab::build() {
-    OpenAllTurns(unitTurnList_);
-    rowsGrid_->DontSubstractSliderWidth = true;
-    rowsGrid_->DatafielAligments = QStringLiteral("clllllccc");
-    rowsGrid_->setDataFieldLenChrs(QStringLiteral("1;1;7;7;7;7;3;3;2.5"));
-    shell::ui::PageLayout layout(window_, this);
-    layout.LayoutGrid(unitsGrid_, QStringLiteral("Units"), &unitList_, QString(), QString(), 0, 0);
-    layout.LayoutGrid(rowsGrid_, QString(), &unitRows_,
-                      QStringLiteral("Dod;TipI;Skupina;Oznaka;Oznaka_ucitelja;Prostor;Turnus;"
-                                     "Oboje;Zah"),
-                      QStringLiteral(";Se;Group;Subject;Teacher;Room;Turn;Pe/L;Diff"), 0, -615);
-    layout.LayoutControl(turnFrame_, shell::ui::TwipsGeometry(rowsGrid_).width(), 0);
-    layout.LayoutControl(editor_, 0, 0);
-    layOutTurnFrame();
-    layOutEditor();
+    Steps steps;
+    steps([&] { OpenUnitList(unitList_, core::current().arrangementId); });
+    justBuilt_ = true;
+    steps([&] {
+        OpenAllTurns(unitTurnList_);
+        controls::VoDataGrid* rowsGrid = RowsGrid();
+        rowsGrid->DontSubstractSliderWidth = true;
+        rowsGrid->DatafielAligments = QStringLiteral("clllllccc");
+        rowsGrid->setDataFieldLenChrs(QStringLiteral("1;1;7;7;7;7;3;3;2.5"));
+        shell::ui::PageLayout layout(Page(), this);
+        layout.LayoutGrid(OwnerGrid(), QStringLiteral("Units"), &unitList_, QString(), QString(), 0,
+                          0);
+        layout.LayoutGrid(rowsGrid, QString(), &unitRows_,
+                          QStringLiteral("Dod;TipI;Skupina;Oznaka;Oznaka_ucitelja;Prostor;Turnus;"
+                                         "Oboje;Zah"),
+                          QStringLiteral(";Se;Group;Subject;Teacher;Room;Turn;Pe/L;Diff"), 0, -615);
+        layout.LayoutControl(turnFrame_, shell::ui::TwipsGeometry(rowsGrid).width(), 0);
+        layout.LayoutControl(Editor(), 0, 0);
+        layOutTurnFrame();
+        layOutEditor();
+    });
     UnitTurnFilter = 0;
-    built_ = true;
 }
 
 // The turn chooser on the left; the two sums one above the other on the right, each number
@@ -241,8 +202,8 @@ void RazpOddTab::layOutEditor() {
     room_->inner()->setOfferFirstRow(true);
     fitFieldsIntoEditor();
     dropChooserLists();
-    controls::InitControlChain(editor_);
-    shell::ui::SetEditorCaption(editor_, VoComndBar::kBrowse, QString(), QString(),
+    controls::InitControlChain(Editor());
+    shell::ui::SetEditorCaption(Editor(), VoComndBar::kBrowse, QString(), QString(),
                                 QStringLiteral("Subject / Teacher / Room"), QVariant());
 }
 
@@ -255,35 +216,23 @@ void RazpOddTab::fitFieldsIntoEditor() {
         shell::ui::KeepInsideFrame(field);
 }
 
-void RazpOddTab::attachBar() {
-    VoComndBar* b = bar();
-    if (!b) return;
-    using core::CommandId;
-    // The rows are the bar's main grid: Enter after an accepted edit moves on along them (the
-    // step back of MoveAfterAccept relies on it), PgDn moves the rows and Shift+PgDn the units.
-    b->Init(client_, editor_,
-            {rowsGrid_, unitsGrid_, CommandId::Find, CommandId::Edit, CommandId::DeleteAlt,
-             CommandId::Undo, CommandId::Save});
-}
-
 // --- Showing a unit and a row -----------------------------------------------------------------
 
-void RazpOddTab::onUnitChange() {
-    if (quiet_) return;
+void RazpOddTab::ownerChanged() {
     Steps steps;
     core::ScopedBusy busy;
     UnitTurnFilter = 0;
     steps([&] {
         const bool rows = core::HasRecords(unitRows_);
-        const int s = state();
+        const int s = State();
         if (s == VoComndBar::kBrowse) {
             controls::SetChainEditable(turnFrame_, rows, true);
             shell::ui::SafeSetFocus(turn_);
         } else if (s != VoComndBar::kFind) {
-            if (VoComndBar* b = bar()) b->setDataEntryDisabled(!rows);
+            if (VoComndBar* b = Bar()) b->setDataEntryDisabled(!rows);
             shell::ui::SafeSetFocus(teacher_);
-        } else if (EditingRow) {
-            if (VoComndBar* b = bar()) b->setDataEntryDisabled(!rows);
+        } else if (Editing()) {
+            if (VoComndBar* b = Bar()) b->setDataEntryDisabled(!rows);
         }
     });
     steps([&] {
@@ -291,8 +240,8 @@ void RazpOddTab::onUnitChange() {
         core::RememberedUnitId() = id.isNull() ? 0 : id.toInt();
     });
     steps([&] {
-        if (state() != VoComndBar::kFind)
-            if (VoComndBar* b = bar()) b->UpdateButtons();
+        if (State() != VoComndBar::kFind)
+            if (VoComndBar* b = Bar()) b->UpdateButtons();
     });
     steps([&] { ShowUnitRow(true, true); });
 }
@@ -306,7 +255,7 @@ void RazpOddTab::ShowUnitRow(bool reload, bool rebuildFilter) {
                 core::JoinCodeName(textOf(unitList_, "OZNAKA"), textOf(unitList_, "IME"));
             const QString mentor = textOf(unitList_, "RAZREDNIK");
             if (!mentor.isEmpty()) caption += "   ( " + mentor + " )";
-            rowsGrid_->setCaption(caption);
+            RowsGrid()->setCaption(caption);
         });
         steps([&] { SetUnitTurnFrameEditable(); });
     }
@@ -320,23 +269,22 @@ void RazpOddTab::ShowUnitRow(bool reload, bool rebuildFilter) {
     StoredTeacherId = row.hasTeacher() ? row.teacherId : QVariant();
     StoredRoomGroupId = row.roomGroupId.isNull() ? QVariant() : row.roomGroupId;
     steps([&] {
-        if (VoComndBar* b = bar()) {
+        if (VoComndBar* b = Bar()) {
             b->setDeleteDisabled(!row.hasTeacher());
             b->ButtonActivate(row.hasTeacher(), {core::CommandId::DeleteAlt});
         }
     });
     dropChooserLists();
-    if (state() == VoComndBar::kEdit) steps([&] { LoadTeacherChoices(); });
+    if (State() == VoComndBar::kEdit) steps([&] { LoadTeacherChoices(); });
 }
 
 void RazpOddTab::LoadUnitRows(bool rebuildFilter) {
     if (rebuildFilter) SetUnitTurnFilter(true);
     const QVariant unit = currentValue(unitList_, QStringLiteral("ID"));
-    {
-        QScopedValueRollback<bool> quiet(quiet_, true);
+    quietly([&] {
         OpenUnitRows(unitRows_, unit, core::current().arrangementId, UnitTurnFilter);
-        rowsGrid_->setDataSource(&unitRows_);
-    }
+        RowsGrid()->setDataSource(&unitRows_);
+    });
     showSums();
 }
 
@@ -346,14 +294,13 @@ void RazpOddTab::showSums() {
     unarranged_->setCaption(QString::number(sums.unarranged));
 }
 
-void RazpOddTab::onRowChange() {
-    if (quiet_) return;
+void RazpOddTab::rowChanged() {
     ShowUnitRow(false, false);
     FocusAfterUnitRowChange();
 }
 
 void RazpOddTab::FocusAfterUnitRowChange() {
-    const int s = state();
+    const int s = State();
     if (s == VoComndBar::kBrowse)
         shell::ui::SafeSetFocus(turn_);
     else if (s != VoComndBar::kFind)
@@ -392,9 +339,9 @@ void RazpOddTab::SetUnitTurnFilter(bool build) {
 }
 
 void RazpOddTab::SetUnitTurnFrameEditable() {
-    const int s = state();
+    const int s = State();
     const bool editable = core::HasRecords(unitRows_) && core::HasRecords(unitList_) &&
-                          (s == VoComndBar::kBrowse || (s == VoComndBar::kFind && !EditingRow));
+                          (s == VoComndBar::kBrowse || (s == VoComndBar::kFind && !Editing()));
     controls::SetChainEditable(turnFrame_, editable, s != VoComndBar::kFind);
 }
 
@@ -455,25 +402,12 @@ void RazpOddTab::applyTeacherText() {
 
 // --- The record-editing protocol --------------------------------------------------------------
 
-void RazpOddTab::onButtonClick(int type, bool& cancel) {
-    try {
-        if (type == core::kBtnFind)
-            unitsGrid_->Find(QString(), false);
-        else if (type == core::kBtnDelete)
-            deleteRow(cancel);
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        cancel = true;
-    }
-}
-
-void RazpOddTab::onEditBegin() {
+void RazpOddTab::editBegin() {
     Steps steps;
     dropChooserLists();
     steps([&] { controls::SetChainEditable(turnFrame_, false, false); });
     shell::ui::SafeSetFocus(teacher_);
-    if (VoComndBar* b = bar()) b->setShowChangeDisabled(false);
-    EditingRow = true;
+    if (VoComndBar* b = Bar()) b->setShowChangeDisabled(false);
     if (teacher_->Text().trimmed().isEmpty()) {
         room_->setLocked(true);
         teacher_->setTag(QStringLiteral("L"));
@@ -481,77 +415,67 @@ void RazpOddTab::onEditBegin() {
     steps([&] { LoadTeacherChoices(); });
 }
 
-void RazpOddTab::onEditEnd() {
+void RazpOddTab::editEnd() {
     Steps steps;
-    if (VoComndBar* b = bar()) b->setShowChangeDisabled(true);
+    if (VoComndBar* b = Bar()) b->setShowChangeDisabled(true);
     steps([&] { SetUnitTurnFrameEditable(); });
     shell::ui::SafeSetFocus(turn_);
-    EditingRow = false;
 }
 
-void RazpOddTab::onCancelEdit() {
-    core::ScopedBusy busy;
+void RazpOddTab::editCanceled() {
     ShowUnitRow(false, false);
 }
 
-void RazpOddTab::onAcceptEdit(bool& cancel) {
-    core::ScopedBusy busy;
-    window_->setMoveAfterAccept(false);
-    try {
-        const UnitRow row = ReadUnitRow(unitRows_);
-        if (window_->LastKeyAccepts() && row.teacherLabel.toString().isEmpty() &&
-            !teacher_->Text().trimmed().isEmpty() &&
-            unitRows_.absolutePosition() < unitRows_.recordCount())
-            window_->setMoveAfterAccept(true);
-        rowsGrid_->SaveRowPos();
-        SaveUnitRow(cancel);
-        if (cancel) return;
-        core::RestoreGridRow(unitRows_, *rowsGrid_);
-        showSums();
-        dropChooserLists();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        cancel = true;
-    }
+QWidget* RazpOddTab::fieldOf(int field) const {
+    if (field == int(UnitRowField::Teacher)) return teacher_;
+    if (field == int(UnitRowField::Room)) return room_;
+    return nullptr;
 }
 
-void RazpOddTab::SaveUnitRow(bool& cancel) {
+core::Outcome RazpOddTab::saveRow(bool, bool confirmed) {
+    const UnitRow row = ReadUnitRow(unitRows_);
+    if (!confirmed) {
+        // A first teacher given by Enter: the bar moves on, the window steps back to the row.
+        window_->setMoveAfterAccept(window_->LastKeyAccepts() &&
+                                    row.teacherLabel.toString().isEmpty() &&
+                                    !teacher_->Text().trimmed().isEmpty() &&
+                                    unitRows_.absolutePosition() < unitRows_.recordCount());
+        RowsGrid()->SaveRowPos();
+    }
     const QString roomText = room_->Text().trimmed();
-    UnitRowEdit edit{
+    const UnitRowEdit edit{
         teacher_->Text(), idOfLabel(teacherChoices_, teacher_->Text()),
         roomText,         roomText.isEmpty() ? QVariant() : RoomGroupIdByLabel(roomText),
         StoredTeacherId,  StoredRoomGroupId};
-    const UnitRowSave saved =
-        arrangements::SaveUnitRow(ReadUnitRow(unitRows_), edit, core::current().arrangementId);
-    cancel = saved.cancel();
-    if (saved.focus == UnitRowField::Room) shell::ui::SafeSetFocus(room_);
-    if (saved.focus == UnitRowField::Teacher) shell::ui::SafeSetFocus(teacher_);
+    return SaveUnitRow(core::ProjectConnection(), row, edit, core::current().arrangementId,
+                       confirmed);
 }
 
-void RazpOddTab::ReleaseLists() {
-    QScopedValueRollback<bool> quiet(quiet_, true);
+void RazpOddTab::afterSave(bool, const core::Outcome&) {
+    core::RestoreGridRow(unitRows_, *RowsGrid());
+    showSums();
     dropChooserLists();
-    turn_->setRowSource(nullptr);
-    for (db::Recordset* rs :
-         {&unitList_, &unitRows_, &teacherChoices_, &roomRanking_, &unitTurnList_})
-        core::CloseRecordset(*rs);
 }
 
 // F9: the row's record goes (its lessons with it) after the tests and the question.
-void RazpOddTab::deleteRow(bool& cancel) {
-    const UnitRow row = ReadUnitRow(unitRows_);
-    if (row.id.isNull()) return;
-    core::ScopedBusy busy;
-    const UnitRowDelete result = DeleteUnitRow(row);
-    if (result != UnitRowDelete::Deleted) {
-        cancel = true;
-        return;
-    }
+core::Outcome RazpOddTab::deleteRow(bool confirmed) {
+    return DeleteUnitRow(core::ProjectConnection(), ReadUnitRow(unitRows_), confirmed);
+}
+
+void RazpOddTab::afterDelete() {
     Steps steps;
-    rowsGrid_->SaveRowPos();
-    steps([&] { core::RestoreGridRow(unitRows_, *rowsGrid_); });
     steps([&] { SetUnitTurnFrameEditable(); });
     steps([&] { showSums(); });
+}
+
+void RazpOddTab::ReleaseLists() {
+    quietly([this] {
+        dropChooserLists();
+        turn_->setRowSource(nullptr);
+        for (db::Recordset* rs :
+             {&unitList_, &unitRows_, &teacherChoices_, &roomRanking_, &unitTurnList_})
+            core::CloseRecordset(*rs);
+    });
 }
 
 }  // namespace dd::arrangements

@@ -4,12 +4,12 @@
 // room group of each (rows without a teacher first), the turn chooser with the arranged and
 // unarranged periods, and the editor "Subject / Teacher / Room" of one row.
 //
-// The shared command bar runs the record-editing protocol with the unit list as its first
-// grid and the rows as its second; its keys are Find (F3, the unit list), Edit (F5), Delete
-// (F9, only on a row with a teacher), Undo (F11) and Save (F12 or Enter). There is no New:
-// the rows come from the programs, and a row's first teacher is an edit. What a save and a
-// delete write, ask and refuse is arrangements/ArrangementByUnit.h; this page reads the
-// editor, moves the focus and refreshes the grids around them.
+// The page stands on shell/MasterDetailTab.h: the units are the owners, the rows the detail.
+// The bar's keys are Find (F3, the unit list), Edit (F5), Delete (F9, only on a row with a
+// teacher), Undo (F11) and Save (F12 or Enter). There is no New: the rows come from the
+// programs, and a row's first teacher is an edit. The rows grid is the bar's main grid. What
+// a save and a delete write, ask and refuse is arrangements/ArrangementByUnit.h; this page
+// reads the editor, moves the focus and refreshes the grids around them.
 //
 // The choosers are chained: the teacher list is built when editing begins (the teachers a
 // row may take); the room list, the ranking of the room groups, only when the planner asks
@@ -19,20 +19,15 @@
 // the row that now stands where the saved one stood.
 //
 // The window (FRazporedi) owns the key handling, LastKeyAccepts and MoveAfterAccept, and the
-// step back itself (StepAfterKeyAccept, tied to this page's KeyProcessEditAccepted); it calls
-// ShowUnitPage when page 32 is shown and ReleaseLists when it unloads.
+// step back itself (StepAfterKeyAccept, tied to this page's KeyProcessEditAccepted).
 
 #include <QVariant>
-#include <QWidget>
 
 #include "platform/db/Recordset.h"
+#include "shell/MasterDetailTab.h"
 
 namespace dd::controls {
 class VoComboBox;
-class VoComndBar;
-class VoComndBarClient;
-class VoDataGrid;
-class VoFrame;
 class VoLabel;
 class VoLabelNavadna;
 class VoText;
@@ -41,33 +36,30 @@ class VoText;
 namespace dd::arrangements {
 
 class FRazporedi;
-struct UnitRow;
 
-class RazpOddTab : public QWidget {
+class RazpOddTab : public shell::MasterDetailTab {
     Q_OBJECT
   public:
     explicit RazpOddTab(FRazporedi* window);
 
-    // Prepares (once per load of the window) and shows the page on the unit last chosen.
-    void ShowUnitPage();
     // Closes the page's lists (the window unloads).
     void ReleaseLists();
     // Browse: the turn chooser; editing: the first chooser that can take the focus.
     void FocusAfterUnitRowChange();
 
-    controls::VoDataGrid* RazpOddOddelkiDG() const { return unitsGrid_; }
-    controls::VoDataGrid* RazpOddPredmetiDG() const { return rowsGrid_; }
+    controls::VoDataGrid* RazpOddOddelkiDG() const { return OwnerGrid(); }
+    controls::VoDataGrid* RazpOddPredmetiDG() const { return RowsGrid(); }
     controls::VoFrame* RazpOddUrVTurnusuCon() const { return turnFrame_; }
     controls::VoLabelNavadna* RazpOddVTurnL() const { return turnL_; }
     controls::VoComboBox* RazpOddVTurnDC() const { return turn_; }
     controls::VoLabel* RazporejenoL() const { return arranged_; }
     controls::VoLabel* NerazporejenoL() const { return unarranged_; }
-    controls::VoFrame* RazpOddCon() const { return editor_; }
+    controls::VoFrame* RazpOddCon() const { return Editor(); }
     controls::VoText* RazpOddSkupinaE() const { return group_; }
     controls::VoText* RazpOddPredmetE() const { return subject_; }
     controls::VoComboBox* RazpOddUciteljDC() const { return teacher_; }
     controls::VoComboBox* RazpOddProstorDC() const { return room_; }
-    controls::VoComndBarClient* RazpOddBar() const { return client_; }
+    controls::VoComndBarClient* RazpOddBar() const { return Client(); }
     db::Recordset& UnitList() { return unitList_; }
     db::Recordset& UnitRows() { return unitRows_; }
 
@@ -76,17 +68,26 @@ class RazpOddTab : public QWidget {
     // The shown row's teacher and room group (Null when it has none).
     QVariant StoredTeacherId;
     QVariant StoredRoomGroupId;
-    // From EditBegin to EditEnd of the page's client.
-    bool EditingRow = false;
+
+  protected:
+    void build() override;
+    void afterShow(int pageId) override;
+    void ownerChanged() override;
+    void rowChanged() override;
+    db::Recordset* rows() override { return &unitRows_; }
+    QWidget* fieldOf(int field) const override;
+    core::Outcome saveRow(bool adding, bool confirmed) override;
+    void afterSave(bool adding, const core::Outcome& saved) override;
+    core::Outcome deleteRow(bool confirmed) override;
+    void afterDelete() override;
+    void editCanceled() override;
+    void editBegin() override;
+    void editEnd() override;
 
   private:
-    controls::VoComndBar* bar() const;
-    int state() const;
-    void build();
     void layOutTurnFrame();
     void layOutEditor();
     void fitFieldsIntoEditor();
-    void attachBar();
 
     void ShowUnitRow(bool reload, bool rebuildFilter);
     void LoadUnitRows(bool rebuildFilter);
@@ -99,21 +100,9 @@ class RazpOddTab : public QWidget {
     void showSums();
     void applyTeacherText();
     void dropChooserLists();
-
-    void onUnitChange();
-    void onRowChange();
     void onTurnChange();
-    void onButtonClick(int type, bool& cancel);
-    void onAcceptEdit(bool& cancel);
-    void onCancelEdit();
-    void onEditBegin();
-    void onEditEnd();
-    void deleteRow(bool& cancel);
-    void SaveUnitRow(bool& cancel);
 
     FRazporedi* window_;
-    controls::VoDataGrid* unitsGrid_;
-    controls::VoDataGrid* rowsGrid_;
     controls::VoFrame* turnFrame_;
     controls::VoLabelNavadna* turnL_;
     controls::VoComboBox* turn_;
@@ -121,7 +110,6 @@ class RazpOddTab : public QWidget {
     controls::VoLabel* arranged_;
     controls::VoLabelNavadna* unarrangedL_;
     controls::VoLabel* unarranged_;
-    controls::VoFrame* editor_;
     controls::VoLabelNavadna* groupL_;
     controls::VoText* group_;
     controls::VoLabelNavadna* subjectL_;
@@ -130,7 +118,6 @@ class RazpOddTab : public QWidget {
     controls::VoComboBox* teacher_;
     controls::VoLabelNavadna* roomL_;
     controls::VoComboBox* room_;
-    controls::VoComndBarClient* client_;
 
     db::Recordset unitList_;
     db::Recordset unitRows_;
@@ -138,8 +125,7 @@ class RazpOddTab : public QWidget {
     db::Recordset roomRanking_;
     db::Recordset unitTurnList_;
 
-    bool built_ = false;
-    bool quiet_ = false;  // binding a grid moves its row: the row handlers wait
+    bool justBuilt_ = false;  // build() read the unit list: the show needs not read it again
 };
 
 }  // namespace dd::arrangements

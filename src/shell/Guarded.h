@@ -1,0 +1,38 @@
+#pragma once
+// How a window runs what may fail. Helpers below the windows do not catch: an exception
+// travels up to the event handler that started the work, and no exception may leave a Qt
+// event handler. Every handler of a page therefore runs its work through one of these:
+//   guarded(cancel, flow)  a flow the planner started (a key of the bar, a save, a delete):
+//                          busy meanwhile; a failure is reported in a message window (mode 5)
+//                          and answered with cancel, so the bar keeps its state;
+//   reported(step)         work that the planner did not start as a flow (a row change, the
+//                          end of an edit): a failure is reported (mode 5); false then;
+//   tolerant(step)         one step of a refresh whose failure leaves that part as it was
+//                          and says nothing (the next step follows);
+//   ReportingSteps         the steps of a refresh one after another, each whatever became of
+//                          the one before; the first failure is reported when the last is done.
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace dd::shell {
+
+void guarded(bool& cancel, const std::function<void()>& flow);
+bool reported(const std::function<void()>& step);
+void tolerant(const std::function<void()>& step);
+
+class ReportingSteps {
+  public:
+    ReportingSteps() = default;
+    ReportingSteps(const ReportingSteps&) = delete;
+    ReportingSteps& operator=(const ReportingSteps&) = delete;
+    ~ReportingSteps();
+    void operator()(const std::function<void()>& step);
+
+  private:
+    std::optional<std::pair<long, QString>> failure_;
+};
+
+}  // namespace dd::shell
