@@ -38,6 +38,7 @@
 #include "printing/ui/Fpreview.h"
 #include "printing/ui/ReportPrinter.h"
 #include "reports/BasicLists.h"
+#include "reports/CalendarReports.h"
 #include "reports/PrintOptions.h"
 #include "reports/ReportPages.h"
 #include "shell/PageRegistry.h"
@@ -595,6 +596,20 @@ bool FIzpisOsnovnihNastavitve::AskExportFile(const QString& extension, const QSt
 void FIzpisOsnovnihNastavitve::runBuilders(int buttonType, bool& cancel) {
     (void)cancel;  // the basic lists always build
     BuildBasicLists(core::ProjectConnection(), pageId_, buttonType, core::Project().projectFileName);
+    BuildCalendarReports(core::ProjectConnection(), calendarInput());
+}
+
+CalendarReportInput FIzpisOsnovnihNastavitve::calendarInput() const {
+    CalendarReportInput input;
+    input.pageId = pageId_;
+    input.from = fromPicker_->GetDate();
+    input.to = toPicker_->GetDate();
+    input.reportDate = core::CurrentDate();
+    input.resolution = date_;
+    input.projectFileName = core::Project().projectFileName;
+    input.details = details_->Value() == 1;
+    input.wholeTimetable = wholeTimetable_->Value() == 1;
+    return input;
 }
 
 void FIzpisOsnovnihNastavitve::runOutput(int buttonType, bool& cancel) {

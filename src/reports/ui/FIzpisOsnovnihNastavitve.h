@@ -27,6 +27,7 @@
 #include "calendar/DayResolution.h"
 #include "platform/db/Recordset.h"
 #include "printing/ReportTables.h"
+#include "reports/CalendarReports.h"
 #include "reports/ReportDates.h"
 #include "shell/PageWindow.h"
 
@@ -139,6 +140,7 @@ class FIzpisOsnovnihNastavitve : public shell::PageWindow {
     void onMemoFocus(bool in);
     bool AskExportFile(const QString& extension, const QString& filter);
     void runBuilders(int buttonType, bool& cancel);
+    CalendarReportInput calendarInput() const;
     void runOutput(int buttonType, bool& cancel);
     bool printerInstalled() const;
     controls::VoComndBar* bar() const;

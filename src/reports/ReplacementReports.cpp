@@ -1,0 +1,397 @@
+#include "reports/ReplacementReports.h"
+
+#include <QVariantMap>
+#include <optional>
+#include <vector>
+
+#include "core/MBaza.h"
+#include "platform/db/Recordset.h"
+#include "printing/ReportDocument.h"
+
+namespace dd::reports {
+namespace {
+
+// Box styles.
+constexpr int kBoxNone = 0;
+constexpr int kBoxPlain = 2;
+constexpr int kBoxCaption = 4;
+constexpr int kBoxTitle = 5;
+// Text styles.
+constexpr int kTextLeft = 0;
+constexpr int kTextLeftBold = 1;
+constexpr int kTextCenter = 2;
+constexpr int kTextPending = 5;       // left, dark olive
+constexpr int kTextSubstitution = 6;  // left, red
+
+constexpr int kLineHeight = 240;
+constexpr int kBlockSpacing = 180;
+constexpr int kHeaderRows = 2;
+
+QVariantMap dayParams(const ReplacementDay& day) {
+    return {{"Datum", day.date},
+            {"IzbranDan", day.resolution.weekday},
+            {"IzbranUrnik", day.resolution.timetableId},
+            {"IzbranTurnus", day.resolution.turnId}};
+}
+
+// --- Conditions of a lesson of the day ------------------------------------------------------
+
+QString lessonOfDay(const QString& t) {
+    return QString(" %1.DAN = :IzbranDan AND %1.ID_URNIKA = :IzbranUrnik "
+                   "AND %1.ID_TURNUSA = :IzbranTurnus ")
+        .arg(t);
+}
+
+QString absentAt(const char* table, const char* column, const QString& id, const QString& period) {
+    return QString(" EXISTS (SELECT 1 FROM %1 AS AB WHERE AB.%2 = %3 AND AB.OD_DNE = date(:Datum) "
+                   "AND AB.OD_URE <= %4 AND %4 <= AB.DO_URE) ")
+        .arg(table, column, id, period);
+}
+
+QString unitAbsent(const QString& unit, const QString& period) {
+    return absentAt("ODSOTNOSTI_ODDELKOV", "ID_ODDELKA", unit, period);
+}
+QString teacherAbsent(const QString& teacher, const QString& period) {
+    return absentAt("ODSOTNOSTI_UCITELJEV", "ID_UCITELJA", teacher, period);
+}
+QString roomAbsent(const QString& room, const QString& period) {
+    return absentAt("ODSOTNOSTI_PROSTOROV", "ID_PROSTORA", room, period);
+}
+
+// Every member unit of the unit group is absent at the period (a group without members is
+// never absent: its lessons would otherwise count as freed on every day).
+QString groupAbsent(const QString& group, const QString& period) {
+    return QString(" (EXISTS (SELECT 1 FROM ODDELKI_V_SKUPINI AS GM WHERE GM.ID_SKUPINE = %1) "
+                   "AND NOT EXISTS (SELECT 1 FROM ODDELKI_V_SKUPINI AS GP "
+                   "WHERE GP.ID_SKUPINE = %1 AND NOT %2)) ")
+        .arg(group, unitAbsent("GP.ID_ODDELKA", period));
+}
+
+QString periodText(const db::Recordset& rs, const char* name, const char* label) {
+    const QString text = core::FieldValue(rs, name).toString();
+    return text.isEmpty() ? core::FieldValue(rs, label).toString() : text;
+}
+
+void captionCell(const QString& caption, int width) {
+    printing::AddCell(caption, kBoxCaption, kTextCenter, width, kLineHeight);
+}
+
+void lineCell(const QVariant& value, int width, const QString& tag = QString()) {
+    printing::AddCell(value, kBoxPlain, kTextLeft, width, kLineHeight, tag);
+}
+
+// --- Replacements in units ------------------------------------------------------------------
+
+// The lessons lost through the absence that absenceJoin names, per unit not absent then.
+QString unitLossSelect(const QString& absenceJoin) {
+    return "SELECT DISTINCT ODDELKI.OZNAKA AS oddelek, URE.OZNAKA AS ura_oznaka, "
+           "URE.IME AS Ura_ime, iif(UCITELJI.OZNAKA IS NULL, 'free', " +
+           core::TeacherNameSql("UCITELJI") +
+           ") AS ucitelj, iif(UCITELJI.OZNAKA IS NULL, ' ', "
+           "iif(PROSTORI.OZNAKA IS NULL, 'no room', PROSTORI.OZNAKA)) AS pros, "
+           "iif(UCITELJI.OZNAKA IS NULL, ' ', "
+           "iif(PREDMETI.OZNAKA IS NULL, 'engag.', PREDMETI.OZNAKA)) AS predmet, "
+           "URE.URA AS SORT, PREDMETI_1.OZNAKA AS ORG_PRED, UCITELJI_1.OZNAKA AS ORG_UCI "
+           "FROM TERMINI INNER JOIN RAZPORED ON RAZPORED.ID = TERMINI.ID_RAZPOREDA "
+           "INNER JOIN ODDELKI_V_SKUPINI ON ODDELKI_V_SKUPINI.ID_SKUPINE = "
+           "RAZPORED.ID_SKUPINE_ODDELKOV "
+           "INNER JOIN ODDELKI ON ODDELKI.ID = ODDELKI_V_SKUPINI.ID_ODDELKA "
+           "INNER JOIN URE ON URE.URA = TERMINI.URA "
+           "INNER JOIN PREDMETI AS PREDMETI_1 ON PREDMETI_1.ID = RAZPORED.ID_PREDMETA "
+           "INNER JOIN UCITELJI AS UCITELJI_1 ON UCITELJI_1.ID = RAZPORED.ID_UCITELJA " +
+           absenceJoin +
+           " LEFT JOIN SuplenceDan ON SuplenceDan.ID_TERMINA = TERMINI.ID "
+           "LEFT JOIN UCITELJI ON UCITELJI.ID = SuplenceDan.ID_UCITELJA "
+           "LEFT JOIN PREDMETI ON PREDMETI.ID = SuplenceDan.ID_PREDMETA "
+           "LEFT JOIN PROSTORI ON PROSTORI.ID = SuplenceDan.ID_PROSTORA WHERE " +
+           lessonOfDay("TERMINI") + " AND NOT " + unitAbsent("ODDELKI.ID", "TERMINI.URA");
+}
+
+QString unitLossSql() {
+    return unitLossSelect(
+               "INNER JOIN OdsotnostiUciteljev ON OdsotnostiUciteljev.ID_UCITELJA = "
+               "RAZPORED.ID_UCITELJA AND OdsotnostiUciteljev.OD_URE <= TERMINI.URA "
+               "AND TERMINI.URA <= OdsotnostiUciteljev.DO_URE") +
+           " UNION " +
+           unitLossSelect(
+               "INNER JOIN OdsotnostiProstorov ON OdsotnostiProstorov.ID_PROSTORA = "
+               "TERMINI.ID_PROSTORA AND OdsotnostiProstorov.OD_URE <= TERMINI.URA "
+               "AND TERMINI.URA <= OdsotnostiProstorov.DO_URE") +
+           " ORDER BY oddelek COLLATE LOCALE, SORT";
+}
+
+// --- Freed teachers -------------------------------------------------------------------------
+
+QString freedSql() {
+    const QString name = core::TeacherNameSql("UCITELJI");
+    return "SELECT " + name +
+           " AS ucitelj, URE.OZNAKA AS ura_oznaka, URE.IME AS Ura_Ime, "
+           "SKUPINE_ODDELKOV.OZNAKA AS odd, PREDMETI.OZNAKA AS predmet "
+           "FROM TERMINI INNER JOIN RAZPORED ON RAZPORED.ID = TERMINI.ID_RAZPOREDA "
+           "INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
+           "INNER JOIN SKUPINE_ODDELKOV ON SKUPINE_ODDELKOV.ID = RAZPORED.ID_SKUPINE_ODDELKOV "
+           "INNER JOIN URE ON URE.URA = TERMINI.URA "
+           "INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA WHERE " +
+           lessonOfDay("TERMINI") + " AND NOT " + teacherAbsent("UCITELJI.ID", "TERMINI.URA") +
+           " AND " + groupAbsent("RAZPORED.ID_SKUPINE_ODDELKOV", "TERMINI.URA") + " ORDER BY " +
+           name + " COLLATE LOCALE, URE.URA, TERMINI.ID";
+}
+
+// --- Replacements for teachers --------------------------------------------------------------
+
+enum Action : int { kReleased = 1, kCancelled = 2, kRegular = 3, kSubstitution = 4 };
+
+QString ownLessons(Action action, const QString& condition) {
+    return "SELECT UCITELJI.ID AS IDUCITELJA, " + core::TeacherNameSql("UCITELJI") +
+           " AS UCITELJ, TERMINI.URA AS URA, URE.IME AS IMEURE, URE.OZNAKA AS OZNAKAURE, "
+           "SKUPINE_ODDELKOV.OZNAKA AS SKUODD, PROSTORI.OZNAKA AS PROSTOR, "
+           "PREDMETI.OZNAKA AS PREDMET, '' AS KOGA, '' AS KAJ, " +
+           QString::number(action) +
+           " AS AKCIJA FROM TERMINI INNER JOIN RAZPORED ON RAZPORED.ID = TERMINI.ID_RAZPOREDA "
+           "INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
+           "INNER JOIN SKUPINE_ODDELKOV ON SKUPINE_ODDELKOV.ID = RAZPORED.ID_SKUPINE_ODDELKOV "
+           "INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA "
+           "INNER JOIN URE ON URE.URA = TERMINI.URA "
+           "LEFT JOIN PROSTORI ON PROSTORI.ID = TERMINI.ID_PROSTORA WHERE " +
+           lessonOfDay("TERMINI") + " AND " + condition;
+}
+
+QString releasedCondition(const QString& t, const QString& r) {
+    return groupAbsent(r + ".ID_SKUPINE_ODDELKOV", t + ".URA") + " AND NOT " +
+           teacherAbsent(r + ".ID_UCITELJA", t + ".URA");
+}
+
+// The teachers whose day changes: they substitute, teach in an occupied room, or are freed.
+QString concernedTeachers() {
+    return " RAZPORED.ID_UCITELJA IN (SELECT SUPLENCE.ID_UCITELJA FROM SUPLENCE "
+           "WHERE SUPLENCE.VELJA_OD = date(:Datum) UNION SELECT R2.ID_UCITELJA FROM TERMINI AS T2 "
+           "INNER JOIN RAZPORED AS R2 ON R2.ID = T2.ID_RAZPOREDA WHERE " +
+           lessonOfDay("T2") + " AND (" + roomAbsent("T2.ID_PROSTORA", "T2.URA") + " OR (" +
+           releasedCondition("T2", "R2") + "))) ";
+}
+
+QString teacherDaySql() {
+    return ownLessons(kRegular, concernedTeachers()) + " UNION " +
+           ownLessons(kReleased, releasedCondition("TERMINI", "RAZPORED")) + " UNION " +
+           ownLessons(kCancelled, roomAbsent("TERMINI.ID_PROSTORA", "TERMINI.URA")) +
+           " UNION SELECT UCITELJI.ID, " + core::TeacherNameSql("UCITELJI") +
+           ", SUPLENCE.URA, URE.IME, URE.OZNAKA, SKUPINE_ODDELKOV.OZNAKA, PROSTORI.OZNAKA, "
+           "PREDMETI.OZNAKA, UCITELJI_1.OZNAKA, PREDMETI_1.OZNAKA, " +
+           QString::number(kSubstitution) +
+           " FROM SUPLENCE INNER JOIN UCITELJI ON UCITELJI.ID = SUPLENCE.ID_UCITELJA "
+           "INNER JOIN URE ON URE.URA = SUPLENCE.URA "
+           "INNER JOIN SKUPINE_ODDELKOV ON SKUPINE_ODDELKOV.ID = SUPLENCE.ID_SKUPINE_ODDELKOV "
+           "LEFT JOIN PROSTORI ON PROSTORI.ID = SUPLENCE.ID_PROSTORA "
+           "LEFT JOIN PREDMETI ON PREDMETI.ID = SUPLENCE.ID_PREDMETA "
+           "INNER JOIN TERMINI ON TERMINI.ID = SUPLENCE.ID_TERMINA "
+           "INNER JOIN RAZPORED ON RAZPORED.ID = TERMINI.ID_RAZPOREDA "
+           "INNER JOIN UCITELJI AS UCITELJI_1 ON UCITELJI_1.ID = RAZPORED.ID_UCITELJA "
+           "INNER JOIN PREDMETI AS PREDMETI_1 ON PREDMETI_1.ID = RAZPORED.ID_PREDMETA "
+           "WHERE SUPLENCE.VELJA_OD = date(:Datum) "
+           "ORDER BY UCITELJ COLLATE LOCALE, IDUCITELJA, URA, AKCIJA, SKUODD COLLATE LOCALE";
+}
+
+// One row of the teacher's day, as the walk remembers it.
+struct TeacherLine {
+    int teacherId = 0;
+    QString teacher;
+    int period = 0;
+    QString periodName;
+    QString periodLabel;
+    QString unitGroup;  // SKUODD
+    QString room;
+    QString subject;
+    QString whom;  // KOGA
+    QString what;  // KAJ
+    int action = 0;
+};
+
+std::vector<TeacherLine> readTeacherDay(db::Connection& conn, const ReplacementDay& day) {
+    db::Recordset rs;
+    core::OpenRecordset(rs, teacherDaySql(), dayParams(day), &conn);
+    std::vector<TeacherLine> lines;
+    for (; !rs.eof(); rs.moveNext()) {
+        const auto text = [&](const char* name) { return core::FieldValue(rs, name).toString(); };
+        lines.push_back({core::FieldValue(rs, "IDUCITELJA").toInt(), text("UCITELJ"),
+                         core::FieldValue(rs, "URA").toInt(), text("IMEURE"), text("OZNAKAURE"),
+                         text("SKUODD"), text("PROSTOR"), text("PREDMET"), text("KOGA"),
+                         text("KAJ"), core::FieldValue(rs, "AKCIJA").toInt()});
+    }
+    core::CloseRecordset(rs);
+    return lines;
+}
+
+// One line of a teacher's day; the period's name only on its first line (T).
+void DodajUroUcitelja(bool& pZeIzpisana, const TeacherLine& pRec, const QString& pOpomba,
+                      int pTip, bool details) {
+    printing::AddRow(0, false, false, false, "Substitution");
+    if (pZeIzpisana) {
+        printing::AddCell(" ", kBoxNone, kTextLeft, 2000, kLineHeight);
+    } else {
+        const QString period = pRec.periodName.isEmpty() ? pRec.periodLabel : pRec.periodName;
+        printing::AddCell(period, kBoxPlain, kTextLeft, 2000, kLineHeight, "Term");
+    }
+    lineCell(pRec.unitGroup, 1200, "Unit");
+    lineCell(pRec.room, 800, "Room");
+    lineCell(pRec.subject, 1200, "Subject");
+    if (details) {
+        lineCell(pRec.whom, 1200, "Whom");
+        lineCell(pRec.what, 1200, "What");
+    }
+    printing::AddCell(pOpomba, kBoxPlain, pTip, 3000, kLineHeight, "Remark");
+    pZeIzpisana = true;
+}
+
+void openTeacherBlock(const QString& teacher, bool details) {
+    printing::AddBlock(true, kBlockSpacing, false, kHeaderRows, QString(), false, "Teacher");
+    printing::AddRow(0, true, false, false);
+    printing::AddCell(teacher, kBoxTitle, kTextLeftBold, details ? 10600 : 8200, kLineHeight,
+                      "Name");
+    printing::AddRow(0, true, true, true);
+    captionCell("Period", 2000);
+    captionCell("Unit", 1200);
+    captionCell("Room", 800);
+    captionCell("Subject", 1200);
+    if (details) {
+        captionCell("Whom", 1200);
+        captionCell("What", 1200);
+    }
+    captionCell("Comment", 3000);
+}
+
+// The walk over one teacher's period: the released (R), cancelled (C) and regular (G) rows,
+// the last substitution printed (L), whether one was printed (P) and whether the period's
+// name was printed (T).
+struct PeriodState {
+    std::optional<TeacherLine> released, cancelled, regular, lastSubstitution;
+    bool substituted = false;
+    bool namePrinted = false;
+};
+
+QString substitutionRemark(const TeacherLine& row, const PeriodState& s) {
+    const QString parallel = QStringLiteral("occupation - in parallel with");
+    const QString cancelledIn = QStringLiteral("replacements - cancelled in ");
+    if (s.released)
+        return s.substituted ? QStringLiteral("occupation") : cancelledIn + s.released->unitGroup;
+    if (s.cancelled) {
+        if (row.unitGroup == s.cancelled->unitGroup) return QStringLiteral("change room");
+        if (s.substituted) return parallel + s.lastSubstitution->unitGroup;
+        return cancelledIn + s.cancelled->unitGroup;
+    }
+    if (!s.regular && !s.substituted) return QStringLiteral("replacement");
+    if (s.substituted) return parallel + s.lastSubstitution->unitGroup;
+    return parallel + s.regular->unitGroup;
+}
+
+// A released or cancelled lesson of the period that no substitution took the place of.
+void printPending(PeriodState& s, bool details) {
+    if (s.substituted) return;
+    if (s.released)
+        DodajUroUcitelja(s.namePrinted, *s.released, "Released", kTextPending, details);
+    else if (s.cancelled)
+        DodajUroUcitelja(s.namePrinted, *s.cancelled, "cancelled - room occupied", kTextPending,
+                         details);
+}
+
+}  // namespace
+
+void NapolniNadomescanjaOddelka(db::Connection& conn, const ReplacementDay& day, bool details) {
+    db::Recordset rs;
+    core::OpenRecordset(rs, unitLossSql(), dayParams(day), &conn);
+    std::optional<QString> lastUnit;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString unit = core::FieldValue(rs, "oddelek").toString();
+        if (unit != lastUnit) {
+            lastUnit = unit;
+            printing::AddBlock(true, kBlockSpacing, false, kHeaderRows, QString(), false, "Unit");
+            printing::AddRow(0, true, false, false);
+            printing::AddCell("Unit: " + unit, kBoxTitle, kTextLeftBold, details ? 10000 : 7500,
+                              kLineHeight, "Name");
+            printing::AddRow(0, true, true, true);
+            captionCell("Period", 2000);
+            captionCell("Teacher", 3000);
+            captionCell("Room", 1250);
+            captionCell("Subject", 1250);
+            if (details) {
+                captionCell("Whom", 1250);
+                captionCell("What", 1250);
+            }
+        }
+        printing::AddRow(0, false, false, false, "Substitution");
+        lineCell(periodText(rs, "Ura_ime", "ura_oznaka"), 2000, "Term");
+        lineCell(core::FieldValue(rs, "ucitelj"), 3000, "Teacher");
+        lineCell(core::FieldValue(rs, "pros"), 1250, "Room");
+        lineCell(core::FieldValue(rs, "predmet"), 1250, "Subject");
+        if (details) {
+            lineCell(core::FieldValue(rs, "ORG_UCI"), 1250, "Whom");
+            lineCell(core::FieldValue(rs, "ORG_PRED"), 1250, "What");
+        }
+    }
+    core::CloseRecordset(rs);
+}
+
+void NapolniNadomescanjaSprosceneUre(db::Connection& conn, const ReplacementDay& day) {
+    db::Recordset rs;
+    core::OpenRecordset(rs, freedSql(), dayParams(day), &conn);
+    std::optional<QString> lastTeacher;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString teacher = core::FieldValue(rs, "ucitelj").toString();
+        if (teacher != lastTeacher) {
+            lastTeacher = teacher;
+            printing::AddBlock(true, kBlockSpacing, false, kHeaderRows, QString(), false);
+            printing::AddRow(0, true, false, false);
+            printing::AddCell(teacher, kBoxTitle, kTextLeftBold, 5000, kLineHeight);
+            printing::AddRow(0, true, false, false);
+            captionCell("Period", 2000);
+            captionCell("Unit", 1500);
+            captionCell("Subject", 1500);
+        }
+        printing::AddRow(0, false, false, false);
+        lineCell(periodText(rs, "Ura_Ime", "ura_oznaka"), 2000);
+        lineCell(core::FieldValue(rs, "odd"), 1500);
+        lineCell(core::FieldValue(rs, "predmet"), 1500);
+    }
+    core::CloseRecordset(rs);
+}
+
+void NapolniNadomescanjaUcitelja(db::Connection& conn, const ReplacementDay& day, bool details,
+                                 bool wholeTimetable) {
+    int previousTeacher = -1;
+    int previousPeriod = -1;
+    PeriodState s;
+    for (const TeacherLine& row : readTeacherDay(conn, day)) {
+        if (row.period != previousPeriod || row.teacherId != previousTeacher) printPending(s, details);
+        bool newPeriod = row.period != previousPeriod;
+        if (row.teacherId != previousTeacher) {
+            openTeacherBlock(row.teacher, details);
+            previousTeacher = row.teacherId;
+            newPeriod = true;
+        }
+        if (newPeriod) s = PeriodState{};
+        const bool pending = s.released || s.cancelled;
+        if (row.action != kRegular || (wholeTimetable && !pending)) {
+            switch (row.action) {
+                case kReleased:
+                    s.released = row;
+                    break;
+                case kCancelled:
+                    s.cancelled = row;
+                    break;
+                case kRegular:
+                    DodajUroUcitelja(s.namePrinted, row, "regular class", kTextLeft, details);
+                    break;
+                case kSubstitution:
+                    DodajUroUcitelja(s.namePrinted, row, substitutionRemark(row, s),
+                                     kTextSubstitution, details);
+                    s.substituted = true;
+                    s.lastSubstitution = row;
+                    break;
+            }
+        }
+        if (row.action == kRegular && !pending) s.regular = row;
+        previousPeriod = row.period;
+    }
+    printPending(s, details);
+}
+
+}  // namespace dd::reports

@@ -1,0 +1,75 @@
+// The day reports from the report window: F5 builds the page's report for the working date
+// that the picker shows, with the page's option boxes as they stand.
+
+#include "controls/VoCheckBox.h"
+#include "core/WorkingDates.h"
+#include "printing/ReportDocument.h"
+#include "reports/CalendarReports.h"
+#include "reports/ReportPages.h"
+#include "reports/ui/ReportWindowFixture.h"
+
+namespace dd::reports::test {
+namespace {
+
+QStringList documentTexts() {
+    QStringList out;
+    for (const printing::ReportBlock& block : printing::CurrentReport().Blocks)
+        for (const printing::ReportRow& row : block.Rows)
+            for (const printing::ReportColumn& cell : row.Columns)
+                for (const printing::ReportLine& line : cell.Lines)
+                    for (const printing::ReportItem& item : line.Items) out << item.Value.toString();
+    return out;
+}
+
+// A Wednesday of a scheduled timetable on which Novak's 1A lesson at period 2 is lost.
+TEST_F(ReportWindowTest, F5BuildsTheDayReportOfTheWorkingDateWithThePageOptions) {
+    const QDate wednesday(2025, 1, 8);
+    const int arrangement = project.arrangement("2024/25");
+    const int timetable = project.timetable(arrangement, "Main");
+    project.insert("VELJAVNOST_URNIKA", {{"ID_URNIKA", timetable},
+                                         {"VELJA_OD", QDate(2024, 9, 2)},
+                                         {"VELJA_DO", QDate(2025, 6, 24)},
+                                         {"STEVILO_TURNUSOV", 1},
+                                         {"ZACETNI_TURNUS_IZMENE_A", 1}});
+    const int novak = project.teacher("NA", "Ana", "", "Novak");
+    const int unit = project.unit("1A");
+    const int maths = project.subject("MAT");
+    const int row = int(project.insert("RAZPORED", {{"ID_PREDMETNIKA", arrangement},
+                                                    {"ID_UCITELJA", novak},
+                                                    {"ID_SKUPINE_ODDELKOV", unit},
+                                                    {"ID_SKUPINE_PREDMETOV", maths},
+                                                    {"ID_PREDMETA", maths},
+                                                    {"ID_TURNUSA", 1}}));
+    project.insert("TERMINI", {{"ID_URNIKA", timetable}, {"ID_RAZPOREDA", row}, {"DAN", 3},
+                               {"URA", 2}, {"TIP", "a"}, {"ID_TURNUSA", 1}});
+    project.insert("ODSOTNOSTI_UCITELJEV",
+                   {{"ID_UCITELJA", novak}, {"OD_DNE", wednesday}, {"OD_URE", 1}, {"DO_URE", 3}});
+    core::CurrentDate() = wednesday;
+
+    FIzpisOsnovnihNastavitve* page = show(kPageReplacementUnits);
+    ASSERT_NE(page, nullptr);
+    int previews = 0;
+    page->setPreviewFunction([&](int) {
+        ++previews;
+        return false;
+    });
+    click(page->PodrobnoCB());
+    ASSERT_EQ(page->PodrobnoCB()->Value(), 1);
+    key(Qt::Key_F5);
+    EXPECT_EQ(previews, 1);
+    QStringList texts = documentTexts();
+    EXPECT_TRUE(texts.contains("Replacements in units  -  " + LongDateText(wednesday)));
+    EXPECT_TRUE(texts.contains("Unit: 1A"));
+    EXPECT_TRUE(texts.contains("free"));
+    EXPECT_TRUE(texts.contains("Whom"));
+
+    click(page->PodrobnoCB());
+    key(Qt::Key_F5);
+    texts = documentTexts();
+    EXPECT_TRUE(texts.contains("free"));
+    EXPECT_FALSE(texts.contains("Whom"));
+    EXPECT_FALSE(core::Busy());
+}
+
+}  // namespace
+}  // namespace dd::reports::test
