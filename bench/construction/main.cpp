@@ -28,8 +28,9 @@
 // over many runs, and the fastest run is the one the other loads of the machine hurt least.
 // --window runs the same construction through the construction page (offscreen): the page
 // prepares it, and the rounds report to the page as they do for the planner (the progress
-// bar, the yield to the message loop, the third round's progress window and its timer), so
-// that the window's cost can be read beside the bare rounds. With --budget, Finish is
+// bar, the yield to the message loop, the third round's progress window and its timer), on a
+// main window disabled as a press of Construct disables it, so that the window's cost can be
+// read beside the bare rounds. With --budget, Finish is
 // pressed on the progress window when the budget is spent, and the line "finish" tells how
 // long after that moment round three had stopped.
 
@@ -59,6 +60,7 @@
 #include "platform/db/DbError.h"
 #include "platform/gui/Fonts.h"
 #include "platform/sys/Clock.h"
+#include "shell/WindowHelpers.h"
 #include "timetable/Construction.h"
 #include "timetable/ui/FAvtomatskoTretjiKrog.h"
 #include "timetable/ui/FUrnikAvtomatsko.h"
@@ -144,10 +146,11 @@ class BudgetSink : public ConstructionSink {
 };
 
 // The construction page on a host window with the shared command bar, as the program
-// shows it; one for the whole benchmark.
+// shows it; one for the whole benchmark. The host stands for the main window.
 class Window {
   public:
     Window() {
+        dd::shell::ui::SetMainWindow(&host_);
         dd::controls::SetCommandBar(&bar_);
         host_.resize(15000 / 15, 9400 / 15);
         bar_.setParent(&host_);
@@ -159,8 +162,12 @@ class Window {
     ~Window() {
         delete page_;
         dd::controls::SetCommandBar(nullptr);
+        dd::shell::ui::SetMainWindow(nullptr);
     }
     FUrnikAvtomatsko& Page() { return *page_; }
+    // A press of Construct disables the main window while the rounds run (round three
+    // enables it again but for the page) and enables it when they are over.
+    void Constructing(bool on) { host_.setEnabled(!on); }
 
   private:
     QWidget host_;
@@ -253,7 +260,10 @@ class Run {
     }
     ~Run() {
         engine_.reset();
-        if (window_) dd::core::CloseConnection(dd::core::ProjectConnection());
+        if (window_) {
+            window_->Constructing(false);
+            dd::core::CloseConnection(dd::core::ProjectConnection());
+        }
         conn_.close();
         QFile::remove(path_);
     }
@@ -282,6 +292,7 @@ class Run {
         engine->SetOptions(options_);
         engine->SetSink(windowSink_.get());
         budget_.Attach(engine);
+        window_->Constructing(true);
         Idle();
     }
     Construction& Engine() { return window_ ? *window_->Page().Engine() : *engine_; }

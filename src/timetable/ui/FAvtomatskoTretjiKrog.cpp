@@ -122,7 +122,9 @@ FAvtomatskoTretjiKrog::FAvtomatskoTretjiKrog(QWidget* parent)
 }
 
 void FAvtomatskoTretjiKrog::ShowCell(int cell) {
-    cell_ = ((cell % kWheelCells) + kWheelCells) % kWheelCells;
+    const int shown = ((cell % kWheelCells) + kWheelCells) % kWheelCells;
+    if (shown == cell_) return;
+    cell_ = shown;
     picture_->setPixmap(WheelStrip().copy(cell_ * kCellWidth, 0, kCellWidth, kCellHeight));
 }
 
@@ -131,6 +133,11 @@ void FAvtomatskoTretjiKrog::ShowProgress(const ThirdRoundProgress& progress) {
     values_[1]->setCaption(progress.SinceChange);
     values_[2]->setCaption(progress.Changes);
     values_[3]->setCaption(progress.Constructed);
+}
+
+void FAvtomatskoTretjiKrog::Clear() {
+    ShowCell(0);
+    for (controls::VoLabel* value : values_) value->setCaption({});
 }
 
 void FAvtomatskoTretjiKrog::Finish() {

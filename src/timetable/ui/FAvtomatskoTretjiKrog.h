@@ -2,7 +2,7 @@
 // The small window that stands below the construction page's options while the third round
 // of the automatic construction runs: a turning wheel, the time since the start and since the
 // last change, the number of changes, the share constructed, and one key, Finish (F5), which
-// ends the round. The construction page places, fills and closes it (its timer turns the
+// ends the round. The construction page places, fills and hides it, and shows it again for its next run (its timer turns the
 // wheel); the window itself only lays itself out and reports Finish.
 //
 // The wheel is a strip of 20 cells of 108 x 95 pixels, a golden coil spring on a grey-blue
@@ -38,6 +38,8 @@ class FAvtomatskoTretjiKrog : public QWidget {
     int ShownCell() const { return cell_; }
     // The four values of ShowThirdRoundProgress.
     void ShowProgress(const ThirdRoundProgress& progress);
+    // The wheel's first cell and empty values, as at the start of a round.
+    void Clear();
     // The Finish key: clears the third round's running flag and tells the page.
     void Finish();
 
@@ -65,7 +67,7 @@ class FAvtomatskoTretjiKrog : public QWidget {
     controls::VoLabel* values_[4];
     controls::VoTipka* gumb_;
     QLabel* naslov_[3];
-    int cell_ = 0;
+    int cell_ = -1;  // none yet
 };
 
 }  // namespace dd::timetable::ui

@@ -83,6 +83,7 @@ FUrnikAvtomatsko::FUrnikAvtomatsko(QWidget* parent)
 
 FUrnikAvtomatsko::~FUrnikAvtomatsko() {
     qApp->removeEventFilter(this);
+    delete progress_;
 }
 
 void FUrnikAvtomatsko::build() {
@@ -299,35 +300,65 @@ controls::VoStatusLine* FUrnikAvtomatsko::statusLine() {
     return bar ? bar->StatusLine() : nullptr;
 }
 
+// The rounds report after every lesson, far more often than the eye can follow: the bar
+// takes the last figures when the event loop is about to run and can draw them.
 void FUrnikAvtomatsko::ShowProgress(int value, int total) {
-    if (controls::VoStatusLine* line = statusLine()) line->ShowProgress(value, total, true);
+    shownProgress_ = {value, total};
+    progressPending_ = true;
+}
+
+void FUrnikAvtomatsko::showPendingProgress() {
+    if (!progressPending_) return;
+    progressPending_ = false;
+    if (controls::VoStatusLine* line = statusLine())
+        line->ShowProgress(shownProgress_.first, shownProgress_.second, true);
 }
 
 void FUrnikAvtomatsko::Yield() {
-    core::DoEvents();
+    if (!core::DoEventsDue()) return;
+    showPendingProgress();
+    core::DoEventsNow();
+}
+
+// Round three's window, made on the first run and kept beside the page for the next ones.
+FAvtomatskoTretjiKrog& FUrnikAvtomatsko::progressWindow() {
+    if (progress_ && progress_->parentWidget() != parentWidget()) delete progress_;
+    if (!progress_) {
+        progress_ = new FAvtomatskoTretjiKrog(parentWidget());
+        progress_->hide();
+        connect(progress_, &FAvtomatskoTretjiKrog::FinishPressed, this, [this] {
+            if (engine_) engine_->Stop();
+        });
+    }
+    return *progress_;
+}
+
+FAvtomatskoTretjiKrog* FUrnikAvtomatsko::ProgressWindow() const {
+    return progress_ && !progress_->isHidden() ? progress_.data() : nullptr;
 }
 
 void FUrnikAvtomatsko::ThirdRoundStarted() {
     wheelCell_ = 0;
     timer1_->start();
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    progress_ = new FAvtomatskoTretjiKrog(parentWidget());
+    FAvtomatskoTretjiKrog& window = progressWindow();
+    window.Clear();
     const QRect page = shell::ui::TwipsGeometry(this);
     const QRect frame = shell::ui::TwipsGeometry(avtoCon_);
-    progress_->setGeometry(gui::twipsToPixels(page.left() + frame.left()),
-                           gui::twipsToPixels(kProgressTop), gui::twipsToPixels(frame.width()),
-                           gui::twipsToPixels(kProgressHeight));
-    connect(progress_, &FAvtomatskoTretjiKrog::FinishPressed, this, [this] {
-        if (engine_) engine_->Stop();
-    });
-    progress_->show();
-    progress_->raise();
+    window.setGeometry(gui::twipsToPixels(page.left() + frame.left()),
+                       gui::twipsToPixels(kProgressTop), gui::twipsToPixels(frame.width()),
+                       gui::twipsToPixels(kProgressHeight));
+    window.show();
+    window.raise();
     core::SetThirdRoundRunning(true);
-    EnableMainWindow(true);
+    // The page, its menus and the tab strip stay as the disabled main window showed them:
+    // kept disabled before the main window is enabled, they need no drawing again.
     EnableConstructionControls(false);
-    progress_->setFocus();
+    EnableMainWindow(true);
+    window.setFocus();
     // The window and the Finish key are there from the round's first moment, however soon
     // the round's searches let the event loop run again.
+    showPendingProgress();
     core::DoEventsNow();
 }
 
@@ -335,7 +366,7 @@ void FUrnikAvtomatsko::ThirdRoundEnded() {
     EnableMainWindow(false);
     EnableConstructionControls(true);
     timer1_->stop();
-    delete progress_;
+    if (progress_) progress_->hide();
     core::SetThirdRoundRunning(false);
     QApplication::restoreOverrideCursor();
 }
@@ -354,9 +385,9 @@ void FUrnikAvtomatsko::EnableConstructionControls(bool enabled) {
 void FUrnikAvtomatsko::timerTick() {
     wheelCell_ = (wheelCell_ + 1) % FAvtomatskoTretjiKrog::kWheelCells;
     if (controls::VoStatusLine* line = statusLine()) line->ShowDelam();
-    if (progress_) {
-        progress_->ShowCell(wheelCell_);
-        if (engine_) progress_->ShowProgress(engine_->ShowThirdRoundProgress());
+    if (FAvtomatskoTretjiKrog* progress = ProgressWindow()) {
+        progress->ShowCell(wheelCell_);
+        if (engine_) progress->ShowProgress(engine_->ShowThirdRoundProgress());
     }
     core::DoEvents();
 }

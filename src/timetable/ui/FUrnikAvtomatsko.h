@@ -16,6 +16,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <utility>
 
 #include "shell/PageWindow.h"
 #include "timetable/Construction.h"
@@ -71,7 +72,8 @@ class FUrnikAvtomatsko : public shell::PageWindow, private ConstructionSink {
     controls::VoCheckBox* TretjiKrog() const { return tretjiKrog_; }
     QLabel* SestavljenoL() const { return sestavljenoL_; }
     QTimer* Timer1() const { return timer1_; }
-    FAvtomatskoTretjiKrog* ProgressWindow() const { return progress_; }
+    // Round three's progress window while it shows, else null.
+    FAvtomatskoTretjiKrog* ProgressWindow() const;
     Melody* Music() const { return melody_; }
 
   protected:
@@ -86,6 +88,7 @@ class FUrnikAvtomatsko : public shell::PageWindow, private ConstructionSink {
     void ThirdRoundStarted() override;
     void ThirdRoundEnded() override;
 
+    void showPendingProgress();
     void build();
     void layoutPage();
     void attachBar(int keyId);
@@ -95,6 +98,7 @@ class FUrnikAvtomatsko : public shell::PageWindow, private ConstructionSink {
     void construct();
     void finishPress();
     void timerTick();
+    FAvtomatskoTretjiKrog& progressWindow();
     void EnableConstructionControls(bool enabled);
     static controls::VoStatusLine* statusLine();
 
@@ -111,6 +115,8 @@ class FUrnikAvtomatsko : public shell::PageWindow, private ConstructionSink {
     TimetableModel model_;
     std::unique_ptr<Construction> engine_;
     QPointer<FAvtomatskoTretjiKrog> progress_;
+    std::pair<int, int> shownProgress_;  // value and total for the bar
+    bool progressPending_ = false;
     int pressCount_ = 0;
     int wheelCell_ = 0;
     int shownKey_ = 0;

@@ -303,6 +303,36 @@ TEST_F(ConstructionPage, RoundThreeShowsItsWindowUntilFinish) {
     EXPECT_GT(Lessons(), 0);
 }
 
+// The page keeps its progress window between runs: each run shows it from the wheel's first
+// cell with no figures of the run before.
+TEST_F(ConstructionPage, EveryRunShowsRoundThreesWindowFromItsStart) {
+    HardSchool();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        bool seen = false;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, page, [&] {
+            FAvtomatskoTretjiKrog* window = page->ProgressWindow();
+            if (!window || seen) return;
+            seen = true;
+            watch.stop();
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(window->ShownCell(), 0);
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(window->Value(i)->Caption(), "");
+            QTest::qWait(450);  // the timer fills the figures and turns the wheel
+            EXPECT_GE(window->ShownCell(), 1);
+            EXPECT_FALSE(window->Value(3)->Caption().isEmpty());
+            QTest::keyClick(window, Qt::Key_F5);
+        });
+        watch.start();
+        F5();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(page->ProgressWindow(), nullptr);
+        EXPECT_TRUE(page->isEnabled());
+    }
+}
+
 TEST_F(ConstructionPage, ClosingThePageEndsRoundThreeAndTheRunSaves) {
     HardSchool();
     bool refused = false;
