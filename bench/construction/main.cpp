@@ -30,9 +30,9 @@
 // prepares it, and the rounds report to the page as they do for the planner (the progress
 // bar, the yield to the message loop, the third round's progress window and its timer), on a
 // main window disabled as a press of Construct disables it, so that the window's cost can be
-// read beside the bare rounds. With --budget, Finish is
-// pressed on the progress window when the budget is spent, and the line "finish" tells how
-// long after that moment round three had stopped.
+// read beside the bare rounds. With --budget, Finish is pressed on the progress window when
+// the budget is spent, and the line "finish" tells how long after that moment round three
+// had stopped.
 
 #include <sys/resource.h>
 
