@@ -2,8 +2,9 @@
 // The small window that stands below the construction page's options while the third round
 // of the automatic construction runs: a turning wheel, the time since the start and since the
 // last change, the number of changes, the share constructed, and one key, Finish (F5), which
-// ends the round. The construction page places, fills and hides it, and shows it again for its next run (its timer turns the
-// wheel); the window itself only lays itself out and reports Finish.
+// ends the round. The construction page places and fills it (its timer turns the wheel),
+// hides it when the round ends and shows it again, cleared, for its next run; the window
+// itself only lays itself out and reports Finish.
 //
 // The wheel is a strip of 20 cells of 108 x 95 pixels, a golden coil spring on a grey-blue
 // ground in 20 steps of one turn, drawn once by the program.
