@@ -167,10 +167,12 @@ function(dada_subsystem sub)
         DEPS dada_${sub} dada_controls dada_shell ${A_UI_DEPS})
 endfunction()
 
-# dada_subsystem_tests(<sub>)
+# dada_subsystem_tests(<sub> [UI_DEPS <libs...>])
 #   test_<sub> from tests/<sub>/*.cpp (linked with the logic) and test_<sub>_ui from
-#   tests/<sub>/ui/*.cpp (linked with the windows); either is skipped while it has no file.
+#   tests/<sub>/ui/*.cpp (linked with the windows, and with UI_DEPS where a test drives another
+#   subsystem's window); either is skipped while it has no file.
 function(dada_subsystem_tests sub)
+    cmake_parse_arguments(A "" "" "UI_DEPS" ${ARGN})
     dada_test(test_${sub} DEPS dada_${sub})
-    dada_test(test_${sub}_ui DIR ${CMAKE_CURRENT_SOURCE_DIR}/ui DEPS dada_${sub}_ui)
+    dada_test(test_${sub}_ui DIR ${CMAKE_CURRENT_SOURCE_DIR}/ui DEPS dada_${sub}_ui ${A_UI_DEPS})
 endfunction()

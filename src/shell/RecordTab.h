@@ -5,6 +5,8 @@
 //
 // How a page uses it
 // ------------------
+// A data page (a list of the school's data with a label) stands on shell/EditingTab.h, which
+// adds the remembered row, the label check and the tests before a delete to this base.
 // A page window (shell/RecordPage.h) creates one RecordTab subclass per page id it edits
 // this way and registers it with addTab(pageId, tab). The subclass states what is its own and
 // nothing else:

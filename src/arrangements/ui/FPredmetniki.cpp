@@ -37,8 +37,8 @@ shell::RecordTab::Settings programSettings() {
     return s;
 }
 
-basicdata::BasicDataTab::BasicSettings programBasics() {
-    basicdata::BasicDataTab::BasicSettings b;
+shell::EditingTab::EditingSettings programBasics() {
+    shell::EditingTab::EditingSettings b;
     b.rememberedId = &core::RememberedProgramId();
     b.labelMissingText = QStringLiteral("Name should not be empty.");
     b.scheduledRefusal =
@@ -51,7 +51,7 @@ basicdata::BasicDataTab::BasicSettings programBasics() {
 }  // namespace
 
 PredmetnikiTab::PredmetnikiTab(shell::RecordPage* page)
-    : BasicDataTab(page, programSettings(), programBasics()),
+    : shell::EditingTab(page, programSettings(), programBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
       oznaka_(chainMember<VoText>(Editor(), QStringLiteral("PredmetnikiOznakaE"),
                                   QStringLiteral("F"), 0)),
@@ -94,7 +94,7 @@ void PredmetnikiTab::clearFields() {
 
 // After the empty label: no other ordinary program of the arrangement may have the label.
 bool PredmetnikiTab::checkFields() {
-    if (!BasicDataTab::checkFields()) return false;
+    if (!shell::EditingTab::checkFields()) return false;
     const db::Recordset& rs = Records();
     const QVariant self = rs.editMode() == db::EditMode::Add ? QVariant() : rs.value("ID");
     if (!ProgramLabelUsed(core::current().arrangementId, oznaka_->Text(), self)) return true;

@@ -4,14 +4,14 @@
 // programs) with the lines of the selected program. Both pages start on the program last
 // selected on any page that lists programs (RememberedProgramId).
 //
-// Page 21 is a basic-data tab whose list depends on the current arrangement, so it is read
+// Page 21 is an editing tab whose list depends on the current arrangement, so it is read
 // anew on every show. A label is tested with a query before the save (another ordinary
 // program of the arrangement, listed or not, must not have it); a failure of the update
 // itself is reported and leaves the row in its editing state. Copy (F7) opens the dialog
 // FKopirajPredmetnik for the selected program (TrenutniIDPredmetnika) and finds the row
 // position again afterwards.
 
-#include "basicdata/ui/BasicDataTab.h"
+#include "shell/EditingTab.h"
 #include "shell/RecordPage.h"
 
 namespace dd::controls {
@@ -25,7 +25,7 @@ namespace dd::arrangements {
 class PreVPredTab;
 
 // The programs tab (input frame VnosPredmetnikiFrame).
-class PredmetnikiTab : public basicdata::BasicDataTab {
+class PredmetnikiTab : public shell::EditingTab {
     Q_OBJECT
   public:
     explicit PredmetnikiTab(shell::RecordPage* page);

@@ -52,14 +52,14 @@ shell::RecordTab::Settings programsInUnitsSettings() {
     return s;
 }
 
-basicdata::BasicDataTab::BasicSettings unitsInProgramsBasics() {
-    basicdata::BasicDataTab::BasicSettings b;
+shell::EditingTab::EditingSettings unitsInProgramsBasics() {
+    shell::EditingTab::EditingSettings b;
     b.rememberedId = &core::RememberedProgramId();
     return b;
 }
 
-basicdata::BasicDataTab::BasicSettings programsInUnitsBasics() {
-    basicdata::BasicDataTab::BasicSettings b;
+shell::EditingTab::EditingSettings programsInUnitsBasics() {
+    shell::EditingTab::EditingSettings b;
     b.rememberedId = &core::RememberedUnitId();
     return b;
 }
@@ -94,7 +94,7 @@ void collectMoves(const VoMoverBox& mover, QStringList& added, QStringList& remo
 }  // namespace
 
 OddVPredmTab::OddVPredmTab(shell::RecordPage* page)
-    : BasicDataTab(page, unitsInProgramsSettings(), unitsInProgramsBasics()),
+    : shell::EditingTab(page, unitsInProgramsSettings(), unitsInProgramsBasics()),
       mover_(new VoMoverBox(Editor())) {
     setObjectName(QStringLiteral("OddVPredmFrame"));
     Grid()->setObjectName(QStringLiteral("OddVPredmPredmetnikiDG"));
@@ -213,7 +213,7 @@ QVariant OddVPredmTab::displayText(const db::Recordset& rs) const {
 // --- Page 30: the programs of a unit ------------------------------------------------------
 
 PredmVOddTab::PredmVOddTab(shell::RecordPage* page)
-    : BasicDataTab(page, programsInUnitsSettings(), programsInUnitsBasics()),
+    : shell::EditingTab(page, programsInUnitsSettings(), programsInUnitsBasics()),
       mover_(new VoMoverBox(Editor())) {
     setObjectName(QStringLiteral("PredmVOddFrame"));
     Grid()->setObjectName(QStringLiteral("PredmVOddOddelkiDG"));

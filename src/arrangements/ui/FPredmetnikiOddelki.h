@@ -13,7 +13,7 @@
 // arrangement rows at all (they and their lessons go with the pairing at Save). Page 30 tests
 // a program moved out the same way, and all of them at once when the whole list leaves.
 
-#include "basicdata/ui/BasicDataTab.h"
+#include "shell/EditingTab.h"
 #include "platform/db/Recordset.h"
 #include "shell/RecordPage.h"
 
@@ -25,7 +25,7 @@ class VoMoverBox;
 namespace dd::arrangements {
 
 // The tab of page 29 (input frame OddVPredmFrame).
-class OddVPredmTab : public basicdata::BasicDataTab {
+class OddVPredmTab : public shell::EditingTab {
     Q_OBJECT
   public:
     explicit OddVPredmTab(shell::RecordPage* page);
@@ -56,7 +56,7 @@ class OddVPredmTab : public basicdata::BasicDataTab {
 };
 
 // The tab of page 30 (input frame PredmVOddFrame).
-class PredmVOddTab : public basicdata::BasicDataTab {
+class PredmVOddTab : public shell::EditingTab {
     Q_OBJECT
   public:
     explicit PredmVOddTab(shell::RecordPage* page);

@@ -38,8 +38,8 @@ shell::RecordTab::Settings selectionSettings() {
     return s;
 }
 
-basicdata::BasicDataTab::BasicSettings selectionBasics() {
-    basicdata::BasicDataTab::BasicSettings b;
+shell::EditingTab::EditingSettings selectionBasics() {
+    shell::EditingTab::EditingSettings b;
     b.labelMissingText = QStringLiteral("Name should not be empty.");
     b.scheduledRefusal =
         QStringLiteral("The arrangement cannot be deleted. It appears in a scheduled timetable.");
@@ -51,7 +51,7 @@ basicdata::BasicDataTab::BasicSettings selectionBasics() {
 }  // namespace
 
 RazporediTab::RazporediTab(shell::RecordPage* page)
-    : BasicDataTab(page, selectionSettings(), selectionBasics()),
+    : shell::EditingTab(page, selectionSettings(), selectionBasics()),
       imeL_(new controls::VoLabelNavadna(Editor())),
       ime_(new VoText(Editor())) {
     setObjectName(QStringLiteral("RazporediFrame"));
@@ -95,7 +95,7 @@ void RazporediTab::clearFields() {
 // Laying the grid out and binding it pass over rows that must not become current.
 void RazporediTab::beforeShow(int pageId) {
     holdSelection_ = true;
-    BasicDataTab::beforeShow(pageId);
+    shell::EditingTab::beforeShow(pageId);
 }
 
 void RazporediTab::afterShow(int) {
@@ -111,7 +111,7 @@ void RazporediTab::afterShow(int) {
 void RazporediTab::refreshRecords() {}
 
 void RazporediTab::rowChanged() {
-    BasicDataTab::rowChanged();
+    shell::EditingTab::rowChanged();
     enableTabStrip();
     if (!holdSelection_) selectCurrentRow();
 }
@@ -142,7 +142,7 @@ bool RazporediTab::save(bool adding) {
     bool saved = false;
     {
         QScopedValueRollback<bool> hold(holdSelection_, true);
-        saved = BasicDataTab::save(adding);
+        saved = shell::EditingTab::save(adding);
     }
     if (!saved) return false;
     if (adding) {

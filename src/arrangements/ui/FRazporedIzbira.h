@@ -5,13 +5,13 @@
 // and none is being added, the row under the cursor is the current arrangement, and whenever
 // another one becomes current the current timetable and turn become none.
 //
-// The tab is a basic-data tab with one field, the name, and no remembered id of its own: it
+// The tab is an editing tab with one field, the name, and no remembered id of its own: it
 // opens on the current arrangement (the first row when that is gone). Its own requeries
 // (showing, saving, the copy) hold the selection back, because the grid passes other rows on
 // the way, and make the row it ends on current afterwards. The tab strip is enabled only
 // while the list has rows, so no page of the group is reached without an arrangement.
 
-#include "basicdata/ui/BasicDataTab.h"
+#include "shell/EditingTab.h"
 #include "shell/RecordPage.h"
 
 namespace dd::controls {
@@ -23,7 +23,7 @@ class VoText;
 namespace dd::arrangements {
 
 // The selection tab (input frame RazporediFrame).
-class RazporediTab : public basicdata::BasicDataTab {
+class RazporediTab : public shell::EditingTab {
     Q_OBJECT
   public:
     explicit RazporediTab(shell::RecordPage* page);

@@ -36,8 +36,8 @@ shell::RecordTab::Settings mentorSettings() {
     return s;
 }
 
-basicdata::BasicDataTab::BasicSettings mentorBasics() {
-    basicdata::BasicDataTab::BasicSettings b;
+shell::EditingTab::EditingSettings mentorBasics() {
+    shell::EditingTab::EditingSettings b;
     b.rememberedId = &core::RememberedUnitId();
     b.idColumn = QStringLiteral("ID_ODDELKA");
     return b;
@@ -50,7 +50,7 @@ bool onRow(const db::Recordset& list) {
 }  // namespace
 
 OddVRazpTab::OddVRazpTab(shell::RecordPage* page)
-    : BasicDataTab(page, mentorSettings(), mentorBasics()),
+    : shell::EditingTab(page, mentorSettings(), mentorBasics()),
       captions_{
           namedControl<controls::VoLabelNavadna>(Editor(), QStringLiteral("OddVRazpRazrednikL")),
           namedControl<controls::VoLabelNavadna>(Editor(), QStringLiteral("OddVRazpIzmenaL"))},
@@ -112,7 +112,7 @@ void OddVRazpTab::clearFields() {
 }
 
 void OddVRazpTab::rowChanged() {
-    BasicDataTab::rowChanged();
+    shell::EditingTab::rowChanged();
     const controls::VoComndBar* bar = Bar();
     if (!bar || bar->State() != controls::VoComndBar::kFind) shell::ui::SafeSetFocus(mentor_);
 }

@@ -13,7 +13,7 @@
 //
 // The teachers and shifts are read when the page is laid out (once per visit of its group).
 
-#include "basicdata/ui/BasicDataTab.h"
+#include "shell/EditingTab.h"
 #include "shell/RecordPage.h"
 
 namespace dd::controls {
@@ -25,7 +25,7 @@ class VoLabelNavadna;
 namespace dd::arrangements {
 
 // The tab of page 28 (input frame OddVRazpFrame).
-class OddVRazpTab : public basicdata::BasicDataTab {
+class OddVRazpTab : public shell::EditingTab {
     Q_OBJECT
   public:
     explicit OddVRazpTab(shell::RecordPage* page);

@@ -55,7 +55,7 @@ shell::RecordTab::Settings groupSettings() {
 }
 
 // No remembered row: the page opens on its first group.
-basicdata::BasicDataTab::BasicSettings groupBasics() {
+shell::EditingTab::EditingSettings groupBasics() {
     return {};
 }
 
@@ -90,7 +90,7 @@ bool confirmDeletingChange(const QString& question) {
 }  // namespace
 
 SkupineTab::SkupineTab(shell::RecordPage* page)
-    : BasicDataTab(page, groupSettings(), groupBasics()),
+    : shell::EditingTab(page, groupSettings(), groupBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
                 new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
                 new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
@@ -283,7 +283,7 @@ bool SkupineTab::eventFilter(QObject* watched, QEvent* event) {
                 if (copy->Text().isEmpty()) copy->setText(GroupLabel(label));
         }
     }
-    return BasicDataTab::eventFilter(watched, event);
+    return shell::EditingTab::eventFilter(watched, event);
 }
 
 // --- Checks -------------------------------------------------------------------------------

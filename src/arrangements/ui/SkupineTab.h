@@ -5,7 +5,7 @@
 // movers: the member subjects (the right list keeps every subject, so a subject may be taken
 // twice) and the member units.
 //
-// The tab is a basic-data tab (shell/RecordTab.h, basicdata/ui/BasicDataTab.h) that writes
+// The tab is a standard editing tab (shell/RecordTab.h, shell/EditingTab.h) that writes
 // through its own statements (arrangements/SubjectGroups.h) instead of the recordset: the
 // rows come from a join. It remembers no row, a row change leaves the focus where it is, and
 // after a save the grid stands on the row of the written program. The window FPredmeti lives
@@ -18,7 +18,7 @@
 // the turn stays locked as long as the program has arrangement rows.
 
 #include "arrangements/SubjectGroups.h"
-#include "basicdata/ui/BasicDataTab.h"
+#include "shell/EditingTab.h"
 
 namespace dd::controls {
 class VoComboBox;
@@ -29,7 +29,7 @@ class VoText;
 
 namespace dd::arrangements {
 
-class SkupineTab : public basicdata::BasicDataTab {
+class SkupineTab : public shell::EditingTab {
     Q_OBJECT
   public:
     explicit SkupineTab(shell::RecordPage* page);

@@ -24,8 +24,8 @@ shell::RecordTab::Settings tabSettings(const AssignmentTab::Page& page) {
     return s;
 }
 
-BasicDataTab::BasicSettings basics(const AssignmentTab::Page& page) {
-    BasicDataTab::BasicSettings b;
+shell::EditingTab::EditingSettings basics(const AssignmentTab::Page& page) {
+    shell::EditingTab::EditingSettings b;
     b.rememberedId = page.rememberedId;
     return b;
 }
@@ -39,7 +39,7 @@ QList<int> ids(int count, const std::function<QString(int)>& item) {
 }  // namespace
 
 AssignmentTab::AssignmentTab(shell::RecordPage* page, Page settings)
-    : BasicDataTab(page, tabSettings(settings), basics(settings)),
+    : shell::EditingTab(page, tabSettings(settings), basics(settings)),
       page_(std::move(settings)),
       assignments_(page_.kind),
       mover_(new controls::VoMoverBox(Editor())) {

@@ -11,7 +11,7 @@
 // the save are those of basicdata/Assignments.h.
 
 #include "basicdata/Assignments.h"
-#include "basicdata/ui/BasicDataTab.h"
+#include "shell/EditingTab.h"
 
 namespace dd::controls {
 class VoMoverBox;
@@ -19,7 +19,7 @@ class VoMoverBox;
 
 namespace dd::basicdata {
 
-class AssignmentTab : public BasicDataTab {
+class AssignmentTab : public shell::EditingTab {
     Q_OBJECT
   public:
     // What tells one assignment tab from another.

@@ -55,8 +55,8 @@ shell::RecordTab::Settings tabSettings(const char* grid, const char* entity, con
     return s;
 }
 
-BasicDataTab::BasicSettings tabBasics(const char* question, const char* dependants) {
-    BasicDataTab::BasicSettings b;
+shell::EditingTab::EditingSettings tabBasics(const char* question, const char* dependants) {
+    shell::EditingTab::EditingSettings b;
     b.deleteQuestion = QString::fromLatin1(question);
     b.dependantsLine = QString::fromLatin1(dependants);
     return b;
@@ -202,8 +202,8 @@ void SolaTab::onCancelEdit() {
 // --- Common to buildings and rooms --------------------------------------------------------
 
 InfrastructureTab::InfrastructureTab(shell::RecordPage* page, Settings settings,
-                                     BasicSettings basic, const Infrastructure& infra)
-    : BasicDataTab(page, std::move(settings), std::move(basic)), infra_(infra) {}
+                                     EditingSettings basic, const Infrastructure& infra)
+    : shell::EditingTab(page, std::move(settings), std::move(basic)), infra_(infra) {}
 
 db::Connection& InfrastructureTab::connection() {
     return infra_.connection();
@@ -335,7 +335,7 @@ void ProstoriTab::clearFields() {
 }
 
 bool ProstoriTab::checkFields() {
-    return BasicDataTab::checkFields() && buildingCheck(true);
+    return shell::EditingTab::checkFields() && buildingCheck(true);
 }
 
 bool ProstoriTab::buildingCheck(bool focus) {

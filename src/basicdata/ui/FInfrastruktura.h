@@ -12,7 +12,7 @@
 // (page 3) edits the planner's nested "$" groups (basicdata/ui/SkuProTab.h).
 
 #include "basicdata/Infrastructure.h"
-#include "basicdata/ui/BasicDataTab.h"
+#include "shell/EditingTab.h"
 #include "platform/db/Recordset.h"
 #include "shell/RecordPage.h"
 
@@ -61,12 +61,12 @@ class SolaTab : public QWidget {
 };
 
 // The name field takes the label when the planner leaves the label with no name typed, through
-// the basic-data tab's own filter: once the tab is being destroyed it no longer runs, so a
+// the editing tab's own filter: once the tab is being destroyed it no longer runs, so a
 // field that loses the focus as it goes reaches nothing.
-class InfrastructureTab : public BasicDataTab {
+class InfrastructureTab : public shell::EditingTab {
     Q_OBJECT
   public:
-    InfrastructureTab(shell::RecordPage* page, Settings settings, BasicSettings basic,
+    InfrastructureTab(shell::RecordPage* page, Settings settings, EditingSettings basic,
                       const Infrastructure& infra);
 
   protected:

@@ -35,7 +35,7 @@ shell::RecordTab::Settings periodSettings() {
 }  // namespace
 
 UreTab::UreTab(shell::RecordPage* page)
-    : BasicDataTab(page, periodSettings(), BasicSettings{}),
+    : shell::EditingTab(page, periodSettings(), EditingSettings{}),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
       oznaka_(chainTextField(Editor(), "UreOznakaE", "F", 0, VoText::kUpper)),
       ime_(chainTextField(Editor(), "UreImeE", "L", 1, VoText::kCaseNone)) {
@@ -72,7 +72,7 @@ void UreTab::clearFields() {
 
 // The label first, then the name: the first refusal stops the save.
 bool UreTab::checkFields() {
-    return BasicDataTab::checkFields() && nameCheck(true);
+    return shell::EditingTab::checkFields() && nameCheck(true);
 }
 
 bool UreTab::nameCheck(bool focus) {

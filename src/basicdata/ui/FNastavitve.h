@@ -2,10 +2,10 @@
 // The time-structure window: page 4 Periods, on which the planner renames the sixteen
 // periods of a day (label and name; both must be given, labels may repeat); pages 5 (turns,
 // shifts and norms, TurnIzmeTab) and 6 (starting periods, PUraTab) are its other tabs. The Periods
-// tab is a basic-data tab that only edits: the bar offers Edit, Undo and Save, and every failed
+// tab is an editing tab that only edits: the bar offers Edit, Undo and Save, and every failed
 // save is reported as it is, never read as a duplicate.
 
-#include "basicdata/ui/BasicDataTab.h"
+#include "shell/EditingTab.h"
 #include "basicdata/ui/PUraTab.h"
 #include "basicdata/ui/TurnIzmeTab.h"
 #include "shell/RecordPage.h"
@@ -19,7 +19,7 @@ class VoText;
 namespace dd::basicdata {
 
 // The Periods tab (frame UreFrame).
-class UreTab : public BasicDataTab {
+class UreTab : public shell::EditingTab {
     Q_OBJECT
   public:
     explicit UreTab(shell::RecordPage* page);

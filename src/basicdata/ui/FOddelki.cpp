@@ -29,8 +29,8 @@ shell::RecordTab::Settings unitSettings() {
     return s;
 }
 
-BasicDataTab::BasicSettings unitBasics() {
-    BasicDataTab::BasicSettings b;
+shell::EditingTab::EditingSettings unitBasics() {
+    shell::EditingTab::EditingSettings b;
     b.rememberedId = &core::RememberedUnitId();
     b.scheduledRefusal =
         QStringLiteral("The unit cannot be deleted. It appears in a scheduled timetable.");
@@ -43,7 +43,7 @@ BasicDataTab::BasicSettings unitBasics() {
 }  // namespace
 
 OddelkiTab::OddelkiTab(shell::RecordPage* page)
-    : BasicDataTab(page, unitSettings(), unitBasics()),
+    : shell::EditingTab(page, unitSettings(), unitBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
       oznaka_(chainTextField(Editor(), "OddelkiOznakaE", "F", 0, VoText::kUpper)),
       ime_(chainTextField(Editor(), "OddelkiImeE", "L", 1, VoText::kCaseNone)) {

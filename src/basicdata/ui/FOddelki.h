@@ -1,12 +1,12 @@
 #pragma once
 // The unit window: page 14 Units, on which the planner lists the school's units (classes)
 // and enters each one's label and name; page 15 (unit rooms) is its assignment tab
-// (AssignmentTab: the rooms of each unit). The Units tab is a standard basic-data tab whose label
+// (AssignmentTab: the rooms of each unit). The Units tab is a standard editing tab whose label
 // is unique (a duplicate is trapped) and whose rows come in pairs: every unit is also its own
 // one-member unit group, kept in step by basicdata/Units.h in the save's transaction.
 
 #include "basicdata/ui/AssignmentTab.h"
-#include "basicdata/ui/BasicDataTab.h"
+#include "shell/EditingTab.h"
 #include "shell/RecordPage.h"
 
 namespace dd::controls {
@@ -18,7 +18,7 @@ class VoText;
 namespace dd::basicdata {
 
 // The Units tab (input frame VnosOddelkiFrame).
-class OddelkiTab : public BasicDataTab {
+class OddelkiTab : public shell::EditingTab {
     Q_OBJECT
   public:
     explicit OddelkiTab(shell::RecordPage* page);

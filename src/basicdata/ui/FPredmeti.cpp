@@ -35,8 +35,8 @@ shell::RecordTab::Settings subjectSettings() {
     return s;
 }
 
-BasicDataTab::BasicSettings subjectBasics() {
-    BasicDataTab::BasicSettings b;
+shell::EditingTab::EditingSettings subjectBasics() {
+    shell::EditingTab::EditingSettings b;
     b.rememberedId = &core::RememberedSubjectId();
     b.scheduledRefusal =
         QStringLiteral("Subject # cannot be deleted. It appears in a scheduled timetable.");
@@ -49,7 +49,7 @@ BasicDataTab::BasicSettings subjectBasics() {
 }  // namespace
 
 PredmetiTab::PredmetiTab(shell::RecordPage* page)
-    : BasicDataTab(page, subjectSettings(), subjectBasics()),
+    : shell::EditingTab(page, subjectSettings(), subjectBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
                 new controls::VoLabelNavadna(Editor())},
       oznaka_(chainTextField(Editor(), "PredmetiOznakaE", "F", 0, VoText::kUpper)),
@@ -103,7 +103,7 @@ void PredmetiTab::refreshRecords() {}
 
 std::optional<QString> PredmetiTab::deleteRefusal(const db::Recordset& rs) {
     if (scheduledUses(rs) == 0) return std::nullopt;
-    return core::SubstituteHash(basicSettings().scheduledRefusal, oznaka_->Text());
+    return core::SubstituteHash(editingSettings().scheduledRefusal, oznaka_->Text());
 }
 
 int PredmetiTab::scheduledUses(const db::Recordset& rs) {

@@ -10,7 +10,7 @@
 // during the same visit of its group; the window lets go of the wheel when it closes.
 
 #include "basicdata/ui/AssignmentTab.h"
-#include "basicdata/ui/BasicDataTab.h"
+#include "shell/EditingTab.h"
 #include "shell/RecordPage.h"
 
 namespace dd::controls {
@@ -23,7 +23,7 @@ class VoText;
 namespace dd::basicdata {
 
 // The Subjects tab (input frame VnosPredmetiFrame).
-class PredmetiTab : public BasicDataTab {
+class PredmetiTab : public shell::EditingTab {
     Q_OBJECT
   public:
     explicit PredmetiTab(shell::RecordPage* page);

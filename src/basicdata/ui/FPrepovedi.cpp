@@ -17,8 +17,8 @@ namespace {
 // The grid stands this far below the editor frame's top.
 constexpr int kGridTop = 600;
 
-BasicDataTab::BasicSettings BasicSettingsOf(const ReservationKind& kind) {
-    BasicDataTab::BasicSettings b;
+shell::EditingTab::EditingSettings EditingSettingsOf(const ReservationKind& kind) {
+    shell::EditingTab::EditingSettings b;
     b.rememberedId = &RememberedObjectId(kind);
     return b;
 }
@@ -50,7 +50,7 @@ int& RememberedObjectId(const ReservationKind& kind) {
 // --- The tab --------------------------------------------------------------------------------
 
 PrepovediTab::PrepovediTab(shell::RecordPage* page, const ReservationKind& kind)
-    : BasicDataTab(page, TabSettings(kind), BasicSettingsOf(kind)),
+    : shell::EditingTab(page, TabSettings(kind), EditingSettingsOf(kind)),
       kind_(kind),
       logic_(core::ProjectConnection(), kind),
       tabelaFG_(new controls::VoFGPrepovedi(Editor())) {
@@ -126,9 +126,9 @@ QVariant PrepovediTab::displayText(const db::Recordset&) const {
     return {};
 }
 
-// The list returns to the remembered object (the basic-data tab), the headings are new.
+// The list returns to the remembered object (the editing tab), the headings are new.
 void PrepovediTab::afterShow(int pageId) {
-    BasicDataTab::afterShow(pageId);
+    shell::EditingTab::afterShow(pageId);
     writeHeadings();
 }
 

@@ -6,13 +6,13 @@
 // kind, F3 finds an object by its label.
 //
 // One window serves the three page ids, one editing tab each. The tab stands on the
-// basic-data tab (list, editor frame, command-bar protocol, remembered object) with the
+// editing tab (list, editor frame, command-bar protocol, remembered object) with the
 // reservation grid as its only field; what it reads and writes is in basicdata/Reservations.h.
 // Every show requeries the list, writes the grid's headings anew and returns to the object
 // last selected on this page or on the page of the objects (the shared remembered ids).
 
 #include "basicdata/Reservations.h"
-#include "basicdata/ui/BasicDataTab.h"
+#include "shell/EditingTab.h"
 #include "shell/RecordPage.h"
 
 namespace dd::controls {
@@ -25,7 +25,7 @@ namespace dd::basicdata {
 // that lists them.
 int& RememberedObjectId(const ReservationKind& kind);
 
-class PrepovediTab : public BasicDataTab {
+class PrepovediTab : public shell::EditingTab {
     Q_OBJECT
   public:
     PrepovediTab(shell::RecordPage* page, const ReservationKind& kind);

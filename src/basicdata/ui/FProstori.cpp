@@ -24,8 +24,8 @@ using shell::ui::boundFieldArgs;
 
 namespace {
 
-BasicDataTab::BasicSettings roomBasics() {
-    BasicDataTab::BasicSettings b;
+shell::EditingTab::EditingSettings roomBasics() {
+    shell::EditingTab::EditingSettings b;
     b.rememberedId = &core::RememberedRoomId();
     return b;
 }

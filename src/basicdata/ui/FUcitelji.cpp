@@ -26,8 +26,8 @@ shell::RecordTab::Settings teacherSettings() {
     return s;
 }
 
-BasicDataTab::BasicSettings teacherBasics() {
-    BasicDataTab::BasicSettings b;
+shell::EditingTab::EditingSettings teacherBasics() {
+    shell::EditingTab::EditingSettings b;
     b.rememberedId = &core::RememberedTeacherId();
     b.scheduledRefusal =
         QStringLiteral("The teacher cannot be deleted. He appears in a scheduled timetable.");
@@ -40,7 +40,7 @@ BasicDataTab::BasicSettings teacherBasics() {
 }  // namespace
 
 UciteljiTab::UciteljiTab(shell::RecordPage* page)
-    : BasicDataTab(page, teacherSettings(), teacherBasics()),
+    : shell::EditingTab(page, teacherSettings(), teacherBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
                 new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
       oznaka_(chainTextField(Editor(), "UciteljiOznakaE", "F", 0, VoText::kUpper)),

@@ -2,11 +2,11 @@
 // The teacher window: page 18 Teachers, on which the planner lists the school's teachers and
 // enters each one's label, first, middle and last name; pages 19 (preferred rooms) and 20
 // (subjects taught) are its assignment tabs (AssignmentTab). The
-// Teachers tab is a standard basic-data tab (BasicDataTab) without a duplicate-label trap:
+// Teachers tab is a standard editing tab (shell/EditingTab.h) without a duplicate-label trap:
 // labels of teachers need not be unique.
 
 #include "basicdata/ui/AssignmentTab.h"
-#include "basicdata/ui/BasicDataTab.h"
+#include "shell/EditingTab.h"
 #include "shell/RecordPage.h"
 
 namespace dd::controls {
@@ -18,7 +18,7 @@ class VoText;
 namespace dd::basicdata {
 
 // The Teachers tab (input frame VnosUciteljiFrame).
-class UciteljiTab : public BasicDataTab {
+class UciteljiTab : public shell::EditingTab {
     Q_OBJECT
   public:
     explicit UciteljiTab(shell::RecordPage* page);

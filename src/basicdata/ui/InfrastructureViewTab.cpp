@@ -9,8 +9,8 @@
 namespace dd::basicdata {
 
 InfrastructureViewTab::InfrastructureViewTab(shell::RecordPage* page, Settings settings,
-                                             BasicSettings basic)
-    : BasicDataTab(page, std::move(settings), std::move(basic)) {}
+                                             EditingSettings basic)
+    : shell::EditingTab(page, std::move(settings), std::move(basic)) {}
 
 shell::RecordTab::Settings InfrastructureViewTab::viewSettings(const char* grid, const char* entity,
                                                                const char* fresh,

@@ -1,11 +1,11 @@
 #pragma once
-// A tab of the project's views of its infrastructure (FStavbe, FProstori): a basic-data tab
-// (BasicDataTab.h) that shows the project's own copy of the buildings, rooms or room groups.
+// A tab of the project's views of its infrastructure (FStavbe, FProstori): an editing tab
+// (shell/EditingTab.h) that shows the project's own copy of the buildings, rooms or room groups.
 // The infrastructure is edited in pl.opm (FInfrastruktura); here nothing is added or
 // deleted, and only the room page saves (the specialized flag), so by default the tab
 // stores nothing and its bar offers Find alone. Every statement runs on the project.
 
-#include "basicdata/ui/BasicDataTab.h"
+#include "shell/EditingTab.h"
 
 namespace dd::controls {
 class VoText;
@@ -13,10 +13,10 @@ class VoText;
 
 namespace dd::basicdata {
 
-class InfrastructureViewTab : public BasicDataTab {
+class InfrastructureViewTab : public shell::EditingTab {
     Q_OBJECT
   public:
-    InfrastructureViewTab(shell::RecordPage* page, Settings settings, BasicSettings basic);
+    InfrastructureViewTab(shell::RecordPage* page, Settings settings, EditingSettings basic);
 
     // The settings of a view: its captions and the keys of its bar (Find alone unless given).
     static Settings viewSettings(const char* grid, const char* entity, const char* fresh,

@@ -39,8 +39,8 @@ shell::RecordTab::Settings groupSettings() {
     return s;
 }
 
-BasicDataTab::BasicSettings groupBasics() {
-    BasicDataTab::BasicSettings b;
+shell::EditingTab::EditingSettings groupBasics() {
+    shell::EditingTab::EditingSettings b;
     b.scheduledRefusal =
         QStringLiteral("The room group cannot be deleted. It appears in a scheduled timetable.");
     b.deleteQuestion = QStringLiteral("Confirm deletion of room group #.");

@@ -1,19 +1,20 @@
 #pragma once
-// The standard editing tab of the basic-data and arrangement pages: a record tab (see
-// shell/RecordTab.h, read it first) with what every one of those pages adds.
+// The standard editing tab of the data pages (the school's basic data, programs and
+// arrangements, ...): a record tab (shell/RecordTab.h, read it first) with what every one of
+// those pages adds to it.
 //
 // How a page uses it
 // ------------------
-// A tab of FUcitelji, FOddelki, FPredmeti ... derives from BasicDataTab instead of RecordTab,
-// names its label field with setLabelField (in its constructor) and states, beside what a
-// RecordTab states:
-//   - BasicSettings: the entity's remembered id (RememberedTeacherId() ...), the text of the
+// The smallest page on it is the Units tab (basicdata/ui/FOddelki, OddelkiTab): copy it. A
+// tab derives from EditingTab instead of RecordTab, names its label field with setLabelField
+// (in its constructor) and states, beside what a RecordTab states:
+//   - EditingSettings: the entity's remembered id (RememberedTeacherId() ...), the text of the
 //     label check, the refusal of a scheduled record, the delete question ("... #.") and its
 //     extra line for a record that arrangement rows use;
 //   - scheduledUses(rs)  lessons in scheduled timetables that use the current record;
 //   - hasDependants(rs)  whether arrangement rows use it;
 //   - displayText(rs)    the record's text in the delete question.
-// Its reads and writes sit in the subsystem's logic library (basicdata/Teachers.h ...).
+// Its reads and writes sit in its subsystem's logic library (basicdata/Units.h ...).
 //
 // What the tab adds for every page
 // --------------------------------
@@ -38,12 +39,12 @@ class VoLabelNavadna;
 class VoText;
 }  // namespace dd::controls
 
-namespace dd::basicdata {
+namespace dd::shell {
 
-class BasicDataTab : public shell::RecordTab {
+class EditingTab : public RecordTab {
     Q_OBJECT
   public:
-    struct BasicSettings {
+    struct EditingSettings {
         int* rememberedId = nullptr;              // the entity's remembered id; none for no memory
         QString idColumn = QStringLiteral("ID");  // the column the remembered id matches
         QString labelMissingText = QStringLiteral("Label should not be empty.");
@@ -52,9 +53,9 @@ class BasicDataTab : public shell::RecordTab {
         QString dependantsLine;    // extra line when arrangement rows use the record
     };
 
-    BasicDataTab(shell::RecordPage* page, Settings settings, BasicSettings basic);
+    EditingTab(RecordPage* page, Settings settings, EditingSettings basic);
 
-    const BasicSettings& basicSettings() const { return basic_; }
+    const EditingSettings& editingSettings() const { return basic_; }
 
   protected:
     // The label field: first of the chain, checked, focused after a refusal.
@@ -69,7 +70,7 @@ class BasicDataTab : public shell::RecordTab {
         const char* column;
     };
     // Lays the fields out in chain order, each with the caption label of the same index.
-    void layOutBoundFields(shell::ui::PageLayout& layout, controls::VoLabelNavadna* const* captions,
+    void layOutBoundFields(ui::PageLayout& layout, controls::VoLabelNavadna* const* captions,
                            std::initializer_list<BoundField> fields);
 
     virtual int scheduledUses(const db::Recordset& rs) = 0;
@@ -87,10 +88,10 @@ class BasicDataTab : public shell::RecordTab {
   private:
     bool labelCheck(bool focus);
 
-    BasicSettings basic_;
+    EditingSettings basic_;
     controls::VoText* labelField_ = nullptr;
     controls::VoText* nameField_ = nullptr;
     int rememberedOnShow_ = -1;
 };
 
-}  // namespace dd::basicdata
+}  // namespace dd::shell

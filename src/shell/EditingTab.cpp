@@ -1,4 +1,4 @@
-#include "basicdata/ui/BasicDataTab.h"
+#include "shell/EditingTab.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -11,12 +11,12 @@
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 
-namespace dd::basicdata {
+namespace dd::shell {
 
-BasicDataTab::BasicDataTab(shell::RecordPage* page, Settings settings, BasicSettings basic)
+EditingTab::EditingTab(RecordPage* page, Settings settings, EditingSettings basic)
     : RecordTab(page, std::move(settings)), basic_(std::move(basic)) {}
 
-void BasicDataTab::setLabelField(controls::VoText* field) {
+void EditingTab::setLabelField(controls::VoText* field) {
     labelField_ = field;
     // Leaving the field: the field keeps the focus itself when the check refuses.
     connect(field, &controls::VoText::Validating, this, [this](bool& cancel) {
@@ -24,24 +24,24 @@ void BasicDataTab::setLabelField(controls::VoText* field) {
     });
 }
 
-void BasicDataTab::layOutBoundFields(shell::ui::PageLayout& layout,
-                                     controls::VoLabelNavadna* const* captions,
-                                     std::initializer_list<BoundField> fields) {
+void EditingTab::layOutBoundFields(ui::PageLayout& layout,
+                                   controls::VoLabelNavadna* const* captions,
+                                   std::initializer_list<BoundField> fields) {
     int i = 0;
     for (const BoundField& f : fields) {
         layout.LayoutField(captions[i++], f.field,
-                           shell::ui::boundFieldArgs(f.caption, f.column, &Records()));
+                           ui::boundFieldArgs(f.caption, f.column, &Records()));
     }
 }
 
-void BasicDataTab::setNameField(controls::VoText* field) {
+void EditingTab::setNameField(controls::VoText* field) {
     nameField_ = field;
     if (labelField_) labelField_->textBox()->installEventFilter(this);
 }
 
 // The label field's own filter runs after this one and cuts trailing blanks: copy the
 // label as it will read then. A locked field was not typed in, so nothing is copied.
-bool BasicDataTab::eventFilter(QObject* watched, QEvent* event) {
+bool EditingTab::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && labelField_ && nameField_ &&
         watched == labelField_->textBox() && !labelField_->Locked() &&
         nameField_->Text().isEmpty()) {
@@ -50,18 +50,18 @@ bool BasicDataTab::eventFilter(QObject* watched, QEvent* event) {
     return RecordTab::eventFilter(watched, event);
 }
 
-QWidget* BasicDataTab::labelField() const {
+QWidget* EditingTab::labelField() const {
     return labelField_;
 }
 
-bool BasicDataTab::checkFields() {
+bool EditingTab::checkFields() {
     return labelCheck(true);
 }
 
-bool BasicDataTab::labelCheck(bool focus) {
+bool EditingTab::labelCheck(bool focus) {
     if (!labelField_ || !labelField_->Text().isEmpty()) return true;
     // The focus first: the field it leaves would clear the status line when it validates.
-    if (focus) shell::ui::SafeSetFocus(labelField_);
+    if (focus) ui::SafeSetFocus(labelField_);
     core::ShowMessage(core::kMsgStatusWarning, basic_.labelMissingText);
     return false;
 }
@@ -69,17 +69,17 @@ bool BasicDataTab::labelCheck(bool focus) {
 // --- Showing ------------------------------------------------------------------------------
 
 // Binding the grid moves the current row, and the row change overwrites the remembered id.
-void BasicDataTab::beforeShow(int) {
+void EditingTab::beforeShow(int) {
     rememberedOnShow_ = basic_.rememberedId ? *basic_.rememberedId : -1;
 }
 
-void BasicDataTab::afterShow(int) {
+void EditingTab::afterShow(int) {
     core::FindAndShow(basic_.idColumn, rememberedOnShow_, Records(), Grid());
 }
 
-void BasicDataTab::rowChanged() {
+void EditingTab::rowChanged() {
     const controls::VoComndBar* bar = Bar();
-    if (!bar || bar->State() != controls::VoComndBar::kFind) shell::ui::SafeSetFocus(labelField_);
+    if (!bar || bar->State() != controls::VoComndBar::kFind) ui::SafeSetFocus(labelField_);
     const db::Recordset& rs = Records();
     if (basic_.rememberedId && rs.hasCurrentRow() && rs.editMode() != db::EditMode::Add)
         *basic_.rememberedId = int(core::NzNumber(rs.value(basic_.idColumn)));
@@ -87,14 +87,14 @@ void BasicDataTab::rowChanged() {
 
 // --- Deleting -----------------------------------------------------------------------------
 
-std::optional<QString> BasicDataTab::deleteRefusal(const db::Recordset& rs) {
+std::optional<QString> EditingTab::deleteRefusal(const db::Recordset& rs) {
     if (scheduledUses(rs) > 0) return basic_.scheduledRefusal;
     return std::nullopt;
 }
 
-shell::RecordTab::DeleteQuestion BasicDataTab::deleteQuestion(const db::Recordset& rs) {
+RecordTab::DeleteQuestion EditingTab::deleteQuestion(const db::Recordset& rs) {
     return {basic_.deleteQuestion, hasDependants(rs) ? basic_.dependantsLine : QString(),
             displayText(rs)};
 }
 
-}  // namespace dd::basicdata
+}  // namespace dd::shell
