@@ -39,7 +39,7 @@ const LinkTable& linkOf(AssignmentKind kind) {
 }  // namespace
 
 void Assignments::openOwners(db::Recordset& rs) const {
-    core::OpenRecordset(rs, QString::fromLatin1(linkOf(kind_).owners));
+    core::OpenRecordset(rs, QString::fromLatin1(linkOf(kind_).owners), &conn_);
 }
 
 void Assignments::openAssigned(db::Recordset& rs, const QVariant& ownerId) const {
@@ -48,7 +48,7 @@ void Assignments::openAssigned(db::Recordset& rs, const QVariant& ownerId) const
                         QStringLiteral("SELECT I.OZNAKA, I.ID FROM %1 I JOIN %2 L ON L.%3 = I.ID "
                                        "WHERE L.%4 = ? ORDER BY I.OZNAKA, I.ID")
                             .arg(l.itemTable, l.table, l.itemColumn, l.ownerColumn),
-                        QVariantList{ownerId});
+                        QVariantList{ownerId}, &conn_);
 }
 
 void Assignments::openAvailable(db::Recordset& rs, const QVariant& ownerId) const {
@@ -59,20 +59,19 @@ void Assignments::openAvailable(db::Recordset& rs, const QVariant& ownerId) cons
                                        "(SELECT %3 FROM %2 WHERE %4 = ? AND %3 IS NOT NULL)%5 "
                                        "ORDER BY I.OZNAKA, I.ID")
                             .arg(l.itemTable, l.table, l.itemColumn, l.ownerColumn, groups),
-                        QVariantList{ownerId});
+                        QVariantList{ownerId}, &conn_);
 }
 
 void Assignments::save(const QVariant& ownerId, const QList<int>& added,
                        const QList<int>& removed) const {
     const LinkTable& l = linkOf(kind_);
-    db::Connection& conn = core::ProjectConnection();
     const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
                                .arg(l.table, l.ownerColumn, l.itemColumn);
     const QString remove = QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                                .arg(l.table, l.ownerColumn, l.itemColumn);
-    db::Transaction transaction(conn);
-    for (int item : added) conn.execute(insert, {ownerId, item});
-    for (int item : removed) conn.execute(remove, {ownerId, item});
+    db::Transaction transaction(conn_);
+    for (int item : added) conn_.execute(insert, {ownerId, item});
+    for (int item : removed) conn_.execute(remove, {ownerId, item});
     transaction.commit();
 }
 

@@ -17,8 +17,9 @@
 #include <QVariant>
 
 namespace dd::db {
+class Connection;
 class Recordset;
-}
+}  // namespace dd::db
 
 namespace dd::basicdata {
 
@@ -32,7 +33,7 @@ enum class AssignmentKind {
 
 class Assignments {
   public:
-    explicit Assignments(AssignmentKind kind) : kind_(kind) {}
+    Assignments(db::Connection& conn, AssignmentKind kind) : conn_(conn), kind_(kind) {}
 
     AssignmentKind kind() const { return kind_; }
     // The owners (teachers, units or subjects) with OZNAKA, the name columns and ID, by label.
@@ -46,6 +47,7 @@ class Assignments {
     void save(const QVariant& ownerId, const QList<int>& added, const QList<int>& removed) const;
 
   private:
+    db::Connection& conn_;
     AssignmentKind kind_;
 };
 

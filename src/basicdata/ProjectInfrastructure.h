@@ -11,22 +11,23 @@
 #include <QVariant>
 
 namespace dd::db {
+class Connection;
 class Recordset;
-}
+}  // namespace dd::db
 
 namespace dd::basicdata {
 
 // STAVBE (ID, OZNAKA, IME) of the project, ordered by label.
-void OpenProjectBuildings(db::Recordset& rs);
+void OpenProjectBuildings(db::Recordset& rs, db::Connection& conn);
 // PROSTORI of the project with the building's label as STAVBA (Null for a room without a
 // building), ordered by the room's label.
-void OpenProjectRooms(db::Recordset& rs);
+void OpenProjectRooms(db::Recordset& rs, db::Connection& conn);
 // The project's room groups made by the planner: the SKUPINE_PROSTOROV rows whose label
 // begins with "$" (ID, OZNAKA, IME), ordered by label.
-void OpenProjectRoomGroups(db::Recordset& rs);
+void OpenProjectRoomGroups(db::Recordset& rs, db::Connection& conn);
 // The rooms of the group (OZNAKA, ID) ordered by label. Memberships are stored flattened, so
 // a nested group's rooms are listed and the nested group itself is not.
-void OpenRoomGroupMembers(db::Recordset& rs, const QVariant& groupId);
+void OpenRoomGroupMembers(db::Recordset& rs, db::Connection& conn, const QVariant& groupId);
 // Writes KABINET (1 or 0) into the current room of rs and nothing else.
 void StoreSpecialized(db::Recordset& rs, bool specialized);
 

@@ -6,24 +6,18 @@
 
 namespace dd::basicdata {
 
-namespace {
-
-db::Connection& project() {
-    return core::ProjectConnection();
+void OpenSubjects(db::Recordset& rs, db::Connection& conn) {
+    core::OpenRecordset(rs, "SELECT OZNAKA, IME, ID, KABINETNI, TIP FROM PREDMETI ORDER BY OZNAKA",
+                        &conn);
 }
 
-}  // namespace
-
-void OpenSubjects(db::Recordset& rs) {
-    core::OpenRecordset(rs, "SELECT OZNAKA, IME, ID, KABINETNI, TIP FROM PREDMETI ORDER BY OZNAKA");
+int NextSubjectId(db::Connection& conn) {
+    return core::NextFreeId(conn, "PREDMETI", "ID", "SKUPINE_PREDMETOV", "ID");
 }
 
-int NextSubjectId() {
-    return core::NextFreeId(project(), "PREDMETI", "ID", "SKUPINE_PREDMETOV", "ID");
-}
-
-void StoreSubject(db::Recordset& rs, const SubjectFields& fields, bool adding) {
-    if (adding) rs.setValue("ID", NextSubjectId());
+void StoreSubject(db::Recordset& rs, db::Connection& conn, const SubjectFields& fields,
+                  bool adding) {
+    if (adding) rs.setValue("ID", NextSubjectId(conn));
     const QVariant label = core::EmptyToNull(fields.label);
     const QVariant name = core::EmptyToNull(fields.name);
     rs.setValue("IME", name);
@@ -33,20 +27,20 @@ void StoreSubject(db::Recordset& rs, const SubjectFields& fields, bool adding) {
     rs.update();
     const QVariant id = rs.value("ID");
     if (!adding) {
-        project().execute("UPDATE SKUPINE_PREDMETOV SET OZNAKA = ?, IME = ? WHERE ID = ?",
-                          {label, name, id});
+        conn.execute("UPDATE SKUPINE_PREDMETOV SET OZNAKA = ?, IME = ? WHERE ID = ?",
+                     {label, name, id});
         return;
     }
-    project().execute(
+    conn.execute(
         "INSERT INTO SKUPINE_PREDMETOV (ID, OZNAKA, IME, ID_RAZ_PREDMETNIKA) "
         "VALUES (?, ?, ?, NULL)",
         {id, label, name});
-    project().execute("INSERT INTO PREDMETI_V_SKUPINI (ID_SKUPINE, ID_PREDMETA) VALUES (?, ?)",
-                      {id, id});
+    conn.execute("INSERT INTO PREDMETI_V_SKUPINI (ID_SKUPINE, ID_PREDMETA) VALUES (?, ?)",
+                 {id, id});
 }
 
-int ScheduledSubjectLessons(const QVariant& subjectId) {
-    return project()
+int ScheduledSubjectLessons(db::Connection& conn, const QVariant& subjectId) {
+    return conn
         .scalar(
             "SELECT COUNT(*) FROM TERMINI T JOIN RAZPORED R ON T.ID_RAZPOREDA = R.ID "
             "WHERE R.ID_PREDMETA = ? AND EXISTS (SELECT 1 FROM VELJAVNOST_URNIKA V "
@@ -55,9 +49,8 @@ int ScheduledSubjectLessons(const QVariant& subjectId) {
         .toInt();
 }
 
-bool SubjectHasArrangementRows(const QVariant& subjectId) {
-    return project()
-        .scalar("SELECT EXISTS (SELECT 1 FROM RAZPORED WHERE ID_PREDMETA = ?)", {subjectId})
+bool SubjectHasArrangementRows(db::Connection& conn, const QVariant& subjectId) {
+    return conn.scalar("SELECT EXISTS (SELECT 1 FROM RAZPORED WHERE ID_PREDMETA = ?)", {subjectId})
         .toBool();
 }
 
@@ -67,22 +60,22 @@ namespace {
 // so what is left here would pass to it. Older files and imports may hold such rows with ids
 // of no subject, which is why they are removed here rather than tied to PREDMETI. A
 // substitution keeps its date, teacher and room and only loses the subject.
-void deleteSubjectRowsWithoutCascade(const QVariant& subjectId) {
+void deleteSubjectRowsWithoutCascade(db::Connection& conn, const QVariant& subjectId) {
     for (const char* sql : {"DELETE FROM UCITELJ_PREDMET WHERE ID_PREDMETA = ?",
                             "DELETE FROM PREDMET_PROSTOR WHERE ID_PREDMETA = ?",
                             "DELETE FROM RAZPORED WHERE ID_PREDMETA = ?",
                             "DELETE FROM IZBIRNI_PREDMETI WHERE ID_PREDMETA = ?",
                             "UPDATE SUPLENCE SET ID_PREDMETA = NULL WHERE ID_PREDMETA = ?"})
-        project().execute(sql, {subjectId});
+        conn.execute(sql, {subjectId});
 }
 
 }  // namespace
 
-void DeleteSubject(const QVariant& subjectId) {
-    deleteSubjectRowsWithoutCascade(subjectId);
-    project().execute("DELETE FROM SKUPINE_PREDMETOV WHERE ID = ?", {subjectId});
-    project().execute("DELETE FROM PREDMETI WHERE ID = ?", {subjectId});
-    project().execute(
+void DeleteSubject(db::Connection& conn, const QVariant& subjectId) {
+    deleteSubjectRowsWithoutCascade(conn, subjectId);
+    conn.execute("DELETE FROM SKUPINE_PREDMETOV WHERE ID = ?", {subjectId});
+    conn.execute("DELETE FROM PREDMETI WHERE ID = ?", {subjectId});
+    conn.execute(
         "DELETE FROM SKUPINE_PREDMETOV WHERE NOT EXISTS (SELECT 1 FROM PREDMETI_V_SKUPINI M "
         "WHERE M.ID_SKUPINE = SKUPINE_PREDMETOV.ID)");
 }

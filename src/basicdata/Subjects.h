@@ -12,8 +12,9 @@
 #include <QVariant>
 
 namespace dd::db {
+class Connection;
 class Recordset;
-}
+}  // namespace dd::db
 
 namespace dd::basicdata {
 
@@ -25,21 +26,22 @@ struct SubjectFields {
 };
 
 // The subjects (OZNAKA, IME, ID, KABINETNI, TIP) ordered by label.
-void OpenSubjects(db::Recordset& rs);
+void OpenSubjects(db::Recordset& rs, db::Connection& conn);
 // The id of a new subject: free both among subjects and among subject groups.
-int NextSubjectId();
+int NextSubjectId(db::Connection& conn);
 // Writes the fields into the current row of rs and updates it. A new row (adding) first
 // takes NextSubjectId and then gets its own group and membership; an edited one rewrites
 // its own group's label and name.
-void StoreSubject(db::Recordset& rs, const SubjectFields& fields, bool adding);
+void StoreSubject(db::Recordset& rs, db::Connection& conn, const SubjectFields& fields,
+                  bool adding);
 // Lessons in timetables that have a validity, of arrangement rows of the subject.
-int ScheduledSubjectLessons(const QVariant& subjectId);
+int ScheduledSubjectLessons(db::Connection& conn, const QVariant& subjectId);
 // Whether arrangement rows of the subject exist.
-bool SubjectHasArrangementRows(const QVariant& subjectId);
+bool SubjectHasArrangementRows(db::Connection& conn, const QVariant& subjectId);
 // Deletes the rows that name the subject without a cascade (teachers, rooms, arrangement
 // rows, elective subjects; substitutions lose the subject), the own group, the subject and
 // the subject groups left without members; the cascades take memberships, lines of
 // programs, arrangement rows and their lessons.
-void DeleteSubject(const QVariant& subjectId);
+void DeleteSubject(db::Connection& conn, const QVariant& subjectId);
 
 }  // namespace dd::basicdata

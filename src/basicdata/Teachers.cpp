@@ -6,14 +6,15 @@
 
 namespace dd::basicdata {
 
-void OpenTeachers(db::Recordset& rs) {
+void OpenTeachers(db::Recordset& rs, db::Connection& conn) {
     core::OpenRecordset(rs,
                         "SELECT OZNAKA, IME, VMESNOIME, PRIIMEK, ID FROM UCITELJI "
-                        "ORDER BY OZNAKA");
+                        "ORDER BY OZNAKA",
+                        &conn);
 }
 
-int ScheduledTeacherLessons(const QVariant& teacherId) {
-    return core::ProjectConnection()
+int ScheduledTeacherLessons(db::Connection& conn, const QVariant& teacherId) {
+    return conn
         .scalar(
             "SELECT COUNT(*) FROM TERMINI T JOIN RAZPORED R ON T.ID_RAZPOREDA = R.ID "
             "WHERE R.ID_UCITELJA = ? AND EXISTS (SELECT 1 FROM VELJAVNOST_URNIKA V "
@@ -22,9 +23,8 @@ int ScheduledTeacherLessons(const QVariant& teacherId) {
         .toInt();
 }
 
-bool TeacherHasArrangementRows(const QVariant& teacherId) {
-    return core::ProjectConnection()
-        .scalar("SELECT EXISTS (SELECT 1 FROM RAZPORED WHERE ID_UCITELJA = ?)", {teacherId})
+bool TeacherHasArrangementRows(db::Connection& conn, const QVariant& teacherId) {
+    return conn.scalar("SELECT EXISTS (SELECT 1 FROM RAZPORED WHERE ID_UCITELJA = ?)", {teacherId})
         .toBool();
 }
 
@@ -36,8 +36,8 @@ void StoreTeacher(db::Recordset& rs, const TeacherFields& fields) {
     rs.update();
 }
 
-void DeleteTeacher(const QVariant& teacherId) {
-    core::ProjectConnection().execute("DELETE FROM UCITELJI WHERE ID = ?", {teacherId});
+void DeleteTeacher(db::Connection& conn, const QVariant& teacherId) {
+    conn.execute("DELETE FROM UCITELJI WHERE ID = ?", {teacherId});
 }
 
 }  // namespace dd::basicdata

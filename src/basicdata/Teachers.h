@@ -10,8 +10,9 @@
 #include <QVariant>
 
 namespace dd::db {
+class Connection;
 class Recordset;
-}
+}  // namespace dd::db
 
 namespace dd::basicdata {
 
@@ -24,14 +25,14 @@ struct TeacherFields {
 };
 
 // The teachers (OZNAKA, IME, VMESNOIME, PRIIMEK, ID) ordered by label.
-void OpenTeachers(db::Recordset& rs);
+void OpenTeachers(db::Recordset& rs, db::Connection& conn);
 // Lessons of the teacher's arrangement rows in timetables that have a validity.
-int ScheduledTeacherLessons(const QVariant& teacherId);
+int ScheduledTeacherLessons(db::Connection& conn, const QVariant& teacherId);
 // Whether any arrangement row names the teacher.
-bool TeacherHasArrangementRows(const QVariant& teacherId);
+bool TeacherHasArrangementRows(db::Connection& conn, const QVariant& teacherId);
 // Writes the fields into the current (or new) row of rs and updates it.
 void StoreTeacher(db::Recordset& rs, const TeacherFields& fields);
 // Deletes the teacher; the cascades remove what depends on the teacher.
-void DeleteTeacher(const QVariant& teacherId);
+void DeleteTeacher(db::Connection& conn, const QVariant& teacherId);
 
 }  // namespace dd::basicdata

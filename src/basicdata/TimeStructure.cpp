@@ -10,8 +10,8 @@
 
 namespace dd::basicdata {
 
-void OpenPeriods(db::Recordset& rs) {
-    core::OpenRecordset(rs, "SELECT URA, OZNAKA, IME FROM URE WHERE URA < 16 ORDER BY URA");
+void OpenPeriods(db::Recordset& rs, db::Connection& conn) {
+    core::OpenRecordset(rs, "SELECT URA, OZNAKA, IME FROM URE WHERE URA < 16 ORDER BY URA", &conn);
 }
 
 void StorePeriod(db::Recordset& rs, const QString& label, const QString& name) {
@@ -22,12 +22,8 @@ void StorePeriod(db::Recordset& rs, const QString& label, const QString& name) {
 
 namespace {
 
-db::Connection& project() {
-    return core::ProjectConnection();
-}
-
-int idOf(const char* table, const QString& label) {
-    const QVariant id = project().scalar(
+int idOf(db::Connection& conn, const char* table, const QString& label) {
+    const QVariant id = conn.scalar(
         QString("SELECT MIN(ID) FROM %1 WHERE OZNAKA = ?").arg(QLatin1String(table)), {label});
     return id.isNull() ? -1 : id.toInt();
 }
@@ -44,47 +40,47 @@ constexpr const char* kPairInsert =
     "INSERT INTO IZMENA_TURNUS (ID_TURNUSA, ID_IZMENE, PRVA_URA_PON, PRVA_URA_TOR, "
     "PRVA_URA_SRE, PRVA_URA_CET, PRVA_URA_PET) ";
 
-void addTurn(const QString& label) {
-    project().execute("INSERT INTO TURNUSI (OZNAKA) VALUES (?)", {label});
-    const qint64 id = project().lastInsertRowId();
-    project().execute(QString(kPairInsert) + "SELECT ?, ID, 1, 1, 1, 1, 1 FROM IZMENE", {id});
+void addTurn(db::Connection& conn, const QString& label) {
+    conn.execute("INSERT INTO TURNUSI (OZNAKA) VALUES (?)", {label});
+    const qint64 id = conn.lastInsertRowId();
+    conn.execute(QString(kPairInsert) + "SELECT ?, ID, 1, 1, 1, 1, 1 FROM IZMENE", {id});
 }
 
-void addShift(const QString& label) {
-    if (idOf("IZMENE", label) >= 0) return;
-    project().execute("INSERT INTO IZMENE (OZNAKA) VALUES (?)", {label});
-    const qint64 id = project().lastInsertRowId();
-    project().execute(QString(kPairInsert) + "SELECT ID, ?, 1, 1, 1, 1, 1 FROM TURNUSI", {id});
+void addShift(db::Connection& conn, const QString& label) {
+    if (idOf(conn, "IZMENE", label) >= 0) return;
+    conn.execute("INSERT INTO IZMENE (OZNAKA) VALUES (?)", {label});
+    const qint64 id = conn.lastInsertRowId();
+    conn.execute(QString(kPairInsert) + "SELECT ID, ?, 1, 1, 1, 1, 1 FROM TURNUSI", {id});
 }
 
 // Units of the shift go to shift A; the timetables keep their lessons and frames.
-void removeShift(int id) {
-    project().execute("UPDATE ODDELKI_V_PREDMETNIKU SET ID_IZMENE = 1 WHERE ID_IZMENE = ?", {id});
-    project().execute("DELETE FROM IZMENA_TURNUS WHERE ID_IZMENE = ?", {id});
-    project().execute("DELETE FROM IZMENE WHERE ID = ?", {id});
+void removeShift(db::Connection& conn, int id) {
+    conn.execute("UPDATE ODDELKI_V_PREDMETNIKU SET ID_IZMENE = 1 WHERE ID_IZMENE = ?", {id});
+    conn.execute("DELETE FROM IZMENA_TURNUS WHERE ID_IZMENE = ?", {id});
+    conn.execute("DELETE FROM IZMENE WHERE ID = ?", {id});
 }
 
 }  // namespace
 
-TurnsAndShifts StoredTurnsAndShifts() {
+TurnsAndShifts StoredTurnsAndShifts(db::Connection& conn) {
     TurnsAndShifts stored;
     for (int i = 0; i < kTurnShiftCount; ++i) {
-        stored.turns[i] = TurnId(i) >= 0;
-        stored.shifts[i] = ShiftId(i) >= 0;
+        stored.turns[i] = TurnId(conn, i) >= 0;
+        stored.shifts[i] = ShiftId(conn, i) >= 0;
     }
     return stored;
 }
 
-int TurnId(int index) {
-    return idOf("TURNUSI", core::TurnNames(index));
+int TurnId(db::Connection& conn, int index) {
+    return idOf(conn, "TURNUSI", core::TurnNames(index));
 }
 
-int ShiftId(int index) {
-    return idOf("IZMENE", core::ShiftNames(index));
+int ShiftId(db::Connection& conn, int index) {
+    return idOf(conn, "IZMENE", core::ShiftNames(index));
 }
 
-int ScheduledTurnLessons(int turnId) {
-    return project()
+int ScheduledTurnLessons(db::Connection& conn, int turnId) {
+    return conn
         .scalar(
             "SELECT COUNT(*) FROM TERMINI T WHERE T.ID_TURNUSA = ? AND EXISTS "
             "(SELECT 1 FROM VELJAVNOST_URNIKA V WHERE V.ID_URNIKA = T.ID_URNIKA)",
@@ -92,15 +88,13 @@ int ScheduledTurnLessons(int turnId) {
         .toInt();
 }
 
-int TurnProgramLines(int turnId) {
-    return project()
-        .scalar("SELECT COUNT(*) FROM PREDMETI_V_PROGRAMU WHERE ID_TURNUSA = ?", {turnId})
+int TurnProgramLines(db::Connection& conn, int turnId) {
+    return conn.scalar("SELECT COUNT(*) FROM PREDMETI_V_PROGRAMU WHERE ID_TURNUSA = ?", {turnId})
         .toInt();
 }
 
-int ShiftEnrolments(int shiftId) {
-    return project()
-        .scalar("SELECT COUNT(*) FROM ODDELKI_V_PREDMETNIKU WHERE ID_IZMENE = ?", {shiftId})
+int ShiftEnrolments(db::Connection& conn, int shiftId) {
+    return conn.scalar("SELECT COUNT(*) FROM ODDELKI_V_PREDMETNIKU WHERE ID_IZMENE = ?", {shiftId})
         .toInt();
 }
 
@@ -116,38 +110,38 @@ DefaultNorms NormaliseDefaultNorms(const QString& maxText, const QString& minTex
     return norms;
 }
 
-void SaveTurnsAndShifts(const TurnsAndShifts& chosen, const DefaultNorms& norms) {
-    db::Transaction transaction(project());
+void SaveTurnsAndShifts(db::Connection& conn, const TurnsAndShifts& chosen,
+                        const DefaultNorms& norms) {
+    db::Transaction transaction(conn);
     for (int i = 0; i < kTurnShiftCount; ++i) {
         if (fixedTurn(i)) continue;
-        const int id = TurnId(i);
-        if (id < 0 && chosen.turns[i]) addTurn(core::TurnNames(i));
-        if (id >= 0 && !chosen.turns[i])
-            project().execute("DELETE FROM TURNUSI WHERE ID = ?", {id});
+        const int id = TurnId(conn, i);
+        if (id < 0 && chosen.turns[i]) addTurn(conn, core::TurnNames(i));
+        if (id >= 0 && !chosen.turns[i]) conn.execute("DELETE FROM TURNUSI WHERE ID = ?", {id});
     }
     for (int i = 0; i < kTurnShiftCount; ++i) {
         if (fixedShift(i)) continue;
-        const int id = ShiftId(i);
-        if (id < 0 && chosen.shifts[i]) addShift(core::ShiftNames(i));
-        if (id >= 0 && !chosen.shifts[i]) removeShift(id);
+        const int id = ShiftId(conn, i);
+        if (id < 0 && chosen.shifts[i]) addShift(conn, core::ShiftNames(i));
+        if (id >= 0 && !chosen.shifts[i]) removeShift(conn, id);
     }
-    core::WriteIniAttribute(core::kIniDefaultNormMax, QString::number(norms.max));
-    core::WriteIniAttribute(core::kIniDefaultNormMin, QString::number(norms.min));
+    core::WriteIniAttribute(core::kIniDefaultNormMax, QString::number(norms.max), &conn);
+    core::WriteIniAttribute(core::kIniDefaultNormMin, QString::number(norms.min), &conn);
     transaction.commit();
     core::Project().defaultNormMax = norms.max;
     core::Project().defaultNormMin = norms.min;
     core::UpdateSingleTurnFlag();
 }
 
-void OpenPeriodList(db::Recordset& rs) {
-    core::OpenRecordset(rs, "SELECT OZNAKA, URA AS ID FROM URE ORDER BY URA");
+void OpenPeriodList(db::Recordset& rs, db::Connection& conn) {
+    core::OpenRecordset(rs, "SELECT OZNAKA, URA AS ID FROM URE ORDER BY URA", &conn);
 }
 
-void OpenStartTurns(db::Recordset& rs) {
-    core::OpenRecordset(rs, "SELECT ID, OZNAKA FROM TURNUSI WHERE ID <> 0 ORDER BY OZNAKA");
+void OpenStartTurns(db::Recordset& rs, db::Connection& conn) {
+    core::OpenRecordset(rs, "SELECT ID, OZNAKA FROM TURNUSI WHERE ID <> 0 ORDER BY OZNAKA", &conn);
 }
 
-void OpenShiftRows(db::Recordset& rs, int turnId) {
+void OpenShiftRows(db::Recordset& rs, db::Connection& conn, int turnId) {
     core::OpenRecordset(
         rs,
         "SELECT P.*, I.OZNAKA AS OZNAKA, U0.OZNAKA AS URE_0_OZNAKA, U1.OZNAKA AS URE_1_OZNAKA, "
@@ -156,24 +150,24 @@ void OpenShiftRows(db::Recordset& rs, int turnId) {
         "JOIN URE U0 ON U0.URA = P.PRVA_URA_PON JOIN URE U1 ON U1.URA = P.PRVA_URA_TOR "
         "JOIN URE U2 ON U2.URA = P.PRVA_URA_SRE JOIN URE U3 ON U3.URA = P.PRVA_URA_CET "
         "JOIN URE U4 ON U4.URA = P.PRVA_URA_PET WHERE P.ID_TURNUSA = ? ORDER BY I.OZNAKA",
-        QVariantList{turnId});
+        QVariantList{turnId}, &conn);
 }
 
-int PeriodOfLabel(const QString& label) {
+int PeriodOfLabel(db::Connection& conn, const QString& label) {
     const QVariant period =
-        project().scalar("SELECT MIN(URA) FROM URE WHERE URA < 16 AND OZNAKA = ?", {label});
+        conn.scalar("SELECT MIN(URA) FROM URE WHERE URA < 16 AND OZNAKA = ?", {label});
     return period.isNull() ? -1 : period.toInt();
 }
 
-int StoreStartingPeriods(int turnId, int shiftId, const QStringList& labels) {
+int StoreStartingPeriods(db::Connection& conn, int turnId, int shiftId, const QStringList& labels) {
     QVariantList values;
     for (int day = 0; day < 5; ++day) {
-        const int period = PeriodOfLabel(labels.value(day));
+        const int period = PeriodOfLabel(conn, labels.value(day));
         if (period < 0) return day;
         values << period;
     }
     values << turnId << shiftId;
-    project().execute(
+    conn.execute(
         "UPDATE IZMENA_TURNUS SET PRVA_URA_PON = ?, PRVA_URA_TOR = ?, PRVA_URA_SRE = ?, "
         "PRVA_URA_CET = ?, PRVA_URA_PET = ? WHERE ID_TURNUSA = ? AND ID_IZMENE = ?",
         values);

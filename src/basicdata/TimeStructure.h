@@ -10,13 +10,14 @@
 #include <array>
 
 namespace dd::db {
+class Connection;
 class Recordset;
-}
+}  // namespace dd::db
 
 namespace dd::basicdata {
 
 // The periods 0 to 15 (URA, OZNAKA, IME) in number order; a row numbered 16 or more is left out.
-void OpenPeriods(db::Recordset& rs);
+void OpenPeriods(db::Recordset& rs, db::Connection& conn);
 // Writes the name and the label (trimmed, "" as Null) into the current period and updates it.
 void StorePeriod(db::Recordset& rs, const QString& label, const QString& name);
 
@@ -32,16 +33,16 @@ struct DefaultNorms {
 };
 
 // What the project stores now.
-TurnsAndShifts StoredTurnsAndShifts();
+TurnsAndShifts StoredTurnsAndShifts(db::Connection& conn);
 // The id of the turn or shift of that index; -1 when the project has none.
-int TurnId(int index);
-int ShiftId(int index);
+int TurnId(db::Connection& conn, int index);
+int ShiftId(db::Connection& conn, int index);
 // Lessons in timetables that have a validity, in the turn.
-int ScheduledTurnLessons(int turnId);
+int ScheduledTurnLessons(db::Connection& conn, int turnId);
 // Subject lines of programs (any arrangement) in the turn.
-int TurnProgramLines(int turnId);
+int TurnProgramLines(db::Connection& conn, int turnId);
 // Enrolments of units (any arrangement) in the shift.
-int ShiftEnrolments(int shiftId);
+int ShiftEnrolments(db::Connection& conn, int shiftId);
 // The default norms from the typed texts: a maximum below 1 is 28; a minimum of 0 or less is
 // 14, or half the maximum when that is below 14; a minimum above the maximum is half of it.
 DefaultNorms NormaliseDefaultNorms(const QString& maxText, const QString& minText);
@@ -50,21 +51,22 @@ DefaultNorms NormaliseDefaultNorms(const QString& maxText, const QString& minTex
 // lines, arrangement rows, lessons, first periods and frames), new shifts with one row per
 // turn, removed shifts after their units are moved to shift A (id 1) and their first-period
 // rows deleted, then the two INI rows. Turn "0", turn "I" and shift "A" are never touched.
-void SaveTurnsAndShifts(const TurnsAndShifts& chosen, const DefaultNorms& norms);
+void SaveTurnsAndShifts(db::Connection& conn, const TurnsAndShifts& chosen,
+                        const DefaultNorms& norms);
 
 // Every period (OZNAKA, URA as ID) in number order: the choices of a weekday's list.
-void OpenPeriodList(db::Recordset& rs);
+void OpenPeriodList(db::Recordset& rs, db::Connection& conn);
 // Starting periods: the turns other than "0" (ID, OZNAKA) by label.
-void OpenStartTurns(db::Recordset& rs);
+void OpenStartTurns(db::Recordset& rs, db::Connection& conn);
 // The pairs of the turn with their shift's label (OZNAKA) and the labels of the five first
 // periods (URE_0_OZNAKA Monday .. URE_4_OZNAKA Friday), by shift label; a pair whose first
 // period matches no period is left out.
-void OpenShiftRows(db::Recordset& rs, int turnId);
+void OpenShiftRows(db::Recordset& rs, db::Connection& conn, int turnId);
 // The lowest period of 0 to 15 with that label (found as a value); -1 when none has it.
-int PeriodOfLabel(const QString& label);
+int PeriodOfLabel(db::Connection& conn, const QString& label);
 // Stores the five first periods of the pair, given by their labels Monday to Friday. Every
 // label is looked up first: the index of the first one that is no period is returned and
 // nothing is written; -1 when all five were stored.
-int StoreStartingPeriods(int turnId, int shiftId, const QStringList& labels);
+int StoreStartingPeriods(db::Connection& conn, int turnId, int shiftId, const QStringList& labels);
 
 }  // namespace dd::basicdata

@@ -8,22 +8,18 @@ namespace dd::basicdata {
 
 namespace {
 
-db::Connection& project() {
-    return core::ProjectConnection();
-}
-
-void insertOwnGroup(const QVariant& id, const QVariant& label, const QVariant& name) {
-    project().execute(
+void insertOwnGroup(db::Connection& conn, const QVariant& id, const QVariant& label,
+                    const QVariant& name) {
+    conn.execute(
         "INSERT INTO SKUPINE_ODDELKOV (ID, OZNAKA, IME, ID_RAZ_PREDMETNIKA, "
         "ID_IZBIRNEGA_PROGRAMA) VALUES (?, ?, ?, NULL, NULL)",
         {id, label, name});
-    project().execute("INSERT INTO ODDELKI_V_SKUPINI (ID_ODDELKA, ID_SKUPINE) VALUES (?, ?)",
-                      {id, id});
+    conn.execute("INSERT INTO ODDELKI_V_SKUPINI (ID_ODDELKA, ID_SKUPINE) VALUES (?, ?)", {id, id});
 }
 
 // One enrolment per arrangement: shift A (id 1), no mentor, no code.
-void enrolEverywhere(const QVariant& id) {
-    project().execute(
+void enrolEverywhere(db::Connection& conn, const QVariant& id) {
+    conn.execute(
         "INSERT INTO ODDELKI_V_PREDMETNIKU (ID_ODDELKA, ID_PREDMETNIKA, ID_RAZREDNIKA, KODA, "
         "ID_IZMENE) SELECT ?, ID, NULL, NULL, 1 FROM PREDMETNIKI",
         {id});
@@ -31,16 +27,16 @@ void enrolEverywhere(const QVariant& id) {
 
 }  // namespace
 
-void OpenUnits(db::Recordset& rs) {
-    core::OpenRecordset(rs, "SELECT OZNAKA, IME, ID FROM ODDELKI ORDER BY OZNAKA");
+void OpenUnits(db::Recordset& rs, db::Connection& conn) {
+    core::OpenRecordset(rs, "SELECT OZNAKA, IME, ID FROM ODDELKI ORDER BY OZNAKA", &conn);
 }
 
-int NextUnitId() {
-    return core::NextFreeId(project(), "ODDELKI", "ID", "SKUPINE_ODDELKOV", "ID");
+int NextUnitId(db::Connection& conn) {
+    return core::NextFreeId(conn, "ODDELKI", "ID", "SKUPINE_ODDELKOV", "ID");
 }
 
-void StoreUnit(db::Recordset& rs, const UnitFields& fields, bool adding) {
-    if (adding) rs.setValue("ID", NextUnitId());
+void StoreUnit(db::Recordset& rs, db::Connection& conn, const UnitFields& fields, bool adding) {
+    if (adding) rs.setValue("ID", NextUnitId(conn));
     const QVariant label = core::EmptyToNull(fields.label);
     const QVariant name = core::EmptyToNull(fields.name);
     rs.setValue("OZNAKA", label);
@@ -48,16 +44,15 @@ void StoreUnit(db::Recordset& rs, const UnitFields& fields, bool adding) {
     rs.update();
     const QVariant id = rs.value("ID");
     if (adding) {
-        insertOwnGroup(id, label, name);
-        enrolEverywhere(id);
+        insertOwnGroup(conn, id, label, name);
+        enrolEverywhere(conn, id);
         return;
     }
-    project().execute("UPDATE SKUPINE_ODDELKOV SET OZNAKA = ?, IME = ? WHERE ID = ?",
-                      {label, name, id});
+    conn.execute("UPDATE SKUPINE_ODDELKOV SET OZNAKA = ?, IME = ? WHERE ID = ?", {label, name, id});
 }
 
-int ScheduledUnitLessons(const QVariant& unitId) {
-    return project()
+int ScheduledUnitLessons(db::Connection& conn, const QVariant& unitId) {
+    return conn
         .scalar(
             "SELECT COUNT(*) FROM TERMINI T JOIN RAZPORED R ON T.ID_RAZPOREDA = R.ID "
             "WHERE EXISTS (SELECT 1 FROM ODDELKI_V_SKUPINI M "
@@ -67,8 +62,8 @@ int ScheduledUnitLessons(const QVariant& unitId) {
         .toInt();
 }
 
-bool UnitHasArrangementRows(const QVariant& unitId) {
-    return project()
+bool UnitHasArrangementRows(db::Connection& conn, const QVariant& unitId) {
+    return conn
         .scalar(
             "SELECT EXISTS (SELECT 1 FROM RAZPORED R JOIN ODDELKI_V_SKUPINI M "
             "ON M.ID_SKUPINE = R.ID_SKUPINE_ODDELKOV WHERE M.ID_ODDELKA = ?)",
@@ -81,8 +76,8 @@ namespace {
 // Rows that name the unit but have no cascade: a new unit takes the lowest free id, so
 // what is left here would pass to it. Older files and imports may hold such rows with ids
 // of no unit, which is why they are removed here rather than tied to ODDELKI.
-void deleteUnitRowsWithoutCascade(const QVariant& unitId) {
-    project().execute(
+void deleteUnitRowsWithoutCascade(db::Connection& conn, const QVariant& unitId) {
+    conn.execute(
         "DELETE FROM IZBIRNI_PREDMETI_UCENCI WHERE ID_UCENCI_ODDELKA IN "
         "(SELECT ID FROM KSV_UCENCI_ODDELKA WHERE ID_ODDELKA = ?)",
         {unitId});
@@ -92,16 +87,16 @@ void deleteUnitRowsWithoutCascade(const QVariant& unitId) {
                             "DELETE FROM ODDELKI_OKVIR WHERE ID_ODDELKA = ?",
                             "DELETE FROM ODSOTNOSTI_ODDELKOV WHERE ID_ODDELKA = ?",
                             "DELETE FROM IZBIRNI_NABORI_ODDELKI WHERE ID_ODDELKA = ?"})
-        project().execute(sql, {unitId});
+        conn.execute(sql, {unitId});
 }
 
 }  // namespace
 
-void DeleteUnit(const QVariant& unitId) {
-    deleteUnitRowsWithoutCascade(unitId);
-    project().execute("DELETE FROM SKUPINE_ODDELKOV WHERE ID = ?", {unitId});
-    project().execute("DELETE FROM ODDELKI WHERE ID = ?", {unitId});
-    project().execute(
+void DeleteUnit(db::Connection& conn, const QVariant& unitId) {
+    deleteUnitRowsWithoutCascade(conn, unitId);
+    conn.execute("DELETE FROM SKUPINE_ODDELKOV WHERE ID = ?", {unitId});
+    conn.execute("DELETE FROM ODDELKI WHERE ID = ?", {unitId});
+    conn.execute(
         "DELETE FROM SKUPINE_ODDELKOV WHERE NOT EXISTS (SELECT 1 FROM ODDELKI_V_SKUPINI M "
         "WHERE M.ID_SKUPINE = SKUPINE_ODDELKOV.ID)");
 }

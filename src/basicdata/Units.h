@@ -13,8 +13,9 @@
 #include <QVariant>
 
 namespace dd::db {
+class Connection;
 class Recordset;
-}
+}  // namespace dd::db
 
 namespace dd::basicdata {
 
@@ -25,22 +26,22 @@ struct UnitFields {
 };
 
 // The units (OZNAKA, IME, ID) ordered by label.
-void OpenUnits(db::Recordset& rs);
+void OpenUnits(db::Recordset& rs, db::Connection& conn);
 // The id of a new unit: free both among units and among unit groups.
-int NextUnitId();
+int NextUnitId(db::Connection& conn);
 // Writes the fields into the current row of rs and updates it. A new row (adding) first
 // takes NextUnitId and then gets its own group, membership and enrolments; an edited one
 // rewrites its own group's label and name.
-void StoreUnit(db::Recordset& rs, const UnitFields& fields, bool adding);
+void StoreUnit(db::Recordset& rs, db::Connection& conn, const UnitFields& fields, bool adding);
 // Lessons in timetables that have a validity, of arrangement rows of any unit group that
 // has the unit as a member (its own group or a "$" group).
-int ScheduledUnitLessons(const QVariant& unitId);
+int ScheduledUnitLessons(db::Connection& conn, const QVariant& unitId);
 // Whether arrangement rows of any unit group with the unit as a member exist.
-bool UnitHasArrangementRows(const QVariant& unitId);
+bool UnitHasArrangementRows(db::Connection& conn, const QVariant& unitId);
 // Deletes the rows that name the unit without a cascade (rooms, bans, frames, absences,
 // students, elective sets), the own group, the unit and the unit groups left without
 // members; the cascades take memberships, enrolments, program links, arrangement rows and
 // their lessons.
-void DeleteUnit(const QVariant& unitId);
+void DeleteUnit(db::Connection& conn, const QVariant& unitId);
 
 }  // namespace dd::basicdata

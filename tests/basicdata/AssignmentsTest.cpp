@@ -29,7 +29,7 @@ TEST(AssignmentsTest, RoomGroupsAreNeverOfferedButAStoredGroupIsListed) {
     project.insert("UCITELJ_PROSTOR", {{"ID_UCITELJA", teacher}, {"ID_SKUPINE_PROSTOROV", group}});
     project.insert("UCITELJ_PROSTOR", {{"ID_UCITELJA", teacher}, {"ID_SKUPINE_PROSTOROV", r1}});
 
-    const Assignments rooms(AssignmentKind::TeacherRooms);
+    const Assignments rooms(project.db(), AssignmentKind::TeacherRooms);
     db::Recordset assigned, available;
     rooms.openAssigned(assigned, teacher);
     rooms.openAvailable(available, teacher);
@@ -64,7 +64,7 @@ TEST(AssignmentsTest, EachPageWritesItsOwnLinkTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
-        const Assignments page(c.kind);
+        const Assignments page(project.db(), c.kind);
         const QString pair = QStringLiteral("%1 = ? AND %2 = ?").arg(c.ownerColumn, c.itemColumn);
         page.save(c.owner, {c.item}, {});
         EXPECT_EQ(project.count(c.table, pair, {c.owner, c.item}), 1);
@@ -87,9 +87,9 @@ TEST(AssignmentsTest, TeachersOfASubjectAreTheSubjectsOfTheTeacher) {
     const int second = project.teacher("AB", "Alan", "", "Black");
     const int subject = project.subject("MAT", "Maths");
 
-    Assignments(AssignmentKind::TeacherSubjects).save(second, {subject}, {});
+    Assignments(project.db(), AssignmentKind::TeacherSubjects).save(second, {subject}, {});
     db::Recordset teachers;
-    const Assignments subjectTeachers(AssignmentKind::SubjectTeachers);
+    const Assignments subjectTeachers(project.db(), AssignmentKind::SubjectTeachers);
     subjectTeachers.openAssigned(teachers, subject);
     ASSERT_EQ(teachers.recordCount(), 1);
     EXPECT_EQ(teachers.value("ID").toInt(), second);
@@ -107,7 +107,7 @@ TEST(AssignmentsTest, AFailedSaveLeavesNothingBehind) {
     const int r1 = project.room("R1");
     const int r2 = project.room("R2");
     project.insert("UCITELJ_PROSTOR", {{"ID_UCITELJA", teacher}, {"ID_SKUPINE_PROSTOROV", r2}});
-    const Assignments rooms(AssignmentKind::TeacherRooms);
+    const Assignments rooms(project.db(), AssignmentKind::TeacherRooms);
     // 9999 names no room: the database refuses the second insert.
     EXPECT_ANY_THROW(rooms.save(teacher, {r1, 9999}, {r2}));
     EXPECT_EQ(project.count("UCITELJ_PROSTOR"), 1);

@@ -50,26 +50,26 @@ class ProjectInfrastructureTest : public ::testing::Test {
 
 TEST_F(ProjectInfrastructureTest, ViewsReadTheProjectsOwnInfrastructure) {
     db::Recordset rs;
-    basicdata::OpenProjectBuildings(rs);
+    basicdata::OpenProjectBuildings(rs, project.db());
     EXPECT_EQ(column(rs, "OZNAKA"), QStringList({"B1"}));
 
-    basicdata::OpenProjectRooms(rs);
+    basicdata::OpenProjectRooms(rs, project.db());
     EXPECT_EQ(column(rs, "OZNAKA"), QStringList({"R1", "R2", "R3"}));
     EXPECT_EQ(column(rs, "STAVBA"), QStringList({"B1", "", "B1"}));  // R2 has no building
 
     // The rooms' own groups are no "$" groups.
-    basicdata::OpenProjectRoomGroups(rs);
+    basicdata::OpenProjectRoomGroups(rs, project.db());
     EXPECT_EQ(column(rs, "OZNAKA"), QStringList({"$A", "$B"}));
 
-    basicdata::OpenRoomGroupMembers(rs, groupB);
+    basicdata::OpenRoomGroupMembers(rs, project.db(), groupB);
     EXPECT_EQ(column(rs, "OZNAKA"), QStringList({"R1", "R2", "R3"}));
-    basicdata::OpenRoomGroupMembers(rs, groupA);
+    basicdata::OpenRoomGroupMembers(rs, project.db(), groupA);
     EXPECT_EQ(column(rs, "OZNAKA"), QStringList({"R1", "R2"}));
 }
 
 TEST_F(ProjectInfrastructureTest, OnlyTheSpecializedFlagOfTheProjectsRoomIsWritten) {
     db::Recordset rs;
-    basicdata::OpenProjectRooms(rs);
+    basicdata::OpenProjectRooms(rs, project.db());
     ASSERT_TRUE(rs.find(db::Criteria::eq("OZNAKA", "R1")));
     basicdata::StoreSpecialized(rs, true);
     EXPECT_EQ(project.count("PROSTORI",

@@ -33,9 +33,9 @@ int subjectRow(test::SeededProject& project, int arrangement, int subject, int g
 TEST(SubjectsTest, TheFirstSubjectGetsId2ItsOwnGroupAndItsTypeAsTyped) {
     test::SeededProject project;
     db::Recordset rs;
-    basicdata::OpenSubjects(rs);
+    basicdata::OpenSubjects(rs, project.db());
     rs.addNew();
-    basicdata::StoreSubject(rs, {"MAT", "", "", true}, true);
+    basicdata::StoreSubject(rs, project.db(), {"MAT", "", "", true}, true);
     EXPECT_EQ(project.count("PREDMETI",
                             "ID = 2 AND OZNAKA = 'MAT' AND IME IS NULL AND TIP = '' "
                             "AND KABINETNI = -1"),
@@ -50,7 +50,7 @@ TEST(SubjectsTest, TheFirstSubjectGetsId2ItsOwnGroupAndItsTypeAsTyped) {
               1);
 
     // An edit: the type keeps its blanks, the own group follows label and name.
-    basicdata::StoreSubject(rs, {"O'NEIL", "Math's", " lab", false}, false);
+    basicdata::StoreSubject(rs, project.db(), {"O'NEIL", "Math's", " lab", false}, false);
     EXPECT_EQ(project.count("PREDMETI",
                             "ID = 2 AND OZNAKA = ? AND IME = ? AND TIP = ' lab' AND "
                             "KABINETNI = 0",
@@ -65,7 +65,7 @@ TEST(SubjectsTest, TheFirstSubjectGetsId2ItsOwnGroupAndItsTypeAsTyped) {
 TEST(SubjectsTest, ANewSubjectsIdFollowsTheLargestIdOfSubjectsAndGroups) {
     test::SeededProject project;
     dollarGroup(project, 30, "$SCI", {project.subject("BIO")});
-    EXPECT_EQ(basicdata::NextSubjectId(), 31);
+    EXPECT_EQ(basicdata::NextSubjectId(project.db()), 31);
 }
 
 TEST(SubjectsTest, ALabelAnotherSubjectHasIsRefusedAsADuplicate) {
@@ -73,10 +73,10 @@ TEST(SubjectsTest, ALabelAnotherSubjectHasIsRefusedAsADuplicate) {
     const int mat = project.subject("MAT");
     project.subject("ENG");
     db::Recordset rs;
-    basicdata::OpenSubjects(rs);
+    basicdata::OpenSubjects(rs, project.db());
     ASSERT_EQ(rs.value("OZNAKA").toString(), "ENG");
     try {
-        basicdata::StoreSubject(rs, {"mat", "English", "", false}, false);
+        basicdata::StoreSubject(rs, project.db(), {"mat", "English", "", false}, false);
         FAIL() << "stored a duplicate label";
     } catch (const db::DbError& error) {
         EXPECT_EQ(error.nativeError(), db::kNativeDuplicate);
@@ -93,12 +93,12 @@ TEST(SubjectsTest, OnlyTheSubjectsLessonsInScheduledTimetablesCount) {
     const int draft = project.timetable(arrangement, "Draft");
     const int scheduled = project.timetable(arrangement, "Autumn", true);
     project.lesson(draft, subjectRow(project, arrangement, mat));
-    EXPECT_EQ(basicdata::ScheduledSubjectLessons(mat), 0);
-    EXPECT_TRUE(basicdata::SubjectHasArrangementRows(mat));
-    EXPECT_FALSE(basicdata::SubjectHasArrangementRows(eng));
+    EXPECT_EQ(basicdata::ScheduledSubjectLessons(project.db(), mat), 0);
+    EXPECT_TRUE(basicdata::SubjectHasArrangementRows(project.db(), mat));
+    EXPECT_FALSE(basicdata::SubjectHasArrangementRows(project.db(), eng));
     project.lesson(scheduled, subjectRow(project, arrangement, eng));
-    EXPECT_EQ(basicdata::ScheduledSubjectLessons(mat), 0);
-    EXPECT_EQ(basicdata::ScheduledSubjectLessons(eng), 1);
+    EXPECT_EQ(basicdata::ScheduledSubjectLessons(project.db(), mat), 0);
+    EXPECT_EQ(basicdata::ScheduledSubjectLessons(project.db(), eng), 1);
 }
 
 TEST(SubjectsTest, DeleteTakesTheOwnGroupItsRowsAndEveryGroupLeftWithoutMembers) {
@@ -118,7 +118,7 @@ TEST(SubjectsTest, DeleteTakesTheOwnGroupItsRowsAndEveryGroupLeftWithoutMembers)
     project.lesson(draft, subjectRow(project, arrangement, mat));
     project.lesson(draft, subjectRow(project, arrangement, eng, shared));
 
-    basicdata::DeleteSubject(mat);
+    basicdata::DeleteSubject(project.db(), mat);
 
     EXPECT_EQ(project.count("PREDMETI"), 1);
     EXPECT_EQ(project.count("SKUPINE_PREDMETOV", "ID IN (?, ?, ?)", {mat, onlyThis, emptyBefore}),
@@ -155,11 +155,11 @@ TEST(SubjectsTest, ANewSubjectWithADeletedSubjectsIdInheritsNoRows) {
     subjectRow(project, arrangement, subject, shared);
     subjectRow(project, arrangement, kept, shared);
 
-    basicdata::DeleteSubject(subject);
+    basicdata::DeleteSubject(project.db(), subject);
     db::Recordset rs;
-    basicdata::OpenSubjects(rs);
+    basicdata::OpenSubjects(rs, project.db());
     rs.addNew();
-    basicdata::StoreSubject(rs, {"BIO", "", "", false}, true);
+    basicdata::StoreSubject(rs, project.db(), {"BIO", "", "", false}, true);
     ASSERT_EQ(project.count("PREDMETI", "ID = ? AND OZNAKA = 'BIO'", {subject}), 1);
 
     for (const char* table :

@@ -15,7 +15,7 @@ namespace {
 TEST(TeachersTest, StoreTrimsAndStoresEmptyTextsAsNull) {
     test::SeededProject project;
     db::Recordset rs;
-    basicdata::OpenTeachers(rs);
+    basicdata::OpenTeachers(rs, project.db());
     rs.addNew();
     basicdata::StoreTeacher(rs, {" O'NEIL ", "John", "", ""});
     EXPECT_EQ(project.count("UCITELJI",
@@ -43,14 +43,14 @@ TEST(TeachersTest, OnlyLessonsOfScheduledTimetablesCount) {
     const int otherRow = project.arrangementRow(arrangement, other);
     project.lesson(draft, row);
     project.lesson(scheduled, otherRow);
-    EXPECT_EQ(basicdata::ScheduledTeacherLessons(teacher), 0);
-    EXPECT_EQ(basicdata::ScheduledTeacherLessons(other), 1);
+    EXPECT_EQ(basicdata::ScheduledTeacherLessons(project.db(), teacher), 0);
+    EXPECT_EQ(basicdata::ScheduledTeacherLessons(project.db(), other), 1);
     project.lesson(scheduled, row, 2, 3);
     project.lesson(scheduled, row, 3, 3);
-    EXPECT_EQ(basicdata::ScheduledTeacherLessons(teacher), 2);
+    EXPECT_EQ(basicdata::ScheduledTeacherLessons(project.db(), teacher), 2);
 
-    EXPECT_TRUE(basicdata::TeacherHasArrangementRows(teacher));
-    EXPECT_FALSE(basicdata::TeacherHasArrangementRows(project.teacher("NEW")));
+    EXPECT_TRUE(basicdata::TeacherHasArrangementRows(project.db(), teacher));
+    EXPECT_FALSE(basicdata::TeacherHasArrangementRows(project.db(), project.teacher("NEW")));
 }
 
 TEST(TeachersTest, DeleteTakesRowsLessonsRoomsSubjectsAndReservations) {
@@ -71,7 +71,7 @@ TEST(TeachersTest, DeleteTakesRowsLessonsRoomsSubjectsAndReservations) {
         project.insert("PREPOVEDI_UCITELJEV", {{"ID_UCITELJA", id}, {"DAN", 1}, {"URA", 2}});
     }
 
-    basicdata::DeleteTeacher(teacher);
+    basicdata::DeleteTeacher(project.db(), teacher);
     EXPECT_EQ(project.count("UCITELJI"), 1);
     for (const char* table :
          {"RAZPORED", "TERMINI", "UCITELJ_PROSTOR", "UCITELJ_PREDMET", "PREPOVEDI_UCITELJEV"})

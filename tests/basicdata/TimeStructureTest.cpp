@@ -20,7 +20,7 @@ constexpr int kTurnII = 2;
 constexpr int kShiftB = 1;
 
 TurnsAndShifts stored() {
-    return basicdata::StoredTurnsAndShifts();
+    return basicdata::StoredTurnsAndShifts(project.db());
 }
 
 TEST(TimeStructureTest, DefaultNormsAreNormalised) {
@@ -46,7 +46,7 @@ TEST(TimeStructureTest, NewTurnsAndShiftsGetOneFirstPeriodRowPerPair) {
     ASSERT_TRUE(chosen.turns[0] && chosen.turns[1] && chosen.shifts[0]);
     chosen.turns[kTurnII] = true;
     chosen.shifts[kShiftB] = true;
-    basicdata::SaveTurnsAndShifts(chosen, {30, 10});
+    basicdata::SaveTurnsAndShifts(project.db(), chosen, {30, 10});
 
     EXPECT_EQ(project.count("TURNUSI", "OZNAKA = 'II'"), 1);
     EXPECT_EQ(project.count("IZMENE", "OZNAKA = 'B'"), 1);
@@ -56,8 +56,12 @@ TEST(TimeStructureTest, NewTurnsAndShiftsGetOneFirstPeriodRowPerPair) {
                             "PRVA_URA_PON = 1 AND PRVA_URA_TOR = 1 AND PRVA_URA_SRE = 1 AND "
                             "PRVA_URA_CET = 1 AND PRVA_URA_PET = 1"),
               5);
-    EXPECT_EQ(project.count("IZMENA_TURNUS", "ID_IZMENE = ?", {basicdata::ShiftId(kShiftB)}), 3);
-    EXPECT_EQ(project.count("IZMENA_TURNUS", "ID_TURNUSA = ?", {basicdata::TurnId(kTurnII)}), 2);
+    EXPECT_EQ(project.count("IZMENA_TURNUS", "ID_IZMENE = ?",
+                            {basicdata::ShiftId(project.db(), kShiftB)}),
+              3);
+    EXPECT_EQ(project.count("IZMENA_TURNUS", "ID_TURNUSA = ?",
+                            {basicdata::TurnId(project.db(), kTurnII)}),
+              2);
     EXPECT_FALSE(core::Project().singleTurn);
     EXPECT_EQ(core::ReadIniAttribute("Privzet normativ max"), "30");
     EXPECT_EQ(core::ReadIniAttribute("Privzet normativ min"), "10");
@@ -68,9 +72,9 @@ TEST(TimeStructureTest, RemovedShiftsMoveTheirUnitsToAAndRemovedTurnsTakeTheirRo
     TurnsAndShifts chosen = stored();
     chosen.turns[kTurnII] = true;
     chosen.shifts[kShiftB] = true;
-    basicdata::SaveTurnsAndShifts(chosen, {});
-    const int turn = basicdata::TurnId(kTurnII);
-    const int shift = basicdata::ShiftId(kShiftB);
+    basicdata::SaveTurnsAndShifts(project.db(), chosen, {});
+    const int turn = basicdata::TurnId(project.db(), kTurnII);
+    const int shift = basicdata::ShiftId(project.db(), kShiftB);
     const int arrangement = project.arrangement("2026");
     const int unit = project.unit("1A");
     project.insert("ODDELKI_V_PREDMETNIKU",
@@ -91,13 +95,13 @@ TEST(TimeStructureTest, RemovedShiftsMoveTheirUnitsToAAndRemovedTurnsTakeTheirRo
                                {"DAN", 1},
                                {"URA", 1},
                                {"ID_TURNUSA", turn}});
-    EXPECT_EQ(basicdata::ShiftEnrolments(shift), 1);
-    EXPECT_EQ(basicdata::TurnProgramLines(turn), 1);
-    EXPECT_EQ(basicdata::ScheduledTurnLessons(turn), 0);
+    EXPECT_EQ(basicdata::ShiftEnrolments(project.db(), shift), 1);
+    EXPECT_EQ(basicdata::TurnProgramLines(project.db(), turn), 1);
+    EXPECT_EQ(basicdata::ScheduledTurnLessons(project.db(), turn), 0);
 
     chosen.turns[kTurnII] = false;
     chosen.shifts[kShiftB] = false;
-    basicdata::SaveTurnsAndShifts(chosen, {});
+    basicdata::SaveTurnsAndShifts(project.db(), chosen, {});
     EXPECT_EQ(project.count("ODDELKI_V_PREDMETNIKU", "ID_IZMENE = 1"), 1);
     EXPECT_EQ(project.count("IZMENE"), 1);
     EXPECT_EQ(project.count("TURNUSI"), 2);
@@ -115,7 +119,7 @@ TEST(TimeStructureTest, AFailingStatementUndoesTheWholeSave) {
     TurnsAndShifts chosen = stored();
     chosen.turns[kTurnII] = true;
     chosen.shifts[kShiftB] = true;
-    EXPECT_THROW(basicdata::SaveTurnsAndShifts(chosen, {}), db::DbError);
+    EXPECT_THROW(basicdata::SaveTurnsAndShifts(project.db(), chosen, {}), db::DbError);
     EXPECT_EQ(project.count("TURNUSI"), 2);
     EXPECT_EQ(project.count("IZMENE"), 1);
     EXPECT_EQ(project.count("IZMENA_TURNUS"), 1);
@@ -126,15 +130,15 @@ TEST(TimeStructureTest, StartingPeriodsAreListedAndStoredByLabel) {
     TurnsAndShifts chosen = stored();
     chosen.turns[kTurnII] = true;
     chosen.shifts[kShiftB] = true;
-    basicdata::SaveTurnsAndShifts(chosen, {});
-    const int turnI = basicdata::TurnId(1);
-    const int shiftA = basicdata::ShiftId(0);
+    basicdata::SaveTurnsAndShifts(project.db(), chosen, {});
+    const int turnI = basicdata::TurnId(project.db(), 1);
+    const int shiftA = basicdata::ShiftId(project.db(), 0);
 
     db::Recordset turns;
-    basicdata::OpenStartTurns(turns);
+    basicdata::OpenStartTurns(turns, project.db());
     EXPECT_EQ(turns.recordCount(), 2);  // I and II, never 0
     db::Recordset shifts;
-    basicdata::OpenShiftRows(shifts, turnI);
+    basicdata::OpenShiftRows(shifts, project.db(), turnI);
     ASSERT_EQ(shifts.recordCount(), 2);
     EXPECT_EQ(shifts.value("OZNAKA").toString(), "A");
     EXPECT_EQ(shifts.value("URE_4_OZNAKA").toString(), "1");
@@ -142,8 +146,10 @@ TEST(TimeStructureTest, StartingPeriodsAreListedAndStoredByLabel) {
     // Two periods with one label: the lower one; a label with an apostrophe is a value.
     project.db().execute("UPDATE URE SET OZNAKA = 'X''1' WHERE URA IN (3, 5)");
     project.insert("URE", {{"URA", 16}, {"OZNAKA", "Y"}});
-    EXPECT_EQ(basicdata::PeriodOfLabel("X'1"), 3);
-    EXPECT_EQ(basicdata::StoreStartingPeriods(turnI, shiftA, {"0", "X'1", "2", "2", "X'1"}), -1);
+    EXPECT_EQ(basicdata::PeriodOfLabel(project.db(), "X'1"), 3);
+    EXPECT_EQ(
+        basicdata::StoreStartingPeriods(project.db(), turnI, shiftA, {"0", "X'1", "2", "2", "X'1"}),
+        -1);
     EXPECT_EQ(project.count("IZMENA_TURNUS",
                             "ID_TURNUSA = ? AND ID_IZMENE = ? AND PRVA_URA_PON = 0 AND "
                             "PRVA_URA_TOR = 3 AND PRVA_URA_SRE = 2 AND PRVA_URA_CET = 2 AND "
@@ -151,7 +157,8 @@ TEST(TimeStructureTest, StartingPeriodsAreListedAndStoredByLabel) {
                             {turnI, shiftA}),
               1);
     // A label of no period of 0 to 15 refuses the whole row.
-    EXPECT_EQ(basicdata::StoreStartingPeriods(turnI, shiftA, {"1", "1", "1", "Y", "1"}), 3);
+    EXPECT_EQ(
+        basicdata::StoreStartingPeriods(project.db(), turnI, shiftA, {"1", "1", "1", "Y", "1"}), 3);
     EXPECT_EQ(project.count("IZMENA_TURNUS", "ID_TURNUSA = ? AND PRVA_URA_PON = 0", {turnI}), 1);
 }
 

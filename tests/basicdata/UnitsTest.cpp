@@ -25,9 +25,9 @@ int dollarGroup(test::SeededProject& project, int id, const QString& label,
 
 void addUnit(const QString& label, const QString& name) {
     db::Recordset rs;
-    basicdata::OpenUnits(rs);
+    basicdata::OpenUnits(rs, project.db());
     rs.addNew();
-    basicdata::StoreUnit(rs, {label, name}, true);
+    basicdata::StoreUnit(rs, project.db(), {label, name}, true);
 }
 
 TEST(UnitsTest, TheFirstUnitGetsId2ItsOwnGroupAndOneEnrolmentPerArrangement) {
@@ -70,9 +70,9 @@ TEST(UnitsTest, AnEditKeepsTheOwnGroupInStepAndLabelsAreValues) {
     const int unit = project.unit("1A", "First A");
     const int other = project.unit("2A", "Second A");
     db::Recordset rs;
-    basicdata::OpenUnits(rs);
+    basicdata::OpenUnits(rs, project.db());
     ASSERT_EQ(rs.value("ID").toInt(), unit);
-    basicdata::StoreUnit(rs, {"O'NEIL", "Mr O'Neil's"}, false);
+    basicdata::StoreUnit(rs, project.db(), {"O'NEIL", "Mr O'Neil's"}, false);
     EXPECT_EQ(project.count("ODDELKI", "ID = ? AND OZNAKA = ? AND IME = ?",
                             {unit, "O'NEIL", "Mr O'Neil's"}),
               1);
@@ -87,10 +87,10 @@ TEST(UnitsTest, ALabelAnotherUnitHasIsRefusedAsADuplicate) {
     test::SeededProject project;
     project.unit("1A");
     db::Recordset rs;
-    basicdata::OpenUnits(rs);
+    basicdata::OpenUnits(rs, project.db());
     rs.addNew();
     try {
-        basicdata::StoreUnit(rs, {"1a", "x"}, true);
+        basicdata::StoreUnit(rs, project.db(), {"1a", "x"}, true);
         FAIL() << "stored a duplicate label";
     } catch (const db::DbError& error) {
         EXPECT_EQ(error.nativeError(), db::kNativeDuplicate);

@@ -228,7 +228,7 @@ PredmVOddTab::PredmVOddTab(shell::RecordPage* page)
 }
 
 void PredmVOddTab::openRecords(db::Recordset& rs) {
-    basicdata::OpenUnits(rs);  // every unit, by label
+    basicdata::OpenUnits(rs, core::ProjectConnection());  // every unit, by label
 }
 
 void PredmVOddTab::layOutFields(shell::ui::PageLayout& layout) {

@@ -53,7 +53,7 @@ UreTab::UreTab(shell::RecordPage* page)
 }
 
 void UreTab::openRecords(db::Recordset& rs) {
-    OpenPeriods(rs);
+    OpenPeriods(rs, core::ProjectConnection());
 }
 
 void UreTab::layOutFields(shell::ui::PageLayout& layout) {

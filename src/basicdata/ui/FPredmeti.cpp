@@ -68,7 +68,7 @@ PredmetiTab::PredmetiTab(shell::RecordPage* page)
 }
 
 void PredmetiTab::openRecords(db::Recordset& rs) {
-    OpenSubjects(rs);
+    OpenSubjects(rs, core::ProjectConnection());
 }
 
 void PredmetiTab::layOutFields(shell::ui::PageLayout& layout) {
@@ -95,7 +95,8 @@ void PredmetiTab::clearFields() {
 }
 
 void PredmetiTab::storeRecord(db::Recordset& rs, bool adding) {
-    StoreSubject(rs, {oznaka_->Text(), ime_->Text(), tip_->Text(), kabinet_->Value() != 0}, adding);
+    StoreSubject(rs, core::ProjectConnection(),
+                 {oznaka_->Text(), ime_->Text(), tip_->Text(), kabinet_->Value() != 0}, adding);
 }
 
 // Shown again in the same visit, the tab keeps its rows as they are.
@@ -107,11 +108,11 @@ std::optional<QString> PredmetiTab::deleteRefusal(const db::Recordset& rs) {
 }
 
 int PredmetiTab::scheduledUses(const db::Recordset& rs) {
-    return ScheduledSubjectLessons(rs.value("ID"));
+    return ScheduledSubjectLessons(core::ProjectConnection(), rs.value("ID"));
 }
 
 bool PredmetiTab::hasDependants(const db::Recordset& rs) {
-    return SubjectHasArrangementRows(rs.value("ID"));
+    return SubjectHasArrangementRows(core::ProjectConnection(), rs.value("ID"));
 }
 
 // The question names the subject as the editor shows it.
@@ -120,7 +121,7 @@ QVariant PredmetiTab::displayText(const db::Recordset&) const {
 }
 
 void PredmetiTab::deleteRecord(db::Recordset& rs) {
-    DeleteSubject(rs.value("ID"));
+    DeleteSubject(core::ProjectConnection(), rs.value("ID"));
 }
 
 namespace {

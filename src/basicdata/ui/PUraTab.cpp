@@ -60,7 +60,7 @@ PUraTab::PUraTab(shell::RecordPage* page)
 }
 
 void PUraTab::openRecords(db::Recordset& rs) {
-    OpenStartTurns(rs);
+    OpenStartTurns(rs, core::ProjectConnection());
 }
 
 // The shift grid stands between the turn grid and the editor.
@@ -75,7 +75,7 @@ void PUraTab::layOutFields(shell::ui::PageLayout& layout) {
     Editor()->setGeometry(
         Editor()->geometry().adjusted(width + gui::twipsToPixels(150), 0, 0, 0));
     for (int i = 0; i < kDays; ++i) {
-        OpenPeriodList(periodLists_[i]);
+        OpenPeriodList(periodLists_[i], core::ProjectConnection());
         layout.LayoutField(dayLabels_[i], days_[i],
                            shell::ui::boundFieldArgs(core::DayNames(i + 1),
                                                      QStringLiteral("OZNAKA"), &periodLists_[i]));
@@ -108,7 +108,7 @@ void PUraTab::reloadShifts() {
     const int position =
         shiftRows_.isOpen() && shiftRows_.hasCurrentRow() ? shiftRows_.absolutePosition() : 0;
     shiftGrid_->setDataSource(nullptr);
-    OpenShiftRows(shiftRows_, Records().value("ID").toInt());
+    OpenShiftRows(shiftRows_, core::ProjectConnection(), Records().value("ID").toInt());
     if (position > 0 && position <= shiftRows_.recordCount())
         shiftRows_.setAbsolutePosition(position);
     shiftGrid_->setDataSource(&shiftRows_);
@@ -145,8 +145,9 @@ bool PUraTab::save(bool) {
     if (cancel || !shiftRows_.isOpen() || !shiftRows_.hasCurrentRow()) return false;
     QStringList labels;
     for (const controls::VoComboBox* day : days_) labels << day->Text();
-    const int unknown = StoreStartingPeriods(shiftRows_.value("ID_TURNUSA").toInt(),
-                                             shiftRows_.value("ID_IZMENE").toInt(), labels);
+    const int unknown =
+        StoreStartingPeriods(core::ProjectConnection(), shiftRows_.value("ID_TURNUSA").toInt(),
+                             shiftRows_.value("ID_IZMENE").toInt(), labels);
     if (unknown >= 0) {
         shell::ui::SafeSetFocus(days_[unknown]);
         core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kNoSuchPeriod),

@@ -144,7 +144,7 @@ void TurnIzmeTab::ShowTab(int pageId) {
 }
 
 void TurnIzmeTab::refresh() {
-    const TurnsAndShifts stored = StoredTurnsAndShifts();
+    const TurnsAndShifts stored = StoredTurnsAndShifts(core::ProjectConnection());
     for (int i = 0; i < kTurnShiftCount; ++i) {
         turns_[i]->setValue(stored.turns[i] || fixedTurn(i) ? 1 : 0);
         shifts_[i]->setValue(stored.shifts[i] || fixedShift(i) ? 1 : 0);
@@ -157,17 +157,17 @@ void TurnIzmeTab::refresh() {
 void TurnIzmeTab::turnUnchecked(int index, bool& cancel) {
     if (turns_[index]->Value() != 0) return;
     try {
-        const int id = TurnId(index);
+        const int id = TurnId(core::ProjectConnection(), index);
         if (id < 0) return;
         int lines = 0;
         {
             core::ScopedBusy busy;
-            if (ScheduledTurnLessons(id) > 0) {
+            if (ScheduledTurnLessons(core::ProjectConnection(), id) > 0) {
                 core::ShowMessage(core::kMsgWarning, QString::fromLatin1(kTurnScheduled));
                 cancel = true;
                 return;
             }
-            lines = TurnProgramLines(id);
+            lines = TurnProgramLines(core::ProjectConnection(), id);
         }
         if (lines == 0) return;
         if (!core::ConfirmAction(QString::fromLatin1(kTurnQuestion), QString::fromLatin1(kTurnLine),
@@ -182,12 +182,12 @@ void TurnIzmeTab::turnUnchecked(int index, bool& cancel) {
 void TurnIzmeTab::shiftUnchecked(int index, bool& cancel) {
     if (shifts_[index]->Value() != 0) return;
     try {
-        const int id = ShiftId(index);
+        const int id = ShiftId(core::ProjectConnection(), index);
         if (id < 0) return;
         int units = 0;
         {
             core::ScopedBusy busy;
-            units = ShiftEnrolments(id);
+            units = ShiftEnrolments(core::ProjectConnection(), id);
         }
         if (units == 0) return;
         if (!core::ConfirmAction(QString::fromLatin1(kShiftQuestion),
@@ -209,7 +209,8 @@ void TurnIzmeTab::acceptEdit(bool& cancel) {
             chosen.turns[i] = turns_[i]->Value() != 0;
             chosen.shifts[i] = shifts_[i]->Value() != 0;
         }
-        SaveTurnsAndShifts(chosen, NormaliseDefaultNorms(normMax_->Text(), normMin_->Text()));
+        SaveTurnsAndShifts(core::ProjectConnection(), chosen,
+                           NormaliseDefaultNorms(normMax_->Text(), normMin_->Text()));
         refresh();
     } catch (const std::exception& error) {
         core::ReportError(error);

@@ -118,9 +118,9 @@ class TurnsShiftsTest : public FNastavitveTest {
     void click(controls::VoCheckBox* box) { QTest::mouseClick(box->check(), Qt::LeftButton); }
     // Turn II and shift B stored as the page itself would store them.
     void storeTurnIIAndShiftB() {
-        basicdata::TurnsAndShifts chosen = basicdata::StoredTurnsAndShifts();
+        basicdata::TurnsAndShifts chosen = basicdata::StoredTurnsAndShifts(project.db());
         chosen.turns[2] = chosen.shifts[1] = true;
-        basicdata::SaveTurnsAndShifts(chosen, {});
+        basicdata::SaveTurnsAndShifts(project.db(), chosen, {});
     }
 };
 
@@ -146,7 +146,7 @@ TEST_F(TurnsShiftsTest, CheckingTurnIIStoresItWithAFirstPeriodRowPerShift) {
     EXPECT_EQ(project.count("IZMENA_TURNUS",
                             "ID_TURNUSA = ? AND PRVA_URA_PON = 1 AND "
                             "PRVA_URA_PET = 1",
-                            {basicdata::TurnId(2)}),
+                            {basicdata::TurnId(project.db(), 2)}),
               1);
     EXPECT_FALSE(core::Project().singleTurn);
     EXPECT_EQ(turn(2)->Value(), 1);
@@ -158,11 +158,11 @@ TEST_F(TurnsShiftsTest, UncheckingAskedOrRefusedBoxesSpringsBack) {
     const int program = int(project.insert("PROGRAMI", {{"OZNAKA", "P"}}));
     project.insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", program},
                                            {"ID_SKUPINE_PREDMETOV", project.subject("MAT")},
-                                           {"ID_TURNUSA", basicdata::TurnId(2)}});
+                                           {"ID_TURNUSA", basicdata::TurnId(project.db(), 2)}});
     const int unit = project.unit("1A");
     project.insert("ODDELKI_V_PREDMETNIKU", {{"ID_ODDELKA", unit},
                                              {"ID_PREDMETNIKA", arrangement},
-                                             {"ID_IZMENE", basicdata::ShiftId(1)}});
+                                             {"ID_IZMENE", basicdata::ShiftId(project.db(), 1)}});
     showTurns();
     driver.key(Qt::Key_F5);
 
@@ -191,7 +191,7 @@ TEST_F(TurnsShiftsTest, UncheckingAskedOrRefusedBoxesSpringsBack) {
                     {"ID_RAZPOREDA", project.arrangementRow(arrangement, project.teacher("T"))},
                     {"DAN", 1},
                     {"URA", 1},
-                    {"ID_TURNUSA", basicdata::TurnId(2)}});
+                    {"ID_TURNUSA", basicdata::TurnId(project.db(), 2)}});
     if (driver.state() != VoComndBar::kEdit) driver.key(Qt::Key_F5);
     const int asked = driver.messages().size();
     click(turn(2));
