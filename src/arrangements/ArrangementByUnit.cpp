@@ -31,10 +31,6 @@ QVariantMap groupKeys(const UnitRow& row, int arrangementId) {
             {"turn", row.turnId}};
 }
 
-db::Connection& conn() {
-    return core::ProjectConnection();
-}
-
 bool isEmpty(const QVariant& value) {
     return value.isNull() || value.toString().trimmed().isEmpty();
 }
@@ -153,17 +149,17 @@ core::Outcome updateRecord(db::Connection& conn, const UnitRow& row, const UnitR
 
 // --- Lists ------------------------------------------------------------------------------------
 
-void OpenUnitList(db::Recordset& rs, int arrangementId) {
+void OpenUnitList(db::Recordset& rs, db::Connection& conn, int arrangementId) {
     core::OpenRecordset(rs,
                         "SELECT O.ID AS Id, O.OZNAKA, O.IME, U.OZNAKA AS RAZREDNIK "
                         "FROM ODDELKI O JOIN ODDELKI_V_PREDMETNIKU P ON P.ID_ODDELKA = O.ID "
                         "LEFT JOIN UCITELJI U ON U.ID = P.ID_RAZREDNIKA "
                         "WHERE P.ID_PREDMETNIKA = ? ORDER BY O.OZNAKA",
-                        QVariantList{arrangementId});
+                        QVariantList{arrangementId}, &conn);
 }
 
-void OpenUnitRows(db::Recordset& rs, const QVariant& unitId, int arrangementId,
-                  int UnitTurnFilter) {
+void OpenUnitRows(db::Recordset& rs, db::Connection& conn, const QVariant& unitId,
+                  int arrangementId, int UnitTurnFilter) {
     core::OpenRecordset(
         rs,
         QString("SELECT Q.*, iif(Q.OZNAKA_UCITELJA IS NULL, '*', '') AS Dod, "
@@ -175,11 +171,12 @@ void OpenUnitRows(db::Recordset& rs, const QVariant& unitId, int arrangementId,
             .arg(kUnitRowsOrder),
         QVariantMap{{"unit", unitId.isNull() ? QVariant(-1) : unitId},
                     {"arr", arrangementId},
-                    {"turn", UnitTurnFilter}});
+                    {"turn", UnitTurnFilter}},
+        &conn);
 }
 
-void OpenAllTurns(db::Recordset& rs) {
-    core::OpenRecordset(rs, "SELECT * FROM TURNUSI ORDER BY OZNAKA");
+void OpenAllTurns(db::Recordset& rs, db::Connection& conn) {
+    core::OpenRecordset(rs, "SELECT * FROM TURNUSI ORDER BY OZNAKA", &conn);
 }
 
 bool UnitRow::hasTeacher() const {
@@ -205,7 +202,8 @@ UnitRow ReadUnitRow(const db::Recordset& rs) {
     return row;
 }
 
-void OpenTeacherChoices(db::Recordset& rs, const UnitRow& row, int arrangementId) {
+void OpenTeacherChoices(db::Recordset& rs, db::Connection& conn, const UnitRow& row,
+                        int arrangementId) {
     const QVariant ownTeacher = row.inGroup() && row.hasTeacher() ? row.teacherId : QVariant();
     core::OpenRecordset(
         rs,
@@ -221,12 +219,13 @@ void OpenTeacherChoices(db::Recordset& rs, const UnitRow& row, int arrangementId
                     {"unitGroup", row.unitGroupId},
                     {"subjectGroup", row.subjectGroupId},
                     {"turn", row.turnId},
-                    {"own", ownTeacher}});
+                    {"own", ownTeacher}},
+        &conn);
 }
 
-QVariant RoomGroupIdByLabel(const QString& label) {
-    return conn().scalar("SELECT ID FROM SKUPINE_PROSTOROV WHERE OZNAKA = ? ORDER BY ID",
-                         {label.trimmed()});
+QVariant RoomGroupIdByLabel(db::Connection& conn, const QString& label) {
+    return conn.scalar("SELECT ID FROM SKUPINE_PROSTOROV WHERE OZNAKA = ? ORDER BY ID",
+                       {label.trimmed()});
 }
 
 UnitPeriodSums SumUnitPeriods(const db::Recordset& rs) {

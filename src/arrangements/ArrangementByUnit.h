@@ -45,15 +45,16 @@ inline constexpr const char* kChooseRoomText = "Choose the room from the list.";
 
 // The units of the arrangement with their mentor's label: Id, OZNAKA, IME, RAZREDNIK (Null
 // without a mentor), by label.
-void OpenUnitList(db::Recordset& rs, int arrangementId);
+void OpenUnitList(db::Recordset& rs, db::Connection& conn, int arrangementId);
 // Every column of QIzberePredmeteRazporeda for the unit in the arrangement, and Dod ("*"
 // without a teacher) and TipI ("  S" for a member of an elective unit group, "  S+" when it
 // has a parent member), in the view's order (rows without a teacher first). UnitTurnFilter 0
 // keeps every turn; another turn keeps its own rows and turn 0's.
-void OpenUnitRows(db::Recordset& rs, const QVariant& unitId, int arrangementId, int UnitTurnFilter);
+void OpenUnitRows(db::Recordset& rs, db::Connection& conn, const QVariant& unitId,
+                  int arrangementId, int UnitTurnFilter);
 // Every turn by label (the turn list before the arrangement's turns are known; then
 // OpenTurnList of arrangements/TeacherArrangement.h).
-void OpenAllTurns(db::Recordset& rs);
+void OpenAllTurns(db::Recordset& rs, db::Connection& conn);
 
 // One row of OpenUnitRows as the save and the delete read it.
 struct UnitRow {
@@ -73,9 +74,10 @@ UnitRow ReadUnitRow(const db::Recordset& rs);
 // The teachers a row may take (ID, OZNAKA, UCITELJ, IME, VMESNOIME, PRIIMEK, by label): those
 // teaching the row's subject and not yet teaching its subject group to its unit group in its
 // turn; a member of a subject group keeps its own teacher.
-void OpenTeacherChoices(db::Recordset& rs, const UnitRow& row, int arrangementId);
+void OpenTeacherChoices(db::Recordset& rs, db::Connection& conn, const UnitRow& row,
+                        int arrangementId);
 // The room group with the label (case ignored), Null when there is none.
-QVariant RoomGroupIdByLabel(const QString& label);
+QVariant RoomGroupIdByLabel(db::Connection& conn, const QString& label);
 
 // The periods per week of the listed rows: a run of members of one subject group counts once,
 // a row without a group label on its own; rows with a teacher are arranged.

@@ -290,8 +290,9 @@ int CopyArrangementRows(db::Connection& conn, int sourceId, const QString& name,
     return c.newId();
 }
 
-int CopyArrangement(int sourceId, const QString& name, const CopyOptions& options) {
-    const int id = CopyArrangementRows(core::ProjectConnection(), sourceId, name, options);
+int CopyArrangement(db::Connection& conn, int sourceId, const QString& name,
+                    const CopyOptions& options) {
+    const int id = CopyArrangementRows(conn, sourceId, name, options);
     core::CurrentContext& context = core::current();
     context.arrangementId = id;
     context.arrangementName.clear();

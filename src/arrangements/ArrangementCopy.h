@@ -61,6 +61,7 @@ int CopyArrangementRows(db::Connection& conn, int sourceId, const QString& name,
 
 // CopyArrangementRows on the project, then the copy becomes the current arrangement with no
 // current timetable and turn (its name is set when the selection page shows it).
-int CopyArrangement(int sourceId, const QString& name, const CopyOptions& options);
+int CopyArrangement(db::Connection& conn, int sourceId, const QString& name,
+                    const CopyOptions& options);
 
 }  // namespace dd::arrangements

@@ -19,8 +19,8 @@ void MakeRowCurrent(const db::Recordset& rs) {
     core::SelectArrangement(rs);
 }
 
-void OpenArrangements(db::Recordset& rs) {
-    core::OpenRecordset(rs, "SELECT * FROM PREDMETNIKI ORDER BY IME");
+void OpenArrangements(db::Recordset& rs, db::Connection& conn) {
+    core::OpenRecordset(rs, "SELECT * FROM PREDMETNIKI ORDER BY IME", &conn);
 }
 
 void StoreArrangementName(db::Recordset& rs, const QString& name) {
@@ -28,15 +28,15 @@ void StoreArrangementName(db::Recordset& rs, const QString& name) {
     rs.update();
 }
 
-void EnrolAllUnits(int arrangementId) {
-    core::ProjectConnection().execute(
+void EnrolAllUnits(db::Connection& conn, int arrangementId) {
+    conn.execute(
         "INSERT INTO ODDELKI_V_PREDMETNIKU (ID_ODDELKA, ID_PREDMETNIKA, ID_RAZREDNIKA, ID_IZMENE) "
         "SELECT ID, ?, NULL, 1 FROM ODDELKI",
         {arrangementId});
 }
 
-int ScheduledArrangementRows(const QVariant& arrangementId) {
-    return core::ProjectConnection()
+int ScheduledArrangementRows(db::Connection& conn, const QVariant& arrangementId) {
+    return conn
         .scalar(
             "SELECT COUNT(*) FROM VELJAVNOST_URNIKA V JOIN URNIKI U ON V.ID_URNIKA = U.ID "
             "WHERE U.ID_PREDMETNIKA = ?",
@@ -44,8 +44,8 @@ int ScheduledArrangementRows(const QVariant& arrangementId) {
         .toInt();
 }
 
-int ArrangementLessons(const QVariant& arrangementId) {
-    return core::ProjectConnection()
+int ArrangementLessons(db::Connection& conn, const QVariant& arrangementId) {
+    return conn
         .scalar(
             "SELECT COUNT(*) FROM TERMINI T JOIN RAZPORED R ON T.ID_RAZPOREDA = R.ID "
             "WHERE R.ID_PREDMETNIKA = ?",
@@ -53,8 +53,7 @@ int ArrangementLessons(const QVariant& arrangementId) {
         .toInt();
 }
 
-void DeleteArrangement(const QVariant& arrangementId) {
-    db::Connection& conn = core::ProjectConnection();
+void DeleteArrangement(db::Connection& conn, const QVariant& arrangementId) {
     conn.execute("DELETE FROM URNIKI WHERE ID_PREDMETNIKA = ?", {arrangementId});
     conn.execute("DELETE FROM PREDMETNIKI WHERE ID = ?", {arrangementId});
 }

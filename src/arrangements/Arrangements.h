@@ -11,8 +11,9 @@
 #include <QVariant>
 
 namespace dd::db {
+class Connection;
 class Recordset;
-}
+}  // namespace dd::db
 
 namespace dd::arrangements {
 
@@ -22,16 +23,16 @@ void ClearTimetableAndTurn();
 // differs from the current one, the timetable and turn are cleared first.
 void MakeRowCurrent(const db::Recordset& rs);
 // Every arrangement (all columns) ordered by name.
-void OpenArrangements(db::Recordset& rs);
+void OpenArrangements(db::Recordset& rs, db::Connection& conn);
 // The trimmed name into IME of the current (or new) row of rs, and the update.
 void StoreArrangementName(db::Recordset& rs, const QString& name);
 // Enrols every unit in the arrangement: shift 1, no mentor, no code.
-void EnrolAllUnits(int arrangementId);
+void EnrolAllUnits(db::Connection& conn, int arrangementId);
 // Validity rows of the arrangement's timetables (a scheduled arrangement cannot go).
-int ScheduledArrangementRows(const QVariant& arrangementId);
+int ScheduledArrangementRows(db::Connection& conn, const QVariant& arrangementId);
 // Lessons of the arrangement's rows, in any timetable.
-int ArrangementLessons(const QVariant& arrangementId);
+int ArrangementLessons(db::Connection& conn, const QVariant& arrangementId);
 // Deletes the arrangement's timetables, then the arrangement; the cascades take the rest.
-void DeleteArrangement(const QVariant& arrangementId);
+void DeleteArrangement(db::Connection& conn, const QVariant& arrangementId);
 
 }  // namespace dd::arrangements

@@ -6,7 +6,7 @@
 
 namespace dd::arrangements {
 
-void OpenMentorRows(db::Recordset& rs, const QVariant& arrangementId) {
+void OpenMentorRows(db::Recordset& rs, db::Connection& conn, const QVariant& arrangementId) {
     core::OpenRecordset(
         rs,
         "SELECT O.OZNAKA, O.IME AS IME_ODDELKA, U.OZNAKA AS OZNAKA_RAZREDNIKA, P.ID_IZMENE, "
@@ -14,22 +14,24 @@ void OpenMentorRows(db::Recordset& rs, const QVariant& arrangementId) {
         "FROM ODDELKI_V_PREDMETNIKU P JOIN ODDELKI O ON O.ID = P.ID_ODDELKA "
         "JOIN IZMENE I ON I.ID = P.ID_IZMENE LEFT JOIN UCITELJI U ON U.ID = P.ID_RAZREDNIKA "
         "WHERE P.ID_PREDMETNIKA = ? ORDER BY O.OZNAKA",
-        QVariantList{arrangementId});
+        QVariantList{arrangementId}, &conn);
 }
 
-void OpenMentorTeachers(db::Recordset& rs) {
-    core::OpenRecordset(rs, QStringLiteral("SELECT %1 AS RAZREDNIK, ID, IME, PRIIMEK, OZNAKA "
-                                           "FROM UCITELJI ORDER BY 1")
-                                .arg(core::TeacherNameSql()));
+void OpenMentorTeachers(db::Recordset& rs, db::Connection& conn) {
+    core::OpenRecordset(rs,
+                        QStringLiteral("SELECT %1 AS RAZREDNIK, ID, IME, PRIIMEK, OZNAKA "
+                                       "FROM UCITELJI ORDER BY 1")
+                            .arg(core::TeacherNameSql()),
+                        &conn);
 }
 
-void OpenShifts(db::Recordset& rs) {
-    core::OpenRecordset(rs, "SELECT * FROM IZMENE");
+void OpenShifts(db::Recordset& rs, db::Connection& conn) {
+    core::OpenRecordset(rs, "SELECT * FROM IZMENE", &conn);
 }
 
-void StoreMentorAndShift(const QVariant& arrangementId, const QVariant& unitId,
-                         const QVariant& mentorId, const QVariant& shiftId) {
-    db::Connection& conn = core::ProjectConnection();
+void StoreMentorAndShift(db::Connection& conn, const QVariant& arrangementId,
+                         const QVariant& unitId, const QVariant& mentorId,
+                         const QVariant& shiftId) {
     db::Transaction transaction(conn);
     conn.execute(
         "UPDATE ODDELKI_V_PREDMETNIKU SET ID_RAZREDNIKA = ?, ID_IZMENE = ? "

@@ -8,21 +8,22 @@
 #include <QVariant>
 
 namespace dd::db {
+class Connection;
 class Recordset;
-}
+}  // namespace dd::db
 
 namespace dd::arrangements {
 
 // The ODDELKI_V_PREDMETNIKU rows of the arrangement joined to unit, shift and (when set)
 // mentor, by the unit's label: OZNAKA, IME_ODDELKA, OZNAKA_RAZREDNIKA, ID_IZMENE, IZMENA,
 // ID_RAZREDNIKA, ID_PREDMETNIKA, ID_ODDELKA. A row whose shift is missing is not listed.
-void OpenMentorRows(db::Recordset& rs, const QVariant& arrangementId);
+void OpenMentorRows(db::Recordset& rs, db::Connection& conn, const QVariant& arrangementId);
 // The teachers with RAZREDNIK, their full name (the label without a surname), by that name.
-void OpenMentorTeachers(db::Recordset& rs);
+void OpenMentorTeachers(db::Recordset& rs, db::Connection& conn);
 // Every shift.
-void OpenShifts(db::Recordset& rs);
+void OpenShifts(db::Recordset& rs, db::Connection& conn);
 // Writes the mentor (Null for none) and the shift of the unit's row in the arrangement.
-void StoreMentorAndShift(const QVariant& arrangementId, const QVariant& unitId,
-                         const QVariant& mentorId, const QVariant& shiftId);
+void StoreMentorAndShift(db::Connection& conn, const QVariant& arrangementId,
+                         const QVariant& unitId, const QVariant& mentorId, const QVariant& shiftId);
 
 }  // namespace dd::arrangements

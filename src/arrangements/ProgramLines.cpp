@@ -9,7 +9,7 @@
 
 namespace dd::arrangements {
 
-void OpenProgramLines(db::Recordset& rs, int programId, int turnFilter) {
+void OpenProgramLines(db::Recordset& rs, db::Connection& conn, int programId, int turnFilter) {
     core::OpenRecordset(
         rs,
         "SELECT L.*, CAST(L.STEVILO_UR AS TEXT) || '/' || CAST(L.DOLZINA_TERMINA AS TEXT) AS UR, "
@@ -23,26 +23,27 @@ void OpenProgramLines(db::Recordset& rs, int programId, int turnFilter) {
         "AND SO.ID_RAZ_PREDMETNIKA IS NULL)) "
         "AND (? < 0 OR L.ID_TURNUSA IN (?, 0)) "
         "ORDER BY SP.OZNAKA, T.OZNAKA",
-        QVariantList{programId, turnFilter, turnFilter});
+        QVariantList{programId, turnFilter, turnFilter}, &conn);
 }
 
-void OpenProgramLineTurns(db::Recordset& rs, int programId) {
+void OpenProgramLineTurns(db::Recordset& rs, db::Connection& conn, int programId) {
     core::OpenRecordset(rs,
                         "SELECT ID, OZNAKA AS TURNUS FROM TURNUSI WHERE ID = 0 OR ID IN "
                         "(SELECT ID_TURNUSA FROM PREDMETI_V_PROGRAMU WHERE ID_PROGRAMA = ?) "
                         "ORDER BY OZNAKA",
-                        QVariantList{programId});
+                        QVariantList{programId}, &conn);
 }
 
-void OpenGeneralSubjectGroups(db::Recordset& rs) {
+void OpenGeneralSubjectGroups(db::Recordset& rs, db::Connection& conn) {
     core::OpenRecordset(rs,
                         "SELECT ID, OZNAKA, IME AS Ime FROM SKUPINE_PREDMETOV "
                         "WHERE ID_IZBIRNEGA_PROGRAMA IS NULL AND ID_RAZ_PREDMETNIKA IS NULL "
-                        "ORDER BY OZNAKA");
+                        "ORDER BY OZNAKA",
+                        &conn);
 }
 
-void OpenTurns(db::Recordset& rs) {
-    core::OpenRecordset(rs, "SELECT ID, OZNAKA FROM TURNUSI ORDER BY ID");
+void OpenTurns(db::Recordset& rs, db::Connection& conn) {
+    core::OpenRecordset(rs, "SELECT ID, OZNAKA FROM TURNUSI ORDER BY ID", &conn);
 }
 
 void OpenDifficulties(db::Recordset& rs) {

@@ -28,13 +28,13 @@ namespace dd::arrangements {
 // The lines of the program (all columns, and UR "periods/block", OZNAKA and IME of the
 // subject group, TURNUS the turn's label) by subject group and turn; turnFilter -1 shows
 // every turn, another id that turn and turn 0.
-void OpenProgramLines(db::Recordset& rs, int programId, int turnFilter);
+void OpenProgramLines(db::Recordset& rs, db::Connection& conn, int programId, int turnFilter);
 // The turns the program's lines use, and turn 0 always (ID, TURNUS), by label.
-void OpenProgramLineTurns(db::Recordset& rs, int programId);
+void OpenProgramLineTurns(db::Recordset& rs, db::Connection& conn, int programId);
 // The general subject groups (ID, OZNAKA, Ime), by label.
-void OpenGeneralSubjectGroups(db::Recordset& rs);
+void OpenGeneralSubjectGroups(db::Recordset& rs, db::Connection& conn);
 // Every turn (ID, OZNAKA), by id.
-void OpenTurns(db::Recordset& rs);
+void OpenTurns(db::Recordset& rs, db::Connection& conn);
 // The difficulties in memory: Zahtevnost "0" to "3" and Opis, their names.
 void OpenDifficulties(db::Recordset& rs);
 // The periods of every row of rs (Null counts 0); the cursor does not move.

@@ -6,7 +6,7 @@
 
 namespace dd::arrangements {
 
-void OpenPrograms(db::Recordset& rs, int arrangementId) {
+void OpenPrograms(db::Recordset& rs, db::Connection& conn, int arrangementId) {
     core::OpenRecordset(rs,
                         "SELECT * FROM PROGRAMI P WHERE P.ID_RAZ_PREDMETNIKA = ? "
                         "AND P.ID_IZBIRNEGA_NABORA IS NULL AND EXISTS (SELECT 1 FROM PROGRAMI X "
@@ -17,11 +17,12 @@ void OpenPrograms(db::Recordset& rs, int arrangementId) {
                         "WHERE X.ID = P.ID AND SP.ID_RAZ_PREDMETNIKA IS NULL "
                         "AND SO.ID_RAZ_PREDMETNIKA IS NULL) "
                         "ORDER BY P.OZNAKA",
-                        QVariantList{arrangementId});
+                        QVariantList{arrangementId}, &conn);
 }
 
-bool ProgramLabelUsed(int arrangementId, const QString& label, const QVariant& exceptId) {
-    return core::ProjectConnection()
+bool ProgramLabelUsed(db::Connection& conn, int arrangementId, const QString& label,
+                      const QVariant& exceptId) {
+    return conn
         .scalar(
             "SELECT EXISTS (SELECT 1 FROM PROGRAMI WHERE OZNAKA = ? "
             "AND ID_RAZ_PREDMETNIKA = ? AND ID_IZBIRNEGA_NABORA IS NULL "
@@ -37,8 +38,8 @@ void StoreProgram(db::Recordset& rs, const QString& label, const QString& name, 
     rs.update();
 }
 
-int ScheduledProgramLessons(const QVariant& programId) {
-    return core::ProjectConnection()
+int ScheduledProgramLessons(db::Connection& conn, const QVariant& programId) {
+    return conn
         .scalar(
             "SELECT COUNT(*) FROM TERMINI T JOIN RAZPORED R ON T.ID_RAZPOREDA = R.ID "
             "WHERE R.ID_PROGRAMA = ? AND EXISTS (SELECT 1 FROM VELJAVNOST_URNIKA V "
@@ -47,8 +48,8 @@ int ScheduledProgramLessons(const QVariant& programId) {
         .toInt();
 }
 
-bool ProgramHasLessons(const QVariant& programId) {
-    return core::ProjectConnection()
+bool ProgramHasLessons(db::Connection& conn, const QVariant& programId) {
+    return conn
         .scalar(
             "SELECT EXISTS (SELECT 1 FROM TERMINI T JOIN RAZPORED R "
             "ON T.ID_RAZPOREDA = R.ID WHERE R.ID_PROGRAMA = ?)",
@@ -56,8 +57,8 @@ bool ProgramHasLessons(const QVariant& programId) {
         .toBool();
 }
 
-void DeleteProgram(const QVariant& programId) {
-    core::ProjectConnection().execute("DELETE FROM PROGRAMI WHERE ID = ?", {programId});
+void DeleteProgram(db::Connection& conn, const QVariant& programId) {
+    conn.execute("DELETE FROM PROGRAMI WHERE ID = ?", {programId});
 }
 
 ProgramLabelCheck CheckCopyLabel(db::Connection& conn, int arrangementId, const QString& label) {

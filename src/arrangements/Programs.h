@@ -22,19 +22,20 @@ class Recordset;
 namespace dd::arrangements {
 
 // The listed programs of the arrangement (all columns of PROGRAMI), ordered by label.
-void OpenPrograms(db::Recordset& rs, int arrangementId);
+void OpenPrograms(db::Recordset& rs, db::Connection& conn, int arrangementId);
 // Whether another ordinary program of the arrangement (hidden ones too; not exceptId) has the
 // label; labels compare without regard to case.
-bool ProgramLabelUsed(int arrangementId, const QString& label, const QVariant& exceptId);
+bool ProgramLabelUsed(db::Connection& conn, int arrangementId, const QString& label,
+                      const QVariant& exceptId);
 // The trimmed label and name (Null when empty) and the arrangement into the current (or
 // new) row of rs, and the update.
 void StoreProgram(db::Recordset& rs, const QString& label, const QString& name, int arrangementId);
 // Lessons of the program's arrangement rows in timetables that have a validity.
-int ScheduledProgramLessons(const QVariant& programId);
+int ScheduledProgramLessons(db::Connection& conn, const QVariant& programId);
 // Whether the program has any lesson at all.
-bool ProgramHasLessons(const QVariant& programId);
+bool ProgramHasLessons(db::Connection& conn, const QVariant& programId);
 // Deletes the program; its lines, unit groups, arrangement rows and lessons go with it.
-void DeleteProgram(const QVariant& programId);
+void DeleteProgram(db::Connection& conn, const QVariant& programId);
 
 // --- Copy of a program ------------------------------------------------------------------------
 

@@ -35,13 +35,15 @@ QVariant current(const db::Recordset& list, const char* column) {
 }
 
 // The ranking with where between its rows and its order, the keys bound.
-void openRanking(db::Recordset& rs, const char* where, const RoomRankingKeys& keys) {
+void openRanking(db::Recordset& rs, db::Connection& conn, const char* where,
+                 const RoomRankingKeys& keys) {
     core::OpenRecordset(rs, QString(kRankingSql) + where + kRankingOrder,
                         QVariantMap{{"teacher", keys.teacherId},
                                     {"unit", keys.unitKey},
                                     {"subject", keys.subjectKey},
                                     {"arrangement", keys.arrangementId},
-                                    {"turn", keys.turnId}});
+                                    {"turn", keys.turnId}},
+                        &conn);
 }
 
 // The keys of the current arrangement and of the current rows of a page's lists.
@@ -59,27 +61,28 @@ RoomRankingKeys keysAt(const db::Recordset& teachers, const db::Recordset& units
 
 }  // namespace
 
-void OpenRoomRanking(db::Recordset& rs, const RoomRankingKeys& keys) {
-    openRanking(rs, "", keys);
+void OpenRoomRanking(db::Recordset& rs, db::Connection& conn, const RoomRankingKeys& keys) {
+    openRanking(rs, conn, "", keys);
 }
 
-void OpenEmptyRoomRanking(db::Recordset& rs) {
-    openRanking(rs, "WHERE 0 ", RoomRankingKeys{});
+void OpenEmptyRoomRanking(db::Recordset& rs, db::Connection& conn) {
+    openRanking(rs, conn, "WHERE 0 ", RoomRankingKeys{});
 }
 
-void LoadRoomRankingByTeacher(db::Recordset& teacherRoomRanking, const db::Recordset& teacherList,
+void LoadRoomRankingByTeacher(db::Recordset& teacherRoomRanking, db::Connection& conn,
+                              const db::Recordset& teacherList,
                               const db::Recordset& unitGroupEntries,
                               const db::Recordset& subjectEntries, const db::Recordset& turnList) {
-    OpenRoomRanking(teacherRoomRanking,
+    OpenRoomRanking(teacherRoomRanking, conn,
                     keysAt(teacherList, unitGroupEntries, subjectEntries, "IDskupine", turnList));
 }
 
-bool LoadRoomRankingByUnit(db::Recordset& roomRanking, const db::Recordset& teacherChoices,
-                           const db::Recordset& unitList, const db::Recordset& unitRows,
-                           const db::Recordset& unitTurnList) {
+bool LoadRoomRankingByUnit(db::Recordset& roomRanking, db::Connection& conn,
+                           const db::Recordset& teacherChoices, const db::Recordset& unitList,
+                           const db::Recordset& unitRows, const db::Recordset& unitTurnList) {
     core::CloseRecordset(roomRanking);
     if (!core::HasRecords(unitRows)) return false;
-    OpenRoomRanking(roomRanking,
+    OpenRoomRanking(roomRanking, conn,
                     keysAt(teacherChoices, unitList, unitRows, "ID_PREDMETA", unitTurnList));
     return true;
 }

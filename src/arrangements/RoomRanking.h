@@ -18,8 +18,9 @@
 #include <QVariant>
 
 namespace dd::db {
+class Connection;
 class Recordset;
-}
+}  // namespace dd::db
 
 namespace dd::arrangements {
 
@@ -32,24 +33,25 @@ struct RoomRankingKeys {
 };
 
 // Opens the ranking (every SKUPINE_PROSTOROV column, USTR, OBR) on rs.
-void OpenRoomRanking(db::Recordset& rs, const RoomRankingKeys& keys);
+void OpenRoomRanking(db::Recordset& rs, db::Connection& conn, const RoomRankingKeys& keys);
 // The ranking's columns without rows, for laying out and binding a chooser before the first
 // choice.
-void OpenEmptyRoomRanking(db::Recordset& rs);
+void OpenEmptyRoomRanking(db::Recordset& rs, db::Connection& conn);
 
 // The teacher page's ranking: the current arrangement, the teacher of teacherList's current
 // row (ID), the unit group of unitGroupEntries' (ID), the subject group of subjectEntries'
 // entry (IDskupine) and the turn of turnList's (ID; 0 when it has no current row). A list
 // without a current row gives an input that matches nothing.
-void LoadRoomRankingByTeacher(db::Recordset& teacherRoomRanking, const db::Recordset& teacherList,
+void LoadRoomRankingByTeacher(db::Recordset& teacherRoomRanking, db::Connection& conn,
+                              const db::Recordset& teacherList,
                               const db::Recordset& unitGroupEntries,
                               const db::Recordset& subjectEntries, const db::Recordset& turnList);
 // The unit page's ranking: the teacher of teacherChoices' current row (ID), the unit of
 // unitList's (ID), the subject of unitRows' (ID_PREDMETA) and the turn of unitTurnList's
 // (ID). Closes the previous ranking first; when unitRows has no rows it stays closed (the
 // chooser gets no list) and the result is false.
-bool LoadRoomRankingByUnit(db::Recordset& roomRanking, const db::Recordset& teacherChoices,
-                           const db::Recordset& unitList, const db::Recordset& unitRows,
-                           const db::Recordset& unitTurnList);
+bool LoadRoomRankingByUnit(db::Recordset& roomRanking, db::Connection& conn,
+                           const db::Recordset& teacherChoices, const db::Recordset& unitList,
+                           const db::Recordset& unitRows, const db::Recordset& unitTurnList);
 
 }  // namespace dd::arrangements

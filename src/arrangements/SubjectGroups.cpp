@@ -61,7 +61,7 @@ GroupRow GroupRowOf(const db::Recordset& rs) {
     return row;
 }
 
-void OpenGroupRows(db::Recordset& rs, int arrangementId) {
+void OpenGroupRows(db::Recordset& rs, db::Connection& conn, int arrangementId) {
     core::OpenRecordset(
         rs,
         "SELECT SP.OZNAKA AS OZNAKA, SO.OZNAKA AS OznakaSkupineEnot, SP.IME AS IME, "
@@ -75,27 +75,27 @@ void OpenGroupRows(db::Recordset& rs, int arrangementId) {
         "WHERE SP.ID_IZBIRNEGA_PROGRAMA IS NULL "
         "AND (SP.ID_RAZ_PREDMETNIKA = ? OR SO.ID_RAZ_PREDMETNIKA = ?) "
         "ORDER BY SP.OZNAKA, T.OZNAKA",
-        QVariantList{arrangementId, arrangementId});
+        QVariantList{arrangementId, arrangementId}, &conn);
 }
 
-void FillMemberLists(const MemberLists& lists, const QVariant& subjectGroupId,
+void FillMemberLists(db::Connection& conn, const MemberLists& lists, const QVariant& subjectGroupId,
                      const QVariant& unitGroupId) {
     core::OpenRecordset(*lists.subjectsIn,
                         "SELECT P.ID AS ID, P.OZNAKA AS OZNAKA FROM PREDMETI P "
                         "JOIN PREDMETI_V_SKUPINI M ON M.ID_PREDMETA = P.ID "
                         "WHERE M.ID_SKUPINE = ? ORDER BY P.OZNAKA, M.ID",
-                        idsOr(subjectGroupId));
-    core::OpenRecordset(*lists.subjectsAll, "SELECT ID, OZNAKA FROM PREDMETI ORDER BY ID");
+                        idsOr(subjectGroupId), &conn);
+    core::OpenRecordset(*lists.subjectsAll, "SELECT ID, OZNAKA FROM PREDMETI ORDER BY ID", &conn);
     core::OpenRecordset(*lists.unitsIn,
                         "SELECT O.ID AS ID, O.OZNAKA AS OZNAKA FROM ODDELKI O "
                         "JOIN ODDELKI_V_SKUPINI M ON M.ID_ODDELKA = O.ID "
                         "WHERE M.ID_SKUPINE = ? ORDER BY O.OZNAKA",
-                        idsOr(unitGroupId));
+                        idsOr(unitGroupId), &conn);
     core::OpenRecordset(*lists.unitsOut,
                         "SELECT ID, OZNAKA FROM ODDELKI WHERE ID NOT IN "
                         "(SELECT ID_ODDELKA FROM ODDELKI_V_SKUPINI WHERE ID_SKUPINE = ?) "
                         "ORDER BY OZNAKA",
-                        idsOr(unitGroupId));
+                        idsOr(unitGroupId), &conn);
 }
 
 QString GroupLabel(const QString& typed) {
@@ -103,10 +103,8 @@ QString GroupLabel(const QString& typed) {
     return (QLatin1Char('$') + typed).left(kLabelLength);
 }
 
-SubjectGroups::SubjectGroups(int arrangementId, Confirm confirm)
-    : conn_(core::ProjectConnection()),
-      arrangementId_(arrangementId),
-      confirm_(std::move(confirm)) {}
+SubjectGroups::SubjectGroups(db::Connection& conn, int arrangementId, Confirm confirm)
+    : conn_(conn), arrangementId_(arrangementId), confirm_(std::move(confirm)) {}
 
 bool SubjectGroups::exists(const QString& sql, const QVariantList& params) {
     return conn_.scalar("SELECT EXISTS (" + sql + ")", params).toBool();

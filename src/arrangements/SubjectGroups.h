@@ -78,7 +78,7 @@ struct GroupOutcome {
 // The grid rows of the arrangement (OZNAKA, OznakaSkupineEnot, IME, OznakaTurnusa,
 // ID_PROGRAMA, ID_SkuPre, ID_SkuOdd, ID_TURNUSA, STEVILO_UR, DOLZINA_TERMINA, ZAHTEVNOST)
 // by subject group label, then turn label.
-void OpenGroupRows(db::Recordset& rs, int arrangementId);
+void OpenGroupRows(db::Recordset& rs, db::Connection& conn, int arrangementId);
 
 // The four lists of the two movers (ID, OZNAKA each).
 struct MemberLists {
@@ -88,7 +88,7 @@ struct MemberLists {
     db::Recordset* unitsOut;     // the units that are not members, by label
 };
 // Fills the lists for the two groups; an invalid or empty id gives empty member lists.
-void FillMemberLists(const MemberLists& lists, const QVariant& subjectGroupId,
+void FillMemberLists(db::Connection& conn, const MemberLists& lists, const QVariant& subjectGroupId,
                      const QVariant& unitGroupId);
 
 // "$" in front of a label that lacks it, the whole cut to 10 characters; others as typed.
@@ -104,7 +104,7 @@ class SubjectGroups {
     static const QString kReductionQuestion;      // fewer periods remove the lessons
 
     // Statements on the project into arrangementId; questions through confirm.
-    SubjectGroups(int arrangementId, Confirm confirm);
+    SubjectGroups(db::Connection& conn, int arrangementId, Confirm confirm);
 
     // --- Tests of the row's program ---------------------------------------------------------
     // Lessons of its arrangement rows in timetables that have a validity.

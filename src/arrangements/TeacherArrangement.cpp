@@ -43,13 +43,13 @@ QVariantMap keysLikeNew(const NewTeacherRow& row) {
 
 }  // namespace
 
-void OpenTeacherList(db::Recordset& rs) {
-    core::OpenRecordset(rs,
-                        "SELECT IME, VMESNOIME, PRIIMEK, ID, OZNAKA FROM UCITELJI ORDER BY OZNAKA");
+void OpenTeacherList(db::Recordset& rs, db::Connection& conn) {
+    core::OpenRecordset(
+        rs, "SELECT IME, VMESNOIME, PRIIMEK, ID, OZNAKA FROM UCITELJI ORDER BY OZNAKA", &conn);
 }
 
-void OpenTeacherRows(db::Recordset& rs, int arrangementId, const QVariant& teacherId,
-                     int turnFilter) {
+void OpenTeacherRows(db::Recordset& rs, db::Connection& conn, int arrangementId,
+                     const QVariant& teacherId, int turnFilter) {
     core::OpenRecordset(
         rs,
         "SELECT R.*, R.ID AS ID_RAZPOREDA, SO.OZNAKA AS ODDELEK, P.OZNAKA AS PREDMET, "
@@ -68,21 +68,22 @@ void OpenTeacherRows(db::Recordset& rs, int arrangementId, const QVariant& teach
         "LEFT JOIN SKUPINE_PROSTOROV SR ON SR.ID = R.ID_SKUPINE_PROSTOROV "
         "WHERE R.ID_UCITELJA = :teacher AND R.ID_PREDMETNIKA = :arrangement" +
             turnCondition("T.ID") + "ORDER BY SO.OZNAKA, P.OZNAKA, R.ID",
-        QVariantMap{{"teacher", teacherId}, {"arrangement", arrangementId}, {"turn", turnFilter}});
+        QVariantMap{{"teacher", teacherId}, {"arrangement", arrangementId}, {"turn", turnFilter}},
+        &conn);
 }
 
-void OpenTurnList(db::Recordset& rs, int arrangementId) {
+void OpenTurnList(db::Recordset& rs, db::Connection& conn, int arrangementId) {
     core::OpenRecordset(rs,
                         "SELECT DISTINCT T.ID, T.OZNAKA, PS.ID_PREDMETNIKA "
                         "FROM PREDMETI_V_PROGRAMU PVP "
                         "JOIN PROGRAM_SKUPINE PS ON PS.ID_PROGRAMA = PVP.ID_PROGRAMA "
                         "JOIN TURNUSI T ON T.ID = PVP.ID_TURNUSA "
                         "WHERE PS.ID_PREDMETNIKA = ? ORDER BY T.OZNAKA",
-                        QVariantList{arrangementId});
+                        QVariantList{arrangementId}, &conn);
 }
 
-void OpenSubjectEntries(db::Recordset& rs, int arrangementId, const QVariant& teacherId,
-                        int turnFilter) {
+void OpenSubjectEntries(db::Recordset& rs, db::Connection& conn, int arrangementId,
+                        const QVariant& teacherId, int turnFilter) {
     core::OpenRecordset(
         rs,
         "SELECT DISTINCT PVS.ID AS IDPreVSku, SP.ID AS IDskupine, P.ID AS IDpredmeta, "
@@ -99,12 +100,13 @@ void OpenSubjectEntries(db::Recordset& rs, int arrangementId, const QVariant& te
         "WHERE UP.ID_UCITELJA = :teacher" +
             turnCondition("T.ID") + QString(kStillOpen).arg("PVS.ID") +
             "ORDER BY OZNAKA COLLATE NOCASE, PRED",
-        QVariantMap{{"teacher", teacherId}, {"arrangement", arrangementId}, {"turn", turnFilter}});
+        QVariantMap{{"teacher", teacherId}, {"arrangement", arrangementId}, {"turn", turnFilter}},
+        &conn);
 }
 
-void OpenUnitGroupEntries(db::Recordset& rs, int arrangementId, const QVariant& teacherId,
-                          const QVariant& subjectGroupId, const QVariant& memberId,
-                          int turnFilter) {
+void OpenUnitGroupEntries(db::Recordset& rs, db::Connection& conn, int arrangementId,
+                          const QVariant& teacherId, const QVariant& subjectGroupId,
+                          const QVariant& memberId, int turnFilter) {
     core::OpenRecordset(
         rs,
         "SELECT SO.*, PVP.ID_TURNUSA AS ID_TURNUSA, T.OZNAKA AS TUR, PS.ID_PROGRAMA AS ID_PROGRAMA "
@@ -120,14 +122,15 @@ void OpenUnitGroupEntries(db::Recordset& rs, int arrangementId, const QVariant& 
                     {"arrangement", arrangementId},
                     {"subjectGroup", subjectGroupId},
                     {"member", memberId},
-                    {"turn", turnFilter}});
+                    {"turn", turnFilter}},
+        &conn);
 }
 
-QString TeacherRowsCaption(const db::Recordset& teacherList, int arrangementId) {
+QString TeacherRowsCaption(db::Connection& conn, const db::Recordset& teacherList,
+                           int arrangementId) {
     if (!teacherList.isOpen() || !teacherList.hasCurrentRow()) return {};
     QString caption = core::TeacherCodeAndName(teacherList);
-    const QString unit = core::ProjectConnection()
-                             .scalar(
+    const QString unit = conn.scalar(
                                  "SELECT O.OZNAKA FROM ODDELKI_V_PREDMETNIKU OVP "
                                  "JOIN ODDELKI O ON O.ID = OVP.ID_ODDELKA "
                                  "WHERE OVP.ID_RAZREDNIKA = ? AND OVP.ID_PREDMETNIKA = ? "

@@ -44,31 +44,33 @@ inline constexpr const char* kDuplicateTeacherRowText =
 inline constexpr int kTeacherRowSubjectField = 1;
 
 // Every teacher (IME, VMESNOIME, PRIIMEK, ID, OZNAKA), by label.
-void OpenTeacherList(db::Recordset& rs);
+void OpenTeacherList(db::Recordset& rs, db::Connection& conn);
 // The teacher's rows of the arrangement: every RAZPORED column and ID_RAZPOREDA, ODDELEK,
 // PREDMET, SKUPINA (empty for a subject's own group), PROSTOR (Null without a room group),
 // ZAHTEVNOST, ST_UR, DOLZINA_TERMINA, OBOJE ("periods/block"), TURNUS; by unit group label.
 // A row whose program has no line for its subject group and turn is not listed.
-void OpenTeacherRows(db::Recordset& rs, int arrangementId, const QVariant& teacherId,
-                     int turnFilter);
+void OpenTeacherRows(db::Recordset& rs, db::Connection& conn, int arrangementId,
+                     const QVariant& teacherId, int turnFilter);
 // The distinct turns (ID, OZNAKA, ID_PREDMETNIKA) of the lines of the programs that unit
 // groups follow in the arrangement, by label.
-void OpenTurnList(db::Recordset& rs, int arrangementId);
+void OpenTurnList(db::Recordset& rs, db::Connection& conn, int arrangementId);
 // The subject entries the teacher may still be given: IDPreVSku (member), IDskupine,
 // IDpredmeta, OZNAKA (the subject group's label; Null for the subject's own group), PRED
 // (the subject's label); own groups first, then by PRED. An entry stays while some unit
 // group of the arrangement is offered it (OpenUnitGroupEntries).
-void OpenSubjectEntries(db::Recordset& rs, int arrangementId, const QVariant& teacherId,
-                        int turnFilter);
+void OpenSubjectEntries(db::Recordset& rs, db::Connection& conn, int arrangementId,
+                        const QVariant& teacherId, int turnFilter);
 // The unit groups open to the entry (its subject group and member): every SKUPINE_ODDELKOV
 // column with ID_TURNUSA, TUR (the turn's label) and ID_PROGRAMA, one per program and turn,
 // leaving out those whose row for the member is arranged, or whose subject group this
 // teacher teaches them already; by label, then turn.
-void OpenUnitGroupEntries(db::Recordset& rs, int arrangementId, const QVariant& teacherId,
-                          const QVariant& subjectGroupId, const QVariant& memberId, int turnFilter);
+void OpenUnitGroupEntries(db::Recordset& rs, db::Connection& conn, int arrangementId,
+                          const QVariant& teacherId, const QVariant& subjectGroupId,
+                          const QVariant& memberId, int turnFilter);
 // The caption of the rows grid: the teacher's label and name, and "  ( unit )" when the
 // teacher mentors a unit of the arrangement (the first by label).
-QString TeacherRowsCaption(const db::Recordset& teacherList, int arrangementId);
+QString TeacherRowsCaption(db::Connection& conn, const db::Recordset& teacherList,
+                           int arrangementId);
 // The periods of every row of rs (ST_UR, Null counts 0); the cursor does not move.
 int SumTeacherPeriods(const db::Recordset& rows);
 

@@ -6,17 +6,19 @@
 
 namespace dd::arrangements {
 
-void OpenProgramUnitGroups(db::Recordset& rs, int arrangementId, const QVariant& programId) {
+void OpenProgramUnitGroups(db::Recordset& rs, db::Connection& conn, int arrangementId,
+                           const QVariant& programId) {
     core::OpenRecordset(rs,
                         "SELECT PS.ID_SKUPINE_ODDELKOV, SO.OZNAKA AS SKUPINA "
                         "FROM PROGRAM_SKUPINE PS "
                         "JOIN SKUPINE_ODDELKOV SO ON SO.ID = PS.ID_SKUPINE_ODDELKOV "
                         "WHERE PS.ID_PREDMETNIKA = ? AND PS.ID_PROGRAMA = ? "
                         "AND SO.ID_RAZ_PREDMETNIKA IS NULL ORDER BY SO.OZNAKA",
-                        QVariantList{arrangementId, programId});
+                        QVariantList{arrangementId, programId}, &conn);
 }
 
-void OpenAvailableUnitGroups(db::Recordset& rs, const QVector<int>& groupIds) {
+void OpenAvailableUnitGroups(db::Recordset& rs, db::Connection& conn,
+                             const QVector<int>& groupIds) {
     QString sql =
         "SELECT G.ID AS ID_SKUPINE_ODDELKOV, G.OZNAKA AS SKUPINA, G.ID_RAZ_PREDMETNIKA "
         "FROM SKUPINE_ODDELKOV G "
@@ -36,7 +38,7 @@ void OpenAvailableUnitGroups(db::Recordset& rs, const QVector<int>& groupIds) {
             marks.join(',') + ")) ";
     }
     sql += "ORDER BY G.OZNAKA";
-    core::OpenRecordset(rs, sql, params);
+    core::OpenRecordset(rs, sql, params, &conn);
 }
 
 namespace {
@@ -84,8 +86,9 @@ const char* const kGeneralLine =
 
 }  // namespace
 
-int ScheduledPairingLessons(int arrangementId, const QVariant& programId, const QVariant& groupId) {
-    return core::ProjectConnection()
+int ScheduledPairingLessons(db::Connection& conn, int arrangementId, const QVariant& programId,
+                            const QVariant& groupId) {
+    return conn
         .scalar(
             "SELECT COUNT(*) FROM TERMINI T JOIN RAZPORED R ON T.ID_RAZPOREDA = R.ID "
             "WHERE " +
@@ -96,9 +99,9 @@ int ScheduledPairingLessons(int arrangementId, const QVariant& programId, const 
         .toInt();
 }
 
-bool PairingHasArrangementRows(int arrangementId, const QVariant& programId,
+bool PairingHasArrangementRows(db::Connection& conn, int arrangementId, const QVariant& programId,
                                const QVariant& groupId) {
-    return core::ProjectConnection()
+    return conn
         .scalar(
             "SELECT EXISTS (SELECT 1 FROM RAZPORED R WHERE " + pairingRows("R", programId) + ")",
             pairingParams(arrangementId, programId, groupId))
@@ -116,7 +119,8 @@ void SaveProgramUnitGroups(db::Connection& conn, int arrangementId, const QVaria
 
 // --- A unit's programs --------------------------------------------------------------------
 
-void OpenUnitPrograms(db::Recordset& rs, int arrangementId, const QVariant& unitId) {
+void OpenUnitPrograms(db::Recordset& rs, db::Connection& conn, int arrangementId,
+                      const QVariant& unitId) {
     core::OpenRecordset(rs,
                         QStringLiteral("SELECT P.ID AS ID_PROGRAMA, P.OZNAKA AS OZNAKA_PROGRAMA, "
                                        "P.IME FROM PROGRAMI P "
@@ -125,10 +129,11 @@ void OpenUnitPrograms(db::Recordset& rs, int arrangementId, const QVariant& unit
                                        "WHERE PS.ID_PROGRAMA = P.ID AND PS.ID_PREDMETNIKA = ? "
                                        "AND PS.ID_SKUPINE_ODDELKOV = ?) AND ") +
                             kGeneralLine + " ORDER BY P.OZNAKA",
-                        QVariantList{arrangementId, unitId});
+                        QVariantList{arrangementId, unitId}, &conn);
 }
 
-void OpenAvailablePrograms(db::Recordset& rs, int arrangementId, const QVariant& unitId) {
+void OpenAvailablePrograms(db::Recordset& rs, db::Connection& conn, int arrangementId,
+                           const QVariant& unitId) {
     core::OpenRecordset(
         rs,
         QStringLiteral("SELECT P.ID AS ID_PROGRAMA, P.OZNAKA AS OZNAKA_PROGRAMA FROM PROGRAMI P "
@@ -141,7 +146,7 @@ void OpenAvailablePrograms(db::Recordset& rs, int arrangementId, const QVariant&
             "JOIN ODDELKI_V_SKUPINI M ON M.ID_SKUPINE = PS.ID_SKUPINE_ODDELKOV "
             "WHERE PS.ID_PROGRAMA = P.ID AND PS.ID_PREDMETNIKA = ? AND M.ID_ODDELKA = ?)) "
             "ORDER BY P.OZNAKA",
-        QVariantList{arrangementId, arrangementId, unitId});
+        QVariantList{arrangementId, arrangementId, unitId}, &conn);
 }
 
 void SaveUnitPrograms(db::Connection& conn, int arrangementId, const QVariant& unitId,

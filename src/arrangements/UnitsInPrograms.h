@@ -25,17 +25,19 @@ namespace dd::arrangements {
 
 // The general unit groups that follow the program in the arrangement (ID_SKUPINE_ODDELKOV,
 // SKUPINA), ordered by label.
-void OpenProgramUnitGroups(db::Recordset& rs, int arrangementId, const QVariant& programId);
+void OpenProgramUnitGroups(db::Recordset& rs, db::Connection& conn, int arrangementId,
+                           const QVariant& programId);
 // The general unit groups that may join a program whose left list holds groupIds
 // (ID_SKUPINE_ODDELKOV, SKUPINA, ID_RAZ_PREDMETNIKA), ordered by label: every group sharing
 // a member unit with one of groupIds is withheld. A group without members withholds nothing
 // and is never withheld.
-void OpenAvailableUnitGroups(db::Recordset& rs, const QVector<int>& groupIds);
+void OpenAvailableUnitGroups(db::Recordset& rs, db::Connection& conn, const QVector<int>& groupIds);
 // Lessons, in timetables with a validity, of the arrangement rows of the pairing; a Null
 // programId stands for every program the group follows.
-int ScheduledPairingLessons(int arrangementId, const QVariant& programId, const QVariant& groupId);
+int ScheduledPairingLessons(db::Connection& conn, int arrangementId, const QVariant& programId,
+                            const QVariant& groupId);
 // Whether arrangement rows hang on the pairing (a Null programId: on any of the group's).
-bool PairingHasArrangementRows(int arrangementId, const QVariant& programId,
+bool PairingHasArrangementRows(db::Connection& conn, int arrangementId, const QVariant& programId,
                                const QVariant& groupId);
 // Adds a pairing per id of added and deletes the pairing per id of removed, in that order and
 // in one transaction (ids as the mover keeps them, in text).
@@ -47,11 +49,13 @@ void SaveProgramUnitGroups(db::Connection& conn, int arrangementId, const QVaria
 
 // The ordinary programs that the unit's own group follows in the arrangement (ID_PROGRAMA,
 // OZNAKA_PROGRAMA, IME), each once, ordered by label. A Null unit gives none.
-void OpenUnitPrograms(db::Recordset& rs, int arrangementId, const QVariant& unitId);
+void OpenUnitPrograms(db::Recordset& rs, db::Connection& conn, int arrangementId,
+                      const QVariant& unitId);
 // The programs of the arrangement that the unit may join (ID_PROGRAMA, OZNAKA_PROGRAMA),
 // ordered by label: those followed by at least one general unit group, less every ordinary
 // program that a group containing the unit already follows in the arrangement.
-void OpenAvailablePrograms(db::Recordset& rs, int arrangementId, const QVariant& unitId);
+void OpenAvailablePrograms(db::Recordset& rs, db::Connection& conn, int arrangementId,
+                           const QVariant& unitId);
 // Adds the unit's own group to each program of added and takes it out of each program of
 // removed, in one transaction (program ids as the mover keeps them, in text).
 void SaveUnitPrograms(db::Connection& conn, int arrangementId, const QVariant& unitId,

@@ -31,7 +31,7 @@ class ArrangementByUnitTest : public ::testing::Test {
 
     // The row of the subject among 1A's rows (every turn).
     UnitRow row(const QString& subject, int unit = 0) {
-        OpenUnitRows(rows, unit ? unit : seed.u1A, seed.arrangement, 0);
+        OpenUnitRows(rows, project.db(), unit ? unit : seed.u1A, seed.arrangement, 0);
         EXPECT_TRUE(rows.find("OZNAKA = '" + subject + "'")) << subject.toStdString();
         return ReadUnitRow(rows);
     }
@@ -64,7 +64,7 @@ using Kind = core::Outcome::Kind;
 
 TEST_F(ArrangementByUnitTest, UnitListHoldsTheArrangementsUnitsWithTheirMentor) {
     db::Recordset rs;
-    OpenUnitList(rs, seed.arrangement);
+    OpenUnitList(rs, project.db(), seed.arrangement);
     EXPECT_EQ(column(rs, "OZNAKA"), (QStringList{"1A", "1B"}));
     EXPECT_EQ(column(rs, "RAZREDNIK"), (QStringList{"T1", ""}));
     rs.moveFirst();
@@ -76,7 +76,7 @@ TEST_F(ArrangementByUnitTest, UnitListHoldsTheArrangementsUnitsWithTheirMentor) 
 
 TEST_F(ArrangementByUnitTest, RowsComeWithoutTeacherFirstWithTheirMarkers) {
     seed.record(seed.u1A, seed.mat, 0, seed.t2, seed.r1);
-    OpenUnitRows(rows, seed.u1A, seed.arrangement, 0);
+    OpenUnitRows(rows, project.db(), seed.u1A, seed.arrangement, 0);
     EXPECT_EQ(column(rows, "OZNAKA"),
               (QStringList{"FIZ", "SLO", "ANG", "FRA", "NEM", "IZ1", "IZ2", "MAT"}));
     EXPECT_EQ(column(rows, "Dod"), (QStringList{"*", "*", "*", "*", "*", "*", "*", ""}));
@@ -90,9 +90,9 @@ TEST_F(ArrangementByUnitTest, RowsComeWithoutTeacherFirstWithTheirMarkers) {
     EXPECT_EQ(rows.value("TURNUS").toString(), "0");
     EXPECT_EQ(rows.value("ID_SKUPAJZ").toInt(), seed.u1A);
     // 1B has no elective group; 2A is in no program.
-    OpenUnitRows(rows, seed.u1B, seed.arrangement, 0);
+    OpenUnitRows(rows, project.db(), seed.u1B, seed.arrangement, 0);
     EXPECT_EQ(rows.recordCount(), 6);
-    OpenUnitRows(rows, seed.u2A, seed.arrangement, 0);
+    OpenUnitRows(rows, project.db(), seed.u2A, seed.arrangement, 0);
     EXPECT_EQ(rows.recordCount(), 0);
 }
 
@@ -106,7 +106,7 @@ TEST_F(ArrangementByUnitTest, TurnFilterKeepsTheTurnAndTurnZero) {
         {2, {"FIZ", "MAT", "ANG", "FRA", "NEM", "IZ1", "IZ2"}},
     };
     for (const auto& c : cases) {
-        OpenUnitRows(rows, seed.u1A, seed.arrangement, c.turn);
+        OpenUnitRows(rows, project.db(), seed.u1A, seed.arrangement, c.turn);
         EXPECT_EQ(column(rows, "OZNAKA"), c.subjects) << "turn " << c.turn;
     }
 }
@@ -132,7 +132,7 @@ TEST_F(ArrangementByUnitTest, SumsCountARunOfGroupMembersOnce) {
     };
     for (const auto& c : cases) {
         c.given();
-        OpenUnitRows(rows, seed.u1A, seed.arrangement, c.turnFilter);
+        OpenUnitRows(rows, project.db(), seed.u1A, seed.arrangement, c.turnFilter);
         rows.moveLast();
         const int position = rows.absolutePosition();
         const UnitPeriodSums sums = SumUnitPeriods(rows);
@@ -146,30 +146,30 @@ TEST_F(ArrangementByUnitTest, SumsCountARunOfGroupMembersOnce) {
 
 TEST_F(ArrangementByUnitTest, TeacherChoicesLeaveOutTheTeachersAlreadyGivenToTheGroup) {
     db::Recordset rs;
-    OpenTeacherChoices(rs, row("MAT"), seed.arrangement);
+    OpenTeacherChoices(rs, project.db(), row("MAT"), seed.arrangement);
     EXPECT_EQ(column(rs, "OZNAKA"), (QStringList{"T1", "T2"}));
     rs.moveFirst();
     EXPECT_EQ(rs.value("UCITELJ").toString(), "Ana  Novak");
 
     // A single subject: its own teacher is no choice (the chooser still shows his label).
     seed.record(seed.u1A, seed.mat, 0, seed.t2);
-    OpenTeacherChoices(rs, row("MAT"), seed.arrangement);
+    OpenTeacherChoices(rs, project.db(), row("MAT"), seed.arrangement);
     EXPECT_EQ(column(rs, "OZNAKA"), (QStringList{"T1"}));
 
     // A member of $JEZ: the teacher of another member is left out, a member keeps its own.
     seed.record(seed.u1A, seed.nem, 0, seed.t3, 0, seed.mNem);
-    OpenTeacherChoices(rs, row("ANG"), seed.arrangement);
+    OpenTeacherChoices(rs, project.db(), row("ANG"), seed.arrangement);
     EXPECT_EQ(column(rs, "OZNAKA"), (QStringList{"T1"}));
-    OpenTeacherChoices(rs, row("NEM"), seed.arrangement);
+    OpenTeacherChoices(rs, project.db(), row("NEM"), seed.arrangement);
     EXPECT_EQ(column(rs, "OZNAKA"), (QStringList{"T1", "T3"}));
     // The same group for another unit is another matter.
-    OpenTeacherChoices(rs, row("ANG", seed.u1B), seed.arrangement);
+    OpenTeacherChoices(rs, project.db(), row("ANG", seed.u1B), seed.arrangement);
     EXPECT_EQ(column(rs, "OZNAKA"), (QStringList{"T1", "T3"}));
 }
 
 TEST_F(ArrangementByUnitTest, RoomGroupsAreFoundByLabelWithoutRegardToCase) {
-    EXPECT_EQ(RoomGroupIdByLabel("r2").toInt(), seed.r2);
-    EXPECT_TRUE(RoomGroupIdByLabel("R9").isNull());
+    EXPECT_EQ(RoomGroupIdByLabel(project.db(), "r2").toInt(), seed.r2);
+    EXPECT_TRUE(RoomGroupIdByLabel(project.db(), "R9").isNull());
 }
 
 // --- Save -------------------------------------------------------------------------------------

@@ -202,7 +202,7 @@ class School : public ::testing::Test {
 
 TEST_F(School, FullCopyTranslatesEveryReferenceAndLeavesTheSourceAlone) {
     const QStringList sourceRows = Rows("SELECT * FROM RAZPORED ORDER BY ID");
-    const int n = CopyArrangement(1, "  Winter  ", All());
+    const int n = CopyArrangement(f.db(), 1, "  Winter  ", All());
 
     EXPECT_EQ(One("SELECT IME FROM PREDMETNIKI WHERE ID = ?", {n}).toString(), "Winter");
     EXPECT_EQ(core::current().arrangementId, n);
@@ -373,9 +373,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(School, CopiesInARowAndCopiesOfCopiesStayIndependent) {
-    const int a = CopyArrangement(1, "First", All());
-    const int b = CopyArrangement(1, "Second", All());
-    const int c = CopyArrangement(a, "Third", All());
+    const int a = CopyArrangement(f.db(), 1, "First", All());
+    const int b = CopyArrangement(f.db(), 1, "Second", All());
+    const int c = CopyArrangement(f.db(), a, "Third", All());
     for (int n : {a, b, c}) {
         SCOPED_TRACE(n);
         const QVariantList p{n};
@@ -406,7 +406,7 @@ TEST_F(School, CopiesInARowAndCopiesOfCopiesStayIndependent) {
 }
 
 TEST_F(School, AFailingStatementRollsTheWholeCopyBack) {
-    CopyArrangement(1, "First", All());
+    CopyArrangement(f.db(), 1, "First", All());
     const QStringList scratch = Rows("SELECT ID, ID_STAR FROM PROGRAMI ORDER BY ID") +
                                 Rows("SELECT ID, ID_STAR FROM SKUPINE_PREDMETOV ORDER BY ID") +
                                 Rows("SELECT ID, ID_ORIG FROM RAZPORED ORDER BY ID");
@@ -416,7 +416,7 @@ TEST_F(School, AFailingStatementRollsTheWholeCopyBack) {
     f.db().execute(
         "CREATE TRIGGER refuse BEFORE INSERT ON TERMINI BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
-    EXPECT_THROW(CopyArrangement(1, "Second", All()), db::DbError);
+    EXPECT_THROW(CopyArrangement(f.db(), 1, "Second", All()), db::DbError);
 
     EXPECT_EQ(f.count("PREDMETNIKI"), arrangements);
     EXPECT_EQ(f.count("PREDMETNIKI", "IME = 'Second'"), 0);

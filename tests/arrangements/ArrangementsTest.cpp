@@ -18,7 +18,7 @@ TEST(ArrangementsTest, MovingToAnotherArrangementClearsTimetableAndTurnButTheSam
     const int a = project.arrangement("A");
     const int b = project.arrangement("B");
     db::Recordset rs;
-    arrangements::OpenArrangements(rs);
+    arrangements::OpenArrangements(rs, project.db());
     ASSERT_EQ(rs.recordCount(), 2);
     core::current().arrangementId = a;
     core::current().timetableId = 7;
@@ -40,7 +40,7 @@ TEST(ArrangementsTest, NewArrangementEnrolsEveryUnitWithShiftOneAndNoMentor) {
     project.unit("1A");
     project.unit("1B");
     const int a = project.arrangement("A");
-    arrangements::EnrolAllUnits(a);
+    arrangements::EnrolAllUnits(project.db(), a);
     EXPECT_EQ(project.count("ODDELKI_V_PREDMETNIKU",
                             "ID_PREDMETNIKA = ? AND ID_IZMENE = 1 AND "
                             "ID_RAZREDNIKA IS NULL AND KODA IS NULL",
@@ -55,7 +55,7 @@ TEST(ArrangementsTest, DeletingTakesEveryRowOfTheArrangementAndNothingOfAnother)
     const int subject = project.subject("MAT");
     auto fill = [&](const QString& name) {
         const int a = project.arrangement(name);
-        arrangements::EnrolAllUnits(a);
+        arrangements::EnrolAllUnits(project.db(), a);
         const int p = test::program(project, a, "P");
         test::line(project, p, subject, 0, 3);
         test::follows(project, a, p, unit);
@@ -67,12 +67,12 @@ TEST(ArrangementsTest, DeletingTakesEveryRowOfTheArrangementAndNothingOfAnother)
     };
     const int gone = fill("Gone");
     const int kept = fill("Kept");
-    EXPECT_EQ(arrangements::ScheduledArrangementRows(gone), 0);
-    EXPECT_EQ(arrangements::ArrangementLessons(gone), 1);
+    EXPECT_EQ(arrangements::ScheduledArrangementRows(project.db(), gone), 0);
+    EXPECT_EQ(arrangements::ArrangementLessons(project.db(), gone), 1);
     project.timetable(kept, "Autumn", /*scheduled=*/true);
-    EXPECT_EQ(arrangements::ScheduledArrangementRows(kept), 1);
+    EXPECT_EQ(arrangements::ScheduledArrangementRows(project.db(), kept), 1);
 
-    arrangements::DeleteArrangement(gone);
+    arrangements::DeleteArrangement(project.db(), gone);
     const struct {
         const char* table;
         int left;
@@ -86,7 +86,7 @@ TEST(ArrangementsTest, DeletingTakesEveryRowOfTheArrangementAndNothingOfAnother)
                     {"ODDELKI_V_PREDMETNIKU", 1}};
     for (const auto& e : expected) EXPECT_EQ(project.count(e.table), e.left) << e.table;
     EXPECT_EQ(project.count("PREDMETNIKI", "ID = ?", {kept}), 1);
-    EXPECT_EQ(arrangements::ArrangementLessons(kept), 1);
+    EXPECT_EQ(arrangements::ArrangementLessons(project.db(), kept), 1);
 }
 
 }  // namespace

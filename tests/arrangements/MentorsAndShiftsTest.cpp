@@ -32,7 +32,7 @@ TEST(MentorsAndShiftsTest, RowsOfTheArrangementWithMentorAndShift) {
     project.insert("ODDELKI_V_PREDMETNIKU",
                    {{"ID_ODDELKA", a}, {"ID_PREDMETNIKA", other}, {"ID_IZMENE", 1}});
     db::Recordset rs;
-    arrangements::OpenMentorRows(rs, arrangement);
+    arrangements::OpenMentorRows(rs, project.db(), arrangement);
     ASSERT_EQ(rs.recordCount(), 2);
     rs.moveFirst();
     EXPECT_EQ(rs.value("OZNAKA").toString(), "1A");
@@ -44,7 +44,7 @@ TEST(MentorsAndShiftsTest, RowsOfTheArrangementWithMentorAndShift) {
     EXPECT_EQ(rs.value("IZMENA").toString(), "B");
 
     // Clearing the mentor and changing the shift touch that row alone.
-    arrangements::StoreMentorAndShift(arrangement, a, QVariant(), 2);
+    arrangements::StoreMentorAndShift(project.db(), arrangement, a, QVariant(), 2);
     EXPECT_EQ(project.count("ODDELKI_V_PREDMETNIKU",
                             "ID_ODDELKA = ? AND ID_PREDMETNIKA = ? AND ID_RAZREDNIKA IS NULL "
                             "AND ID_IZMENE = 2",
@@ -60,7 +60,7 @@ TEST(MentorsAndShiftsTest, TeachersAreListedByFullNameOrLabel) {
     project.teacher("AB2", "Ann", "", "Brown");
     project.teacher("ZZ");
     db::Recordset rs;
-    arrangements::OpenMentorTeachers(rs);
+    arrangements::OpenMentorTeachers(rs, project.db());
     QStringList labels;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) labels << rs.value("OZNAKA").toString();
     EXPECT_EQ(labels.size(), 3);

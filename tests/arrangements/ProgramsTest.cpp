@@ -19,7 +19,7 @@ class ProgramsTest : public ::testing::Test {
   protected:
     QStringList listed(int arrangement) {
         db::Recordset rs;
-        arrangements::OpenPrograms(rs, arrangement);
+        arrangements::OpenPrograms(rs, project.db(), arrangement);
         QStringList labels;
         for (; !rs.eof(); rs.moveNext()) labels << rs.value("OZNAKA").toString();
         return labels;
@@ -73,7 +73,7 @@ TEST_F(ProgramsTest, ALabelIsUsedByAnotherOrdinaryProgramOfTheArrangementListedO
         {"OT", QVariant(), false},   {"P2", QVariant(), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(arrangements::ProgramLabelUsed(plan, c.label, c.self), c.used)
+        EXPECT_EQ(arrangements::ProgramLabelUsed(project.db(), plan, c.label, c.self), c.used)
             << c.label << " " << c.self.toString().toStdString();
 }
 
@@ -90,12 +90,12 @@ TEST_F(ProgramsTest, DeletingAProgramTakesItsLinesGroupsRowsAndLessons) {
     project.lesson(draft, test::programRow(project, plan, p1, math, 0, teacher));
     project.lesson(autumn, test::programRow(project, plan, p2, math, 0, teacher));
 
-    EXPECT_EQ(arrangements::ScheduledProgramLessons(p1), 0);
-    EXPECT_TRUE(arrangements::ProgramHasLessons(p1));
-    EXPECT_EQ(arrangements::ScheduledProgramLessons(p2), 1);
-    EXPECT_FALSE(arrangements::ProgramHasLessons(test::program(project, plan, "P3")));
+    EXPECT_EQ(arrangements::ScheduledProgramLessons(project.db(), p1), 0);
+    EXPECT_TRUE(arrangements::ProgramHasLessons(project.db(), p1));
+    EXPECT_EQ(arrangements::ScheduledProgramLessons(project.db(), p2), 1);
+    EXPECT_FALSE(arrangements::ProgramHasLessons(project.db(), test::program(project, plan, "P3")));
 
-    arrangements::DeleteProgram(p1);
+    arrangements::DeleteProgram(project.db(), p1);
     for (const char* table : {"PREDMETI_V_PROGRAMU", "PROGRAM_SKUPINE", "RAZPORED"})
         EXPECT_EQ(project.count(table, "ID_PROGRAMA = ?", {p1}), 0) << table;
     EXPECT_EQ(project.count("TERMINI"), 1);
@@ -133,7 +133,7 @@ TEST_F(ProgramsTest, ACopyHasEveryLineOfEveryTurnAndNothingElse) {
     EXPECT_EQ(project.count("RAZPORED", "ID_PROGRAMA = ?", {copy}), 0);
 
     db::Recordset rs;
-    arrangements::OpenPrograms(rs, plan);
+    arrangements::OpenPrograms(rs, project.db(), plan);
     EXPECT_TRUE(rs.find(db::Criteria::eq("ID", copy)));
 }
 

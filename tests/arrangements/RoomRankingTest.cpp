@@ -93,7 +93,7 @@ TEST_F(RoomRankingTest, FlagsComeInLetterOrderAndDollarGroupsLastWithinAFlag) {
     for (int g : {r1, r3, r5, r6, lab}) needs(subject, g);
 
     db::Recordset rs;
-    OpenRoomRanking(rs, keys());
+    OpenRoomRanking(rs, project.db(), keys());
     EXPECT_EQ(offer(rs), QStringList({"R5:US:0", "R2:U:0", "R1:TUS:0", "R3:TS:0", "R6:S:0",
                                       "$LAB:S:0", "R4::0", "$GYM::0"}));
 }
@@ -116,7 +116,7 @@ TEST_F(RoomRankingTest, LoadCountsTurnZeroAndTheShownTurnOfThisArrangementOnly) 
     };
     db::Recordset rs;
     for (const auto& c : cases) {
-        OpenRoomRanking(rs, keys(c.turn));
+        OpenRoomRanking(rs, project.db(), keys(c.turn));
         EXPECT_EQ(offer(rs), c.offered) << "turn " << c.turn;
     }
 }
@@ -129,16 +129,16 @@ TEST_F(RoomRankingTest, WithinAFlagLowerLoadFirstThenLabelButDollarGroupsAfterAl
     arranged(arrangement, "S3", 0, 1, b);
     (void)gym;
     db::Recordset rs;
-    OpenRoomRanking(rs, keys());
+    OpenRoomRanking(rs, project.db(), keys());
     EXPECT_EQ(offer(rs), QStringList({"A::1", "B::1", "BUSY::4", "$GYM::0"}));
 }
 
 TEST_F(RoomRankingTest, NoRoomGroupsGiveAnEmptyOffer) {
     db::Recordset rs;
-    OpenRoomRanking(rs, keys());
+    OpenRoomRanking(rs, project.db(), keys());
     EXPECT_TRUE(rs.isOpen());
     EXPECT_EQ(rs.recordCount(), 0);
-    OpenEmptyRoomRanking(rs);
+    OpenEmptyRoomRanking(rs, project.db());
     EXPECT_TRUE(rs.hasField("USTR") && rs.hasField("OBR") && rs.hasField("IME"));
 }
 
@@ -161,7 +161,7 @@ TEST_F(RoomRankingTest, TeacherPageTakesItsKeysFromTheCurrentRowsOfItsLists) {
     oneRow(units, "ID", unitGroup);
     oneRow(subjects, "IDskupine", subjectGroup);
     oneRow(turns, "ID", 1);
-    LoadRoomRankingByTeacher(rs, teachers, units, subjects, turns);
+    LoadRoomRankingByTeacher(rs, project.db(), teachers, units, subjects, turns);
     EXPECT_EQ(offer(rs), QStringList({"R2:US:0", "R1:T:2"}));
 
     // Own groups carry the ids of their unit and subject; no current turn counts turn 0 only.
@@ -169,7 +169,7 @@ TEST_F(RoomRankingTest, TeacherPageTakesItsKeysFromTheCurrentRowsOfItsLists) {
     oneRow(subjects, "IDskupine", subject);
     turns.moveLast();
     turns.moveNext();
-    LoadRoomRankingByTeacher(rs, teachers, units, subjects, turns);
+    LoadRoomRankingByTeacher(rs, project.db(), teachers, units, subjects, turns);
     EXPECT_EQ(offer(rs), QStringList({"R1:TUS:0", "R2::0"}));
 }
 
@@ -183,11 +183,11 @@ TEST_F(RoomRankingTest, UnitPageRanksForTheUnitAndSubjectAndOffersNothingWithout
     oneRow(units, "ID", unit);
     oneRow(rows, "ID_PREDMETA", subject);
     oneRow(turns, "ID", 1);
-    ASSERT_TRUE(LoadRoomRankingByUnit(rs, teachers, units, rows, turns));
+    ASSERT_TRUE(LoadRoomRankingByUnit(rs, project.db(), teachers, units, rows, turns));
     EXPECT_EQ(offer(rs), QStringList({"R2:U:2", "R1:S:0"}));
 
     core::OpenRecordset(rows, "SELECT ID_PREDMETA FROM RAZPORED WHERE 0");
-    EXPECT_FALSE(LoadRoomRankingByUnit(rs, teachers, units, rows, turns));
+    EXPECT_FALSE(LoadRoomRankingByUnit(rs, project.db(), teachers, units, rows, turns));
     EXPECT_FALSE(rs.isOpen());
 }
 

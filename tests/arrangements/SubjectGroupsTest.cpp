@@ -47,7 +47,7 @@ class SubjectGroupsTest : public ::testing::Test {
     }
     GroupRow rowOf(int programId) {
         db::Recordset rs;
-        arrangements::OpenGroupRows(rs, plan);
+        arrangements::OpenGroupRows(rs, project.db(), plan);
         EXPECT_TRUE(rs.find(db::Criteria::eq("ID_PROGRAMA", programId)));
         return arrangements::GroupRowOf(rs);
     }
@@ -106,7 +106,7 @@ class SubjectGroupsTest : public ::testing::Test {
     QStringList asked;
     std::deque<bool> answers;
     // The questions asked, answered in order from answers (no when none is left).
-    SubjectGroups groups{plan, [this](const QString& question) {
+    SubjectGroups groups{project.db(), plan, [this](const QString& question) {
                              asked << question;
                              if (answers.empty()) return false;
                              const bool answer = answers.front();
@@ -136,12 +136,12 @@ TEST_F(SubjectGroupsTest, TheGridHoldsLinesWhoseSubjectOrUnitGroupBelongsToTheAr
     project.db().execute("UPDATE SKUPINE_PREDMETOV SET ID_IZBIRNEGA_PROGRAMA = 1 WHERE ID = ?",
                          {elective});
     test::line(project, mixed, elective, 0, 2);
-    SubjectGroups others(other, [](const QString&) { return false; });
+    SubjectGroups others(project.db(), other, [](const QString&) { return false; });
     GroupInput theirs = input("$O");
     others.CreateGroup(theirs);
 
     db::Recordset rs;
-    arrangements::OpenGroupRows(rs, plan);
+    arrangements::OpenGroupRows(rs, project.db(), plan);
     QStringList rows;
     for (; !rs.eof(); rs.moveNext())
         rows << rs.value("OZNAKA").toString() + "/" + rs.value("OznakaTurnusa").toString() + "/" +
@@ -160,14 +160,14 @@ TEST_F(SubjectGroupsTest, MemberListsShowMembersAndEverySubjectButOnlyTheOtherUn
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out << rs.value("OZNAKA").toString();
         return out;
     };
-    arrangements::FillMemberLists(lists, row.subjectGroupId, row.unitGroupId);
+    arrangements::FillMemberLists(project.db(), lists, row.subjectGroupId, row.unitGroupId);
     EXPECT_EQ(labels(subjectsIn), QStringList({"ENG", "MAT", "MAT"}));
     EXPECT_EQ(labels(subjectsAll), QStringList({"MAT", "ENG"}));
     EXPECT_EQ(labels(unitsIn), QStringList({"1A"}));
     EXPECT_EQ(labels(unitsOut), QStringList({"1B"}));
 
     // A new row has no groups yet.
-    arrangements::FillMemberLists(lists, QVariant(), QVariant());
+    arrangements::FillMemberLists(project.db(), lists, QVariant(), QVariant());
     EXPECT_TRUE(labels(subjectsIn).isEmpty());
     EXPECT_EQ(labels(subjectsAll), QStringList({"MAT", "ENG"}));
     EXPECT_TRUE(labels(unitsIn).isEmpty());
@@ -540,7 +540,7 @@ TEST_F(SubjectGroupsTest, AProgramOfTwoLinesAndTwoUnitGroupsBecomesFourPrograms)
                        test::programRow(project, plan, program, english, 1, teacher));
 
     db::Recordset rs;
-    arrangements::OpenGroupRows(rs, plan);
+    arrangements::OpenGroupRows(rs, project.db(), plan);
     ASSERT_TRUE(rs.find(db::Criteria::eq("ID_SkuPre", sgA) && db::Criteria::eq("ID_SkuOdd", ugA)));
     const GroupRow row = arrangements::GroupRowOf(rs);
     GroupInput edit = editOf(row);
@@ -609,7 +609,7 @@ TEST_F(SubjectGroupsTest, AGeneralSubjectGroupIsSplitEvenWhenNothingChanged) {
     test::line(project, program, math, 0, 3);
     test::follows(project, plan, program, ownUnits);
     db::Recordset rs;
-    arrangements::OpenGroupRows(rs, plan);
+    arrangements::OpenGroupRows(rs, project.db(), plan);
     const GroupRow row = arrangements::GroupRowOf(rs);
     GroupInput edit = editOf(row);
     ASSERT_TRUE(groups.CheckGroupLabel(edit.label).refused == false);

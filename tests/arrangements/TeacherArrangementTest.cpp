@@ -67,7 +67,7 @@ class TeacherArrangementTest : public ::testing::Test {
 
 TEST_F(TeacherArrangementTest, SubjectEntriesListOwnGroupsFirstAndLeaveOutWhatIsArranged) {
     db::Recordset rs;
-    OpenSubjectEntries(rs, plan, ms, 0);
+    OpenSubjectEntries(rs, project.db(), plan, ms, 0);
     EXPECT_EQ(column(rs, "PRED"), QStringList({"MAT", "PHY"}));
     EXPECT_EQ(column(rs, "OZNAKA"), QStringList({"", "$SCI"}));
     rs.moveFirst();
@@ -75,35 +75,35 @@ TEST_F(TeacherArrangementTest, SubjectEntriesListOwnGroupsFirstAndLeaveOutWhatIs
     EXPECT_EQ(rs.value("IDPreVSku").toInt(), own(math));
 
     // Turn II shows turn 0's lines only; JK teaches nothing.
-    OpenSubjectEntries(rs, plan, ms, 2);
+    OpenSubjectEntries(rs, project.db(), plan, ms, 2);
     EXPECT_EQ(column(rs, "PRED"), QStringList({"MAT"}));
-    OpenSubjectEntries(rs, plan, jk, 0);
+    OpenSubjectEntries(rs, project.db(), plan, jk, 0);
     EXPECT_EQ(rs.recordCount(), 0);
 
     // MAT arranged for both unit groups by another teacher: gone. BIO of $SCI given to MS for
     // 5A: PHY of $SCI is no entry for MS any more (one teacher a group per unit group).
     StoreNewTeacherRow(project.db(), newRow(jk, u5a, p1, math, math, own(math), 0));
-    OpenSubjectEntries(rs, plan, ms, 0);
+    OpenSubjectEntries(rs, project.db(), plan, ms, 0);
     EXPECT_EQ(column(rs, "PRED"), QStringList({"MAT", "PHY"}));
     StoreNewTeacherRow(project.db(), newRow(jk, u4b, p2, math, math, own(math), 0));
     StoreNewTeacherRow(project.db(), newRow(ms, u5a, p1, sci, biology, sciBiology, 1));
-    OpenSubjectEntries(rs, plan, ms, 0);
+    OpenSubjectEntries(rs, project.db(), plan, ms, 0);
     EXPECT_EQ(rs.recordCount(), 0);
 }
 
 TEST_F(TeacherArrangementTest, UnitGroupEntriesAreTheGroupsStillOpenToTheEntry) {
     db::Recordset rs;
-    OpenUnitGroupEntries(rs, plan, ms, math, own(math), 0);
+    OpenUnitGroupEntries(rs, project.db(), plan, ms, math, own(math), 0);
     EXPECT_EQ(column(rs, "OZNAKA"), QStringList({"4B", "5A"}));
     EXPECT_EQ(column(rs, "ID_PROGRAMA"), QStringList({QString::number(p2), QString::number(p1)}));
     EXPECT_EQ(column(rs, "TUR"), QStringList({"0", "0"}));
-    OpenUnitGroupEntries(rs, plan, ms, sci, sciPhysics, 2);
+    OpenUnitGroupEntries(rs, project.db(), plan, ms, sci, sciPhysics, 2);
     EXPECT_EQ(rs.recordCount(), 0);
-    OpenUnitGroupEntries(rs, plan, ms, sci, sciPhysics, 1);
+    OpenUnitGroupEntries(rs, project.db(), plan, ms, sci, sciPhysics, 1);
     EXPECT_EQ(column(rs, "TUR"), QStringList({"I"}));
 
     StoreNewTeacherRow(project.db(), newRow(jk, u4b, p2, math, math, own(math), 0));
-    OpenUnitGroupEntries(rs, plan, ms, math, own(math), 0);
+    OpenUnitGroupEntries(rs, project.db(), plan, ms, math, own(math), 0);
     EXPECT_EQ(column(rs, "OZNAKA"), QStringList({"5A"}));
 }
 
@@ -114,7 +114,7 @@ TEST_F(TeacherArrangementTest, TeacherRowsCarryTheirLineAndFollowTheTurnFilter) 
     // A row whose program has no line for it is not listed.
     StoreNewTeacherRow(project.db(), newRow(ms, u4b, p2, sci, physics, sciPhysics, 1));
     db::Recordset rs;
-    OpenTeacherRows(rs, plan, ms, 0);
+    OpenTeacherRows(rs, project.db(), plan, ms, 0);
     EXPECT_EQ(column(rs, "PREDMET"), QStringList({"MAT", "PHY"}));
     EXPECT_EQ(column(rs, "SKUPINA"), QStringList({"", "$SCI"}));
     EXPECT_EQ(column(rs, "PROSTOR"), QStringList({"R1", ""}));
@@ -125,11 +125,11 @@ TEST_F(TeacherArrangementTest, TeacherRowsCarryTheirLineAndFollowTheTurnFilter) 
     EXPECT_TRUE(rs.value("PROSTOR").isNull());
     EXPECT_EQ(rs.value("ID_RAZPOREDA"), rs.value("ID"));
 
-    OpenTeacherRows(rs, plan, ms, 2);
+    OpenTeacherRows(rs, project.db(), plan, ms, 2);
     EXPECT_EQ(column(rs, "PREDMET"), QStringList({"MAT"}));
     EXPECT_EQ(SumTeacherPeriods(rs), 4);
 
-    OpenTurnList(rs, plan);
+    OpenTurnList(rs, project.db(), plan);
     EXPECT_EQ(column(rs, "OZNAKA"), QStringList({"0", "I"}));
 }
 

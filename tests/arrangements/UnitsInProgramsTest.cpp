@@ -44,7 +44,7 @@ TEST_F(UnitsInProgramsTest, AvailableGroupsLeaveOutEveryGroupSharingAUnit) {
     };
     db::Recordset rs;
     for (const auto& c : cases) {
-        OpenAvailableUnitGroups(rs, c.inProgram);
+        OpenAvailableUnitGroups(rs, project.db(), c.inProgram);
         EXPECT_EQ(labels(rs, "SKUPINA"), c.offered) << c.what;
     }
 }
@@ -57,9 +57,9 @@ TEST_F(UnitsInProgramsTest, InProgramShowsOnlyGeneralGroupsOfTheArrangement) {
         "PROGRAM_SKUPINE",
         {{"ID_PREDMETNIKA", other}, {"ID_PROGRAMA", seed.p1}, {"ID_SKUPINE_ODDELKOV", seed.u1A}});
     db::Recordset rs;
-    OpenProgramUnitGroups(rs, seed.arrangement, seed.p1);
+    OpenProgramUnitGroups(rs, project.db(), seed.arrangement, seed.p1);
     EXPECT_EQ(labels(rs, "SKUPINA"), (QStringList{"1AB", "2A"}));
-    OpenProgramUnitGroups(rs, seed.arrangement, seed.p2);
+    OpenProgramUnitGroups(rs, project.db(), seed.arrangement, seed.p2);
     EXPECT_EQ(rs.recordCount(), 0);
 }
 
@@ -73,7 +73,7 @@ TEST_F(UnitsInProgramsTest, ProgramsAreThoseOfTheProgramsPage) {
         {{"OZNAKA", "E"}, {"ID_RAZ_PREDMETNIKA", seed.arrangement}, {"ID_IZBIRNEGA_NABORA", 1}});
     project.insert("PROGRAMI", {{"OZNAKA", "O"}, {"ID_RAZ_PREDMETNIKA", project.arrangement("x")}});
     db::Recordset rs;
-    OpenPrograms(rs, seed.arrangement);
+    OpenPrograms(rs, project.db(), seed.arrangement);
     EXPECT_EQ(labels(rs, "OZNAKA"), (QStringList{"P1", "P2"}));
 }
 
@@ -86,16 +86,16 @@ TEST_F(UnitsInProgramsTest, RemovalTestsLookAtThePairingsArrangementRows) {
     seed.row(seed.p1, seed.u1B, draft);
     seed.row(seed.p2, seed.u2A, scheduled);  // another program: not the pairing's
     const int a = seed.arrangement;
-    EXPECT_EQ(ScheduledPairingLessons(a, seed.p1, seed.u1A), 1);
-    EXPECT_EQ(ScheduledPairingLessons(a, seed.p1, seed.u1B), 0);
-    EXPECT_EQ(ScheduledPairingLessons(a, seed.p1, seed.u2A), 0);
-    EXPECT_TRUE(PairingHasArrangementRows(a, seed.p1, seed.u1B));
-    EXPECT_FALSE(PairingHasArrangementRows(a, seed.p1, seed.u2A));
+    EXPECT_EQ(ScheduledPairingLessons(project.db(), a, seed.p1, seed.u1A), 1);
+    EXPECT_EQ(ScheduledPairingLessons(project.db(), a, seed.p1, seed.u1B), 0);
+    EXPECT_EQ(ScheduledPairingLessons(project.db(), a, seed.p1, seed.u2A), 0);
+    EXPECT_TRUE(PairingHasArrangementRows(project.db(), a, seed.p1, seed.u1B));
+    EXPECT_FALSE(PairingHasArrangementRows(project.db(), a, seed.p1, seed.u2A));
     // No program: every program the group follows.
-    EXPECT_EQ(ScheduledPairingLessons(a, QVariant(), seed.u2A), 1);
-    EXPECT_EQ(ScheduledPairingLessons(a, QVariant(), seed.u1B), 0);
-    EXPECT_TRUE(PairingHasArrangementRows(a, QVariant(), seed.u2A));
-    EXPECT_FALSE(PairingHasArrangementRows(a, QVariant(), seed.g1AB));
+    EXPECT_EQ(ScheduledPairingLessons(project.db(), a, QVariant(), seed.u2A), 1);
+    EXPECT_EQ(ScheduledPairingLessons(project.db(), a, QVariant(), seed.u1B), 0);
+    EXPECT_TRUE(PairingHasArrangementRows(project.db(), a, QVariant(), seed.u2A));
+    EXPECT_FALSE(PairingHasArrangementRows(project.db(), a, QVariant(), seed.g1AB));
 }
 
 TEST_F(UnitsInProgramsTest, SaveAddsAndDeletesPairingsAndTheCascadeTakesRowsAndLessons) {
@@ -168,9 +168,9 @@ TEST_F(UnitsInProgramsTest, AUnitsProgramsAndThoseItMayJoin) {
     };
     db::Recordset rs;
     for (const auto& c : cases) {
-        OpenUnitPrograms(rs, seed.arrangement, c.unit);
+        OpenUnitPrograms(rs, project.db(), seed.arrangement, c.unit);
         EXPECT_EQ(labels(rs, "OZNAKA_PROGRAMA"), c.in) << c.what;
-        OpenAvailablePrograms(rs, seed.arrangement, c.unit);
+        OpenAvailablePrograms(rs, project.db(), seed.arrangement, c.unit);
         EXPECT_EQ(labels(rs, "OZNAKA_PROGRAMA"), c.available) << c.what;
     }
 }

@@ -179,7 +179,7 @@ void FKopirajRazpored::CopyClicked() {
         case NameCheck::Ok:
             break;
     }
-    copyAndClose([&] { CopyArrangement(sourceId_, name, options()); });
+    copyAndClose([&] { CopyArrangement(core::ProjectConnection(), sourceId_, name, options()); });
 }
 
 // While the dialog is open the command bar does not show its fields' edits as changes.

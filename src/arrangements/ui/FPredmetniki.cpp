@@ -69,7 +69,7 @@ PredmetnikiTab::PredmetnikiTab(shell::RecordPage* page)
 }
 
 void PredmetnikiTab::openRecords(db::Recordset& rs) {
-    OpenPrograms(rs, core::current().arrangementId);
+    OpenPrograms(rs, core::ProjectConnection(), core::current().arrangementId);
 }
 
 // The programs depend on the current arrangement: read anew on every show.
@@ -97,7 +97,9 @@ bool PredmetnikiTab::checkFields() {
     if (!shell::EditingTab::checkFields()) return false;
     const db::Recordset& rs = Records();
     const QVariant self = rs.editMode() == db::EditMode::Add ? QVariant() : rs.value("ID");
-    if (!ProgramLabelUsed(core::current().arrangementId, oznaka_->Text(), self)) return true;
+    if (!ProgramLabelUsed(core::ProjectConnection(), core::current().arrangementId, oznaka_->Text(),
+                          self))
+        return true;
     shell::ui::SafeSetFocus(oznaka_);
     core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("This name is already used."));
     return false;
@@ -108,11 +110,11 @@ void PredmetnikiTab::storeRecord(db::Recordset& rs, bool) {
 }
 
 int PredmetnikiTab::scheduledUses(const db::Recordset& rs) {
-    return ScheduledProgramLessons(rs.value("ID"));
+    return ScheduledProgramLessons(core::ProjectConnection(), rs.value("ID"));
 }
 
 bool PredmetnikiTab::hasDependants(const db::Recordset& rs) {
-    return ProgramHasLessons(rs.value("ID"));
+    return ProgramHasLessons(core::ProjectConnection(), rs.value("ID"));
 }
 
 QVariant PredmetnikiTab::displayText(const db::Recordset&) const {
@@ -120,7 +122,7 @@ QVariant PredmetnikiTab::displayText(const db::Recordset&) const {
 }
 
 void PredmetnikiTab::deleteRecord(db::Recordset& rs) {
-    DeleteProgram(rs.value("ID"));
+    DeleteProgram(core::ProjectConnection(), rs.value("ID"));
 }
 
 // The dialog writes by itself; the list is read again where it stood, copied or not.

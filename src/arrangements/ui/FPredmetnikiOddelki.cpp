@@ -73,10 +73,12 @@ int currentArrangement() {
 void testPairingRemoval(const QVariant& programId, const QVariant& groupId, const QString& refusal,
                         const QString& question, bool& cancel) {
     try {
-        if (ScheduledPairingLessons(currentArrangement(), programId, groupId) > 0) {
+        if (ScheduledPairingLessons(core::ProjectConnection(), currentArrangement(), programId,
+                                    groupId) > 0) {
             core::ShowMessage(core::kMsgStatusWarning, refusal);
             cancel = true;
-        } else if (PairingHasArrangementRows(currentArrangement(), programId, groupId)) {
+        } else if (PairingHasArrangementRows(core::ProjectConnection(), currentArrangement(),
+                                             programId, groupId)) {
             cancel =
                 !core::ConfirmAction(question, kRemovalLine, QVariant(), core::CommandId::Delete);
         }
@@ -113,7 +115,8 @@ OddVPredmTab::OddVPredmTab(shell::RecordPage* page)
 // --- Showing ------------------------------------------------------------------------------
 
 void OddVPredmTab::openRecords(db::Recordset& rs) {
-    OpenPrograms(rs, currentArrangement());  // the same list as the programs page
+    OpenPrograms(rs, core::ProjectConnection(),
+                 currentArrangement());  // the same list as the programs page
 }
 
 // The programs depend on the current arrangement: read anew on every show.
@@ -123,8 +126,8 @@ void OddVPredmTab::refreshRecords() {
 }
 
 void OddVPredmTab::layOutFields(shell::ui::PageLayout& layout) {
-    OpenProgramUnitGroups(inProgram_, currentArrangement(), QVariant());
-    OpenProgramUnitGroups(available_, currentArrangement(), QVariant());
+    OpenProgramUnitGroups(inProgram_, core::ProjectConnection(), currentArrangement(), QVariant());
+    OpenProgramUnitGroups(available_, core::ProjectConnection(), currentArrangement(), QVariant());
     shell::ui::FieldArgs args;
     args.binding = kGroupLabel;
     args.dataSource = &inProgram_;
@@ -139,8 +142,8 @@ void OddVPredmTab::loadFields(const db::Recordset& rs) {
 
 // No program: both lists empty, the title ends after its colon.
 void OddVPredmTab::clearFields() {
-    OpenProgramUnitGroups(inProgram_, currentArrangement(), QVariant());
-    OpenProgramUnitGroups(available_, currentArrangement(), QVariant());
+    OpenProgramUnitGroups(inProgram_, core::ProjectConnection(), currentArrangement(), QVariant());
+    OpenProgramUnitGroups(available_, core::ProjectConnection(), currentArrangement(), QVariant());
     mover_->setRowSourceLeft(&inProgram_);
     mover_->setRowSourceRight(&available_);
     mover_->SetCaptions(kMoverTitle + kColon);
@@ -148,7 +151,7 @@ void OddVPredmTab::clearFields() {
 
 // Filling the left list forgets the moves; the offer follows from what it holds.
 void OddVPredmTab::fillLists(const QVariant& programId, const QVariant& label) {
-    OpenProgramUnitGroups(inProgram_, currentArrangement(), programId);
+    OpenProgramUnitGroups(inProgram_, core::ProjectConnection(), currentArrangement(), programId);
     mover_->setRowSourceLeft(&inProgram_);
     fillAvailable();
     mover_->SetCaptions(kMoverTitle + kColon + label.toString());
@@ -157,7 +160,7 @@ void OddVPredmTab::fillLists(const QVariant& programId, const QVariant& label) {
 void OddVPredmTab::fillAvailable() {
     QVector<int> ids = mover_->GetList(0);
     if (!ids.isEmpty()) ids.removeFirst();  // the placeholder
-    OpenAvailableUnitGroups(available_, ids);
+    OpenAvailableUnitGroups(available_, core::ProjectConnection(), ids);
     mover_->setRowSourceRight(&available_);
 }
 
@@ -232,8 +235,8 @@ void PredmVOddTab::openRecords(db::Recordset& rs) {
 }
 
 void PredmVOddTab::layOutFields(shell::ui::PageLayout& layout) {
-    OpenUnitPrograms(inUnit_, currentArrangement(), QVariant());
-    OpenUnitPrograms(available_, currentArrangement(), QVariant());
+    OpenUnitPrograms(inUnit_, core::ProjectConnection(), currentArrangement(), QVariant());
+    OpenUnitPrograms(available_, core::ProjectConnection(), currentArrangement(), QVariant());
     shell::ui::FieldArgs args;
     args.binding = kProgramLabel;
     args.dataSource = &inUnit_;
@@ -246,9 +249,9 @@ void PredmVOddTab::layOutFields(shell::ui::PageLayout& layout) {
 // page does not change it.
 void PredmVOddTab::loadFields(const db::Recordset& rs) {
     const QVariant unitId = rs.value("ID");
-    OpenUnitPrograms(inUnit_, currentArrangement(), unitId);
+    OpenUnitPrograms(inUnit_, core::ProjectConnection(), currentArrangement(), unitId);
     mover_->setRowSourceLeft(&inUnit_);
-    OpenAvailablePrograms(available_, currentArrangement(), unitId);
+    OpenAvailablePrograms(available_, core::ProjectConnection(), currentArrangement(), unitId);
     mover_->setRowSourceRight(&available_);
     mover_->SetCaptions(kUnitMoverTitle + kColon +
                         core::JoinCodeName(rs.value("OZNAKA"), rs.value("IME")));
@@ -256,8 +259,8 @@ void PredmVOddTab::loadFields(const db::Recordset& rs) {
 
 // No unit: both lists empty (a unit's programs without a unit are none).
 void PredmVOddTab::clearFields() {
-    OpenUnitPrograms(inUnit_, currentArrangement(), QVariant());
-    OpenUnitPrograms(available_, currentArrangement(), QVariant());
+    OpenUnitPrograms(inUnit_, core::ProjectConnection(), currentArrangement(), QVariant());
+    OpenUnitPrograms(available_, core::ProjectConnection(), currentArrangement(), QVariant());
     mover_->setRowSourceLeft(&inUnit_);
     mover_->setRowSourceRight(&available_);
 }

@@ -71,7 +71,7 @@ RazporediTab::RazporediTab(shell::RecordPage* page)
 }
 
 void RazporediTab::openRecords(db::Recordset& rs) {
-    OpenArrangements(rs);
+    OpenArrangements(rs, core::ProjectConnection());
 }
 
 void RazporediTab::layOutFields(shell::ui::PageLayout& layout) {
@@ -135,7 +135,7 @@ void RazporediTab::storeRecord(db::Recordset& rs, bool adding) {
     StoreArrangementName(rs, ime_->Text());
     if (!adding) return;
     newId_ = int(core::ProjectConnection().lastInsertRowId());
-    EnrolAllUnits(newId_);
+    EnrolAllUnits(core::ProjectConnection(), newId_);
 }
 
 bool RazporediTab::save(bool adding) {
@@ -160,11 +160,11 @@ bool RazporediTab::save(bool adding) {
 // --- Deleting -----------------------------------------------------------------------------
 
 int RazporediTab::scheduledUses(const db::Recordset& rs) {
-    return ScheduledArrangementRows(rs.value("ID"));
+    return ScheduledArrangementRows(core::ProjectConnection(), rs.value("ID"));
 }
 
 bool RazporediTab::hasDependants(const db::Recordset& rs) {
-    return ArrangementLessons(rs.value("ID")) > 0;
+    return ArrangementLessons(core::ProjectConnection(), rs.value("ID")) > 0;
 }
 
 QVariant RazporediTab::displayText(const db::Recordset&) const {
@@ -174,7 +174,7 @@ QVariant RazporediTab::displayText(const db::Recordset&) const {
 // The row that the grid shows afterwards becomes current, with no timetable and turn.
 void RazporediTab::deleteRecord(db::Recordset& rs) {
     const QVariant id = rs.value("ID");
-    DeleteArrangement(id);
+    DeleteArrangement(core::ProjectConnection(), id);
     if (id.toInt() == core::current().arrangementId) {
         core::current().arrangementId = -1;
         core::current().arrangementName.clear();

@@ -71,7 +71,7 @@ OddVRazpTab::OddVRazpTab(shell::RecordPage* page)
 // --- Showing ------------------------------------------------------------------------------
 
 void OddVRazpTab::openRecords(db::Recordset& rs) {
-    OpenMentorRows(rs, core::current().arrangementId);
+    OpenMentorRows(rs, core::ProjectConnection(), core::current().arrangementId);
 }
 
 // The rows depend on the current arrangement: read anew on every show.
@@ -83,8 +83,8 @@ void OddVRazpTab::refreshRecords() {
 // The teachers and shifts are read here only, so the lists stay as they were until the page
 // is laid out again.
 void OddVRazpTab::layOutFields(shell::ui::PageLayout& layout) {
-    OpenMentorTeachers(teachers_);
-    OpenShifts(shifts_);
+    OpenMentorTeachers(teachers_, core::ProjectConnection());
+    OpenShifts(shifts_, core::ProjectConnection());
     layout.BeginFieldLayout(kFieldLeftTwips);
     layout.LayoutField(captions_[0], mentor_,
                        shell::ui::boundFieldArgs(QStringLiteral("Mentor"),
@@ -139,8 +139,8 @@ QVariant OddVRazpTab::mentorId() const {
 
 // Two columns of this unit's row and nothing else; the tab requeries at the unit's label.
 void OddVRazpTab::storeRecord(db::Recordset& rs, bool) {
-    StoreMentorAndShift(rs.value("ID_PREDMETNIKA"), rs.value("ID_ODDELKA"), mentorId(),
-                        shifts_.value("ID"));
+    StoreMentorAndShift(core::ProjectConnection(), rs.value("ID_PREDMETNIKA"),
+                        rs.value("ID_ODDELKA"), mentorId(), shifts_.value("ID"));
 }
 
 FRazrednikiIzmene::FRazrednikiIzmene(QWidget* parent, controls::VoComndBar* bar)

@@ -94,9 +94,9 @@ void PreVPredTab::afterShow(int) {
     // Binding the grid moves its row, and the row change would overwrite the remembered program.
     const int remembered = core::RememberedProgramId();
     if (!justBuilt_) {
-        OpenPrograms(programs_, core::current().arrangementId);
-        OpenGeneralSubjectGroups(subjectGroups_);
-        OpenTurns(turns_);
+        OpenPrograms(programs_, core::ProjectConnection(), core::current().arrangementId);
+        OpenGeneralSubjectGroups(subjectGroups_, core::ProjectConnection());
+        OpenTurns(turns_, core::ProjectConnection());
         OwnerGrid()->setDataSource(&programs_);
         subjectGroup_->setRowSource(&subjectGroups_);
         turn_->setRowSource(&turns_);
@@ -108,11 +108,11 @@ void PreVPredTab::afterShow(int) {
 }
 
 void PreVPredTab::build() {
-    OpenPrograms(programs_, core::current().arrangementId);
-    OpenGeneralSubjectGroups(subjectGroups_);
-    OpenTurns(turns_);
+    OpenPrograms(programs_, core::ProjectConnection(), core::current().arrangementId);
+    OpenGeneralSubjectGroups(subjectGroups_, core::ProjectConnection());
+    OpenTurns(turns_, core::ProjectConnection());
     OpenDifficulties(difficulties_);
-    OpenProgramLines(lines_, -1, -1);
+    OpenProgramLines(lines_, core::ProjectConnection(), -1, -1);
     justBuilt_ = true;
     shell::ui::PageLayout layout(Page(), this);
     OwnerGrid()->setDataFieldLenChrs(QStringLiteral("13"));
@@ -182,14 +182,14 @@ void PreVPredTab::refreshForProgram() {
 
 void PreVPredTab::readLines() {
     if (lines_.isOpen() && lines_.editMode() != db::EditMode::None) lines_.cancelUpdate();
-    OpenProgramLines(lines_, programId(), turnFilter_);
+    OpenProgramLines(lines_, core::ProjectConnection(), programId(), turnFilter_);
     RowsGrid()->setDataSource(&lines_);
     total_->setCaption(QString::number(TotalPeriods(lines_)));
 }
 
 void PreVPredTab::rebuildTurnList() {
     if (programId() >= 0) {
-        OpenProgramLineTurns(lineTurns_, programId());
+        OpenProgramLineTurns(lineTurns_, core::ProjectConnection(), programId());
         filter_->setRowSource(&lineTurns_);
     }
     filter_->setText(QStringLiteral("0"));

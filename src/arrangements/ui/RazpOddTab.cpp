@@ -120,7 +120,9 @@ void RazpOddTab::afterShow(int) {
     const int remembered = core::RememberedUnitId();
     Steps steps;
     if (!justBuilt_) {
-        steps([&] { OpenUnitList(unitList_, core::current().arrangementId); });
+        steps([&] {
+            OpenUnitList(unitList_, core::ProjectConnection(), core::current().arrangementId);
+        });
         steps([&] { OwnerGrid()->setDataSource(&unitList_); });
     }
     justBuilt_ = false;
@@ -137,10 +139,11 @@ void RazpOddTab::afterShow(int) {
 
 void RazpOddTab::build() {
     Steps steps;
-    steps([&] { OpenUnitList(unitList_, core::current().arrangementId); });
+    steps(
+        [&] { OpenUnitList(unitList_, core::ProjectConnection(), core::current().arrangementId); });
     justBuilt_ = true;
     steps([&] {
-        OpenAllTurns(unitTurnList_);
+        OpenAllTurns(unitTurnList_, core::ProjectConnection());
         controls::VoDataGrid* rowsGrid = RowsGrid();
         rowsGrid->DontSubstractSliderWidth = true;
         rowsGrid->DatafielAligments = QStringLiteral("clllllccc");
@@ -282,7 +285,8 @@ void RazpOddTab::LoadUnitRows(bool rebuildFilter) {
     if (rebuildFilter) SetUnitTurnFilter(true);
     const QVariant unit = currentValue(unitList_, QStringLiteral("ID"));
     quietly([&] {
-        OpenUnitRows(unitRows_, unit, core::current().arrangementId, UnitTurnFilter);
+        OpenUnitRows(unitRows_, core::ProjectConnection(), unit, core::current().arrangementId,
+                     UnitTurnFilter);
         RowsGrid()->setDataSource(&unitRows_);
     });
     showSums();
@@ -322,7 +326,8 @@ void RazpOddTab::focusEditor() {
 // --- Turns ------------------------------------------------------------------------------------
 
 void RazpOddTab::LoadUnitTurnList() {
-    if (core::HasRecords(unitList_)) OpenTurnList(unitTurnList_, core::current().arrangementId);
+    if (core::HasRecords(unitList_))
+        OpenTurnList(unitTurnList_, core::ProjectConnection(), core::current().arrangementId);
     turn_->setRowSource(&unitTurnList_);
     if (core::HasRecords(unitRows_) && core::HasRecords(unitTurnList_)) {
         unitTurnList_.moveFirst();
@@ -365,7 +370,8 @@ void RazpOddTab::dropChooserLists() {
 void RazpOddTab::LoadTeacherChoices() {
     teacher_->setRowSource(nullptr);
     if (!core::HasRecords(unitRows_)) return;
-    OpenTeacherChoices(teacherChoices_, ReadUnitRow(unitRows_), core::current().arrangementId);
+    OpenTeacherChoices(teacherChoices_, core::ProjectConnection(), ReadUnitRow(unitRows_),
+                       core::current().arrangementId);
     teacher_->setRowSource(&teacherChoices_);
     fitFieldsIntoEditor();
     // A locked chooser gives up the focus, and a window without a focused control gets no keys.
@@ -381,7 +387,8 @@ void RazpOddTab::LoadTeacherChoices() {
 void RazpOddTab::LoadRoomRanking() {
     room_->setRowSource(nullptr);
     positionOn(teacherChoices_, teacher_->Text());
-    if (LoadRoomRankingByUnit(roomRanking_, teacherChoices_, unitList_, unitRows_, unitTurnList_))
+    if (LoadRoomRankingByUnit(roomRanking_, core::ProjectConnection(), teacherChoices_, unitList_,
+                              unitRows_, unitTurnList_))
         room_->setRowSource(&roomRanking_);
     fitFieldsIntoEditor();
 }
@@ -444,9 +451,12 @@ core::Outcome RazpOddTab::saveRow(bool, bool confirmed) {
     }
     const QString roomText = room_->Text().trimmed();
     const UnitRowEdit edit{
-        teacher_->Text(), idOfLabel(teacherChoices_, teacher_->Text()),
-        roomText,         roomText.isEmpty() ? QVariant() : RoomGroupIdByLabel(roomText),
-        StoredTeacherId,  StoredRoomGroupId};
+        teacher_->Text(),
+        idOfLabel(teacherChoices_, teacher_->Text()),
+        roomText,
+        roomText.isEmpty() ? QVariant() : RoomGroupIdByLabel(core::ProjectConnection(), roomText),
+        StoredTeacherId,
+        StoredRoomGroupId};
     return SaveUnitRow(core::ProjectConnection(), row, edit, core::current().arrangementId,
                        confirmed);
 }

@@ -138,14 +138,18 @@ void RazpUciTab::afterShow(int) {
 }
 
 void RazpUciTab::build() {
-    tolerant([this] { OpenTeacherList(teacherList_); });
-    tolerant([this] { OpenTurns(turnList_); });
-    tolerant([this] { OpenSubjectEntries(subjectEntries_, -1, QVariant(), 0); });
+    tolerant([this] { OpenTeacherList(teacherList_, core::ProjectConnection()); });
+    tolerant([this] { OpenTurns(turnList_, core::ProjectConnection()); });
     tolerant([this] {
-        OpenUnitGroupEntries(unitGroupEntries_, -1, QVariant(), QVariant(), QVariant(), 0);
+        OpenSubjectEntries(subjectEntries_, core::ProjectConnection(), -1, QVariant(), 0);
     });
-    tolerant([this] { OpenEmptyRoomRanking(teacherRoomRanking_); });
-    tolerant([this] { OpenTeacherRows(teacherRows_, -1, QVariant(), 0); });
+    tolerant([this] {
+        OpenUnitGroupEntries(unitGroupEntries_, core::ProjectConnection(), -1, QVariant(),
+                             QVariant(), QVariant(), 0);
+    });
+    tolerant([this] { OpenEmptyRoomRanking(teacherRoomRanking_, core::ProjectConnection()); });
+    tolerant(
+        [this] { OpenTeacherRows(teacherRows_, core::ProjectConnection(), -1, QVariant(), 0); });
     RowsGrid()->setDataFieldLenChrs(QStringLiteral("7;7;7;7;4;3;3"));
     layOut();
     turnFilter_ = 0;
@@ -218,8 +222,8 @@ void RazpUciTab::RefreshTeacherRows(bool reload, bool refilter) {
             tolerant([&] { LoadTeacherRows(refilter); });
             tolerant([this] { LoadSubjectEntries(false); });
             tolerant([this] {
-                RowsGrid()->setCaption(
-                    TeacherRowsCaption(teacherList_, core::current().arrangementId));
+                RowsGrid()->setCaption(TeacherRowsCaption(core::ProjectConnection(), teacherList_,
+                                                          core::current().arrangementId));
             });
             tolerant([this] { SetTurnFrameEditable(); });
         });
@@ -239,7 +243,8 @@ void RazpUciTab::RefreshTeacherRows(bool reload, bool refilter) {
 
 void RazpUciTab::LoadTeacherRows(bool refilter) {
     if (refilter) SetTurnFilter(true);
-    OpenTeacherRows(teacherRows_, core::current().arrangementId, teacherId(), turnFilter_);
+    OpenTeacherRows(teacherRows_, core::ProjectConnection(), core::current().arrangementId,
+                    teacherId(), turnFilter_);
     RowsGrid()->setDataSource(&teacherRows_);
     SumTeacherPeriods();
 }
@@ -249,7 +254,8 @@ void RazpUciTab::SetTurnFilter(bool apply) {
 }
 
 void RazpUciTab::LoadTurnList() {
-    if (core::HasRecords(teacherList_)) OpenTurnList(turnList_, core::current().arrangementId);
+    if (core::HasRecords(teacherList_))
+        OpenTurnList(turnList_, core::ProjectConnection(), core::current().arrangementId);
     turn_->setRowSource(&turnList_);
     if (core::HasRecords(teacherRows_) && core::HasRecords(turnList_)) {
         turnList_.moveFirst();
@@ -272,7 +278,8 @@ void RazpUciTab::SumTeacherPeriods() {
 }
 
 void RazpUciTab::LoadSubjectEntries(bool bind) {
-    OpenSubjectEntries(subjectEntries_, core::current().arrangementId, teacherId(), turnFilter_);
+    OpenSubjectEntries(subjectEntries_, core::ProjectConnection(), core::current().arrangementId,
+                       teacherId(), turnFilter_);
     if (bind) subject_->setRowSource(&subjectEntries_);
 }
 
@@ -355,7 +362,8 @@ void RazpUciTab::onSubjectChange() {
         return;
     }
     try {
-        OpenUnitGroupEntries(unitGroupEntries_, core::current().arrangementId, teacherId(),
+        OpenUnitGroupEntries(unitGroupEntries_, core::ProjectConnection(),
+                             core::current().arrangementId, teacherId(),
                              currentValue(subjectEntries_, "IDskupine"),
                              currentValue(subjectEntries_, "IDPreVSku"), turnFilter_);
         unit_->setRowSource(&unitGroupEntries_);
@@ -375,8 +383,8 @@ void RazpUciTab::onUnitChange() {
         return;
     }
     try {
-        LoadRoomRankingByTeacher(teacherRoomRanking_, teacherList_, unitGroupEntries_,
-                                 subjectEntries_, turnList_);
+        LoadRoomRankingByTeacher(teacherRoomRanking_, core::ProjectConnection(), teacherList_,
+                                 unitGroupEntries_, subjectEntries_, turnList_);
         room_->setRowSource(&teacherRoomRanking_);
     } catch (const std::exception& error) {
         core::ReportError(error);

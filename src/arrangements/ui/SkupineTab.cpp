@@ -142,7 +142,8 @@ SkupineTab::SkupineTab(shell::RecordPage* page)
 }
 
 SubjectGroups SkupineTab::logic() const {
-    return SubjectGroups(core::current().arrangementId, confirmDeletingChange);
+    return SubjectGroups(core::ProjectConnection(), core::current().arrangementId,
+                         confirmDeletingChange);
 }
 
 bool SkupineTab::adding() const {
@@ -158,18 +159,18 @@ GroupRow SkupineTab::currentRow() const {
 
 // The rows of the arrangement current at each show.
 void SkupineTab::openRecords(db::Recordset& rs) {
-    OpenGroupRows(rs, core::current().arrangementId);
+    OpenGroupRows(rs, core::ProjectConnection(), core::current().arrangementId);
 }
 
 void SkupineTab::refreshRecords() {
     openRecords(Records());
     Grid()->setDataSource(&Records());
-    OpenTurns(turns_);
+    OpenTurns(turns_, core::ProjectConnection());
     turn_->setRowSource(&turns_);
 }
 
 void SkupineTab::layOutFields(shell::ui::PageLayout& layout) {
-    OpenTurns(turns_);
+    OpenTurns(turns_, core::ProjectConnection());
     OpenDifficulties(difficulties_);
     layout.BeginFieldLayout(kFieldsLeftTwips, 600, kLabelWidthTwips);
     // The texts may be as long as their columns; the fields show part of it.
@@ -256,7 +257,8 @@ void SkupineTab::FillMemberLists() {
     }
     const QVariant subjectGroup = add ? QVariant() : rs.value("ID_SkuPre");
     const QVariant unitGroup = add ? QVariant() : rs.value("ID_SkuOdd");
-    arrangements::FillMemberLists({&subjectsIn_, &subjectsAll_, &unitsIn_, &unitsOut_},
+    arrangements::FillMemberLists(core::ProjectConnection(),
+                                  {&subjectsIn_, &subjectsAll_, &unitsIn_, &unitsOut_},
                                   subjectGroup, unitGroup);
     subjects_->setRowSourceLeft(&subjectsIn_);
     subjects_->setRowSourceRight(&subjectsAll_);

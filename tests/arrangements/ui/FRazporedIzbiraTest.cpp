@@ -188,7 +188,7 @@ TEST_F(FRazporedIzbiraTest, DeleteRefusesAScheduledArrangementAndAsksForTheOther
     project.timetable(autumn, "Valid", /*scheduled=*/true);
     // Spring: a timetable with a lesson, everything of an arrangement.
     const int unit = project.unit("1A");
-    arrangements::EnrolAllUnits(spring);
+    arrangements::EnrolAllUnits(project.db(), spring);
     const int math = project.subject("MAT");
     const int program = test::program(project, spring, "P");
     test::line(project, program, math, 0, 3);

@@ -73,7 +73,7 @@ class SkupineTabTest : public ::testing::Test {
     }
     // A group of the arrangement made as the page makes it: math, unit 1A, 3 periods.
     arrangements::GroupRow group(const QString& label) {
-        SubjectGroups groups(plan, [](const QString&) { return true; });
+        SubjectGroups groups(project.db(), plan, [](const QString&) { return true; });
         arrangements::GroupInput in;
         in.label = in.unitLabel = label;
         in.name = label + " name";
@@ -84,7 +84,7 @@ class SkupineTabTest : public ::testing::Test {
         in.units = in.addedUnits = {u1A};
         const int program = groups.CreateGroup(in).programId;
         db::Recordset rs;
-        arrangements::OpenGroupRows(rs, plan);
+        arrangements::OpenGroupRows(rs, project.db(), plan);
         rs.find(db::Criteria::eq("ID_PROGRAMA", program));
         return arrangements::GroupRowOf(rs);
     }
