@@ -35,7 +35,7 @@ struct Board {
     QString path;
     TimetableModel m;
     BoardView view;
-    BoardController c{m, view};
+    BoardController c{dd::core::ProjectConnection(), m, view};
     Yes yes;
     Board() : path(QDir(dir.path()).filePath("large.plr")) {
         const dd::bench::LargeSchoolIds ids = dd::bench::WriteLargeSchool(path);

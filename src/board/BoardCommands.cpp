@@ -107,7 +107,7 @@ void BoardCommands::PopUpMenuBrisiUrnikOddelka() {
         return;
     core::ScopedBusy busy;
     try {
-        db::Connection& conn = core::ProjectConnection();
+        db::Connection& conn = page_.connection();
         conn.execute(UnscheduleSql(b.TeacherView, includePermanent),
                      {context.turnId, context.timetableId, id});
         s_.ShownIndex = 0;

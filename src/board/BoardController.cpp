@@ -6,9 +6,10 @@
 
 namespace dd::board {
 
-BoardController::BoardController(timetable::TimetableModel& model, BoardView& view)
+BoardController::BoardController(db::Connection& conn, timetable::TimetableModel& model,
+                                 BoardView& view)
     : lists_(model, view, state_),
-      page_(model, view, state_, lists_),
+      page_(conn, model, view, state_, lists_),
       history_(page_),
       moves_(page_, history_),
       search_(page_, history_, moves_),
@@ -32,7 +33,7 @@ void BoardController::PrikaziForm(int pageId) {
     s.EditingEnabled = true;
     m.Board.UnitLabelMode = 0;
     m.Board.TeacherLabelMode = 0;
-    db::Connection& conn = core::ProjectConnection();
+    db::Connection& conn = page_.connection();
     db::Recordset shifts;
     shifts.open(conn, QStringLiteral("SELECT count(*) AS Stevilo FROM IZMENE"));
     s.ShowShift = shifts.value(QStringLiteral("Stevilo")).toInt() > 1;

@@ -30,13 +30,14 @@ namespace dd::board {
 
 class BoardController {
   public:
-    BoardController(timetable::TimetableModel& model, BoardView& view);
+    BoardController(db::Connection& conn, timetable::TimetableModel& model, BoardView& view);
 
     // Shows the page in a mode: empties the history, loads the model of the current
     // arrangement, timetable and turn, builds the lists and shows the first unit (or
     // teacher). Database failures reach the caller.
     void PrikaziForm(int pageId);
 
+    db::Connection& connection() { return page_.connection(); }
     timetable::TimetableModel& model() { return page_.model(); }
     BoardPageState& state() { return state_; }
     const BoardPageState& state() const { return state_; }

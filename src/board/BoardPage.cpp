@@ -24,9 +24,9 @@ void LoadCurrentTimetable(db::Connection& conn, timetable::TimetableModel& m) {
     });
 }
 
-BoardPage::BoardPage(timetable::TimetableModel& model, BoardView& view, BoardPageState& state,
-                     TeacherUnitLists& lists)
-    : m_(model), view_(view), s_(state), lists_(lists) {}
+BoardPage::BoardPage(db::Connection& conn, timetable::TimetableModel& model, BoardView& view,
+                     BoardPageState& state, TeacherUnitLists& lists)
+    : conn_(conn), m_(model), view_(view), s_(state), lists_(lists) {}
 
 void BoardPage::ShowViewedHeader() {
     auto& b = m_.Board;

@@ -25,9 +25,11 @@ void LoadCurrentTimetable(db::Connection& conn, timetable::TimetableModel& m);
 
 class BoardPage {
   public:
-    BoardPage(timetable::TimetableModel& model, BoardView& view, BoardPageState& state,
-              TeacherUnitLists& lists);
+    BoardPage(db::Connection& conn, timetable::TimetableModel& model, BoardView& view,
+              BoardPageState& state, TeacherUnitLists& lists);
 
+    // The project the board reads and saves.
+    db::Connection& connection() { return conn_; }
     timetable::TimetableModel& model() { return m_; }
     BoardView& view() { return view_; }
     BoardPageState& state() { return s_; }
@@ -58,6 +60,7 @@ class BoardPage {
     void Activated();
 
   private:
+    db::Connection& conn_;
     timetable::TimetableModel& m_;
     BoardView& view_;
     BoardPageState& s_;

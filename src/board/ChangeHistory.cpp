@@ -106,7 +106,7 @@ bool ChangeHistory::save(int carried) {
     const PendingChange& first = m_.PendingChanges[1];
     if (m_.ChangeCount == 1 && first.Day == 0 && first.Termin == timetable::kScratchTermin)
         return true;
-    db::Connection& conn = core::ProjectConnection();
+    db::Connection& conn = page_.connection();
     TimetableModel work = m_;
     try {
         db::Transaction transaction(conn);

@@ -4,6 +4,7 @@
 
 #include "board/BoardController.h"
 #include "board/BoardSchool.h"
+#include "platform/db/Connection.h"
 #include "timetable/HandModel.h"
 
 using namespace dd::board;
@@ -115,7 +116,8 @@ TEST(BoardPage, UnscheduledPageListsUnitsWithPeriodsLeft) {
 TEST(BoardPage, PageListsByModeOnAHandModel) {
     HandModel h;
     RecordingView view;
-    BoardController board(h.m, view);
+    dd::db::Connection none;  // a hand model reads no project
+    BoardController board(none, h.m, view);
     const int t1 = h.AddTeacher("T1"), t2 = h.AddTeacher("T2"), t3 = h.AddTeacher("T3");
     const int t4 = h.AddTeacher("T4");
     const int a = h.AddUnit("6A"), b = h.AddUnit("6B"), c = h.AddUnit("6C");
@@ -148,7 +150,8 @@ TEST(BoardPage, PageListsByModeOnAHandModel) {
 TEST(BoardPage, CarriedLengthWithCtrl) {
     HandModel h;
     RecordingView view;
-    BoardController board(h.m, view);
+    dd::db::Connection none;  // a hand model reads no project
+    BoardController board(none, h.m, view);
     const int t = h.AddTeacher("T1");
     const int u = h.AddUnit("5A");
     const int g = h.GroupOfUnit(u);

@@ -102,7 +102,7 @@ class BoardSchool {
     timetable::TimetableModel m;
     RecordingView view;
     ScriptedMessages messages;
-    BoardController board{m, view};
+    BoardController board{f.db(), m, view};
 
     BoardSchool() {
         f.seedTimeStructure();

@@ -8,6 +8,7 @@
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoText.h"
 #include "core/CommandIds.h"
+#include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "core/ProjectFiles.h"

@@ -19,6 +19,7 @@
 #include "controls/VoFrame.h"
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
+#include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "platform/gui/MSistFun.h"
@@ -66,7 +67,7 @@ void RegisterFUrnikRocno() {
 FUrnikRocno::FUrnikRocno(QWidget* parent)
     : shell::PageWindow(parent),
       m_(timetable::SharedModel()),
-      controller_(std::make_unique<BoardController>(m_, *this)),
+      controller_(std::make_unique<BoardController>(core::ProjectConnection(), m_, *this)),
       oddelekDG_(new controls::VoDataGrid(this)),
       uciteljDG_(new controls::VoDataGrid(this)),
       sprotniInfo_(new VoSprotniInfo(this)),
