@@ -201,8 +201,8 @@ class Construction {
             TeacherCell,
             UnitCell,
             HoursLeft,
-            TerminDay,
-            TerminAppended,
+            LessonDay,
+            LessonAppended,
             HoursToPlace,
         };
         Kind What;
@@ -344,13 +344,13 @@ class Construction {
     }
     void TrackAllHours();
     void SetHoursToPlace(int value);
-    void SetTerminDay(int termin, int day);
+    void SetLessonDay(int termin, int day);
     // Appends a new lesson of the block (type "x", rows without rooms), reusing storage.
     int AppendTermin(int block, int day, int period, int rows);
     void UndoTo(std::size_t mark);
 
     bool BuildingBrakeAllows(int block, int room, int day, int period) const;
-    void ServeRoomsOfNewTermin(int block, int termin, int day, int period);
+    void ServeRoomsOfNewLesson(int block, int termin, int day, int period);
     void GiveUp(int block, int length);
     void CheckPlacedCount();
     void SeedFromClock();

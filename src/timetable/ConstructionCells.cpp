@@ -273,9 +273,9 @@ void Construction::SetHoursToPlace(int value) {
     frames_.HoursToPlace = value;
 }
 
-void Construction::SetTerminDay(int termin, int day) {
+void Construction::SetLessonDay(int termin, int day) {
     int& cell = model_.ModelTermini[termin].Day;
-    if (journaling_) undo_.push_back({UndoEntry::TerminDay, termin, 0, cell, 0});
+    if (journaling_) undo_.push_back({UndoEntry::LessonDay, termin, 0, cell, 0});
     cell = day;
 }
 
@@ -289,7 +289,7 @@ int Construction::AppendTermin(int block, int day, int period, int rows) {
     termin.Rows.resize(size);
     for (std::size_t k = 0; k < size; ++k) termin.Rows[k] = {0, static_cast<int>(k), 0};
     const int position = model_.ModelTermini.Last();
-    if (journaling_) undo_.push_back({UndoEntry::TerminAppended, position, 0, 0, 0});
+    if (journaling_) undo_.push_back({UndoEntry::LessonAppended, position, 0, 0, 0});
     return position;
 }
 
@@ -316,10 +316,10 @@ void Construction::UndoTo(std::size_t mark) {
             case UndoEntry::HoursToPlace:
                 frames_.HoursToPlace = e.Old1;
                 break;
-            case UndoEntry::TerminDay:
+            case UndoEntry::LessonDay:
                 model_.ModelTermini[e.Index].Day = e.Old1;
                 break;
-            case UndoEntry::TerminAppended:
+            case UndoEntry::LessonAppended:
                 model_.ModelTermini.Truncate(e.Index - 1);
                 break;
         }

@@ -550,7 +550,7 @@ int Construction::leastLoadedRoom(int block, int room, int day, int period) {
     return chosen;
 }
 
-void Construction::ServeRoomsOfNewTermin(int block, int termin, int day, int period) {
+void Construction::ServeRoomsOfNewLesson(int block, int termin, int day, int period) {
     const ModelBlock& b = model_.ModelBlocks[block];
     const int n = LastPosition(b.Rows);
     serveServed_.assign(n + 1, 0);
@@ -601,7 +601,7 @@ void Construction::enterLesson(int block, int day, int period) {
     const int n = LastPosition(b.Rows);
     for (int q = period; q <= period + length - 1; ++q) {
         const int j = AppendTermin(block, day, q, n);
-        ServeRoomsOfNewTermin(block, j, day, q);
+        ServeRoomsOfNewLesson(block, j, day, q);
         const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
         for (int k = 1; k <= LastPosition(members); ++k) SetUnitCell(members[k], day, q, j);
     }

@@ -496,7 +496,7 @@ bool Construction::removeLesson(int termin, IndexList& removed) {
         const OccupancyEntry cell = model_.ModelTeachers[teacher].Occupancy(day, period);
         if (cell.Termin == termin) SetTeacherCell(teacher, day, period, {0, cell.Row});
     }
-    SetTerminDay(termin, 0);
+    SetLessonDay(termin, 0);
     // Only hours the block still lacks are hours to place.
     if (hoursLeft > 0) SetHoursToPlace(frames_.HoursToPlace + 1);
     removed.push_back(block);

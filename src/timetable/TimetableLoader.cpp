@@ -571,7 +571,7 @@ class LoadPass {
         skipBlock_ = false;
         termin_ = 0;
         previousBlockKey_ = {-1, -1, -1};
-        previousTerminKey_ = {-1, -1, -1};
+        previousLessonKey_ = {-1, -1, -1};
     }
 
     using Key = std::array<qint64, 3>;
@@ -592,7 +592,7 @@ class LoadPass {
 
     void StartBlock(const ArrangementLine& line) {
         termin_ = 0;
-        previousTerminKey_ = {-1, -1, -1};
+        previousLessonKey_ = {-1, -1, -1};
         const int unitGroup = unitGroups_.Find(line.UnitGroupId.Int());
         skipBlock_ = unitGroup < 1;
         if (skipBlock_) {
@@ -653,10 +653,10 @@ class LoadPass {
                      .arg(shown(line.Day), shown(line.Period)));
             return;
         }
-        const Key terminKey{day, period, block_};
-        if (termin_ == 0 || terminKey != previousTerminKey_) {
-            previousTerminKey_ = terminKey;
-            StartTermin(line, day, period);
+        const Key lessonKey{day, period, block_};
+        if (termin_ == 0 || lessonKey != previousLessonKey_) {
+            previousLessonKey_ = lessonKey;
+            StartLesson(line, day, period);
         }
         ModelTermin& t = m_.ModelTermini[termin_];
         ModelTerminRow lessonRow;
@@ -684,7 +684,7 @@ class LoadPass {
         }
     }
 
-    void StartTermin(const LessonLine& line, int day, int period) {
+    void StartLesson(const LessonLine& line, int day, int period) {
         ModelTermin t;
         t.Block = block_;
         t.Day = day;
@@ -746,7 +746,7 @@ class LoadPass {
     bool skipBlock_ = false;
     int termin_ = 0;
     Key previousBlockKey_{};
-    Key previousTerminKey_{};
+    Key previousLessonKey_{};
 };
 
 }  // namespace

@@ -381,7 +381,7 @@ int ReferenceConstruction::NajdiProstor(int block, int room, int day, int period
     return chosen;
 }
 
-void ReferenceConstruction::ServeRoomsOfNewTermin(int block, int termin, int day, int period) {
+void ReferenceConstruction::ServeRoomsOfNewLesson(int block, int termin, int day, int period) {
     const ModelBlock& b = model_.ModelBlocks[block];
     const int n = LastPosition(b.Rows);
     std::vector<char> served(n + 1, 0);
@@ -434,7 +434,7 @@ void ReferenceConstruction::VpisiNovTermin(int block, int day, int period) {
         termin.Rows.assign(n + 1, ModelTerminRow{});
         for (int k = 1; k <= n; ++k) termin.Rows[k].BlockRow = k;
         const int j = AppendTermin(std::move(termin));
-        ServeRoomsOfNewTermin(block, j, day, q);
+        ServeRoomsOfNewLesson(block, j, day, q);
         const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
         for (int k = 1; k <= LastPosition(members); ++k) SetUnitCell(members[k], day, q, j);
     }
@@ -684,7 +684,7 @@ bool ReferenceConstruction::RemoveLesson(int termin, IndexList& removed) {
         const OccupancyEntry cell = model_.ModelTeachers[teacher].Occupancy(day, period);
         if (cell.Termin == termin) SetTeacherCell(teacher, day, period, {0, cell.Row});
     }
-    SetTerminDay(termin, 0);
+    SetLessonDay(termin, 0);
     // Only hours the block still lacks are hours to place.
     if (hoursLeft > 0) SetHoursToPlace(frames_.HoursToPlace + 1);
     removed.push_back(block);
@@ -752,15 +752,15 @@ void ReferenceConstruction::SetHoursToPlace(int value) {
     frames_.HoursToPlace = value;
 }
 
-void ReferenceConstruction::SetTerminDay(int termin, int day) {
+void ReferenceConstruction::SetLessonDay(int termin, int day) {
     int& cell = model_.ModelTermini[termin].Day;
-    if (journaling_) undo_.push_back({UndoEntry::TerminDay, termin, 0, cell, 0});
+    if (journaling_) undo_.push_back({UndoEntry::LessonDay, termin, 0, cell, 0});
     cell = day;
 }
 
 int ReferenceConstruction::AppendTermin(ModelTermin termin) {
     const int position = model_.ModelTermini.Append(std::move(termin));
-    if (journaling_) undo_.push_back({UndoEntry::TerminAppended, position, 0, 0, 0});
+    if (journaling_) undo_.push_back({UndoEntry::LessonAppended, position, 0, 0, 0});
     return position;
 }
 
@@ -786,10 +786,10 @@ void ReferenceConstruction::UndoTo(std::size_t mark) {
             case UndoEntry::HoursToPlace:
                 frames_.HoursToPlace = e.Old1;
                 break;
-            case UndoEntry::TerminDay:
+            case UndoEntry::LessonDay:
                 model_.ModelTermini[e.Index].Day = e.Old1;
                 break;
-            case UndoEntry::TerminAppended:
+            case UndoEntry::LessonAppended:
                 model_.ModelTermini.Truncate(e.Index - 1);
                 break;
         }

@@ -41,8 +41,8 @@ class ReferenceConstruction {
             TeacherCell,
             UnitCell,
             HoursLeft,
-            TerminDay,
-            TerminAppended,
+            LessonDay,
+            LessonAppended,
             HoursToPlace,
         };
         Kind What;
@@ -89,14 +89,14 @@ class ReferenceConstruction {
     void SetUnitCell(int unit, int day, int period, int value);
     void SetHoursLeft(int block, int value);
     void SetHoursToPlace(int value);
-    void SetTerminDay(int termin, int day);
+    void SetLessonDay(int termin, int day);
     int AppendTermin(ModelTermin termin);
     void UndoTo(std::size_t mark);
 
     bool TeacherFarApart(int teacher, int day, int period) const;
     bool BuildingBrakeAllows(int block, int room, int day, int period) const;
     bool RoomUsable(int room, int day, int period) const;
-    void ServeRoomsOfNewTermin(int block, int termin, int day, int period);
+    void ServeRoomsOfNewLesson(int block, int termin, int day, int period);
     void GiveUp(int block, int length);
     void CheckPlacedCount();
     void SeedFromClock() {}
