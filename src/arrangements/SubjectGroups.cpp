@@ -118,11 +118,11 @@ bool SubjectGroups::generalSubjectGroup(int subjectGroupId) {
 }
 
 bool SubjectGroups::GroupProgramScheduled(int programId) {
-    return ScheduledProgramLessons(programId) > 0;
+    return ScheduledProgramLessons(conn_, programId) > 0;
 }
 
 bool SubjectGroups::GroupProgramHasLessons(int programId) {
-    return ProgramHasLessons(programId);
+    return ProgramHasLessons(conn_, programId);
 }
 
 bool SubjectGroups::GroupProgramArranged(int programId) {
