@@ -182,7 +182,7 @@ void OpenUnprintedObjects(db::Recordset& rs, int pageId) {
     core::OpenRecordset(rs, sql, params);
 }
 
-void OznaciNatisnjene(int pageId, const ChosenIds& ids) {
+void OznaciNatisnjene(db::Connection& conn, int pageId, const ChosenIds& ids) {
     QString sql;
     const QString turn = GetPogojTurnus("TERMINI.ID_TURNUSA", core::current().turnId, true);
     switch (pageId) {
@@ -205,7 +205,6 @@ void OznaciNatisnjene(int pageId, const ChosenIds& ids) {
         default:
             return;
     }
-    db::Connection& conn = core::ProjectConnection();
     db::Transaction transaction(conn);
     for (int i = 1; i < ids.size(); ++i) {
         QVariantList params{core::current().timetableId};

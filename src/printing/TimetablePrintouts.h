@@ -17,8 +17,9 @@
 #include "core/PageMap.h"
 
 namespace dd::db {
+class Connection;
 class Recordset;
-}
+}  // namespace dd::db
 
 namespace dd::printing {
 
@@ -69,7 +70,7 @@ void OpenUnprintedObjects(db::Recordset& rs, int pageId);
 // Sets the printed mark of the page's kind (95 units, 96 teachers, 99 rooms) on the lessons
 // of the chosen objects in the current timetable and turn, in one transaction: a failure
 // sets no mark and travels to the caller. Other pages mark nothing.
-void OznaciNatisnjene(int pageId, const ChosenIds& ids);
+void OznaciNatisnjene(db::Connection& conn, int pageId, const ChosenIds& ids);
 
 // The option array of the page's kind in the settings (nullptr for pages without options).
 QStringList* OptionArray(int pageId);

@@ -129,26 +129,26 @@ TEST_F(PrintoutListsTest, ReservationListsHoldObjectsWithReservations) {
 
 TEST_F(PrintoutListsTest, MarksOfUnitsTeachersAndRooms) {
     // Units, all turns: 5b's lessons are its own ART and the ENG of 5ab, which 5a shares.
-    OznaciNatisnjene(kPageUnits, {0, 12});
+    OznaciNatisnjene(s.project.db(), kPageUnits, {0, 12});
     EXPECT_EQ(s.marked("ODDELEK_NASTISNJEN"), 2);
     EXPECT_EQ(s.marked("ODDELEK_NASTISNJEN", "ID = ?", {l2}), 1);
     EXPECT_EQ(s.marked("ODDELEK_NASTISNJEN", "ID = ?", {l4}), 0);  // other timetable
 
     // Teachers, turn II only: KOS's lessons of turn II, none of NOV's.
     test::PrintoutSchool::setTurn(2);
-    OznaciNatisnjene(kPageTeachers, {0, 2, 1});
+    OznaciNatisnjene(s.project.db(), kPageTeachers, {0, 2, 1});
     EXPECT_EQ(s.marked("UCITELJ_NATISNJEN"), 2);
     EXPECT_EQ(s.marked("UCITELJ_NATISNJEN", "ID = ?", {l1}), 0);
 
     // Rooms, turn I: every lesson of the timetable held in R1 in turn I.
     test::PrintoutSchool::setTurn(1);
-    OznaciNatisnjene(kPageRooms, {0, 21, 22});
+    OznaciNatisnjene(s.project.db(), kPageRooms, {0, 21, 22});
     EXPECT_EQ(s.marked("PROSTOR_NATISNJEN"), 1);
     EXPECT_EQ(s.marked("PROSTOR_NATISNJEN", "ID = ?", {l1}), 1);
 
     // Other kinds mark nothing.
     for (int page : {kPageStudents, kPageTabularUnits, kPageFreeStudents, kPageRoomReservations})
-        OznaciNatisnjene(page, {0, 11, 12, 1, 2, 21, 22});
+        OznaciNatisnjene(s.project.db(), page, {0, 11, 12, 1, 2, 21, 22});
     EXPECT_EQ(s.project.count("TERMINI",
                               "ODDELEK_NASTISNJEN + UCITELJ_NATISNJEN + "
                               "PROSTOR_NATISNJEN > 0"),
@@ -160,7 +160,7 @@ TEST_F(PrintoutListsTest, MarksOfARunAreSetWholeOrNotAtAll) {
         QString("CREATE TRIGGER refuse BEFORE UPDATE ON TERMINI WHEN NEW.ID = %1 "
                 "BEGIN SELECT RAISE(ABORT, 'refused'); END")
             .arg(l3));
-    EXPECT_THROW(OznaciNatisnjene(kPageUnits, {0, 11, 12}), db::DbError);
+    EXPECT_THROW(OznaciNatisnjene(s.project.db(), kPageUnits, {0, 11, 12}), db::DbError);
     EXPECT_EQ(s.marked("ODDELEK_NASTISNJEN"), 0);
 }
 
@@ -171,10 +171,10 @@ TEST_F(PrintoutListsTest, UnprintedObjectsAreThoseWithUnmarkedLessons) {
         return labels(rs, "ID");
     };
     EXPECT_EQ(unprinted(kPageUnits), (QStringList{"11", "12"}));
-    OznaciNatisnjene(kPageUnits, {0, 11});
+    OznaciNatisnjene(s.project.db(), kPageUnits, {0, 11});
     // 5b keeps its ART lesson unmarked; the ENG of 5ab counts as printed for both.
     EXPECT_EQ(unprinted(kPageUnits), (QStringList{"12"}));
-    OznaciNatisnjene(kPageUnits, {0, 12});
+    OznaciNatisnjene(s.project.db(), kPageUnits, {0, 12});
     EXPECT_EQ(unprinted(kPageUnits), QStringList{});
 
     EXPECT_EQ(unprinted(kPageTeachers), (QStringList{"2", "1"}));

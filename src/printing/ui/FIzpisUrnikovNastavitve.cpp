@@ -575,7 +575,7 @@ void FIzpisUrnikovNastavitve::runPrintout(int type, bool& cancel) {
     if (!printRequested) return;
     const bool printed = print_ ? print_() : PrintDocument();
     // A job the planner cancelled or the printer refused has not printed the lessons.
-    if (printed) OznaciNatisnjene(pageId_, ids);
+    if (printed) OznaciNatisnjene(core::ProjectConnection(), pageId_, ids);
 }
 
 void FIzpisUrnikovNastavitve::SelectUnprinted() {
