@@ -19,8 +19,8 @@ namespace {
 constexpr int kTurnII = 2;
 constexpr int kShiftB = 1;
 
-TurnsAndShifts stored() {
-    return basicdata::StoredTurnsAndShifts(project.db());
+TurnsAndShifts stored(db::Connection& conn) {
+    return basicdata::StoredTurnsAndShifts(conn);
 }
 
 TEST(TimeStructureTest, DefaultNormsAreNormalised) {
@@ -42,7 +42,7 @@ TEST(TimeStructureTest, NewTurnsAndShiftsGetOneFirstPeriodRowPerPair) {
     test::SeededProject project;
     core::UpdateSingleTurnFlag();
     ASSERT_TRUE(core::Project().singleTurn);
-    TurnsAndShifts chosen = stored();
+    TurnsAndShifts chosen = stored(project.db());
     ASSERT_TRUE(chosen.turns[0] && chosen.turns[1] && chosen.shifts[0]);
     chosen.turns[kTurnII] = true;
     chosen.shifts[kShiftB] = true;
@@ -69,7 +69,7 @@ TEST(TimeStructureTest, NewTurnsAndShiftsGetOneFirstPeriodRowPerPair) {
 
 TEST(TimeStructureTest, RemovedShiftsMoveTheirUnitsToAAndRemovedTurnsTakeTheirRows) {
     test::SeededProject project;
-    TurnsAndShifts chosen = stored();
+    TurnsAndShifts chosen = stored(project.db());
     chosen.turns[kTurnII] = true;
     chosen.shifts[kShiftB] = true;
     basicdata::SaveTurnsAndShifts(project.db(), chosen, {});
@@ -116,7 +116,7 @@ TEST(TimeStructureTest, AFailingStatementUndoesTheWholeSave) {
     test::SeededProject project;
     project.db().execute(
         "CREATE TRIGGER BROKEN BEFORE INSERT ON INI BEGIN SELECT RAISE(ABORT, 'no'); END");
-    TurnsAndShifts chosen = stored();
+    TurnsAndShifts chosen = stored(project.db());
     chosen.turns[kTurnII] = true;
     chosen.shifts[kShiftB] = true;
     EXPECT_THROW(basicdata::SaveTurnsAndShifts(project.db(), chosen, {}), db::DbError);
@@ -127,7 +127,7 @@ TEST(TimeStructureTest, AFailingStatementUndoesTheWholeSave) {
 
 TEST(TimeStructureTest, StartingPeriodsAreListedAndStoredByLabel) {
     test::SeededProject project;
-    TurnsAndShifts chosen = stored();
+    TurnsAndShifts chosen = stored(project.db());
     chosen.turns[kTurnII] = true;
     chosen.shifts[kShiftB] = true;
     basicdata::SaveTurnsAndShifts(project.db(), chosen, {});

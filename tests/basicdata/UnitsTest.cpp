@@ -23,11 +23,11 @@ int dollarGroup(test::SeededProject& project, int id, const QString& label,
     return id;
 }
 
-void addUnit(const QString& label, const QString& name) {
+void addUnit(db::Connection& conn, const QString& label, const QString& name) {
     db::Recordset rs;
-    basicdata::OpenUnits(rs, project.db());
+    basicdata::OpenUnits(rs, conn);
     rs.addNew();
-    basicdata::StoreUnit(rs, project.db(), {label, name}, true);
+    basicdata::StoreUnit(rs, conn, {label, name}, true);
 }
 
 TEST(UnitsTest, TheFirstUnitGetsId2ItsOwnGroupAndOneEnrolmentPerArrangement) {
@@ -35,7 +35,7 @@ TEST(UnitsTest, TheFirstUnitGetsId2ItsOwnGroupAndOneEnrolmentPerArrangement) {
         SCOPED_TRACE(arrangements);
         test::SeededProject project;
         for (int i = 0; i < arrangements; ++i) project.arrangement(QString("A%1").arg(i));
-        addUnit(" 1A ", "");
+        addUnit(project.db(), " 1A ", "");
 
         EXPECT_EQ(project.count("ODDELKI", "ID = 2 AND OZNAKA = '1A' AND IME IS NULL"), 1);
         EXPECT_EQ(project.count("SKUPINE_ODDELKOV",
@@ -60,7 +60,7 @@ TEST(UnitsTest, ANewUnitsIdFollowsTheLargestIdOfUnitsAndGroups) {
     test::SeededProject project;
     const int unit = project.unit("1A");
     dollarGroup(project, 40, "$ALL", {unit});
-    addUnit("1B", "First B");
+    addUnit(project.db(), "1B", "First B");
     EXPECT_EQ(project.count("ODDELKI", "ID = 41 AND OZNAKA = '1B'"), 1);
     EXPECT_EQ(project.count("SKUPINE_ODDELKOV", "ID = 41 AND IME = 'First B'"), 1);
 }
@@ -111,19 +111,19 @@ TEST(UnitsTest, ScheduledLessonsCountThroughTheOwnGroupAndDollarGroups) {
 
     // Lessons of a timetable without validity do not count, but the rows are dependants.
     project.lesson(draft, project.arrangementRow(arrangement, teacher, unit));
-    EXPECT_EQ(basicdata::ScheduledUnitLessons(unit), 0);
-    EXPECT_TRUE(basicdata::UnitHasArrangementRows(unit));
-    EXPECT_FALSE(basicdata::UnitHasArrangementRows(other));
+    EXPECT_EQ(basicdata::ScheduledUnitLessons(project.db(), unit), 0);
+    EXPECT_TRUE(basicdata::UnitHasArrangementRows(project.db(), unit));
+    EXPECT_FALSE(basicdata::UnitHasArrangementRows(project.db(), other));
 
     // Through the "$" group both members count.
     project.lesson(scheduled, project.arrangementRow(arrangement, teacher, together));
-    EXPECT_EQ(basicdata::ScheduledUnitLessons(unit), 1);
-    EXPECT_EQ(basicdata::ScheduledUnitLessons(other), 1);
-    EXPECT_TRUE(basicdata::UnitHasArrangementRows(other));
+    EXPECT_EQ(basicdata::ScheduledUnitLessons(project.db(), unit), 1);
+    EXPECT_EQ(basicdata::ScheduledUnitLessons(project.db(), other), 1);
+    EXPECT_TRUE(basicdata::UnitHasArrangementRows(project.db(), other));
 
     project.lesson(scheduled, project.arrangementRow(arrangement, teacher, unit), 2, 2);
-    EXPECT_EQ(basicdata::ScheduledUnitLessons(unit), 2);
-    EXPECT_EQ(basicdata::ScheduledUnitLessons(project.unit("1C")), 0);
+    EXPECT_EQ(basicdata::ScheduledUnitLessons(project.db(), unit), 2);
+    EXPECT_EQ(basicdata::ScheduledUnitLessons(project.db(), project.unit("1C")), 0);
 }
 
 TEST(UnitsTest, DeleteTakesTheOwnGroupItsRowsAndEveryGroupLeftWithoutMembers) {
@@ -148,7 +148,7 @@ TEST(UnitsTest, DeleteTakesTheOwnGroupItsRowsAndEveryGroupLeftWithoutMembers) {
     for (int group : {unit, onlyThis, shared, kept})
         project.lesson(draft, project.arrangementRow(arrangement, teacher, group));
 
-    basicdata::DeleteUnit(unit);
+    basicdata::DeleteUnit(project.db(), unit);
 
     EXPECT_EQ(project.count("ODDELKI"), 1);
     EXPECT_EQ(project.count("SKUPINE_ODDELKOV", "ID IN (?, ?, ?)", {unit, onlyThis, emptyBefore}),
@@ -193,8 +193,8 @@ TEST(UnitsTest, ANewUnitWithADeletedUnitsIdInheritsNoRows) {
                        {{"ID_IZBIRNEGA_NABORA", set}, {"ID_ODDELKA", id}});
     }
 
-    basicdata::DeleteUnit(unit);
-    addUnit("1C", "");
+    basicdata::DeleteUnit(project.db(), unit);
+    addUnit(project.db(), "1C", "");
     ASSERT_EQ(project.count("ODDELKI", "ID = ? AND OZNAKA = '1C'", {unit}), 1);
 
     const QString onlyUnit = "ID_ODDELKA = ?";
