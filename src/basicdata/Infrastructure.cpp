@@ -27,6 +27,18 @@ void Infrastructure::StoreSchoolName(db::Recordset& rs, const QString& name) con
     rs.update();
 }
 
+core::Outcome Infrastructure::SaveSchoolName(db::Recordset& rs, const QString& name) const {
+    if (name.isEmpty()) return core::Outcome::refused(kSchoolNameMissingText, kSchoolNameField);
+    try {
+        StoreSchoolName(rs, name);
+    } catch (...) {
+        // The row keeps its stored name; the field keeps what was typed.
+        if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+        throw;
+    }
+    return core::Outcome::saved();
+}
+
 void Infrastructure::RemoveEmptyRoomGroups() const {
     conn_.execute(
         "DELETE FROM SKUPINE_PROSTOROV WHERE NOT EXISTS (SELECT 1 FROM PROSTORI_V_SKUPINI P "

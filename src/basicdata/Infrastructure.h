@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <optional>
 
+#include "core/Outcome.h"
+
 namespace dd::db {
 class Connection;
 class Recordset;
@@ -21,6 +23,9 @@ namespace dd::basicdata {
 
 // The INI attribute of the school name.
 inline constexpr const char* kSchoolNameAttribute = "Ime_Sole";
+inline constexpr const char* kSchoolNameMissingText = "The name of the school cannot be empty.";
+// The field of the school name (core::Outcome::field).
+inline constexpr int kSchoolNameField = 1;
 
 // The typed values of one room, label and name stored through EmptyToNull.
 struct RoomFields {
@@ -41,6 +46,9 @@ class Infrastructure {
     void OpenSchoolRow(db::Recordset& rs) const;
     // Writes the name into the row of rs, adding the row when the file has none.
     void StoreSchoolName(db::Recordset& rs, const QString& name) const;
+    // F12 on the school name: refused (kSchoolNameField) when empty; stored otherwise. A failed
+    // write leaves the row's stored name in rs and throws.
+    core::Outcome SaveSchoolName(db::Recordset& rs, const QString& name) const;
 
     // --- Room groups ----------------------------------------------------------------------
     // Deletes every room group that no room belongs to: the own groups of deleted rooms and

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/MGlavni.h"
+#include "shell/WindowHelpers.h"
 
 namespace dd::shell {
 
@@ -26,6 +27,31 @@ void tolerant(const std::function<void()>& step) {
         step();
     } catch (const std::exception&) {
     }
+}
+
+core::Outcome settle(const std::function<core::Outcome(bool)>& rule, core::CommandId action,
+                     const std::function<QWidget*(int)>& fieldOf) {
+    core::Outcome outcome = rule(false);
+    if (outcome.kind == core::Outcome::Kind::Ask) {
+        if (!core::ConfirmAction(outcome.text, outcome.extraLine, outcome.argument, action))
+            return core::Outcome::declined();
+        outcome = rule(true);
+    }
+    switch (outcome.kind) {
+        case core::Outcome::Kind::Refused:
+            // The focus first: the field it leaves validates itself and clears the status line.
+            if (QWidget* field = fieldOf ? fieldOf(outcome.field) : nullptr)
+                ui::SafeSetFocus(field);
+            core::ShowMessage(core::kMsgStatusWarning, outcome.text, outcome.argument,
+                              outcome.argument2);
+            break;
+        case core::Outcome::Kind::Failed:
+            core::ShowMessage(core::kMsgCurrentError, outcome.text);
+            break;
+        default:
+            break;
+    }
+    return outcome;
 }
 
 ReportingSteps::~ReportingSteps() {

@@ -9,6 +9,8 @@
 //                          end of an edit): a failure is reported (mode 5); false then;
 //   tolerant(step)         one step of a refresh whose failure leaves that part as it was
 //                          and says nothing (the next step follows);
+//   settle(rule, ...)      the answer of a rule below the window (core/Outcome.h) shown:
+//                          its question asked, its refusal warned of, its failure reported;
 //   ReportingSteps         the steps of a refresh one after another, each whatever became of
 //                          the one before; the first failure is reported when the last is done.
 
@@ -17,11 +19,24 @@
 #include <optional>
 #include <utility>
 
+#include "core/CommandIds.h"
+#include "core/Outcome.h"
+
+class QWidget;
+
 namespace dd::shell {
 
 void guarded(bool& cancel, const std::function<void()>& flow);
 bool reported(const std::function<void()>& step);
 void tolerant(const std::function<void()>& step);
+
+// Shows the answer of a rule of the page's logic (core/Outcome.h): asks its question with
+// the action's key and, when the planner confirms, calls the rule again confirmed; warns of
+// a refusal on the status line with the focus first on its field (fieldOf, when given);
+// reports a failure in a message window. The final answer (Declined when not confirmed).
+core::Outcome settle(const std::function<core::Outcome(bool confirmed)>& rule,
+                     core::CommandId action,
+                     const std::function<QWidget*(int field)>& fieldOf = {});
 
 class ReportingSteps {
   public:

@@ -91,26 +91,7 @@ void MasterDetailTab::guarded(bool& cancel, const std::function<void()>& flow) {
 
 core::Outcome MasterDetailTab::settle(const std::function<core::Outcome(bool)>& rule,
                                       core::CommandId action) {
-    core::Outcome outcome = rule(false);
-    if (outcome.kind == core::Outcome::Kind::Ask) {
-        if (!core::ConfirmAction(outcome.text, outcome.extraLine, outcome.argument, action))
-            return core::Outcome::declined();
-        outcome = rule(true);
-    }
-    switch (outcome.kind) {
-        case core::Outcome::Kind::Refused:
-            // The focus first: the field it leaves validates itself and clears the status line.
-            if (QWidget* field = fieldOf(outcome.field)) ui::SafeSetFocus(field);
-            core::ShowMessage(core::kMsgStatusWarning, outcome.text, outcome.argument,
-                              outcome.argument2);
-            break;
-        case core::Outcome::Kind::Failed:
-            core::ShowMessage(core::kMsgCurrentError, outcome.text);
-            break;
-        default:
-            break;
-    }
-    return outcome;
+    return shell::settle(rule, action, [this](int field) { return fieldOf(field); });
 }
 
 // --- Showing ------------------------------------------------------------------------------

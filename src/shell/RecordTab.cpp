@@ -13,6 +13,7 @@
 #include "core/Tables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
@@ -62,17 +63,6 @@ std::optional<QString> RecordTab::deleteRefusal(const db::Recordset&) {
 
 QVariant RecordTab::captionName(const db::Recordset& rs) const {
     return settings_.nameColumn.isEmpty() ? QVariant() : rs.value(settings_.nameColumn);
-}
-
-template <typename Flow>
-void RecordTab::guarded(bool& cancel, Flow flow) {
-    core::ScopedBusy busy;
-    try {
-        flow();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        cancel = true;
-    }
 }
 
 // --- Showing ------------------------------------------------------------------------------

@@ -85,8 +85,8 @@ class RecordTab : public QWidget {
         QString newCaption;         // its caption in add state
         QString labelColumn = QStringLiteral("OZNAKA");  // requery key, trapped label
         QString nameColumn;                              // the name beside the label in the caption
-        QString duplicateText;  // status-line warning of a unique label; empty: no trap
-        QString findPrompt;     // the search pop-up's prompt
+        QString duplicateText;    // status-line warning of a unique label; empty: no trap
+        QString findPrompt;       // the search pop-up's prompt
         bool findByName = false;  // the search pop-up wide and in mixed case (names)
         std::vector<core::CommandId> keys = kStandardKeys;
     };
@@ -168,10 +168,6 @@ class RecordTab : public QWidget {
     void deleteCurrent(bool& cancel);
     void onCancelEdit();
     void onCancelAddNew();
-    // Runs a flow that touches data: busy meanwhile, a failure reported in mode 5 and
-    // answered with cancel.
-    template <typename Flow>
-    void guarded(bool& cancel, Flow flow);
 
     RecordPage* page_;
     Settings settings_;

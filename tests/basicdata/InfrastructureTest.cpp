@@ -41,6 +41,28 @@ TEST_F(InfrastructureTest, SchoolNameIsStoredAsTypedAndGetsItsRowWhenTheFileHasN
     EXPECT_EQ(core::ReadIniAttribute("Ime_Sole", &project.db()), "");
 }
 
+TEST_F(InfrastructureTest, TheSaveOfTheSchoolNameRefusesAnEmptyNameAndKeepsTheStoredOneOnAFailure) {
+    db::Recordset rs;
+    infra.OpenSchoolRow(rs);
+    infra.StoreSchoolName(rs, "Old School");
+    infra.OpenSchoolRow(rs);
+
+    const core::Outcome empty = infra.SaveSchoolName(rs, "");
+    EXPECT_EQ(empty.kind, core::Outcome::Kind::Refused);
+    EXPECT_EQ(empty.text, basicdata::kSchoolNameMissingText);
+    EXPECT_EQ(empty.field, basicdata::kSchoolNameField);
+
+    options.db().execute(
+        "CREATE TRIGGER BROKEN BEFORE UPDATE ON INI BEGIN SELECT RAISE(ABORT, 'no'); END");
+    EXPECT_THROW(infra.SaveSchoolName(rs, "New School"), db::DbError);
+    EXPECT_EQ(rs.editMode(), db::EditMode::None);
+    EXPECT_EQ(rs.value("VREDNOST").toString(), "Old School");
+    options.db().execute("DROP TRIGGER BROKEN");
+
+    EXPECT_EQ(infra.SaveSchoolName(rs, "New School").kind, core::Outcome::Kind::Saved);
+    EXPECT_EQ(core::ReadIniAttribute("Ime_Sole", &options.db()), "New School");
+}
+
 TEST_F(InfrastructureTest, NewBuildingGetsAnAutonumberAndItsTextsTrimmedOrNull) {
     db::Recordset rs;
     infra.OpenBuildings(rs);

@@ -19,6 +19,7 @@
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 
@@ -32,18 +33,6 @@ using shell::ui::boundFieldArgs;
 namespace {
 
 const char* const kDuplicateLabel = "This label is already used.";
-
-// Runs a handler that touches data: busy meanwhile, a failure reported in mode 5.
-template <typename Flow>
-void guarded(bool& cancel, Flow flow) {
-    core::ScopedBusy busy;
-    try {
-        flow();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        cancel = true;
-    }
-}
 
 shell::RecordTab::Settings tabSettings(const char* grid, const char* entity, const char* fresh) {
     shell::RecordTab::Settings s;
@@ -66,60 +55,59 @@ shell::EditingTab::EditingSettings tabBasics(const char* question, const char* d
 
 // --- School -------------------------------------------------------------------------------
 
+namespace {
+
+// Edit, Import (F7), Undo and Save.
+shell::FormTab::Settings schoolSettings() {
+    shell::FormTab::Settings s;
+    s.keys = {core::CommandId::Edit, core::CommandId::Import, core::CommandId::Undo,
+              core::CommandId::Save};
+    return s;
+}
+
+}  // namespace
+
 SolaTab::SolaTab(shell::RecordPage* page, const Infrastructure& infra)
-    : QWidget(page),
-      page_(page),
+    : FormTab(page, schoolSettings()),
       infra_(infra),
-      solaCon_(new controls::VoFrame(this)),
-      solaL_(new controls::VoLabelNavadna(solaCon_)),
-      solaE_(new VoText(solaCon_)),
-      solaBar_(new controls::VoComndBarClient(this)) {
+      solaL_(new controls::VoLabelNavadna(Editor())),
+      solaE_(new VoText(Editor())) {
     setObjectName(QStringLiteral("SolaFrame"));
-    solaCon_->setObjectName(QStringLiteral("SolaCon"));
+    Editor()->setObjectName(QStringLiteral("SolaCon"));
     solaL_->setObjectName(QStringLiteral("SolaL"));
     solaE_->setObjectName(QStringLiteral("SolaE"));
     solaE_->setTag(QStringLiteral("FL"));
     solaE_->setTabIndex(0);
-    solaBar_->setObjectName(QStringLiteral("SolaBar"));
-    hide();
-    using Client = controls::VoComndBarClient;
-    connect(solaBar_, &Client::ButtonClick, this, [this](int type, bool& cancel) {
-        if (type == core::kBtnImport) guarded(cancel, [this] { ImportInfrastructure(); });
-    });
-    connect(solaBar_, &Client::AcceptEdit, this, &SolaTab::onAcceptEdit);
-    connect(solaBar_, &Client::CancelEdit, this, &SolaTab::onCancelEdit);
+    Client()->setObjectName(QStringLiteral("SolaBar"));
+    // Leaving the field empty warns; the field keeps the focus itself.
     connect(solaE_, &VoText::Validating, this, [this](bool& cancel) {
-        if (!check(false)) cancel = true;
+        if (!solaE_->Text().isEmpty()) return;
+        core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kSchoolNameMissingText));
+        cancel = true;
     });
-    page->addTab(this);
 }
 
-void SolaTab::ShowTab() {
-    if (!core::TabLoaded(core::page::kSchool, true)) build();
-    show();
-    raise();
-    if (VoComndBar* bar = page_->Bar()) {
-        std::vector<VoComndBar::Param> params{core::CommandId::Edit, core::CommandId::Import,
-                                              core::CommandId::Undo, core::CommandId::Save};
-        // Without its row (a file renewed from the template) the name can still be edited:
-        // the bar refuses Edit on an empty recordset, and the save adds the row.
-        if (settings_.hasCurrentRow()) params.insert(params.begin(), &settings_);
-        bar->Init(solaBar_, solaCon_, params);
-    }
-    fill();
+void SolaTab::buttonClick(int type, bool& cancel) {
+    if (type == core::kBtnImport) shell::guarded(cancel, [this] { ImportInfrastructure(); });
+}
+
+// Without its row (a file renewed from the template) the name can still be edited: the bar
+// refuses Edit on an empty recordset, and the save adds the row.
+db::Recordset* SolaTab::barRecords() {
+    return settings_.hasCurrentRow() ? &settings_ : nullptr;
 }
 
 void SolaTab::build() {
     infra_.OpenSchoolRow(settings_);
-    shell::ui::PageLayout layout(page_, this);
-    layout.LayoutControl(solaCon_, 0, 0);
-    shell::ui::SetEditorCaption(solaCon_, VoComndBar::kBrowse, QStringLiteral("School"), {}, {},
+    shell::ui::PageLayout layout(Page(), this);
+    layout.LayoutControl(Editor(), 0, 0);
+    shell::ui::SetEditorCaption(Editor(), VoComndBar::kBrowse, QStringLiteral("School"), {}, {},
                                 {});
     layout.BeginFieldLayout(50, 2100, 1550);
     shell::ui::FieldArgs args = boundFieldArgs("School name", "VREDNOST", &settings_);
     args.width = 60;  // the column is a long note: the field stays inside the frame
     layout.LayoutField(solaL_, solaE_, args);
-    controls::InitControlChain(solaCon_);
+    controls::InitControlChain(Editor());
 }
 
 void SolaTab::fill() {
@@ -127,30 +115,17 @@ void SolaTab::fill() {
     core::Project().optionSchoolName = solaE_->Text();
 }
 
-bool SolaTab::check(bool focus) {
-    if (!solaE_->Text().isEmpty()) return true;
-    if (focus) shell::ui::SafeSetFocus(solaE_);
-    core::ShowMessage(core::kMsgStatusWarning,
-                      QStringLiteral("The name of the school cannot be empty."));
-    return false;
+QWidget* SolaTab::fieldOf(int field) const {
+    return field == kSchoolNameField ? solaE_ : nullptr;
 }
 
-void SolaTab::onAcceptEdit(bool& cancel) {
-    guarded(cancel, [&] {
-        if (!check(true)) {
-            cancel = true;
-            return;
-        }
-        try {
-            infra_.StoreSchoolName(settings_, solaE_->Text());
-        } catch (...) {
-            // The row keeps its stored name; the field keeps what was typed.
-            if (settings_.editMode() != db::EditMode::None) settings_.cancelUpdate();
-            throw;
-        }
-        // A row added to a file without one is read back, so Undo and the next save see it.
-        if (settings_.recordCount() == 0) infra_.OpenSchoolRow(settings_);
-    });
+core::Outcome SolaTab::save(bool) {
+    return infra_.SaveSchoolName(settings_, solaE_->Text());
+}
+
+// A row added to a file without one is read back, so Undo and the next save see it.
+void SolaTab::afterSave(const core::Outcome&) {
+    if (settings_.recordCount() == 0) infra_.OpenSchoolRow(settings_);
 }
 
 void SolaTab::ImportInfrastructure() {
@@ -192,11 +167,6 @@ void SolaTab::ImportInfrastructure() {
     core::ShowMessage(core::kMsgStatus, QStringLiteral("Infrastructure has been imported."));
     core::Project().optionSchoolName =
         core::ReadIniAttribute(QString::fromLatin1(kSchoolNameAttribute), &infra_.connection());
-}
-
-void SolaTab::onCancelEdit() {
-    bool ignored = false;
-    guarded(ignored, [this] { fill(); });
 }
 
 // --- Common to buildings and rooms --------------------------------------------------------
@@ -390,7 +360,7 @@ void FInfrastruktura::PrikaziForm(int pageId) {
 
 void FInfrastruktura::showPage(int pageId) {
     if (pageId == core::page::kSchool)
-        school_->ShowTab();
+        school_->ShowTab(pageId);
     else
         RecordPage::showPage(pageId);
 }

@@ -12,8 +12,9 @@
 // (page 3) edits the planner's nested "$" groups (basicdata/ui/SkuProTab.h).
 
 #include "basicdata/Infrastructure.h"
-#include "shell/EditingTab.h"
 #include "platform/db/Recordset.h"
+#include "shell/EditingTab.h"
+#include "shell/FormTab.h"
 #include "shell/RecordPage.h"
 
 namespace dd::controls {
@@ -30,34 +31,34 @@ namespace dd::basicdata {
 
 class SkuProTab;
 
-// The School tab (frame SolaFrame): the school name of the option database.
-class SolaTab : public QWidget {
+// The School tab (frame SolaFrame): the school name of the option database, on the form tab
+// of the shell (no grid); the name's rule is Infrastructure::SaveSchoolName.
+class SolaTab : public shell::FormTab {
     Q_OBJECT
   public:
     SolaTab(shell::RecordPage* page, const Infrastructure& infra);
 
-    void ShowTab();
     controls::VoText* SolaE() const { return solaE_; }
-    controls::VoFrame* SolaCon() const { return solaCon_; }
-    db::Recordset& Settings() { return settings_; }
+    controls::VoFrame* SolaCon() const { return Editor(); }
+    db::Recordset& SchoolRow() { return settings_; }
 
     // Replaces the option database's infrastructure by another file's (F7).
     void ImportInfrastructure();
 
-  private:
-    void build();
-    void fill();
-    bool check(bool focus);
-    void onAcceptEdit(bool& cancel);
-    void onCancelEdit();
+  protected:
+    void build() override;
+    void fill() override;
+    core::Outcome save(bool confirmed) override;
+    QWidget* fieldOf(int field) const override;
+    void afterSave(const core::Outcome& saved) override;
+    db::Recordset* barRecords() override;
+    void buttonClick(int type, bool& cancel) override;
 
-    shell::RecordPage* page_;
+  private:
     const Infrastructure& infra_;
     db::Recordset settings_;
-    controls::VoFrame* solaCon_;
     controls::VoLabelNavadna* solaL_;
     controls::VoText* solaE_;
-    controls::VoComndBarClient* solaBar_;
 };
 
 // The name field takes the label when the planner leaves the label with no name typed, through

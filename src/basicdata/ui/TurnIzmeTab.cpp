@@ -2,7 +2,6 @@
 
 #include "controls/FocusChain.h"
 #include "controls/VoCheckBox.h"
-#include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
 #include "controls/VoFrame.h"
 #include "controls/VoLabelNavadna.h"
@@ -10,10 +9,10 @@
 #include "core/CommandIds.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
-#include "core/PageMap.h"
 #include "core/ProjectFiles.h"
 #include "core/Tables.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/RecordPage.h"
 
@@ -44,21 +43,17 @@ bool fixedShift(int i) {
 }  // namespace
 
 TurnIzmeTab::TurnIzmeTab(shell::RecordPage* page)
-    : QWidget(page),
-      page_(page),
-      editor_(new controls::VoFrame(this)),
-      client_(new controls::VoComndBarClient(this)),
-      normHeading_(new controls::VoLabelNavadna(editor_)),
-      normLabels_{new controls::VoLabelNavadna(editor_), new controls::VoLabelNavadna(editor_)},
-      normMax_(new controls::VoText(editor_)),
-      normMin_(new controls::VoText(editor_)) {
-    hide();
+    : FormTab(page, {}),
+      normHeading_(new controls::VoLabelNavadna(Editor())),
+      normLabels_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
+      normMax_(new controls::VoText(Editor())),
+      normMin_(new controls::VoText(Editor())) {
     setObjectName(QStringLiteral("TurnIzmeFrame"));
-    editor_->setObjectName(QStringLiteral("TurnIzmeCon"));
-    client_->setObjectName(QStringLiteral("TurnIzmeBar"));
+    Editor()->setObjectName(QStringLiteral("TurnIzmeCon"));
+    Client()->setObjectName(QStringLiteral("TurnIzmeBar"));
     int order = 0;
     for (int i = 0; i < kTurnShiftCount; ++i) {
-        turns_[i] = new controls::VoCheckBox(editor_);
+        turns_[i] = new controls::VoCheckBox(Editor());
         turns_[i]->setObjectName(QStringLiteral("TurnusiCB%1").arg(i));
         if (!fixedTurn(i)) {
             turns_[i]->setTag(QStringLiteral("M"));
@@ -68,7 +63,7 @@ TurnIzmeTab::TurnIzmeTab(shell::RecordPage* page)
                 [this, i](bool& cancel) { turnUnchecked(i, cancel); });
     }
     for (int i = 0; i < kTurnShiftCount; ++i) {
-        shifts_[i] = new controls::VoCheckBox(editor_);
+        shifts_[i] = new controls::VoCheckBox(Editor());
         shifts_[i]->setObjectName(QStringLiteral("IzmeneCB%1").arg(i));
         if (!fixedShift(i)) {
             shifts_[i]->setTag(QStringLiteral("M"));
@@ -81,23 +76,12 @@ TurnIzmeTab::TurnIzmeTab(shell::RecordPage* page)
     shifts_[kTurnShiftCount - 1]->setTag(QStringLiteral("L"));
     for (controls::VoText* norm : {normMax_, normMin_})
         norm->setForceCase(controls::VoText::kDigits);
-    using Client = controls::VoComndBarClient;
-    connect(client_, &Client::AcceptEdit, this, &TurnIzmeTab::acceptEdit);
-    connect(client_, &Client::CancelEdit, this, [this] {
-        core::ScopedBusy busy;
-        try {
-            refresh();
-        } catch (const std::exception& error) {
-            core::ReportError(error);
-        }
-    });
-    page->addTab(this);
 }
 
 void TurnIzmeTab::build() {
-    shell::ui::PageLayout layout(page_, this);
-    layout.LayoutControl(editor_, 0, 0);
-    editor_->setCaption(QStringLiteral("Turns, shifts and students"));
+    shell::ui::PageLayout layout(Page(), this);
+    layout.LayoutControl(Editor(), 0, 0);
+    Editor()->setCaption(QStringLiteral("Turns, shifts and students"));
     const int boxWidth = 1500;
     for (int i = 0; i < kTurnShiftCount; ++i) {
         turns_[i]->resize(gui::twipsToPixels(boxWidth), turns_[i]->height());
@@ -130,21 +114,10 @@ void TurnIzmeTab::build() {
           static_cast<QWidget*>(normLabels_[1]), static_cast<QWidget*>(normMax_),
           static_cast<QWidget*>(normMin_)})
         hidden->hide();
-    controls::InitControlChain(editor_);
-    built_ = true;
+    controls::InitControlChain(Editor());
 }
 
-void TurnIzmeTab::ShowTab(int pageId) {
-    if (!(core::TabLoaded(pageId, true) && built_)) build();
-    show();
-    raise();
-    if (controls::VoComndBar* bar = page_->Bar())
-        bar->Init(client_, editor_,
-                  {core::CommandId::Edit, core::CommandId::Undo, core::CommandId::Save});
-    refresh();
-}
-
-void TurnIzmeTab::refresh() {
+void TurnIzmeTab::fill() {
     const TurnsAndShifts stored = StoredTurnsAndShifts(core::ProjectConnection());
     for (int i = 0; i < kTurnShiftCount; ++i) {
         turns_[i]->setValue(stored.turns[i] || fixedTurn(i) ? 1 : 0);
@@ -157,66 +130,56 @@ void TurnIzmeTab::refresh() {
 // Checking passes; so does unchecking a turn checked earlier in the same edit.
 void TurnIzmeTab::turnUnchecked(int index, bool& cancel) {
     if (turns_[index]->Value() != 0) return;
-    try {
-        const int id = TurnId(core::ProjectConnection(), index);
-        if (id < 0) return;
-        int lines = 0;
-        {
-            core::ScopedBusy busy;
-            if (ScheduledTurnLessons(core::ProjectConnection(), id) > 0) {
-                core::ShowMessage(core::kMsgWarning, QString::fromLatin1(kTurnScheduled));
-                cancel = true;
-                return;
+    if (!shell::reported([&] {
+            const int id = TurnId(core::ProjectConnection(), index);
+            if (id < 0) return;
+            int lines = 0;
+            {
+                core::ScopedBusy busy;
+                if (ScheduledTurnLessons(core::ProjectConnection(), id) > 0) {
+                    core::ShowMessage(core::kMsgWarning, QString::fromLatin1(kTurnScheduled));
+                    cancel = true;
+                    return;
+                }
+                lines = TurnProgramLines(core::ProjectConnection(), id);
             }
-            lines = TurnProgramLines(core::ProjectConnection(), id);
-        }
-        if (lines == 0) return;
-        if (!core::ConfirmAction(QString::fromLatin1(kTurnQuestion), QString::fromLatin1(kTurnLine),
-                                 core::TurnNames(index), core::CommandId::Delete))
-            cancel = true;
-    } catch (const std::exception& error) {
-        core::ReportError(error);
+            if (lines == 0) return;
+            if (!core::ConfirmAction(QString::fromLatin1(kTurnQuestion),
+                                     QString::fromLatin1(kTurnLine), core::TurnNames(index),
+                                     core::CommandId::Delete))
+                cancel = true;
+        }))
         cancel = true;
-    }
 }
 
 void TurnIzmeTab::shiftUnchecked(int index, bool& cancel) {
     if (shifts_[index]->Value() != 0) return;
-    try {
-        const int id = ShiftId(core::ProjectConnection(), index);
-        if (id < 0) return;
-        int units = 0;
-        {
-            core::ScopedBusy busy;
-            units = ShiftEnrolments(core::ProjectConnection(), id);
-        }
-        if (units == 0) return;
-        if (!core::ConfirmAction(QString::fromLatin1(kShiftQuestion),
-                                 QString::fromLatin1(kShiftLines), core::ShiftNames(index),
-                                 core::CommandId::Delete))
-            cancel = true;
-    } catch (const std::exception& error) {
-        core::ReportError(error);
+    if (!shell::reported([&] {
+            const int id = ShiftId(core::ProjectConnection(), index);
+            if (id < 0) return;
+            int units = 0;
+            {
+                core::ScopedBusy busy;
+                units = ShiftEnrolments(core::ProjectConnection(), id);
+            }
+            if (units == 0) return;
+            if (!core::ConfirmAction(QString::fromLatin1(kShiftQuestion),
+                                     QString::fromLatin1(kShiftLines), core::ShiftNames(index),
+                                     core::CommandId::Delete))
+                cancel = true;
+        }))
         cancel = true;
-    }
 }
 
 // One transaction: a failure undoes all of it, is reported, and the edit goes on.
-void TurnIzmeTab::acceptEdit(bool& cancel) {
-    core::ScopedBusy busy;
-    try {
-        TurnsAndShifts chosen;
-        for (int i = 0; i < kTurnShiftCount; ++i) {
-            chosen.turns[i] = turns_[i]->Value() != 0;
-            chosen.shifts[i] = shifts_[i]->Value() != 0;
-        }
-        SaveTurnsAndShifts(core::ProjectConnection(), chosen,
-                           NormaliseDefaultNorms(normMax_->Text(), normMin_->Text()));
-        refresh();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        cancel = true;
+core::Outcome TurnIzmeTab::save(bool) {
+    TurnsAndShifts chosen;
+    for (int i = 0; i < kTurnShiftCount; ++i) {
+        chosen.turns[i] = turns_[i]->Value() != 0;
+        chosen.shifts[i] = shifts_[i]->Value() != 0;
     }
+    SaveTurnsAndShifts(core::ProjectConnection(), chosen, NormaliseDefaultNorms(normMax_->Text(), normMin_->Text()));
+    return core::Outcome::saved();
 }
 
 }  // namespace dd::basicdata

@@ -16,6 +16,7 @@
 #include "core/Tables.h"
 #include "platform/db/Criteria.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
@@ -50,19 +51,6 @@ shell::RecordTab::Settings TabSettings() {
     return s;
 }
 
-// Runs a command of the page: busy meanwhile, a failure reported in mode 5 and answered
-// with cancel.
-template <typename Flow>
-void Guarded(bool& cancel, Flow flow) {
-    core::ScopedBusy busy;
-    try {
-        flow();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        cancel = true;
-    }
-}
-
 }  // namespace
 
 void RegisterFUrnikIzbira() {
@@ -82,11 +70,7 @@ FUrnikIzbira::FUrnikIzbira(QWidget* parent, controls::VoComndBar* bar)
 void FUrnikIzbira::PrikaziForm(int pageId) {
     shell::RecordPage::PrikaziForm(pageId);
     // The selection runs on the shown window, so that the working field can take the focus.
-    try {
-        tab_->SelectFirst();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    shell::reported([this] { tab_->SelectFirst(); });
 }
 
 void FUrnikIzbira::showPage(int) {
@@ -141,11 +125,7 @@ TimetablesTab::TimetablesTab(shell::RecordPage* page)
     BarClient* client = Client();
     connect(arrangementsGrid_, &controls::VoDataGrid::RowColChange, this, [this] {
         if (!ready_) return;
-        try {
-            SelectArrangementRow();
-        } catch (const std::exception& error) {
-            core::ReportError(error);
-        }
+        shell::reported([this] { SelectArrangementRow(); });
     });
     connect(turnusDC_, &controls::VoComboBox::Change, this, &TimetablesTab::onTurnChange);
     connect(urnikiImeE_, &controls::VoText::Validating, this, &TimetablesTab::validateName);
@@ -157,7 +137,7 @@ TimetablesTab::TimetablesTab(shell::RecordPage* page)
     connect(client, &BarClient::EditEnd, this, &TimetablesTab::onEditEnd);
     connect(client, &BarClient::CancelEdit, this, [this] {
         bool ignored = false;
-        Guarded(ignored, [this] { showCurrent(); });
+        shell::guarded(ignored, [this] { showCurrent(); });
     });
     connect(client, &BarClient::CancelAddNew, this, &TimetablesTab::onCancelAddNew);
 }
@@ -383,7 +363,7 @@ bool TimetablesTab::save(bool adding) {
 
 void TimetablesTab::onCancelAddNew() {
     bool ignored = false;
-    Guarded(ignored, [this] {
+    shell::guarded(ignored, [this] {
         if (resumeTimetableId_ != -1) core::current().timetableId = resumeTimetableId_;
         resumeTimetableId_ = -1;
         SelectArrangementRow();
@@ -430,16 +410,16 @@ void TimetablesTab::onButtonClick(int type, bool& cancel) {
     switch (type) {
         case core::kBtnDelete:
             // After the base's delete: the row it returned to is the current timetable.
-            Guarded(cancel, [this] { showCurrent(); });
+            shell::guarded(cancel, [this] { showCurrent(); });
             break;
         case core::kBtnCopy:
-            Guarded(cancel, [this] { copyTimetable(); });
+            shell::guarded(cancel, [this] { copyTimetable(); });
             break;
         case core::kBtnCopyTurn:
-            Guarded(cancel, [&] { copyTurn(cancel); });
+            shell::guarded(cancel, [&] { copyTurn(cancel); });
             break;
         case core::kBtnDeleteTurn:
-            Guarded(cancel, [&] { unscheduleTurn(cancel); });
+            shell::guarded(cancel, [&] { unscheduleTurn(cancel); });
             break;
         default:
             break;
