@@ -229,8 +229,8 @@ class LoadPass {
         subjectGroupMap_.assign(1, 0);
         db::Reader r(conn_,
                      "SELECT ID, OZNAKA FROM SKUPINE_PREDMETOV "
-                     "WHERE ID_RAZ_PREDMETNIKA IS NULL OR ID_RAZ_PREDMETNIKA = :arr ORDER BY ID",
-                     QVariantMap{{"arr", ctx_.ArrangementId}});
+                     "WHERE ID_RAZ_PREDMETNIKA IS NULL OR ID_RAZ_PREDMETNIKA = ? ORDER BY ID",
+                     QVariantList{ctx_.ArrangementId});
         while (r.next()) {
             subjectGroupMap_.push_back(r.toInt(0));
             m_.ModelSubjectGroups.push_back(r.text(1));
@@ -246,12 +246,12 @@ class LoadPass {
                      "SELECT SKUPINE_ODDELKOV.ID, SKUPINE_ODDELKOV.OZNAKA, "
                      "SKUPINE_ODDELKOV.ID_RAZ_PREDMETNIKA FROM SKUPINE_ODDELKOV "
                      "WHERE (SKUPINE_ODDELKOV.ID_RAZ_PREDMETNIKA IS NULL "
-                     "OR SKUPINE_ODDELKOV.ID_RAZ_PREDMETNIKA = :arr) "
+                     "OR SKUPINE_ODDELKOV.ID_RAZ_PREDMETNIKA = ?) "
                      "AND EXISTS (SELECT 1 FROM ODDELKI_V_SKUPINI INNER JOIN ODDELKI "
                      "ON ODDELKI.ID = ODDELKI_V_SKUPINI.ID_ODDELKA "
                      "WHERE ODDELKI_V_SKUPINI.ID_SKUPINE = SKUPINE_ODDELKOV.ID) "
                      "ORDER BY SKUPINE_ODDELKOV.ID",
-                     QVariantMap{{"arr", ctx_.ArrangementId}});
+                     QVariantList{ctx_.ArrangementId});
         while (r.next()) {
             ModelUnitGroup g;
             g.Label = r.text(1);
@@ -282,9 +282,9 @@ class LoadPass {
                      "FROM SKUPINE_ODDELKOV INNER JOIN ODDELKI_V_SKUPINI "
                      "ON SKUPINE_ODDELKOV.ID = ODDELKI_V_SKUPINI.ID_SKUPINE "
                      "INNER JOIN ODDELKI ON ODDELKI.ID = ODDELKI_V_SKUPINI.ID_ODDELKA "
-                     "WHERE SKUPINE_ODDELKOV.ID_RAZ_PREDMETNIKA = :arr "
+                     "WHERE SKUPINE_ODDELKOV.ID_RAZ_PREDMETNIKA = ? "
                      "ORDER BY ODDELKI_V_SKUPINI.ID_ODDELKA, ODDELKI_V_SKUPINI.ID_SKUPINE",
-                     QVariantMap{{"arr", ctx_.ArrangementId}});
+                     QVariantList{ctx_.ArrangementId});
         int previousId = -1;
         int previousGroupId = -1;
         int unit = 0;
@@ -314,9 +314,9 @@ class LoadPass {
                      "SELECT ODDELKI_V_PREDMETNIKU.ID_ODDELKA, IZMENE.OZNAKA "
                      "FROM IZMENE INNER JOIN ODDELKI_V_PREDMETNIKU "
                      "ON IZMENE.ID = ODDELKI_V_PREDMETNIKU.ID_IZMENE "
-                     "WHERE ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = :arr "
+                     "WHERE ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = ? "
                      "ORDER BY ODDELKI_V_PREDMETNIKU.ID_ODDELKA",
-                     QVariantMap{{"arr", ctx_.ArrangementId}});
+                     QVariantList{ctx_.ArrangementId});
         int previousId = -1;
         while (r.next()) {
             const int unitId = r.toInt(0);
@@ -494,9 +494,9 @@ class LoadPass {
         db::Reader r(conn_,
                      "SELECT ID, ID_SKUPINE_ODDELKOV, ID_SKUPINE_PREDMETOV, ID_TURNUSA, "
                      "ID_UCITELJA, ID_PREDMETA, ID_SKUPINE_PROSTOROV, ID_PROGRAMA "
-                     "FROM RAZPORED WHERE (ID_TURNUSA = :turn OR ID_TURNUSA = 0) "
-                     "AND ID_PREDMETNIKA = :arr",
-                     QVariantMap{{"turn", ctx_.TurnId}, {"arr", ctx_.ArrangementId}});
+                     "FROM RAZPORED WHERE (ID_TURNUSA = ? OR ID_TURNUSA = 0) "
+                     "AND ID_PREDMETNIKA = ?",
+                     QVariantList{ctx_.TurnId, ctx_.ArrangementId});
         while (r.next()) {
             if (r.isNull(7) || r.isNull(2) || r.isNull(3)) continue;
             const auto line = programLines.find({r.toInt64(7), r.toInt64(2), r.toInt64(3)});
@@ -531,8 +531,8 @@ class LoadPass {
                      "SELECT TERMINI.ID_RAZPOREDA, TERMINI.ID_URNIKA, TERMINI.ID_TURNUSA, "
                      "TERMINI.DAN, TERMINI.URA, TERMINI.ID_PROSTORA, TERMINI.ID, TERMINI.TIP "
                      "FROM RAZPORED INNER JOIN TERMINI ON TERMINI.ID_RAZPOREDA = RAZPORED.ID "
-                     "WHERE RAZPORED.ID_PREDMETNIKA = :arr",
-                     QVariantMap{{"arr", ctx_.ArrangementId}});
+                     "WHERE RAZPORED.ID_PREDMETNIKA = ?",
+                     QVariantList{ctx_.ArrangementId});
         while (r.next()) {
             if (r.isNull(0)) continue;
             const int position = rowIndex_.Find(r.toInt(0));
@@ -804,7 +804,8 @@ LoadResult LoadTimetable(db::Connection& conn, TimetableModel& m, const LoadCont
         if (pass.DeleteOverlappingLessons(firstEntry) == 0) break;
     }
     tx.commit();
-    result.Warnings.removeDuplicates();  // the passes read mostly the same rows
+    // The passes read mostly the same rows, and rows may share a fault.
+    if (result.Warnings.size() > 1) result.Warnings.removeDuplicates();
     result.OverlapReport = OverlapReportText(m, context.DayAbbreviations);
     if (!result.OverlapReport.isEmpty() && report) report(result.OverlapReport);
     return result;
