@@ -7,6 +7,7 @@
 #include "core/MBaza.h"
 #include "platform/db/Recordset.h"
 #include "printing/ReportDocument.h"
+#include "reports/DaySql.h"
 
 namespace dd::reports {
 namespace {
@@ -32,39 +33,6 @@ QVariantMap dayParams(const ReplacementDay& day) {
             {"IzbranDan", day.resolution.weekday},
             {"IzbranUrnik", day.resolution.timetableId},
             {"IzbranTurnus", day.resolution.turnId}};
-}
-
-// --- Conditions of a lesson of the day ------------------------------------------------------
-
-QString lessonOfDay(const QString& t) {
-    return QString(" %1.DAN = :IzbranDan AND %1.ID_URNIKA = :IzbranUrnik "
-                   "AND %1.ID_TURNUSA = :IzbranTurnus ")
-        .arg(t);
-}
-
-QString absentAt(const char* table, const char* column, const QString& id, const QString& period) {
-    return QString(" EXISTS (SELECT 1 FROM %1 AS AB WHERE AB.%2 = %3 AND AB.OD_DNE = date(:Datum) "
-                   "AND AB.OD_URE <= %4 AND %4 <= AB.DO_URE) ")
-        .arg(table, column, id, period);
-}
-
-QString unitAbsent(const QString& unit, const QString& period) {
-    return absentAt("ODSOTNOSTI_ODDELKOV", "ID_ODDELKA", unit, period);
-}
-QString teacherAbsent(const QString& teacher, const QString& period) {
-    return absentAt("ODSOTNOSTI_UCITELJEV", "ID_UCITELJA", teacher, period);
-}
-QString roomAbsent(const QString& room, const QString& period) {
-    return absentAt("ODSOTNOSTI_PROSTOROV", "ID_PROSTORA", room, period);
-}
-
-// Every member unit of the unit group is absent at the period (a group without members is
-// never absent: its lessons would otherwise count as freed on every day).
-QString groupAbsent(const QString& group, const QString& period) {
-    return QString(" (EXISTS (SELECT 1 FROM ODDELKI_V_SKUPINI AS GM WHERE GM.ID_SKUPINE = %1) "
-                   "AND NOT EXISTS (SELECT 1 FROM ODDELKI_V_SKUPINI AS GP "
-                   "WHERE GP.ID_SKUPINE = %1 AND NOT %2)) ")
-        .arg(group, unitAbsent("GP.ID_ODDELKA", period));
 }
 
 QString periodText(const db::Recordset& rs, const char* name, const char* label) {
@@ -104,7 +72,7 @@ QString unitLossSelect(const QString& absenceJoin) {
            "LEFT JOIN UCITELJI ON UCITELJI.ID = SuplenceDan.ID_UCITELJA "
            "LEFT JOIN PREDMETI ON PREDMETI.ID = SuplenceDan.ID_PREDMETA "
            "LEFT JOIN PROSTORI ON PROSTORI.ID = SuplenceDan.ID_PROSTORA WHERE " +
-           lessonOfDay("TERMINI") + " AND NOT " + unitAbsent("ODDELKI.ID", "TERMINI.URA");
+           sql::LessonOfDay("TERMINI") + " AND NOT " + sql::UnitAbsent("ODDELKI.ID", "TERMINI.URA");
 }
 
 QString unitLossSql() {
@@ -132,8 +100,8 @@ QString freedSql() {
            "INNER JOIN SKUPINE_ODDELKOV ON SKUPINE_ODDELKOV.ID = RAZPORED.ID_SKUPINE_ODDELKOV "
            "INNER JOIN URE ON URE.URA = TERMINI.URA "
            "INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA WHERE " +
-           lessonOfDay("TERMINI") + " AND NOT " + teacherAbsent("UCITELJI.ID", "TERMINI.URA") +
-           " AND " + groupAbsent("RAZPORED.ID_SKUPINE_ODDELKOV", "TERMINI.URA") + " ORDER BY " +
+           sql::LessonOfDay("TERMINI") + " AND NOT " + sql::TeacherAbsent("UCITELJI.ID", "TERMINI.URA") +
+           " AND " + sql::GroupAbsent("RAZPORED.ID_SKUPINE_ODDELKOV", "TERMINI.URA") + " ORDER BY " +
            name + " COLLATE LOCALE, URE.URA, TERMINI.ID";
 }
 
@@ -153,12 +121,12 @@ QString ownLessons(Action action, const QString& condition) {
            "INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA "
            "INNER JOIN URE ON URE.URA = TERMINI.URA "
            "LEFT JOIN PROSTORI ON PROSTORI.ID = TERMINI.ID_PROSTORA WHERE " +
-           lessonOfDay("TERMINI") + " AND " + condition;
+           sql::LessonOfDay("TERMINI") + " AND " + condition;
 }
 
 QString releasedCondition(const QString& t, const QString& r) {
-    return groupAbsent(r + ".ID_SKUPINE_ODDELKOV", t + ".URA") + " AND NOT " +
-           teacherAbsent(r + ".ID_UCITELJA", t + ".URA");
+    return sql::GroupAbsent(r + ".ID_SKUPINE_ODDELKOV", t + ".URA") + " AND NOT " +
+           sql::TeacherAbsent(r + ".ID_UCITELJA", t + ".URA");
 }
 
 // The teachers whose day changes: they substitute, teach in an occupied room, or are freed.
@@ -166,14 +134,14 @@ QString concernedTeachers() {
     return " RAZPORED.ID_UCITELJA IN (SELECT SUPLENCE.ID_UCITELJA FROM SUPLENCE "
            "WHERE SUPLENCE.VELJA_OD = date(:Datum) UNION SELECT R2.ID_UCITELJA FROM TERMINI AS T2 "
            "INNER JOIN RAZPORED AS R2 ON R2.ID = T2.ID_RAZPOREDA WHERE " +
-           lessonOfDay("T2") + " AND (" + roomAbsent("T2.ID_PROSTORA", "T2.URA") + " OR (" +
+           sql::LessonOfDay("T2") + " AND (" + sql::RoomAbsent("T2.ID_PROSTORA", "T2.URA") + " OR (" +
            releasedCondition("T2", "R2") + "))) ";
 }
 
 QString teacherDaySql() {
     return ownLessons(kRegular, concernedTeachers()) + " UNION " +
            ownLessons(kReleased, releasedCondition("TERMINI", "RAZPORED")) + " UNION " +
-           ownLessons(kCancelled, roomAbsent("TERMINI.ID_PROSTORA", "TERMINI.URA")) +
+           ownLessons(kCancelled, sql::RoomAbsent("TERMINI.ID_PROSTORA", "TERMINI.URA")) +
            " UNION SELECT UCITELJI.ID, " + core::TeacherNameSql("UCITELJI") +
            ", SUPLENCE.URA, URE.IME, URE.OZNAKA, SKUPINE_ODDELKOV.OZNAKA, PROSTORI.OZNAKA, "
            "PREDMETI.OZNAKA, UCITELJI_1.OZNAKA, PREDMETI_1.OZNAKA, " +

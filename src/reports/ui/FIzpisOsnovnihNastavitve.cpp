@@ -17,6 +17,7 @@
 #include "controls/VoKoledar.h"
 #include "controls/VoLabel.h"
 #include "controls/VoNapis.h"
+#include "controls/VoStatusLine.h"
 #include "controls/VoTextMov.h"
 #include "core/CommandIds.h"
 #include "core/Context.h"
@@ -40,6 +41,7 @@
 #include "reports/BasicLists.h"
 #include "reports/CalendarReports.h"
 #include "reports/PrintOptions.h"
+#include "reports/RealizationReports.h"
 #include "reports/ReportPages.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
@@ -597,6 +599,28 @@ void FIzpisOsnovnihNastavitve::runBuilders(int buttonType, bool& cancel) {
     (void)cancel;  // the basic lists always build
     BuildBasicLists(core::ProjectConnection(), pageId_, buttonType, core::Project().projectFileName);
     BuildCalendarReports(core::ProjectConnection(), calendarInput());
+    if (!IsRealizationPage(pageId_)) return;
+    RealizationInput input = realizationInput();
+    if (NeedsSelection(pageId_) && !CheckSelection(input.chosenIds, cancel)) return;
+    BuildRealizationReports(core::ProjectConnection(), input, reportTable_);
+}
+
+RealizationInput FIzpisOsnovnihNastavitve::realizationInput() {
+    RealizationInput input;
+    input.pageId = pageId_;
+    input.from = core::RealizationStart();
+    input.to = core::RealizationEnd();
+    input.turns = turns_;
+    input.details = details_->Value() == 1;
+    input.separateGroups = separateGroups_->Value() == 1;
+    input.projectFileName = core::Project().projectFileName;
+    input.progress = [this](int done, int total) {
+        if (controls::VoComndBar* commandBar = bar())
+            if (controls::VoStatusLine* line = commandBar->StatusLine())
+                line->ShowProgress(done, total, true);
+        core::DoEvents();
+    };
+    return input;
 }
 
 CalendarReportInput FIzpisOsnovnihNastavitve::calendarInput() const {

@@ -28,6 +28,7 @@
 #include "platform/db/Recordset.h"
 #include "printing/ReportTables.h"
 #include "reports/CalendarReports.h"
+#include "reports/RealizationReports.h"
 #include "reports/ReportDates.h"
 #include "shell/PageWindow.h"
 
@@ -141,6 +142,7 @@ class FIzpisOsnovnihNastavitve : public shell::PageWindow {
     bool AskExportFile(const QString& extension, const QString& filter);
     void runBuilders(int buttonType, bool& cancel);
     CalendarReportInput calendarInput() const;
+    RealizationInput realizationInput();
     void runOutput(int buttonType, bool& cancel);
     bool printerInstalled() const;
     controls::VoComndBar* bar() const;
