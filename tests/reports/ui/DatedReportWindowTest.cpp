@@ -1,7 +1,11 @@
-// The day reports from the report window: F5 builds the page's report for the working date
-// that the picker shows, with the page's option boxes as they stand.
+// The dated reports from the report window: F5 builds a day report for the working date that
+// the picker shows, with the page's option boxes as they stand; a realization page, reached as
+// a tab reaches it, warns on an empty choice and otherwise builds the chosen objects over the
+// period its pickers show.
 
 #include "controls/VoCheckBox.h"
+#include "controls/VoKoledar.h"
+#include "core/MGlavni.h"
 #include "core/WorkingDates.h"
 #include "printing/ReportDocument.h"
 #include "reports/CalendarReports.h"
@@ -69,6 +73,45 @@ TEST_F(ReportWindowTest, F5BuildsTheDayReportOfTheWorkingDateWithThePageOptions)
     EXPECT_TRUE(texts.contains("free"));
     EXPECT_FALSE(texts.contains("Whom"));
     EXPECT_FALSE(core::Busy());
+}
+
+TEST_F(ReportWindowTest, RealizationPagesWarnOnAnEmptyChoiceAndBuildTheChosenObjects) {
+    const int novak = project.teacher("NA", "Ana", "", "Novak");
+    project.insert("ODSOTNOSTI_UCITELJEV", {{"ID_UCITELJA", novak},
+                                            {"OD_DNE", QDate(2025, 1, 6)},
+                                            {"OD_URE", 1},
+                                            {"DO_URE", 3}});
+    FIzpisOsnovnihNastavitve* page = show(kPageAbsencesTeachers);
+    ASSERT_NE(page, nullptr);
+    int previews = 0;
+    page->setPreviewFunction([&](int) {
+        ++previews;
+        return false;
+    });
+    // The period: 1 December 2024 (the month before the clock's) to today.
+    EXPECT_EQ(page->Koledar()->GetDate(), QDate(2024, 12, 1));
+    EXPECT_EQ(page->KoledarDo()->GetDate(), QDate(2025, 1, 15));
+
+    key(Qt::Key_F5);
+    EXPECT_EQ(previews, 0);
+    ASSERT_FALSE(messages.shown.isEmpty());
+    EXPECT_EQ(messages.shown.last(), "Nothing was selected for output.");
+    EXPECT_FALSE(core::Busy());
+
+    page->IzborMTB()->AddItem(novak);
+    key(Qt::Key_F5);
+    EXPECT_EQ(previews, 1);
+    const QStringList texts = documentTexts();
+    EXPECT_TRUE(texts.contains("Absent teachers  -  " + LongDateText(QDate(2024, 12, 1)) + " - " +
+                               LongDateText(QDate(2025, 1, 15))));
+    EXPECT_TRUE(texts.contains("Novak Ana"));
+    EXPECT_EQ(page->ReportTable().size(), 4u);
+
+    // Page 111 needs no choice.
+    show(kPageRealizationTimetables);
+    key(Qt::Key_F5);
+    EXPECT_EQ(previews, 2);
+    EXPECT_FALSE(documentTexts().filter("Realization of timetables  -  ").isEmpty());
 }
 
 }  // namespace
