@@ -38,6 +38,7 @@
 #include "printing/ReportStyles.h"
 #include "printing/ui/Fpreview.h"
 #include "printing/ui/ReportPrinter.h"
+#include "reports/ArrangementReports.h"
 #include "reports/BasicLists.h"
 #include "reports/CalendarReports.h"
 #include "reports/PrintOptions.h"
@@ -596,9 +597,9 @@ bool FIzpisOsnovnihNastavitve::AskExportFile(const QString& extension, const QSt
 // The builders of the pages, in their order; each acts only on its own pages. The
 // arrangement, calendar and realization reports join them as they are built.
 void FIzpisOsnovnihNastavitve::runBuilders(int buttonType, bool& cancel) {
-    (void)cancel;  // the basic lists always build
     BuildBasicLists(core::ProjectConnection(), pageId_, buttonType, core::Project().projectFileName);
     BuildCalendarReports(core::ProjectConnection(), calendarInput());
+    BuildArrangementReports(buttonType, cancel);
     if (!IsRealizationPage(pageId_)) return;
     RealizationInput input = realizationInput();
     if (NeedsSelection(pageId_) && !CheckSelection(input.chosenIds, cancel)) return;
@@ -634,6 +635,29 @@ CalendarReportInput FIzpisOsnovnihNastavitve::calendarInput() const {
     input.details = details_->Value() == 1;
     input.wholeTimetable = wholeTimetable_->Value() == 1;
     return input;
+}
+
+void FIzpisOsnovnihNastavitve::BuildArrangementReports(int buttonType, bool& cancel) {
+    if (!IsArrangementReportPage(pageId_)) return;
+    SaveDirections();
+    ArrangementReportRequest request;
+    if (ArrangementPageNeedsSelection(pageId_) && !CheckSelection(request.chosenIds, cancel))
+        return;
+    request.pageId = pageId_;
+    request.buttonType = buttonType;
+    request.arrangementId = core::current().arrangementId;
+    request.arrangementName = core::current().arrangementName;
+    request.projectFileName = core::Project().projectFileName;
+    request.individualStudents = individualStudents_->Value() == 1;
+    request.directions = memo_->toPlainText();
+    request.reportTable = &reportTable_;
+    request.progress = [this](int value, int total) {
+        if (controls::VoComndBar* commandBar = bar())
+            if (controls::VoStatusLine* line = commandBar->StatusLine())
+                line->ShowProgress(value, total, true);
+        core::DoEvents();
+    };
+    BuildArrangementReport(core::ProjectConnection(), request);
 }
 
 void FIzpisOsnovnihNastavitve::runOutput(int buttonType, bool& cancel) {

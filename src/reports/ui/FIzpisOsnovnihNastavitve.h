@@ -98,6 +98,10 @@ class FIzpisOsnovnihNastavitve : public shell::PageWindow {
     bool CheckSelection(QStringList& chosenIds, bool& cancel);
     // Stores the directions text of pages 90 to 92 (nothing on other pages).
     void SaveDirections();
+    // The builder of the arrangement reports (pages 70, 79 and 81 to 93; nothing on others):
+    // the directions stored, the selection checked where the page needs one (cancel set
+    // without it), then the report built from the inputs.
+    void BuildArrangementReports(int buttonType, bool& cancel);
 
     controls::VoFrame* Frame() const { return frame_; }
     controls::VoLabel* TiskalnikL() const { return printerLabel_; }

@@ -1,0 +1,322 @@
+#include "reports/ArrangementLists.h"
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "core/MBaza.h"
+#include "core/Tables.h"
+#include "platform/db/Recordset.h"
+#include "printing/ReportDocument.h"
+#include "printing/ReportStyles.h"
+#include "reports/ReportCells.h"
+
+namespace dd::reports {
+
+using namespace cells;
+
+namespace {
+
+constexpr int kGroupSpacing = 180;
+
+QString text(const db::Recordset& rs, const QString& field) {
+    return core::FieldValue(rs, field).toString();
+}
+
+long number(const db::Recordset& rs, const QString& field) {
+    return static_cast<long>(core::NzNumber(core::FieldValue(rs, field)));
+}
+
+struct Caption {
+    const char* text;
+    int width;
+};
+
+// How one of the three lists lays out its groups and rows.
+struct GroupedShape {
+    QString keyField;
+    std::function<QString(const db::Recordset&)> title;
+    int titleWidth = 0;
+    std::vector<Caption> captions;
+    std::function<void(const db::Recordset&)> cells;  // the data cells of one record
+    QString turnField;
+    QString periodsField;
+    int firstTotalWidth = 0;
+    int turnTotalWidth = 0;
+};
+
+void openGroup(const GroupedShape& shape, const db::Recordset& rs) {
+    printing::AddBlock(true, kGroupSpacing, false, 2, QString(), false);
+    printing::AddRow(0, true, false, false);
+    cell(shape.title(rs), kBoxTitle, kTextLeftBold, shape.titleWidth);
+    printing::AddRow(0, true, false, false);
+    for (const Caption& c : shape.captions)
+        cell(QString::fromLatin1(c.text), kBoxCaption, kTextCenter, c.width);
+}
+
+void printGroupedWithSums(db::Connection& conn, const QString& sql, int arrangementId,
+                          const GroupedShape& shape) {
+    db::Recordset rs;
+    core::OpenRecordset(rs, sql, QVariantList{arrangementId}, &conn);
+    if (!core::HasRecords(rs)) return;
+    TurnSums sums{};
+    bool first = true;
+    QString lastKey;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString key = text(rs, shape.keyField);
+        if (first || key != lastKey) {
+            if (!first) IzpisiSestevekUr(sums, shape.firstTotalWidth, shape.turnTotalWidth);
+            first = false;
+            lastKey = key;
+            openGroup(shape, rs);
+            sums.fill(0);
+        }
+        printing::AddRow(0, false, false, false);
+        shape.cells(rs);
+        DodajUreTurnusa(text(rs, shape.turnField), number(rs, shape.periodsField), sums);
+    }
+    IzpisiSestevekUr(sums, shape.firstTotalWidth, shape.turnTotalWidth);
+}
+
+bool isCsv(int buttonType) {
+    return buttonType == core::kBtnCsv;
+}
+
+// The captions of the periods column: one combined, or two for a file.
+void addPeriodCaptions(std::vector<Caption>& captions, int buttonType, int combinedWidth,
+                       int splitWidth) {
+    if (isCsv(buttonType)) {
+        captions.push_back({"Periods", splitWidth});
+        captions.push_back({"Len", splitWidth});
+    } else {
+        captions.push_back({"Ter/Len", combinedWidth});
+    }
+}
+
+// The labels a list query returns, in its order.
+QStringList labels(db::Connection& conn, const QString& sql, const QVariant& id) {
+    db::Recordset rs;
+    core::OpenRecordset(rs, sql, QVariantList{id}, &conn);
+    QStringList out;
+    if (!core::HasRecords(rs)) return out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out << core::FieldValue(rs.field(0)).toString();
+    return out;
+}
+
+}  // namespace
+
+void DodajUreTurnusa(const QString& turnLabel, long count, TurnSums& sums) {
+    for (int i = 0; i < static_cast<int>(sums.size()); ++i) {
+        if (core::TurnNames(i) == turnLabel) {
+            sums[static_cast<size_t>(i)] += count;
+            return;
+        }
+    }
+}
+
+void IzpisiSestevekUr(const TurnSums& sums, int firstWidth, int turnWidth) {
+    printing::AddRow(0, false, false, false);
+    cell(QStringLiteral("Total"), kBoxPlain, kTextLeftBold, firstWidth);
+    printing::AddColumn(kBoxPlain, turnWidth, false, false);
+    for (int i = 0; i < static_cast<int>(sums.size()); ++i) {
+        if (sums[static_cast<size_t>(i)] <= 0) continue;
+        printing::AddLine(kLineHeight, 0);
+        printing::AddItem(core::TurnNames(i), kTextCenterBold, true, 0, 0);
+    }
+    printing::AddColumn(kBoxPlain, turnWidth, false, false);
+    for (long sum : sums) {
+        if (sum <= 0) continue;
+        printing::AddLine(kLineHeight, 0);
+        printing::AddItem(QString::number(sum), kTextCenterBold, true, 0, 0);
+    }
+}
+
+void NapolniPredmetePredmetnika(db::Connection& conn, int arrangementId, int buttonType) {
+    // DISTINCT: the unit groups only tell that a program is followed; however many follow it,
+    // each of its rows comes once.
+    const QString sql =
+        "SELECT DISTINCT PROGRAMI.OZNAKA AS OznPred, PROGRAMI.IME AS Imepred, "
+        "SKUPINE_PREDMETOV.OZNAKA AS pred, PREDMETI_V_PROGRAMU.ZAHTEVNOST AS zah, "
+        "PREDMETI_V_PROGRAMU.STEVILO_UR, PREDMETI_V_PROGRAMU.DOLZINA_TERMINA, "
+        "TURNUSI.OZNAKA AS tur, PREDMETI_V_PROGRAMU.ID_TURNUSA AS IdTurnusa "
+        "FROM PROGRAMI "
+        "INNER JOIN PREDMETI_V_PROGRAMU ON PROGRAMI.ID = PREDMETI_V_PROGRAMU.ID_PROGRAMA "
+        "INNER JOIN SKUPINE_PREDMETOV "
+        "ON SKUPINE_PREDMETOV.ID = PREDMETI_V_PROGRAMU.ID_SKUPINE_PREDMETOV "
+        "INNER JOIN TURNUSI ON TURNUSI.ID = PREDMETI_V_PROGRAMU.ID_TURNUSA "
+        "INNER JOIN PROGRAM_SKUPINE ON PROGRAMI.ID = PROGRAM_SKUPINE.ID_PROGRAMA "
+        "INNER JOIN SKUPINE_ODDELKOV ON SKUPINE_ODDELKOV.ID = PROGRAM_SKUPINE.ID_SKUPINE_ODDELKOV "
+        "WHERE PROGRAMI.ID_RAZ_PREDMETNIKA = ? AND PROGRAMI.ID_IZBIRNEGA_NABORA IS NULL "
+        "AND SKUPINE_PREDMETOV.ID_RAZ_PREDMETNIKA IS NULL "
+        "AND SKUPINE_ODDELKOV.ID_RAZ_PREDMETNIKA IS NULL "
+        "ORDER BY PROGRAMI.OZNAKA, SKUPINE_PREDMETOV.OZNAKA, IdTurnusa";
+    const bool csv = isCsv(buttonType);
+    GroupedShape shape;
+    shape.keyField = "oznpred";
+    shape.title = [](const db::Recordset& rs) {
+        const QString label = text(rs, "oznpred");
+        const QString name = text(rs, "imepred");
+        return "Program: " + (!name.isEmpty() && name != label ? name + " - " + label : label);
+    };
+    shape.titleWidth = 5000;
+    shape.captions = {{"Subject", 1500}, {"Difficulty", 1500}, {"Turn", 1000}};
+    addPeriodCaptions(shape.captions, buttonType, 1000, 1000);
+    shape.cells = [csv](const db::Recordset& rs) {
+        cell(core::FieldValue(rs, "pred"), kBoxPlain, kTextLeft, 1500);
+        cell(core::FieldValue(rs, "zah"), kBoxPlain, kTextCenter, 1500);
+        cell(core::FieldValue(rs, "tur"), kBoxPlain, kTextCenter, 1000);
+        if (csv) {
+            cell(core::FieldValue(rs, "STEVILO_UR"), kBoxPlain, kTextCenter, 1000);
+            cell(core::FieldValue(rs, "DOLZINA_TERMINA"), kBoxPlain, kTextCenter, 1000);
+        } else {
+            cell(text(rs, "STEVILO_UR") + "/" + text(rs, "DOLZINA_TERMINA"), kBoxPlain,
+                 kTextCenter, 1000);
+        }
+    };
+    shape.turnField = "tur";
+    shape.periodsField = "STEVILO_UR";
+    shape.firstTotalWidth = 3000;
+    shape.turnTotalWidth = 1000;
+    printGroupedWithSums(conn, sql, arrangementId, shape);
+}
+
+void NapolniPredmeteRazporedaOddelka(db::Connection& conn, int arrangementId, int buttonType) {
+    const QString sql =
+        "SELECT ODDELKI.OZNAKA AS OznOdd, Q.SKUPINA AS skupina, Q.OZNAKA AS oznpred, "
+        "iif(Q.OZNAKA_UCITELJA IS NULL, '*****', Q.UCITELJ) AS ucitelj, "
+        "iif(Q.PROSTOR IS NULL, '', Q.PROSTOR) AS oznpros, Q.SKUPAJZ AS skupajz, "
+        "Q.Oboje AS urdol, Q.TURNUS AS tur, Q.ST_UR AS steur, Q.DOL_TER AS dol_ter, "
+        "Q.ID_NADREJENEGA_PREDMETA_V_SKUPINI, Q.TipIzbirnosti "
+        "FROM ODDELKI INNER JOIN QIzberePredmeteRazporeda AS Q ON ODDELKI.ID = Q.ID_ODDELKA "
+        "WHERE Q.ID_PREDMETNIKA = ? "
+        "ORDER BY ODDELKI.OZNAKA, Q.TURNUS, Q.SKUPINA, Q.OZNAKA";
+    const bool csv = isCsv(buttonType);
+    GroupedShape shape;
+    shape.keyField = "oznodd";
+    shape.title = [](const db::Recordset& rs) { return "Unit: " + text(rs, "oznodd"); };
+    shape.titleWidth = 9260;
+    shape.captions = {{"Ele.", 500},     {"Group", 1600}, {"Subj", 1600},
+                      {"Teacher", 3000}, {"Room", 960},   {"Turn", 800}};
+    addPeriodCaptions(shape.captions, buttonType, 800, 960);
+    shape.cells = [csv](const db::Recordset& rs) {
+        QString mark;
+        if (text(rs, "TipIzbirnosti") == "I")
+            mark = text(rs, "ID_NADREJENEGA_PREDMETA_V_SKUPINI").isEmpty() ? "S" : "S+";
+        cell(mark, kBoxPlain, kTextLeft, 500);
+        cell(core::FieldValue(rs, "skupina"), kBoxPlain, kTextLeft, 1600);
+        cell(core::FieldValue(rs, "oznpred"), kBoxPlain, kTextLeft, 1600);
+        cell(core::FieldValue(rs, "ucitelj"), kBoxPlain, kTextLeft, 3000);
+        cell(core::FieldValue(rs, "oznpros"), kBoxPlain, kTextLeft, 960);
+        cell(core::FieldValue(rs, "tur"), kBoxPlain, kTextCenter, 800);
+        if (csv) {
+            cell(core::FieldValue(rs, "steur"), kBoxPlain, kTextCenter, 960);
+            cell(core::FieldValue(rs, "dol_ter"), kBoxPlain, kTextCenter, 960);
+        } else {
+            cell(core::FieldValue(rs, "urdol"), kBoxPlain, kTextCenter, 800);
+        }
+    };
+    shape.turnField = "tur";
+    shape.periodsField = "steur";
+    shape.firstTotalWidth = 7660;
+    shape.turnTotalWidth = 800;
+    printGroupedWithSums(conn, sql, arrangementId, shape);
+}
+
+void NapolniPredmeteRazporedaUcitelja(db::Connection& conn, int arrangementId, int buttonType) {
+    const QString name = core::TeacherNameSql("UCITELJI");
+    const QString sql =
+        "SELECT " + name +
+        " AS ucitelj, SKUPINE_ODDELKOV.OZNAKA AS oddelek, PREDMETI.OZNAKA AS pred, "
+        "SKUPINE_PROSTOROV.OZNAKA AS pros, "
+        "CAST(PREDMETI_V_PROGRAMU.STEVILO_UR AS TEXT) || '/' || "
+        "CAST(PREDMETI_V_PROGRAMU.DOLZINA_TERMINA AS TEXT) AS urdol, TURNUSI.OZNAKA AS tur, "
+        "PREDMETI_V_PROGRAMU.STEVILO_UR AS steur, "
+        "PREDMETI_V_PROGRAMU.DOLZINA_TERMINA AS dolzina_termina "
+        "FROM RAZPORED "
+        "INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
+        "INNER JOIN TURNUSI ON TURNUSI.ID = RAZPORED.ID_TURNUSA "
+        "INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA "
+        "INNER JOIN PROGRAMI ON PROGRAMI.ID = RAZPORED.ID_PROGRAMA "
+        "INNER JOIN PREDMETI_V_PROGRAMU ON PREDMETI_V_PROGRAMU.ID_PROGRAMA = PROGRAMI.ID "
+        "AND PREDMETI_V_PROGRAMU.ID_TURNUSA = RAZPORED.ID_TURNUSA "
+        "AND PREDMETI_V_PROGRAMU.ID_SKUPINE_PREDMETOV = RAZPORED.ID_SKUPINE_PREDMETOV "
+        "INNER JOIN SKUPINE_ODDELKOV ON SKUPINE_ODDELKOV.ID = RAZPORED.ID_SKUPINE_ODDELKOV "
+        "INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = RAZPORED.ID_SKUPINE_PREDMETOV "
+        "LEFT JOIN SKUPINE_PROSTOROV ON SKUPINE_PROSTOROV.ID = RAZPORED.ID_SKUPINE_PROSTOROV "
+        "WHERE RAZPORED.ID_PREDMETNIKA = ? "
+        "ORDER BY ucitelj COLLATE LOCALE, TURNUSI.OZNAKA, SKUPINE_ODDELKOV.OZNAKA, "
+        "PREDMETI.OZNAKA";
+    const bool csv = isCsv(buttonType);
+    GroupedShape shape;
+    shape.keyField = "ucitelj";
+    shape.title = [](const db::Recordset& rs) { return text(rs, "ucitelj"); };
+    shape.titleWidth = 7500;
+    shape.captions = {{"Unit", 1500}, {"Subject", 1500}, {"Room", 1500}, {"Turn", 1500}};
+    addPeriodCaptions(shape.captions, buttonType, 1500, 960);
+    shape.cells = [csv](const db::Recordset& rs) {
+        cell(core::FieldValue(rs, "oddelek"), kBoxPlain, kTextLeft, 1500);
+        cell(core::FieldValue(rs, "pred"), kBoxPlain, kTextLeft, 1500);
+        cell(core::FieldValue(rs, "pros"), kBoxPlain, kTextLeft, 1500);
+        cell(core::FieldValue(rs, "tur"), kBoxPlain, kTextCenter, 1500);
+        if (csv) {
+            cell(core::FieldValue(rs, "steur"), kBoxPlain, kTextCenter, 960);
+            cell(core::FieldValue(rs, "dolzina_termina"), kBoxPlain, kTextCenter, 960);
+        } else {
+            cell(core::FieldValue(rs, "urdol"), kBoxPlain, kTextCenter, 1500);
+        }
+    };
+    shape.turnField = "tur";
+    shape.periodsField = "steur";
+    shape.firstTotalWidth = 4500;
+    shape.turnTotalWidth = 1500;
+    printGroupedWithSums(conn, sql, arrangementId, shape);
+}
+
+void NapolniSkupine(db::Connection& conn, int arrangementId) {
+    const QString sql =
+        "SELECT SKUPINE_PREDMETOV.OZNAKA AS skupina, SKUPINE_PREDMETOV.ID AS ID_SKUPRE, "
+        "PREDMETI_V_PROGRAMU.ID_TURNUSA, PROGRAMI.ID, SKUPINE_ODDELKOV.ID AS ID_SkuOdd, "
+        "PREDMETI_V_PROGRAMU.STEVILO_UR, TURNUSI.OZNAKA AS Turnus, "
+        "PREDMETI_V_PROGRAMU.DOLZINA_TERMINA, PREDMETI_V_PROGRAMU.ZAHTEVNOST "
+        "FROM PROGRAMI "
+        "INNER JOIN PREDMETI_V_PROGRAMU ON PROGRAMI.ID = PREDMETI_V_PROGRAMU.ID_PROGRAMA "
+        "INNER JOIN PROGRAM_SKUPINE ON PROGRAMI.ID = PROGRAM_SKUPINE.ID_PROGRAMA "
+        "INNER JOIN SKUPINE_ODDELKOV ON SKUPINE_ODDELKOV.ID = PROGRAM_SKUPINE.ID_SKUPINE_ODDELKOV "
+        "INNER JOIN SKUPINE_PREDMETOV "
+        "ON SKUPINE_PREDMETOV.ID = PREDMETI_V_PROGRAMU.ID_SKUPINE_PREDMETOV "
+        "INNER JOIN TURNUSI ON TURNUSI.ID = PREDMETI_V_PROGRAMU.ID_TURNUSA "
+        "WHERE SKUPINE_PREDMETOV.ID_RAZ_PREDMETNIKA = ? "
+        "AND SKUPINE_PREDMETOV.ID_IZBIRNEGA_PROGRAMA IS NULL "
+        "ORDER BY SKUPINE_PREDMETOV.OZNAKA, SKUPINE_PREDMETOV.ID, PREDMETI_V_PROGRAMU.ID_TURNUSA, "
+        "PROGRAMI.ID, SKUPINE_ODDELKOV.ID";
+    const QString subjectsSql =
+        "SELECT PREDMETI.OZNAKA FROM PREDMETI "
+        "INNER JOIN PREDMETI_V_SKUPINI ON PREDMETI.ID = PREDMETI_V_SKUPINI.ID_PREDMETA "
+        "WHERE PREDMETI_V_SKUPINI.ID_SKUPINE = ? ORDER BY OZNAKA";
+    const QString unitsSql =
+        "SELECT ODDELKI.OZNAKA FROM ODDELKI "
+        "INNER JOIN ODDELKI_V_SKUPINI ON ODDELKI.ID = ODDELKI_V_SKUPINI.ID_ODDELKA "
+        "WHERE ODDELKI_V_SKUPINI.ID_SKUPINE = ? ORDER BY ODDELKI.OZNAKA";
+    const int wrapWidth = 2 * (4300 - printing::CurrentTextPadding());
+    db::Recordset rs;
+    core::OpenRecordset(rs, sql, QVariantList{arrangementId}, &conn);
+    if (!core::HasRecords(rs)) return;
+    const auto listRow = [wrapWidth](const QString& caption, const QStringList& items) {
+        printing::AddRow(0, false, false, false);
+        cell(caption, kBoxCaption, kFirstHeaderLeft, 2000);
+        printing::AddColumn(kBoxPlain, 8600, false, false);
+        AddWrappedLabels(items, wrapWidth, false);
+    };
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        printing::AddBlock(true, kGroupSpacing, false, 2, QString(), false);
+        printing::AddRow(0, true, false, false);
+        cell(core::FieldValue(rs, "skupina"), kBoxTitle, kTextLeftBold, 2000);
+        cell("turn: " + text(rs, "Turnus") + ", periods: " + text(rs, "STEVILO_UR") + "/" +
+                 text(rs, "DOLZINA_TERMINA") + ", difficulty: " + text(rs, "ZAHTEVNOST"),
+             kBoxCaption, kFirstHeaderLeft, 8600);
+        listRow("subjects", labels(conn, subjectsSql, rs.value("ID_SKUPRE")));
+        listRow("units", labels(conn, unitsSql, rs.value("ID_SkuOdd")));
+    }
+}
+
+}  // namespace dd::reports
