@@ -8,6 +8,7 @@
 #include "reports/ArrangementLists.h"
 #include "reports/ReportCells.h"
 #include "reports/ReportPages.h"
+#include "reports/StudentReports.h"
 
 namespace dd::reports {
 
@@ -177,6 +178,23 @@ void BuildArrangementReport(db::Connection& conn, const ArrangementReportRequest
             break;
         case kPageTeachersArrangements:
             NapolniPredmeteRazporedaUcitelja(conn, arrangement, request.buttonType);
+            break;
+        case kPageStudentsOfGroup:
+            NapolniUcencePredmetov(conn, arrangement, request.chosenIds,
+                                   request.individualStudents, request.progress);
+            break;
+        case kPageStudentsOfUnit: {
+            printing::ReportArray own;
+            printing::ReportArray& table = request.reportTable ? *request.reportTable : own;
+            NapolniUcenceOddelkov(conn, arrangement, request.chosenIds, table);
+            PrintStudentsOfUnits(table);
+            break;
+        }
+        case kPageElectivesReport:
+            NapolniRazporedPorocilo(conn, arrangement, request.buttonType);
+            break;
+        case kPageSelectionReport:
+            NapolniIzbirniPorocilo(conn, arrangement);
             break;
         default:
             break;

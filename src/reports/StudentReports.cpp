@@ -1,0 +1,487 @@
+#include "reports/StudentReports.h"
+
+#include <QVariantList>
+#include <vector>
+
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/Tables.h"
+#include "platform/db/Recordset.h"
+#include "printing/ReportDocument.h"
+#include "reports/ReportCells.h"
+#include "reports/SortedSelection.h"
+
+namespace dd::reports {
+
+using namespace cells;
+
+namespace {
+
+QString text(const db::Recordset& rs, const QString& field) {
+    return core::FieldValue(rs, field).toString();
+}
+
+long number(const db::Recordset& rs, const QString& field) {
+    return static_cast<long>(core::NzNumber(core::FieldValue(rs, field)));
+}
+
+bool isMale(const db::Recordset& rs) {
+    return text(rs, "Spol") == "M";
+}
+
+struct Caption {
+    const char* text;
+    int width;
+};
+
+// --- Students of units and of groups ------------------------------------------------------------
+
+// Every student placed in a subject-group member, with the labels of its unit group, program,
+// subject, subject group and turn, the student's name parts and label, whether the unit group
+// is an ordinary one and the elective set of the member's subject.
+const char* const kStudentsOfSubjectsSql =
+    "(SELECT KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV, KSV_UCENCI_PREDMETA.ID_PREDMETNIKA, "
+    "KSV_UCENCI_PREDMETA.ID_PROGRAMA, KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI, "
+    "KSV_UCENCI_PREDMETA.ID_UCENCA, KSV_UCENCI_PREDMETA.ID_TURNUSA, KSV_UCENEC.IME, "
+    "KSV_UCENEC.VMESNOIME, KSV_UCENEC.PRIIMEK, SKUPINE_ODDELKOV.OZNAKA AS SkupinaOddelkov, "
+    "PROGRAMI.OZNAKA AS Program, PREDMETI.OZNAKA AS Predmet, "
+    "SKUPINE_PREDMETOV.OZNAKA AS SkupinaPredmetov, TURNUSI.OZNAKA AS Turnus, "
+    "KSV_UCENEC.OZNAKA AS OznakaUcenca, "
+    "(SKUPINE_ODDELKOV.ID_IZBIRNEGA_PROGRAMA IS NULL) AS NiIzbirni, "
+    "IZBIRNI_NABORI.IME AS ImeNabora "
+    "FROM KSV_UCENCI_PREDMETA "
+    "INNER JOIN TURNUSI ON KSV_UCENCI_PREDMETA.ID_TURNUSA = TURNUSI.ID "
+    "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_PREDMETA.ID_UCENCA "
+    "INNER JOIN PREDMETI_V_SKUPINI "
+    "ON PREDMETI_V_SKUPINI.ID = KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI "
+    "INNER JOIN PREDMETI ON PREDMETI.ID = PREDMETI_V_SKUPINI.ID_PREDMETA "
+    "INNER JOIN PROGRAMI ON PROGRAMI.ID = KSV_UCENCI_PREDMETA.ID_PROGRAMA "
+    "INNER JOIN SKUPINE_ODDELKOV ON SKUPINE_ODDELKOV.ID = KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV "
+    "INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = PREDMETI_V_SKUPINI.ID_SKUPINE "
+    "LEFT JOIN IZBIRNI_PREDMETI ON PREDMETI_V_SKUPINI.ID_IZBIRNEGA_PREDMETA = IZBIRNI_PREDMETI.ID "
+    "LEFT JOIN IZBIRNI_NABORI ON IZBIRNI_NABORI.ID = IZBIRNI_PREDMETI.ID_IZBIRNEGA_NABORA"
+    ") AS QUcenciPredmeta ";
+
+// The title of a group; a missing part reads as an empty text and the rest stays.
+QString groupTitleSql() {
+    const auto part = [](const char* column) {
+        return QString(" COALESCE(QUcenciPredmeta.%1, '') ").arg(QLatin1String(column));
+    };
+    const QString subjectAndTurn =
+        "'   Subject: ' || " + part("Predmet") + " || '   Turn: ' || " + part("Turnus");
+    return core::IifSql("QUcenciPredmeta.NiIzbirni",
+                        "'Group: ' || " + part("SkupinaPredmetov") + " || " + subjectAndTurn,
+                        "'Elective group: ' || " + part("ImeNabora") + " || ' - ' || " +
+                            part("Program") + " || " + subjectAndTurn);
+}
+
+// The teacher of the group's arrangement row (one, however many rows name the group, so that
+// no student is counted twice); empty without a row or a teacher.
+QString groupTeacherSql() {
+    return "(SELECT " + core::TeacherNameSql("UCITELJI", false) +
+           " FROM RAZPORED INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
+           "WHERE RAZPORED.ID_PREDMETNIKA = QUcenciPredmeta.ID_PREDMETNIKA "
+           "AND RAZPORED.ID_SKUPINE_ODDELKOV = QUcenciPredmeta.ID_SKUPINE_ODDELKOV "
+           "AND RAZPORED.ID_PROGRAMA = QUcenciPredmeta.ID_PROGRAMA "
+           "AND RAZPORED.ID_PREDMETI_V_SKUPINI = QUcenciPredmeta.ID_PREDMETI_V_SKUPINI "
+           "AND RAZPORED.ID_TURNUSA = QUcenciPredmeta.ID_TURNUSA "
+           "ORDER BY RAZPORED.ID LIMIT 1)";
+}
+
+QString studentsOfGroupSql() {
+    const QString student = core::TeacherNameSql("QUcenciPredmeta", false);
+    return "SELECT ODDELKI.OZNAKA AS Oddelek, " + groupTitleSql() + " AS CelPredmet, " +
+           groupTeacherSql() + " AS Ucitelj, " + student +
+           " AS Ucenec, QUcenciPredmeta.OznakaUcenca FROM " + kStudentsOfSubjectsSql +
+           "INNER JOIN KSV_UCENCI_ODDELKA "
+           "ON KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = QUcenciPredmeta.ID_PREDMETNIKA "
+           "AND KSV_UCENCI_ODDELKA.ID_UCENCA = QUcenciPredmeta.ID_UCENCA "
+           "INNER JOIN ODDELKI ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID "
+           "WHERE QUcenciPredmeta.ID_SKUPINE_ODDELKOV = ? AND QUcenciPredmeta.ID_PREDMETNIKA = ? "
+           "AND QUcenciPredmeta.ID_PROGRAMA = ? AND QUcenciPredmeta.ID_PREDMETI_V_SKUPINI = ? "
+           "AND QUcenciPredmeta.ID_TURNUSA = ? "
+           "ORDER BY ODDELKI.OZNAKA, Ucenec COLLATE LOCALE";
+}
+
+void studentsOfGroup(db::Recordset& rs, bool individualStudents) {
+    constexpr int kTitleWidth = 7800;
+    printing::AddBlock(true, 200, false, 1, QString(), false);
+    printing::AddRow(0, false, false, false);
+    QString title = text(rs, "CelPredmet");
+    const QString teacher = text(rs, "Ucitelj");
+    if (!teacher.isEmpty()) title += "  Teacher: " + teacher;
+    cell(title, kBoxTitle, kTextLeft, kTitleWidth);
+    if (individualStudents) {
+        printing::AddRow(0, false, false, false);
+        cell(QStringLiteral("Unit"), kBoxCaption, kTextLeft, 1600);
+        cell(QStringLiteral("Student"), kBoxCaption, kTextLeft, 4200);
+        cell(QStringLiteral("ID"), kBoxCaption, kTextLeft, 2000);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            printing::AddRow(0, false, false, false);
+            cell(core::FieldValue(rs, "Oddelek"), kBoxPlain, kTextLeft, 1600);
+            cell(core::FieldValue(rs, "Ucenec"), kBoxPlain, kTextLeft, 4200);
+            cell(core::FieldValue(rs, "OznakaUcenca"), kBoxPlain, kTextLeft, 2000);
+        }
+    }
+    printing::AddRow(0, false, false, false);
+    cell("Number of students: " + QString::number(rs.recordCount()), kBoxCaption, kTextLeftBold,
+         kTitleWidth);
+}
+
+// --- Student counts ------------------------------------------------------------------------------
+
+void countTableHead(const QString& title, int titleWidth, const std::vector<Caption>& captions,
+                    bool newPage, int buttonType) {
+    printing::AddBlock(true, 210, newPage, 2, QString(), false);
+    printing::AddRow(0, false, false, false);
+    if (buttonType == core::kBtnCsv) cell(QString(), kBoxNone, kTextLeft, titleWidth);
+    cell(title, kBoxTitle, kTableHeader, titleWidth);
+    printing::AddRow(0, false, false, false);
+    for (const Caption& c : captions)
+        cell(QString::fromLatin1(c.text), kBoxCaption, kTextCenter, c.width);
+}
+
+// One group of a count table: the key that joins its records, the texts it shows and its
+// counters.
+struct CountGroup {
+    QString key;
+    QStringList texts;
+    long female = 0;
+    long male = 0;
+    long students = 0;
+    long groups = 0;
+    long periods = 0;
+};
+
+// Walks the records in order; every change of key (built by keyOf) hands the finished group
+// to write and starts the next with start; add counts a record into the group.
+void walkGroups(db::Recordset& rs, const std::function<QString(const db::Recordset&)>& keyOf,
+                const std::function<void(const db::Recordset&, CountGroup&)>& start,
+                const std::function<void(const db::Recordset&, CountGroup&)>& add,
+                const std::function<void(const CountGroup&)>& write) {
+    if (!core::HasRecords(rs)) return;
+    CountGroup group;
+    bool open = false;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString key = keyOf(rs);
+        if (!open || key != group.key) {
+            if (open) write(group);
+            group = CountGroup{};
+            group.key = key;
+            start(rs, group);
+            open = true;
+        }
+        add(rs, group);
+    }
+    if (open) write(group);
+}
+
+void addBySex(const db::Recordset& rs, CountGroup& group) {
+    (isMale(rs) ? group.male : group.female) += number(rs, "Stevilo");
+}
+
+void countRow(const QStringList& texts, const std::vector<int>& textWidths,
+              const QList<long>& counts, int countWidth, int turnWidth = 0) {
+    printing::AddRow(0, false, false, false);
+    for (int i = 0; i < texts.size(); ++i) {
+        const bool turn = turnWidth > 0 && i == texts.size() - 1;
+        cell(texts[i], kBoxPlain, turn ? kTextCenter : kTextLeft,
+             turn ? turnWidth : textWidths[static_cast<size_t>(i)]);
+    }
+    for (long n : counts) cell(QString::number(n), kBoxPlain, kTextRight, countWidth);
+}
+
+void studentsPerLabel(db::Connection& conn, const QString& sql, int arrangementId,
+                      const QString& title, const char* objectCaption, int buttonType) {
+    countTableHead(title, 6100,
+                   {{objectCaption, 1600},
+                    {"Num. of students", 1500},
+                    {"Female", 1500},
+                    {"Male", 1500}},
+                   false, buttonType);
+    db::Recordset rs;
+    core::OpenRecordset(rs, sql, QVariantMap{{"arrangement", arrangementId}}, &conn);
+    walkGroups(
+        rs, [](const db::Recordset& r) { return text(r, "Oznaka"); },
+        [](const db::Recordset& r, CountGroup& g) { g.texts = {text(r, "Oznaka")}; }, addBySex,
+        [](const CountGroup& g) {
+            if (g.key.isEmpty()) return;
+            countRow(g.texts, {1600}, {g.female + g.male, g.female, g.male}, 1500);
+        });
+}
+
+void studentsOfSubjectsInGroups(db::Connection& conn, int arrangementId, int buttonType) {
+    countTableHead("Students of subjects in groups", 9300,
+                   {{"Units", 1600},
+                    {"Subjects", 1600},
+                    {"Subject", 1600},
+                    {"Turn", 900},
+                    {"Num. of students", 1200},
+                    {"Female", 1200},
+                    {"Male", 1200}},
+                   true, buttonType);
+    db::Recordset rs;
+    core::OpenRecordset(
+        rs,
+        "SELECT SKUPINE_ODDELKOV.OZNAKA AS SkupinaOddelkov, "
+        "SKUPINE_PREDMETOV.OZNAKA AS SkupinaPredmetov, PREDMETI.OZNAKA AS Predmet, "
+        "TURNUSI.OZNAKA AS Turnus, KSV_UCENEC.SPOL AS Spol, "
+        "Count(KSV_UCENCI_PREDMETA.ID_UCENCA) AS Stevilo "
+        "FROM KSV_UCENCI_PREDMETA "
+        "INNER JOIN TURNUSI ON KSV_UCENCI_PREDMETA.ID_TURNUSA = TURNUSI.ID "
+        "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_PREDMETA.ID_UCENCA "
+        "INNER JOIN PREDMETI_V_SKUPINI "
+        "ON PREDMETI_V_SKUPINI.ID = KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI "
+        "INNER JOIN PREDMETI ON PREDMETI.ID = PREDMETI_V_SKUPINI.ID_PREDMETA "
+        "INNER JOIN PROGRAMI ON PROGRAMI.ID = KSV_UCENCI_PREDMETA.ID_PROGRAMA "
+        "INNER JOIN SKUPINE_ODDELKOV "
+        "ON SKUPINE_ODDELKOV.ID = KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV "
+        "INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = PREDMETI_V_SKUPINI.ID_SKUPINE "
+        "WHERE PROGRAMI.ID_IZBIRNEGA_NABORA IS NULL AND KSV_UCENCI_PREDMETA.ID_PREDMETNIKA = ? "
+        "GROUP BY SKUPINE_ODDELKOV.OZNAKA, SKUPINE_PREDMETOV.OZNAKA, PREDMETI.OZNAKA, "
+        "TURNUSI.OZNAKA, KSV_UCENEC.SPOL "
+        "ORDER BY SKUPINE_ODDELKOV.OZNAKA, SKUPINE_PREDMETOV.OZNAKA, PREDMETI.OZNAKA, "
+        "TURNUSI.OZNAKA",
+        QVariantList{arrangementId}, &conn);
+    const QStringList fields{"SkupinaOddelkov", "SkupinaPredmetov", "Predmet", "Turnus"};
+    walkGroups(
+        rs,
+        [&fields](const db::Recordset& r) {
+            QStringList parts;
+            for (const QString& f : fields) parts << text(r, f);
+            return parts.join('.');
+        },
+        [&fields](const db::Recordset& r, CountGroup& g) {
+            for (const QString& f : fields) g.texts << text(r, f);
+        },
+        addBySex,
+        [](const CountGroup& g) {
+            if (g.key.isEmpty()) return;
+            countRow(g.texts, {1600, 1600, 1600}, {g.female + g.male, g.female, g.male}, 1200,
+                     900);
+        });
+}
+
+void IzpisiSteviloUcencevIzbirnih(db::Connection& conn, int arrangementId, int buttonType) {
+    countTableHead("Students of elective groups", 9100,
+                   {{"Set", 2100},
+                    {"Subject", 1600},
+                    {"Turn", 900},
+                    {"Num. of students", 1500},
+                    {"Nu. of groups", 1500},
+                    {"Num. of periods", 1500}},
+                   true, buttonType);
+    db::Recordset rs;
+    core::OpenRecordset(
+        rs,
+        "SELECT IZBIRNI_NABORI.IME AS IME, PREDMETI.OZNAKA AS Predmet, TURNUSI.OZNAKA AS Turnus, "
+        "PROGRAMI.OZNAKA, Count(KSV_UCENCI_PREDMETA.ID_UCENCA) AS Stevilo, "
+        "IZBIRNI_PREDMETI.STEVILO_UR AS STEVILO_UR "
+        "FROM KSV_UCENCI_PREDMETA "
+        "INNER JOIN TURNUSI ON KSV_UCENCI_PREDMETA.ID_TURNUSA = TURNUSI.ID "
+        "INNER JOIN PREDMETI_V_SKUPINI "
+        "ON PREDMETI_V_SKUPINI.ID = KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI "
+        "INNER JOIN PROGRAMI ON PROGRAMI.ID = KSV_UCENCI_PREDMETA.ID_PROGRAMA "
+        "INNER JOIN SKUPINE_ODDELKOV "
+        "ON SKUPINE_ODDELKOV.ID = KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV "
+        "INNER JOIN IZBIRNI_PREDMETI "
+        "ON PREDMETI_V_SKUPINI.ID_IZBIRNEGA_PREDMETA = IZBIRNI_PREDMETI.ID "
+        "INNER JOIN IZBIRNI_NABORI ON IZBIRNI_NABORI.ID = IZBIRNI_PREDMETI.ID_IZBIRNEGA_NABORA "
+        "INNER JOIN PREDMETI ON PREDMETI.ID = IZBIRNI_PREDMETI.ID_PREDMETA "
+        "WHERE PROGRAMI.ID_IZBIRNEGA_NABORA IS NOT NULL "
+        "AND KSV_UCENCI_PREDMETA.ID_PREDMETNIKA = ? "
+        "GROUP BY IZBIRNI_NABORI.IME, PREDMETI.OZNAKA, TURNUSI.OZNAKA, PROGRAMI.OZNAKA, "
+        "IZBIRNI_PREDMETI.STEVILO_UR, PREDMETI_V_SKUPINI.ID "
+        "ORDER BY IZBIRNI_NABORI.IME, PREDMETI.OZNAKA, TURNUSI.OZNAKA",
+        QVariantList{arrangementId}, &conn);
+    walkGroups(
+        rs,
+        [](const db::Recordset& r) {
+            return text(r, "IME") + "." + text(r, "Predmet") + "." + text(r, "Turnus");
+        },
+        [](const db::Recordset& r, CountGroup& g) {
+            g.texts = {text(r, "IME"), text(r, "Predmet"), text(r, "Turnus")};
+            g.periods = number(r, "STEVILO_UR");
+        },
+        [](const db::Recordset& r, CountGroup& g) {
+            g.students += number(r, "Stevilo");
+            g.groups += 1;
+        },
+        [](const CountGroup& g) {
+            if (g.key.isEmpty()) return;
+            countRow(g.texts, {2100, 1600}, {g.students, g.groups, g.periods}, 1500, 900);
+        });
+}
+
+}  // namespace
+
+// --- Page 88 ---------------------------------------------------------------------------------------
+
+void NapolniUcenceOddelkov(db::Connection& conn, int arrangementId, const QStringList& unitIds,
+                           printing::ReportArray& table) {
+    QStringList sorted;
+    SortirajListo(conn, sorted, unitIds, "ODDELKI", "ID", "OZNAKA");
+    table.assign(5, {});
+    const char* captions[] = {"Unit: ", "Student", "ID", "Sex", "Field"};
+    for (size_t c = 0; c < table.size(); ++c) table[c].push_back(QString::fromLatin1(captions[c]));
+    const QString name = core::TeacherNameSql("KSV_UCENEC");
+    const QString sql =
+        "SELECT " + name + " AS Ucenec, ODDELKI.OZNAKA AS Oddelek, KSV_UCENEC.OZNAKA, " +
+        core::GenderNameSql("KSV_UCENEC") +
+        ", KSV_UCENEC.USMERITEV AS Usmeritev "
+        "FROM KSV_UCENEC "
+        "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA "
+        "INNER JOIN ODDELKI ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID "
+        "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = ? AND KSV_UCENCI_ODDELKA.ID_ODDELKA = ? "
+        "ORDER BY Ucenec COLLATE LOCALE, KSV_UCENEC.ID";
+    for (int i = 1; i < sorted.size(); ++i) {
+        db::Recordset rs;
+        core::OpenRecordset(rs, sql, QVariantList{arrangementId, sorted[i].toLongLong()}, &conn);
+        if (!core::HasRecords(rs)) continue;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            table[0].push_back(core::FieldValue(rs, "Oddelek"));
+            table[1].push_back(core::FieldValue(rs, "Ucenec"));
+            table[2].push_back(core::FieldValue(rs, "OZNAKA"));
+            table[3].push_back(core::FieldValue(rs, "ImeSpola"));
+            table[4].push_back(core::FieldValue(rs, "Usmeritev"));
+        }
+    }
+    core::ClearStatusText();
+}
+
+void PrintStudentsOfUnits(const printing::ReportArray& table) {
+    printing::PrintArrayTable(kTextCenter, 1000, table, {kTextLeft, 0, kTextLeft, 4000, kTextLeft, 2000});
+}
+
+// --- Page 87 ---------------------------------------------------------------------------------------
+
+void NapolniUcencePredmetov(db::Connection& conn, int arrangementId,
+                            const QStringList& chosenIds, bool individualStudents,
+                            const ProgressFunction& progress) {
+    core::ClearStatusText();
+    const QString sql = studentsOfGroupSql();
+    const int n = static_cast<int>(chosenIds.size()) - 1;
+    for (int i = 1; i <= n; ++i) {
+        const QStringList parts = chosenIds[i].split('.');
+        if (parts.size() != 4) continue;
+        // member, unit group, program, turn
+        db::Recordset rs;
+        core::OpenRecordset(rs, sql,
+                            QVariantList{parts[1].toLongLong(), arrangementId,
+                                         parts[2].toLongLong(), parts[0].toLongLong(),
+                                         parts[3].toLongLong()},
+                            &conn);
+        if (progress) progress(i, n);
+        if (!core::HasRecords(rs)) continue;
+        rs.moveFirst();
+        studentsOfGroup(rs, individualStudents);
+    }
+    core::ClearStatusText();
+}
+
+// --- Page 89 ---------------------------------------------------------------------------------------
+
+void NapolniRazporedPorocilo(db::Connection& conn, int arrangementId, int buttonType) {
+    studentsPerLabel(conn,
+                     "SELECT ODDELKI.OZNAKA AS Oznaka, KSV_UCENEC.SPOL AS Spol, "
+                     "Count(KSV_UCENEC.ID) AS Stevilo "
+                     "FROM KSV_UCENEC "
+                     "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA "
+                     "INNER JOIN ODDELKI ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID "
+                     "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = :arrangement "
+                     "GROUP BY ODDELKI.OZNAKA, KSV_UCENEC.SPOL ORDER BY ODDELKI.OZNAKA",
+                     arrangementId, "Students of units", "Unit", buttonType);
+    // Ordered by the label, so that each group's records follow each other.
+    studentsPerLabel(conn,
+                     "SELECT SKUPINE_ODDELKOV.OZNAKA AS Oznaka, KSV_UCENEC.SPOL AS Spol, "
+                     "Count(KSV_UCENEC.ID) AS Stevilo "
+                     "FROM SKUPINE_ODDELKOV "
+                     "INNER JOIN ODDELKI_V_SKUPINI "
+                     "ON SKUPINE_ODDELKOV.ID = ODDELKI_V_SKUPINI.ID_SKUPINE "
+                     "INNER JOIN KSV_UCENCI_ODDELKA "
+                     "ON ODDELKI_V_SKUPINI.ID_ODDELKA = KSV_UCENCI_ODDELKA.ID_ODDELKA "
+                     "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA "
+                     "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = :arrangement "
+                     "AND SKUPINE_ODDELKOV.ID_RAZ_PREDMETNIKA = :arrangement "
+                     "AND SKUPINE_ODDELKOV.ID_IZBIRNEGA_PROGRAMA IS NULL "
+                     "GROUP BY SKUPINE_ODDELKOV.OZNAKA, KSV_UCENEC.SPOL "
+                     "ORDER BY SKUPINE_ODDELKOV.OZNAKA",
+                     arrangementId, "Students of unit groups", "Group", buttonType);
+    studentsOfSubjectsInGroups(conn, arrangementId, buttonType);
+    IzpisiSteviloUcencevIzbirnih(conn, arrangementId, buttonType);
+}
+
+// --- Page 93 ---------------------------------------------------------------------------------------
+
+void NapolniIzbirniPorocilo(db::Connection& conn, int arrangementId) {
+    const QString q1 =
+        "SELECT IZBIRNI_NABORI.IME AS Nabor, IZBIRNI_NABORI.ID AS IDNabora, "
+        "PREDMETI.OZNAKA AS Predmet, Count(IZBIRNI_PREDMETI_UCENCI.ID) AS StSkupaj, "
+        "Sum(iif(IZBIRNI_PREDMETI_UCENCI.TIP = 'I', 1, 0)) AS STIzbir, "
+        "Sum(iif(IZBIRNI_PREDMETI_UCENCI.TIP = 'R', 1, 0)) AS StRezerv, "
+        "IZBIRNI_PREDMETI.ID_PREDMETA AS IDPredmeta "
+        "FROM IZBIRNI_NABORI "
+        "INNER JOIN IZBIRNI_PREDMETI ON IZBIRNI_NABORI.ID = IZBIRNI_PREDMETI.ID_IZBIRNEGA_NABORA "
+        "INNER JOIN PREDMETI ON PREDMETI.ID = IZBIRNI_PREDMETI.ID_PREDMETA "
+        "LEFT JOIN IZBIRNI_PREDMETI_UCENCI "
+        "ON IZBIRNI_PREDMETI.ID = IZBIRNI_PREDMETI_UCENCI.ID_IZBIRNEGA_PREDMETA "
+        "WHERE IZBIRNI_NABORI.ID_RAZ_PREDMETNIKA = :arrangement "
+        "GROUP BY IZBIRNI_NABORI.IME, IZBIRNI_NABORI.ID, PREDMETI.OZNAKA, "
+        "IZBIRNI_PREDMETI.ID_PREDMETA";
+    const QString q2 =
+        "SELECT PREDMETI_V_SKUPINI.ID_PREDMETA, Count(KSV_UCENCI_PREDMETA.ID) AS Dodeljeno, "
+        "IZBIRNI_PREDMETI.ID_IZBIRNEGA_NABORA "
+        "FROM KSV_UCENCI_PREDMETA "
+        "INNER JOIN PREDMETI_V_SKUPINI "
+        "ON PREDMETI_V_SKUPINI.ID = KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI "
+        "INNER JOIN PROGRAMI ON PROGRAMI.ID = KSV_UCENCI_PREDMETA.ID_PROGRAMA "
+        "INNER JOIN IZBIRNI_PREDMETI "
+        "ON PREDMETI_V_SKUPINI.ID_IZBIRNEGA_PREDMETA = IZBIRNI_PREDMETI.ID "
+        "WHERE PROGRAMI.ID_RAZ_PREDMETNIKA = :arrangement "
+        "AND PREDMETI_V_SKUPINI.ID_NADREJENEGA_PREDMETA_V_SKUPINI IS NULL "
+        "GROUP BY PREDMETI_V_SKUPINI.ID_PREDMETA, IZBIRNI_PREDMETI.ID_IZBIRNEGA_NABORA";
+    const QString q3 =
+        "SELECT Count(SKUPINE_PREDMETOV.OZNAKA) AS Skupin, PREDMETI_V_SKUPINI.ID_PREDMETA, "
+        "IZBIRNI_PREDMETI.ID_IZBIRNEGA_NABORA "
+        "FROM PROGRAMI "
+        "INNER JOIN SKUPINE_PREDMETOV ON PROGRAMI.ID = SKUPINE_PREDMETOV.ID_IZBIRNEGA_PROGRAMA "
+        "INNER JOIN PREDMETI_V_SKUPINI ON SKUPINE_PREDMETOV.ID = PREDMETI_V_SKUPINI.ID_SKUPINE "
+        "INNER JOIN IZBIRNI_PREDMETI "
+        "ON PREDMETI_V_SKUPINI.ID_IZBIRNEGA_PREDMETA = IZBIRNI_PREDMETI.ID "
+        "WHERE PROGRAMI.ID_RAZ_PREDMETNIKA = :arrangement "
+        "GROUP BY PREDMETI_V_SKUPINI.ID_PREDMETA, IZBIRNI_PREDMETI.ID_IZBIRNEGA_NABORA";
+    const QString sql =
+        "SELECT Q1.Nabor, Q1.Predmet, Q1.StSkupaj, Q1.STIzbir, Q1.StRezerv, "
+        "COALESCE(Q2.Dodeljeno, 0) AS StDodeljenih, COALESCE(Q3.Skupin, 0) AS StSkupin "
+        "FROM (" + q1 + ") AS Q1 "
+        "LEFT JOIN (" + q2 + ") AS Q2 "
+        "ON Q1.IDNabora = Q2.ID_IZBIRNEGA_NABORA AND Q1.IDPredmeta = Q2.ID_PREDMETA "
+        "LEFT JOIN (" + q3 + ") AS Q3 "
+        "ON Q1.IDPredmeta = Q3.ID_PREDMETA AND Q1.IDNabora = Q3.ID_IZBIRNEGA_NABORA "
+        "ORDER BY Q1.Nabor, Q1.Predmet, StDodeljenih DESC, Q1.StSkupaj DESC";
+    db::Recordset rs;
+    core::OpenRecordset(rs, sql, QVariantMap{{"arrangement", arrangementId}}, &conn);
+    if (!core::HasRecords(rs)) return;
+    bool open = false;
+    QString set;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString name = text(rs, "Nabor");
+        if (!open || name != set) {
+            open = true;
+            set = name;
+            printing::AddBlock(true, 180, false, 2, QString(), false);
+            printing::AddRow(0, true, false, false);
+            cell("Selection set: " + name, kBoxTitle, kTextLeftBold, 5500);
+            printing::AddRow(0, true, false, false);
+            cell(QStringLiteral("Subject"), kBoxCaption, kTextCenter, 1500);
+            for (const char* caption : {"Selected", "Reserve", "Groups", "Assigned"})
+                cell(QString::fromLatin1(caption), kBoxCaption, kTextCenter, 1000);
+        }
+        printing::AddRow(0, false, false, false);
+        cell(core::FieldValue(rs, "Predmet"), kBoxPlain, kTextLeft, 1500);
+        for (const char* field : {"STIzbir", "StRezerv", "StSkupin", "StDodeljenih"})
+            cell(core::FieldValue(rs, field), kBoxPlain, kTextCenter, 1000);
+    }
+}
+
+}  // namespace dd::reports
