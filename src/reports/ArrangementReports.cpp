@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "printing/ReportDocument.h"
 #include "reports/ArrangementLists.h"
+#include "reports/ElectiveForms.h"
 #include "reports/ReportCells.h"
 #include "reports/ReportPages.h"
 #include "reports/StudentReports.h"
@@ -192,6 +193,13 @@ void BuildArrangementReport(db::Connection& conn, const ArrangementReportRequest
         }
         case kPageElectivesReport:
             NapolniRazporedPorocilo(conn, arrangement, request.buttonType);
+            break;
+        case kPageSelectionForms:
+            NapolniIzbirneObrazce(conn, request);
+            break;
+        case kPageUnassignedForms:
+        case kPageAssignmentForms:
+            NapolniIzbirneDodeljene(conn, request);
             break;
         case kPageSelectionReport:
             NapolniIzbirniPorocilo(conn, arrangement);
