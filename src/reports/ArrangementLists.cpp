@@ -169,8 +169,8 @@ void NapolniPredmetePredmetnika(db::Connection& conn, int arrangementId, int but
             cell(core::FieldValue(rs, "STEVILO_UR"), kBoxPlain, kTextCenter, 1000);
             cell(core::FieldValue(rs, "DOLZINA_TERMINA"), kBoxPlain, kTextCenter, 1000);
         } else {
-            cell(text(rs, "STEVILO_UR") + "/" + text(rs, "DOLZINA_TERMINA"), kBoxPlain,
-                 kTextCenter, 1000);
+            cell(text(rs, "STEVILO_UR") + "/" + text(rs, "DOLZINA_TERMINA"), kBoxPlain, kTextCenter,
+                 1000);
         }
     };
     shape.turnField = "tur";

@@ -125,8 +125,8 @@ void mentorsAndShifts(db::Connection& conn, int arrangementId) {
                             "ORDER BY ODDELKI.OZNAKA",
                         QVariantList{arrangementId}, &conn);
     printing::PrintRecordsetTable(rs, 3,
-                                  {"Unit", 1600, cells::kTextLeft, "Mentor", 3000,
-                                   cells::kTextLeft, "Shift", 1000, cells::kTextCenter});
+                                  {"Unit", 1600, cells::kTextLeft, "Mentor", 3000, cells::kTextLeft,
+                                   "Shift", 1000, cells::kTextCenter});
 }
 
 }  // namespace
@@ -181,8 +181,8 @@ void BuildArrangementReport(db::Connection& conn, const ArrangementReportRequest
             NapolniPredmeteRazporedaUcitelja(conn, arrangement, request.buttonType);
             break;
         case kPageStudentsOfGroup:
-            NapolniUcencePredmetov(conn, arrangement, request.chosenIds,
-                                   request.individualStudents, request.progress);
+            NapolniUcencePredmetov(conn, arrangement, request.chosenIds, request.individualStudents,
+                                   request.progress);
             break;
         case kPageStudentsOfUnit: {
             printing::ReportArray own;

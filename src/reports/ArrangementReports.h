@@ -31,9 +31,9 @@ struct ArrangementReportRequest {
     int arrangementId = -1;
     QString arrangementName;
     QString projectFileName;
-    QStringList chosenIds;            // the object list's ids, position 0 empty
-    bool individualStudents = false;  // "Print individual students" (page 87)
-    QString directions;               // the directions box (pages 90 to 92)
+    QStringList chosenIds;                         // the object list's ids, position 0 empty
+    bool individualStudents = false;               // "Print individual students" (page 87)
+    QString directions;                            // the directions box (pages 90 to 92)
     printing::ReportArray* reportTable = nullptr;  // the window's value table (page 88)
     // The status line's progress, value of total (nothing when not given).
     std::function<void(int value, int total)> progress;

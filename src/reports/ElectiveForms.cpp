@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
@@ -151,36 +152,49 @@ void closePrintedForm(Choices& choices) {
     DodajDatumInPodpis(kFormWidth);
 }
 
-void NapolniIzbirneObrazcePrinter(db::Connection& conn, db::Recordset& rs,
-                                  const ArrangementReportRequest& request) {
+// Walks the forms query: every record counts for the progress; a new student closes the
+// open form (close) and opens the next (open); every record adds its choice.
+void walkSelectionForms(db::Recordset& rs, const ArrangementReportRequest& request,
+                        const std::function<void(const db::Recordset&)>& open,
+                        const std::function<void(Choices&)>& close) {
     printing::BeginReport(false, false);
     const int total = rs.recordCount();
     int count = 0;
-    bool open = false;
+    bool formOpen = false;
     QVariant student;
     Choices choices;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         ++count;
         if (request.progress) request.progress(count, total);
-        if (!open || rs.value("ID_Ucenca") != student) {
-            if (open) closePrintedForm(choices);
-            formHeading(request, kSelectionTitle, text(rs, "Ucenec"), text(rs, "OznakaUcenca"),
-                        text(rs, "Razrednik"), text(rs, "OznakaOddelka"));
-            IzpisiNavodilo(request.directions, kFormWidth);
+        if (!formOpen || rs.value("ID_Ucenca") != student) {
+            if (formOpen) close(choices);
+            open(rs);
             student = rs.value("ID_Ucenca");
-            open = true;
+            formOpen = true;
+        }
+        choices.add(rs);
+    }
+    if (formOpen) close(choices);
+}
+
+void NapolniIzbirneObrazcePrinter(db::Connection& conn, db::Recordset& rs,
+                                  const ArrangementReportRequest& request) {
+    walkSelectionForms(
+        rs, request,
+        [&](const db::Recordset& r) {
+            formHeading(request, kSelectionTitle, text(r, "Ucenec"), text(r, "OznakaUcenca"),
+                        text(r, "Razrednik"), text(r, "OznakaOddelka"));
+            IzpisiNavodilo(request.directions, kFormWidth);
             formRow(QString(), kBoxNone, kSecondHeaderCenter);
             formRow(QStringLiteral("Subject selection"), kBoxTitle, kTableHeader);
             printing::AddRow(0, false, false, false);
             cell(QStringLiteral("Available"), kBoxPlain, kTextLeft, kSelectionLabelWidth);
             db::Recordset offered;
-            openOffered(conn, offered, TipInOznakaPredmeta(), rs.value("ID_ODDELKA"),
+            openOffered(conn, offered, TipInOznakaPredmeta(), r.value("ID_ODDELKA"),
                         request.arrangementId);
             IzpisiSeznamPredmetov(offered, kSelectionListWidth, core::kBtnPrint);
-        }
-        choices.add(rs);
-    }
-    if (open) closePrintedForm(choices);
+        },
+        closePrintedForm);
 }
 
 void writeFileLists(Choices& choices) {
@@ -190,47 +204,36 @@ void writeFileLists(Choices& choices) {
         printing::AddRow(0, false, false, false);
         cell(QString(), kBoxPlain, kTextLeft, kSelectionLabelWidth);
         cell(caption, kBoxPlain, kTextLeft, kSelectionLabelWidth);
-        for (const QString& subject : *list) cell(subject, kBoxPlain, kTextLeft, kSelectionLabelWidth);
+        for (const QString& subject : *list)
+            cell(subject, kBoxPlain, kTextLeft, kSelectionLabelWidth);
         list->clear();
     }
 }
 
 void NapolniIzbirneObrazceDatoteka(db::Connection& conn, db::Recordset& rs,
                                    const ArrangementReportRequest& request) {
-    printing::BeginReport(false, false);
-    const int total = rs.recordCount();
-    int count = 0;
-    bool open = false;
-    QVariant student;
-    Choices choices;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        ++count;
-        if (request.progress) request.progress(count, total);
-        if (!open || rs.value("ID_Ucenca") != student) {
-            if (open) writeFileLists(choices);
+    walkSelectionForms(
+        rs, request,
+        [&](const db::Recordset& r) {
             printing::AddBlock(true, 0, false, -1, QString(), false);
             printing::AddRow(0, false, false, false);
-            cell(core::FieldValue(rs, "OznakaOddelka"), kBoxNone, kSecondHeaderCenter, kFormWidth);
-            cell(core::FieldValue(rs, "OznakaUcenca"), kBoxNone, kSecondHeaderCenterLarge,
+            cell(core::FieldValue(r, "OznakaOddelka"), kBoxNone, kSecondHeaderCenter, kFormWidth);
+            cell(core::FieldValue(r, "OznakaUcenca"), kBoxNone, kSecondHeaderCenterLarge,
                  kFormWidth);
-            cell(core::FieldValue(rs, "Ucenec"), kBoxNone, kSecondHeaderCenterLarge, kFormWidth);
-            student = rs.value("ID_Ucenca");
-            open = true;
+            cell(core::FieldValue(r, "Ucenec"), kBoxNone, kSecondHeaderCenterLarge, kFormWidth);
             printing::AddRow(0, false, false, false);
             cell(QString(), kBoxNone, kSecondHeaderCenter, kFormWidth);
             cell(QStringLiteral("Subjects in set"), kBoxPlain, kTextLeft, kSelectionLabelWidth);
             // Only the sets of the current arrangement, as on the printed form.
             db::Recordset offered;
-            openOffered(conn, offered, "PREDMETI.OZNAKA", rs.value("ID_ODDELKA"),
+            openOffered(conn, offered, "PREDMETI.OZNAKA", r.value("ID_ODDELKA"),
                         request.arrangementId);
             if (core::HasRecords(offered))
                 for (offered.moveFirst(); !offered.eof(); offered.moveNext())
                     cell(core::FieldText(offered, "Oznaka"), kBoxPlain, kTextLeft,
                          kSelectionLabelWidth);
-        }
-        choices.add(rs);
-    }
-    if (open) writeFileLists(choices);
+        },
+        writeFileLists);
 }
 
 // --- Pages 91 and 92 -----------------------------------------------------------------------------
@@ -238,7 +241,8 @@ void NapolniIzbirneObrazceDatoteka(db::Connection& conn, db::Recordset& rs,
 QString formStudentsSql(const QString& units, bool unassignedOnly) {
     const QString name = core::TeacherNameSql("KSV_UCENEC");
     const QString q1 =
-        "SELECT KSV_UCENCI_ODDELKA.ID_UCENCA, Count(IZBIRNI_PREDMETI_UCENCI.ID) AS SteviloIzbranih, "
+        "SELECT KSV_UCENCI_ODDELKA.ID_UCENCA, Count(IZBIRNI_PREDMETI_UCENCI.ID) AS "
+        "SteviloIzbranih, "
         "IZBIRNI_PREDMETI_UCENCI.ID_UCENCI_ODDELKA, ODDELKI.OZNAKA AS OznakaOddelka, "
         "ODDELKI.ID AS ID_ODDELKA "
         "FROM KSV_UCENCI_ODDELKA "
@@ -265,13 +269,17 @@ QString formStudentsSql(const QString& units, bool unassignedOnly) {
            "KSV_UCENEC.OZNAKA AS OznakaUcenca, " +
            name + " AS PrimekIme, " + core::TeacherNameSql("UCITELJI") +
            " AS Razrednik, ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
-           "FROM (" + q1 + ") AS Q1 "
+           "FROM (" +
+           q1 +
+           ") AS Q1 "
            "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = Q1.ID_UCENCA "
-           "LEFT JOIN (" + q2 + ") AS Q2 ON Q1.ID_UCENCA = Q2.ID_UCENCA "
+           "LEFT JOIN (" +
+           q2 +
+           ") AS Q2 ON Q1.ID_UCENCA = Q2.ID_UCENCA "
            "INNER JOIN ODDELKI_V_PREDMETNIKU ON Q1.ID_ODDELKA = ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
            "LEFT JOIN UCITELJI ON ODDELKI_V_PREDMETNIKU.ID_RAZREDNIKA = UCITELJI.ID "
-           "WHERE Q1.ID_ODDELKA IN " + units +
-           " AND ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = :arrangement " +
+           "WHERE Q1.ID_ODDELKA IN " +
+           units + " AND ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = :arrangement " +
            (unassignedOnly ? "AND (Q1.SteviloIzbranih > Q2.SteviloDodeljenih "
                              "OR Q2.SteviloDodeljenih IS NULL) "
                            : "") +
@@ -334,11 +342,15 @@ QString availableSql() {
            " AS OZNAKA "
            "FROM PREDMETI "
            "INNER JOIN IZBIRNI_PREDMETI ON PREDMETI.ID = IZBIRNI_PREDMETI.ID_PREDMETA "
-           "INNER JOIN (" + perMember + ") AS Q1 ON IZBIRNI_PREDMETI.ID = Q1.ID_IZBIRNEGA_PREDMETA "
+           "INNER JOIN (" +
+           perMember +
+           ") AS Q1 ON IZBIRNI_PREDMETI.ID = Q1.ID_IZBIRNEGA_PREDMETA "
            "INNER JOIN IZBIRNI_NABORI_ODDELKI "
            "ON Q1.ID_IZBIRNEGA_NABORA = IZBIRNI_NABORI_ODDELKI.ID_IZBIRNEGA_NABORA "
            "WHERE Q1.SteviloUcencev < IZBIRNI_PREDMETI.NORMATIV_MAX "
-           "AND IZBIRNI_PREDMETI.ID NOT IN (" + taken + ") "
+           "AND IZBIRNI_PREDMETI.ID NOT IN (" +
+           taken +
+           ") "
            "AND IZBIRNI_NABORI_ODDELKI.ID_ODDELKA = :unit "
            "ORDER BY OZNAKA";
 }
@@ -406,10 +418,9 @@ void NapolniDodeljeneObrazce(db::Connection& conn, db::Recordset& rs,
                                    {{"membership", membership}, {"type", "I"}}, buttonType);
         section(conn, "Reserve subject", choicesSql(), {{"membership", membership}, {"type", "R"}},
                 buttonType, true);
-        const int assigned = section(conn, "Assigned subjects", assignedSql(),
-                                     {{"student", student["student"]},
-                                      {"arrangement", request.arrangementId}},
-                                     buttonType);
+        const int assigned = section(
+            conn, "Assigned subjects", assignedSql(),
+            {{"student", student["student"]}, {"arrangement", request.arrangementId}}, buttonType);
         if (!unassignedPage) continue;
         if (printed(buttonType))
             formRow("Additional selection  - number of unassigned subjects: " +
@@ -430,9 +441,8 @@ void NapolniDodeljeneObrazce(db::Connection& conn, db::Recordset& rs,
 // --- Form elements -------------------------------------------------------------------------------
 
 QString TipInOznakaPredmeta() {
-    return "PREDMETI.OZNAKA || " +
-           core::IifSql("(PREDMETI.TIP IS NULL) OR (PREDMETI.TIP = '')", "''",
-                        "' (' || PREDMETI.TIP || ')'");
+    return "PREDMETI.OZNAKA || " + core::IifSql("(PREDMETI.TIP IS NULL) OR (PREDMETI.TIP = '')",
+                                                "''", "' (' || PREDMETI.TIP || ')'");
 }
 
 void DodajHeaderVrstice(const QString& text, int buttonType, int labelWidth) {
@@ -490,7 +500,8 @@ void DodajDatumInPodpis(int width) {
     cell(QStringLiteral("Signature:"), kBoxNone, kTextLeft, 3000);
 }
 
-// --- Builders --------------------------------------------------------------------------------------
+// --- Builders
+// --------------------------------------------------------------------------------------
 
 void NapolniIzbirneObrazce(db::Connection& conn, const ArrangementReportRequest& request) {
     QVariantMap params{{"arrangement", request.arrangementId}};

@@ -26,14 +26,14 @@ QVariant boundId(const QString& id) {
 }  // namespace
 
 void SortirajListo(db::Connection& conn, QStringList& sortedIds, const QStringList& ids,
-                   const QString& table, const QString& idColumn,
-                   const QString& sortExpression, QStringList* sortTexts) {
+                   const QString& table, const QString& idColumn, const QString& sortExpression,
+                   QStringList* sortTexts) {
     const int n = std::max(0, static_cast<int>(ids.size()) - 1);
     std::vector<Entry> entries;
     entries.reserve(n);
     if (n > 0) {
-        const QString sql = "SELECT " + sortExpression + " AS SortField FROM " + table +
-                            " WHERE " + idColumn + " = ? LIMIT 1";
+        const QString sql = "SELECT " + sortExpression + " AS SortField FROM " + table + " WHERE " +
+                            idColumn + " = ? LIMIT 1";
         for (int i = 1; i <= n; ++i) {
             const QVariant v = conn.scalar(sql, {boundId(ids[i])});
             entries.push_back({ids[i], v.isNull() ? QString() : v.toString()});

@@ -24,7 +24,7 @@ namespace dd::reports {
 // the ids of ids[1..n] in ascending order of sortExpression (and their texts). n = 0 runs
 // no query and leaves one empty element in each.
 void SortirajListo(db::Connection& conn, QStringList& sortedIds, const QStringList& ids,
-                   const QString& table, const QString& idColumn,
-                   const QString& sortExpression, QStringList* sortTexts = nullptr);
+                   const QString& table, const QString& idColumn, const QString& sortExpression,
+                   QStringList* sortTexts = nullptr);
 
 }  // namespace dd::reports

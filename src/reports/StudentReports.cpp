@@ -36,19 +36,9 @@ struct Caption {
 
 // --- Students of units and of groups ------------------------------------------------------------
 
-// Every student placed in a subject-group member, with the labels of its unit group, program,
-// subject, subject group and turn, the student's name parts and label, whether the unit group
-// is an ordinary one and the elective set of the member's subject.
-const char* const kStudentsOfSubjectsSql =
-    "(SELECT KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV, KSV_UCENCI_PREDMETA.ID_PREDMETNIKA, "
-    "KSV_UCENCI_PREDMETA.ID_PROGRAMA, KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI, "
-    "KSV_UCENCI_PREDMETA.ID_UCENCA, KSV_UCENCI_PREDMETA.ID_TURNUSA, KSV_UCENEC.IME, "
-    "KSV_UCENEC.VMESNOIME, KSV_UCENEC.PRIIMEK, SKUPINE_ODDELKOV.OZNAKA AS SkupinaOddelkov, "
-    "PROGRAMI.OZNAKA AS Program, PREDMETI.OZNAKA AS Predmet, "
-    "SKUPINE_PREDMETOV.OZNAKA AS SkupinaPredmetov, TURNUSI.OZNAKA AS Turnus, "
-    "KSV_UCENEC.OZNAKA AS OznakaUcenca, "
-    "(SKUPINE_ODDELKOV.ID_IZBIRNEGA_PROGRAMA IS NULL) AS NiIzbirni, "
-    "IZBIRNI_NABORI.IME AS ImeNabora "
+// A student's place in a subject-group member with the student, the turn, the member and its
+// subject, the program, the unit group and the subject group.
+const char* const kStudentSubjectJoins =
     "FROM KSV_UCENCI_PREDMETA "
     "INNER JOIN TURNUSI ON KSV_UCENCI_PREDMETA.ID_TURNUSA = TURNUSI.ID "
     "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_PREDMETA.ID_UCENCA "
@@ -56,11 +46,32 @@ const char* const kStudentsOfSubjectsSql =
     "ON PREDMETI_V_SKUPINI.ID = KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI "
     "INNER JOIN PREDMETI ON PREDMETI.ID = PREDMETI_V_SKUPINI.ID_PREDMETA "
     "INNER JOIN PROGRAMI ON PROGRAMI.ID = KSV_UCENCI_PREDMETA.ID_PROGRAMA "
-    "INNER JOIN SKUPINE_ODDELKOV ON SKUPINE_ODDELKOV.ID = KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV "
-    "INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = PREDMETI_V_SKUPINI.ID_SKUPINE "
-    "LEFT JOIN IZBIRNI_PREDMETI ON PREDMETI_V_SKUPINI.ID_IZBIRNEGA_PREDMETA = IZBIRNI_PREDMETI.ID "
-    "LEFT JOIN IZBIRNI_NABORI ON IZBIRNI_NABORI.ID = IZBIRNI_PREDMETI.ID_IZBIRNEGA_NABORA"
-    ") AS QUcenciPredmeta ";
+    "INNER JOIN SKUPINE_ODDELKOV "
+    "ON SKUPINE_ODDELKOV.ID = KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV "
+    "INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = PREDMETI_V_SKUPINI.ID_SKUPINE ";
+
+// Every student placed in a subject-group member, with the labels of its unit group, program,
+// subject, subject group and turn, the student's name parts and label, whether the unit group
+// is an ordinary one and the elective set of the member's subject.
+QString studentsOfSubjectsSql() {
+    return QStringLiteral(
+               "(SELECT KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV, "
+               "KSV_UCENCI_PREDMETA.ID_PREDMETNIKA, "
+               "KSV_UCENCI_PREDMETA.ID_PROGRAMA, KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI, "
+               "KSV_UCENCI_PREDMETA.ID_UCENCA, KSV_UCENCI_PREDMETA.ID_TURNUSA, KSV_UCENEC.IME, "
+               "KSV_UCENEC.VMESNOIME, KSV_UCENEC.PRIIMEK, SKUPINE_ODDELKOV.OZNAKA AS "
+               "SkupinaOddelkov, "
+               "PROGRAMI.OZNAKA AS Program, PREDMETI.OZNAKA AS Predmet, "
+               "SKUPINE_PREDMETOV.OZNAKA AS SkupinaPredmetov, TURNUSI.OZNAKA AS Turnus, "
+               "KSV_UCENEC.OZNAKA AS OznakaUcenca, "
+               "(SKUPINE_ODDELKOV.ID_IZBIRNEGA_PROGRAMA IS NULL) AS NiIzbirni, "
+               "IZBIRNI_NABORI.IME AS ImeNabora ") +
+           kStudentSubjectJoins +
+           "LEFT JOIN IZBIRNI_PREDMETI ON PREDMETI_V_SKUPINI.ID_IZBIRNEGA_PREDMETA = "
+           "IZBIRNI_PREDMETI.ID "
+           "LEFT JOIN IZBIRNI_NABORI ON IZBIRNI_NABORI.ID = IZBIRNI_PREDMETI.ID_IZBIRNEGA_NABORA"
+           ") AS QUcenciPredmeta ";
+}
 
 // The title of a group; a missing part reads as an empty text and the rest stays.
 QString groupTitleSql() {
@@ -92,7 +103,7 @@ QString studentsOfGroupSql() {
     const QString student = core::TeacherNameSql("QUcenciPredmeta", false);
     return "SELECT ODDELKI.OZNAKA AS Oddelek, " + groupTitleSql() + " AS CelPredmet, " +
            groupTeacherSql() + " AS Ucitelj, " + student +
-           " AS Ucenec, QUcenciPredmeta.OznakaUcenca FROM " + kStudentsOfSubjectsSql +
+           " AS Ucenec, QUcenciPredmeta.OznakaUcenca FROM " + studentsOfSubjectsSql() +
            "INNER JOIN KSV_UCENCI_ODDELKA "
            "ON KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = QUcenciPredmeta.ID_PREDMETNIKA "
            "AND KSV_UCENCI_ODDELKA.ID_UCENCA = QUcenciPredmeta.ID_UCENCA "
@@ -193,12 +204,10 @@ void countRow(const QStringList& texts, const std::vector<int>& textWidths,
 
 void studentsPerLabel(db::Connection& conn, const QString& sql, int arrangementId,
                       const QString& title, const char* objectCaption, int buttonType) {
-    countTableHead(title, 6100,
-                   {{objectCaption, 1600},
-                    {"Num. of students", 1500},
-                    {"Female", 1500},
-                    {"Male", 1500}},
-                   false, buttonType);
+    countTableHead(
+        title, 6100,
+        {{objectCaption, 1600}, {"Num. of students", 1500}, {"Female", 1500}, {"Male", 1500}},
+        false, buttonType);
     db::Recordset rs;
     core::OpenRecordset(rs, sql, QVariantMap{{"arrangement", arrangementId}}, &conn);
     walkGroups(
@@ -226,22 +235,13 @@ void studentsOfSubjectsInGroups(db::Connection& conn, int arrangementId, int but
         "SELECT SKUPINE_ODDELKOV.OZNAKA AS SkupinaOddelkov, "
         "SKUPINE_PREDMETOV.OZNAKA AS SkupinaPredmetov, PREDMETI.OZNAKA AS Predmet, "
         "TURNUSI.OZNAKA AS Turnus, KSV_UCENEC.SPOL AS Spol, "
-        "Count(KSV_UCENCI_PREDMETA.ID_UCENCA) AS Stevilo "
-        "FROM KSV_UCENCI_PREDMETA "
-        "INNER JOIN TURNUSI ON KSV_UCENCI_PREDMETA.ID_TURNUSA = TURNUSI.ID "
-        "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_PREDMETA.ID_UCENCA "
-        "INNER JOIN PREDMETI_V_SKUPINI "
-        "ON PREDMETI_V_SKUPINI.ID = KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI "
-        "INNER JOIN PREDMETI ON PREDMETI.ID = PREDMETI_V_SKUPINI.ID_PREDMETA "
-        "INNER JOIN PROGRAMI ON PROGRAMI.ID = KSV_UCENCI_PREDMETA.ID_PROGRAMA "
-        "INNER JOIN SKUPINE_ODDELKOV "
-        "ON SKUPINE_ODDELKOV.ID = KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV "
-        "INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = PREDMETI_V_SKUPINI.ID_SKUPINE "
-        "WHERE PROGRAMI.ID_IZBIRNEGA_NABORA IS NULL AND KSV_UCENCI_PREDMETA.ID_PREDMETNIKA = ? "
-        "GROUP BY SKUPINE_ODDELKOV.OZNAKA, SKUPINE_PREDMETOV.OZNAKA, PREDMETI.OZNAKA, "
-        "TURNUSI.OZNAKA, KSV_UCENEC.SPOL "
-        "ORDER BY SKUPINE_ODDELKOV.OZNAKA, SKUPINE_PREDMETOV.OZNAKA, PREDMETI.OZNAKA, "
-        "TURNUSI.OZNAKA",
+        "Count(KSV_UCENCI_PREDMETA.ID_UCENCA) AS Stevilo " +
+            QString::fromLatin1(kStudentSubjectJoins) +
+            "WHERE PROGRAMI.ID_IZBIRNEGA_NABORA IS NULL AND KSV_UCENCI_PREDMETA.ID_PREDMETNIKA = ? "
+            "GROUP BY SKUPINE_ODDELKOV.OZNAKA, SKUPINE_PREDMETOV.OZNAKA, PREDMETI.OZNAKA, "
+            "TURNUSI.OZNAKA, KSV_UCENEC.SPOL "
+            "ORDER BY SKUPINE_ODDELKOV.OZNAKA, SKUPINE_PREDMETOV.OZNAKA, PREDMETI.OZNAKA, "
+            "TURNUSI.OZNAKA",
         QVariantList{arrangementId}, &conn);
     const QStringList fields{"SkupinaOddelkov", "SkupinaPredmetov", "Predmet", "Turnus"};
     walkGroups(
@@ -257,8 +257,7 @@ void studentsOfSubjectsInGroups(db::Connection& conn, int arrangementId, int but
         addBySex,
         [](const CountGroup& g) {
             if (g.key.isEmpty()) return;
-            countRow(g.texts, {1600, 1600, 1600}, {g.female + g.male, g.female, g.male}, 1200,
-                     900);
+            countRow(g.texts, {1600, 1600, 1600}, {g.female + g.male, g.female, g.male}, 1200, 900);
         });
 }
 
@@ -315,7 +314,8 @@ void IzpisiSteviloUcencevIzbirnih(db::Connection& conn, int arrangementId, int b
 
 }  // namespace
 
-// --- Page 88 ---------------------------------------------------------------------------------------
+// --- Page 88
+// ---------------------------------------------------------------------------------------
 
 void NapolniUcenceOddelkov(db::Connection& conn, int arrangementId, const QStringList& unitIds,
                            printing::ReportArray& table) {
@@ -350,14 +350,15 @@ void NapolniUcenceOddelkov(db::Connection& conn, int arrangementId, const QStrin
 }
 
 void PrintStudentsOfUnits(const printing::ReportArray& table) {
-    printing::PrintArrayTable(kTextCenter, 1000, table, {kTextLeft, 0, kTextLeft, 4000, kTextLeft, 2000});
+    printing::PrintArrayTable(kTextCenter, 1000, table,
+                              {kTextLeft, 0, kTextLeft, 4000, kTextLeft, 2000});
 }
 
-// --- Page 87 ---------------------------------------------------------------------------------------
+// --- Page 87
+// ---------------------------------------------------------------------------------------
 
-void NapolniUcencePredmetov(db::Connection& conn, int arrangementId,
-                            const QStringList& chosenIds, bool individualStudents,
-                            const ProgressFunction& progress) {
+void NapolniUcencePredmetov(db::Connection& conn, int arrangementId, const QStringList& chosenIds,
+                            bool individualStudents, const ProgressFunction& progress) {
     core::ClearStatusText();
     const QString sql = studentsOfGroupSql();
     const int n = static_cast<int>(chosenIds.size()) - 1;
@@ -366,11 +367,11 @@ void NapolniUcencePredmetov(db::Connection& conn, int arrangementId,
         if (parts.size() != 4) continue;
         // member, unit group, program, turn
         db::Recordset rs;
-        core::OpenRecordset(rs, sql,
-                            QVariantList{parts[1].toLongLong(), arrangementId,
-                                         parts[2].toLongLong(), parts[0].toLongLong(),
-                                         parts[3].toLongLong()},
-                            &conn);
+        core::OpenRecordset(
+            rs, sql,
+            QVariantList{parts[1].toLongLong(), arrangementId, parts[2].toLongLong(),
+                         parts[0].toLongLong(), parts[3].toLongLong()},
+            &conn);
         if (progress) progress(i, n);
         if (!core::HasRecords(rs)) continue;
         rs.moveFirst();
@@ -379,18 +380,20 @@ void NapolniUcencePredmetov(db::Connection& conn, int arrangementId,
     core::ClearStatusText();
 }
 
-// --- Page 89 ---------------------------------------------------------------------------------------
+// --- Page 89
+// ---------------------------------------------------------------------------------------
 
 void NapolniRazporedPorocilo(db::Connection& conn, int arrangementId, int buttonType) {
-    studentsPerLabel(conn,
-                     "SELECT ODDELKI.OZNAKA AS Oznaka, KSV_UCENEC.SPOL AS Spol, "
-                     "Count(KSV_UCENEC.ID) AS Stevilo "
-                     "FROM KSV_UCENEC "
-                     "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA "
-                     "INNER JOIN ODDELKI ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID "
-                     "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = :arrangement "
-                     "GROUP BY ODDELKI.OZNAKA, KSV_UCENEC.SPOL ORDER BY ODDELKI.OZNAKA",
-                     arrangementId, "Students of units", "Unit", buttonType);
+    studentsPerLabel(
+        conn,
+        "SELECT ODDELKI.OZNAKA AS Oznaka, KSV_UCENEC.SPOL AS Spol, "
+        "Count(KSV_UCENEC.ID) AS Stevilo "
+        "FROM KSV_UCENEC "
+        "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA "
+        "INNER JOIN ODDELKI ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID "
+        "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = :arrangement "
+        "GROUP BY ODDELKI.OZNAKA, KSV_UCENEC.SPOL ORDER BY ODDELKI.OZNAKA",
+        arrangementId, "Students of units", "Unit", buttonType);
     // Ordered by the label, so that each group's records follow each other.
     studentsPerLabel(conn,
                      "SELECT SKUPINE_ODDELKOV.OZNAKA AS Oznaka, KSV_UCENEC.SPOL AS Spol, "
@@ -411,7 +414,8 @@ void NapolniRazporedPorocilo(db::Connection& conn, int arrangementId, int button
     IzpisiSteviloUcencevIzbirnih(conn, arrangementId, buttonType);
 }
 
-// --- Page 93 ---------------------------------------------------------------------------------------
+// --- Page 93
+// ---------------------------------------------------------------------------------------
 
 void NapolniIzbirniPorocilo(db::Connection& conn, int arrangementId) {
     const QString q1 =
@@ -453,10 +457,16 @@ void NapolniIzbirniPorocilo(db::Connection& conn, int arrangementId) {
     const QString sql =
         "SELECT Q1.Nabor, Q1.Predmet, Q1.StSkupaj, Q1.STIzbir, Q1.StRezerv, "
         "COALESCE(Q2.Dodeljeno, 0) AS StDodeljenih, COALESCE(Q3.Skupin, 0) AS StSkupin "
-        "FROM (" + q1 + ") AS Q1 "
-        "LEFT JOIN (" + q2 + ") AS Q2 "
+        "FROM (" +
+        q1 +
+        ") AS Q1 "
+        "LEFT JOIN (" +
+        q2 +
+        ") AS Q2 "
         "ON Q1.IDNabora = Q2.ID_IZBIRNEGA_NABORA AND Q1.IDPredmeta = Q2.ID_PREDMETA "
-        "LEFT JOIN (" + q3 + ") AS Q3 "
+        "LEFT JOIN (" +
+        q3 +
+        ") AS Q3 "
         "ON Q1.IDPredmeta = Q3.ID_PREDMETA AND Q1.IDNabora = Q3.ID_IZBIRNEGA_NABORA "
         "ORDER BY Q1.Nabor, Q1.Predmet, StDodeljenih DESC, Q1.StSkupaj DESC";
     db::Recordset rs;

@@ -29,9 +29,8 @@ void PrintStudentsOfUnits(const printing::ReportArray& table);
 
 // Page 87: per chosen group (member.unitGroup.program.turn) with students a block with its
 // title, the students when individualStudents is set, and their number.
-void NapolniUcencePredmetov(db::Connection& conn, int arrangementId,
-                            const QStringList& chosenIds, bool individualStudents,
-                            const ProgressFunction& progress);
+void NapolniUcencePredmetov(db::Connection& conn, int arrangementId, const QStringList& chosenIds,
+                            bool individualStudents, const ProgressFunction& progress);
 
 // Page 89: the four count tables.
 void NapolniRazporedPorocilo(db::Connection& conn, int arrangementId, int buttonType);

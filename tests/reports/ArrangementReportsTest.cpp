@@ -11,8 +11,8 @@
 #include "printing/ReportTables.h"
 #include "reports/ArrangementLists.h"
 #include "reports/ArrangementReports.h"
-#include "reports/ReportPages.h"
 #include "reports/ArrangementSchool.h"
+#include "reports/ReportPages.h"
 #include "support/TempDir.h"
 
 namespace dd::reports::test {
@@ -50,16 +50,7 @@ class ArrangementReportsTest : public ::testing::Test {
         school.follows(elective, school.unitGroup("ART1", {u1}, elective));
     }
 
-    void build(int page, int buttonType = core::kBtnPrint) {
-        ArrangementReportRequest request;
-        request.pageId = page;
-        request.buttonType = buttonType;
-        request.arrangementId = school.arrangement;
-        request.arrangementName = "2026";
-        request.projectFileName = "school.plr";
-        printing::BeginReport(false, false);
-        BuildArrangementReport(project.db(), request);
-    }
+    void build(int page, int buttonType = core::kBtnPrint) { school.build({}, page, buttonType); }
 
     dd::test::SeededProject project;
     ArrangementSchool school{project};
@@ -77,7 +68,8 @@ TEST_F(ArrangementReportsTest, UnitsArrangementsListEachSubjectWithTeacherRoomAn
 
     const QList<QStringList> unit = blockStartingWith("Unit: 1A");
     ASSERT_EQ(unit.size(), 7);
-    EXPECT_EQ(unit[1], (QStringList{"Ele.", "Group", "Subj", "Teacher", "Room", "Turn", "Ter/Len"}));
+    EXPECT_EQ(unit[1],
+              (QStringList{"Ele.", "Group", "Subj", "Teacher", "Room", "Turn", "Ter/Len"}));
     // Turn "0" first; a subject without an arrangement row has no teacher and no room.
     EXPECT_EQ(unit[2], (QStringList{"", "", "ENG", "*****", "", "0", "3/1"}));
     EXPECT_EQ(unit[3], (QStringList{"", "", "MAT", "Novak Ana", "R1", "I", "5/1"}));
@@ -141,8 +133,7 @@ TEST_F(ArrangementReportsTest, AFileGetsPeriodsAndLengthInColumnsOfTheirOwn) {
         const QList<QStringList> rows = blockStartingWith(c.block);
         ASSERT_GT(rows.size(), c.matRow) << c.page;
         EXPECT_EQ(rows[1].mid(rows[1].size() - 2), (QStringList{"Periods", "Len"})) << c.page;
-        EXPECT_EQ(rows[c.matRow].mid(rows[c.matRow].size() - 2), (QStringList{"5", "1"}))
-            << c.page;
+        EXPECT_EQ(rows[c.matRow].mid(rows[c.matRow].size() - 2), (QStringList{"5", "1"})) << c.page;
     }
     // The exported line of the row (numbers keep the blanks the export gives every number).
     dd::test::TempDir dir;
@@ -178,18 +169,19 @@ TEST_F(ArrangementReportsTest, GroupsShowEachUseOfASubjectGroupThenTheGroupList)
     const QList<QStringList> rows = documentRows();
     EXPECT_EQ(rows[1][0], "Groups");
     // One block per unit group that follows the program: 1A, then 2B.
-    EXPECT_EQ(rows.mid(2, 6), (QList<QStringList>{{"BIG", "turn: 0, periods: 1/1, difficulty: 0"},
-                                                   {"subjects", labels.mid(0, 17).join(", ") + "|S18"},
-                                                   {"units", "2B"},
-                                                   {"SCI", "turn: I, periods: 3/1, difficulty: 2"},
-                                                   {"subjects", "CHE, PHY"},
-                                                   {"units", "1A"}}));
+    EXPECT_EQ(rows.mid(2, 6),
+              (QList<QStringList>{{"BIG", "turn: 0, periods: 1/1, difficulty: 0"},
+                                  {"subjects", labels.mid(0, 17).join(", ") + "|S18"},
+                                  {"units", "2B"},
+                                  {"SCI", "turn: I, periods: 3/1, difficulty: 2"},
+                                  {"subjects", "CHE, PHY"},
+                                  {"units", "1A"}}));
     EXPECT_EQ(rows[8], (QStringList{"SCI", "turn: I, periods: 3/1, difficulty: 2"}));
     EXPECT_EQ(rows[10], (QStringList{"units", "2B"}));
     // Then the list of the arrangement's general subject groups; ARTG is an elective group's.
     EXPECT_EQ(rows.mid(11), (QList<QStringList>{{"Group", "Subjects"},
-                                                 {"BIG", labels.mid(0, 17).join(", ") + "|S18"},
-                                                 {"SCI", "CHE, PHY"}}));
+                                                {"BIG", labels.mid(0, 17).join(", ") + "|S18"},
+                                                {"SCI", "CHE, PHY"}}));
 }
 
 TEST_F(ArrangementReportsTest, MentorsAndShiftsLeaveOutUnitsWithoutAShift) {
@@ -199,9 +191,9 @@ TEST_F(ArrangementReportsTest, MentorsAndShiftsLeaveOutUnitsWithoutAShift) {
     school.unitInArrangement(u2, 1);
     school.unitInArrangement(u3, QVariant(), mentor);
     build(kPageMentorsAndShifts);
-    EXPECT_EQ(documentRows().mid(2), (QList<QStringList>{{"Unit", "Mentor", "Shift"},
-                                                          {"1A", "Eva Kos", "A"},
-                                                          {"2B", "", "A"}}));
+    EXPECT_EQ(
+        documentRows().mid(2),
+        (QList<QStringList>{{"Unit", "Mentor", "Shift"}, {"1A", "Eva Kos", "A"}, {"2B", "", "A"}}));
 }
 
 TEST_F(ArrangementReportsTest, GroupedListsShowEachPairOnce) {

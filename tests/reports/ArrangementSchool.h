@@ -8,10 +8,12 @@
 
 #include "core/MainWindowState.h"
 #include "core/ProjectFiles.h"
+#include "core/Tables.h"
 #include "printing/RecordingSurface.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportStyles.h"
+#include "reports/ArrangementReports.h"
 #include "support/Scoped.h"
 #include "support/SeededProject.h"
 
@@ -79,11 +81,11 @@ class ArrangementSchool {
     void programRow(int programId, int subjectGroup, int turn, int periods, int length,
                     int difficulty = 0) {
         project.insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", programId},
-                                              {"ID_SKUPINE_PREDMETOV", subjectGroup},
-                                              {"ID_TURNUSA", turn},
-                                              {"STEVILO_UR", periods},
-                                              {"DOLZINA_TERMINA", length},
-                                              {"ZAHTEVNOST", difficulty}});
+                                               {"ID_SKUPINE_PREDMETOV", subjectGroup},
+                                               {"ID_TURNUSA", turn},
+                                               {"STEVILO_UR", periods},
+                                               {"DOLZINA_TERMINA", length},
+                                               {"ZAHTEVNOST", difficulty}});
     }
     void follows(int programId, int unitGroup, int arrangementId = 0) {
         project.insert("PROGRAM_SKUPINE",
@@ -92,14 +94,16 @@ class ArrangementSchool {
                         {"ID_SKUPINE_ODDELKOV", unitGroup}});
     }
     // A subject group of the arrangement (optionally an elective group's) with its members.
-    int subjectGroup(const QString& label, const QList<int>& subjects, const QVariant& electiveProgram = {}) {
+    int subjectGroup(const QString& label, const QList<int>& subjects,
+                     const QVariant& electiveProgram = {}) {
         QVariantMap row{{"OZNAKA", label}, {"ID_RAZ_PREDMETNIKA", arrangement}};
         if (electiveProgram.isValid()) row.insert("ID_IZBIRNEGA_PROGRAMA", electiveProgram);
         const int id = int(project.insert("SKUPINE_PREDMETOV", row));
         for (int s : subjects) member(id, s);
         return id;
     }
-    int member(int group, int subject, const QVariant& parent = {}, const QVariant& setSubject = {}) {
+    int member(int group, int subject, const QVariant& parent = {},
+               const QVariant& setSubject = {}) {
         QVariantMap row{{"ID_SKUPINE", group}, {"ID_PREDMETA", subject}};
         if (parent.isValid()) row.insert("ID_NADREJENEGA_PREDMETA_V_SKUPINI", parent);
         if (setSubject.isValid()) row.insert("ID_IZBIRNEGA_PREDMETA", setSubject);
@@ -107,22 +111,25 @@ class ArrangementSchool {
     }
     // The member of a subject's own group.
     int ownMember(int subject) {
-        return project.db().scalar("SELECT ID FROM PREDMETI_V_SKUPINI WHERE ID_SKUPINE = ?",
-                                   {subject}).toInt();
+        return project.db()
+            .scalar("SELECT ID FROM PREDMETI_V_SKUPINI WHERE ID_SKUPINE = ?", {subject})
+            .toInt();
     }
     // A unit group of the arrangement (optionally an elective group's) holding units.
-    int unitGroup(const QString& label, const QList<int>& units, const QVariant& electiveProgram = {}) {
+    int unitGroup(const QString& label, const QList<int>& units,
+                  const QVariant& electiveProgram = {}) {
         QVariantMap row{{"OZNAKA", label}, {"ID_RAZ_PREDMETNIKA", arrangement}};
         if (electiveProgram.isValid()) row.insert("ID_IZBIRNEGA_PROGRAMA", electiveProgram);
         const int id = int(project.insert("SKUPINE_ODDELKOV", row));
-        for (int u : units) project.insert("ODDELKI_V_SKUPINI", {{"ID_ODDELKA", u}, {"ID_SKUPINE", id}});
+        for (int u : units)
+            project.insert("ODDELKI_V_SKUPINI", {{"ID_ODDELKA", u}, {"ID_SKUPINE", id}});
         return id;
     }
     int placement(int unitGroupId, int programId, int subjectGroup, int memberId, int subject,
                   int turn, const QVariant& teacher, const QVariant& roomGroup = {}) {
-        QVariantMap row{{"ID_PREDMETNIKA", arrangement}, {"ID_SKUPINE_ODDELKOV", unitGroupId},
-                        {"ID_PROGRAMA", programId},     {"ID_SKUPINE_PREDMETOV", subjectGroup},
-                        {"ID_PREDMETA", subject},       {"ID_TURNUSA", turn},
+        QVariantMap row{{"ID_PREDMETNIKA", arrangement},    {"ID_SKUPINE_ODDELKOV", unitGroupId},
+                        {"ID_PROGRAMA", programId},         {"ID_SKUPINE_PREDMETOV", subjectGroup},
+                        {"ID_PREDMETA", subject},           {"ID_TURNUSA", turn},
                         {"ID_PREDMETI_V_SKUPINI", memberId}};
         if (teacher.isValid()) row.insert("ID_UCITELJA", teacher);
         if (roomGroup.isValid()) row.insert("ID_SKUPINE_PROSTOROV", roomGroup);
@@ -142,9 +149,9 @@ class ArrangementSchool {
         return int(project.insert("KSV_UCENEC", row));
     }
     int inUnit(int studentId, int unit) {
-        return int(project.insert("KSV_UCENCI_ODDELKA", {{"ID_UCENCA", studentId},
-                                                        {"ID_ODDELKA", unit},
-                                                        {"ID_PREDMETNIKA", arrangement}}));
+        return int(project.insert(
+            "KSV_UCENCI_ODDELKA",
+            {{"ID_UCENCA", studentId}, {"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}}));
     }
     void inSubject(int studentId, int unitGroupId, int programId, int memberId, int turn) {
         project.insert("KSV_UCENCI_PREDMETA", {{"ID_UCENCA", studentId},
@@ -162,7 +169,8 @@ class ArrangementSchool {
                                {"ID_RAZ_PREDMETNIKA", arrangementId ? arrangementId : arrangement},
                                {"ID_TURNUSA", kTurnI}}));
         for (int u : units)
-            project.insert("IZBIRNI_NABORI_ODDELKI", {{"ID_IZBIRNEGA_NABORA", id}, {"ID_ODDELKA", u}});
+            project.insert("IZBIRNI_NABORI_ODDELKI",
+                           {{"ID_IZBIRNEGA_NABORA", id}, {"ID_ODDELKA", u}});
         return id;
     }
     int setSubject(int set, int subject, int maxStudents = 20, int periods = 2) {
@@ -177,6 +185,18 @@ class ArrangementSchool {
         project.insert("IZBIRNI_PREDMETI_UCENCI", {{"ID_IZBIRNEGA_PREDMETA", setSubjectId},
                                                    {"ID_UCENCI_ODDELKA", membership},
                                                    {"TIP", type}});
+    }
+
+    // Builds the page into a fresh document as the report window would, for arrangement
+    // "2026" of the file "school.plr"; request carries the page's inputs.
+    void build(ArrangementReportRequest request, int page, int buttonType = core::kBtnPrint) {
+        request.pageId = page;
+        request.buttonType = buttonType;
+        request.arrangementId = arrangement;
+        request.arrangementName = "2026";
+        request.projectFileName = "school.plr";
+        printing::BeginReport(false, false);
+        BuildArrangementReport(project.db(), request);
     }
 
     dd::test::SeededProject& project;

@@ -30,7 +30,8 @@ class ElectiveFormsTest : public ::testing::Test {
         const int group = school.subjectGroup("ARTS", {}, program);
         for (const QString& label : {"A", "B", "C", "D"}) {
             const int subject = project.subject(label);
-            if (label == "C") project.db().execute("UPDATE PREDMETI SET TIP = 'X' WHERE ID = ?", {subject});
+            if (label == "C")
+                project.db().execute("UPDATE PREDMETI SET TIP = 'X' WHERE ID = ?", {subject});
             setSubjects[label] = school.setSubject(set, subject, 2);
             members[label] = school.member(group, subject, {}, setSubjects[label]);
         }
@@ -48,13 +49,9 @@ class ElectiveFormsTest : public ::testing::Test {
     }
     void build(int page, int buttonType = core::kBtnPrint) {
         ArrangementReportRequest request;
-        request.pageId = page;
-        request.buttonType = buttonType;
-        request.arrangementId = school.arrangement;
-        request.arrangementName = "2026";
         request.chosenIds = {"", QString::number(unit)};
         request.directions = directions;
-        BuildArrangementReport(project.db(), request);
+        school.build(request, page, buttonType);
     }
     static QStringList allTexts() {
         QStringList out;
@@ -104,7 +101,8 @@ TEST_F(ElectiveFormsTest, ListsAndDirectionsWrapToTheirWidth) {
     }
     printing::BeginReport(false, false);
     printing::AddBlock(false, 0, false, -1, QString(), false);
-    for (int width : {2050, 2000}) {  // "AAAAA, BBBBB, CCCCC" is 1900 twips wide, 150 less than 2050
+    for (int width :
+         {2050, 2000}) {  // "AAAAA, BBBBB, CCCCC" is 1900 twips wide, 150 less than 2050
         rs.moveFirst();
         DodajHeaderVrstice("L", core::kBtnPrint, 100);
         IzpisiSeznamPredmetov(rs, width, core::kBtnPrint);
@@ -214,7 +212,8 @@ TEST_F(ElectiveFormsTest, UnassignedFormsCountWhatIsMissingAndOfferWhatHasRoom) 
     EXPECT_TRUE(texts.contains("Additional selection  - number of unassigned subjects: 2"));
     EXPECT_TRUE(texts.contains("Some selected subject were not assigned."));
     EXPECT_TRUE(texts.contains("You can choose from available subjects only."));
-    EXPECT_EQ(rowsLabelled("Elective subjects"), (QList<QStringList>{{"Elective subjects", "A, B, C (X)"}}));
+    EXPECT_EQ(rowsLabelled("Elective subjects"),
+              (QList<QStringList>{{"Elective subjects", "A, B, C (X)"}}));
     EXPECT_EQ(rowsLabelled("Reserve subject"), (QList<QStringList>{{"Reserve subject", "D"}}));
     EXPECT_EQ(rowsLabelled("Assigned subjects"), (QList<QStringList>{{"Assigned subjects", "A"}}));
     EXPECT_EQ(rowsLabelled("Available"), (QList<QStringList>{{"Available", "C (X), D"}}));
@@ -246,12 +245,12 @@ TEST_F(ElectiveFormsTest, TheUnassignedFileHasOneHeaderAndCompactRows) {
     const QList<QStringList> rows = documentRows();
     EXPECT_EQ(rows[1][0], "Arrangement: 2026");
     EXPECT_EQ(rows.mid(2), (QList<QStringList>{{"Selection completion"},
-                                                {""},
-                                                {""},
-                                                {"1A", "S1", "Bor Ana"},
-                                                {"", "Elective subjects", "A", "B"},
-                                                {"", "Assigned subjects", "A"},
-                                                {"", "Available", "B", "C (X)", "D"}}));
+                                               {""},
+                                               {""},
+                                               {"1A", "S1", "Bor Ana"},
+                                               {"", "Elective subjects", "A", "B"},
+                                               {"", "Assigned subjects", "A"},
+                                               {"", "Available", "B", "C (X)", "D"}}));
 }
 
 TEST_F(ElectiveFormsTest, AssignmentFormsWithoutStudentsGiveThePageHeaderAlone) {

@@ -38,10 +38,10 @@ TEST_F(SortedSelectionTest, EqualTextsKeepTheOrderOfTheChoiceAndBothStay) {
     const int t3 = project.teacher("T3", "Ana", "", "Kos");
     QStringList sorted;
     SortirajListo(project.db(), sorted,
-                  {"", QString::number(t2), QString::number(t1), QString::number(t3)},
-                  "UCITELJI", "ID", "PRIIMEK || ' ' || IME");
-    EXPECT_EQ(sorted, (QStringList{"", QString::number(t3), QString::number(t2),
-                                   QString::number(t1)}));
+                  {"", QString::number(t2), QString::number(t1), QString::number(t3)}, "UCITELJI",
+                  "ID", "PRIIMEK || ' ' || IME");
+    EXPECT_EQ(sorted,
+              (QStringList{"", QString::number(t3), QString::number(t2), QString::number(t1)}));
 }
 
 TEST_F(SortedSelectionTest, LongTextsAreComparedWhole) {
@@ -64,9 +64,9 @@ TEST_F(SortedSelectionTest, AnEmptyChoiceRunsNoQueryAndAFailingLookupTravels) {
     SortirajListo(project.db(), sorted, {}, "NO_SUCH_TABLE", "ID", "X");
     EXPECT_EQ(sorted, QStringList{""});
 
-    EXPECT_THROW(SortirajListo(project.db(), sorted, {"", unit("1A")}, "ODDELKI", "ID",
-                               "NO_SUCH_COLUMN"),
-                 db::DbError);
+    EXPECT_THROW(
+        SortirajListo(project.db(), sorted, {"", unit("1A")}, "ODDELKI", "ID", "NO_SUCH_COLUMN"),
+        db::DbError);
 }
 
 }  // namespace

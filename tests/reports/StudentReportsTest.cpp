@@ -19,16 +19,11 @@ class StudentReportsTest : public ::testing::Test {
   protected:
     void build(int page, QStringList chosen = {}, int buttonType = core::kBtnPrint) {
         ArrangementReportRequest request;
-        request.pageId = page;
-        request.buttonType = buttonType;
-        request.arrangementId = school.arrangement;
-        request.arrangementName = "2026";
         request.chosenIds = chosen;
         request.individualStudents = individualStudents;
         request.reportTable = &table;
         request.progress = [this](int value, int total) { progress << qMakePair(value, total); };
-        printing::BeginReport(false, false);
-        BuildArrangementReport(project.db(), request);
+        school.build(request, page, buttonType);
     }
     static QString id(int n) { return QString::number(n); }
     // A group of page 87's list: member.unitGroup.program.turn.
@@ -69,15 +64,14 @@ TEST_F(StudentReportsTest, StudentsOfUnitsComeByUnitLabelWithTheirSex) {
     school.inUnit(99, u2);
 
     build(kPageStudentsOfUnit, {"", id(u2), id(empty), id(u1)});
-    EXPECT_EQ(bodyBlocks(), (QList<QList<QStringList>>{
-                                {{"Unit: 1A"},
-                                 {"Student", "ID", "Sex", "Field"},
-                                 {"Bor Jan", "S2", "male", ""},
-                                 {"Kos Eva", "S1", "female", ""}},
-                                {{"Unit: 2B"},
-                                 {"Student", "ID", "Sex", "Field"},
-                                 {"S9", "S9", "female", ""},
-                                 {"Zupan Ana", "S3", "female", ""}}}));
+    EXPECT_EQ(bodyBlocks(), (QList<QList<QStringList>>{{{"Unit: 1A"},
+                                                        {"Student", "ID", "Sex", "Field"},
+                                                        {"Bor Jan", "S2", "male", ""},
+                                                        {"Kos Eva", "S1", "female", ""}},
+                                                       {{"Unit: 2B"},
+                                                        {"Student", "ID", "Sex", "Field"},
+                                                        {"S9", "S9", "female", ""},
+                                                        {"Zupan Ana", "S3", "female", ""}}}));
     EXPECT_EQ(table.size(), 5u);
 }
 
@@ -110,10 +104,10 @@ TEST_F(StudentsOfGroupsTest, AGroupShowsItsTitleTeacherAndNumberOfStudents) {
     const QString mat = groupId(matMember, unit, gim, S::kTurnI);
     const QString empty = groupId(school.ownMember(eng), unit, gim, S::kTurn0);
     build(kPageStudentsOfGroup, {"", "bad.id", empty, mat});
-    EXPECT_EQ(bodyBlocks(),
-              (QList<QList<QStringList>>{
-                  {{"Group: MAT   Subject: MAT   Turn: I  Teacher: Novak Ana"},
-                   {"Number of students: 12"}}}));
+    EXPECT_EQ(
+        bodyBlocks(),
+        (QList<QList<QStringList>>{{{"Group: MAT   Subject: MAT   Turn: I  Teacher: Novak Ana"},
+                                    {"Number of students: 12"}}}));
     // One step per chosen item, the malformed one passed over.
     EXPECT_EQ(progress, (QList<QPair<int, int>>{{2, 3}, {3, 3}}));
 
@@ -164,8 +158,8 @@ TEST_F(StudentCountTest, UnitsAndUnitGroupsCountStudentsBySex) {
                                              {"Unit", "Num. of students", "Female", "Male"},
                                              {"1A", "22", "12", "10"},
                                              {"1B", "3", "3", "0"}}));
-    EXPECT_EQ(blocks[1].mid(2), (QList<QStringList>{{"AG", "25", "15", "10"},
-                                                    {"ZG", "22", "12", "10"}}));
+    EXPECT_EQ(blocks[1].mid(2),
+              (QList<QStringList>{{"AG", "25", "15", "10"}, {"ZG", "22", "12", "10"}}));
     const auto& doc = printing::CurrentReport().Blocks;
     EXPECT_FALSE(doc[1].NewPage);
     EXPECT_FALSE(doc[2].NewPage);

@@ -45,9 +45,9 @@ class ArrangementDispatchTest : public ReportWindowTest {
 };
 
 TEST_F(ArrangementDispatchTest, PagesOfChosenObjectsStopWithoutAChoice) {
-    for (int pageId : {int(kPageStudentsOfGroup), int(kPageStudentsOfUnit),
-                       int(kPageSelectionForms), int(kPageUnassignedForms),
-                       int(kPageAssignmentForms)}) {
+    for (int pageId :
+         {int(kPageStudentsOfGroup), int(kPageStudentsOfUnit), int(kPageSelectionForms),
+          int(kPageUnassignedForms), int(kPageAssignmentForms)}) {
         open(pageId);
         messages.shown.clear();
         key(Qt::Key_F5);
@@ -71,7 +71,8 @@ TEST_F(ArrangementDispatchTest, ReportsOpenWithTheArrangementsHeaderAndFormsWith
     // The selection forms of a chosen unit without students: the forms' own header, whose
     // title is the form's.
     const int unit = project.unit("1A");
-    const qint64 set = project.insert("IZBIRNI_NABORI", {{"IME", "Arts"}, {"ID_RAZ_PREDMETNIKA", arrangement}});
+    const qint64 set =
+        project.insert("IZBIRNI_NABORI", {{"IME", "Arts"}, {"ID_RAZ_PREDMETNIKA", arrangement}});
     project.insert("IZBIRNI_NABORI_ODDELKI", {{"ID_IZBIRNEGA_NABORA", set}, {"ID_ODDELKA", unit}});
     FIzpisOsnovnihNastavitve* page = open(kPageSelectionForms);
     page->IzborMTB()->AddItem(unit);
