@@ -99,6 +99,9 @@ void byProgram(db::Connection& conn, int arrangementId) {
 
 void subjectGroups(db::Connection& conn, int arrangementId) {
     NapolniSkupine(conn, arrangementId);
+    // The list goes into a block of its own, so that a page it continues on repeats its
+    // captions, not the last subject group's heading.
+    printing::AddBlock(false, 0, false, 0, QString(), false);
     groupedList(conn,
                 "SELECT SKUPINE_PREDMETOV.OZNAKA AS skupina, PREDMETI.OZNAKA AS prostor "
                 "FROM PREDMETI "
