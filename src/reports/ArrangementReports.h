@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/Tables.h"
 #include "printing/ReportTables.h"
 
 namespace dd::db {
@@ -27,7 +28,7 @@ namespace dd::reports {
 // What the report window hands over at the moment of output.
 struct ArrangementReportRequest {
     int pageId = -1;
-    int buttonType = 18;
+    int buttonType = core::kBtnPrint;
     int arrangementId = -1;
     QString arrangementName;
     QString projectFileName;
