@@ -138,7 +138,7 @@ void MasterDetailTab::onRowChange() {
 void MasterDetailTab::onButtonClick(int type, bool& cancel) {
     switch (type) {
         case core::kBtnFind:
-            ownerGrid_->Find(settings_.findPrompt, settings_.findByName);
+            findGrid()->Find(settings_.findPrompt, settings_.findByName);
             break;
         case core::kBtnNew:
             guarded(cancel, [this] {

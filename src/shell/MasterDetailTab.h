@@ -29,7 +29,7 @@
 // --------------------------------
 //   ShowTab   builds or refreshes with the grids' row handlers quiet, shows the tab, hands the
 //             bar its client, editor, grids and keys, then runs ownerChanged();
-//   Find      the owner grid's search pop-up;
+//   Find      the search pop-up of the owner grid (or of findGrid());
 //   New       busy and quiet: a new row in the rows grid, then startNew();
 //   Save      (F12, Enter) checkFields(), then saveRow until it stops asking: a refusal is a
 //             status-line warning with the focus on its field, a question is asked and, when
@@ -102,6 +102,8 @@ class MasterDetailTab : public QWidget {
     // --- Where a page may differ ----------------------------------------------------------
     // The rows recordset of the rows grid: Delete needs a current row, and keeps the place.
     virtual db::Recordset* rows() { return nullptr; }
+    // The grid that F3 searches: the owner grid unless the page searches its rows.
+    virtual controls::VoDataGrid* findGrid() const { return ownerGrid_; }
     virtual void afterShow(int /*pageId*/) {}
     virtual void rowChanged() {}
     virtual bool checkFields() { return true; }

@@ -16,13 +16,17 @@
 #include "students/ui/AvtomatskoFrame.h"
 #include "students/ui/IzbirniNaboriTab.h"
 #include "students/ui/IzbirniPredmetiTab.h"
+#include "students/ui/IzbirniUcenciTab.h"
 #include "students/ui/OddelkiNaboraTab.h"
+#include "students/ui/RazporedIzbirniUcencevTab.h"
 
 namespace dd::students::ui {
 
 FIzbirni::FIzbirni(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
       avtomatsko_(new AvtomatskoFrame(this)),
+      selections_(new IzbirniUcenciTab(this)),
+      perStudent_(new RazporedIzbirniUcencevTab(this)),
       emptyFrame_(new QWidget(this)),
       emptyClient_(new controls::VoComndBarClient(this)) {
     new IzbirniNaboriTab(this);
@@ -47,6 +51,11 @@ void FIzbirni::PrikaziForm(int pageId) {
 void FIzbirni::showPage(int pageId) {
     if (TabOf(pageId)) {
         RecordPage::showPage(pageId);
+    } else if (pageId == core::page::kStudentSelections) {
+        selections_->ShowTab(pageId);
+    } else if (pageId == core::page::kAssignmentPerStudent ||
+               pageId == core::page::kAssignmentDifferences) {
+        perStudent_->ShowTab(pageId);
     } else if (pageId == core::page::kAutomaticAssignment) {
         avtomatsko_->SetUpAutomaticPage();
     } else if (pageId >= core::page::kElectiveSets && pageId <= core::page::kElectiveGroups) {

@@ -24,6 +24,8 @@ namespace dd::students::ui {
 inline constexpr const char* kTextNoTeacher = "No teacher is assigned for this subject.";
 
 class AvtomatskoFrame;
+class IzbirniUcenciTab;
+class RazporedIzbirniUcencevTab;
 
 class FIzbirni : public shell::RecordPage {
     Q_OBJECT
@@ -34,6 +36,8 @@ class FIzbirni : public shell::RecordPage {
 
     int CurrentPageId() const { return currentPageId_; }
     AvtomatskoFrame* Avtomatsko() const { return avtomatsko_; }
+    IzbirniUcenciTab* Selections() const { return selections_; }
+    RazporedIzbirniUcencevTab* AssignmentPerStudent() const { return perStudent_; }
     QWidget* EmptyFrame() const { return emptyFrame_; }
 
     // OpozoriloBrezUcitelja: the subjects page chose a subject without teachers; the next
@@ -47,6 +51,8 @@ class FIzbirni : public shell::RecordPage {
 
   private:
     AvtomatskoFrame* avtomatsko_;
+    IzbirniUcenciTab* selections_;          // page 38
+    RazporedIzbirniUcencevTab* perStudent_;  // pages 41 and 42
     QWidget* emptyFrame_;
     controls::VoComndBarClient* emptyClient_;
     int currentPageId_ = -1;

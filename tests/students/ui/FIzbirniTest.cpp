@@ -210,8 +210,7 @@ TEST_F(FIzbirniTest, APendingNoTeacherWarningOutlivesTheNextKeyOnly) {
 
 TEST_F(FIzbirniTest, PagesNotBuiltYetShowAnEmptyFrame) {
     using namespace core::page;
-    for (int pageId : {kStudentSelections, kAssignmentPerSubject, kAssignmentPerStudent,
-                       kAssignmentDifferences, kElectiveGroups}) {
+    for (int pageId : {kAssignmentPerSubject, kElectiveGroups}) {
         open(pageId);
         EXPECT_TRUE(page->EmptyFrame()->isVisible()) << pageId;
         EXPECT_FALSE(tab()->isVisible()) << pageId;

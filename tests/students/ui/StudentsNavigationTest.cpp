@@ -18,6 +18,8 @@
 #include "students/ui/FIzbirni.h"
 #include "students/StudentsSeed.h"
 #include "students/ui/FUcenci.h"
+#include "students/ui/IzbirniUcenciTab.h"
+#include "students/ui/RazporedIzbirniUcencevTab.h"
 #include "students/ui/RazporedUcencevTab.h"
 #include "students/ui/UcenciOddelkiTab.h"
 #include "students/ui/UcenciTab.h"
@@ -126,6 +128,29 @@ TEST_F(StudentsNavigationTest, TheUnitAndSubjectPagesShareTheWindowAndAreReached
     EXPECT_EQ(page->StudentsOfSubjects()->Records().value("OznakaSkuPre").toString(), "$JEZ");
     key(Qt::Key_F5);
     EXPECT_EQ(nav->CommandBar()->State(), controls::VoComndBar::kEdit);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StudentsNavigationTest, TheSelectionAndAssignmentPagesAreReachedByTheirIds) {
+    using namespace core::page;
+    for (int pageId : {kStudentSelections, kAssignmentPerStudent, kAssignmentDifferences})
+        EXPECT_EQ(core::PageRowOf(pageId)->window, core::window::kFIzbirni) << pageId;
+    nav->onTabClick(kStudentSelections);
+    auto* page = qobject_cast<students::ui::FIzbirni*>(nav->CurrentChildForm());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->Selections()->isVisible());
+    EXPECT_EQ(nav->CommandBar()->KeyCount(), 5);
+    for (int pageId : {kAssignmentPerStudent, kAssignmentDifferences}) {
+        nav->onTabClick(pageId);
+        EXPECT_EQ(nav->CurrentChildForm(), page);
+        EXPECT_EQ(page->CurrentPageId(), pageId);
+        EXPECT_TRUE(page->AssignmentPerStudent()->isVisible());
+        EXPECT_FALSE(page->Selections()->isVisible());
+        EXPECT_EQ(nav->CommandBar()->KeyCount(), 5);
+    }
 }
 
 }  // namespace
