@@ -71,11 +71,13 @@ class RazporedIzbirniUcencevTabTest : public test::ElectivesWindowTest {
 };
 
 TEST_F(RazporedIzbirniUcencevTabTest, Page42DropsTheStudentThatASaveBalances) {
+    const int cene = project.student(u1A, "Cene");  // 1 selected, no assignment
+    project.choose(cene, x2);
     open(core::page::kAssignmentDifferences);
     EXPECT_EQ(tab()->RazporedIzbirniUcenciDG()->Caption(), "Students");
     EXPECT_EQ(tab()->RazporedIzbirniPredmetiDG()->Caption(), "Subjects");
     EXPECT_EQ(driver.bar().KeyCount(), 5);
-    ASSERT_EQ(tab()->StudentList().recordCount(), 1);  // Bolt is balanced
+    ASSERT_EQ(tab()->StudentList().recordCount(), 2);  // Bolt is balanced
     EXPECT_EQ(student(), "Abel");
     EXPECT_EQ(group("OznakaSkuPre"), "G1");
     EXPECT_EQ(tab()->RazporedIzbirniPredmetDC()->Text(), "X1");
@@ -83,7 +85,8 @@ TEST_F(RazporedIzbirniUcencevTabTest, Page42DropsTheStudentThatASaveBalances) {
               "Elective group: G1\r\n\r\nAbel\r\nLabel: Abel\r\nUnit: 1A\r\n\r\n"
               "Number of selected: 2\r\nNumber of assigned: 1");
 
-    // G2 gets X3 in its three cycles; G1's X1 stays; Abel is balanced and leaves page 42.
+    // G2 gets X3 in its three cycles; G1's X1 stays; Abel is balanced and leaves page 42,
+    // whose first row becomes current.
     driver.key(Qt::Key_PageDown, Qt::ShiftModifier);  // the group grid: Shift with the grid keys
     ASSERT_EQ(group("OznakaSkuPre"), "G2");
     EXPECT_EQ(offered(), (QStringList{"X3:S", "X2:"}));
@@ -94,14 +97,27 @@ TEST_F(RazporedIzbirniUcencevTabTest, Page42DropsTheStudentThatASaveBalances) {
     driver.key(Qt::Key_F12);
     EXPECT_EQ(in(g2, abel), 3);
     EXPECT_EQ(in(g1, abel), 1);
+    ASSERT_EQ(tab()->StudentList().recordCount(), 1);
+    EXPECT_EQ(student(), "Cene");
+    EXPECT_EQ(core::RememberedStudentId(), project.studentOf(cene));
+    EXPECT_TRUE(tab()->IzbranUcenecL()->text().endsWith("Number of assigned: 0"));
+
+    // Cene balanced too, in the group shown last: an empty list, an empty chooser and a
+    // label of empty texts.
+    EXPECT_EQ(group("OznakaSkuPre"), "G2");
+    if (driver.state() != VoComndBar::kEdit) driver.key(Qt::Key_F5);
+    choose("X2");
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(in(g2, cene), 1);
     EXPECT_EQ(tab()->StudentList().recordCount(), 0);
+    EXPECT_EQ(tab()->RazporedIzbirniPredmetDC()->Text(), "");
     EXPECT_EQ(tab()->IzbranUcenecL()->text(),
               "Elective group: \r\n\r\n\r\nLabel: \r\nUnit: \r\n\r\n"
               "Number of selected: 0\r\nNumber of assigned: 0");
 
-    // Page 41 lists both; the remembered student (Abel) is current again.
+    // Page 41 lists all three, on its first row (the remembered student is gone).
     open(core::page::kAssignmentPerStudent);
-    EXPECT_EQ(tab()->StudentList().recordCount(), 2);
+    EXPECT_EQ(tab()->StudentList().recordCount(), 3);
     EXPECT_EQ(student(), "Abel");
 }
 
