@@ -20,35 +20,12 @@ constexpr int kElectiveProgramMark = -1;
 const char* const kElectiveProgramsWhere =
     "PROGRAMI.ID_IZBIRNEGA_NABORA IS NOT NULL AND PROGRAMI.ID_RAZ_PREDMETNIKA = ?";
 
-// One cycle: its periods and, for every member of the group, whether it runs in it.
-struct Cycle {
-    int Periods = 0;
-    std::vector<bool> Runs;
-};
-
-// Cycles pass by pass by the smallest positive number of periods left.
-std::vector<Cycle> CyclesOf(const ElectiveAssignment& run, const ElectiveGroup& group) {
-    std::vector<int> remaining;
-    for (const ElectiveMember& m : group.Members) {
-        const int periods =
-            m.SubjectIndex == kNoIndex ? 0 : run.Subjects()[m.SubjectIndex].Periods;
-        remaining.push_back(std::max(periods, 0));
-    }
-    std::vector<Cycle> cycles;
-    for (;;) {
-        int b = 0;
-        for (int left : remaining) {
-            if (left > 0 && (b == 0 || left < b)) b = left;
-        }
-        if (b == 0) return cycles;
-        Cycle cycle{b, std::vector<bool>(remaining.size(), false)};
-        for (std::size_t m = 0; m < remaining.size(); ++m) {
-            if (remaining[m] <= 0) continue;
-            cycle.Runs[m] = true;
-            remaining[m] -= b;
-        }
-        cycles.push_back(cycle);
-    }
+// The cycles of a group of the run: each member brings its subject's periods.
+std::vector<ElectiveCycle> CyclesOf(const ElectiveAssignment& run, const ElectiveGroup& group) {
+    std::vector<int> periods;
+    for (const ElectiveMember& m : group.Members)
+        periods.push_back(m.SubjectIndex == kNoIndex ? 0 : run.Subjects()[m.SubjectIndex].Periods);
+    return ElectiveCycles(periods);
 }
 
 // The ids one written group leaves for its students' rows.
@@ -76,25 +53,22 @@ class Writer {
   private:
     void writeGroup(std::size_t g, int& counter) {
         const ElectiveGroup& group = run_.Groups()[g];
-        const std::vector<Cycle> cycles = CyclesOf(run_, group);
+        const std::vector<ElectiveCycle> cycles = CyclesOf(run_, group);
         if (cycles.empty()) return;
         const QString label = FindFreeGroupLabel(conn_, arrangement_, counter);
         WrittenGroup& out = written_[g];
         out.TurnId = group.TurnId;
         out.MemberRows.assign(group.Members.size(), std::vector<qint64>(cycles.size(), 0));
-        conn_.execute(
-            "INSERT INTO PROGRAMI (OZNAKA, IME, ID_RAZ_PREDMETNIKA, ID_IZBIRNEGA_NABORA) "
-            "VALUES (?, ?, ?, ?)",
-            {label, label, arrangement_, kElectiveProgramMark});
-        out.ProgramId = static_cast<int>(conn_.lastInsertRowId());
+        out.ProgramId = InsertElectiveProgram(conn_, arrangement_, label);
         for (std::size_t c = 0; c < cycles.size(); ++c) {
             const int subjectGroup = writeCycle(group, cycles[c], c, label, out);
-            if (c == 0) writeUnitGroup(group, label, out);
-            conn_.execute(
-                "INSERT INTO PREDMETI_V_PROGRAMU (ID_PROGRAMA, ID_SKUPINE_PREDMETOV, ID_TURNUSA, "
-                "STEVILO_UR, DOLZINA_TERMINA, ZAHTEVNOST) VALUES (?, ?, ?, ?, ?, ?)",
-                {out.ProgramId, subjectGroup, group.TurnId, cycles[c].Periods, kBlockLength,
-                 kMediumDifficulty});
+            if (c == 0) {
+                out.UnitGroupId = InsertElectiveUnitGroup(conn_, arrangement_, out.ProgramId,
+                                                          label, group.UnitIds);
+                summary_.UnitRows += static_cast<int>(group.UnitIds.size());
+            }
+            InsertProgramLine(conn_, out.ProgramId, subjectGroup,
+                              {group.TurnId, cycles[c].Periods, kBlockLength, kMediumDifficulty});
         }
         ++summary_.Groups;
         summary_.Cycles += static_cast<int>(cycles.size());
@@ -102,42 +76,19 @@ class Writer {
     }
 
     // The cycle's subject group and its member rows; the subject group's id.
-    int writeCycle(const ElectiveGroup& group, const Cycle& cycle, std::size_t c,
+    int writeCycle(const ElectiveGroup& group, const ElectiveCycle& cycle, std::size_t c,
                    const QString& label, WrittenGroup& out) {
-        const int subjectGroup = core::NextId("SKUPINE_PREDMETOV", &conn_);
-        conn_.execute(
-            "INSERT INTO SKUPINE_PREDMETOV (ID, OZNAKA, IME, ID_RAZ_PREDMETNIKA, "
-            "ID_IZBIRNEGA_PROGRAMA) VALUES (?, ?, ?, ?, ?)",
-            {subjectGroup, label, kElectiveName, arrangement_, out.ProgramId});
+        const int subjectGroup =
+            InsertCycleSubjectGroup(conn_, arrangement_, out.ProgramId, label);
         for (std::size_t m = 0; m < group.Members.size(); ++m) {
             if (!cycle.Runs[m]) continue;
             const ElectiveSubject& s = run_.Subjects()[group.Members[m].SubjectIndex];
             const QVariant parent = c == 0 ? QVariant() : QVariant(out.MemberRows[m][0]);
-            conn_.execute(
-                "INSERT INTO PREDMETI_V_SKUPINI (ID_SKUPINE, ID_PREDMETA, ID_IZBIRNEGA_PREDMETA, "
-                "ID_NADREJENEGA_PREDMETA_V_SKUPINI) VALUES (?, ?, ?, ?)",
-                {subjectGroup, s.SubjectId, s.ElectiveSubjectId, parent});
-            out.MemberRows[m][c] = conn_.lastInsertRowId();
+            out.MemberRows[m][c] =
+                InsertGroupMember(conn_, subjectGroup, s.SubjectId, s.ElectiveSubjectId, parent);
             ++summary_.MemberRows;
         }
         return subjectGroup;
-    }
-
-    void writeUnitGroup(const ElectiveGroup& group, const QString& label, WrittenGroup& out) {
-        out.UnitGroupId = core::NextId("SKUPINE_ODDELKOV", &conn_);
-        conn_.execute(
-            "INSERT INTO SKUPINE_ODDELKOV (ID, OZNAKA, IME, ID_RAZ_PREDMETNIKA, "
-            "ID_IZBIRNEGA_PROGRAMA) VALUES (?, ?, ?, ?, ?)",
-            {out.UnitGroupId, label, kElectiveName, arrangement_, out.ProgramId});
-        for (int unit : group.UnitIds) {
-            conn_.execute("INSERT INTO ODDELKI_V_SKUPINI (ID_SKUPINE, ID_ODDELKA) VALUES (?, ?)",
-                          {out.UnitGroupId, unit});
-            ++summary_.UnitRows;
-        }
-        conn_.execute(
-            "INSERT INTO PROGRAM_SKUPINE (ID_PROGRAMA, ID_PREDMETNIKA, ID_SKUPINE_ODDELKOV) "
-            "VALUES (?, ?, ?)",
-            {out.ProgramId, arrangement_, out.UnitGroupId});
     }
 
     // One row for every cycle of the member each student attends.
@@ -169,6 +120,78 @@ class Writer {
 };
 
 }  // namespace
+
+std::vector<ElectiveCycle> ElectiveCycles(const std::vector<int>& periods) {
+    std::vector<int> remaining;
+    for (int p : periods) remaining.push_back(std::max(p, 0));
+    std::vector<ElectiveCycle> cycles;
+    for (;;) {
+        int b = 0;
+        for (int left : remaining) {
+            if (left > 0 && (b == 0 || left < b)) b = left;
+        }
+        if (b == 0) return cycles;
+        ElectiveCycle cycle{b, std::vector<bool>(remaining.size(), false)};
+        for (std::size_t m = 0; m < remaining.size(); ++m) {
+            if (remaining[m] <= 0) continue;
+            cycle.Runs[m] = true;
+            remaining[m] -= b;
+        }
+        cycles.push_back(cycle);
+    }
+}
+
+int InsertElectiveProgram(db::Connection& conn, int arrangementId, const QString& label) {
+    conn.execute(
+        "INSERT INTO PROGRAMI (OZNAKA, IME, ID_RAZ_PREDMETNIKA, ID_IZBIRNEGA_NABORA) "
+        "VALUES (?, ?, ?, ?)",
+        {label, label, arrangementId, kElectiveProgramMark});
+    return static_cast<int>(conn.lastInsertRowId());
+}
+
+int InsertCycleSubjectGroup(db::Connection& conn, int arrangementId, int programId,
+                            const QString& label) {
+    const int id = core::NextId("SKUPINE_PREDMETOV", &conn);
+    conn.execute(
+        "INSERT INTO SKUPINE_PREDMETOV (ID, OZNAKA, IME, ID_RAZ_PREDMETNIKA, "
+        "ID_IZBIRNEGA_PROGRAMA) VALUES (?, ?, ?, ?, ?)",
+        {id, label, kElectiveName, arrangementId, programId});
+    return id;
+}
+
+qint64 InsertGroupMember(db::Connection& conn, int subjectGroupId, const QVariant& subjectId,
+                         const QVariant& electiveSubjectId, const QVariant& parent) {
+    conn.execute(
+        "INSERT INTO PREDMETI_V_SKUPINI (ID_SKUPINE, ID_PREDMETA, ID_IZBIRNEGA_PREDMETA, "
+        "ID_NADREJENEGA_PREDMETA_V_SKUPINI) VALUES (?, ?, ?, ?)",
+        {subjectGroupId, subjectId, electiveSubjectId, parent});
+    return conn.lastInsertRowId();
+}
+
+int InsertElectiveUnitGroup(db::Connection& conn, int arrangementId, int programId,
+                            const QString& label, const std::vector<int>& unitIds) {
+    const int id = core::NextId("SKUPINE_ODDELKOV", &conn);
+    conn.execute(
+        "INSERT INTO SKUPINE_ODDELKOV (ID, OZNAKA, IME, ID_RAZ_PREDMETNIKA, "
+        "ID_IZBIRNEGA_PROGRAMA) VALUES (?, ?, ?, ?, ?)",
+        {id, label, kElectiveName, arrangementId, programId});
+    for (int unit : unitIds)
+        conn.execute("INSERT INTO ODDELKI_V_SKUPINI (ID_SKUPINE, ID_ODDELKA) VALUES (?, ?)",
+                     {id, unit});
+    conn.execute(
+        "INSERT INTO PROGRAM_SKUPINE (ID_PROGRAMA, ID_PREDMETNIKA, ID_SKUPINE_ODDELKOV) "
+        "VALUES (?, ?, ?)",
+        {programId, arrangementId, id});
+    return id;
+}
+
+void InsertProgramLine(db::Connection& conn, int programId, int subjectGroupId,
+                       const ElectiveLine& line) {
+    conn.execute(
+        "INSERT INTO PREDMETI_V_PROGRAMU (ID_PROGRAMA, ID_SKUPINE_PREDMETOV, ID_TURNUSA, "
+        "STEVILO_UR, DOLZINA_TERMINA, ZAHTEVNOST) VALUES (?, ?, ?, ?, ?, ?)",
+        {programId, subjectGroupId, line.turnId, line.periods, line.length, line.difficulty});
+}
 
 QString FindFreeGroupLabel(db::Connection& conn, int arrangementId, int& counter) {
     for (int number = std::max(counter, 1);; ++number) {

@@ -27,6 +27,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <vector>
 
 namespace dd::db {
 class Connection;
@@ -68,5 +70,40 @@ int DeleteElectiveGroups(db::Connection& conn, int arrangementId);
 // The arrangement's elective groups replaced by those of the run, in one transaction.
 ElectiveWriteSummary ReplaceElectiveGroups(db::Connection& conn, int arrangementId,
                                            const ElectiveAssignment& run);
+
+// --- The rows of one group, as every writer of groups stores them ---------------------------
+// Each inserts its rows and nothing else; the caller holds the transaction.
+
+// One cycle: its periods and, for every member in member order, whether it runs in it.
+struct ElectiveCycle {
+    int Periods = 0;
+    std::vector<bool> Runs;
+};
+// The cycles of members with these periods (0 or less: the member has none), pass by pass by
+// the smallest positive number of periods left; none when no member has periods.
+std::vector<ElectiveCycle> ElectiveCycles(const std::vector<int>& periods);
+
+// PROGRAMI: the group's program marked elective; its id.
+int InsertElectiveProgram(db::Connection& conn, int arrangementId, const QString& label);
+// SKUPINE_PREDMETOV: one cycle's subject group "Elective" (next free id); its id.
+int InsertCycleSubjectGroup(db::Connection& conn, int arrangementId, int programId,
+                            const QString& label);
+// PREDMETI_V_SKUPINI: a member of the cycle (parent: its first-cycle row, Null in the first
+// cycle); its id.
+qint64 InsertGroupMember(db::Connection& conn, int subjectGroupId, const QVariant& subjectId,
+                         const QVariant& electiveSubjectId, const QVariant& parent);
+// SKUPINE_ODDELKOV "Elective" (next free id) with its units and its PROGRAM_SKUPINE pairing;
+// the unit group's id.
+int InsertElectiveUnitGroup(db::Connection& conn, int arrangementId, int programId,
+                            const QString& label, const std::vector<int>& unitIds);
+// PREDMETI_V_PROGRAMU: the program line of one cycle.
+struct ElectiveLine {
+    QVariant turnId;
+    int periods = 0;
+    int length = 1;      // DOLZINA_TERMINA
+    int difficulty = 2;  // ZAHTEVNOST
+};
+void InsertProgramLine(db::Connection& conn, int programId, int subjectGroupId,
+                       const ElectiveLine& line);
 
 }  // namespace dd::students
