@@ -14,6 +14,7 @@
 #include "shell/KeyDispatch.h"
 #include "shell/PageRegistry.h"
 #include "students/ui/AvtomatskoFrame.h"
+#include "students/ui/IzbirneSkupineTab.h"
 #include "students/ui/IzbirniNaboriTab.h"
 #include "students/ui/IzbirniPredmetiTab.h"
 #include "students/ui/IzbirniUcenciTab.h"
@@ -27,6 +28,7 @@ FIzbirni::FIzbirni(QWidget* parent, controls::VoComndBar* bar)
       avtomatsko_(new AvtomatskoFrame(this)),
       selections_(new IzbirniUcenciTab(this)),
       perStudent_(new RazporedIzbirniUcencevTab(this)),
+      izbirneSkupine_(new IzbirneSkupineTab(this)),
       emptyFrame_(new QWidget(this)),
       emptyClient_(new controls::VoComndBarClient(this)) {
     new IzbirniNaboriTab(this);
@@ -58,6 +60,8 @@ void FIzbirni::showPage(int pageId) {
         perStudent_->ShowTab(pageId);
     } else if (pageId == core::page::kAutomaticAssignment) {
         avtomatsko_->SetUpAutomaticPage();
+    } else if (pageId == core::page::kElectiveGroups) {
+        izbirneSkupine_->ShowTab(pageId);
     } else if (pageId >= core::page::kElectiveSets && pageId <= core::page::kElectiveGroups) {
         emptyFrame_->setGeometry(rect());
         emptyFrame_->show();

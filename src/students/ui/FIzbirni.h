@@ -26,6 +26,7 @@ inline constexpr const char* kTextNoTeacher = "No teacher is assigned for this s
 class AvtomatskoFrame;
 class IzbirniUcenciTab;
 class RazporedIzbirniUcencevTab;
+class IzbirneSkupineTab;
 
 class FIzbirni : public shell::RecordPage {
     Q_OBJECT
@@ -38,6 +39,7 @@ class FIzbirni : public shell::RecordPage {
     AvtomatskoFrame* Avtomatsko() const { return avtomatsko_; }
     IzbirniUcenciTab* Selections() const { return selections_; }
     RazporedIzbirniUcencevTab* AssignmentPerStudent() const { return perStudent_; }
+    IzbirneSkupineTab* ElectiveGroupsTab() const { return izbirneSkupine_; }
     QWidget* EmptyFrame() const { return emptyFrame_; }
 
     // OpozoriloBrezUcitelja: the subjects page chose a subject without teachers; the next
@@ -53,6 +55,7 @@ class FIzbirni : public shell::RecordPage {
     AvtomatskoFrame* avtomatsko_;
     IzbirniUcenciTab* selections_;          // page 38
     RazporedIzbirniUcencevTab* perStudent_;  // pages 41 and 42
+    IzbirneSkupineTab* izbirneSkupine_;
     QWidget* emptyFrame_;
     controls::VoComndBarClient* emptyClient_;
     int currentPageId_ = -1;

@@ -210,7 +210,7 @@ TEST_F(FIzbirniTest, APendingNoTeacherWarningOutlivesTheNextKeyOnly) {
 
 TEST_F(FIzbirniTest, PagesNotBuiltYetShowAnEmptyFrame) {
     using namespace core::page;
-    for (int pageId : {kAssignmentPerSubject, kElectiveGroups}) {
+    for (int pageId : {kAssignmentPerSubject}) {
         open(pageId);
         EXPECT_TRUE(page->EmptyFrame()->isVisible()) << pageId;
         EXPECT_FALSE(tab()->isVisible()) << pageId;

@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "controls/MoverList.h"
 #include "controls/VoComndBar.h"
+#include "controls/VoMoverBox.h"
+#include "core/Context.h"
 #include "controls/VoText.h"
 #include "core/PageMap.h"
 #include "shell/Navigation.h"
@@ -20,6 +23,7 @@
 #include "students/ui/FUcenci.h"
 #include "students/ui/IzbirniUcenciTab.h"
 #include "students/ui/RazporedIzbirniUcencevTab.h"
+#include "students/ui/IzbirneSkupineTab.h"
 #include "students/ui/RazporedUcencevTab.h"
 #include "students/ui/UcenciOddelkiTab.h"
 #include "students/ui/UcenciTab.h"
@@ -151,6 +155,40 @@ TEST_F(StudentsNavigationTest, TheSelectionAndAssignmentPagesAreReachedByTheirId
         EXPECT_FALSE(page->Selections()->isVisible());
         EXPECT_EQ(nav->CommandBar()->KeyCount(), 5);
     }
+}
+
+TEST_F(StudentsNavigationTest, TheElectiveGroupsPageIsReachedByItsPageIdAndSavesAGroupByKeys) {
+    EXPECT_EQ(core::PageRowOf(core::page::kElectiveGroups)->window, core::window::kFIzbirni);
+    const int arrangement = project.arrangement("2026");
+    core::current().arrangementId = arrangement;
+    const int unit = project.unit("1A");
+    const int set = int(project.insert("IZBIRNI_NABORI", {{"IME", "Set"},
+                                                          {"ID_TURNUSA", 0},
+                                                          {"ID_RAZ_PREDMETNIKA", arrangement}}));
+    project.insert("IZBIRNI_NABORI_ODDELKI", {{"ID_IZBIRNEGA_NABORA", set}, {"ID_ODDELKA", unit}});
+    const int art = int(project.insert(
+        "IZBIRNI_PREDMETI",
+        {{"ID_IZBIRNEGA_NABORA", set}, {"ID_PREDMETA", project.subject("ART")}, {"STEVILO_UR", 2}}));
+    project.insert("IZBIRNI_PREDMETI_UCENCI", {{"ID_IZBIRNEGA_PREDMETA", art}, {"TIP", "I"}});
+
+    nav->onTabClick(core::page::kElectiveGroups);
+    auto* page = qobject_cast<students::ui::FIzbirni*>(nav->CurrentChildForm());
+    ASSERT_NE(page, nullptr);
+    students::ui::IzbirneSkupineTab* tab = page->ElectiveGroupsTab();
+    ASSERT_TRUE(tab->isVisible());
+    key(Qt::Key_F6);
+    tab->OznakaSkupineE()->textBox()->setFocus();
+    QTest::keyClicks(tab->OznakaSkupineE()->textBox(), "e1");
+    for (controls::VoMoverBox* mover : {tab->IzbirneSkupinePredmetiMov(),
+                                        tab->IzbirneSkupineOddelkiMov()}) {
+        mover->ListRight()->setFocus();
+        mover->ListRight()->setListIndex(0);
+        QTest::keyClick(mover->ListRight(), Qt::Key_Insert);
+    }
+    key(Qt::Key_F12);
+    EXPECT_EQ(project.count("PROGRAMI", "OZNAKA = '$E1' AND ID_RAZ_PREDMETNIKA = ?", {arrangement}),
+              1);
+    EXPECT_EQ(project.count("PREDMETI_V_PROGRAMU", "STEVILO_UR = 2"), 1);
 }
 
 }  // namespace

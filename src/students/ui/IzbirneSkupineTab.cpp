@@ -1,0 +1,342 @@
+#include "students/ui/IzbirneSkupineTab.h"
+
+#include <QScopedValueRollback>
+
+#include "arrangements/ProgramLines.h"
+#include "controls/ChainMember.h"
+#include "controls/FocusChain.h"
+#include "controls/VoComboBox.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoDataGrid.h"
+#include "controls/VoFrame.h"
+#include "controls/VoLabelNavadna.h"
+#include "controls/VoMoverBox.h"
+#include "controls/VoText.h"
+#include "core/Context.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/PageMap.h"
+#include "core/ProjectFiles.h"
+#include "shell/PageLayout.h"
+#include "shell/RecordPage.h"
+#include "shell/WindowHelpers.h"
+#include "students/ElectiveSets.h"
+#include "students/ui/StudentMoverPages.h"
+
+namespace dd::students::ui {
+
+using controls::chainMember;
+using controls::namedControl;
+using controls::VoComboBox;
+using controls::VoComndBar;
+using controls::VoMoverBox;
+using controls::VoText;
+using Label = controls::VoLabelNavadna;
+using shell::ui::boundFieldArgs;
+
+namespace {
+
+constexpr int kGroupsGridWidth = 1500;
+constexpr int kFieldGap = 60;
+
+shell::MasterDetailTab::Settings tabSettings() {
+    shell::MasterDetailTab::Settings s;
+    s.keys = {core::CommandId::Find,   core::CommandId::Edit, core::CommandId::NewAlt,
+              core::CommandId::Delete, core::CommandId::Undo, core::CommandId::Save};
+    s.rowsGrid = false;
+    return s;
+}
+
+db::Connection& conn() {
+    return core::ProjectConnection();
+}
+
+int arrangementId() {
+    return core::current().arrangementId;
+}
+
+}  // namespace
+
+IzbirneSkupineTab::IzbirneSkupineTab(shell::RecordPage* page)
+    : MasterDetailTab(page, tabSettings()),
+      oznakaL_(namedControl<Label>(Editor(), QStringLiteral("OznakaSkupineL"))),
+      oznaka_(controls::chainTextField(Editor(), QStringLiteral("OznakaSkupineE"), "F", 0,
+                                       VoText::kUpper)),
+      zahtevnostL_(namedControl<Label>(Editor(), QStringLiteral("ZahtevnostL"))),
+      zahtevnost_(chainMember<VoComboBox>(Editor(), QStringLiteral("ZahtevnostDC"), "M", 1)),
+      dolzinaL_(namedControl<Label>(Editor(), QStringLiteral("DolzinaTerminaL"))),
+      dolzina_(controls::chainTextField(Editor(), QStringLiteral("DolzinaTerminaE"), "M", 2,
+                                        VoText::kDigits)),
+      turnusL_(namedControl<Label>(Editor(), QStringLiteral("TurnusSkupineL"))),
+      turnus_(chainMember<VoComboBox>(Editor(), QStringLiteral("TurnusSkupineDC"), "M", 3)),
+      predmeti_(chainMember<VoMoverBox>(Editor(), QStringLiteral("IzbirneSkupinePredmetiMov"), "M",
+                                        4)),
+      oddelki_(chainMember<VoMoverBox>(Editor(), QStringLiteral("IzbirneSkupineOddelkiMov"), "L",
+                                       5)) {
+    setObjectName(QStringLiteral("IzbirneSkupineFrame"));
+    OwnerGrid()->setObjectName(QStringLiteral("IzbirneSkupineDG"));
+    Editor()->setObjectName(QStringLiteral("IzbirneSkupineCon"));
+    Client()->setObjectName(QStringLiteral("IzbirneSkupineBar"));
+    oznaka_->setLeadingChar(QStringLiteral("$"));
+    oznaka_->setAllowD(true);
+    dolzina_->setOnlyNumeric(true);
+    // A subject stays offered: moving it in again makes a parallel member.
+    predmeti_->setConstantList(true);
+    predmeti_->setIdField(QStringLiteral("ID"));
+    oddelki_->setIdField(QStringLiteral("ID"));
+
+    connect(oznaka_, &VoText::Validating, this, [this](bool& cancel) { cancel = !validateLabel(); });
+    connect(turnus_, &VoComboBox::Change, this, &IzbirneSkupineTab::RefillAvailableSubjects);
+    connect(turnus_, &VoComboBox::OnDataChange, this, &IzbirneSkupineTab::RefillAvailableSubjects);
+    connect(predmeti_, &VoMoverBox::OpClick, this,
+            [this](int, bool& cancel) { guardMove(GroupList::Subjects, cancel); });
+    connect(oddelki_, &VoMoverBox::OpClick, this,
+            [this](int, bool& cancel) { guardMove(GroupList::Units, cancel); });
+    connect(predmeti_, &VoMoverBox::ListChanged, this, &IzbirneSkupineTab::UpdateTurnLock);
+}
+
+QVariant IzbirneSkupineTab::groupId() const {
+    if (adding() || !core::HasRecords(groups_) || !groups_.hasCurrentRow()) return {};
+    return groups_.value("ID");
+}
+
+QVariant IzbirneSkupineTab::turnId() const {
+    const std::optional<int> id = TurnIdOf(conn(), turnus_->Text());
+    return id ? *id : 0;
+}
+
+bool IzbirneSkupineTab::adding() const {
+    return State() == VoComndBar::kAdd;
+}
+
+// --- Building the page --------------------------------------------------------------------
+
+void IzbirneSkupineTab::build() {
+    tolerant([this] { OpenElectiveGroups(conn(), groups_, arrangementId()); });
+    tolerant([this] { arrangements::OpenDifficulties(difficulties_); });
+    tolerant([this] { OpenSetTurns(conn(), turns_); });
+    layOut();
+}
+
+void IzbirneSkupineTab::layOut() {
+    shell::ui::PageLayout layout(Page(), this);
+    layout.LayoutGrid(OwnerGrid(), QStringLiteral("Elec. gr."), &groups_, QStringLiteral("OZNAKA"),
+                      QString(), kGroupsGridWidth, 0);
+    layout.LayoutControl(Editor(), 0, 0);
+    layout.BeginFieldLayout();
+    layout.LayoutField(oznakaL_, oznaka_, boundFieldArgs("Label", QStringLiteral("OZNAKA"), &groups_));
+    layout.LayoutField(zahtevnostL_, zahtevnost_,
+                       boundFieldArgs("Difficulty", QStringLiteral("Zahtevnost;Opis"), &difficulties_));
+    shell::ui::FieldArgs length;
+    length.caption = QStringLiteral("Period len.");
+    layout.LayoutField(dolzinaL_, dolzina_, length);
+    dolzina_->setWidthInChar(3);
+    layout.LayoutField(turnusL_, turnus_, boundFieldArgs("Turn", QStringLiteral("OZNAKA"), &turns_));
+
+    // The two movers share the height below the fields.
+    const shell::ui::PageLayoutState& s = layout.State();
+    const int free = s.areaHeight - (s.fieldTop + s.previousRowHeight + kFieldGap) - 180;
+    shell::ui::FieldArgs movers;
+    movers.binding = QStringLiteral("Vnos");
+    movers.listFieldRight = QStringLiteral("Vnos");
+    movers.height = free / 2 - kFieldGap;
+    layout.LayoutField(nullptr, predmeti_, movers);
+    predmeti_->SetCaptions(QStringLiteral("Subjects"), QStringLiteral("Contains  periods  sel./res."),
+                           QStringLiteral("Available  periods  sel./res."));
+    movers.binding = QStringLiteral("OZNAKA");
+    movers.listFieldRight = QStringLiteral("OZNAKA");
+    layout.LayoutField(nullptr, oddelki_, movers);
+    oddelki_->SetCaptions(QStringLiteral("Units"), QStringLiteral("Contains"),
+                          QStringLiteral("Available"));
+    controls::InitControlChain(Editor());
+}
+
+// Every show reads the groups of the arrangement current now; the tab then shows the group.
+void IzbirneSkupineTab::afterShow(int) {
+    tolerant([this] { turnus_->setRowSource(&turns_); });
+    tolerant([this] { LoadElectiveGroups(false); });
+    if (VoComndBar* b = Bar()) b->UpdateStatus(false);
+    shell::ui::ShowTurnControls(turnusL_, turnus_, core::Project().singleTurn);
+}
+
+// --- Showing a group ----------------------------------------------------------------------
+
+void IzbirneSkupineTab::LoadElectiveGroups(bool show) {
+    core::ScopedBusy busy;
+    quietly([this] {
+        OpenElectiveGroups(conn(), groups_, arrangementId());
+        OwnerGrid()->setDataSource(&groups_);
+    });
+    if (show) ShowElectiveGroup();
+}
+
+void IzbirneSkupineTab::ownerChanged() {
+    tolerant([this] { ShowElectiveGroup(); });
+}
+
+void IzbirneSkupineTab::ShowElectiveGroup() {
+    changeConfirmed_ = false;
+    core::ScopedBusy busy;
+    QScopedValueRollback<bool> filling(filling_, true);
+    const bool group = !adding() && core::HasRecords(groups_) && groups_.hasCurrentRow();
+    oznaka_->setText(group ? core::FieldValue(groups_, "OZNAKA").toString() : QString());
+    if (adding()) {
+        zahtevnost_->setText(QStringLiteral("2"));
+        dolzina_->setText(QStringLiteral("1"));
+        turnus_->setText(QStringLiteral("0"));
+    } else if (group) {
+        const ElectiveGroupLine line = ReadElectiveGroupLine(conn(), groupId());
+        zahtevnost_->setText(QString::number(line.difficulty));
+        dolzina_->setText(QString::number(line.length));
+        turnus_->setText(line.turnLabel);
+    } else {
+        zahtevnost_->setText(QString());
+        dolzina_->setText(QString());
+    }
+    if (group || adding()) {
+        FillGroupSubjects();
+        FillGroupUnits();
+    } else {
+        predmeti_->setRowSourceLeft(nullptr);
+        oddelki_->setRowSourceLeft(nullptr);
+        // Edit without a group to edit becomes New.
+        if (VoComndBar* b = Bar(); b && State() == VoComndBar::kEdit)
+            b->ButtonPress(true, {core::CommandId::NewAlt});
+    }
+    RefillAvailableSubjects();
+    FillAvailableUnits();
+    shell::ui::SetEditorCaption(Editor(), State(), QStringLiteral("Elective group"),
+                                QStringLiteral("New elective group"), oznaka_->Text(), QVariant());
+}
+
+void IzbirneSkupineTab::FillGroupSubjects() {
+    OpenGroupSubjects(conn(), groupSubjects_, groupId());
+    predmeti_->setRowSourceLeft(&groupSubjects_);
+}
+
+void IzbirneSkupineTab::RefillAvailableSubjects() {
+    tolerant([this] {
+        OpenAvailableSubjects(conn(), availableSubjects_, arrangementId(), turnId());
+        predmeti_->setRowSourceRight(&availableSubjects_);
+    });
+}
+
+void IzbirneSkupineTab::FillGroupUnits() {
+    OpenElectiveGroupUnits(conn(), groupUnits_, groupId());
+    oddelki_->setRowSourceLeft(&groupUnits_);
+}
+
+void IzbirneSkupineTab::FillAvailableUnits() {
+    OpenElectiveUnits(conn(), availableUnits_, arrangementId());
+    oddelki_->setRowSourceRight(&availableUnits_);
+}
+
+// The turn can be chosen only while the group holds no subject.
+void IzbirneSkupineTab::UpdateTurnLock() {
+    if (!Editing()) return;
+    turnus_->setLocked(predmeti_->ListCount(0) > 0);
+}
+
+// --- Rules of the fields and movers -------------------------------------------------------
+
+bool IzbirneSkupineTab::validateLabel() {
+    const std::optional<QString> label = GroupLabelOf(oznaka_->Text());
+    if (!label) {
+        core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kTextGroupLabelEmpty));
+        return false;
+    }
+    if (*label != oznaka_->Text()) oznaka_->setText(*label);
+    return true;
+}
+
+void IzbirneSkupineTab::guardMove(GroupList list, bool& cancel) {
+    bool agreed = changeConfirmed_;
+    try {
+        const core::Outcome outcome = settle(
+            [&](bool confirmed) {
+                agreed = agreed || confirmed;
+                return CheckGroupMove(conn(), groupId(), adding(), agreed, list);
+            },
+            core::CommandId::Delete);
+        cancel = outcome.kind != core::Outcome::Kind::Unchanged;
+        if (!cancel) changeConfirmed_ = agreed;
+    } catch (const std::exception& error) {
+        core::ReportError(error);
+        cancel = true;
+    }
+}
+
+QWidget* IzbirneSkupineTab::fieldOf(int field) const {
+    switch (field) {
+        case kGroupLabelField:
+            return oznaka_;
+        case kGroupSubjectsField:
+            return predmeti_;
+        case kGroupUnitsField:
+            return oddelki_;
+        default:
+            return nullptr;
+    }
+}
+
+// --- The bar ------------------------------------------------------------------------------
+
+void IzbirneSkupineTab::startNew() {
+    OwnerGrid()->AddNew();
+    ShowElectiveGroup();
+}
+
+core::Outcome IzbirneSkupineTab::saveRow(bool adding, bool) {
+    ElectiveGroupInput in;
+    in.label = oznaka_->Text();
+    in.difficulty = zahtevnost_->Text();
+    in.length = dolzina_->Text();
+    in.turnId = turnId();
+    in.addedSubjects = moverIds(predmeti_, true);
+    in.removedSubjects = moverIds(predmeti_, false);
+    in.addedUnits = moverIds(oddelki_, true);
+    in.removedUnits = moverIds(oddelki_, false);
+    in.subjectCount = predmeti_->ListCount(0);
+    in.unitCount = oddelki_->ListCount(0);
+    in.changeConfirmed = changeConfirmed_;
+    return SaveElectiveGroup(conn(), arrangementId(), adding ? QVariant() : groupId(), in);
+}
+
+// The groups read again on the saved one; after a new group the bar begins the next.
+void IzbirneSkupineTab::afterSave(bool adding, const core::Outcome& saved) {
+    quietly([&] {
+        if (adding) OwnerGrid()->AddNewCancel();
+        core::RequeryGrid(groups_, *OwnerGrid());
+        core::FindAndShow(QStringLiteral("ID"), saved.id, groups_, OwnerGrid());
+    });
+    if (!adding) ShowElectiveGroup();
+}
+
+core::Outcome IzbirneSkupineTab::deleteRow(bool confirmed) {
+    if (!core::HasRecords(groups_) || !groups_.hasCurrentRow()) return core::Outcome::unchanged();
+    return DeleteElectiveGroup(conn(), groupId(), core::FieldValue(groups_, "OZNAKA").toString(),
+                               confirmed);
+}
+
+void IzbirneSkupineTab::afterDelete() {
+    LoadElectiveGroups(true);
+}
+
+void IzbirneSkupineTab::addCanceled() {
+    quietly([this] { core::CancelAddNew(groups_, OwnerGrid()); });
+    ShowElectiveGroup();
+}
+
+void IzbirneSkupineTab::editCanceled() {
+    ShowElectiveGroup();
+}
+
+void IzbirneSkupineTab::clearNew() {
+    ShowElectiveGroup();
+}
+
+void IzbirneSkupineTab::editBegin() {
+    UpdateTurnLock();
+}
+
+}  // namespace dd::students::ui
