@@ -86,8 +86,12 @@ IzbirneSkupineTab::IzbirneSkupineTab(shell::RecordPage* page)
     oddelki_->setIdField(QStringLiteral("ID"));
 
     connect(oznaka_, &VoText::Validating, this, [this](bool& cancel) { cancel = !validateLabel(); });
-    connect(turnus_, &VoComboBox::Change, this, &IzbirneSkupineTab::RefillAvailableSubjects);
-    connect(turnus_, &VoComboBox::OnDataChange, this, &IzbirneSkupineTab::RefillAvailableSubjects);
+    // A turn chosen renews the offer at once; a group being shown refills it at its end.
+    const auto turnChosen = [this] {
+        if (!filling_) RefillAvailableSubjects();
+    };
+    connect(turnus_, &VoComboBox::Change, this, turnChosen);
+    connect(turnus_, &VoComboBox::OnDataChange, this, turnChosen);
     connect(predmeti_, &VoMoverBox::OpClick, this,
             [this](int, bool& cancel) { guardMove(GroupList::Subjects, cancel); });
     connect(oddelki_, &VoMoverBox::OpClick, this,
