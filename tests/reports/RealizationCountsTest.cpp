@@ -107,6 +107,15 @@ TEST_F(RealizationCountsTest, ParallelLessonsAnAbsentRoomHolidaysAndSubstitution
     expectCounts(teachers({kos}, kFriday, kMonday)[0], {0, 0, 0, 0, 0});
 }
 
+// A lesson without a room still counts as lost to its teacher's absence when some other room
+// is absent that day.
+TEST_F(RealizationCountsTest, ALessonWithoutARoomCountsUnderAOnADayWithRoomAbsences) {
+    school.lesson(school.row(novak, unitA, maths), 3, 2);
+    school.teacherAbsence(novak, kWednesday, 2, 2);
+    school.roomAbsence(room1, kWednesday, 2, 2);
+    expectCounts(teachers({novak})[0], {0, 1, 0, 0, 0});
+}
+
 // --- Units ------------------------------------------------------------------------------------
 
 // Wednesday's lessons of 1A: ENG 2 and HIS (group HUM) 4 by Kos, MAT 1 by Novak, ART (group
