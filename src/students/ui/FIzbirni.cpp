@@ -20,6 +20,7 @@
 #include "students/ui/IzbirniUcenciTab.h"
 #include "students/ui/OddelkiNaboraTab.h"
 #include "students/ui/RazporedIzbirniUcencevTab.h"
+#include "students/ui/RazporedUcenciIzbirnihTab.h"
 
 namespace dd::students::ui {
 
@@ -34,6 +35,7 @@ FIzbirni::FIzbirni(QWidget* parent, controls::VoComndBar* bar)
     new IzbirniNaboriTab(this);
     new IzbirniPredmetiTab(this);
     new OddelkiNaboraTab(this);
+    new RazporedUcenciIzbirnihTab(this);
     setObjectName(core::window::kFIzbirni);
     emptyFrame_->setObjectName(QStringLiteral("EmptyFrame"));
     emptyFrame_->hide();

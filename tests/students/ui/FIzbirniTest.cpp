@@ -208,16 +208,13 @@ TEST_F(FIzbirniTest, APendingNoTeacherWarningOutlivesTheNextKeyOnly) {
     EXPECT_EQ(driver.status(), "");
 }
 
-TEST_F(FIzbirniTest, PagesNotBuiltYetShowAnEmptyFrame) {
+TEST_F(FIzbirniTest, EveryElectivePageShowsItsOwnFrameAndKeys) {
     using namespace core::page;
-    for (int pageId : {kAssignmentPerSubject}) {
+    for (int pageId = kElectiveSets; pageId <= kElectiveGroups; ++pageId) {
         open(pageId);
-        EXPECT_TRUE(page->EmptyFrame()->isVisible()) << pageId;
-        EXPECT_FALSE(tab()->isVisible()) << pageId;
-        EXPECT_EQ(driver.bar().KeyCount(), 0) << pageId;
+        EXPECT_FALSE(page->EmptyFrame()->isVisible()) << pageId;
+        EXPECT_GT(driver.bar().KeyCount(), 0) << pageId;
     }
-    open();
-    EXPECT_FALSE(page->EmptyFrame()->isVisible());
 }
 
 }  // namespace

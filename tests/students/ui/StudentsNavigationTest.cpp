@@ -24,6 +24,7 @@
 #include "students/ui/IzbirniUcenciTab.h"
 #include "students/ui/RazporedIzbirniUcencevTab.h"
 #include "students/ui/IzbirneSkupineTab.h"
+#include "students/ui/RazporedUcenciIzbirnihTab.h"
 #include "students/ui/RazporedUcencevTab.h"
 #include "students/ui/UcenciOddelkiTab.h"
 #include "students/ui/UcenciTab.h"
@@ -189,6 +190,15 @@ TEST_F(StudentsNavigationTest, TheElectiveGroupsPageIsReachedByItsPageIdAndSaves
     EXPECT_EQ(project.count("PROGRAMI", "OZNAKA = '$E1' AND ID_RAZ_PREDMETNIKA = ?", {arrangement}),
               1);
     EXPECT_EQ(project.count("PREDMETI_V_PROGRAMU", "STEVILO_UR = 2"), 1);
+
+    // The assignment per subject lists the new group's subject.
+    nav->onTabClick(core::page::kAssignmentPerSubject);
+    auto* perSubject = qobject_cast<students::ui::RazporedUcenciIzbirnihTab*>(
+        page->TabOf(core::page::kAssignmentPerSubject));
+    ASSERT_NE(perSubject, nullptr);
+    EXPECT_TRUE(perSubject->isVisible());
+    EXPECT_EQ(nav->CommandBar()->KeyCount(), 4);
+    EXPECT_EQ(perSubject->Records().value("OznakaSkuPre").toString(), "$E1");
 }
 
 }  // namespace
