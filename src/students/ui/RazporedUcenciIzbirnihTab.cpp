@@ -236,14 +236,7 @@ void RazporedUcenciIzbirnihTab::onFreeOnly() {
 
 void RazporedUcenciIzbirnihTab::onMoreThanMin() {
     if (filling_) return;
-    if (moreThanMin_->Value() == 0 &&
-        !core::ConfirmAction(
-            QStringLiteral("Do you really want to show also the students, which have already "
-                           "been assigned other subjects from this group and students which "
-                           "have been assigned the same subject in another group."),
-            QStringLiteral("If you assign this subject to this student, the current assignment "
-                           "will be deleted."),
-            {}, CommandId::Ok)) {
+    if (moreThanMin_->Value() == 0 && !confirmShowingPlaced()) {
         moreThanMin_->setValue(1);
         return;
     }

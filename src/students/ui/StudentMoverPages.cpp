@@ -8,6 +8,7 @@
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoMoverBox.h"
 #include "controls/VoOption.h"
+#include "core/MGlavni.h"
 #include "core/Tables.h"
 #include "platform/gui/Twips.h"
 #include "shell/PageLayout.h"
@@ -77,6 +78,16 @@ bool chooseOption(controls::VoOption* chosen, std::initializer_list<controls::Vo
     for (controls::VoOption* option : group)
         if (option != chosen) option->setValue(false);
     return true;
+}
+
+bool confirmShowingPlaced() {
+    return core::ConfirmAction(
+        QStringLiteral("Do you really want to show also the students, which have already been "
+                       "assigned other subjects from this group and students which have been "
+                       "assigned the same subject in another group."),
+        QStringLiteral("If you assign this subject to this student, the current assignment will "
+                       "be deleted."),
+        {}, core::CommandId::Ok);
 }
 
 }  // namespace dd::students::ui

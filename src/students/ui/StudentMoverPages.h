@@ -40,5 +40,9 @@ void initChoiceControls(std::initializer_list<QWidget*> controls);
 // the others are cleared, and a click on the option already chosen keeps it chosen. True
 // when the choice changed.
 bool chooseOption(controls::VoOption* chosen, std::initializer_list<controls::VoOption*> group);
+// Before a filter of a subject's offer is cleared: the question whether to show also the
+// students placed in another subject of the group or in the same subject elsewhere (Enter
+// "OK"); false when declined.
+bool confirmShowingPlaced();
 
 }  // namespace dd::students::ui
