@@ -98,6 +98,26 @@ int ShiftEnrolments(db::Connection& conn, int shiftId) {
         .toInt();
 }
 
+core::Outcome UntickTurn(db::Connection& conn, int index, bool confirmed) {
+    const int id = TurnId(conn, index);
+    if (id < 0) return core::Outcome::unchanged();
+    if (ScheduledTurnLessons(conn, id) > 0)
+        return core::Outcome::refused(QString::fromLatin1(kTurnScheduledText));
+    if (!confirmed && TurnProgramLines(conn, id) > 0)
+        return core::Outcome::ask(QString::fromLatin1(kTurnQuestionText),
+                                  QString::fromLatin1(kTurnLineText), core::TurnNames(index));
+    return core::Outcome::saved();
+}
+
+core::Outcome UntickShift(db::Connection& conn, int index, bool confirmed) {
+    const int id = ShiftId(conn, index);
+    if (id < 0) return core::Outcome::unchanged();
+    if (!confirmed && ShiftEnrolments(conn, id) > 0)
+        return core::Outcome::ask(QString::fromLatin1(kShiftQuestionText),
+                                  QString::fromLatin1(kShiftLinesText), core::ShiftNames(index));
+    return core::Outcome::saved();
+}
+
 DefaultNorms NormaliseDefaultNorms(const QString& maxText, const QString& minText) {
     DefaultNorms norms;
     norms.max = core::ToInteger(maxText);

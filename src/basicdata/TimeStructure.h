@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <array>
 
+#include "core/Outcome.h"
+
 namespace dd::db {
 class Connection;
 class Recordset;
@@ -43,6 +45,23 @@ int ScheduledTurnLessons(db::Connection& conn, int turnId);
 int TurnProgramLines(db::Connection& conn, int turnId);
 // Enrolments of units (any arrangement) in the shift.
 int ShiftEnrolments(db::Connection& conn, int shiftId);
+inline constexpr const char* kTurnScheduledText =
+    "Turn can not be removed. It appears in a scheduled timetable.";
+inline constexpr const char* kTurnQuestionText = "Confirm deletion of turn #.";
+inline constexpr const char* kTurnLineText =
+    "It will be deleted from all programs, arrangements, and timetables.";
+inline constexpr const char* kShiftQuestionText = "Confirm deletion of shift #.";
+inline constexpr const char* kShiftLinesText =
+    "This shift will be changed to A in all arrangements.\r\nThe timetables will remain unchanged.";
+
+// Unticking the turn of that index in the edit: refused (kTurnScheduledText) while lessons of
+// the turn stand in a scheduled timetable; a question (kTurnQuestionText, kTurnLineText, the
+// turn's name) while program lines use it and the planner has not confirmed; else Saved, the
+// untick stands. A turn the project does not have yet is Unchanged.
+core::Outcome UntickTurn(db::Connection& conn, int index, bool confirmed);
+// Unticking the shift of that index: a question (kShiftQuestionText, kShiftLinesText, the
+// shift's name) while units are enrolled in it and the planner has not confirmed; else Saved.
+core::Outcome UntickShift(db::Connection& conn, int index, bool confirmed);
 // The default norms from the typed texts: a maximum below 1 is 28; a minimum of 0 or less is
 // 14, or half the maximum when that is below 14; a minimum above the maximum is half of it.
 DefaultNorms NormaliseDefaultNorms(const QString& maxText, const QString& minText);

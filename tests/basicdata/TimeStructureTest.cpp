@@ -6,6 +6,7 @@
 
 #include "basicdata/TimeStructure.h"
 #include "core/MBaza.h"
+#include "core/Tables.h"
 #include "core/ProjectFiles.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -98,6 +99,24 @@ TEST(TimeStructureTest, RemovedShiftsMoveTheirUnitsToAAndRemovedTurnsTakeTheirRo
     EXPECT_EQ(basicdata::ShiftEnrolments(project.db(), shift), 1);
     EXPECT_EQ(basicdata::TurnProgramLines(project.db(), turn), 1);
     EXPECT_EQ(basicdata::ScheduledTurnLessons(project.db(), turn), 0);
+
+    // Unticking asks while lines or units use the turn or shift; confirmed, it stands.
+    const core::Outcome turnAnswer = basicdata::UntickTurn(project.db(), kTurnII, false);
+    EXPECT_EQ(turnAnswer.kind, core::Outcome::Kind::Ask);
+    EXPECT_EQ(turnAnswer.text, "Confirm deletion of turn #.");
+    EXPECT_EQ(turnAnswer.argument.toString(), core::TurnNames(kTurnII));
+    EXPECT_EQ(basicdata::UntickTurn(project.db(), kTurnII, true).kind, core::Outcome::Kind::Saved);
+    const core::Outcome shiftAnswer = basicdata::UntickShift(project.db(), kShiftB, false);
+    EXPECT_EQ(shiftAnswer.kind, core::Outcome::Kind::Ask);
+    EXPECT_EQ(shiftAnswer.argument.toString(), core::ShiftNames(kShiftB));
+    EXPECT_EQ(basicdata::UntickShift(project.db(), kShiftB, true).kind,
+              core::Outcome::Kind::Saved);
+    // A turn with lessons in a scheduled timetable is refused, confirmed or not.
+    project.db().execute("INSERT INTO VELJAVNOST_URNIKA (ID_URNIKA) VALUES (?)", {timetable});
+    const core::Outcome refused = basicdata::UntickTurn(project.db(), kTurnII, true);
+    EXPECT_EQ(refused.kind, core::Outcome::Kind::Refused);
+    EXPECT_EQ(refused.text, "Turn can not be removed. It appears in a scheduled timetable.");
+    project.db().execute("DELETE FROM VELJAVNOST_URNIKA", QVariantList{});
 
     chosen.turns[kTurnII] = false;
     chosen.shifts[kShiftB] = false;

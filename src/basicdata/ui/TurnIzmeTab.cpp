@@ -1,5 +1,7 @@
 #include "basicdata/ui/TurnIzmeTab.h"
 
+#include <functional>
+
 #include "controls/FocusChain.h"
 #include "controls/VoCheckBox.h"
 #include "controls/VoComndBarClient.h"
@@ -24,14 +26,22 @@ constexpr int kFirstColumnTop = 650;
 constexpr int kBoxLabelWidth = 840;
 constexpr int kNormLabelWidth = 3600;
 
-constexpr const char* kTurnScheduled =
-    "Turn can not be removed. It appears in a scheduled timetable.";
-constexpr const char* kTurnQuestion = "Confirm deletion of turn #.";
-constexpr const char* kTurnLine =
-    "It will be deleted from all programs, arrangements, and timetables.";
-constexpr const char* kShiftQuestion = "Confirm deletion of shift #.";
-constexpr const char* kShiftLines =
-    "This shift will be changed to A in all arrangements.\r\nThe timetables will remain unchanged.";
+// Shows the answer of unticking a turn or shift: its question asked, its refusal warned of.
+// True when the untick stands.
+bool untickStands(const std::function<core::Outcome(bool confirmed)>& rule) {
+    core::Outcome answer = rule(false);
+    if (answer.kind == core::Outcome::Kind::Ask) {
+        if (!core::ConfirmAction(answer.text, answer.extraLine, answer.argument,
+                                 core::CommandId::Delete))
+            return false;
+        answer = rule(true);
+    }
+    if (answer.kind == core::Outcome::Kind::Refused) {
+        core::ShowMessage(core::kMsgWarning, answer.text);
+        return false;
+    }
+    return !answer.keepsEditing();
+}
 
 bool fixedTurn(int i) {
     return i <= 1;
@@ -131,23 +141,10 @@ void TurnIzmeTab::fill() {
 void TurnIzmeTab::turnUnchecked(int index, bool& cancel) {
     if (turns_[index]->Value() != 0) return;
     if (!shell::reported([&] {
-            const int id = TurnId(core::ProjectConnection(), index);
-            if (id < 0) return;
-            int lines = 0;
-            {
+            cancel = !untickStands([index](bool confirmed) {
                 core::ScopedBusy busy;
-                if (ScheduledTurnLessons(core::ProjectConnection(), id) > 0) {
-                    core::ShowMessage(core::kMsgWarning, QString::fromLatin1(kTurnScheduled));
-                    cancel = true;
-                    return;
-                }
-                lines = TurnProgramLines(core::ProjectConnection(), id);
-            }
-            if (lines == 0) return;
-            if (!core::ConfirmAction(QString::fromLatin1(kTurnQuestion),
-                                     QString::fromLatin1(kTurnLine), core::TurnNames(index),
-                                     core::CommandId::Delete))
-                cancel = true;
+                return UntickTurn(core::ProjectConnection(), index, confirmed);
+            });
         }))
         cancel = true;
 }
@@ -155,18 +152,10 @@ void TurnIzmeTab::turnUnchecked(int index, bool& cancel) {
 void TurnIzmeTab::shiftUnchecked(int index, bool& cancel) {
     if (shifts_[index]->Value() != 0) return;
     if (!shell::reported([&] {
-            const int id = ShiftId(core::ProjectConnection(), index);
-            if (id < 0) return;
-            int units = 0;
-            {
+            cancel = !untickStands([index](bool confirmed) {
                 core::ScopedBusy busy;
-                units = ShiftEnrolments(core::ProjectConnection(), id);
-            }
-            if (units == 0) return;
-            if (!core::ConfirmAction(QString::fromLatin1(kShiftQuestion),
-                                     QString::fromLatin1(kShiftLines), core::ShiftNames(index),
-                                     core::CommandId::Delete))
-                cancel = true;
+                return UntickShift(core::ProjectConnection(), index, confirmed);
+            });
         }))
         cancel = true;
 }
