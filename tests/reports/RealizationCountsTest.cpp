@@ -196,9 +196,9 @@ TEST_F(UnitRealizationTest, PlainCountsPeriodsAndListsEveryUnit) {
     EXPECT_FALSE(result[1].total.counted());
     // 1A away at 1 to 3: those periods are absent, never also freed.
     school.unitAbsence(unitA, kWednesday, 1, 3);
-    const RealizationEntry& away = units(UnitDetail::Plain, {unitA})[0].total;
+    const RealizationEntry away = units(UnitDetail::Plain, {unitA})[0].total;
     EXPECT_EQ((std::array{away.T, away.P(), away.A, away.F, away.R}), (std::array{4, 3, 3, 0, 2}));
-    const RealizationEntry& lessons = units(UnitDetail::MostDetailed, {unitA})[0].entries[2];
+    const RealizationEntry lessons = units(UnitDetail::MostDetailed, {unitA})[0].entries[2];
     EXPECT_EQ((std::array{lessons.A, lessons.F, lessons.S}), (std::array{1, 0, 0}));  // MAT
 }
 
@@ -226,7 +226,7 @@ TEST_F(RealizationCountsTest, ALessonLostTwiceOverCountsOnce) {
     school.teacherAbsence(kos, kThursday, 1, 1);
     school.roomAbsence(room1, kThursday, 1, 1);
     school.substitution(kThursday, lesson, smith, maths, room1);
-    const RealizationEntry& e =
+    const RealizationEntry e =
         UnitRealization(school.db(), scope(kThursday, kThursday))
             .count(UnitDetail::MostDetailed, chosen({unitA}))[0]
             .entries[0];
