@@ -1,22 +1,16 @@
 #include "printing/ui/FIzpisUrnikovNastavitve.h"
 
-#include <QApplication>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
 #include <filesystem>
 
-#include "controls/FocusChain.h"
 #include "controls/MoverList.h"
 #include "controls/VoCheckBox.h"
-#include "controls/VoComndBar.h"
-#include "controls/VoComndBarClient.h"
 #include "controls/VoFGPrepovedi.h"
 #include "controls/VoFrame.h"
 #include "controls/VoLabel.h"
 #include "controls/VoNapis.h"
-#include "controls/VoStatusLine.h"
 #include "controls/VoText.h"
 #include "controls/VoTextMov.h"
 #include "core/CommandIds.h"
@@ -33,7 +27,6 @@
 #include "printing/ReportStyles.h"
 #include "printing/TimetableBuilder.h"
 #include "printing/TimetableSite.h"
-#include "printing/ui/Fpreview.h"
 #include "printing/ui/ReportPrinter.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
@@ -174,19 +167,13 @@ void RegisterFIzpisUrnikovNastavitve() {
 }
 
 FIzpisUrnikovNastavitve::FIzpisUrnikovNastavitve(QWidget* parent, controls::VoComndBar* bar)
-    : PageWindow(parent), ownBar_(bar) {
+    : PrintoutWindow(parent, bar) {
     setObjectName(core::window::kFIzpisUrnikovNastavitve);
     build();
-    qApp->installEventFilter(this);
 }
 
 FIzpisUrnikovNastavitve::~FIzpisUrnikovNastavitve() {
-    qApp->removeEventFilter(this);
     core::CloseRecordset(objectList_);
-}
-
-controls::VoComndBar* FIzpisUrnikovNastavitve::bar() const {
-    return ownBar_ ? ownBar_ : controls::CommandBar();
 }
 
 void FIzpisUrnikovNastavitve::build() {
@@ -222,17 +209,6 @@ void FIzpisUrnikovNastavitve::build() {
     grid_->setObjectName("IzbiraTerminovFG");
     grid_->setSmallsize(true);
     grid_->setLocked(false);
-    toolBar_ = new controls::VoComndBarClient(this);
-    connect(toolBar_, &controls::VoComndBarClient::ButtonClick, this,
-            [this](int type, bool& cancel) {
-                try {
-                    ButtonClick(type, cancel);
-                } catch (const std::exception& error) {
-                    cancel = true;
-                    core::ReportError(error);
-                    core::SetBusy(false);
-                }
-            });
 }
 
 // --- Preparing a page ------------------------------------------------------------------------
@@ -302,19 +278,6 @@ int FIzpisUrnikovNastavitve::listWidth() const {
 
 int FIzpisUrnikovNastavitve::listTop() const {
     return gui::pixelsToTwips(chooser_->y());
-}
-
-void FIzpisUrnikovNastavitve::ShowPrinterName() {
-    printerLabel_->setCaption(QStringLiteral("Printer") + ":   " + CurrentPrinterName());
-}
-
-void FIzpisUrnikovNastavitve::attachCommandBar(const std::vector<int>& entries) {
-    controls::VoComndBar* commandBar = bar();
-    if (!commandBar) return;
-    std::vector<controls::VoComndBar::Param> params(entries.begin(), entries.end());
-    commandBar->Init(toolBar_, nullptr, params);
-    commandBar->setShowChangeDisabled(true);
-    for (int entry : entries) commandBar->ButtonActivate(true, std::vector<int>{entry});
 }
 
 // Fills "Available" from the recordset opened into ObjectListRecordset.
@@ -490,39 +453,8 @@ PrintoutOptions FIzpisUrnikovNastavitve::Options() const {
     const controls::VoFGPrepovedi::CellArray cells = grid_->Cells();
     for (int r = 0; r < controls::VoFGPrepovedi::kRows; ++r)
         for (int c = 0; c < controls::VoFGPrepovedi::kCols; ++c) options.cells[r][c] = cells[r][c];
-    options.progress = [this](int value, int total) {
-        if (controls::VoComndBar* commandBar = bar())
-            if (controls::VoStatusLine* line = commandBar->StatusLine())
-                line->ShowProgress(value, total, true);
-    };
+    options.progress = [this](int value, int total) { showProgress(value, total); };
     return options;
-}
-
-// --- Keys ----------------------------------------------------------------------------------
-
-bool FIzpisUrnikovNastavitve::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !isVisible()) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || (widget != this && !isAncestorOf(widget))) return false;
-    QWidget* focus = QApplication::focusWidget();
-    if (focus ? widget != focus : widget != this) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return true;
-    }
-    if (core::Busy()) return false;
-    int keyCode = controls::KeyCodeOf(key);
-    if (keyCode == 0) return false;
-    controls::VoComndBar* commandBar = bar();
-    if (!commandBar) return false;
-    try {
-        commandBar->ProcessKey(keyCode, controls::ShiftMaskOf(key->modifiers().toInt()));
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        return true;
-    }
-    return keyCode == 0;
 }
 
 bool FIzpisUrnikovNastavitve::RefuseUnload() {
@@ -571,9 +503,8 @@ void FIzpisUrnikovNastavitve::runPrintout(int type, bool& cancel) {
         HtmlReportUrniki(pageId_, checks_[5]->Value() == 1, exportFileName_);
         return;
     }
-    const bool printRequested = preview_ ? preview_(slot) : PreviewReport(slot);
-    if (!printRequested) return;
-    const bool printed = print_ ? print_() : PrintDocument();
+    if (!preview(slot)) return;
+    const bool printed = print();
     // A job the planner cancelled or the printer refused has not printed the lessons.
     if (printed) OznaciNatisnjene(core::ProjectConnection(), pageId_, ids);
 }

@@ -24,15 +24,13 @@
 
 #include "platform/db/Recordset.h"
 #include "printing/TimetablePrintouts.h"
-#include "shell/PageWindow.h"
+#include "printing/ui/PrintoutWindow.h"
 
 namespace dd::controls {
 class VoCheckBox;
 class VoComndBar;
-class VoComndBarClient;
 class VoFGPrepovedi;
 class VoFrame;
-class VoLabel;
 class VoNapis;
 class VoText;
 class VoTextMov;
@@ -45,7 +43,7 @@ struct PrintoutOptions;
 // Registers the window for its page ids.
 void RegisterFIzpisUrnikovNastavitve();
 
-class FIzpisUrnikovNastavitve : public shell::PageWindow {
+class FIzpisUrnikovNastavitve : public PrintoutWindow {
     Q_OBJECT
   public:
     // bar: the command bar to attach to (the program's shared one when none is given).
@@ -56,15 +54,7 @@ class FIzpisUrnikovNastavitve : public shell::PageWindow {
     void PrikaziForm(int pageId) override;
 
     // The printout run of a command-bar key (its button type).
-    void ButtonClick(int type, bool& cancel);
-
-    // The preview of a run: shows the current document at the zoom slot and returns whether
-    // the planner asked to print it (PreviewReport unless a test replaces it).
-    using PreviewFunction = std::function<bool(int zoomSlot)>;
-    void setPreviewFunction(PreviewFunction preview) { preview_ = std::move(preview); }
-    // Prints the whole document (PrintDocument unless a test replaces it).
-    using PrintFunction = std::function<bool()>;
-    void setPrintFunction(PrintFunction print) { print_ = std::move(print); }
+    void ButtonClick(int type, bool& cancel) override;
 
     int PrintoutPageId() const { return pageId_; }
     const QStringList& PeriodNames() const { return periodNames_; }
@@ -74,7 +64,6 @@ class FIzpisUrnikovNastavitve : public shell::PageWindow {
     PrintoutOptions Options() const;
 
     controls::VoFrame* Frame() const { return frame_; }
-    controls::VoLabel* TiskalnikL() const { return printerLabel_; }
     controls::VoTextMov* IzborMTB() const { return chooser_; }
     controls::VoCheckBox* Check(int n) const { return checks_[n]; }  // 1 to 8
     controls::VoText* SturE() const { return fromField_; }
@@ -84,10 +73,7 @@ class FIzpisUrnikovNastavitve : public shell::PageWindow {
     controls::VoFGPrepovedi* IzbiraTerminovFG() const { return grid_; }
     db::Recordset& ObjectListRecordset() { return objectList_; }
 
-    void ShowPrinterName();
-
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool RefuseUnload() override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -95,7 +81,6 @@ class FIzpisUrnikovNastavitve : public shell::PageWindow {
     void build();
     void HideOptionControls();
     void placeFrame();
-    void attachCommandBar(const std::vector<int>& entries);
     void bindList(bool rebind);
     void prepareReservations();
     void prepareIndividual();
@@ -119,12 +104,7 @@ class FIzpisUrnikovNastavitve : public shell::PageWindow {
     void BuildPrintout(int& slot, const ChosenIds& ids, bool& cancel);
     void runPrintout(int type, bool& cancel);
 
-    controls::VoComndBar* bar() const;
-
-    controls::VoComndBar* ownBar_ = nullptr;
-    controls::VoComndBarClient* toolBar_ = nullptr;
     controls::VoFrame* frame_ = nullptr;
-    controls::VoLabel* printerLabel_ = nullptr;
     controls::VoTextMov* chooser_ = nullptr;
     std::array<controls::VoCheckBox*, 9> checks_{};
     controls::VoNapis* fromLabel_ = nullptr;
@@ -138,8 +118,6 @@ class FIzpisUrnikovNastavitve : public shell::PageWindow {
     QStringList periodNames_;
     QStringList periodLabels_;
     QString exportFileName_;
-    PreviewFunction preview_;
-    PrintFunction print_;
 };
 
 }  // namespace dd::printing

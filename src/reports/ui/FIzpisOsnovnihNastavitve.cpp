@@ -1,23 +1,17 @@
 #include "reports/ui/FIzpisOsnovnihNastavitve.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <initializer_list>
 #include <optional>
 
-#include "controls/FocusChain.h"
 #include "controls/VoCheckBox.h"
-#include "controls/VoComndBar.h"
-#include "controls/VoComndBarClient.h"
 #include "controls/VoFrame.h"
 #include "controls/VoKoledar.h"
 #include "controls/VoLabel.h"
 #include "controls/VoNapis.h"
-#include "controls/VoStatusLine.h"
 #include "controls/VoTextMov.h"
 #include "core/CommandIds.h"
 #include "core/Context.h"
@@ -36,7 +30,6 @@
 #include "printing/ReportExport.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportStyles.h"
-#include "printing/ui/Fpreview.h"
 #include "printing/ui/ReportPrinter.h"
 #include "reports/ArrangementReports.h"
 #include "reports/BasicLists.h"
@@ -116,19 +109,13 @@ void RegisterFIzpisOsnovnihNastavitve() {
 }
 
 FIzpisOsnovnihNastavitve::FIzpisOsnovnihNastavitve(QWidget* parent, controls::VoComndBar* bar)
-    : PageWindow(parent), ownBar_(bar) {
+    : PrintoutWindow(parent, bar) {
     setObjectName(core::window::kFIzpisOsnovnihNastavitve);
     build();
-    qApp->installEventFilter(this);
 }
 
 FIzpisOsnovnihNastavitve::~FIzpisOsnovnihNastavitve() {
-    qApp->removeEventFilter(this);
     core::CloseRecordset(objectList_);
-}
-
-controls::VoComndBar* FIzpisOsnovnihNastavitve::bar() const {
-    return ownBar_ ? ownBar_ : controls::CommandBar();
 }
 
 controls::VoCheckBox* FIzpisOsnovnihNastavitve::addBox(const char* name, const QString& caption) {
@@ -178,19 +165,6 @@ void FIzpisOsnovnihNastavitve::build() {
     memo_->setObjectName("MemoE");
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo_->setTabChangesFocus(true);
-    toolBar_ = new controls::VoComndBarClient(this);
-    connect(toolBar_, &controls::VoComndBarClient::ButtonClick, this,
-            [this](int type, bool& cancel) {
-                try {
-                    ButtonClick(type, cancel);
-                } catch (const std::exception& error) {
-                    // A query or file that failed: reported, nothing shown or printed.
-                    core::ReportError(error);
-                    core::SetBusy(false);
-                }
-                // The key comes up again after every run, so the next press runs it again.
-                cancel = true;
-            });
 }
 
 // --- Showing a page ----------------------------------------------------------------------------
@@ -212,7 +186,7 @@ void FIzpisOsnovnihNastavitve::PrikaziForm(int pageId) {
         turns_ = calendar::ReadTurnList(core::ProjectConnection());
         placeFrame();
         pageId_ = pageId;
-        attachCommandBar();
+        attachCommandBar({ToInt(CommandId::ToPrinter), ToInt(CommandId::SelectivePrint)});
         hideInputs();
         preparePage();
     } catch (const std::exception& error) {
@@ -239,17 +213,6 @@ void FIzpisOsnovnihNastavitve::resizeEvent(QResizeEvent* event) {
     PageWindow::resizeEvent(event);
     placeFrame();
     place(printerLabel_, kPrinterLeft, kPrinterTop, twipsOf(frame_->width()) - 90, kPrinterHeight);
-}
-
-void FIzpisOsnovnihNastavitve::attachCommandBar() {
-    controls::VoComndBar* commandBar = bar();
-    if (!commandBar) return;
-    const std::vector<controls::VoComndBar::Param> params{CommandId::ToPrinter,
-                                                          CommandId::SelectivePrint};
-    commandBar->Init(toolBar_, nullptr, params);
-    commandBar->setShowChangeDisabled(true);
-    commandBar->ButtonActivate(true, {CommandId::ToPrinter});
-    commandBar->ButtonActivate(true, {CommandId::SelectivePrint});
 }
 
 void FIzpisOsnovnihNastavitve::hideInputs() {
@@ -354,10 +317,6 @@ void FIzpisOsnovnihNastavitve::SetReportCaption(const QString& title, const QStr
                                                 const QString& value) {
     frame_->setCaption(ReportCaption(title, label, value));
     defaultExportName_ = ReportExportName(title, value);
-}
-
-void FIzpisOsnovnihNastavitve::ShowPrinterName() {
-    printerLabel_->setCaption(QStringLiteral("Printer") + ":   " + printing::CurrentPrinterName());
 }
 
 // --- Dates -------------------------------------------------------------------------------------
@@ -496,29 +455,7 @@ bool FIzpisOsnovnihNastavitve::eventFilter(QObject* watched, QEvent* event) {
         onMemoFocus(event->type() == QEvent::FocusIn);
         return false;
     }
-    if (event->type() != QEvent::KeyPress || !isVisible()) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || (widget != this && !isAncestorOf(widget))) return false;
-    QWidget* focus = QApplication::focusWidget();
-    if (focus ? widget != focus : widget != this) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (memoHasFocus_) return false;  // a line break of the directions
-        focusNextChild();
-        return true;
-    }
-    if (core::Busy()) return false;
-    int keyCode = controls::KeyCodeOf(key);
-    if (keyCode == 0) return false;
-    controls::VoComndBar* commandBar = bar();
-    if (!commandBar) return false;
-    try {
-        commandBar->ProcessKey(keyCode, controls::ShiftMaskOf(key->modifiers().toInt()));
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        return true;
-    }
-    return keyCode == 0;
+    return PrintoutWindow::eventFilter(watched, event);
 }
 
 bool FIzpisOsnovnihNastavitve::RefuseUnload() {
@@ -616,9 +553,7 @@ RealizationInput FIzpisOsnovnihNastavitve::realizationInput() {
     input.separateGroups = separateGroups_->Value() == 1;
     input.projectFileName = core::Project().projectFileName;
     input.progress = [this](int done, int total) {
-        if (controls::VoComndBar* commandBar = bar())
-            if (controls::VoStatusLine* line = commandBar->StatusLine())
-                line->ShowProgress(done, total, true);
+        showProgress(done, total);
         core::DoEvents();
     };
     return input;
@@ -652,9 +587,7 @@ void FIzpisOsnovnihNastavitve::BuildArrangementReports(int buttonType, bool& can
     request.directions = memo_->toPlainText();
     request.reportTable = &reportTable_;
     request.progress = [this](int value, int total) {
-        if (controls::VoComndBar* commandBar = bar())
-            if (controls::VoStatusLine* line = commandBar->StatusLine())
-                line->ShowProgress(value, total, true);
+        showProgress(value, total);
         core::DoEvents();
     };
     BuildArrangementReport(core::ProjectConnection(), request);
@@ -689,12 +622,8 @@ void FIzpisOsnovnihNastavitve::runOutput(int buttonType, bool& cancel) {
     }
     printing::PageState().PreviewMode = 1;
     printing::UseNormalFont();
-    const bool printRequested = preview_ ? preview_(0) : printing::PreviewReport(0);
-    if (!printRequested) return;
-    if (print_)
-        print_();
-    else
-        printing::PrintDocument();
+    if (!preview(0)) return;
+    print();
 }
 
 }  // namespace dd::reports::ui

@@ -30,17 +30,15 @@
 #include "reports/CalendarReports.h"
 #include "reports/RealizationReports.h"
 #include "reports/ReportDates.h"
-#include "shell/PageWindow.h"
+#include "printing/ui/PrintoutWindow.h"
 
 class QPlainTextEdit;
 
 namespace dd::controls {
 class VoCheckBox;
 class VoComndBar;
-class VoComndBarClient;
 class VoFrame;
 class VoKoledar;
-class VoLabel;
 class VoNapis;
 class VoTextMov;
 }  // namespace dd::controls
@@ -50,7 +48,7 @@ namespace dd::reports::ui {
 // Registers the window for its page ids.
 void RegisterFIzpisOsnovnihNastavitve();
 
-class FIzpisOsnovnihNastavitve : public shell::PageWindow {
+class FIzpisOsnovnihNastavitve : public printing::PrintoutWindow {
     Q_OBJECT
   public:
     // bar: the command bar to attach to (the program's shared one when none is given).
@@ -60,19 +58,12 @@ class FIzpisOsnovnihNastavitve : public shell::PageWindow {
 
     void PrikaziForm(int pageId) override;
     // The output handler of the command bar's keys (their button type).
-    void ButtonClick(int buttonType, bool& cancel);
+    void ButtonClick(int buttonType, bool& cancel) override;
 
     // The installed printers the output handler tests for (InstalledPrinters unless a test
     // replaces it).
     using PrinterListFunction = std::function<QStringList()>;
     void setPrinterListFunction(PrinterListFunction list) { printers_ = std::move(list); }
-    // The preview of the built document: true when the planner asked to print it
-    // (PreviewReport unless a test replaces it).
-    using PreviewFunction = std::function<bool(int zoomSlot)>;
-    void setPreviewFunction(PreviewFunction preview) { preview_ = std::move(preview); }
-    // Prints the whole document (PrintDocument unless a test replaces it).
-    using PrintFunction = std::function<bool()>;
-    void setPrintFunction(PrintFunction print) { print_ = std::move(print); }
 
     // Shared with the builders.
     int PageId() const { return pageId_; }
@@ -92,7 +83,6 @@ class FIzpisOsnovnihNastavitve : public shell::PageWindow {
 
     void ResolveReportDate(const QDate& d);
     void SetReportCaption(const QString& title, const QString& label, const QString& value);
-    void ShowPrinterName();
     // The chosen ids of the object list (position 0 empty); false, with the status-line
     // warning "Nothing was selected for output." and cancel set, when nothing is chosen.
     bool CheckSelection(QStringList& chosenIds, bool& cancel);
@@ -104,7 +94,6 @@ class FIzpisOsnovnihNastavitve : public shell::PageWindow {
     void BuildArrangementReports(int buttonType, bool& cancel);
 
     controls::VoFrame* Frame() const { return frame_; }
-    controls::VoLabel* TiskalnikL() const { return printerLabel_; }
     controls::VoTextMov* IzborMTB() const { return chooser_; }
     controls::VoKoledar* Koledar() const { return fromPicker_; }
     controls::VoKoledar* KoledarDo() const { return toPicker_; }
@@ -120,6 +109,7 @@ class FIzpisOsnovnihNastavitve : public shell::PageWindow {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool enterBreaksLine() const override { return memoHasFocus_; }
     bool RefuseUnload() override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -128,7 +118,6 @@ class FIzpisOsnovnihNastavitve : public shell::PageWindow {
     controls::VoCheckBox* addBox(const char* name, const QString& caption);
     void preparePage();
     void placeFrame();
-    void attachCommandBar();
     void hideInputs();
     void showObjectList();
     void showDirections();
@@ -149,13 +138,9 @@ class FIzpisOsnovnihNastavitve : public shell::PageWindow {
     RealizationInput realizationInput();
     void runOutput(int buttonType, bool& cancel);
     bool printerInstalled() const;
-    controls::VoComndBar* bar() const;
 
-    controls::VoComndBar* ownBar_ = nullptr;
-    controls::VoComndBarClient* toolBar_ = nullptr;
     QWidget* background_ = nullptr;  // FrameOzadje
     controls::VoFrame* frame_ = nullptr;
-    controls::VoLabel* printerLabel_ = nullptr;
     controls::VoTextMov* chooser_ = nullptr;
     controls::VoKoledar* fromPicker_ = nullptr;
     controls::VoKoledar* toPicker_ = nullptr;
@@ -181,8 +166,6 @@ class FIzpisOsnovnihNastavitve : public shell::PageWindow {
     int directionsArrangement_ = -1;
     printing::ReportArray reportTable_;
     PrinterListFunction printers_;
-    PreviewFunction preview_;
-    PrintFunction print_;
 };
 
 }  // namespace dd::reports::ui

@@ -1,0 +1,88 @@
+#include "printing/ui/PrintoutWindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "controls/FocusChain.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoComndBarClient.h"
+#include "controls/VoLabel.h"
+#include "controls/VoStatusLine.h"
+#include "core/MGlavni.h"
+#include "printing/ReportLayout.h"
+#include "printing/ui/Fpreview.h"
+#include "printing/ui/ReportPrinter.h"
+#include "shell/Guarded.h"
+
+namespace dd::printing {
+
+PrintoutWindow::PrintoutWindow(QWidget* parent, controls::VoComndBar* bar)
+    : PageWindow(parent), ownBar_(bar) {
+    toolBar_ = new controls::VoComndBarClient(this);
+    connect(toolBar_, &controls::VoComndBarClient::ButtonClick, this,
+            [this](int type, bool& cancel) {
+                // A query or file that failed: reported, nothing shown or printed.
+                if (!shell::reported([&] { ButtonClick(type, cancel); })) core::SetBusy(false);
+                cancel = true;
+            });
+    qApp->installEventFilter(this);
+}
+
+PrintoutWindow::~PrintoutWindow() {
+    qApp->removeEventFilter(this);
+}
+
+controls::VoComndBar* PrintoutWindow::bar() const {
+    return ownBar_ ? ownBar_ : controls::CommandBar();
+}
+
+void PrintoutWindow::attachCommandBar(const std::vector<int>& keys) {
+    controls::VoComndBar* commandBar = bar();
+    if (!commandBar) return;
+    std::vector<controls::VoComndBar::Param> params(keys.begin(), keys.end());
+    commandBar->Init(toolBar_, nullptr, params);
+    commandBar->setShowChangeDisabled(true);
+    for (int key : keys) commandBar->ButtonActivate(true, std::vector<int>{key});
+}
+
+void PrintoutWindow::showProgress(int value, int total) const {
+    if (controls::VoComndBar* commandBar = bar())
+        if (controls::VoStatusLine* line = commandBar->StatusLine())
+            line->ShowProgress(value, total, true);
+}
+
+bool PrintoutWindow::preview(int zoomSlot) {
+    return preview_ ? preview_(zoomSlot) : PreviewReport(zoomSlot);
+}
+
+bool PrintoutWindow::print() {
+    return print_ ? print_() : PrintDocument();
+}
+
+void PrintoutWindow::ShowPrinterName() {
+    printerLabel_->setCaption(QStringLiteral("Printer") + ":   " + CurrentPrinterName());
+}
+
+bool PrintoutWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !isVisible()) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget))) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? widget != focus : widget != this) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (enterBreaksLine()) return false;
+        focusNextChild();
+        return true;
+    }
+    if (core::Busy()) return false;
+    int keyCode = controls::KeyCodeOf(key);
+    if (keyCode == 0) return false;
+    controls::VoComndBar* commandBar = bar();
+    if (!commandBar) return false;
+    const int shift = controls::ShiftMaskOf(key->modifiers().toInt());
+    if (!shell::reported([&] { commandBar->ProcessKey(keyCode, shift); })) return true;
+    return keyCode == 0;
+}
+
+}  // namespace dd::printing

@@ -1,0 +1,74 @@
+#pragma once
+// The base of the windows that print (the timetable printouts and the report window): a page
+// window that runs the shared command bar in dialog mode, without an input frame, so that
+// every key reaches the window and the bar never locks its inputs.
+//
+// The window sees every key of its controls first (an application event filter, installed
+// for the window's life). Enter moves to the next control, unless enterBreaksLine() says the
+// control with the focus takes it as text; every other key goes to the command bar, whose
+// keys reach ButtonClick. A key the bar fails on is reported, as is a run of ButtonClick
+// that fails (the busy state then ends); either way the key comes up again after the run,
+// so the next press runs it again instead of only releasing the key.
+//
+// The preview and the printing of a run go through preview() and print(), which tests
+// replace (setPreviewFunction, setPrintFunction). The derived window creates the printer
+// line (printerLabel_) in its frame; ShowPrinterName writes the current printer into it.
+
+#include <functional>
+#include <vector>
+
+#include "shell/PageWindow.h"
+
+namespace dd::controls {
+class VoComndBar;
+class VoComndBarClient;
+class VoLabel;
+}  // namespace dd::controls
+
+namespace dd::printing {
+
+class PrintoutWindow : public shell::PageWindow {
+    Q_OBJECT
+  public:
+    ~PrintoutWindow() override;
+
+    // The output handler of the command bar's keys (their button type).
+    virtual void ButtonClick(int type, bool& cancel) = 0;
+
+    // The preview of the built document: shows it at the zoom slot and returns whether the
+    // planner asked to print it (PreviewReport unless a test replaces it).
+    using PreviewFunction = std::function<bool(int zoomSlot)>;
+    void setPreviewFunction(PreviewFunction preview) { preview_ = std::move(preview); }
+    // Prints the whole document (PrintDocument unless a test replaces it).
+    using PrintFunction = std::function<bool()>;
+    void setPrintFunction(PrintFunction print) { print_ = std::move(print); }
+
+    controls::VoLabel* TiskalnikL() const { return printerLabel_; }
+    void ShowPrinterName();
+
+  protected:
+    // bar: the command bar to attach to (the program's shared one when none is given).
+    PrintoutWindow(QWidget* parent, controls::VoComndBar* bar);
+
+    controls::VoComndBar* bar() const;
+    // Hands the window's client to the bar with these keys, each active.
+    void attachCommandBar(const std::vector<int>& keys);
+    // The progress of a long build on the bar's status line.
+    void showProgress(int value, int total) const;
+    bool preview(int zoomSlot);
+    bool print();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // True while Enter is a line break of the control with the focus.
+    virtual bool enterBreaksLine() const { return false; }
+
+    controls::VoLabel* printerLabel_ = nullptr;
+
+  private:
+    controls::VoComndBar* ownBar_ = nullptr;
+    controls::VoComndBarClient* toolBar_ = nullptr;
+    PreviewFunction preview_;
+    PrintFunction print_;
+};
+
+}  // namespace dd::printing
