@@ -12,21 +12,21 @@
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::arrangements {
 
 bool ShowFKopirajPredmetnik(PredmetnikiTab* page) {
-    try {
+    bool copied = false;
+    shell::reported([&] {
         FKopirajPredmetnik dialog(shell::ui::MainWindow() ? shell::ui::MainWindow() : page, *page);
         dialog.exec();
         core::DoEvents();
-        return dialog.Copied();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        return false;
-    }
+        copied = dialog.Copied();
+    });
+    return copied;
 }
 
 FKopirajPredmetnik::FKopirajPredmetnik(QWidget* parent, PredmetnikiTab& page)

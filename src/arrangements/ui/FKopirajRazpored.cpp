@@ -12,6 +12,7 @@
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::arrangements {
@@ -43,14 +44,13 @@ const char* const kCaptions[6] = {
 }  // namespace
 
 bool ShowFKopirajRazpored(QWidget* parent, const QString& sourceName) {
-    try {
+    bool copied = false;
+    shell::reported([&] {
         FKopirajRazpored dialog(parent, sourceName);
         dialog.exec();
-        return dialog.Copied();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        return false;
-    }
+        copied = dialog.Copied();
+    });
+    return copied;
 }
 
 FKopirajRazpored::FKopirajRazpored(QWidget* parent, const QString& sourceName)

@@ -14,6 +14,7 @@
 #include "core/PageMap.h"
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 
@@ -135,14 +136,12 @@ void PredmetnikiTab::copy(bool& cancel) {
     TrenutniIDPredmetnika = rs.value("ID").toInt();
     Grid()->SaveRowPos();
     ShowFKopirajPredmetnik(this);
-    try {
+    shell::reported([&] {
         core::ScopedBusy busy;
         core::RestoreGridRow(rs, *Grid());
         Fill();
         if (rs.hasCurrentRow()) core::RememberedProgramId() = int(core::NzNumber(rs.value("ID")));
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    });
 }
 
 FPredmetniki::FPredmetniki(QWidget* parent, controls::VoComndBar* bar)

@@ -12,6 +12,7 @@
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "core/TextHelpers.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 
 namespace dd::arrangements {
@@ -72,20 +73,18 @@ int currentArrangement() {
 // status line when its arrangement rows have scheduled lessons, asked when it has any.
 void testPairingRemoval(const QVariant& programId, const QVariant& groupId, const QString& refusal,
                         const QString& question, bool& cancel) {
-    try {
-        if (ScheduledPairingLessons(core::ProjectConnection(), currentArrangement(), programId,
-                                    groupId) > 0) {
-            core::ShowMessage(core::kMsgStatusWarning, refusal);
-            cancel = true;
-        } else if (PairingHasArrangementRows(core::ProjectConnection(), currentArrangement(),
-                                             programId, groupId)) {
-            cancel =
-                !core::ConfirmAction(question, kRemovalLine, QVariant(), core::CommandId::Delete);
-        }
-    } catch (const std::exception& error) {
-        core::ReportError(error);
+    if (!shell::reported([&] {
+            if (ScheduledPairingLessons(core::ProjectConnection(), currentArrangement(), programId,
+                                        groupId) > 0) {
+                core::ShowMessage(core::kMsgStatusWarning, refusal);
+                cancel = true;
+            } else if (PairingHasArrangementRows(core::ProjectConnection(), currentArrangement(),
+                                                 programId, groupId)) {
+                cancel = !core::ConfirmAction(question, kRemovalLine, QVariant(),
+                                              core::CommandId::Delete);
+            }
+        }))
         cancel = true;
-    }
 }
 
 void collectMoves(const VoMoverBox& mover, QStringList& added, QStringList& removed) {
@@ -167,11 +166,7 @@ void OddVPredmTab::fillAvailable() {
 // After a move the offer is computed from the left list as it now stands; the records of
 // the moves stay.
 void OddVPredmTab::onListChanged() {
-    try {
-        fillAvailable();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    shell::reported([&] { fillAvailable(); });
 }
 
 // --- Moving a group out -------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "core/PageMap.h"
 #include "core/Tables.h"
 #include "platform/db/Connection.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 
@@ -190,7 +191,7 @@ void RazporediTab::copy(bool& cancel) {
         return;
     }
     ShowFKopirajRazpored(this, ime_->Text());
-    try {
+    shell::reported([&] {
         core::ScopedBusy busy;
         db::Recordset& rs = Records();
         {
@@ -202,9 +203,7 @@ void RazporediTab::copy(bool& cancel) {
         Fill();
         selectCurrentRow();
         enableTabStrip();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    });
 }
 
 // --- The window ---------------------------------------------------------------------------

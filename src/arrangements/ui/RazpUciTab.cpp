@@ -24,6 +24,7 @@
 #include "core/Tables.h"
 #include "platform/db/DbError.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
@@ -361,15 +362,13 @@ void RazpUciTab::onSubjectChange() {
         group_->setText(QString());
         return;
     }
-    try {
+    shell::reported([&] {
         OpenUnitGroupEntries(unitGroupEntries_, core::ProjectConnection(),
                              core::current().arrangementId, teacherId(),
                              currentValue(subjectEntries_, "IDskupine"),
                              currentValue(subjectEntries_, "IDPreVSku"), turnFilter_);
         unit_->setRowSource(&unitGroupEntries_);
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    });
     setChooserOpen(unit_, true);
     group_->setText(core::FieldValue(subjectEntries_, "OZNAKA").toString());
 }
@@ -382,13 +381,11 @@ void RazpUciTab::onUnitChange() {
         setChooserOpen(room_, false);
         return;
     }
-    try {
+    shell::reported([&] {
         LoadRoomRankingByTeacher(teacherRoomRanking_, core::ProjectConnection(), teacherList_,
                                  unitGroupEntries_, subjectEntries_, turnList_);
         room_->setRowSource(&teacherRoomRanking_);
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    });
     setChooserOpen(room_, true);
 }
 

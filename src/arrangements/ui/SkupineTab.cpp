@@ -21,6 +21,7 @@
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 
@@ -333,39 +334,35 @@ bool SkupineTab::checkFields() {
 
 // Leaving the periods: a scheduled group keeps its number, which goes back into the field.
 void SkupineTab::checkPeriods(bool& cancel) {
-    try {
-        GroupInput in;
-        in.periods = periods_->Text();
-        const GroupRow row = currentRow();
-        const GroupOutcome out = logic().CheckPeriodsField(adding() ? nullptr : &row, in);
-        if (out.restorePeriods) {
-            periods_->setText(in.periods);
-            core::ShowMessage(core::kMsgStatusWarning, out.warning);
-            return;
-        }
-        if (out.refused) {
-            core::ShowMessage(core::kMsgStatusWarning, out.warning);
-            cancel = true;
-        }
-    } catch (const std::exception& error) {
-        core::ReportError(error);
+    if (!shell::reported([&] {
+            GroupInput in;
+            in.periods = periods_->Text();
+            const GroupRow row = currentRow();
+            const GroupOutcome out = logic().CheckPeriodsField(adding() ? nullptr : &row, in);
+            if (out.restorePeriods) {
+                periods_->setText(in.periods);
+                core::ShowMessage(core::kMsgStatusWarning, out.warning);
+                return;
+            }
+            if (out.refused) {
+                core::ShowMessage(core::kMsgStatusWarning, out.warning);
+                cancel = true;
+            }
+        }))
         cancel = true;
-    }
 }
 
 // A new group's members move freely; a stored one's as its program allows.
 void SkupineTab::checkMove(bool subjectsMover, bool& cancel) {
     if (adding()) return;
-    try {
-        const GroupOutcome out =
-            logic().CheckGroupMove(currentRow(), subjectsMover, changeConfirmed_);
-        if (!out.refused) return;
-        if (!out.warning.isEmpty()) core::ShowMessage(core::kMsgStatusWarning, out.warning);
+    if (!shell::reported([&] {
+            const GroupOutcome out =
+                logic().CheckGroupMove(currentRow(), subjectsMover, changeConfirmed_);
+            if (!out.refused) return;
+            if (!out.warning.isEmpty()) core::ShowMessage(core::kMsgStatusWarning, out.warning);
+            cancel = true;
+        }))
         cancel = true;
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        cancel = true;
-    }
 }
 
 // --- Saving -------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "core/MGlavni.h"
 #include "core/Tables.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
@@ -50,13 +51,8 @@ PUraTab::PUraTab(shell::RecordPage* page)
         connect(days_[i], &controls::VoComboBox::Validating, this,
                 [this, i](bool& cancel) { validateDay(i, cancel); });
     }
-    connect(shiftGrid_, &controls::VoDataGrid::RowColChange, this, [this] {
-        try {
-            fillFromShift();
-        } catch (const std::exception& error) {
-            core::ReportError(error);
-        }
-    });
+    connect(shiftGrid_, &controls::VoDataGrid::RowColChange, this,
+            [this] { shell::reported([&] { fillFromShift(); }); });
 }
 
 void PUraTab::openRecords(db::Recordset& rs) {

@@ -12,6 +12,7 @@
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
@@ -129,12 +130,10 @@ void SkuProTab::bindLists(const QString& label, bool filled) {
 }
 
 void SkuProTab::rebuildAndFill() {
-    try {
+    shell::reported([&] {
         groups_.BuildRoomTree();
         Fill();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    });
 }
 
 void SkuProTab::GuardNewKey() {

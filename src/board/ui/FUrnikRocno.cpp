@@ -25,6 +25,7 @@
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "shell/FGlavna.h"
+#include "shell/Guarded.h"
 #include "shell/KeyDispatch.h"
 #include "shell/Navigation.h"
 #include "shell/PageRegistry.h"
@@ -194,11 +195,7 @@ void FUrnikRocno::connectEvents() {
 template <class F>
 void FUrnikRocno::run(F f) {
     ++inController_;
-    try {
-        f(*controller_);
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    shell::reported([&] { f(*controller_); });
     --inController_;
 }
 

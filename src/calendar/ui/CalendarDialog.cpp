@@ -12,6 +12,7 @@
 #include "core/MGlavni.h"
 #include "core/Tables.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::calendar::ui {
@@ -112,13 +113,11 @@ void CalendarDialog::warn(const QString& text) {
 
 void CalendarDialog::act(const std::function<ActionResult()>& action) {
     ActionResult result;
-    try {
-        core::ScopedBusy busy;
-        result = action();
-    } catch (const std::exception& e) {
-        core::ReportError(e);
+    if (!shell::reported([&] {
+            core::ScopedBusy busy;
+            result = action();
+        }))
         return;
-    }
     switch (result.outcome) {
         case ActionOutcome::Refused:
         case ActionOutcome::Warned:

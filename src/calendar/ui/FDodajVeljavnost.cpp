@@ -14,6 +14,7 @@
 #include "core/Tables.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::calendar::ui {
@@ -60,11 +61,7 @@ FDodajVeljavnost::FDodajVeljavnost(int timetableId, const QString& timetableName
     veljaOdE_->setText(DateText(startdate));
     veljaDoE_->setText(DateText(StopDate));
     std::vector<TurnEntry> turns;
-    try {
-        turns = TimetableTurns(core::ProjectConnection(), timetableId);
-    } catch (const std::exception& e) {
-        core::ReportError(e);
-    }
+    shell::reported([&] { turns = TimetableTurns(core::ProjectConnection(), timetableId); });
     const int n = static_cast<int>(turns.size());
     for (int i = 0; i < n; ++i) {
         startTurnIds_.push_back(turns[static_cast<std::size_t>(i)].id);

@@ -30,6 +30,7 @@
 #include "core/Tables.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/PageRegistry.h"
 
 namespace dd::calendar::ui {
@@ -439,11 +440,7 @@ void FKoledar::SpremeniDan() {
 // After a dialog of the holidays or the changed days: its list read again, the year painted.
 void FKoledar::afterListDialog(ListIndex index) {
     afterDialog();
-    try {
-        core::RequeryAtKey(lists_[index].rs, QString());
-    } catch (const std::exception& e) {
-        core::ReportError(e);
-    }
+    shell::reported([&] { core::RequeryAtKey(lists_[index].rs, QString()); });
     bind(index);
     view_->NapolniKoledar();
     view_->KoledarFG()->setFocus();

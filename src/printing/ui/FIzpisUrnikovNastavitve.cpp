@@ -28,6 +28,7 @@
 #include "printing/TimetableBuilder.h"
 #include "printing/TimetableSite.h"
 #include "printing/ui/ReportPrinter.h"
+#include "shell/Guarded.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
 
@@ -218,7 +219,9 @@ void FIzpisUrnikovNastavitve::PrikaziForm(int pageId) {
     hide();
     core::DoEvents();
     pageId_ = pageId;
-    try {
+    // A failure is reported and the page stays: the planner may choose another page or try
+    // again.
+    shell::reported([&] {
         HideOptionControls();
         placeFrame();
         ReadPeriodTexts(periodNames_, periodLabels_);
@@ -235,10 +238,7 @@ void FIzpisUrnikovNastavitve::PrikaziForm(int pageId) {
             prepareFreeStudents();
         else if (IsTabularPage(pageId))
             prepareTabular();
-    } catch (const std::exception& error) {
-        // The page stays: the planner may choose another page or try again.
-        core::ReportError(error);
-    }
+    });
     core::SetBusy(false);
     shell::ui::ShowAndActivate(this);
     chooser_->SetInnerFocus(1);
@@ -541,12 +541,7 @@ bool FIzpisUrnikovNastavitve::ChooseExportFile() {
     request.mustExist = false;
     request.confirmOverwrite = true;
     std::optional<QString> chosen;
-    try {
-        chosen = gui::dialogs().saveFile(request);
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        return false;
-    }
+    if (!shell::reported([&] { chosen = gui::dialogs().saveFile(request); })) return false;
     if (!chosen) return false;
     if (chosen->trimmed().isEmpty()) {
         // A dialog that ended without a name: never fall back on an earlier file.

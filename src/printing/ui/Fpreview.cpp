@@ -17,6 +17,7 @@
 #include "printing/ReportLayout.h"
 #include "printing/ui/ReportPrinter.h"
 #include "printing/ui/voPreview.h"
+#include "shell/Guarded.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::printing {
@@ -258,7 +259,7 @@ Fpreview::Action Fpreview::actionForKey(const QKeyEvent& event) {
 }
 
 void Fpreview::run(Action action) {
-    try {
+    shell::reported([&] {
         const bool toolbar =
             action != Action::Print && action != Action::Close && action != Action::PrintPage;
         if (!toolbar) {
@@ -269,9 +270,7 @@ void Fpreview::run(Action action) {
         core::ScopedBusy busy;
         core::DoEvents();
         perform(action);
-    } catch (const std::exception& e) {
-        core::ReportError(e);
-    }
+    });
 }
 
 void Fpreview::perform(Action action) {

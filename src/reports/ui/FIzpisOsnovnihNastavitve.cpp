@@ -15,13 +15,13 @@
 #include "controls/VoTextMov.h"
 #include "core/CommandIds.h"
 #include "core/Context.h"
-#include "core/WorkingDates.h"
 #include "core/IniFile.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "core/ProjectFiles.h"
 #include "core/Tables.h"
+#include "core/WorkingDates.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
@@ -37,6 +37,7 @@
 #include "reports/PrintOptions.h"
 #include "reports/RealizationReports.h"
 #include "reports/ReportPages.h"
+#include "shell/Guarded.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
 
@@ -174,25 +175,20 @@ void FIzpisOsnovnihNastavitve::PrikaziForm(int pageId) {
     // Directions still being typed belong to the page shown until now.
     if (memoHasFocus_) {
         memoHasFocus_ = false;
-        try {
-            SaveDirections();
-        } catch (const std::exception& error) {
-            core::ReportError(error);
-        }
+        shell::reported([&] { SaveDirections(); });
     }
     core::SetBusy(true);
     hide();
-    try {
+    // A failure is reported and the page stays: the planner may choose another page or try
+    // again.
+    shell::reported([&] {
         turns_ = calendar::ReadTurnList(core::ProjectConnection());
         placeFrame();
         pageId_ = pageId;
         attachCommandBar({ToInt(CommandId::ToPrinter), ToInt(CommandId::SelectivePrint)});
         hideInputs();
         preparePage();
-    } catch (const std::exception& error) {
-        // The page stays: the planner may choose another page or try again.
-        core::ReportError(error);
-    }
+    });
     const bool withList = ObjectListOf(pageId_).has_value();
     ShowPrinterName();
     shell::ui::ShowAndActivate(this);
@@ -387,11 +383,7 @@ void FIzpisOsnovnihNastavitve::onFromDateChanged() {
     if (toLabel_->isHidden()) {
         if (!IsOneDatePage(pageId_)) return;
         core::CurrentDate() = fromPicker_->GetDate();
-        try {
-            ResolveReportDate(core::CurrentDate());
-        } catch (const std::exception& error) {
-            core::ReportError(error);
-        }
+        shell::reported([&] { ResolveReportDate(core::CurrentDate()); });
         return;
     }
     if (IsRealizationPage(pageId_)) core::RealizationStart() = fromPicker_->GetDate();
@@ -440,12 +432,9 @@ void FIzpisOsnovnihNastavitve::onMemoFocus(bool in) {
     }
     if (!memoHasFocus_) return;
     memoHasFocus_ = false;
-    try {
-        SaveDirections();
-    } catch (const std::exception& error) {
-        // The text stays in the box; the next time it loses the focus it is stored again.
-        core::ReportError(error);
-    }
+    // On a failure the text stays in the box; the next time it loses the focus it is stored
+    // again.
+    shell::reported([&] { SaveDirections(); });
 }
 
 // --- Keys ---------------------------------------------------------------------------------------
@@ -461,11 +450,7 @@ bool FIzpisOsnovnihNastavitve::eventFilter(QObject* watched, QEvent* event) {
 bool FIzpisOsnovnihNastavitve::RefuseUnload() {
     if (memoHasFocus_) {
         memoHasFocus_ = false;
-        try {
-            SaveDirections();
-        } catch (const std::exception& error) {
-            core::ReportError(error);
-        }
+        shell::reported([&] { SaveDirections(); });
     }
     SavePrintOptions();
     core::CloseRecordset(objectList_);
@@ -517,12 +502,7 @@ bool FIzpisOsnovnihNastavitve::AskExportFile(const QString& extension, const QSt
     request.mustExist = false;
     request.confirmOverwrite = true;
     std::optional<QString> chosen;
-    try {
-        chosen = gui::dialogs().saveFile(request);
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        return false;
-    }
+    if (!shell::reported([&] { chosen = gui::dialogs().saveFile(request); })) return false;
     if (!chosen || chosen->trimmed().isEmpty()) return false;
     exportFileName_ = *chosen;
     QString folder = QFileInfo(exportFileName_).absolutePath();

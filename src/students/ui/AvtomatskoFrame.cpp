@@ -15,6 +15,7 @@
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "core/Tables.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "students/AutomaticAssignmentRules.h"
 #include "students/ElectiveAssignment.h"
@@ -118,13 +119,11 @@ void AvtomatskoFrame::ResetAutomaticPage() {
 // --- The keys -----------------------------------------------------------------------------
 
 void AvtomatskoFrame::onButtonClick(int type, bool& cancel) {
-    try {
-        if (type == kTypeAssign) RunAutomaticAssignment(cancel);
-        if (type == kTypeDeleteAll) DeleteElectiveGroups(cancel, false);
-    } catch (const std::exception& error) {
+    if (!shell::reported([&] {
+            if (type == kTypeAssign) RunAutomaticAssignment(cancel);
+            if (type == kTypeDeleteAll) DeleteElectiveGroups(cancel, false);
+        }))
         cancel = true;
-        core::ReportError(error);
-    }
     core::SetBusy(false);
 }
 
@@ -187,15 +186,13 @@ void AvtomatskoFrame::RunAutomaticAssignment(bool& cancel) {
 
 void AvtomatskoFrame::onUseTeachersValidate(bool& cancel) {
     if (upostevajUcitelje_->Value() != 1) return;
-    try {
-        if (const auto refusal = CheckUseTeachers(core::ProjectConnection(), arrangementId())) {
-            core::ShowMessage(core::kMsgStatusWarning, *refusal);
-            cancel = true;
-        }
-    } catch (const std::exception& error) {
+    if (!shell::reported([&] {
+            if (const auto refusal = CheckUseTeachers(core::ProjectConnection(), arrangementId())) {
+                core::ShowMessage(core::kMsgStatusWarning, *refusal);
+                cancel = true;
+            }
+        }))
         cancel = true;
-        core::ReportError(error);
-    }
 }
 
 }  // namespace dd::students::ui

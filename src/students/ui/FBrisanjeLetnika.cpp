@@ -15,6 +15,7 @@
 #include "core/MGlavni.h"
 #include "core/Tables.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 #include "students/StudentRegister.h"
@@ -90,12 +91,10 @@ FBrisanjeLetnika::~FBrisanjeLetnika() {
 // Activated: the years are read afresh.
 void FBrisanjeLetnika::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    try {
+    shell::reported([&] {
         OpenEnrolmentYears(core::ProjectConnection(), years_);
         letnikDC_->setRowSource(&years_);
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    });
     shell::ui::SafeSetFocus(letnikDC_);
 }
 
@@ -123,7 +122,7 @@ void FBrisanjeLetnika::Press(int index) {
 }
 
 void FBrisanjeLetnika::BrisiLetnik() {
-    try {
+    shell::reported([&] {
         const YearDeletion deletion =
             DeleteEnrolmentYear(core::ProjectConnection(), letnikDC_->Text());
         if (deletion.refusal) {
@@ -132,9 +131,7 @@ void FBrisanjeLetnika::BrisiLetnik() {
             return;
         }
         DialogConfirmed = true;
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    });
 }
 
 }  // namespace dd::students::ui

@@ -17,6 +17,7 @@
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "core/ProjectFiles.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
@@ -255,19 +256,17 @@ bool IzbirneSkupineTab::validateLabel() {
 
 void IzbirneSkupineTab::guardMove(GroupList list, bool& cancel) {
     bool agreed = changeConfirmed_;
-    try {
-        const core::Outcome outcome = settle(
-            [&](bool confirmed) {
-                agreed = agreed || confirmed;
-                return CheckGroupMove(conn(), groupId(), adding(), agreed, list);
-            },
-            core::CommandId::Delete);
-        cancel = outcome.kind != core::Outcome::Kind::Unchanged;
-        if (!cancel) changeConfirmed_ = agreed;
-    } catch (const std::exception& error) {
-        core::ReportError(error);
+    if (!shell::reported([&] {
+            const core::Outcome outcome = settle(
+                [&](bool confirmed) {
+                    agreed = agreed || confirmed;
+                    return CheckGroupMove(conn(), groupId(), adding(), agreed, list);
+                },
+                core::CommandId::Delete);
+            cancel = outcome.kind != core::Outcome::Kind::Unchanged;
+            if (!cancel) changeConfirmed_ = agreed;
+        }))
         cancel = true;
-    }
 }
 
 QWidget* IzbirneSkupineTab::fieldOf(int field) const {

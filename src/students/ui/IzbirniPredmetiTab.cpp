@@ -17,9 +17,10 @@
 #include "core/ProjectFiles.h"
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
-#include "shell/RecordPage.h"
 #include "platform/db/Criteria.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
+#include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
 #include "students/ElectiveSets.h"
 #include "students/SetSubjects.h"
@@ -173,7 +174,7 @@ void IzbirniPredmetiTab::AttachBar() {
 }
 
 void IzbirniPredmetiTab::onSetChanged() {
-    try {
+    shell::reported([&] {
         openRecords(Records());
         Grid()->setDataSource(&Records());
         Fill();
@@ -181,9 +182,7 @@ void IzbirniPredmetiTab::onSetChanged() {
             core::RememberedSetId() = core::ToInteger(sets_.value("ID"));
         if (controls::VoComndBar* bar = Bar()) bar->UpdateButtons();
         focusFields();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    });
 }
 
 void IzbirniPredmetiTab::reopenFreeSubjects() {
@@ -241,7 +240,7 @@ QVariant IzbirniPredmetiTab::chosenSubject() {
 
 // Choosing a subject counts its teachers; without any the window repeats the warning.
 void IzbirniPredmetiTab::onSubjectChange() {
-    try {
+    shell::reported([&] {
         const QVariant subjectId = chosenSubject();
         if (!subjectId.isValid()) return;
         const int count = TeachersOfSubject(connection(), subjectId);
@@ -252,9 +251,7 @@ void IzbirniPredmetiTab::onSubjectChange() {
         }
         teachers_->setText(QStringLiteral("1"));
         core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kTextNoTeacher));
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    });
 }
 
 // --- Saving and deleting ------------------------------------------------------------------
@@ -292,12 +289,9 @@ bool IzbirniPredmetiTab::save(bool add) {
         return false;
     const QVariant rowId = add ? QVariant() : Records().value("ID");
     QVariant saved;
-    try {
-        saved = SaveSetSubject(connection(), setId, rowId, subjectId, fields());
-    } catch (const std::exception& error) {
-        core::ReportError(error);
+    if (!shell::reported(
+            [&] { saved = SaveSetSubject(connection(), setId, rowId, subjectId, fields()); }))
         return false;
-    }
     if (add) Grid()->AddNewCancel();
     core::RequeryAtKey(Records(), QString(), Grid());
     core::FindAndShow(QStringLiteral("ID_PREDMETA"), saved, Records(), Grid());

@@ -16,6 +16,7 @@
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 #include "students/ui/StudentMoverPages.h"
@@ -233,11 +234,7 @@ void RazporedUcencevTab::FillSubjectLists(bool refillLeft) {
 // --- The filters --------------------------------------------------------------------------
 
 void RazporedUcencevTab::refillOffer() {
-    try {
-        FillSubjectLists(false);
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    shell::reported([&] { FillSubjectLists(false); });
 }
 
 void RazporedUcencevTab::onSexOption(controls::VoOption* chosen) {
@@ -258,13 +255,11 @@ void RazporedUcencevTab::onUnassignedOnly() {
 // again what is stored.
 bool RazporedUcencevTab::save(bool) {
     if (!hasRow()) return true;
-    try {
-        SaveSubjectStudents(connection(), core::current().arrangementId, currentRow(),
-                            leftListIds(mover_));
-    } catch (const std::exception& error) {
-        core::ReportError(error);
+    if (!shell::reported([&] {
+            SaveSubjectStudents(connection(), core::current().arrangementId, currentRow(),
+                                leftListIds(mover_));
+        }))
         FillSubjectLists(true);
-    }
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "core/Tables.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
@@ -216,11 +217,7 @@ void RazporedUcenciIzbirnihTab::NapolniUcencePredmeta(bool refillAttending) {
 // --- The options --------------------------------------------------------------------------
 
 void RazporedUcenciIzbirnihTab::refillOffer() {
-    try {
-        NapolniUcencePredmeta(false);
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    shell::reported([&] { NapolniUcencePredmeta(false); });
 }
 
 void RazporedUcenciIzbirnihTab::onFreeOnly() {

@@ -23,6 +23,7 @@
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
@@ -90,22 +91,13 @@ UcenciOddelkiTab::UcenciOddelkiTab(shell::RecordPage* page)
             [this] { onSourceOption(fromArrangement_); });
     connect(combo1_, &controls::VoComboBox::Change, this, &UcenciOddelkiTab::onSourceChosen);
     connect(combo2_, &controls::VoComboBox::Change, this,
-            [this] { guardedFill([this] { FillUnitLists(false); }); });
+            [this] { shell::reported([this] { FillUnitLists(false); }); });
     // Seen before the page's own key handling, which the window installed first.
     qApp->installEventFilter(this);
 }
 
 UcenciOddelkiTab::~UcenciOddelkiTab() {
     qApp->removeEventFilter(this);
-}
-
-template <typename Work>
-void UcenciOddelkiTab::guardedFill(Work work) {
-    try {
-        work();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
 }
 
 // --- Building -----------------------------------------------------------------------------
@@ -153,7 +145,7 @@ void UcenciOddelkiTab::beforeShow(int) {
 
 void UcenciOddelkiTab::afterShow(int) {
     core::FindAndShow(QStringLiteral("ID_ODDELKA"), rememberedOnShow_, Records(), Grid());
-    guardedFill([this] { NapolniComoboBoksa(); });
+    shell::reported([this] { NapolniComoboBoksa(); });
     Fill();
 }
 
@@ -248,14 +240,14 @@ void UcenciOddelkiTab::FillUnitLists(bool refillLeft) {
 
 void UcenciOddelkiTab::onSourceOption(controls::VoOption* chosen) {
     if (!chooseOption(chosen, {byYear_, fromArrangement_})) return;
-    guardedFill([this] {
+    shell::reported([this] {
         NapolniComoboBoksa();
         FillUnitLists(false);
     });
 }
 
 void UcenciOddelkiTab::onSourceChosen() {
-    guardedFill([this] {
+    shell::reported([this] {
         const QString text = combo1_->Text();
         if (text.isEmpty()) {
             combo2_->setText({});
@@ -290,7 +282,7 @@ void UcenciOddelkiTab::onUnassignedOnly() {
         unassignedOnly_->setValue(1);
         return;
     }
-    guardedFill([this] { FillUnitLists(false); });
+    shell::reported([this] { FillUnitLists(false); });
 }
 
 // --- Saving -------------------------------------------------------------------------------
@@ -300,13 +292,11 @@ void UcenciOddelkiTab::onUnassignedOnly() {
 bool UcenciOddelkiTab::save(bool) {
     const std::vector<int> removed = moverIds(mover_, false);
     const std::vector<int> added = moverIds(mover_, true);
-    try {
-        SaveUnitStudents(connection(), core::current().arrangementId, currentUnit(), removed,
-                         added);
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-        guardedFill([this] { FillUnitLists(true); });
-    }
+    if (!shell::reported([&] {
+            SaveUnitStudents(connection(), core::current().arrangementId, currentUnit(), removed,
+                             added);
+        }))
+        shell::reported([this] { FillUnitLists(true); });
     return true;
 }
 

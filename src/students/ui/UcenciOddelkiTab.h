@@ -72,9 +72,6 @@ class UcenciOddelkiTab : public shell::RecordTab {
     void onUnassignedOnly();
     UnitOffer offer() const;
     QVariant currentUnit() const;
-    // Runs a refill; a failure is reported.
-    template <typename Work>
-    void guardedFill(Work work);
 
     controls::VoMoverBox* mover_;
     controls::VoFrame* frameIzbira_;

@@ -15,6 +15,7 @@
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
 #include "platform/gui/MSistFun.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 #include "students/StudentImport.h"
@@ -241,12 +242,10 @@ void UcenciTab::setUpAgain() {
 // --- Import and Delete year ---------------------------------------------------------------
 
 void UcenciTab::onButtonClick(int type, bool&) {
-    try {
+    shell::reported([&] {
         if (type == core::kBtnImport) ImportFromFile();
         if (type == core::kBtnDeleteYear) DeleteYear();
-    } catch (const std::exception& error) {
-        core::ReportError(error);
-    }
+    });
     core::SetBusy(false);
 }
 

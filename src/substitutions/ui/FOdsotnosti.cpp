@@ -10,11 +10,12 @@
 #include "controls/VoFrame.h"
 #include "controls/VoKoledar.h"
 #include "core/CommandIds.h"
-#include "core/WorkingDates.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
+#include "core/WorkingDates.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/KeyDispatch.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
@@ -179,11 +180,7 @@ void FOdsotnosti::ShowDayCaptions() {
 
 void FOdsotnosti::RefreshAbsenceGrid() {
     std::vector<AbsenceGridRow> rows;
-    try {
-        rows = ReadAbsenceGrid(core::ProjectConnection(), kind_, day_);
-    } catch (const std::exception& e) {
-        core::ReportError(e);
-    }
+    shell::reported([&] { rows = ReadAbsenceGrid(core::ProjectConnection(), kind_, day_); });
     ureFG_->setUpdatesEnabled(false);
     ureFG_->clearSelection();
     ureFG_->setRowCount(0);
@@ -259,16 +256,14 @@ void FOdsotnosti::change(bool adding) {
     const int topRow = ureFG_->rowAt(0);
     bool confirmed = true;
     bool voided = false;
-    try {
+    shell::reported([&] {
         voided = ChangeVoidsSubstitutions(core::ProjectConnection(), c);
         if (voided) confirmed = ConfirmAbsenceChange(ConfirmationOf(c), c.date, c.od, c.to);
         if (confirmed) {
             core::ScopedBusy busy;
             ApplyAbsenceChange(core::ProjectConnection(), c, voided);
         }
-    } catch (const std::exception& e) {
-        core::ReportError(e);
-    }
+    });
     const int row = ureFG_->currentRow();
     const int col = ureFG_->currentColumn();
     if (confirmed) RefreshAbsenceGrid();

@@ -12,12 +12,13 @@
 #include "controls/VoFrame.h"
 #include "controls/VoKoledar.h"
 #include "core/CommandIds.h"
-#include "core/WorkingDates.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
+#include "core/WorkingDates.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
+#include "shell/Guarded.h"
 #include "shell/KeyDispatch.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
@@ -264,12 +265,10 @@ void FSestavljanjeSuplenc::PrikaziForm(int) {
         bar->ButtonActivate(true, {core::CommandId::AddNewIns});
         bar->setShowChangeDisabled(true);
     }
-    try {
+    shell::reported([&] {
         // The teachers and the prepared statements live as long as the window.
         if (!planner_) planner_ = std::make_unique<SubstitutionPlanner>(core::ProjectConnection());
-    } catch (const std::exception& e) {
-        core::ReportError(e);
-    }
+    });
     WorkingDate();
     kol_->SetDate(core::CurrentDate(), true);
     ShowDayCaptions();
@@ -337,10 +336,7 @@ void FSestavljanjeSuplenc::StoreSubstitution() {
     const int period = planner_->SelectedPeriod();
     const int lesson = planner_->SelectedLesson();
     StoreResult result;
-    try {
-        result = planner_->Store();
-    } catch (const std::exception& e) {
-        core::ReportError(e);
+    if (!shell::reported([&] { result = planner_->Store(); })) {
         RefreshAffectedUnits(unitRow, period, lesson);
         return;
     }
