@@ -508,6 +508,9 @@ class WarningPage : public SelectionPage {
         poll.start();
         Show();
         poll.stop();
+        // Once the warning has closed the page asks for its window's activation; the window
+        // system delivers it later, as it does before the planner's next click can arrive.
+        if (seen) EXPECT_TRUE(QTest::qWaitForWindowActive(&host));
         return seen;
     }
 };
