@@ -317,6 +317,7 @@ void FUrnikAvtomatsko::showPendingProgress() {
 void FUrnikAvtomatsko::Yield() {
     if (!core::DoEventsDue()) return;
     showPendingProgress();
+    if (thirdRoundDue_) showThirdRound();
     core::DoEventsNow();
 }
 
@@ -337,10 +338,22 @@ FAvtomatskoTretjiKrog* FUrnikAvtomatsko::ProgressWindow() const {
     return progress_ && !progress_->isHidden() ? progress_.data() : nullptr;
 }
 
+// Round three runs, and the main window refuses to close, from the round's first moment.
+// What the planner sees of it (its window, the main window enabled but for the page, the
+// focus on Finish) is put up just before the event loop first runs in the round, at most
+// 10 ms after its start: nothing can be seen or pressed sooner, and a round that ends
+// before then has nothing to take down.
 void FUrnikAvtomatsko::ThirdRoundStarted() {
     wheelCell_ = 0;
     timer1_->start();
     QApplication::setOverrideCursor(Qt::ArrowCursor);
+    core::SetThirdRoundRunning(true);
+    thirdRoundDue_ = true;
+}
+
+void FUrnikAvtomatsko::showThirdRound() {
+    thirdRoundDue_ = false;
+    thirdRoundShown_ = true;
     FAvtomatskoTretjiKrog& window = progressWindow();
     window.Clear();
     const QRect page = shell::ui::TwipsGeometry(this);
@@ -350,23 +363,22 @@ void FUrnikAvtomatsko::ThirdRoundStarted() {
                        gui::twipsToPixels(kProgressHeight));
     window.show();
     window.raise();
-    core::SetThirdRoundRunning(true);
     // The page, its menus and the tab strip stay as the disabled main window showed them:
     // kept disabled before the main window is enabled, they need no drawing again.
     EnableConstructionControls(false);
     EnableMainWindow(true);
     window.setFocus();
-    // The window and the Finish key are there from the round's first moment, however soon
-    // the round's searches let the event loop run again.
-    showPendingProgress();
-    core::DoEventsNow();
 }
 
 void FUrnikAvtomatsko::ThirdRoundEnded() {
-    EnableMainWindow(false);
-    EnableConstructionControls(true);
+    thirdRoundDue_ = false;
+    if (thirdRoundShown_) {
+        thirdRoundShown_ = false;
+        EnableMainWindow(false);
+        EnableConstructionControls(true);
+        if (progress_) progress_->hide();
+    }
     timer1_->stop();
-    if (progress_) progress_->hide();
     core::SetThirdRoundRunning(false);
     QApplication::restoreOverrideCursor();
 }

@@ -89,6 +89,7 @@ class FUrnikAvtomatsko : public shell::PageWindow, private ConstructionSink {
     void ThirdRoundEnded() override;
 
     void showPendingProgress();
+    void showThirdRound();
     void build();
     void layoutPage();
     void attachBar(int keyId);
@@ -117,6 +118,10 @@ class FUrnikAvtomatsko : public shell::PageWindow, private ConstructionSink {
     QPointer<FAvtomatskoTretjiKrog> progress_;
     std::pair<int, int> shownProgress_;  // value and total for the bar
     bool progressPending_ = false;
+    // Round three runs but its window and locks wait for the event loop's next pass.
+    bool thirdRoundDue_ = false;
+    // Round three's window stands and the main window is enabled but for the page.
+    bool thirdRoundShown_ = false;
     int pressCount_ = 0;
     int wheelCell_ = 0;
     int shownKey_ = 0;

@@ -246,12 +246,14 @@ TEST_F(ConstructionPage, RefusesWithoutDataAndOnAScheduledTimetable) {
     EXPECT_EQ(Lessons(), 0);
 }
 
-// T1 may teach only on Monday: most of 1A's ten hours cannot be placed, and round three runs.
+// T1 may teach only on Monday: most of his fifteen hours in 1A and 1B cannot be placed, and
+// round three searches on until it is stopped.
 void ConstructionPage::HardSchool() {
     for (int day = 2; day <= 5; ++day)
         for (int period = 0; period <= 15; ++period)
             f.insert("PREPOVEDI_UCITELJEV", {{"ID_UCITELJA", 1}, {"DAN", day}, {"URA", period}});
     Subject(1, 5, 1);
+    Subject(2, 5, 1);
     Subject(1, 5, 1);
     core::Settings().constructionOptions = {"N", "N", "N", "Y", "N"};
     Show();
@@ -285,7 +287,7 @@ TEST_F(ConstructionPage, RoundThreeShowsItsWindowUntilFinish) {
         QTest::qWait(450);
         EXPECT_GE(page->WheelCell(), 1);
         EXPECT_EQ(window->ShownCell(), page->WheelCell());
-        EXPECT_TRUE(window->Value(3)->Caption().contains(" / 10 = "));
+        EXPECT_TRUE(window->Value(3)->Caption().contains(" / 15 = "));
         if (qEnvironmentVariableIsSet("DADA_GRAB_DIR"))
             host.grab().save(qEnvironmentVariable("DADA_GRAB_DIR") + "/third-round.png");
         window->setFocus();
@@ -333,6 +335,31 @@ TEST_F(ConstructionPage, EveryRunShowsRoundThreesWindowFromItsStart) {
     }
 }
 
+// A round three that is over before the event loop runs again has shown nothing, and one
+// that ran longer has taken down what it showed: either way the page stands as before.
+TEST_F(ConstructionPage, AQuickRoundThreeLeavesThePageAsItWas) {
+    Subject(1, 4, 1);
+    Subject(2, 3, 2, 10);
+    core::Settings().constructionOptions = {"N", "N", "N", "Y", "N"};
+    Show();
+    bool seen = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, page, [&] { seen = seen || page->ProgressWindow(); });
+    watch.start();
+    core::DoEventsNow();
+    F5();
+    watch.stop();
+    EXPECT_EQ(Lessons(), 7);
+    EXPECT_TRUE(Status().startsWith("Constructed: "));
+    EXPECT_EQ(page->ProgressWindow(), nullptr);
+    EXPECT_FALSE(core::ThirdRoundRunning());
+    EXPECT_FALSE(page->Timer1()->isActive());
+    EXPECT_TRUE(page->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    if (!seen) EXPECT_EQ(page->findChildren<FAvtomatskoTretjiKrog*>().size(), 0);
+}
+
 TEST_F(ConstructionPage, ClosingThePageEndsRoundThreeAndTheRunSaves) {
     HardSchool();
     bool refused = false;
@@ -372,3 +399,4 @@ TEST_F(ConstructionPage, TheMelodyPlaysAfterARunAndStopsWhenThePageIsLeft) {
 
 }  // namespace
 }  // namespace dd::timetable::ui
+
