@@ -2,10 +2,10 @@
 //
 //   bench_construction [--sizes small,medium,large] [--scale 2,4,8] [--seed N]
 //                      [--budget SECONDS] [--searches N] [--brake] [--copy]
-//                      [--repeat N] [--window]
+//                      [--repeat N] [--reopen] [--window]
 //   bench_construction --project FILE [--arrangement N] [--timetable N] [--turn N]
 //                      [--seed N] [--budget SECONDS] [--searches N] [--brake] [--copy]
-//                      [--repeat N] [--window]
+//                      [--repeat N] [--reopen] [--window]
 //
 // Without --project it writes the example schools (--scale N adds the large school with N
 // times its grades; given alone, only the scaled schools are measured) and constructs each
@@ -26,6 +26,10 @@
 // the lines of every run the fastest and the median processor time of each step, and of
 // round three also the time per pass: a round of a few milliseconds is measured well only
 // over many runs, and the fastest run is the one the other loads of the machine hurt least.
+// The N constructions run one after the other on one open project, as the planner presses
+// Construct again on the project he keeps open; the line "prepare, first" gives the
+// preparation of the first of them, which prepares every query of the load anew. --reopen
+// makes each of them the first: each runs on a fresh copy of the file, opened anew.
 // --window runs the same construction through the construction page (offscreen): the page
 // prepares it, and the rounds report to the page as they do for the planner (the progress
 // bar, the yield to the message loop, the third round's progress window and its timer), on a
@@ -91,6 +95,7 @@ struct Settings {
     bool Copy = false;
     bool Window = false;
     int Repeat = 1;  // constructions a school; more than one prints a summary only
+    bool Reopen = false;  // repeated constructions each on a fresh copy, opened anew
 };
 
 // The processor times of the steps over repeated constructions of one school.
@@ -100,6 +105,7 @@ struct RoundTimes {
     std::array<std::vector<double>, 6> CpuMs;
     std::vector<double> PassUs;    // round three's processor time a pass, in microseconds
     std::vector<double> FinishMs;  // how long after Finish was due round three stopped
+    double FirstPrepareMs = -1;    // the preparation of the first construction after opening
     int Passes = 0;
 };
 
@@ -235,43 +241,62 @@ ConstructionOptions OptionsOf(const Settings& s, ThirdRoundRestore restore) {
     return options;
 }
 
-// One construction on a fresh copy of a target's file: on a model of its own, or (with a
-// window) on the page's, opened as the program's project.
+// A fresh copy of a target's file, open as the planner keeps a project open between
+// constructions: with a window as the program's project, else on a connection of its own.
+// The constructions do not save, so every one on it starts from the same rows.
+class Project {
+  public:
+    Project(const Target& target, const QString& folder, bool window)
+        : path_(folder + "/run-" + QString::fromStdString(target.Name) + ".plr"), window_(window) {
+        QFile::remove(path_);
+        QFile::copy(target.Path, path_);
+        if (window_)
+            dd::core::OpenConnection(dd::core::ProjectConnection(), path_, true);
+        else
+            conn_.open(path_);
+    }
+    ~Project() {
+        if (window_) dd::core::CloseConnection(dd::core::ProjectConnection());
+        conn_.close();
+        QFile::remove(path_);
+    }
+    Project(const Project&) = delete;
+    Project& operator=(const Project&) = delete;
+    dd::db::Connection& Connection() { return window_ ? dd::core::ProjectConnection() : conn_; }
+
+  private:
+    QString path_;
+    bool window_;
+    dd::db::Connection conn_;
+};
+
+// One construction on an open project: on a model of its own, or (with a window) on the
+// page's.
 class Run {
   public:
-    Run(const Target& target, const QString& folder, const Settings& s, ThirdRoundRestore restore,
+    Run(const Target& target, Project& project, const Settings& s, ThirdRoundRestore restore,
         Window* window)
         : target_(target),
-          path_(folder + "/run-" + QString::fromStdString(target.Name) + ".plr"),
           options_(OptionsOf(s, restore)),
           window_(window),
           budget_(s.BudgetSeconds, s.Searches, window == nullptr) {
-        QFile::remove(path_);
-        QFile::copy(target.Path, path_);
         if (window_) {
             windowSink_ = std::make_unique<WindowSink>(window_->Page(), budget_, s.BudgetSeconds);
             return;
         }
-        conn_.open(path_);
-        engine_ = std::make_unique<Construction>(conn_, model_, target.ArrangementId,
-                                                 target.TimetableId, target.TurnId, options_,
-                                                 &budget_);
+        engine_ = std::make_unique<Construction>(project.Connection(), model_,
+                                                 target.ArrangementId, target.TimetableId,
+                                                 target.TurnId, options_, &budget_);
         budget_.Attach(engine_.get());
     }
     ~Run() {
         engine_.reset();
-        if (window_) {
-            window_->Constructing(false);
-            dd::core::CloseConnection(dd::core::ProjectConnection());
-        }
-        conn_.close();
-        QFile::remove(path_);
+        if (window_) window_->Constructing(false);
     }
-    // With a window: opens the project as the program does and shows the page, which then
-    // stands painted and idle, as it does when the planner presses Construct.
+    // With a window: shows the page on the open project, which then stands painted and
+    // idle, as it does when the planner presses Construct.
     void Open() {
         if (!window_) return;
-        dd::core::OpenConnection(dd::core::ProjectConnection(), path_, true);
         dd::core::current() = {target_.ArrangementId, {}, target_.TimetableId, {},
                                target_.TurnId,        {}};
         window_->Page().PrikaziForm(dd::core::page::kAutomatic);
@@ -321,10 +346,8 @@ class Run {
     }
 
     Target target_;
-    QString path_;
     ConstructionOptions options_;
     Window* window_;
-    dd::db::Connection conn_;
     TimetableModel model_;
     BudgetSink budget_;
     std::unique_ptr<WindowSink> windowSink_;
@@ -364,12 +387,18 @@ Times Timed(Fn fn) {
     return {WallMs() - wall, CpuMs() - cpu};
 }
 
-// Prepares and runs the three rounds; returns the timetable made. With times given, the
-// lines are not printed but the processor times are added to them.
+// Prepares and runs the three rounds on the project given, else on a fresh copy of the
+// target's file; returns the timetable made. With times given, the lines are not printed
+// but the processor times are added to them.
 std::vector<std::vector<int>> Construct(const Target& t, const QString& folder, const Settings& s,
                                         ThirdRoundRestore restore, Window* window,
-                                        RoundTimes* times = nullptr) {
-    Run run(t, folder, s, restore, window);
+                                        RoundTimes* times = nullptr, Project* open = nullptr) {
+    std::unique_ptr<Project> fresh;
+    if (!open) {
+        fresh = std::make_unique<Project>(t, folder, window != nullptr);
+        open = fresh.get();
+    }
+    Run run(t, *open, s, restore, window);
     const std::string name = t.Name;
     const bool copying = restore == ThirdRoundRestore::CopyModel;
     const bool quiet = times != nullptr;
@@ -406,6 +435,7 @@ std::vector<std::vector<int>> Construct(const Target& t, const QString& folder, 
         const std::array<double, 6> cpus{prepare.Cpu, one.Cpu,    two.Cpu,
                                          three.Cpu,   rounds.Cpu, total.Cpu};
         for (std::size_t i = 0; i < cpus.size(); ++i) times->CpuMs[i].push_back(cpus[i]);
+        if (times->FirstPrepareMs < 0) times->FirstPrepareMs = prepare.Cpu;
         times->Passes = c.Passes();
         if (c.Passes() > 0) times->PassUs.push_back(1000.0 * three.Cpu / c.Passes());
         if (finished) times->FinishMs.push_back(sink->FinishLatencyMs());
@@ -424,12 +454,18 @@ double Fastest(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
-// Constructs a school s.Repeat times and prints the fastest and the median of each step.
+// Constructs a school s.Repeat times, one construction after the other on one open project
+// as the planner's presses of Construct do (with --reopen each on a fresh copy opened anew),
+// and prints the fastest and the median of each step.
 void ConstructRepeatedly(const Target& t, const QString& folder, const Settings& s,
                          Window* window) {
     RoundTimes times;
+    std::unique_ptr<Project> open;
+    if (!s.Reopen) open = std::make_unique<Project>(t, folder, window != nullptr);
     for (int i = 0; i < s.Repeat; ++i)
-        Construct(t, folder, s, ThirdRoundRestore::UndoLog, window, &times);
+        Construct(t, folder, s, ThirdRoundRestore::UndoLog, window, &times, open.get());
+    std::printf("%-16s %-20s cpu ms %9.3f  (the first construction after opening)\n",
+                t.Name.c_str(), "prepare, first", times.FirstPrepareMs);
     for (std::size_t i = 0; i < RoundTimes::kNames.size(); ++i) {
         std::printf("%-16s %-20s cpu ms fastest %9.3f  median %9.3f  (%d runs)\n", t.Name.c_str(),
                     RoundTimes::kNames[i], Fastest(times.CpuMs[i]), Median(times.CpuMs[i]),
@@ -470,10 +506,10 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: bench_construction [--sizes small,medium,large] [--scale N,...] "
                  "[--seed N] [--budget SECONDS] [--searches N] [--brake] [--copy] [--repeat N] "
-                 "[--window]\n"
+                 "[--reopen] [--window]\n"
                  "       bench_construction --project FILE [--arrangement N] [--timetable N] "
                  "[--turn N] [--seed N] [--budget SECONDS] [--searches N] [--brake] [--copy] "
-                 "[--repeat N] [--window]\n");
+                 "[--repeat N] [--reopen] [--window]\n");
     return 2;
 }
 
@@ -514,6 +550,10 @@ int main(int argc, char** argv) {
             continue;
         }
         if (a == "--window") continue;
+        if (a == "--reopen") {
+            s.Reopen = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return Usage();
         const QString value = args[++i];
         bool ok = true;

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <climits>
 #include <cmath>
 
@@ -428,10 +429,58 @@ bool isIdentifier(const QString& s) {
     return true;
 }
 
-Connection::Connection() = default;
+// The kept statements by their text, with the order they were handed back in, so that the
+// one unused longest goes first when the cache is full.
+struct Connection::Kept {
+    struct Entry {
+        sqlite3_stmt* statement = nullptr;
+        quint64 used = 0;
+    };
+    QHash<QString, Entry> statements;
+    quint64 clock = 0;
+};
+
+Connection::Connection() : kept_(std::make_unique<Kept>()) {}
 
 Connection::~Connection() {
     close();
+}
+
+sqlite3_stmt* Connection::takeStatement(const QString& sql) {
+    const auto it = kept_->statements.find(sql);
+    if (it == kept_->statements.end()) return nullptr;
+    sqlite3_stmt* statement = it->statement;
+    kept_->statements.erase(it);
+    return statement;
+}
+
+void Connection::keepStatement(const QString& sql, sqlite3_stmt* statement) {
+    if (!statement) return;
+    // A reader that outlived its connection's close, or a second reader of the same text.
+    if (!db_ || sqlite3_db_handle(statement) != db_ || kept_->statements.contains(sql)) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (kept_->statements.size() >= kKeptStatements) {
+        auto oldest = kept_->statements.begin();
+        for (auto it = kept_->statements.begin(); it != kept_->statements.end(); ++it)
+            if (it->used < oldest->used) oldest = it;
+        sqlite3_finalize(oldest->statement);
+        kept_->statements.erase(oldest);
+    }
+    kept_->statements.insert(sql, {statement, ++kept_->clock});
+}
+
+int Connection::keptStatements() const {
+    return static_cast<int>(kept_->statements.size());
+}
+
+void Connection::finalizeKept() {
+    for (const Kept::Entry& entry : std::as_const(kept_->statements))
+        sqlite3_finalize(entry.statement);
+    kept_->statements.clear();
 }
 
 void Connection::open(const QString& path) {
@@ -478,6 +527,7 @@ void Connection::configure() {
 
 void Connection::close() {
     if (!db_) return;
+    finalizeKept();
     sqlite3_close_v2(db_);
     db_ = nullptr;
     path_.clear();

@@ -11,6 +11,10 @@
 // is not copyable; it owns its sqlite3 handle and closes it in the destructor. A connection
 // belongs to the thread that uses it (the program has one), so SQLite is asked not to lock
 // its own mutex around every call on it, reading a cell included.
+//
+// The statements of finished Readers stay prepared on their connection, up to
+// kKeptStatements of them, for the next Reader of the same text: a model loaded again
+// on the open project compiles none of its queries again. They are finalized on close.
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +24,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace dd::db {
 
@@ -70,10 +75,22 @@ class Connection {
 
     sqlite3* handle() const { return db_; }
 
+    static constexpr int kKeptStatements = 64;
+    // A statement kept prepared for sql, reset and without bindings, or null; the caller
+    // owns it and hands it back with keepStatement.
+    sqlite3_stmt* takeStatement(const QString& sql);
+    // Takes a statement of this connection prepared for sql back, to keep it for the next
+    // taker; finalizes it when it is one too many or belongs to no open connection of ours.
+    void keepStatement(const QString& sql, sqlite3_stmt* statement);
+    int keptStatements() const;
+
   private:
     void openWith(const QString& path, int flags);
     void configure();
+    void finalizeKept();
 
+    struct Kept;
+    std::unique_ptr<Kept> kept_;
     sqlite3* db_ = nullptr;
     QString path_;
     long lastNative_ = 0;

@@ -8,16 +8,25 @@
 namespace dd::db {
 
 void Reader::Deleter::operator()(sqlite3_stmt* s) const {
-    sqlite3_finalize(s);
+    conn->keepStatement(sql, s);
 }
 
-Reader::Reader(Connection& conn, const QString& sql, const QVariantList& params) : conn_(conn) {
-    stmt_.reset(detail::prepareOne(conn, sql).release());
+namespace {
+
+sqlite3_stmt* Prepared(Connection& conn, const QString& sql) {
+    if (sqlite3_stmt* kept = conn.takeStatement(sql)) return kept;
+    return detail::prepareOne(conn, sql).release();
+}
+
+}  // namespace
+
+Reader::Reader(Connection& conn, const QString& sql, const QVariantList& params)
+    : conn_(conn), stmt_(Prepared(conn, sql), Deleter{&conn, sql}) {
     detail::bindList(conn, stmt_.get(), params);
 }
 
-Reader::Reader(Connection& conn, const QString& sql, const QVariantMap& params) : conn_(conn) {
-    stmt_.reset(detail::prepareOne(conn, sql).release());
+Reader::Reader(Connection& conn, const QString& sql, const QVariantMap& params)
+    : conn_(conn), stmt_(Prepared(conn, sql), Deleter{&conn, sql}) {
     detail::bindMap(conn, stmt_.get(), params);
 }
 

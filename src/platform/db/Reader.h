@@ -8,7 +8,8 @@
 //   Reader r(conn, "SELECT ID, OZNAKA FROM UCITELJI WHERE ID > ?", {10});
 //   while (r.next()) use(r.toInt(0), r.text(1));
 //
-// Failures throw DbError, like the rest of the layer.
+// Failures throw DbError, like the rest of the layer. A finished reader hands its statement
+// back to the connection, which keeps it prepared for the next reader of the same text.
 
 #include <QString>
 #include <QVariant>
@@ -46,6 +47,8 @@ class Reader {
 
   private:
     struct Deleter {
+        Connection* conn = nullptr;
+        QString sql;
         void operator()(sqlite3_stmt* s) const;
     };
     Connection& conn_;
