@@ -58,6 +58,7 @@
 #include "core/Context.h"
 #include "core/IniFile.h"
 #include "core/MBaza.h"
+#include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "examples/ExampleSchool.h"
 #include "platform/db/Connection.h"
@@ -171,9 +172,14 @@ class Window {
         dd::shell::ui::SetMainWindow(nullptr);
     }
     FUrnikAvtomatsko& Page() { return *page_; }
-    // A press of Construct disables the main window while the rounds run (round three
-    // enables it again but for the page) and enables it when they are over.
-    void Constructing(bool on) { host_.setEnabled(!on); }
+    // A press of Construct shows the busy pointer, which lets the event loop run once if it
+    // is due, and disables the main window while the preparation and the rounds run (round
+    // three enables it again but for the page); both end when the press is over.
+    void Constructing(bool on) {
+        if (on) dd::core::SetBusy(true);
+        host_.setEnabled(!on);
+        if (!on) dd::core::SetBusy(false);
+    }
 
   private:
     QWidget host_;
@@ -263,10 +269,14 @@ class Project {
     Project(const Project&) = delete;
     Project& operator=(const Project&) = delete;
     dd::db::Connection& Connection() { return window_ ? dd::core::ProjectConnection() : conn_; }
+    // Whether the construction page has been shown on this project (with a window).
+    bool PageShown() const { return pageShown_; }
+    void SetPageShown() { pageShown_ = true; }
 
   private:
     QString path_;
     bool window_;
+    bool pageShown_ = false;
     dd::db::Connection conn_;
 };
 
@@ -277,6 +287,7 @@ class Run {
     Run(const Target& target, Project& project, const Settings& s, ThirdRoundRestore restore,
         Window* window)
         : target_(target),
+          project_(project),
           options_(OptionsOf(s, restore)),
           window_(window),
           budget_(s.BudgetSeconds, s.Searches, window == nullptr) {
@@ -293,14 +304,19 @@ class Run {
         engine_.reset();
         if (window_) window_->Constructing(false);
     }
-    // With a window: shows the page on the open project, which then stands painted and
-    // idle, as it does when the planner presses Construct.
+    // With a window: shows the page on the open project the first time, as the planner
+    // opens it once and presses Construct on it again and again; the page then stands
+    // painted and idle until the press starts.
     void Open() {
         if (!window_) return;
-        dd::core::current() = {target_.ArrangementId, {}, target_.TimetableId, {},
-                               target_.TurnId,        {}};
-        window_->Page().PrikaziForm(dd::core::page::kAutomatic);
+        if (!project_.PageShown()) {
+            dd::core::current() = {target_.ArrangementId, {}, target_.TimetableId, {},
+                                   target_.TurnId,        {}};
+            window_->Page().PrikaziForm(dd::core::page::kAutomatic);
+            project_.SetPageShown();
+        }
         Idle();
+        window_->Constructing(true);
     }
     // Loads the model and builds the frames (through the page with a window).
     void Prepare() {
@@ -310,15 +326,14 @@ class Run {
         }
         window_->Page().PripraviZaSestavljanje();
     }
-    // Hands the engine the options and, with a window, lets the page settle before the rounds.
+    // Hands the engine the options; with a window the rounds follow the preparation at once,
+    // as they do in the press.
     void Ready() {
         if (!window_) return;
         Construction* engine = window_->Page().Engine();
         engine->SetOptions(options_);
         engine->SetSink(windowSink_.get());
         budget_.Attach(engine);
-        window_->Constructing(true);
-        Idle();
     }
     Construction& Engine() { return window_ ? *window_->Page().Engine() : *engine_; }
     const WindowSink* Sink() const { return windowSink_.get(); }
@@ -346,6 +361,7 @@ class Run {
     }
 
     Target target_;
+    Project& project_;
     ConstructionOptions options_;
     Window* window_;
     TimetableModel model_;
