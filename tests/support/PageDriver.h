@@ -70,6 +70,15 @@ class PageDriver {
     }
     // What the tab strip does when the planner picks the page.
     void show(int pageId) { page_->PrikaziForm(pageId); }
+    // What a desktop's window system does once a floating drop list has closed: the host
+    // window is active again. The offscreen platform activates every window it shows, the
+    // list included, once the event loop next runs, and gives the activation back to no one;
+    // a field focused after that would not become the focus widget.
+    void regainActivation() {
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&host_);
+        (void)QTest::qWaitForWindowActive(&host_);
+    }
 
     // A key pressed on the focused control (the page when nothing in it has the focus).
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {

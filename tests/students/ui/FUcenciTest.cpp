@@ -66,10 +66,11 @@ class FUcenciTest : public ::testing::Test {
         edit->selectAll();
         if (text.isEmpty()) {
             QTest::keyClick(edit, Qt::Key_Backspace);
-            return;
+        } else {
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
         }
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+        driver.regainActivation();
     }
     QString current() { return tab()->Records().value("Oznaka").toString(); }
     QWidget* focused() { return QApplication::focusWidget(); }
