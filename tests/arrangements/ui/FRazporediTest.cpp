@@ -92,6 +92,7 @@ class FRazporediTest : public ::testing::Test {
         edit->selectAll();
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);  // the choice from the dropped list
+        driver.regainActivation();
     }
     void selectTeacher(const QString& label) {
         tab()->RazpUciUciteljiDG()->setFocus();

@@ -53,6 +53,7 @@ class PreVPredTabTest : public ::testing::Test {
         edit->selectAll();
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);  // the choice from the dropped list
+        driver->regainActivation();
     }
     // The lines shown: subject, periods/block and turn of each.
     QStringList shown() {

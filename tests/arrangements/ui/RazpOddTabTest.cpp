@@ -76,7 +76,9 @@ class RazpOddTabTest : public ::testing::Test {
             return;
         }
         QTest::keyClicks(edit, text);
-        if (choose && combo->ListDropped()) QTest::keyClick(edit, Qt::Key_Return);
+        if (!choose || !combo->ListDropped()) return;
+        QTest::keyClick(edit, Qt::Key_Return);
+        driver->regainActivation();
     }
     // A key pressed as the program receives it: on the focused control. A window in which no
     // control holds the focus gets no keys at all.

@@ -248,6 +248,7 @@ TEST_F(SkupineTabTest, TurnAndFewerPeriodsAreSavedAsChosenAndAsked) {
     turn->selectAll();
     QTest::keyClicks(turn, "I");
     QTest::keyClick(turn, Qt::Key_Return);
+    driver.regainActivation();
     driver.key(Qt::Key_F12);
     EXPECT_EQ(
         value("SELECT ID_TURNUSA FROM PREDMETI_V_PROGRAMU WHERE ID_PROGRAMA = ?", {row.programId}),

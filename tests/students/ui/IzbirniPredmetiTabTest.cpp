@@ -41,6 +41,7 @@ class IzbirniPredmetiTabTest : public test::ElectivesWindowTest {
         edit->selectAll();
         QTest::keyClicks(edit, label);
         QTest::keyClick(edit, Qt::Key_Return);
+        driver.regainActivation();
     }
     QStringList offered() {
         QStringList labels;

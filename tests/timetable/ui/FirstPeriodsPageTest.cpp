@@ -94,6 +94,11 @@ class FirstPeriodsPage : public ::testing::Test {
         else
             QTest::keyClicks(edit, text);
         if (!text.isEmpty()) QTest::keyClick(edit, Qt::Key_Return);  // takes the entry
+        // The window system gives the activation back once the dropped list is gone; the
+        // offscreen platform leaves it with the closed list.
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&host);
+        (void)QTest::qWaitForWindowActive(&host);
     }
     QStringList Shown() const {
         QStringList out;
