@@ -20,9 +20,6 @@ namespace dd::basicdata {
 
 namespace {
 
-constexpr const char* kLabelMissing = "Label should not be empty.";
-constexpr const char* kNoSuchPeriod = "There is no period with the label #.";
-
 shell::RecordTab::Settings startSettings() {
     shell::RecordTab::Settings s;
     s.gridCaption = QStringLiteral("Turns");
@@ -56,7 +53,7 @@ PUraTab::PUraTab(shell::RecordPage* page)
 }
 
 void PUraTab::openRecords(db::Recordset& rs) {
-    OpenStartTurns(rs, core::ProjectConnection());
+    OpenStartTurns(rs, connection());
 }
 
 // The shift grid stands between the turn grid and the editor.
@@ -68,10 +65,9 @@ void PUraTab::layOutFields(shell::ui::PageLayout& layout) {
     shiftGrid_->Move(editor.x(), editor.y(), shell::ui::TwipsGeometry(Grid()).width(),
                      editor.height());
     const int width = shiftGrid_->width();
-    Editor()->setGeometry(
-        Editor()->geometry().adjusted(width + gui::twipsToPixels(150), 0, 0, 0));
+    Editor()->setGeometry(Editor()->geometry().adjusted(width + gui::twipsToPixels(150), 0, 0, 0));
     for (int i = 0; i < kDays; ++i) {
-        OpenPeriodList(periodLists_[i], core::ProjectConnection());
+        OpenPeriodList(periodLists_[i], connection());
         layout.LayoutField(dayLabels_[i], days_[i],
                            shell::ui::boundFieldArgs(core::DayNames(i + 1),
                                                      QStringLiteral("OZNAKA"), &periodLists_[i]));
@@ -104,7 +100,7 @@ void PUraTab::reloadShifts() {
     const int position =
         shiftRows_.isOpen() && shiftRows_.hasCurrentRow() ? shiftRows_.absolutePosition() : 0;
     shiftGrid_->setDataSource(nullptr);
-    OpenShiftRows(shiftRows_, core::ProjectConnection(), Records().value("ID").toInt());
+    OpenShiftRows(shiftRows_, connection(), Records().value("ID").toInt());
     if (position > 0 && position <= shiftRows_.recordCount())
         shiftRows_.setAbsolutePosition(position);
     shiftGrid_->setDataSource(&shiftRows_);
@@ -127,29 +123,32 @@ void PUraTab::clearFields() {
     for (controls::VoComboBox* day : days_) day->setText({});
 }
 
+// The field of a refusal: the day's list (field day + 1).
+core::Outcome PUraTab::settle(const std::function<core::Outcome()>& rule) {
+    return shell::settle([&](bool) { return rule(); }, core::CommandId::Save,
+                         [this](int field) -> QWidget* {
+                             return field >= 1 && field <= kDays ? days_[field - 1] : nullptr;
+                         });
+}
+
 void PUraTab::validateDay(int day, bool& cancel) {
-    if (!days_[day]->Text().isEmpty()) return;
-    shell::ui::SafeSetFocus(days_[day]);
-    core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kLabelMissing));
-    cancel = true;
+    if (settle([&] { return CheckStartingPeriodLabel(days_[day]->Text(), day); }).refused())
+        cancel = true;
 }
 
 // Undo shows the stored labels again without reloading the shift rows.
 bool PUraTab::save(bool) {
-    bool cancel = false;
-    for (int i = 0; i < kDays && !cancel; ++i) validateDay(i, cancel);
-    if (cancel || !shiftRows_.isOpen() || !shiftRows_.hasCurrentRow()) return false;
     QStringList labels;
     for (const controls::VoComboBox* day : days_) labels << day->Text();
-    const int unknown =
-        StoreStartingPeriods(core::ProjectConnection(), shiftRows_.value("ID_TURNUSA").toInt(),
-                             shiftRows_.value("ID_IZMENE").toInt(), labels);
-    if (unknown >= 0) {
-        shell::ui::SafeSetFocus(days_[unknown]);
-        core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kNoSuchPeriod),
-                          labels[unknown]);
-        return false;
+    for (int i = 0; i < kDays; ++i) {
+        if (settle([&] { return CheckStartingPeriodLabel(labels[i], i); }).refused()) return false;
     }
+    if (!shiftRows_.isOpen() || !shiftRows_.hasCurrentRow()) return false;
+    const core::Outcome stored = settle([&] {
+        return StoreStartingPeriods(connection(), shiftRows_.value("ID_TURNUSA").toInt(),
+                                    shiftRows_.value("ID_IZMENE").toInt(), labels);
+    });
+    if (!stored.stored()) return false;
     RequeryAtKey(shiftRows_, QStringLiteral("OZNAKA"), shiftGrid_);
     fillFromShift();
     return true;

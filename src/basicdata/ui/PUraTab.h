@@ -5,6 +5,9 @@
 // grid at the same place in its list, not at the same shift. A save checks all five labels
 // before anything is written (basicdata/TimeStructure.h).
 
+#include <functional>
+
+#include "core/Outcome.h"
 #include "shell/RecordTab.h"
 
 namespace dd::controls {
@@ -41,6 +44,8 @@ class PUraTab : public shell::RecordTab {
   private:
     void reloadShifts();
     void fillFromShift();
+    // The answer of a rule shown (shell::settle), a refusal's day list taking the focus.
+    core::Outcome settle(const std::function<core::Outcome()>& rule);
     void validateDay(int day, bool& cancel);
     void attachBothGrids();
 
