@@ -57,7 +57,7 @@ int UnscheduledCount(const TimetableModel& m, int block) {
     int count = m.ModelBlocks[block].HoursLeft;
     if (m.ChangeCount > 0) {
         const PendingChange& first = m.PendingChanges[1];
-        if (first.Block == block && first.Termin == kScratchTermin) {
+        if (first.Block == block && first.Termin == kScratchLesson) {
             count -= m.Board.CarriedPeriods;
         }
     }

@@ -44,7 +44,7 @@ class ListsFixture : public ::testing::Test {
         }
         PendingChange c;
         c.Block = block;
-        c.Termin = kScratchTermin;
+        c.Termin = kScratchLesson;
         c.Rooms = rooms;
         h.m.AddPendingChange(c);
     }
