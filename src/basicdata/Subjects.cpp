@@ -7,7 +7,7 @@
 namespace dd::basicdata {
 
 void OpenSubjects(db::Recordset& rs, db::Connection& conn) {
-    core::OpenRecordset(rs, "SELECT OZNAKA, IME, ID, KABINETNI, TIP FROM PREDMETI ORDER BY OZNAKA",
+    core::OpenRecordset(rs, "SELECT OZNAKA, IME, ID, KABINETNI, TIP FROM PREDMETI ORDER BY OZNAKA COLLATE LOCALE",
                         &conn);
 }
 

@@ -7,11 +7,11 @@
 namespace dd::calendar {
 
 void OpenArrangements(db::Recordset& rs, db::Connection& conn) {
-    rs.open(conn, "SELECT ID, IME FROM PREDMETNIKI ORDER BY IME");
+    rs.open(conn, "SELECT ID, IME FROM PREDMETNIKI ORDER BY IME COLLATE LOCALE");
 }
 
 void OpenTimetables(db::Recordset& rs, db::Connection& conn, int arrangementId) {
-    rs.open(conn, "SELECT ID, IME AS Ime FROM URNIKI WHERE ID_PREDMETNIKA = ? ORDER BY IME",
+    rs.open(conn, "SELECT ID, IME AS Ime FROM URNIKI WHERE ID_PREDMETNIKA = ? ORDER BY IME COLLATE LOCALE",
             {arrangementId});
 }
 

@@ -87,7 +87,7 @@ QString subjectMembersSql() {
                "AND QPredmetiUcenci.ID_PREDMETNIKA = QUcenciPredmeta.ID_PREDMETNIKA "
                "AND QPredmetiUcenci.ID_TURNUSA = QUcenciPredmeta.ID_TURNUSA "
                "AND QPredmetiUcenci.ID_PreVSku = QUcenciPredmeta.ID_PREDMETI_V_SKUPINI "
-               "WHERE QPredmetiUcenci.ID_PREDMETNIKA = ? ORDER BY PREDMET, ID");
+               "WHERE QPredmetiUcenci.ID_PREDMETNIKA = ? ORDER BY PREDMET COLLATE LOCALE, ID");
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ void OpenObjectList(db::Connection& conn, db::Recordset& rs, int pageId, int arr
                 "INNER JOIN IZBIRNI_NABORI_ODDELKI ON ODDELKI.ID = IZBIRNI_NABORI_ODDELKI.ID_ODDELKA "
                 "INNER JOIN IZBIRNI_NABORI "
                 "ON IZBIRNI_NABORI.ID = IZBIRNI_NABORI_ODDELKI.ID_IZBIRNEGA_NABORA "
-                "WHERE IZBIRNI_NABORI.ID_RAZ_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA",
+                "WHERE IZBIRNI_NABORI.ID_RAZ_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA COLLATE LOCALE",
                 {arrangementId});
         return;
     }
@@ -157,7 +157,7 @@ void OpenObjectList(db::Connection& conn, db::Recordset& rs, int pageId, int arr
     const QString table = title == QLatin1String("Teachers") ? QStringLiteral("UCITELJI")
                           : title == QLatin1String("Rooms")  ? QStringLiteral("PROSTORI")
                                                              : QStringLiteral("ODDELKI");
-    rs.open(conn, "SELECT OZNAKA, ID FROM " + table + " ORDER BY OZNAKA");
+    rs.open(conn, "SELECT OZNAKA, ID FROM " + table + " ORDER BY OZNAKA COLLATE LOCALE");
 }
 
 QString ReportCaption(const QString& title, const QString& label, const QString& value) {

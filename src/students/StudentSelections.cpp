@@ -51,7 +51,7 @@ void OpenSelectionUnits(db::Connection& conn, db::Recordset& rs, int arrangement
                         "INNER JOIN IZBIRNI_NABORI_ODDELKI "
                         "ON IZBIRNI_NABORI_ODDELKI.ID_ODDELKA = ODDELKI.ID "
                         "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID "
-                        "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA",
+                        "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA COLLATE LOCALE",
                         QVariantList{arrangementId}, &conn);
 }
 

@@ -23,7 +23,7 @@ void OpenArrangementUnits(db::Connection& conn, db::Recordset& rs, int arrangeme
                         "ODDELKI_V_PREDMETNIKU.ID_ODDELKA AS ID_ODDELKA "
                         "FROM ODDELKI INNER JOIN ODDELKI_V_PREDMETNIKU "
                         "ON ODDELKI.ID = ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
-                        "WHERE ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA",
+                        "WHERE ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA COLLATE LOCALE",
                         QVariantList{arrangementId}, &conn);
 }
 
@@ -52,23 +52,23 @@ void OpenClassChoices(db::Connection& conn, db::Recordset& rs, const QString& ye
         sql += " AND LETOVPISA = ?";
         params << year;
     }
-    core::OpenRecordset(rs, sql + " ORDER BY PARALELKA", params, &conn);
+    core::OpenRecordset(rs, sql + " ORDER BY PARALELKA COLLATE LOCALE", params, &conn);
 }
 
 void OpenArrangementChoices(db::Connection& conn, db::Recordset& rs) {
-    core::OpenRecordset(rs, "SELECT DISTINCT IME, ID FROM PREDMETNIKI ORDER BY IME", &conn);
+    core::OpenRecordset(rs, "SELECT DISTINCT IME, ID FROM PREDMETNIKI ORDER BY IME COLLATE LOCALE", &conn);
 }
 
 void OpenUnitChoices(db::Connection& conn, db::Recordset& rs, const QVariant& arrangementId) {
     if (arrangementId.isNull()) {
-        core::OpenRecordset(rs, "SELECT OZNAKA AS Oznaka, ID FROM ODDELKI ORDER BY OZNAKA", &conn);
+        core::OpenRecordset(rs, "SELECT OZNAKA AS Oznaka, ID FROM ODDELKI ORDER BY OZNAKA COLLATE LOCALE", &conn);
         return;
     }
     core::OpenRecordset(rs,
                         "SELECT DISTINCT ODDELKI.OZNAKA AS Oznaka, ODDELKI.ID AS ID "
                         "FROM ODDELKI INNER JOIN KSV_UCENCI_ODDELKA "
                         "ON ODDELKI.ID = KSV_UCENCI_ODDELKA.ID_ODDELKA "
-                        "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA",
+                        "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA COLLATE LOCALE",
                         QVariantList{arrangementId}, &conn);
 }
 

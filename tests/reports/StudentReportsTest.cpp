@@ -9,6 +9,7 @@
 #include "reports/ArrangementReports.h"
 #include "reports/ArrangementSchool.h"
 #include "reports/ReportPages.h"
+#include "support/Scoped.h"
 
 namespace dd::reports::test {
 namespace {
@@ -118,6 +119,32 @@ TEST_F(StudentsOfGroupsTest, AGroupShowsItsTitleTeacherAndNumberOfStudents) {
     EXPECT_EQ(rows[1], (QStringList{"Unit", "Student", "ID"}));
     EXPECT_EQ(rows[2], (QStringList{"1A", "Name01 X", "S01"}));
     EXPECT_EQ(rows[14], (QStringList{"Number of students: 12"}));
+}
+
+// A system locale without a language (C, POSIX) lists the units and students of a group as
+// Slovene sorts them: Č after C, before D.
+TEST_F(StudentsOfGroupsTest, TheStudentsOfAGroupComeInSloveneOrderUnderACLocale) {
+    dd::test::ScopedCollation c(QLocale::c());
+    individualStudents = true;
+    const int units[] = {project.unit("D1"), project.unit(QString::fromUtf8("Č1")),
+                         project.unit("C1")};
+    const char* names[] = {"Dolenc", "Čeh", "Cerar"};
+    const QString group = groupId(matMember, unit, gim, S::kTurnI);
+    project.db().execute("DELETE FROM KSV_UCENCI_PREDMETA");
+    for (int i = 0; i < 3; ++i) {
+        for (const char* name : names) {
+            const int s = school.student(QString("%1%2").arg(i).arg(QString::fromUtf8(name)),
+                                         QString::fromUtf8(name), "X");
+            school.inUnit(s, units[i]);
+            school.inSubject(s, unit, gim, matMember, S::kTurnI);
+        }
+    }
+    build(kPageStudentsOfGroup, {"", group});
+    QStringList order;
+    for (const QStringList& row : bodyBlocks().value(0).mid(2, 9)) order << row.mid(0, 2).join(' ');
+    EXPECT_EQ(order, QString::fromUtf8("C1 Cerar X|C1 Čeh X|C1 Dolenc X|Č1 Cerar X|Č1 Čeh X|"
+                                       "Č1 Dolenc X|D1 Cerar X|D1 Čeh X|D1 Dolenc X")
+                         .split('|'));
 }
 
 TEST_F(StudentsOfGroupsTest, AnElectiveGroupNamesItsSetAndAMissingNameLeavesTheRest) {
