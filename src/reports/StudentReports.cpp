@@ -262,6 +262,9 @@ void studentsOfSubjectsInGroups(db::Connection& conn, int arrangementId, int but
         });
 }
 
+// One record per first-cycle member of an elective group: a student of a group of several
+// cycles has a row in each cycle, and counting them all would count the student and the
+// group once per cycle.
 void IzpisiSteviloUcencevIzbirnih(db::Connection& conn, int arrangementId, int buttonType) {
     countTableHead("Students of elective groups", 9100,
                    {{"Set", 2100},
@@ -290,6 +293,7 @@ void IzpisiSteviloUcencevIzbirnih(db::Connection& conn, int arrangementId, int b
         "INNER JOIN PREDMETI ON PREDMETI.ID = IZBIRNI_PREDMETI.ID_PREDMETA "
         "WHERE PROGRAMI.ID_IZBIRNEGA_NABORA IS NOT NULL "
         "AND KSV_UCENCI_PREDMETA.ID_PREDMETNIKA = ? "
+        "AND PREDMETI_V_SKUPINI.ID_NADREJENEGA_PREDMETA_V_SKUPINI IS NULL "
         "GROUP BY IZBIRNI_NABORI.IME, PREDMETI.OZNAKA, TURNUSI.OZNAKA, PROGRAMI.OZNAKA, "
         "IZBIRNI_PREDMETI.STEVILO_UR, PREDMETI_V_SKUPINI.ID "
         "ORDER BY IZBIRNI_NABORI.IME COLLATE LOCALE, PREDMETI.OZNAKA COLLATE LOCALE, "

@@ -211,18 +211,24 @@ TEST_F(StudentCountTest, SubjectsAndElectiveGroupsCountTheirStudents) {
         for (int i = 0; i < count; ++i)
             school.inSubject(school.student(sex + id(i), sex, id(i), sex), unit, gim,
                              school.ownMember(mat), S::kTurnI);
-    // Two members of one set subject in turn 0 with 2 and 1 students.
+    // Two members of one set subject in turn 0 with 2 and 1 students. The first group has a
+    // second cycle, where its two students have a row each again: they and the group count
+    // once, by the first cycle.
     const int art = project.subject("ART");
     const int set = school.electiveSet("Arts", {unit});
     const int artOfSet = school.setSubject(set, art, 20, 3);
     const int program = school.program("IZB", "", 0, set);
     const int group1 = school.subjectGroup("ART-1", {}, program);
+    const int group1Cycle2 = school.subjectGroup("ART-1", {}, program);
     const int group2 = school.subjectGroup("ART-2", {}, program);
     const int m1 = school.member(group1, art, {}, artOfSet);
+    const int m1Cycle2 = school.member(group1Cycle2, art, m1, artOfSet);
     const int m2 = school.member(group2, art, {}, artOfSet);
-    for (int i = 0; i < 3; ++i)
-        school.inSubject(school.student("E" + id(i), "E", id(i)), unit, program, i < 2 ? m1 : m2,
-                         S::kTurn0);
+    for (int i = 0; i < 3; ++i) {
+        const int s = school.student("E" + id(i), "E", id(i));
+        school.inSubject(s, unit, program, i < 2 ? m1 : m2, S::kTurn0);
+        if (i < 2) school.inSubject(s, unit, program, m1Cycle2, S::kTurn0);
+    }
     build(kPageElectivesReport);
     const QList<QList<QStringList>> blocks = bodyBlocks();
     ASSERT_EQ(blocks.size(), 4);
