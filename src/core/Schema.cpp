@@ -28,7 +28,7 @@ ColumnDef date(const QString& name) {
 
 // Widths of the text columns, shared where the same kind of text appears in many tables.
 constexpr int kLabel = 10;       // labels of teachers, units, subjects, rooms, buildings
-constexpr int kGroupLabel = 15;  // labels of groups and programs ("$..." and elective groups)
+constexpr int kGroupLabel = kGroupLabelSize;  // groups and programs ("$..." and elective groups)
 constexpr int kName = 50;        // names of entities, arrangements and timetables
 constexpr int kPersonName = 30;  // surname, middle and first name
 constexpr int kCode = 10;

@@ -28,6 +28,10 @@ namespace dd::core {
 // The schema version that the settings row Verzija holds in a current file.
 inline constexpr int kSchemaVersion = 19;
 
+// The width of the labels of groups and programs (OZNAKA of PROGRAMI, SKUPINE_ODDELKOV,
+// SKUPINE_PREDMETOV and SKUPINE_PROSTOROV): a label written by code is cut to it.
+inline constexpr int kGroupLabelSize = 15;
+
 // Names of the settings rows of the INI table.
 inline constexpr const char* kIniVersion = "Verzija";
 inline constexpr const char* kIniSchoolName = "Ime_Sole";
