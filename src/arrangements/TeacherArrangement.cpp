@@ -45,7 +45,9 @@ QVariantMap keysLikeNew(const NewTeacherRow& row) {
 
 void OpenTeacherList(db::Recordset& rs, db::Connection& conn) {
     core::OpenRecordset(
-        rs, "SELECT IME, VMESNOIME, PRIIMEK, ID, OZNAKA FROM UCITELJI ORDER BY OZNAKA COLLATE LOCALE", &conn);
+        rs,
+        "SELECT IME, VMESNOIME, PRIIMEK, ID, OZNAKA FROM UCITELJI ORDER BY OZNAKA COLLATE LOCALE",
+        &conn);
 }
 
 void OpenTeacherRows(db::Recordset& rs, db::Connection& conn, int arrangementId,
@@ -67,7 +69,8 @@ void OpenTeacherRows(db::Recordset& rs, db::Connection& conn, int arrangementId,
         "JOIN SKUPINE_PREDMETOV SP ON SP.ID = R.ID_SKUPINE_PREDMETOV "
         "LEFT JOIN SKUPINE_PROSTOROV SR ON SR.ID = R.ID_SKUPINE_PROSTOROV "
         "WHERE R.ID_UCITELJA = :teacher AND R.ID_PREDMETNIKA = :arrangement" +
-            turnCondition("T.ID") + "ORDER BY SO.OZNAKA COLLATE LOCALE, P.OZNAKA COLLATE LOCALE, R.ID",
+            turnCondition("T.ID") +
+            "ORDER BY SO.OZNAKA COLLATE LOCALE, P.OZNAKA COLLATE LOCALE, R.ID",
         QVariantMap{{"teacher", teacherId}, {"arrangement", arrangementId}, {"turn", turnFilter}},
         &conn);
 }

@@ -47,7 +47,8 @@ void Infrastructure::RemoveEmptyRoomGroups() const {
 }
 
 void Infrastructure::OpenBuildings(db::Recordset& rs) const {
-    core::OpenRecordset(rs, "SELECT ID, OZNAKA, IME FROM STAVBE ORDER BY OZNAKA COLLATE LOCALE", &conn_);
+    core::OpenRecordset(rs, "SELECT ID, OZNAKA, IME FROM STAVBE ORDER BY OZNAKA COLLATE LOCALE",
+                        &conn_);
 }
 
 void Infrastructure::StoreBuilding(db::Recordset& rs, const QString& label,

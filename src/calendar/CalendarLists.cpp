@@ -11,8 +11,10 @@ void OpenArrangements(db::Recordset& rs, db::Connection& conn) {
 }
 
 void OpenTimetables(db::Recordset& rs, db::Connection& conn, int arrangementId) {
-    rs.open(conn, "SELECT ID, IME AS Ime FROM URNIKI WHERE ID_PREDMETNIKA = ? ORDER BY IME COLLATE LOCALE",
-            {arrangementId});
+    rs.open(
+        conn,
+        "SELECT ID, IME AS Ime FROM URNIKI WHERE ID_PREDMETNIKA = ? ORDER BY IME COLLATE LOCALE",
+        {arrangementId});
 }
 
 void OpenValidities(db::Recordset& rs, db::Connection& conn, int timetableId) {

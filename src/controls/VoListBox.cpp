@@ -71,7 +71,8 @@ void VoListBox::setRowSource(db::Recordset* recordset) {
         recordset->moveFirst();
         const int count = recordset->recordCount();
         for (int i = 0; i < count && !recordset->eof(); ++i) {
-            listB_->addItem(new DisplayOrderItem(core::FieldValue(*recordset, listField_).toString()));
+            listB_->addItem(
+                new DisplayOrderItem(core::FieldValue(*recordset, listField_).toString()));
             recordset->moveNext();
         }
     }

@@ -41,7 +41,8 @@ QString objectListSql(int pageId, QVariantList& params) {
         case kPageTabularUnits: {
             const QString where = lessonCondition(params);
             return "SELECT DISTINCT ODDELKI.OZNAKA AS Oznaka, ODDELKI.ID AS id" +
-                   QString(kUnitLessonsJoin) + " WHERE " + where + " ORDER BY ODDELKI.OZNAKA COLLATE LOCALE";
+                   QString(kUnitLessonsJoin) + " WHERE " + where +
+                   " ORDER BY ODDELKI.OZNAKA COLLATE LOCALE";
         }
         case kPageTeachers:
         case kPageTabularTeachers: {
@@ -169,13 +170,17 @@ void OpenUnprintedObjects(db::Recordset& rs, int pageId) {
             "SELECT RAZPORED.ID_UCITELJA AS ID, MIN(UCITELJI.OZNAKA) AS OZNAKA"
             " FROM (RAZPORED INNER JOIN TERMINI ON TERMINI.ID_RAZPOREDA = RAZPORED.ID)"
             " LEFT JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA WHERE " +
-            where + " AND TERMINI.UCITELJ_NATISNJEN = 0 GROUP BY RAZPORED.ID_UCITELJA ORDER BY 2 COLLATE LOCALE";
+            where +
+            " AND TERMINI.UCITELJ_NATISNJEN = 0 GROUP BY RAZPORED.ID_UCITELJA "
+            "ORDER BY 2 COLLATE LOCALE";
     } else if (pageId == kPageRooms) {
         const QString where = lessonCondition(params);
         sql =
             "SELECT TERMINI.ID_PROSTORA AS ID, MIN(PROSTORI.OZNAKA) AS OZNAKA FROM TERMINI"
             " LEFT JOIN PROSTORI ON PROSTORI.ID = TERMINI.ID_PROSTORA WHERE " +
-            where + " AND TERMINI.PROSTOR_NATISNJEN = 0 GROUP BY TERMINI.ID_PROSTORA ORDER BY 2 COLLATE LOCALE";
+            where +
+            " AND TERMINI.PROSTOR_NATISNJEN = 0 GROUP BY TERMINI.ID_PROSTORA "
+            "ORDER BY 2 COLLATE LOCALE";
     } else {
         sql = QStringLiteral("SELECT 0 AS ID WHERE 0");
     }

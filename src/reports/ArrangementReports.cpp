@@ -78,23 +78,25 @@ void unitGroups(db::Connection& conn, int arrangementId) {
 }
 
 void subjectsInUnits(db::Connection& conn, int arrangementId) {
-    groupedList(conn,
-                QStringLiteral("SELECT DISTINCT SKUPINE_ODDELKOV.OZNAKA AS Unit, "
-                               "PROGRAMI.OZNAKA AS Programs ") +
-                    kProgramJoin +
-                    "AND SKUPINE_ODDELKOV.ID_IZBIRNEGA_PROGRAMA IS NULL "
-                    "ORDER BY SKUPINE_ODDELKOV.OZNAKA COLLATE LOCALE, PROGRAMI.OZNAKA COLLATE LOCALE",
-                arrangementId, "Unit", "Programs", 1600);
+    groupedList(
+        conn,
+        QStringLiteral("SELECT DISTINCT SKUPINE_ODDELKOV.OZNAKA AS Unit, "
+                       "PROGRAMI.OZNAKA AS Programs ") +
+            kProgramJoin +
+            "AND SKUPINE_ODDELKOV.ID_IZBIRNEGA_PROGRAMA IS NULL "
+            "ORDER BY SKUPINE_ODDELKOV.OZNAKA COLLATE LOCALE, PROGRAMI.OZNAKA COLLATE LOCALE",
+        arrangementId, "Unit", "Programs", 1600);
 }
 
 void byProgram(db::Connection& conn, int arrangementId) {
-    groupedList(conn,
-                QStringLiteral("SELECT DISTINCT PROGRAMI.OZNAKA AS Program, "
-                               "SKUPINE_ODDELKOV.OZNAKA AS Units ") +
-                    kProgramJoin +
-                    "AND PROGRAMI.ID_IZBIRNEGA_NABORA IS NULL "
-                    "ORDER BY PROGRAMI.OZNAKA COLLATE LOCALE, SKUPINE_ODDELKOV.OZNAKA COLLATE LOCALE",
-                arrangementId, "Program", "Units", 2000);
+    groupedList(
+        conn,
+        QStringLiteral("SELECT DISTINCT PROGRAMI.OZNAKA AS Program, "
+                       "SKUPINE_ODDELKOV.OZNAKA AS Units ") +
+            kProgramJoin +
+            "AND PROGRAMI.ID_IZBIRNEGA_NABORA IS NULL "
+            "ORDER BY PROGRAMI.OZNAKA COLLATE LOCALE, SKUPINE_ODDELKOV.OZNAKA COLLATE LOCALE",
+        arrangementId, "Program", "Units", 2000);
 }
 
 void subjectGroups(db::Connection& conn, int arrangementId) {

@@ -144,13 +144,14 @@ void OpenObjectList(db::Connection& conn, db::Recordset& rs, int pageId, int arr
         return;
     }
     if (IsDirectionsPage(pageId)) {
-        rs.open(conn,
-                "SELECT DISTINCT ODDELKI.ID, ODDELKI.OZNAKA FROM ODDELKI "
-                "INNER JOIN IZBIRNI_NABORI_ODDELKI ON ODDELKI.ID = IZBIRNI_NABORI_ODDELKI.ID_ODDELKA "
-                "INNER JOIN IZBIRNI_NABORI "
-                "ON IZBIRNI_NABORI.ID = IZBIRNI_NABORI_ODDELKI.ID_IZBIRNEGA_NABORA "
-                "WHERE IZBIRNI_NABORI.ID_RAZ_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA COLLATE LOCALE",
-                {arrangementId});
+        rs.open(
+            conn,
+            "SELECT DISTINCT ODDELKI.ID, ODDELKI.OZNAKA FROM ODDELKI "
+            "INNER JOIN IZBIRNI_NABORI_ODDELKI ON ODDELKI.ID = IZBIRNI_NABORI_ODDELKI.ID_ODDELKA "
+            "INNER JOIN IZBIRNI_NABORI "
+            "ON IZBIRNI_NABORI.ID = IZBIRNI_NABORI_ODDELKI.ID_IZBIRNEGA_NABORA "
+            "WHERE IZBIRNI_NABORI.ID_RAZ_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA COLLATE LOCALE",
+            {arrangementId});
         return;
     }
     const QString title = QString::fromLatin1(list->title);

@@ -474,7 +474,8 @@ void NapolniIzbirniPorocilo(db::Connection& conn, int arrangementId) {
         q3 +
         ") AS Q3 "
         "ON Q1.IDPredmeta = Q3.ID_PREDMETA AND Q1.IDNabora = Q3.ID_IZBIRNEGA_NABORA "
-        "ORDER BY Q1.Nabor COLLATE LOCALE, Q1.Predmet COLLATE LOCALE, StDodeljenih DESC, Q1.StSkupaj DESC";
+        "ORDER BY Q1.Nabor COLLATE LOCALE, Q1.Predmet COLLATE LOCALE, StDodeljenih DESC, "
+        "Q1.StSkupaj DESC";
     db::Recordset rs;
     core::OpenRecordset(rs, sql, QVariantMap{{"arrangement", arrangementId}}, &conn);
     if (!core::HasRecords(rs)) return;

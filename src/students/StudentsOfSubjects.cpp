@@ -49,7 +49,8 @@ void OpenSubjectRows(db::Connection& conn, db::Recordset& rs, int arrangementId)
             "LEFT JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
             "WHERE QPredmetiUcenci.ID_PREDMETNIKA = ? AND QPredmetiUcenci.NiIzbirni <> 0 "
             "ORDER BY QPredmetiUcenci.OznakaSkuPre COLLATE LOCALE, "
-            "QPredmetiUcenci.OznakaPre COLLATE LOCALE, QPredmetiUcenci.OznakaTurnusa COLLATE LOCALE",
+            "QPredmetiUcenci.OznakaPre COLLATE LOCALE, "
+            "QPredmetiUcenci.OznakaTurnusa COLLATE LOCALE",
         QVariantList{arrangementId}, &conn);
 }
 
@@ -86,10 +87,11 @@ void OpenOtherMembers(db::Connection& conn, db::Recordset& rs, int arrangementId
 }
 
 void OpenFieldChoices(db::Connection& conn, db::Recordset& rs) {
-    core::OpenRecordset(rs,
-                        "SELECT DISTINCT USMERITEV FROM KSV_UCENEC "
-                        "WHERE USMERITEV <> '' AND USMERITEV IS NOT NULL ORDER BY USMERITEV COLLATE LOCALE",
-                        &conn);
+    core::OpenRecordset(
+        rs,
+        "SELECT DISTINCT USMERITEV FROM KSV_UCENEC "
+        "WHERE USMERITEV <> '' AND USMERITEV IS NOT NULL ORDER BY USMERITEV COLLATE LOCALE",
+        &conn);
 }
 
 void OpenSubjectStudents(db::Connection& conn, db::Recordset& rs, int arrangementId,

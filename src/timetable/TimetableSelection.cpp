@@ -32,7 +32,8 @@ void OpenNoTimetables(db::Recordset& rs, db::Connection& conn) {
 }
 
 void OpenArrangementTimetables(db::Recordset& rs, db::Connection& conn, int arrangementId) {
-    core::OpenRecordset(rs, "SELECT * FROM URNIKI WHERE ID_PREDMETNIKA = ? ORDER BY IME COLLATE LOCALE",
+    core::OpenRecordset(rs,
+                        "SELECT * FROM URNIKI WHERE ID_PREDMETNIKA = ? ORDER BY IME COLLATE LOCALE",
                         QVariantList{arrangementId}, &conn);
 }
 
@@ -40,7 +41,8 @@ void OpenSelectionTurns(db::Recordset& rs, db::Connection& conn, bool withAllTur
     if (withAllTurns)
         core::OpenRecordset(rs, "SELECT * FROM TURNUSI ORDER BY OZNAKA COLLATE LOCALE", &conn);
     else
-        core::OpenRecordset(rs, "SELECT * FROM TURNUSI WHERE ID <> 0 ORDER BY OZNAKA COLLATE LOCALE", &conn);
+        core::OpenRecordset(
+            rs, "SELECT * FROM TURNUSI WHERE ID <> 0 ORDER BY OZNAKA COLLATE LOCALE", &conn);
 }
 
 bool FindTurn(db::Recordset& turns, int turnId) {

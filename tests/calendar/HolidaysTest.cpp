@@ -73,11 +73,11 @@ TEST_F(HolidaysTest, ARangeGivenBackwardsIsStoredForwards) {
     f.insert("ODSOTNOSTI_UCITELJEV", {{"ID_UCITELJA", 1}, {"OD_DNE", D(2024, 12, 27)}});
     EXPECT_EQ(AbsencesIn(f.db(), {D(2024, 12, 31), D(2024, 12, 23)}), 1);
     EXPECT_EQ(Add("Winter", D(2024, 12, 31), D(2024, 12, 23)).outcome, ActionOutcome::Warned);
-    EXPECT_EQ(Add("Winter", D(2024, 12, 31), D(2024, 12, 23), true).outcome,
-              ActionOutcome::Done);
+    EXPECT_EQ(Add("Winter", D(2024, 12, 31), D(2024, 12, 23), true).outcome, ActionOutcome::Done);
     EXPECT_EQ(f.count("ODSOTNOSTI_UCITELJEV"), 0);
-    EXPECT_EQ(f.count("PROSTI_DNEVI", "RAZLOG = 'Winter' AND DATUM_OD = '2024-12-23' AND "
-                                      "DATUM_DO = '2024-12-31'"),
+    EXPECT_EQ(f.count("PROSTI_DNEVI",
+                      "RAZLOG = 'Winter' AND DATUM_OD = '2024-12-23' AND "
+                      "DATUM_DO = '2024-12-31'"),
               1);
     const CalendarDay day = ResolveCalendarDay(f.db(), D(2024, 12, 27));
     EXPECT_TRUE(day.holiday);

@@ -194,8 +194,7 @@ TEST_F(ValidityTest, ARangeGivenBackwardsCountsAsTheForwardOne) {
     const DateRange backwards{D(2100, 12, 20), D(2100, 12, 5)};
     EXPECT_EQ(SubstitutionsIn(f.db(), backwards), 1);
     EXPECT_EQ(OverlappingValidities(f.db(), backwards).size(), 1u);
-    EXPECT_EQ(UnscheduleInterval(f.db(), backwards, false, Turns()).outcome,
-              ActionOutcome::Warned);
+    EXPECT_EQ(UnscheduleInterval(f.db(), backwards, false, Turns()).outcome, ActionOutcome::Warned);
     EXPECT_EQ(UnscheduleInterval(f.db(), backwards, true, Turns()).outcome, ActionOutcome::Done);
     EXPECT_EQ(f.count("SUPLENCE"), 1);
     // 21 December lies in the fourth week of the row: turn II.

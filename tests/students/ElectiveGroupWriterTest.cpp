@@ -162,10 +162,11 @@ TEST(ElectiveGroupWriter, CyclesFollowTheSmallestPeriodsLeft) {
                   0);
         EXPECT_EQ(p.count("PREDMETI_V_SKUPINI", "ID_NADREJENEGA_PREDMETA_V_SKUPINI IS NOT NULL"),
                   c.childRows);
-        EXPECT_EQ(p.count("KSV_UCENCI_PREDMETA K", "EXISTS (SELECT 1 FROM KSV_UCENCI_PREDMETA O "
-                                                   "WHERE O.ID_UCENCA = K.ID_UCENCA AND "
-                                                   "(O.ID_PROGRAMA <> K.ID_PROGRAMA OR "
-                                                   "O.ID_SKUPINE_ODDELKOV <> K.ID_SKUPINE_ODDELKOV))"),
+        EXPECT_EQ(p.count("KSV_UCENCI_PREDMETA K",
+                          "EXISTS (SELECT 1 FROM KSV_UCENCI_PREDMETA O "
+                          "WHERE O.ID_UCENCA = K.ID_UCENCA AND "
+                          "(O.ID_PROGRAMA <> K.ID_PROGRAMA OR "
+                          "O.ID_SKUPINE_ODDELKOV <> K.ID_SKUPINE_ODDELKOV))"),
                   0);
     }
 }

@@ -88,8 +88,9 @@ TEST(Collation, LocaleWithoutLanguageSortsAsSlovene) {
         ScopedCollation pinned(locale);
 
         QStringList sorted = shuffled;
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const QString& a, const QString& b) { return localeCompare(a, b) < 0; });
+        std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+            return localeCompare(a, b) < 0;
+        });
         EXPECT_EQ(sorted, expected);
 
         Recordset rs;
