@@ -4,7 +4,7 @@
 //   The reports as the report window builds them (the day counts of the period included)
 //   over one school year (1 September 2026 to 24 June 2027) of a school of 300 teachers,
 //   120 units, 60 rooms and 10,000 lessons a week, with 15 teachers, 2 units and 3 rooms
-//   absent on every school day and the substitutions of a little over half of the absent
+//   absent on every school day and the substitutions of four in five of the absent
 //   teachers' lessons stored; --scale N makes it N times the school (teachers, units, rooms,
 //   lessons, absences and substitutions). Prints one line per report, the median of --runs
 //   runs (3) in milliseconds:
@@ -213,8 +213,8 @@ class School {
                          {i + 1, i + 1, room, day, period});
             lessonsOf_[teacher - 1].push_back({i + 1, day, period, subject, group, room});
         }
-        // Every school day: absent teachers with the substitutions of a little over half of
-        // their lessons, absent units and rooms.
+        // Every school day: absent teachers with the substitutions of four in five of their
+        // lessons (now and then stored twice), absent units and rooms.
         for (QDate d = kYearFrom; d <= kYearTo; d = d.addDays(1)) {
             if (d.dayOfWeek() > 5) continue;
             bool holiday = false;
@@ -229,7 +229,7 @@ class School {
                              {teacher, d, from, to});
                 for (const Lesson& l : lessonsOf_[teacher - 1]) {
                     if (l.day != d.dayOfWeek() || l.period < from || l.period > to) continue;
-                    if (pick(100) >= 57) continue;
+                    if (pick(100) >= 80) continue;
                     const int copies = pick(100) == 0 ? 2 : 1;
                     for (int c = 0; c < copies; ++c)
                         conn.execute(
