@@ -271,7 +271,7 @@ core::Outcome CheckArrangementName(db::Connection& conn, const QString& name) {
 }
 
 void OpenArrangementList(db::Recordset& rs, db::Connection& conn) {
-    rs.open(conn, "SELECT * FROM PREDMETNIKI ORDER BY IME");
+    rs.open(conn, "SELECT * FROM PREDMETNIKI ORDER BY IME COLLATE LOCALE");
 }
 
 int CountTimetables(db::Connection& conn, int arrangementId) {
