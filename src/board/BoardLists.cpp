@@ -58,7 +58,7 @@ int UnscheduledCount(const TimetableModel& m, int block) {
     int count = m.ModelBlocks[block].HoursLeft;
     if (m.ChangeCount > 0) {
         const PendingChange& first = m.PendingChanges[1];
-        if (first.Block == block && first.Termin == kScratchLesson) {
+        if (first.Block == block && first.Termin == kScratchTermin) {
             count -= m.Board.CarriedPeriods;
         }
     }

@@ -97,7 +97,7 @@ bool BoardMoves::NerazporejeniClick(int block) {
     if (m_.ChangeCount > 0 || !s_.EditingEnabled) return false;
     s_.Carrying = true;
     m_.ModelTermini.Scratch().Block = block;
-    return PickUp(timetable::kScratchLesson, block, 0, 0, true, false);
+    return PickUp(timetable::kScratchTermin, block, 0, 0, true, false);
 }
 
 bool BoardMoves::PickUp(int termin, int block, int day, int period, bool show,
@@ -141,7 +141,7 @@ bool BoardMoves::PickUp(int termin, int block, int day, int period, bool show,
 bool BoardMoves::CheckRoomGroups(int day) {
     if (day <= 0) return true;
     PendingChange& e = m_.PendingChanges[m_.ChangeCount];
-    if (e.Termin == timetable::kScratchLesson && !e.RoomsChosen) {
+    if (e.Termin == timetable::kScratchTermin && !e.RoomsChosen) {
         bool result = true;
         for (int i = 1; i <= LastPosition(e.Rooms); ++i) {
             const int room = e.Rooms[i];

@@ -90,7 +90,7 @@ void BoardPage::RestoreView() {
 
 int BoardPage::GetSteviloUr(int block, int termin) const {
     const auto& b = m_.ModelBlocks[block];
-    if (termin == timetable::kScratchLesson) return std::min(b.BlockLength, b.HoursLeft);
+    if (termin == timetable::kScratchTermin) return std::min(b.BlockLength, b.HoursLeft);
     if (termin == 0) return 1;
     const ModelTermin& t = m_.ModelTermini[termin];
     const auto& group = m_.ModelUnitGroups[b.UnitGroup];

@@ -25,7 +25,7 @@ void ChangeHistory::AddPendingChange(int termin, int block, bool withLine) {
     e.Block = block;
     e.Termin = termin;
     e.Status = m_.Board.PlacementType;
-    if (termin == timetable::kScratchLesson && m_.ChangeCount == 1) {
+    if (termin == timetable::kScratchTermin && m_.ChangeCount == 1) {
         ModelTermin& scratch = m_.ModelTermini.Scratch();
         scratch.Rows.resize(1);
         const auto& rows = m_.ModelBlocks[block].Rows;
@@ -104,7 +104,7 @@ bool ChangeHistory::SaveOneLesson() {
 bool ChangeHistory::save(int carried) {
     if (m_.ChangeCount < 1) return true;
     const PendingChange& first = m_.PendingChanges[1];
-    if (m_.ChangeCount == 1 && first.Day == 0 && first.Termin == timetable::kScratchLesson)
+    if (m_.ChangeCount == 1 && first.Day == 0 && first.Termin == timetable::kScratchTermin)
         return true;
     db::Connection& conn = page_.connection();
     TimetableModel work = m_;

@@ -23,7 +23,7 @@ QVariant RoomId(const TimetableModel& w, int room) {
 
 void SaveChange(TimetableModel& w, db::Connection& conn, int i) {
     const PendingChange& e = w.PendingChanges[i];
-    const int t = e.Termin == timetable::kScratchLesson ? w.ModelTermini.Last() : e.Termin;
+    const int t = e.Termin == timetable::kScratchTermin ? w.ModelTermini.Last() : e.Termin;
     if (t <= 0) return;
     ModelTermin& termin = w.ModelTermini[t];
     for (int r = 1; r <= LastPosition(termin.Rows); ++r) {
@@ -100,7 +100,7 @@ void InsertNewLesson(TimetableModel& w, db::Connection& conn, int i, int carried
 void WritePendingChanges(TimetableModel& w, db::Connection& conn, int carried) {
     for (int i = 1; i <= w.ChangeCount; ++i) {
         const PendingChange& e = w.PendingChanges[i];
-        if (i == 1 && e.Termin == timetable::kScratchLesson && e.Day > 0) {
+        if (i == 1 && e.Termin == timetable::kScratchTermin && e.Day > 0) {
             // The lesson of entry 2 stood where the new lesson goes.
             ClearOldPosition(w, 2);
             InsertNewLesson(w, conn, 1, carried);
@@ -134,7 +134,7 @@ void SetRowOccupancy(TimetableModel& m, int day, int period, int room, int block
 void ClearOldPosition(TimetableModel& m, int i) {
     if (i > m.ChangeCount || i < 1) return;
     const PendingChange& e = m.PendingChanges[i];
-    const int t = e.Termin == timetable::kScratchLesson ? m.ModelTermini.Last() : e.Termin;
+    const int t = e.Termin == timetable::kScratchTermin ? m.ModelTermini.Last() : e.Termin;
     const ModelTermin& termin = m.ModelTermini[t];
     SetUnitOccupancy(m, termin.Day, termin.Period, e.Block, 0);
     for (int r = 1; r <= LastPosition(termin.Rows); ++r)

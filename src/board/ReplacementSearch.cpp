@@ -54,7 +54,7 @@ void ReplacementSearch::NajdiMenjavo() {
     const int block = m_.PendingChanges[k].Block;
     int originDay = 0, originPeriod = 0;
     if (k == 1) {
-        if (m_.PendingChanges[1].Termin == timetable::kScratchLesson) {
+        if (m_.PendingChanges[1].Termin == timetable::kScratchTermin) {
             view_.SetWarningText(QString::fromLatin1(kTextNoReplacement));
             return;
         }

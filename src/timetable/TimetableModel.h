@@ -217,7 +217,7 @@ class TerminTable {
     std::size_t count_ = 2;  // items_ in use; the rest are storage for later appends
 };
 
-inline constexpr int kScratchLesson = -1;
+inline constexpr int kScratchTermin = -1;
 
 struct PendingChange {
     int Block = 0;   // index into ModelBlocks

@@ -238,7 +238,7 @@ TEST(RoomDialog, RowsCancelAndTheChangeMadeForALessonNotCarried) {
     s.m.ChangeCount = 0;
     s.m.PendingChanges.resize(1);
     s.m.Board.ActiveBlock = nem;
-    s.m.Board.ActiveTermin = kScratchLesson;
+    s.m.Board.ActiveTermin = kScratchTermin;
     s.m.ModelTermini.Scratch().Rows = {ModelTerminRow{}, {0, 1, s.roomIx("R1")}, {0, 2, 0}};
     RoomAssignment rows(s.m, false);
     rows.LoadRows();

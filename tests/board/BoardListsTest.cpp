@@ -44,7 +44,7 @@ class ListsFixture : public ::testing::Test {
         }
         PendingChange c;
         c.Block = block;
-        c.Termin = kScratchLesson;
+        c.Termin = kScratchTermin;
         c.Rooms = rooms;
         h.m.AddPendingChange(c);
     }

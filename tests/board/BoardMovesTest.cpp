@@ -190,7 +190,7 @@ TEST(BoardMoves, LessonFromTheListIsInsertedAndTakenBack) {
     const int nem = s.blockOf("NEM", "5A");
     ASSERT_EQ(s.m.ModelBlocks[nem].HoursLeft, 2);
     ASSERT_TRUE(s.board.Moves().NerazporejeniClick(nem));
-    EXPECT_EQ(s.m.PendingChanges[1].Termin, kScratchLesson);
+    EXPECT_EQ(s.m.PendingChanges[1].Termin, kScratchTermin);
     s.board.Moves().Drop(3, 8);
     // One row per block row; the group $G gave its first free member, R2.
     EXPECT_EQ(s.stored(s.nem1, 3, 8, " AND ID_PROSTORA = 10 AND TIP = 'r'" + kFlagsZero), 1);

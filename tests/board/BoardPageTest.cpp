@@ -172,9 +172,9 @@ TEST(BoardPage, CarriedLengthWithCtrl) {
     EXPECT_EQ(board.Page().GetSteviloUr(fiz, 0), 1);
     // From the unscheduled list: the smaller of length and periods left.
     h.m.ModelBlocks[fiz].HoursLeft = 0;
-    EXPECT_EQ(board.Page().GetSteviloUr(fiz, kScratchLesson), 0);
+    EXPECT_EQ(board.Page().GetSteviloUr(fiz, kScratchTermin), 0);
     h.m.ModelBlocks[fiz].HoursLeft = 2;
-    EXPECT_EQ(board.Page().GetSteviloUr(fiz, kScratchLesson), 2);
+    EXPECT_EQ(board.Page().GetSteviloUr(fiz, kScratchTermin), 2);
 }
 
 TEST(BoardPage, ListsFollowTheCarriedBlockAndTheWholeHistory) {

@@ -234,7 +234,7 @@ TEST_F(BoardFixture, LessonPickedUpAgainIsEmptiedWhereTheChainPutIt) {
     h.m.TruncatePendingChanges(0);
     PendingChange scratch;
     scratch.Block = mat;
-    scratch.Termin = kScratchLesson;
+    scratch.Termin = kScratchTermin;
     h.m.AddPendingChange(scratch);
     for (const CellRecord& rec : RenderBoard(h.m)) {
         EXPECT_FALSE(rec.flag(CellFlag::IzpraznjenTermin));

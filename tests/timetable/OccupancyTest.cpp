@@ -181,7 +181,7 @@ TEST(Obstructions, EachObstructionListedOnce) {
     const int lX = s.Place(bX, 4, 0, {0, s.r1});
     PendingChange carried;
     carried.Block = bX;
-    carried.Termin = kScratchLesson;
+    carried.Termin = kScratchTermin;
     carried.Rooms = {0, s.r1};
     s.m.AddPendingChange(carried);
     IndexList list{0};

@@ -88,7 +88,7 @@ TEST(RoomChooser, MembersOfTheCarriedLessonsGroupInMemberOrder) {
     Rooms r;
     PendingChange c;
     c.Block = r.block;
-    c.Termin = kScratchLesson;
+    c.Termin = kScratchTermin;
     c.Rooms = {0, r.labs};
     r.m.AddPendingChange(c);
     FillRoomList(r.m, true, 1, {0});
@@ -112,7 +112,7 @@ TEST(RoomChooser, EarlierPendingChangesAreReplayedTheNewestIsNot) {
     // Change 2 (the one being given a room) stands at the cell in a3: not consulted.
     PendingChange c;
     c.Block = r.block;
-    c.Termin = kScratchLesson;
+    c.Termin = kScratchTermin;
     c.Day = 2;
     c.Period = 3;
     c.Rooms = {0, r.a3};

@@ -252,8 +252,8 @@ TEST(LoadTimetable, BlocksRowsAndLessons) {
     EXPECT_EQ(s.m.ModelUnitGroups[2].Occupancy(2, 3), 3);
     EXPECT_EQ(s.m.ModelUnits[2].Occupancy(1, 1), 0);
     // Placeholders stay empty: the scratch termin and index 0 of rooms and teachers.
-    EXPECT_EQ(s.m.ModelTermini[kScratchLesson].Block, 0);
-    EXPECT_EQ(LastPosition(s.m.ModelTermini[kScratchLesson].Rows), 0);
+    EXPECT_EQ(s.m.ModelTermini[kScratchTermin].Block, 0);
+    EXPECT_EQ(LastPosition(s.m.ModelTermini[kScratchTermin].Rows), 0);
     EXPECT_EQ(s.m.ModelTeachers[0].Occupancy(3, 0).Termin, 0);
     EXPECT_EQ(s.m.ModelRooms[0].Occupancy(3, 0).Termin, 0);
 }
