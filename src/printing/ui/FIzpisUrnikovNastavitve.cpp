@@ -500,13 +500,18 @@ void FIzpisUrnikovNastavitve::runPrintout(int type, bool& cancel) {
     BuildPrintout(slot, ids, cancel);
     if (cancel) return;
     if (type == core::kBtnHtml) {
-        HtmlReportUrniki(pageId_, checks_[5]->Value() == 1, exportFileName_);
+        const bool unitAndStudentName = checks_[5]->Value() == 1;
+        shell::settle(
+            [&](bool) {
+                return HtmlReportUrniki(connection(), pageId_, unitAndStudentName, exportFileName_);
+            },
+            core::CommandId::Html);
         return;
     }
     if (!preview(slot)) return;
     const bool printed = print();
     // A job the planner cancelled or the printer refused has not printed the lessons.
-    if (printed) OznaciNatisnjene(core::ProjectConnection(), pageId_, ids);
+    if (printed) OznaciNatisnjene(connection(), pageId_, ids);
 }
 
 void FIzpisUrnikovNastavitve::SelectUnprinted() {

@@ -585,15 +585,18 @@ void FIzpisOsnovnihNastavitve::runOutput(int buttonType, bool& cancel) {
     printing::BeginReport(false, false);
     runBuilders(buttonType, cancel);
     if (cancel) return;
+    const auto exported = [&](core::CommandId key, core::Outcome (*write)(const QString&)) {
+        shell::settle([&](bool) { return write(exportFileName_); }, key);
+    };
     switch (buttonType) {
         case core::kBtnCsv:
-            printing::ExportCsv(exportFileName_);
+            exported(core::CommandId::Csv, printing::ExportCsv);
             return;
         case core::kBtnHtml:
-            printing::ExportHtmlReport(exportFileName_);
+            exported(core::CommandId::Html, printing::ExportHtmlReport);
             return;
         case core::kBtnXml:
-            printing::ExportXml(exportFileName_);
+            exported(core::CommandId::Xml, printing::ExportXml);
             return;
         case core::kBtnPrint:
             break;
