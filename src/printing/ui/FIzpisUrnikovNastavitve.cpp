@@ -215,6 +215,7 @@ void FIzpisUrnikovNastavitve::build() {
 // --- Preparing a page ------------------------------------------------------------------------
 
 void FIzpisUrnikovNastavitve::PrikaziForm(int pageId) {
+    handInConnection();
     gui::HookMouseWheel(this, this);
     hide();
     core::DoEvents();
@@ -224,7 +225,7 @@ void FIzpisUrnikovNastavitve::PrikaziForm(int pageId) {
     shell::reported([&] {
         HideOptionControls();
         placeFrame();
-        ReadPeriodTexts(periodNames_, periodLabels_);
+        ReadPeriodTexts(connection(), periodNames_, periodLabels_);
         fromLabel_->setFontType(kFontTypeOptions);
         toLabel_->setFontType(kFontTypeOptions);
         fromLabel_->setCaption(QStringLiteral("At least from"));
@@ -294,7 +295,7 @@ void FIzpisUrnikovNastavitve::bindList(bool rebind) {
 
 void FIzpisUrnikovNastavitve::prepareReservations() {
     attachCommandBar(toolbarEntries(pageId_));
-    OpenObjectList(objectList_, pageId_);
+    OpenObjectList(connection(), objectList_, pageId_);
     bindList(true);
 }
 
@@ -356,7 +357,7 @@ void FIzpisUrnikovNastavitve::prepareIndividual() {
     // Every page puts its own values in, whether its list has rows or not, so that an empty
     // list never writes the values of the page shown before into this page's options.
     loadStoredValues();
-    OpenObjectList(objectList_, pageId_);
+    OpenObjectList(connection(), objectList_, pageId_);
     bindList(true);
     const int top = listTop();
     showBoxes(true);
@@ -369,7 +370,7 @@ void FIzpisUrnikovNastavitve::prepareFreeStudents() {
     setBox(1, OptionValue(pageId_, 0) == QLatin1String("Y"));
     setBox(3, OptionValue(pageId_, 1) == QLatin1String("Y"));
     onBoxChange(1);
-    OpenObjectList(objectList_, pageId_);
+    OpenObjectList(connection(), objectList_, pageId_);
     bindList(true);
     showBoxes(true);
     for (int period = 0; period <= 15; ++period)
@@ -394,7 +395,7 @@ void FIzpisUrnikovNastavitve::prepareTabular() {
     showBoxes(true);
     checks_[8]->setVisible(pageId_ != kPageTabularRooms);
     loadStoredValues();
-    OpenObjectList(objectList_, pageId_);
+    OpenObjectList(connection(), objectList_, pageId_);
     if (core::HasRecords(objectList_)) onBoxChange(5);
     bindList(true);
 }
@@ -516,7 +517,7 @@ void FIzpisUrnikovNastavitve::runPrintout(int type, bool& cancel) {
 
 void FIzpisUrnikovNastavitve::SelectUnprinted() {
     db::Recordset rs;
-    OpenUnprintedObjects(rs, pageId_);
+    OpenUnprintedObjects(connection(), rs, pageId_);
     chooser_->EmptyList(false);
     for (; !rs.eof(); rs.moveNext()) {
         const QVariant id = rs.value(QStringLiteral("ID"));

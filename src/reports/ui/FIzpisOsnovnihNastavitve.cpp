@@ -171,6 +171,7 @@ void FIzpisOsnovnihNastavitve::build() {
 // --- Showing a page ----------------------------------------------------------------------------
 
 void FIzpisOsnovnihNastavitve::PrikaziForm(int pageId) {
+    handInConnection();
     gui::HookMouseWheel(this, this);
     // Directions still being typed belong to the page shown until now.
     if (memoHasFocus_) {
@@ -182,7 +183,7 @@ void FIzpisOsnovnihNastavitve::PrikaziForm(int pageId) {
     // A failure is reported and the page stays: the planner may choose another page or try
     // again.
     shell::reported([&] {
-        turns_ = calendar::ReadTurnList(core::ProjectConnection());
+        turns_ = calendar::ReadTurnList(connection());
         placeFrame();
         pageId_ = pageId;
         attachCommandBar({ToInt(CommandId::ToPrinter), ToInt(CommandId::SelectivePrint)});
@@ -278,7 +279,7 @@ void FIzpisOsnovnihNastavitve::showObjectList() {
     const auto list = ObjectListOf(pageId_);
     core::CloseRecordset(objectList_);
     chooser_->setRowSource(nullptr);
-    OpenObjectList(core::ProjectConnection(), objectList_, pageId_, core::current().arrangementId);
+    OpenObjectList(connection(), objectList_, pageId_, core::current().arrangementId);
     const int frameHeight = twipsOf(frame_->height());
     place(chooser_, list->left, kListTop, list->width, frameHeight - kListTop - 90);
     chooser_->setListField(QString::fromLatin1(list->listField));
@@ -302,7 +303,7 @@ void FIzpisOsnovnihNastavitve::showDirections() {
     place(memo_, listRight + 300, memoTop, twipsOf(frame_->width()) - listRight - 600,
           listBottom - 180 - memoTop);
     const int arrangementId = core::current().arrangementId;
-    memo_->setPlainText(ReadDirections(core::ProjectConnection(), pageId_, arrangementId));
+    memo_->setPlainText(ReadDirections(connection(), pageId_, arrangementId));
     directionsPage_ = pageId_;
     directionsArrangement_ = arrangementId;
     memoLabel_->show();
@@ -318,7 +319,7 @@ void FIzpisOsnovnihNastavitve::SetReportCaption(const QString& title, const QStr
 // --- Dates -------------------------------------------------------------------------------------
 
 void FIzpisOsnovnihNastavitve::ResolveReportDate(const QDate& d) {
-    reports::ResolveReportDate(core::ProjectConnection(), turns_, d, date_);
+    reports::ResolveReportDate(connection(), turns_, d, date_);
 }
 
 void FIzpisOsnovnihNastavitve::ShowOneDate() {
@@ -421,7 +422,7 @@ void FIzpisOsnovnihNastavitve::onBoxClick(controls::VoCheckBox* box) {
 
 void FIzpisOsnovnihNastavitve::SaveDirections() {
     if (!IsDirectionsPage(directionsPage_)) return;
-    reports::SaveDirections(core::ProjectConnection(), directionsPage_, directionsArrangement_,
+    reports::SaveDirections(connection(), directionsPage_, directionsArrangement_,
                             memo_->toPlainText());
 }
 
@@ -514,13 +515,13 @@ bool FIzpisOsnovnihNastavitve::AskExportFile(const QString& extension, const QSt
 // The builders of the pages, in their order; each acts only on its own pages. The
 // arrangement, calendar and realization reports join them as they are built.
 void FIzpisOsnovnihNastavitve::runBuilders(int buttonType, bool& cancel) {
-    BuildBasicLists(core::ProjectConnection(), pageId_, buttonType, core::Project().projectFileName);
-    BuildCalendarReports(core::ProjectConnection(), calendarInput());
+    BuildBasicLists(connection(), pageId_, buttonType, core::Project().projectFileName);
+    BuildCalendarReports(connection(), calendarInput());
     BuildArrangementReports(buttonType, cancel);
     if (!IsRealizationPage(pageId_)) return;
     RealizationInput input = realizationInput();
     if (NeedsSelection(pageId_) && !CheckSelection(input.chosenIds, cancel)) return;
-    BuildRealizationReports(core::ProjectConnection(), input, reportTable_);
+    BuildRealizationReports(connection(), input, reportTable_);
 }
 
 RealizationInput FIzpisOsnovnihNastavitve::realizationInput() {
@@ -570,7 +571,7 @@ void FIzpisOsnovnihNastavitve::BuildArrangementReports(int buttonType, bool& can
         showProgress(value, total);
         core::DoEvents();
     };
-    BuildArrangementReport(core::ProjectConnection(), request);
+    BuildArrangementReport(connection(), request);
 }
 
 void FIzpisOsnovnihNastavitve::runOutput(int buttonType, bool& cancel) {
