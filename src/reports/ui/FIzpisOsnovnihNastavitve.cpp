@@ -30,7 +30,6 @@
 #include "printing/ReportExport.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportStyles.h"
-#include "printing/ui/ReportPrinter.h"
 #include "reports/ArrangementReports.h"
 #include "reports/BasicLists.h"
 #include "reports/CalendarReports.h"
@@ -39,6 +38,7 @@
 #include "reports/ReportPages.h"
 #include "shell/Guarded.h"
 #include "shell/PageRegistry.h"
+#include "shell/PrintingService.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::reports::ui {
@@ -473,7 +473,7 @@ bool FIzpisOsnovnihNastavitve::CheckSelection(QStringList& chosenIds, bool& canc
 // --- Output -------------------------------------------------------------------------------------
 
 bool FIzpisOsnovnihNastavitve::printerInstalled() const {
-    const QStringList printers = printers_ ? printers_() : printing::InstalledPrinters();
+    const QStringList printers = printers_ ? printers_() : shell::InstalledPrinters();
     return !printers.isEmpty();
 }
 
@@ -485,7 +485,7 @@ void FIzpisOsnovnihNastavitve::ButtonClick(int buttonType, bool& cancel) {
         return;
     }
     if (buttonType == core::kBtnSelectivePrint) {
-        printing::SelectPrinter();
+        shell::ChoosePrinter();
         ShowPrinterName();
         return;
     }

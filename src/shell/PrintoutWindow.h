@@ -10,9 +10,10 @@
 // that fails (the busy state then ends); either way the key comes up again after the run,
 // so the next press runs it again instead of only releasing the key.
 //
-// The preview and the printing of a run go through preview() and print(), which tests
-// replace (setPreviewFunction, setPrintFunction). The derived window creates the printer
-// line (printerLabel_) in its frame; ShowPrinterName writes the current printer into it.
+// The preview and the printing of a run go through preview() and print(): the printing
+// service the printing windows register (shell/PrintingService.h), unless a test replaces
+// them (setPreviewFunction, setPrintFunction). The derived window creates the printer line
+// (printerLabel_) in its frame; ShowPrinterName writes the current printer into it.
 
 #include <functional>
 #include <vector>
@@ -25,9 +26,9 @@ class VoComndBarClient;
 class VoLabel;
 }  // namespace dd::controls
 
-namespace dd::printing {
+namespace dd::shell {
 
-class PrintoutWindow : public shell::PageWindow {
+class PrintoutWindow : public PageWindow {
     Q_OBJECT
   public:
     ~PrintoutWindow() override;
@@ -36,10 +37,10 @@ class PrintoutWindow : public shell::PageWindow {
     virtual void ButtonClick(int type, bool& cancel) = 0;
 
     // The preview of the built document: shows it at the zoom slot and returns whether the
-    // planner asked to print it (PreviewReport unless a test replaces it).
+    // planner asked to print it (the printing service's preview unless a test replaces it).
     using PreviewFunction = std::function<bool(int zoomSlot)>;
     void setPreviewFunction(PreviewFunction preview) { preview_ = std::move(preview); }
-    // Prints the whole document (PrintDocument unless a test replaces it).
+    // Prints the whole document (the printing service's print unless a test replaces it).
     using PrintFunction = std::function<bool()>;
     void setPrintFunction(PrintFunction print) { print_ = std::move(print); }
 
@@ -71,4 +72,4 @@ class PrintoutWindow : public shell::PageWindow {
     PrintFunction print_;
 };
 
-}  // namespace dd::printing
+}  // namespace dd::shell

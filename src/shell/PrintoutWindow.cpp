@@ -1,4 +1,4 @@
-#include "printing/ui/PrintoutWindow.h"
+#include "shell/PrintoutWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -9,12 +9,10 @@
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
 #include "core/MGlavni.h"
-#include "printing/ReportLayout.h"
-#include "printing/ui/Fpreview.h"
-#include "printing/ui/ReportPrinter.h"
 #include "shell/Guarded.h"
+#include "shell/PrintingService.h"
 
-namespace dd::printing {
+namespace dd::shell {
 
 PrintoutWindow::PrintoutWindow(QWidget* parent, controls::VoComndBar* bar)
     : PageWindow(parent), ownBar_(bar) {
@@ -22,7 +20,7 @@ PrintoutWindow::PrintoutWindow(QWidget* parent, controls::VoComndBar* bar)
     connect(toolBar_, &controls::VoComndBarClient::ButtonClick, this,
             [this](int type, bool& cancel) {
                 // A query or file that failed: reported, nothing shown or printed.
-                if (!shell::reported([&] { ButtonClick(type, cancel); })) core::SetBusy(false);
+                if (!reported([&] { ButtonClick(type, cancel); })) core::SetBusy(false);
                 cancel = true;
             });
     qApp->installEventFilter(this);
@@ -52,11 +50,11 @@ void PrintoutWindow::showProgress(int value, int total) const {
 }
 
 bool PrintoutWindow::preview(int zoomSlot) {
-    return preview_ ? preview_(zoomSlot) : PreviewReport(zoomSlot);
+    return preview_ ? preview_(zoomSlot) : PreviewPrintout(zoomSlot);
 }
 
 bool PrintoutWindow::print() {
-    return print_ ? print_() : PrintDocument();
+    return print_ ? print_() : PrintPrintout();
 }
 
 void PrintoutWindow::ShowPrinterName() {
@@ -81,8 +79,8 @@ bool PrintoutWindow::eventFilter(QObject* watched, QEvent* event) {
     controls::VoComndBar* commandBar = bar();
     if (!commandBar) return false;
     const int shift = controls::ShiftMaskOf(key->modifiers().toInt());
-    if (!shell::reported([&] { commandBar->ProcessKey(keyCode, shift); })) return true;
+    if (!reported([&] { commandBar->ProcessKey(keyCode, shift); })) return true;
     return keyCode == 0;
 }
 
-}  // namespace dd::printing
+}  // namespace dd::shell
