@@ -573,7 +573,10 @@ void FIzpisUrnikovNastavitve::BuildPrintout(int& slot, const ChosenIds& ids, boo
         core::ShowStatusText(QString::fromLatin1(kWaitText), false);
         slot = (pageId_ == kPageFreeStudents || IsTabularPage(pageId_)) ? 1 : 0;
     }
-    BuildPrintoutDocument(Options(), ids, cancel);
+    const PrintoutOptions options = Options();
+    const core::Outcome built = shell::settle(
+        [&](bool) { return BuildPrintoutDocument(options, ids); }, core::CommandId::ToPrinter);
+    cancel = built.kind != core::Outcome::Kind::Unchanged;
 }
 
 }  // namespace dd::printing
