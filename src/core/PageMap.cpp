@@ -200,10 +200,11 @@ std::vector<std::vector<MainTabDef>> buildTabs() {
            {"Units", page::kRealizationUnitAbsences},
            {"Rooms", page::kRealizationRoomAbsences}}}},
         // 11 students and electives
-        {{"Students",
-          {{"Register", page::kStudentRegister},
-           {"Units", page::kStudentsInUnits},
-           {"Subjects", page::kStudentsOfSubjects}}},
+        // (the register apart: the pages of one main tab share their header rule, since a group
+        // display places the remembered page and then shows the main tab's first one)
+        {single("Register", page::kStudentRegister),
+         {"Students",
+          {{"In units", page::kStudentsInUnits}, {"Of subjects", page::kStudentsOfSubjects}}},
          {"Elective sets",
           {{"Sets", page::kElectiveSets},
            {"Subjects", page::kElectiveSetSubjects},

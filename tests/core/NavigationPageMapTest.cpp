@@ -74,6 +74,18 @@ TEST(NavigationPageMapTest, TabsCarryEveryMappedIdOnce) {
     EXPECT_TRUE(GroupTabs(kGroupCount).empty());
 }
 
+// A group display places the page remembered for the group and then shows the first sub tab
+// of its main tab, each with its header rule: the pages of one main tab share their rule, or
+// the header would read as the page placed first.
+TEST(NavigationPageMapTest, ThePagesOfAMainTabShareTheirHeaderRule) {
+    for (int g = 0; g < kGroupCount; ++g)
+        for (const MainTabDef& main : GroupTabs(g))
+            for (const SubTabDef& sub : main.subs)
+                EXPECT_EQ(PageRowOf(sub.pageId)->header,
+                          PageRowOf(main.subs.front().pageId)->header)
+                    << g << " " << main.caption.toStdString() << " " << sub.pageId;
+}
+
 // The tabs added beside the ones every planner knows come after them, so that the keys of
 // the older tabs stay where they were.
 TEST(NavigationPageMapTest, AddedTabsComeAfterTheOlderOnes) {
@@ -82,7 +94,7 @@ TEST(NavigationPageMapTest, AddedTabsComeAfterTheOlderOnes) {
     } cases[] = {
         {3, 2, 3, 8},  {3, 2, 4, 30},  {6, 3, 1, 76},  {6, 3, 2, 70},
         {6, 5, 0, 74}, {8, 1, 2, 99},  {8, 1, 3, 97},  {8, 3, 0, 98},
-        {11, 0, 0, 17}, {11, 3, 0, 39}, {11, 4, 0, 43}, {12, 0, 0, 88},
+        {11, 0, 0, 17}, {11, 1, 1, 34}, {11, 4, 0, 39}, {11, 5, 0, 43}, {12, 0, 0, 88},
     };
     for (const auto& c : cases) {
         const std::vector<MainTabDef>& tabs = GroupTabs(c.group);
@@ -137,7 +149,7 @@ TEST(NavigationPageMapTest, PlaceholderTitlesNameThePage) {
     EXPECT_EQ(PageTitle(0), "School");
     EXPECT_EQ(PageTitle(12), "Subjects - Required rooms");
     EXPECT_EQ(PageTitle(28), "Units");
-    EXPECT_EQ(PageTitle(17), "Students - Register");
+    EXPECT_EQ(PageTitle(17), "Register");
     EXPECT_EQ(PageTitle(16), "Units of the arrangement");
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QStandardPaths>
 
 #include "controls/FocusChain.h"
 #include "controls/VoComndBar.h"
@@ -26,6 +27,11 @@ QString ProposedFileName(const QString& name, const QDate& from, const QDate& to
         if (to.isValid() && to != from) file += '_' + to.toString(Qt::ISODate);
     }
     return file + extension;
+}
+
+QString ProposedFolder(const QString& kept) {
+    return kept.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                          : kept;
 }
 
 PrintoutWindow::PrintoutWindow(QWidget* parent, controls::VoComndBar* bar)
@@ -85,7 +91,7 @@ void PrintoutWindow::proposeOutputFile() {
     const auto& folders = core::Settings().folders;
     const bool kept = output.folderSlot >= 0 && output.folderSlot < int(folders.size());
     CurrentPrinter().setProposedFile(
-        kept ? folders[output.folderSlot] : QString(),
+        ProposedFolder(kept ? folders[output.folderSlot] : QString()),
         output.name.isEmpty()
             ? QString()
             : ProposedFileName(output.name, output.from, output.to, QStringLiteral(".pdf")));

@@ -38,6 +38,10 @@ namespace dd::printing {
 QString ProposedFileName(const QString& name, const QDate& from, const QDate& to,
                          const QString& extension);
 
+// The folder proposed for a report's output: the one kept for its kind, the documents folder
+// while none is kept.
+QString ProposedFolder(const QString& kept);
+
 class PrintoutWindow : public shell::PageWindow {
     Q_OBJECT
   public:

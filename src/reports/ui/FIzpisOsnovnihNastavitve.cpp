@@ -511,7 +511,7 @@ bool FIzpisOsnovnihNastavitve::AskExportFile(const QString& extension, const QSt
     gui::FileRequest request;
     request.title = QString::fromLatin1(kExportTitle);
     auto& folders = core::Settings().folders;
-    request.folder = folders[exportFolderSlot_];
+    request.folder = printing::ProposedFolder(folders[exportFolderSlot_]);
     const OutputFile output = outputFile();
     request.fileName = printing::ProposedFileName(output.name, output.from, output.to, extension);
     request.filter = shell::ui::QtFileFilter(filter);

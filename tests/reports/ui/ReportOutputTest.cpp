@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include "controls/VoLabel.h"
 #include "core/MGlavni.h"
@@ -186,10 +187,15 @@ TEST_F(ReportOutputTest, ToFileKeyWritesTheKindTheFileNames) {
     EXPECT_FALSE(QFile::exists(out.file("list")));
     EXPECT_EQ(previews, 0);
 
+    // While no folder is kept for the kind, the documents folder is proposed.
+    core::Settings().folders[kBasicListsFolder].clear();
     dialogs->clear();
     dialogs->answerPath(std::nullopt);
     key(Qt::Key_F6);
-    EXPECT_EQ(dialogs->asked().size(), 1u);
+    ASSERT_EQ(dialogs->asked().size(), 1u);
+    EXPECT_EQ(dialogs->asked()[0].file.folder,
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_TRUE(core::Settings().folders[kBasicListsFolder].isEmpty());
     EXPECT_FALSE(core::Busy());
 }
 
