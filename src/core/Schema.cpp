@@ -267,7 +267,7 @@ std::vector<IndexDef> buildUniqueIndexes() {
 
 // What the pages search by, beyond the keys and cascades: the date of every absence and
 // substitution with its object, the lesson and unit group of a substitution, a student's
-// label. Every lookup of one object on one date and every scan of a period find their rows
+// label, the lessons of a day, the reservations of a room or unit. Every lookup of one object on one date and every scan of a period find their rows
 // through these.
 std::vector<IndexDef> buildSearchIndexes() {
     return {
@@ -288,6 +288,8 @@ std::vector<IndexDef> buildSearchIndexes() {
         {"PROSTI_DNEVI_DATUM", "PROSTI_DNEVI", {"DATUM_OD", "DATUM_DO"}},
         {"VELJAVNOST_URNIKA_DATUM", "VELJAVNOST_URNIKA", {"VELJA_OD", "VELJA_DO"}},
         {"KSV_UCENEC_OZNAKA", "KSV_UCENEC", {"OZNAKA"}},
+        {"PREPOVEDI_PROSTOROV_PROSTOR", "PREPOVEDI_PROSTOROV", {"ID_PROSTORA", "DAN", "URA"}},
+        {"PREPOVEDI_ODDELKOV_ODDELEK", "PREPOVEDI_ODDELKOV", {"ID_ODDELKA", "DAN", "URA"}},
     };
 }
 
