@@ -329,7 +329,7 @@ void RunReports(const Options& o) {
             ms.push_back(timer.nsecsElapsed() / 1e6);
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("%s %.0f\n", qPrintable(line), ms[ms.size() / 2]);
+        std::printf("%s %.1f\n", qPrintable(line), ms[ms.size() / 2]);
         if (o.check) std::printf("  counts sum %lld\n", sum);
         std::fflush(stdout);
     };
