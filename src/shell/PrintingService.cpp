@@ -36,4 +36,12 @@ void ChoosePrinter() {
     if (service().choosePrinter) service().choosePrinter();
 }
 
+void ProposePrinterFile(const QString& folder, const QString& fileName) {
+    if (service().proposeFile) service().proposeFile(folder, fileName);
+}
+
+QString ChosenPrinterFile() {
+    return service().chosenFile ? service().chosenFile() : QString();
+}
+
 }  // namespace dd::shell

@@ -23,6 +23,10 @@ struct PrintingService {
     std::function<QStringList()> printers;
     // Asks the planner for the printer, the current one preselected.
     std::function<void()> choosePrinter;
+    // The folder and name the current printer proposes where it prints to a file (an empty
+    // name: its own proposal), and the path of the file the planner chose there last.
+    std::function<void(const QString& folder, const QString& fileName)> proposeFile;
+    std::function<QString()> chosenFile;
 };
 
 // Registers (or replaces) the service.
@@ -34,5 +38,7 @@ bool PrintPrintout();
 QString CurrentPrinterName();
 QStringList InstalledPrinters();
 void ChoosePrinter();
+void ProposePrinterFile(const QString& folder, const QString& fileName);
+QString ChosenPrinterFile();
 
 }  // namespace dd::shell

@@ -74,8 +74,12 @@ void InstallReportPrinter() {
     SetReportPrinter(&CurrentPrinter());
     InstallPrinterDialog();
     InstallPreviewWindow();
-    shell::RegisterPrintingService({PreviewReport, PrintDocument, CurrentPrinterName,
-                                    InstalledPrinters, SelectPrinter});
+    shell::RegisterPrintingService(
+        {PreviewReport, PrintDocument, CurrentPrinterName, InstalledPrinters, SelectPrinter,
+         [](const QString& folder, const QString& fileName) {
+             CurrentPrinter().setProposedFile(folder, fileName);
+         },
+         [] { return CurrentPrinter().ChosenFile(); }});
 }
 
 }  // namespace dd::printing
