@@ -49,20 +49,10 @@ class DayDelegate : public QStyledItemDelegate {
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        // The day's text is centred in the whole cell: the style's text margins would leave
-        // a two-digit day too little room and elide it.
         QStyleOptionViewItem plain(option);
         initStyleOption(&plain, index);
         plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        const QString text = plain.text;
-        plain.text.clear();
-        QStyle* style = plain.widget ? plain.widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, plain.widget);
-        painter->save();
-        painter->setFont(plain.font);
-        painter->setPen(plain.palette.color(QPalette::Text));
-        painter->drawText(plain.rect, Qt::AlignCenter, text);
-        painter->restore();
+        PaintTightCell(painter, plain);
         const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
         if (!view || view->currentIndex() != index || index.row() == 0) return;
         painter->save();
