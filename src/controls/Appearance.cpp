@@ -49,7 +49,10 @@ int FittedColumnWidth(const QTableView* view, int column, const QStringList& tex
     const QStyle* style = view->style();
     const int cellMargin =
         2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
-    const QFontMetrics cellMetrics(view->font());
+    // A cell may be bold (a list's fixed first entry, today): the bold face is the wider.
+    QFont bold = view->font();
+    bold.setBold(true);
+    const QFontMetrics cellMetrics(bold);
     int width = minPixels;
     for (const QString& text : texts)
         width = std::max(width, cellMetrics.horizontalAdvance(text) + cellMargin);

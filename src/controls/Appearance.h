@@ -60,7 +60,8 @@ QIcon TriangleIcon(Qt::ArrowType direction, int width, int height);
 void PaintTightCell(QPainter* painter, QStyleOptionViewItem option);
 
 // The width in pixels of a table's column that shows its header caption and every one of
-// texts whole, in the fonts the view and its header paint with and with the style's margins;
+// texts whole (also in bold), in the fonts the view and its header paint with and with the
+// style's margins;
 // at least minPixels. The twips of the layouts were made for a smaller font than a desktop's
 // usual one.
 int FittedColumnWidth(const QTableView* view, int column, const QStringList& texts,
