@@ -22,7 +22,7 @@ void OpenProgramLines(db::Recordset& rs, db::Connection& conn, int programId, in
         "ON SO.ID = PS.ID_SKUPINE_ODDELKOV WHERE PS.ID_PROGRAMA = L.ID_PROGRAMA "
         "AND SO.ID_RAZ_PREDMETNIKA IS NULL)) "
         "AND (? < 0 OR L.ID_TURNUSA IN (?, 0)) "
-        "ORDER BY SP.OZNAKA, T.OZNAKA",
+        "ORDER BY SP.OZNAKA COLLATE LOCALE, T.OZNAKA COLLATE LOCALE",
         QVariantList{programId, turnFilter, turnFilter}, &conn);
 }
 
@@ -30,7 +30,7 @@ void OpenProgramLineTurns(db::Recordset& rs, db::Connection& conn, int programId
     core::OpenRecordset(rs,
                         "SELECT ID, OZNAKA AS TURNUS FROM TURNUSI WHERE ID = 0 OR ID IN "
                         "(SELECT ID_TURNUSA FROM PREDMETI_V_PROGRAMU WHERE ID_PROGRAMA = ?) "
-                        "ORDER BY OZNAKA",
+                        "ORDER BY OZNAKA COLLATE LOCALE",
                         QVariantList{programId}, &conn);
 }
 
@@ -38,7 +38,7 @@ void OpenGeneralSubjectGroups(db::Recordset& rs, db::Connection& conn) {
     core::OpenRecordset(rs,
                         "SELECT ID, OZNAKA, IME AS Ime FROM SKUPINE_PREDMETOV "
                         "WHERE ID_IZBIRNEGA_PROGRAMA IS NULL AND ID_RAZ_PREDMETNIKA IS NULL "
-                        "ORDER BY OZNAKA",
+                        "ORDER BY OZNAKA COLLATE LOCALE",
                         &conn);
 }
 
@@ -64,18 +64,40 @@ int TotalPeriods(const db::Recordset& rs) {
     return columnTotal(rs, QStringLiteral("STEVILO_UR"));
 }
 
-LineRefusal CheckLine(const LineInput& input) {
-    if (input.subjectGroup.trimmed().isEmpty())
-        return {LineField::SubjectGroup, kLineLabelMissingText};
-    if (core::NzNumber(input.periods) <= 0) return {LineField::Periods, kLinePeriodsMissingText};
-    if (input.turn.trimmed().isEmpty()) return {LineField::Turn, kLineTurnMissingText};
+core::Outcome CheckLineField(LineField field, const LineInput& input) {
+    switch (field) {
+        case LineField::SubjectGroup:
+            if (input.subjectGroup.trimmed().isEmpty())
+                return core::Outcome::refused(kLineLabelMissingText, int(field));
+            break;
+        case LineField::Periods:
+            if (core::NzNumber(input.periods) <= 0)
+                return core::Outcome::refused(kLinePeriodsMissingText, int(field));
+            break;
+        case LineField::Turn:
+            if (input.turn.trimmed().isEmpty())
+                return core::Outcome::refused(kLineTurnMissingText, int(field));
+            break;
+        default:
+            break;
+    }
+    return core::Outcome::unchanged();
+}
+
+core::Outcome CheckLine(const LineInput& input) {
+    for (LineField field : {LineField::SubjectGroup, LineField::Periods, LineField::Turn}) {
+        if (core::Outcome refusal = CheckLineField(field, input); refusal.refused()) return refusal;
+    }
     const int block = int(core::NzNumber(input.block));
+    const int blockField = int(LineField::Block);
     if (block < 1)
-        return {LineField::Block, QStringLiteral("The length of block should be more than 0.")};
+        return core::Outcome::refused(QStringLiteral("The length of block should be more than 0."),
+                                      blockField);
     if (int(core::NzNumber(input.periods)) < block)
-        return {LineField::Block,
-                QStringLiteral("The length of block should be less than number of periods.")};
-    return {};
+        return core::Outcome::refused(
+            QStringLiteral("The length of block should be less than number of periods."),
+            blockField);
+    return core::Outcome::unchanged();
 }
 
 void InsertProgramLine(db::Connection& conn, const LineValues& line) {
@@ -130,9 +152,7 @@ void DeleteProgramLine(db::Connection& conn, int programId, int subjectGroupId, 
 }
 
 core::Outcome SaveProgramLine(db::Connection& conn, const LineEdit& edit, bool adding) {
-    const LineRefusal refusal = CheckLine(edit.input);
-    if (refusal.field != LineField::None)
-        return core::Outcome::refused(refusal.text, int(refusal.field));
+    if (core::Outcome refusal = CheckLine(edit.input); refusal.refused()) return refusal;
     if (!edit.subjectGroupId.isValid())
         return core::Outcome::refused(kLineLabelMissingText, int(LineField::SubjectGroup));
     if (!edit.turnId.isValid())

@@ -27,8 +27,18 @@ void Infrastructure::StoreSchoolName(db::Recordset& rs, const QString& name) con
     rs.update();
 }
 
-core::Outcome Infrastructure::SaveSchoolName(db::Recordset& rs, const QString& name) const {
+core::Outcome Infrastructure::CheckSchoolName(const QString& name) {
     if (name.isEmpty()) return core::Outcome::refused(kSchoolNameMissingText, kSchoolNameField);
+    return core::Outcome::unchanged();
+}
+
+core::Outcome Infrastructure::CheckRoomBuilding(bool chosen) {
+    if (chosen) return core::Outcome::unchanged();
+    return core::Outcome::refused(QStringLiteral("The name of the building an not be empty."));
+}
+
+core::Outcome Infrastructure::SaveSchoolName(db::Recordset& rs, const QString& name) const {
+    if (core::Outcome empty = CheckSchoolName(name); empty.refused()) return empty;
     try {
         StoreSchoolName(rs, name);
     } catch (...) {
@@ -47,7 +57,8 @@ void Infrastructure::RemoveEmptyRoomGroups() const {
 }
 
 void Infrastructure::OpenBuildings(db::Recordset& rs) const {
-    core::OpenRecordset(rs, "SELECT ID, OZNAKA, IME FROM STAVBE ORDER BY OZNAKA", &conn_);
+    core::OpenRecordset(rs, "SELECT ID, OZNAKA, IME FROM STAVBE ORDER BY OZNAKA COLLATE LOCALE",
+                        &conn_);
 }
 
 void Infrastructure::StoreBuilding(db::Recordset& rs, const QString& label,
@@ -73,7 +84,7 @@ void Infrastructure::OpenRooms(db::Recordset& rs) const {
                         "SELECT PROSTORI.ID, PROSTORI.OZNAKA, PROSTORI.IME, PROSTORI.KABINET, "
                         "PROSTORI.ID_STAVBE, STAVBE.OZNAKA AS STAVBA FROM PROSTORI "
                         "LEFT JOIN STAVBE ON PROSTORI.ID_STAVBE = STAVBE.ID "
-                        "ORDER BY PROSTORI.OZNAKA",
+                        "ORDER BY PROSTORI.OZNAKA COLLATE LOCALE",
                         &conn_);
 }
 

@@ -14,7 +14,7 @@ QVariant PeriodOfLabel(dd::db::Connection& conn, const QString& label) {
 }  // namespace
 
 void OpenFirstPeriodUnits(dd::db::Recordset& rs, dd::db::Connection& conn) {
-    core::OpenRecordset(rs, "SELECT ODDELKI.* FROM ODDELKI ORDER BY OZNAKA", &conn);
+    core::OpenRecordset(rs, "SELECT ODDELKI.* FROM ODDELKI ORDER BY OZNAKA COLLATE LOCALE", &conn);
 }
 
 void OpenPeriodList(dd::db::Recordset& rs, dd::db::Connection& conn) {
@@ -47,6 +47,22 @@ int FirstUnknownPeriodLabel(dd::db::Connection& conn, const QStringList& labels)
         if (PeriodOfLabel(conn, labels.value(i)).isNull()) return i;
     }
     return -1;
+}
+
+core::Outcome CheckFirstPeriodLabel(const QString& label, int day) {
+    if (!label.isEmpty()) return core::Outcome::unchanged();
+    return core::Outcome::refused(QString::fromLatin1(kTextLabelEmpty), day + 1);
+}
+
+core::Outcome CheckFirstPeriodLabels(dd::db::Connection& conn, const QStringList& labels) {
+    for (int day = 0; day < kFirstPeriodDays; ++day) {
+        if (core::Outcome empty = CheckFirstPeriodLabel(labels.value(day), day); empty.refused())
+            return empty;
+    }
+    const int unknown = FirstUnknownPeriodLabel(conn, labels);
+    if (unknown < 0) return core::Outcome::unchanged();
+    return core::Outcome::refused(QString::fromLatin1(kTextNoSuchPeriod), unknown + 1,
+                                  labels.value(unknown));
 }
 
 bool SaveUnitFirstPeriods(dd::db::Connection& conn, int unitId, int timetableId, int turnId,
