@@ -43,6 +43,10 @@ QString VoCheckBox::Caption() const {
 
 void VoCheckBox::setCaption(const QString& caption) {
     check_->setText(" " + caption);
+    // The layouts give the box a width in twips made for a smaller font: widen it so that the
+    // caption shows whole in the font it is painted with.
+    const int needed = check_->sizeHint().width();
+    if (width() < needed) resize(needed, height());
 }
 
 int VoCheckBox::Value() const {

@@ -79,6 +79,16 @@ TEST_F(FIzbirniTest, TheAutomaticPageStartsWithoutLimitsAndEnterMovesOn) {
     EXPECT_EQ(core::Settings().electiveUseTeachers, "Y");  // set by code: nothing stored
 }
 
+TEST_F(FIzbirniTest, TheTeacherOptionShowsItsCaptionWholeInsideItsFrame) {
+    open();
+    controls::VoCheckBox* option = tab()->UpostevajUciteljeCB();
+    auto* box = option->findChild<QCheckBox*>("Check");
+    ASSERT_NE(box, nullptr);
+    EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+    const QRect onPage(option->mapTo(tab(), QPoint(0, 0)), option->size());
+    EXPECT_TRUE(tab()->rect().contains(onPage)) << onPage.right() << " > " << tab()->width();
+}
+
 TEST_F(FIzbirniTest, AssignShowsTheResultAndWritesTheGroupsOnlyOnSave) {
     choices();
     open();
