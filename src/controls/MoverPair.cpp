@@ -1,6 +1,9 @@
 #include "controls/MoverPair.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+
+#include <algorithm>
 #include <QPushButton>
 
 #include "controls/Appearance.h"
@@ -48,12 +51,27 @@ void MoverPair::SetCaptions(const QVariant& title, const QVariant& left, const Q
         if (!given[i].isValid()) continue;
         captions_[i] = given[i].toString();
         label_[i]->setText(captions_[i]);
+        fitCaption(i);
     }
+}
+
+// The caption's font made smaller, half a point at a time, until the text fits its band; the
+// twips of the bands were made for a smaller font than a desktop's usual one.
+void MoverPair::fitCaption(int i) {
+    QFont font = FontOfType(core::kFontMoverCaption);
+    const int room = label_[i]->width() - 4;
+    const QString text = label_[i]->text();
+    while (room > 0 && font.pointSizeF() > 5.0 &&
+           QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label_[i]->setFont(font);
 }
 
 void MoverPair::restoreCaptions() {
     label_[1]->setText(captions_[1]);
     label_[2]->setText(captions_[2]);
+    fitCaption(1);
+    fitCaption(2);
 }
 
 void MoverPair::typeAhead(int side, const QString& keys) {
@@ -62,13 +80,19 @@ void MoverPair::typeAhead(int side, const QString& keys) {
         restoreCaptions();
     else
         label_[side + 1]->setText(typed_);
+    fitCaption(side + 1);
 }
 
 void MoverPair::placeParts(const QRect bands[3], const QRect captions[3]) {
     using dd::gui::twipsToPixels;
     for (int i = 0; i < 3; ++i) {
         band_[i]->setGeometry(twipsToPixels(bands[i]));
-        label_[i]->setGeometry(twipsToPixels(captions[i]));
+        // The caption spans its band, centred on it; it is never wider than the band.
+        const QRect band = twipsToPixels(bands[i]);
+        const QRect caption = twipsToPixels(captions[i]);
+        label_[i]->setGeometry(band.left(), band.top(), band.width(),
+                               std::max(band.height(), caption.bottom() - band.top() + 1));
+        fitCaption(i);
     }
     for (int i = 0; i < 2; ++i) list_[i]->setGeometry(twipsToPixels(listRect_[i]));
     for (int i = 0; i < 4; ++i) op_[i]->setGeometry(twipsToPixels(buttonRect_[i]));

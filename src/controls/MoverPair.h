@@ -42,6 +42,7 @@ class MoverPair {
     // focus and the mouse. The tips name the keys that do a button's single and whole move.
     void buildParts(QWidget* owner, const QString& singleTip, const QString& allTip);
     void restoreCaptions();
+    void fitCaption(int i);
     // A click on a move button leaves the focus in the list that holds it: the window would
     // otherwise give it to the control or the page, and the buttons, which follow the focused
     // list, would change under the pointer before the click reached them. Called whenever a

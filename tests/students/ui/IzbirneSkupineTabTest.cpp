@@ -108,6 +108,20 @@ TEST_F(IzbirneSkupineTabTest, AGroupIsShownWithItsListsAndItsSubjectsStayOffered
     EXPECT_EQ(subjects()->CaptionLabel(1)->text(), "Contains  periods  sel./res.");
 }
 
+TEST_F(IzbirneSkupineTabTest, TheMoversCaptionsShowWholeWithinTheirBands) {
+    group("$G", {art}, {u1});
+    open(core::page::kElectiveGroups);
+    for (controls::VoMoverBox* mover : {subjects(), units()}) {
+        for (int i = 0; i < 3; ++i) {
+            const QLabel* label = mover->CaptionLabel(i);
+            const QString text = label->text();
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->width());
+            EXPECT_TRUE(mover->rect().contains(label->geometry()));
+        }
+    }
+}
+
 TEST_F(IzbirneSkupineTabTest, WithoutGroupsTheFieldsAreEmptyAndTheOffersFilled) {
     open(core::page::kElectiveGroups);
     EXPECT_TRUE(tab()->OznakaSkupineE()->Text().isEmpty());
