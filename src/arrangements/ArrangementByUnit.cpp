@@ -15,8 +15,8 @@ namespace {
 // The view's own order, stated again: the sums rely on the members of one subject group
 // standing together.
 constexpr const char* kUnitRowsOrder =
-    " ORDER BY (Q.ID_UCITELJA IS NOT NULL), Q.TipIzbirnosti DESC, Q.SKUPINA COLLATE NOCASE, "
-    "Q.OZNAKA COLLATE NOCASE, Q.ID_NADREJENEGA_PREDMETA_V_SKUPINI";
+    " ORDER BY (Q.ID_UCITELJA IS NOT NULL), Q.TipIzbirnosti DESC, Q.SKUPINA COLLATE LOCALE, "
+    "Q.OZNAKA COLLATE LOCALE, Q.ID_NADREJENEGA_PREDMETA_V_SKUPINI";
 
 // The records of a subject group given to a unit group in a program and turn.
 constexpr const char* kGroupRecords =
@@ -154,7 +154,7 @@ void OpenUnitList(db::Recordset& rs, db::Connection& conn, int arrangementId) {
                         "SELECT O.ID AS Id, O.OZNAKA, O.IME, U.OZNAKA AS RAZREDNIK "
                         "FROM ODDELKI O JOIN ODDELKI_V_PREDMETNIKU P ON P.ID_ODDELKA = O.ID "
                         "LEFT JOIN UCITELJI U ON U.ID = P.ID_RAZREDNIKA "
-                        "WHERE P.ID_PREDMETNIKA = ? ORDER BY O.OZNAKA",
+                        "WHERE P.ID_PREDMETNIKA = ? ORDER BY O.OZNAKA COLLATE LOCALE",
                         QVariantList{arrangementId}, &conn);
 }
 
@@ -176,7 +176,7 @@ void OpenUnitRows(db::Recordset& rs, db::Connection& conn, const QVariant& unitI
 }
 
 void OpenAllTurns(db::Recordset& rs, db::Connection& conn) {
-    core::OpenRecordset(rs, "SELECT * FROM TURNUSI ORDER BY OZNAKA", &conn);
+    core::OpenRecordset(rs, "SELECT * FROM TURNUSI ORDER BY OZNAKA COLLATE LOCALE", &conn);
 }
 
 bool UnitRow::hasTeacher() const {
@@ -212,7 +212,7 @@ void OpenTeacherChoices(db::Recordset& rs, db::Connection& conn, const UnitRow& 
                 "WHERE (P.ID_PREDMETA = :subject AND NOT EXISTS (SELECT 1 FROM RAZPORED R "
                 "WHERE R.ID_PREDMETNIKA = :arr AND R.ID_SKUPINE_ODDELKOV = :unitGroup "
                 "AND R.ID_SKUPINE_PREDMETOV = :subjectGroup AND R.ID_TURNUSA = :turn "
-                "AND R.ID_UCITELJA = U.ID)) OR U.ID = :own ORDER BY U.OZNAKA")
+                "AND R.ID_UCITELJA = U.ID)) OR U.ID = :own ORDER BY U.OZNAKA COLLATE LOCALE")
             .arg(core::TeacherNameFirstLastSql("U")),
         QVariantMap{{"subject", row.subjectId},
                     {"arr", arrangementId},

@@ -270,7 +270,7 @@ NameCheck CheckArrangementName(db::Connection& conn, const QString& name) {
 }
 
 void OpenArrangementList(db::Recordset& rs, db::Connection& conn) {
-    rs.open(conn, "SELECT * FROM PREDMETNIKI ORDER BY IME");
+    rs.open(conn, "SELECT * FROM PREDMETNIKI ORDER BY IME COLLATE LOCALE");
 }
 
 int CountTimetables(db::Connection& conn, int arrangementId) {

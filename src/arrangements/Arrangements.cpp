@@ -20,7 +20,7 @@ void MakeRowCurrent(const db::Recordset& rs) {
 }
 
 void OpenArrangements(db::Recordset& rs, db::Connection& conn) {
-    core::OpenRecordset(rs, "SELECT * FROM PREDMETNIKI ORDER BY IME", &conn);
+    core::OpenRecordset(rs, "SELECT * FROM PREDMETNIKI ORDER BY IME COLLATE LOCALE", &conn);
 }
 
 void StoreArrangementName(db::Recordset& rs, const QString& name) {

@@ -13,14 +13,14 @@ void OpenMentorRows(db::Recordset& rs, db::Connection& conn, const QVariant& arr
         "I.OZNAKA AS IZMENA, P.ID_RAZREDNIKA, P.ID_PREDMETNIKA, P.ID_ODDELKA "
         "FROM ODDELKI_V_PREDMETNIKU P JOIN ODDELKI O ON O.ID = P.ID_ODDELKA "
         "JOIN IZMENE I ON I.ID = P.ID_IZMENE LEFT JOIN UCITELJI U ON U.ID = P.ID_RAZREDNIKA "
-        "WHERE P.ID_PREDMETNIKA = ? ORDER BY O.OZNAKA",
+        "WHERE P.ID_PREDMETNIKA = ? ORDER BY O.OZNAKA COLLATE LOCALE",
         QVariantList{arrangementId}, &conn);
 }
 
 void OpenMentorTeachers(db::Recordset& rs, db::Connection& conn) {
     core::OpenRecordset(rs,
                         QStringLiteral("SELECT %1 AS RAZREDNIK, ID, IME, PRIIMEK, OZNAKA "
-                                       "FROM UCITELJI ORDER BY 1")
+                                       "FROM UCITELJI ORDER BY 1 COLLATE LOCALE")
                             .arg(core::TeacherNameSql()),
                         &conn);
 }

@@ -22,7 +22,7 @@ void OpenProgramLines(db::Recordset& rs, db::Connection& conn, int programId, in
         "ON SO.ID = PS.ID_SKUPINE_ODDELKOV WHERE PS.ID_PROGRAMA = L.ID_PROGRAMA "
         "AND SO.ID_RAZ_PREDMETNIKA IS NULL)) "
         "AND (? < 0 OR L.ID_TURNUSA IN (?, 0)) "
-        "ORDER BY SP.OZNAKA, T.OZNAKA",
+        "ORDER BY SP.OZNAKA COLLATE LOCALE, T.OZNAKA COLLATE LOCALE",
         QVariantList{programId, turnFilter, turnFilter}, &conn);
 }
 
@@ -30,7 +30,7 @@ void OpenProgramLineTurns(db::Recordset& rs, db::Connection& conn, int programId
     core::OpenRecordset(rs,
                         "SELECT ID, OZNAKA AS TURNUS FROM TURNUSI WHERE ID = 0 OR ID IN "
                         "(SELECT ID_TURNUSA FROM PREDMETI_V_PROGRAMU WHERE ID_PROGRAMA = ?) "
-                        "ORDER BY OZNAKA",
+                        "ORDER BY OZNAKA COLLATE LOCALE",
                         QVariantList{programId}, &conn);
 }
 
@@ -38,7 +38,7 @@ void OpenGeneralSubjectGroups(db::Recordset& rs, db::Connection& conn) {
     core::OpenRecordset(rs,
                         "SELECT ID, OZNAKA, IME AS Ime FROM SKUPINE_PREDMETOV "
                         "WHERE ID_IZBIRNEGA_PROGRAMA IS NULL AND ID_RAZ_PREDMETNIKA IS NULL "
-                        "ORDER BY OZNAKA",
+                        "ORDER BY OZNAKA COLLATE LOCALE",
                         &conn);
 }
 

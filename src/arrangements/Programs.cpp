@@ -16,7 +16,7 @@ void OpenPrograms(db::Recordset& rs, db::Connection& conn, int arrangementId) {
                         "LEFT JOIN SKUPINE_ODDELKOV SO ON SO.ID = PS.ID_SKUPINE_ODDELKOV "
                         "WHERE X.ID = P.ID AND SP.ID_RAZ_PREDMETNIKA IS NULL "
                         "AND SO.ID_RAZ_PREDMETNIKA IS NULL) "
-                        "ORDER BY P.OZNAKA",
+                        "ORDER BY P.OZNAKA COLLATE LOCALE",
                         QVariantList{arrangementId}, &conn);
 }
 

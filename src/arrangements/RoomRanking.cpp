@@ -26,7 +26,8 @@ const char* const kRankingSql =
     "GROUP BY R.ID_SKUPINE_PROSTOROV) L ON L.ID_SKUPINE_PROSTOROV = S.ID ";
 
 const char* const kRankingOrder =
-    "ORDER BY USTR DESC, CASE WHEN S.OZNAKA LIKE '$%' THEN 'b' ELSE 'a' END, OBR, S.OZNAKA";
+    "ORDER BY USTR DESC, CASE WHEN S.OZNAKA LIKE '$%' THEN 'b' ELSE 'a' END, OBR, "
+    "S.OZNAKA COLLATE LOCALE";
 
 // The value of column on the list's current row; Null when the list has none.
 QVariant current(const db::Recordset& list, const char* column) {

@@ -74,7 +74,7 @@ void OpenGroupRows(db::Recordset& rs, db::Connection& conn, int arrangementId) {
         "LEFT JOIN TURNUSI T ON T.ID = L.ID_TURNUSA "
         "WHERE SP.ID_IZBIRNEGA_PROGRAMA IS NULL "
         "AND (SP.ID_RAZ_PREDMETNIKA = ? OR SO.ID_RAZ_PREDMETNIKA = ?) "
-        "ORDER BY SP.OZNAKA, T.OZNAKA",
+        "ORDER BY SP.OZNAKA COLLATE LOCALE, T.OZNAKA COLLATE LOCALE",
         QVariantList{arrangementId, arrangementId}, &conn);
 }
 
@@ -83,18 +83,18 @@ void FillMemberLists(db::Connection& conn, const MemberLists& lists, const QVari
     core::OpenRecordset(*lists.subjectsIn,
                         "SELECT P.ID AS ID, P.OZNAKA AS OZNAKA FROM PREDMETI P "
                         "JOIN PREDMETI_V_SKUPINI M ON M.ID_PREDMETA = P.ID "
-                        "WHERE M.ID_SKUPINE = ? ORDER BY P.OZNAKA, M.ID",
+                        "WHERE M.ID_SKUPINE = ? ORDER BY P.OZNAKA COLLATE LOCALE, M.ID",
                         idsOr(subjectGroupId), &conn);
     core::OpenRecordset(*lists.subjectsAll, "SELECT ID, OZNAKA FROM PREDMETI ORDER BY ID", &conn);
     core::OpenRecordset(*lists.unitsIn,
                         "SELECT O.ID AS ID, O.OZNAKA AS OZNAKA FROM ODDELKI O "
                         "JOIN ODDELKI_V_SKUPINI M ON M.ID_ODDELKA = O.ID "
-                        "WHERE M.ID_SKUPINE = ? ORDER BY O.OZNAKA",
+                        "WHERE M.ID_SKUPINE = ? ORDER BY O.OZNAKA COLLATE LOCALE",
                         idsOr(unitGroupId), &conn);
     core::OpenRecordset(*lists.unitsOut,
                         "SELECT ID, OZNAKA FROM ODDELKI WHERE ID NOT IN "
                         "(SELECT ID_ODDELKA FROM ODDELKI_V_SKUPINI WHERE ID_SKUPINE = ?) "
-                        "ORDER BY OZNAKA",
+                        "ORDER BY OZNAKA COLLATE LOCALE",
                         idsOr(unitGroupId), &conn);
 }
 

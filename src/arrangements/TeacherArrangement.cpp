@@ -45,7 +45,9 @@ QVariantMap keysLikeNew(const NewTeacherRow& row) {
 
 void OpenTeacherList(db::Recordset& rs, db::Connection& conn) {
     core::OpenRecordset(
-        rs, "SELECT IME, VMESNOIME, PRIIMEK, ID, OZNAKA FROM UCITELJI ORDER BY OZNAKA", &conn);
+        rs,
+        "SELECT IME, VMESNOIME, PRIIMEK, ID, OZNAKA FROM UCITELJI ORDER BY OZNAKA COLLATE LOCALE",
+        &conn);
 }
 
 void OpenTeacherRows(db::Recordset& rs, db::Connection& conn, int arrangementId,
@@ -67,7 +69,8 @@ void OpenTeacherRows(db::Recordset& rs, db::Connection& conn, int arrangementId,
         "JOIN SKUPINE_PREDMETOV SP ON SP.ID = R.ID_SKUPINE_PREDMETOV "
         "LEFT JOIN SKUPINE_PROSTOROV SR ON SR.ID = R.ID_SKUPINE_PROSTOROV "
         "WHERE R.ID_UCITELJA = :teacher AND R.ID_PREDMETNIKA = :arrangement" +
-            turnCondition("T.ID") + "ORDER BY SO.OZNAKA, P.OZNAKA, R.ID",
+            turnCondition("T.ID") +
+            "ORDER BY SO.OZNAKA COLLATE LOCALE, P.OZNAKA COLLATE LOCALE, R.ID",
         QVariantMap{{"teacher", teacherId}, {"arrangement", arrangementId}, {"turn", turnFilter}},
         &conn);
 }
@@ -78,7 +81,7 @@ void OpenTurnList(db::Recordset& rs, db::Connection& conn, int arrangementId) {
                         "FROM PREDMETI_V_PROGRAMU PVP "
                         "JOIN PROGRAM_SKUPINE PS ON PS.ID_PROGRAMA = PVP.ID_PROGRAMA "
                         "JOIN TURNUSI T ON T.ID = PVP.ID_TURNUSA "
-                        "WHERE PS.ID_PREDMETNIKA = ? ORDER BY T.OZNAKA",
+                        "WHERE PS.ID_PREDMETNIKA = ? ORDER BY T.OZNAKA COLLATE LOCALE",
                         QVariantList{arrangementId}, &conn);
 }
 
@@ -99,7 +102,7 @@ void OpenSubjectEntries(db::Recordset& rs, db::Connection& conn, int arrangement
         "AND PS.ID_PREDMETNIKA = :arrangement "
         "WHERE UP.ID_UCITELJA = :teacher" +
             turnCondition("T.ID") + QString(kStillOpen).arg("PVS.ID") +
-            "ORDER BY OZNAKA COLLATE NOCASE, PRED",
+            "ORDER BY OZNAKA COLLATE LOCALE, PRED COLLATE LOCALE",
         QVariantMap{{"teacher", teacherId}, {"arrangement", arrangementId}, {"turn", turnFilter}},
         &conn);
 }
@@ -117,7 +120,7 @@ void OpenUnitGroupEntries(db::Recordset& rs, db::Connection& conn, int arrangeme
         "JOIN TURNUSI T ON T.ID = PVP.ID_TURNUSA "
         "WHERE PS.ID_PREDMETNIKA = :arrangement" +
             turnCondition("T.ID") + QString(kStillOpen).arg(":member") +
-            "ORDER BY SO.OZNAKA, PVP.ID_TURNUSA",
+            "ORDER BY SO.OZNAKA COLLATE LOCALE, PVP.ID_TURNUSA",
         QVariantMap{{"teacher", teacherId},
                     {"arrangement", arrangementId},
                     {"subjectGroup", subjectGroupId},
@@ -134,7 +137,7 @@ QString TeacherRowsCaption(db::Connection& conn, const db::Recordset& teacherLis
                                  "SELECT O.OZNAKA FROM ODDELKI_V_PREDMETNIKU OVP "
                                  "JOIN ODDELKI O ON O.ID = OVP.ID_ODDELKA "
                                  "WHERE OVP.ID_RAZREDNIKA = ? AND OVP.ID_PREDMETNIKA = ? "
-                                 "ORDER BY O.OZNAKA LIMIT 1",
+                                 "ORDER BY O.OZNAKA COLLATE LOCALE LIMIT 1",
                                  {teacherList.value("ID"), arrangementId})
                              .toString();
     if (!unit.isEmpty()) caption += "  ( " + unit + " )";

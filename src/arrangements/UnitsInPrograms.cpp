@@ -13,7 +13,7 @@ void OpenProgramUnitGroups(db::Recordset& rs, db::Connection& conn, int arrangem
                         "FROM PROGRAM_SKUPINE PS "
                         "JOIN SKUPINE_ODDELKOV SO ON SO.ID = PS.ID_SKUPINE_ODDELKOV "
                         "WHERE PS.ID_PREDMETNIKA = ? AND PS.ID_PROGRAMA = ? "
-                        "AND SO.ID_RAZ_PREDMETNIKA IS NULL ORDER BY SO.OZNAKA",
+                        "AND SO.ID_RAZ_PREDMETNIKA IS NULL ORDER BY SO.OZNAKA COLLATE LOCALE",
                         QVariantList{arrangementId, programId}, &conn);
 }
 
@@ -37,7 +37,7 @@ void OpenAvailableUnitGroups(db::Recordset& rs, db::Connection& conn,
             "WHERE A.ID_SKUPINE = G.ID AND B.ID_SKUPINE IN (" +
             marks.join(',') + ")) ";
     }
-    sql += "ORDER BY G.OZNAKA";
+    sql += "ORDER BY G.OZNAKA COLLATE LOCALE";
     core::OpenRecordset(rs, sql, params, &conn);
 }
 
@@ -128,7 +128,7 @@ void OpenUnitPrograms(db::Recordset& rs, db::Connection& conn, int arrangementId
                                        "AND EXISTS (SELECT 1 FROM PROGRAM_SKUPINE PS "
                                        "WHERE PS.ID_PROGRAMA = P.ID AND PS.ID_PREDMETNIKA = ? "
                                        "AND PS.ID_SKUPINE_ODDELKOV = ?) AND ") +
-                            kGeneralLine + " ORDER BY P.OZNAKA",
+                            kGeneralLine + " ORDER BY P.OZNAKA COLLATE LOCALE",
                         QVariantList{arrangementId, unitId}, &conn);
 }
 
@@ -145,7 +145,7 @@ void OpenAvailablePrograms(db::Recordset& rs, db::Connection& conn, int arrangem
             "AND NOT (P.ID_IZBIRNEGA_NABORA IS NULL AND EXISTS (SELECT 1 FROM PROGRAM_SKUPINE PS "
             "JOIN ODDELKI_V_SKUPINI M ON M.ID_SKUPINE = PS.ID_SKUPINE_ODDELKOV "
             "WHERE PS.ID_PROGRAMA = P.ID AND PS.ID_PREDMETNIKA = ? AND M.ID_ODDELKA = ?)) "
-            "ORDER BY P.OZNAKA",
+            "ORDER BY P.OZNAKA COLLATE LOCALE",
         QVariantList{arrangementId, arrangementId, unitId}, &conn);
 }
 

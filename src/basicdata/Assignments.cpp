@@ -20,15 +20,15 @@ struct LinkTable {
 
 const LinkTable& linkOf(AssignmentKind kind) {
     static const char* const teachers =
-        "SELECT OZNAKA, IME, VMESNOIME, PRIIMEK, ID FROM UCITELJI ORDER BY OZNAKA";
+        "SELECT OZNAKA, IME, VMESNOIME, PRIIMEK, ID FROM UCITELJI ORDER BY OZNAKA COLLATE LOCALE";
     static const char* const subjects =
-        "SELECT OZNAKA, IME, ID, KABINETNI FROM PREDMETI ORDER BY OZNAKA";
+        "SELECT OZNAKA, IME, ID, KABINETNI FROM PREDMETI ORDER BY OZNAKA COLLATE LOCALE";
     static const LinkTable tables[] = {
         {teachers, "UCITELJ_PROSTOR", "ID_UCITELJA", "ID_SKUPINE_PROSTOROV", "SKUPINE_PROSTOROV",
          true},
         {teachers, "UCITELJ_PREDMET", "ID_UCITELJA", "ID_PREDMETA", "PREDMETI", true},
-        {"SELECT ID, OZNAKA, IME FROM ODDELKI ORDER BY OZNAKA", "ODDELEK_PROSTOR", "ID_ODDELKA",
-         "ID_PROSTORA", "PROSTORI", false},
+        {"SELECT ID, OZNAKA, IME FROM ODDELKI ORDER BY OZNAKA COLLATE LOCALE", "ODDELEK_PROSTOR",
+         "ID_ODDELKA", "ID_PROSTORA", "PROSTORI", false},
         {subjects, "PREDMET_PROSTOR", "ID_PREDMETA", "ID_SKUPINE_PROSTOROV", "SKUPINE_PROSTOROV",
          true},
         {subjects, "UCITELJ_PREDMET", "ID_PREDMETA", "ID_UCITELJA", "UCITELJI", false},
@@ -46,7 +46,7 @@ void Assignments::openAssigned(db::Recordset& rs, const QVariant& ownerId) const
     const LinkTable& l = linkOf(kind_);
     core::OpenRecordset(rs,
                         QStringLiteral("SELECT I.OZNAKA, I.ID FROM %1 I JOIN %2 L ON L.%3 = I.ID "
-                                       "WHERE L.%4 = ? ORDER BY I.OZNAKA, I.ID")
+                                       "WHERE L.%4 = ? ORDER BY I.OZNAKA COLLATE LOCALE, I.ID")
                             .arg(l.itemTable, l.table, l.itemColumn, l.ownerColumn),
                         QVariantList{ownerId}, &conn_);
 }
@@ -57,7 +57,7 @@ void Assignments::openAvailable(db::Recordset& rs, const QVariant& ownerId) cons
     core::OpenRecordset(rs,
                         QStringLiteral("SELECT I.OZNAKA, I.ID FROM %1 I WHERE I.ID NOT IN "
                                        "(SELECT %3 FROM %2 WHERE %4 = ? AND %3 IS NOT NULL)%5 "
-                                       "ORDER BY I.OZNAKA, I.ID")
+                                       "ORDER BY I.OZNAKA COLLATE LOCALE, I.ID")
                             .arg(l.itemTable, l.table, l.itemColumn, l.ownerColumn, groups),
                         QVariantList{ownerId}, &conn_);
 }

@@ -47,7 +47,8 @@ void Infrastructure::RemoveEmptyRoomGroups() const {
 }
 
 void Infrastructure::OpenBuildings(db::Recordset& rs) const {
-    core::OpenRecordset(rs, "SELECT ID, OZNAKA, IME FROM STAVBE ORDER BY OZNAKA", &conn_);
+    core::OpenRecordset(rs, "SELECT ID, OZNAKA, IME FROM STAVBE ORDER BY OZNAKA COLLATE LOCALE",
+                        &conn_);
 }
 
 void Infrastructure::StoreBuilding(db::Recordset& rs, const QString& label,
@@ -73,7 +74,7 @@ void Infrastructure::OpenRooms(db::Recordset& rs) const {
                         "SELECT PROSTORI.ID, PROSTORI.OZNAKA, PROSTORI.IME, PROSTORI.KABINET, "
                         "PROSTORI.ID_STAVBE, STAVBE.OZNAKA AS STAVBA FROM PROSTORI "
                         "LEFT JOIN STAVBE ON PROSTORI.ID_STAVBE = STAVBE.ID "
-                        "ORDER BY PROSTORI.OZNAKA",
+                        "ORDER BY PROSTORI.OZNAKA COLLATE LOCALE",
                         &conn_);
 }
 

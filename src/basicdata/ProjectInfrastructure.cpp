@@ -18,7 +18,7 @@ void OpenProjectRooms(db::Recordset& rs, db::Connection& conn) {
 void OpenProjectRoomGroups(db::Recordset& rs, db::Connection& conn) {
     core::OpenRecordset(rs,
                         "SELECT ID, OZNAKA, IME FROM SKUPINE_PROSTOROV "
-                        "WHERE substr(OZNAKA, 1, 1) = ? ORDER BY OZNAKA",
+                        "WHERE substr(OZNAKA, 1, 1) = ? ORDER BY OZNAKA COLLATE LOCALE",
                         QVariantList{QStringLiteral("$")}, &conn);
 }
 
@@ -27,7 +27,7 @@ void OpenRoomGroupMembers(db::Recordset& rs, db::Connection& conn, const QVarian
                         "SELECT PROSTORI.OZNAKA, PROSTORI.ID FROM PROSTORI "
                         "INNER JOIN PROSTORI_V_SKUPINI ON PROSTORI_V_SKUPINI.ID_PROSTORA = "
                         "PROSTORI.ID WHERE PROSTORI_V_SKUPINI.ID_SKUPINE = ? "
-                        "ORDER BY PROSTORI.OZNAKA",
+                        "ORDER BY PROSTORI.OZNAKA COLLATE LOCALE",
                         QVariantList{groupId}, &conn);
 }
 

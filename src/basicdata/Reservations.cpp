@@ -33,13 +33,13 @@ Reservations::Reservations(db::Connection& conn, const ReservationKind& kind)
 
 // The union of the objects with reservations and those without, as the list shows them.
 void Reservations::OpenObjectList(db::Recordset& list) {
-    const QString sql =
-        QString(
-            "SELECT O.*, O.ID AS IDX, 'R' AS SWITCH FROM %1 O "
-            "WHERE O.ID IN (SELECT %3 FROM %2) "
-            "UNION ALL SELECT O.*, O.ID AS IDX, NULL AS SWITCH FROM %1 O "
-            "WHERE O.ID NOT IN (SELECT %3 FROM %2 WHERE %3 IS NOT NULL) ORDER BY OZNAKA")
-            .arg(kind_.objectTable, kind_.reservationTable, kind_.idColumn);
+    const QString sql = QString(
+                            "SELECT O.*, O.ID AS IDX, 'R' AS SWITCH FROM %1 O "
+                            "WHERE O.ID IN (SELECT %3 FROM %2) "
+                            "UNION ALL SELECT O.*, O.ID AS IDX, NULL AS SWITCH FROM %1 O "
+                            "WHERE O.ID NOT IN (SELECT %3 FROM %2 WHERE %3 IS NOT NULL) "
+                            "ORDER BY OZNAKA COLLATE LOCALE")
+                            .arg(kind_.objectTable, kind_.reservationTable, kind_.idColumn);
     list.open(conn_, sql);
 }
 

@@ -26,7 +26,7 @@ bool inChain(const QList<ChainLink>& chain, int id) {
 void RoomGroups::OpenGroups(db::Recordset& rs) const {
     core::OpenRecordset(rs,
                         "SELECT ID, OZNAKA, IME FROM SKUPINE_PROSTOROV "
-                        "WHERE substr(OZNAKA, 1, 1) = ? ORDER BY OZNAKA",
+                        "WHERE substr(OZNAKA, 1, 1) = ? ORDER BY OZNAKA COLLATE LOCALE",
                         QVariantList{kLead}, &conn_);
 }
 
@@ -54,7 +54,8 @@ void RoomGroups::BuildRoomTree() {
         "FROM PROSTORI_V_SKUPINI M "
         "JOIN SKUPINE_PROSTOROV X ON X.ID = M.ID_PROSTORA "
         "JOIN SKUPINE_PROSTOROV G ON G.ID = M.ID_SKUPINE "
-        "ORDER BY X.OZNAKA, X.ID, substr(G.OZNAKA, 1, 1) = ?, VELIKOST, G.OZNAKA",
+        "ORDER BY X.OZNAKA COLLATE LOCALE, X.ID, substr(G.OZNAKA, 1, 1) = ?, VELIKOST, "
+        "G.OZNAKA COLLATE LOCALE",
         {kLead});
     int room = 0;
     int previous = 0;

@@ -7,8 +7,9 @@
 namespace dd::basicdata {
 
 void OpenSubjects(db::Recordset& rs, db::Connection& conn) {
-    core::OpenRecordset(rs, "SELECT OZNAKA, IME, ID, KABINETNI, TIP FROM PREDMETI ORDER BY OZNAKA",
-                        &conn);
+    core::OpenRecordset(
+        rs, "SELECT OZNAKA, IME, ID, KABINETNI, TIP FROM PREDMETI ORDER BY OZNAKA COLLATE LOCALE",
+        &conn);
 }
 
 int NextSubjectId(db::Connection& conn) {

@@ -9,7 +9,7 @@ namespace dd::basicdata {
 void OpenTeachers(db::Recordset& rs, db::Connection& conn) {
     core::OpenRecordset(rs,
                         "SELECT OZNAKA, IME, VMESNOIME, PRIIMEK, ID FROM UCITELJI "
-                        "ORDER BY OZNAKA",
+                        "ORDER BY OZNAKA COLLATE LOCALE",
                         &conn);
 }
 

@@ -158,7 +158,8 @@ void OpenPeriodList(db::Recordset& rs, db::Connection& conn) {
 }
 
 void OpenStartTurns(db::Recordset& rs, db::Connection& conn) {
-    core::OpenRecordset(rs, "SELECT ID, OZNAKA FROM TURNUSI WHERE ID <> 0 ORDER BY OZNAKA", &conn);
+    core::OpenRecordset(
+        rs, "SELECT ID, OZNAKA FROM TURNUSI WHERE ID <> 0 ORDER BY OZNAKA COLLATE LOCALE", &conn);
 }
 
 void OpenShiftRows(db::Recordset& rs, db::Connection& conn, int turnId) {
@@ -169,7 +170,8 @@ void OpenShiftRows(db::Recordset& rs, db::Connection& conn, int turnId) {
         "FROM IZMENA_TURNUS P JOIN IZMENE I ON I.ID = P.ID_IZMENE "
         "JOIN URE U0 ON U0.URA = P.PRVA_URA_PON JOIN URE U1 ON U1.URA = P.PRVA_URA_TOR "
         "JOIN URE U2 ON U2.URA = P.PRVA_URA_SRE JOIN URE U3 ON U3.URA = P.PRVA_URA_CET "
-        "JOIN URE U4 ON U4.URA = P.PRVA_URA_PET WHERE P.ID_TURNUSA = ? ORDER BY I.OZNAKA",
+        "JOIN URE U4 ON U4.URA = P.PRVA_URA_PET WHERE P.ID_TURNUSA = ? "
+        "ORDER BY I.OZNAKA COLLATE LOCALE",
         QVariantList{turnId}, &conn);
 }
 

@@ -28,7 +28,8 @@ void enrolEverywhere(db::Connection& conn, const QVariant& id) {
 }  // namespace
 
 void OpenUnits(db::Recordset& rs, db::Connection& conn) {
-    core::OpenRecordset(rs, "SELECT OZNAKA, IME, ID FROM ODDELKI ORDER BY OZNAKA", &conn);
+    core::OpenRecordset(rs, "SELECT OZNAKA, IME, ID FROM ODDELKI ORDER BY OZNAKA COLLATE LOCALE",
+                        &conn);
 }
 
 int NextUnitId(db::Connection& conn) {

@@ -1,6 +1,7 @@
 #include "board/BoardLists.h"
 
 #include "core/Tables.h"
+#include "platform/db/Collation.h"
 #include "timetable/Occupancy.h"
 #include "timetable/RoomList.h"
 
@@ -102,7 +103,7 @@ std::vector<int> UnscheduledBlocks(const TimetableModel& m) {
 
 int SortedPosition(const QStringList& sorted, const QString& line) {
     int i = 0;
-    while (i < sorted.size() && QString::compare(sorted[i], line, Qt::CaseInsensitive) <= 0) ++i;
+    while (i < sorted.size() && db::localeCompare(sorted[i], line) <= 0) ++i;
     return i;
 }
 

@@ -31,7 +31,8 @@ int BlockOfLine(const QString& line);
 // The blocks of the viewed teacher (once per row the teacher has in them) or of the
 // viewed unit's unit groups, in the order their lines are added.
 std::vector<int> UnscheduledBlocks(const timetable::TimetableModel& m);
-// Where line goes in a list kept sorted by text (case ignored); after equal lines.
+// Where line goes in a list kept sorted by text in the display order (case ignored); after
+// equal lines.
 int SortedPosition(const QStringList& sorted, const QString& line);
 
 // Subject and teacher of a block row, each in width columns, then the room's label when

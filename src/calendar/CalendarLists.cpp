@@ -7,12 +7,14 @@
 namespace dd::calendar {
 
 void OpenArrangements(db::Recordset& rs, db::Connection& conn) {
-    rs.open(conn, "SELECT ID, IME FROM PREDMETNIKI ORDER BY IME");
+    rs.open(conn, "SELECT ID, IME FROM PREDMETNIKI ORDER BY IME COLLATE LOCALE");
 }
 
 void OpenTimetables(db::Recordset& rs, db::Connection& conn, int arrangementId) {
-    rs.open(conn, "SELECT ID, IME AS Ime FROM URNIKI WHERE ID_PREDMETNIKA = ? ORDER BY IME",
-            {arrangementId});
+    rs.open(
+        conn,
+        "SELECT ID, IME AS Ime FROM URNIKI WHERE ID_PREDMETNIKA = ? ORDER BY IME COLLATE LOCALE",
+        {arrangementId});
 }
 
 void OpenValidities(db::Recordset& rs, db::Connection& conn, int timetableId) {

@@ -51,7 +51,7 @@ TypedInterval DateInterval(const QString& fromText, const QString& toText) {
         result.invalid = DateField::To;
         return result;
     }
-    result.range = *to < *from ? DateRange{*to, *from} : DateRange{*from, *to};
+    result.range = DateRange{*from, *to}.forward();
     return result;
 }
 

@@ -4,7 +4,8 @@
 // year 00 to 29 is 2000 to 2029, 30 to 99 is 1930 to 1999, as the old date conversion took it.
 //
 // DateInterval reads the two fields of an interval: both must be dates, and an interval typed
-// backwards is taken forwards (both ends belong to it).
+// backwards is taken forwards (both ends belong to it). The rules that take a DateRange
+// (validity, holidays) take it in either order too: they turn it forwards first.
 
 #include <QDate>
 #include <QString>
@@ -20,7 +21,10 @@ std::optional<QDate> DateFromText(const QString& text);
 
 struct DateRange {
     QDate from;
-    QDate to;  // never before from
+    QDate to;
+
+    // The same days with the earlier end first.
+    DateRange forward() const { return to < from ? DateRange{to, from} : *this; }
 };
 
 // Which field of an interval is not a date (the one the focus goes to).

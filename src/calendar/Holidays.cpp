@@ -41,7 +41,8 @@ HolidayCheck CheckHolidayEntry(const HolidayEntry& entry) {
     return check;
 }
 
-int AbsencesIn(db::Connection& conn, const DateRange& range) {
+int AbsencesIn(db::Connection& conn, const DateRange& typed) {
+    const DateRange range = typed.forward();
     int count = 0;
     for (const char* table : kAbsenceTables) {
         count += conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE OD_DNE >= ? AND "
@@ -53,8 +54,9 @@ int AbsencesIn(db::Connection& conn, const DateRange& range) {
     return count;
 }
 
-ActionResult AddHoliday(db::Connection& conn, const QString& reason, const DateRange& range,
+ActionResult AddHoliday(db::Connection& conn, const QString& reason, const DateRange& typed,
                         bool warned) {
+    const DateRange range = typed.forward();
     const QVariant overlapping = conn.scalar(
         "SELECT COALESCE(RAZLOG, '') FROM PROSTI_DNEVI WHERE (DATUM_OD <= :a AND DATUM_DO >= :a) "
         "OR (DATUM_OD <= :b AND DATUM_DO >= :b) OR (DATUM_OD >= :a AND DATUM_DO <= :b) "

@@ -6,7 +6,8 @@
 // press only warns (ActionOutcome::Warned), the next one deletes the substitutions and the
 // absences of those dates and adds the holiday, in one transaction. Substitutions on dates
 // without absences stay. A reason longer than its column fails as the database would and
-// writes nothing. Deleting a holiday deletes that row alone.
+// writes nothing. Deleting a holiday deletes that row alone. A range given backwards is stored
+// forwards, so the day resolution finds the holiday on every one of its days.
 
 #include <QString>
 

@@ -15,7 +15,8 @@ QString overlaps(const QString& from, const QString& to) {
 }
 
 QVariantMap bounds(const DateRange& range) {
-    return {{"a", range.from}, {"b", range.to}};
+    const DateRange r = range.forward();
+    return {{"a", r.from}, {"b", r.to}};
 }
 
 ValidityRow rowOf(const db::Recordset& rs, const QString& idField) {
@@ -30,8 +31,8 @@ ValidityRow rowOf(const db::Recordset& rs, const QString& idField) {
 }
 
 void deleteSubstitutions(db::Connection& conn, const DateRange& range) {
-    conn.execute("DELETE FROM SUPLENCE WHERE VELJA_OD >= ? AND VELJA_OD <= ?",
-                 {range.from, range.to});
+    const DateRange r = range.forward();
+    conn.execute("DELETE FROM SUPLENCE WHERE VELJA_OD >= ? AND VELJA_OD <= ?", {r.from, r.to});
 }
 
 ActionResult warning() {
@@ -75,9 +76,10 @@ std::vector<TurnEntry> TimetableTurns(db::Connection& conn, int timetableId) {
 }
 
 int SubstitutionsIn(db::Connection& conn, const DateRange& range) {
+    const DateRange r = range.forward();
     return conn
         .scalar("SELECT COUNT(*) FROM SUPLENCE WHERE VELJA_OD >= ? AND VELJA_OD <= ?",
-                {range.from, range.to})
+                {r.from, r.to})
         .toInt();
 }
 
@@ -112,9 +114,10 @@ ActionResult AddValidity(db::Connection& conn, const NewValidity& validity) {
         return {ActionOutcome::Refused,
                 QString::fromLatin1(kTextValidityOverlaps) + rs.value("IME").toString()};
     }
+    const DateRange range = validity.range.forward();
     db::Transaction transaction(conn);
-    insertValidity(conn, {-1, validity.timetableId, validity.range.from, validity.range.to,
-                          validity.turnCount, validity.startTurnId});
+    insertValidity(conn, {-1, validity.timetableId, range.from, range.to, validity.turnCount,
+                          validity.startTurnId});
     transaction.commit();
     return {};
 }
@@ -145,8 +148,9 @@ ActionResult UnscheduleInterval(db::Connection& conn, const DateRange& range, bo
 
 void CutValidities(db::Connection& conn, const std::vector<ValidityRow>& rows,
                    const DateRange& range, const TurnList& turns) {
-    const QDate& a = range.from;
-    const QDate& b = range.to;
+    const DateRange forward = range.forward();
+    const QDate& a = forward.from;
+    const QDate& b = forward.to;
     std::optional<ValidityRow> earlierPiece;
     for (const ValidityRow& row : rows) {
         const bool startsInside = row.from >= a;

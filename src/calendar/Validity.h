@@ -15,6 +15,9 @@
 // one transaction: a failure leaves both tables as they were and travels to the caller as
 // dd::db::DbError.
 //
+// Every function takes its date range in either order (DateRange::forward), so a range that
+// reaches a rule backwards schedules, finds and cuts the same days as the forward one.
+//
 // A rotation without turns (no turn other than 0, or a number of turns below 1) cannot be
 // re-anchored; a cut then keeps the later piece's start turn as it was.
 

@@ -1,5 +1,7 @@
 #include "controls/MoverList.h"
 
+#include "platform/db/Collation.h"
+
 namespace dd::controls {
 
 namespace {
@@ -20,11 +22,10 @@ QString MoverList::DisplayPart(const QString& text) {
 int MoverList::AddItem(const QString& text) {
     // After the last item that does not sort behind it, so equal texts keep their order;
     // the list is sorted, so a binary search finds the place (lists of students are long).
-    const QString key = text.toCaseFolded();
     int low = 0, high = count();
     while (low < high) {
         const int mid = (low + high) / 2;
-        if (QString::localeAwareCompare(key, ItemText(mid).toCaseFolded()) < 0)
+        if (db::localeCompare(text, ItemText(mid)) < 0)
             high = mid;
         else
             low = mid + 1;

@@ -7,6 +7,7 @@
 #include "controls/Appearance.h"
 #include "core/MBaza.h"
 #include "core/Tables.h"
+#include "platform/db/Collation.h"
 #include "platform/db/Recordset.h"
 #include "platform/gui/Twips.h"
 
@@ -42,6 +43,19 @@ VoListBox::VoListBox(QWidget* parent)
     updateTabStops();
 }
 
+namespace {
+
+// A sorted list orders its entries as every other list of names and labels does.
+class DisplayOrderItem : public QListWidgetItem {
+  public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& other) const override {
+        return db::localeCompare(text(), other.text()) < 0;
+    }
+};
+
+}  // namespace
+
 QString VoListBox::Caption() const {
     return label_->text();
 }
@@ -57,7 +71,8 @@ void VoListBox::setRowSource(db::Recordset* recordset) {
         recordset->moveFirst();
         const int count = recordset->recordCount();
         for (int i = 0; i < count && !recordset->eof(); ++i) {
-            listB_->addItem(core::FieldValue(*recordset, listField_).toString());
+            listB_->addItem(
+                new DisplayOrderItem(core::FieldValue(*recordset, listField_).toString()));
             recordset->moveNext();
         }
     }

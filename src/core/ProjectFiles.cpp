@@ -221,7 +221,18 @@ Outcome TryOpenOptionDatabase() {
     const Outcome renewed = RenewIfNeeded(st, version);
     if (renewed != Outcome::Open) return renewed;
     const WriteAccess access = TestWriteAccess(c);
-    if (access == WriteAccess::Writable) return Outcome::Open;
+    if (access == WriteAccess::Writable) {
+        // An option database written before the search indexes gets them, so that the
+        // projects copied from it start with them; they only speed searches up, so a file
+        // that refuses them is used as it is.
+        try {
+            db::Transaction tx(c);
+            ensureSearchIndexes(c);
+            tx.commit();
+        } catch (const DbError&) {
+        }
+        return Outcome::Open;
+    }
     c.close();
     if (access == WriteAccess::InUse) return Outcome::InUse;
     ShowMessage(kMsgError, kWriteProtected, p.optionDbPath);
@@ -383,6 +394,7 @@ bool OpenProjectDatabase(const QString& path, bool testOpen) {
             SeedPeriods();
             CleanUpProject();
             ensureCascadeTriggers(ProjectConnection());
+            ensureSearchIndexes(ProjectConnection());
             tx.commit();
         }
         EnsureTeacherCountColumn(ProjectConnection());

@@ -28,7 +28,7 @@ ColumnDef date(const QString& name) {
 
 // Widths of the text columns, shared where the same kind of text appears in many tables.
 constexpr int kLabel = 10;       // labels of teachers, units, subjects, rooms, buildings
-constexpr int kGroupLabel = 15;  // labels of groups and programs ("$..." and elective groups)
+constexpr int kGroupLabel = kGroupLabelSize;  // groups and programs ("$..." and elective groups)
 constexpr int kName = 50;        // names of entities, arrangements and timetables
 constexpr int kPersonName = 30;  // surname, middle and first name
 constexpr int kCode = 10;
@@ -265,6 +265,36 @@ std::vector<IndexDef> buildUniqueIndexes() {
     };
 }
 
+// What the pages search by, beyond the keys and cascades: the date of every absence and
+// substitution with its object, the lesson and unit group of a substitution, a student's
+// label, the lessons of a day, the reservations of a room or unit. An absence's object and
+// date carry its periods too, so that a list of absences or a test whether an object is
+// absent at a period reads the index alone. Every lookup of one object on one date and every scan of a period find their rows
+// through these.
+std::vector<IndexDef> buildSearchIndexes() {
+    return {
+        {"SUPLENCE_DATUM", "SUPLENCE", {"VELJA_OD", "URA"}},
+        {"SUPLENCE_TERMIN", "SUPLENCE", {"ID_TERMINA", "VELJA_OD"}},
+        {"SUPLENCE_UCITELJ", "SUPLENCE", {"ID_UCITELJA", "VELJA_OD"}},
+        {"SUPLENCE_SKUPINA", "SUPLENCE", {"ID_SKUPINE_ODDELKOV", "VELJA_OD"}},
+        {"SUPLENCE_PROSTOR", "SUPLENCE", {"ID_PROSTORA", "VELJA_OD"}},
+        {"ODSOTNOSTI_UCITELJEV_DATUM", "ODSOTNOSTI_UCITELJEV", {"OD_DNE"}},
+        {"ODSOTNOSTI_UCITELJEV_UCITELJ", "ODSOTNOSTI_UCITELJEV", {"ID_UCITELJA", "OD_DNE", "OD_URE", "DO_URE"}},
+        {"ODSOTNOSTI_ODDELKOV_DATUM", "ODSOTNOSTI_ODDELKOV", {"OD_DNE"}},
+        {"ODSOTNOSTI_ODDELKOV_ODDELEK", "ODSOTNOSTI_ODDELKOV", {"ID_ODDELKA", "OD_DNE", "OD_URE", "DO_URE"}},
+        {"ODSOTNOSTI_PROSTOROV_DATUM", "ODSOTNOSTI_PROSTOROV", {"OD_DNE"}},
+        {"ODSOTNOSTI_PROSTOROV_PROSTOR", "ODSOTNOSTI_PROSTOROV", {"ID_PROSTORA", "OD_DNE", "OD_URE", "DO_URE"}},
+        {"TERMINI_DAN", "TERMINI", {"ID_URNIKA", "ID_TURNUSA", "DAN", "URA"}},
+        {"TERMINI_PROSTOR", "TERMINI", {"ID_PROSTORA"}},
+        {"URNIK_DAN_DATUM", "URNIK_DAN", {"DATUM"}},
+        {"PROSTI_DNEVI_DATUM", "PROSTI_DNEVI", {"DATUM_OD", "DATUM_DO"}},
+        {"VELJAVNOST_URNIKA_DATUM", "VELJAVNOST_URNIKA", {"VELJA_OD", "VELJA_DO"}},
+        {"KSV_UCENEC_OZNAKA", "KSV_UCENEC", {"OZNAKA"}},
+        {"PREPOVEDI_PROSTOROV_PROSTOR", "PREPOVEDI_PROSTOROV", {"ID_PROSTORA", "DAN", "URA"}},
+        {"PREPOVEDI_ODDELKOV_ODDELEK", "PREPOVEDI_ODDELKOV", {"ID_ODDELKA", "DAN", "URA"}},
+    };
+}
+
 // Cascades that a foreign key cannot carry, as triggers:
 // - over the key columns of rows that have no ID to refer to: the arrangement rows of a
 //   program line's program, subject group and turn go with the line, and those of a program
@@ -338,6 +368,11 @@ const std::vector<IndexDef>& schemaUniqueIndexes() {
     return indexes;
 }
 
+const std::vector<IndexDef>& schemaSearchIndexes() {
+    static const std::vector<IndexDef> indexes = buildSearchIndexes();
+    return indexes;
+}
+
 QString createTableSql(const TableDef& table) {
     QStringList parts;
     for (const ColumnDef& c : table.columns) parts << columnSql(c);
@@ -353,6 +388,11 @@ QString createTableSql(const TableDef& table) {
 
 QString createIndexSql(const IndexDef& index) {
     return QString("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+        .arg(index.name, index.table, index.columns.join(", "));
+}
+
+QString createSearchIndexSql(const IndexDef& index) {
+    return QString("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
         .arg(index.name, index.table, index.columns.join(", "));
 }
 
@@ -379,6 +419,11 @@ void ensureCascadeTriggers(db::Connection& conn) {
     }
 }
 
+void ensureSearchIndexes(db::Connection& conn) {
+    for (const IndexDef& i : schemaSearchIndexes())
+        conn.execute(createSearchIndexSql(i), QVariantList{});
+}
+
 void createProjectSchema(db::Connection& conn) {
     db::Transaction tx(conn);
     for (const TableDef& t : schemaTables()) {
@@ -387,6 +432,7 @@ void createProjectSchema(db::Connection& conn) {
     }
     for (const IndexDef& i : schemaUniqueIndexes()) conn.execute(createIndexSql(i), QVariantList{});
     ensureCascadeTriggers(conn);
+    ensureSearchIndexes(conn);
     createSavedQueryViews(conn);
     conn.execute("INSERT INTO INI (ATRIBUT, VREDNOST) VALUES (?, ?)",
                  QVariantList{QString(kIniVersion), QString::number(kSchemaVersion)});

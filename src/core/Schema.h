@@ -28,6 +28,10 @@ namespace dd::core {
 // The schema version that the settings row Verzija holds in a current file.
 inline constexpr int kSchemaVersion = 19;
 
+// The width of the labels of groups and programs (OZNAKA of PROGRAMI, SKUPINE_ODDELKOV,
+// SKUPINE_PREDMETOV and SKUPINE_PROSTOROV): a label written by code is cut to it.
+inline constexpr int kGroupLabelSize = 15;
+
 // Names of the settings rows of the INI table.
 inline constexpr const char* kIniVersion = "Verzija";
 inline constexpr const char* kIniSchoolName = "Ime_Sole";
@@ -66,11 +70,18 @@ const std::vector<TableDef>& schemaTables();
 const TableDef* schemaTable(const QString& name);
 // The unique indexes.
 const std::vector<IndexDef>& schemaUniqueIndexes();
+// The plain indexes that the reports, the absence pages, the substitution planner and the
+// student import search by (dates, the objects of absences and substitutions, the lesson of
+// a substitution, a student's label). Only built-in collations: a plain SQLite tool reads
+// and writes the file.
+const std::vector<IndexDef>& schemaSearchIndexes();
 
 // CREATE TABLE of one table.
 QString createTableSql(const TableDef& table);
 // CREATE UNIQUE INDEX of one index.
 QString createIndexSql(const IndexDef& index);
+// CREATE INDEX IF NOT EXISTS of one search index.
+QString createSearchIndexSql(const IndexDef& index);
 // The ALTER TABLE that adds a column of the schema to an older file. A NOT NULL column
 // gets DEFAULT 0 so that the rows already present take a value (SQLite refuses NOT NULL
 // without a default, and a missing value would be no better). Empty when the table or
@@ -80,6 +91,9 @@ QString addColumnSql(const QString& table, const QString& column);
 // The cascades over key columns are triggers; a file written before a trigger was added
 // gets it when it is opened.
 void ensureCascadeTriggers(dd::db::Connection& conn);
+// Adds the search indexes that a file written before them lacks; the caller holds the
+// transaction that the project's opening runs in.
+void ensureSearchIndexes(dd::db::Connection& conn);
 
 // Creates every table, index and saved-query view on an empty database and writes the
 // settings row Verzija "19": what the template pl.opp holds. One transaction.

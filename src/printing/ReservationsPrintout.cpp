@@ -66,7 +66,7 @@ void IzpisiPrepovedi(int pageId, const ChosenIds& ids, const QStringList& period
                             " FROM %1 AS O INNER JOIN %2 AS R ON R.%3 = O.ID"
                             " WHERE O.ID IN ")
                             .arg(s.objects, s.reservations, s.link) +
-                        InListParams(ids, params) + " ORDER BY O.OZNAKA, O.ID";
+                        InListParams(ids, params) + " ORDER BY O.OZNAKA COLLATE LOCALE, O.ID";
     db::Recordset rs;
     core::OpenRecordset(rs, sql, params);
     BeginReport(false, false);

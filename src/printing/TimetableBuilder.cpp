@@ -238,28 +238,29 @@ enum class ObjectKind { Units, Teachers, TeacherLabels, Rooms };
 void openObjectRows(db::Recordset& rs, ObjectKind kind, const ChosenIds& ids) {
     QString idColumn, objectColumn, order;
     const QString tail =
-        " TERMINI.DAN, TERMINI.URA, TURNUSI.OZNAKA, SKUPINE_PREDMETOV.OZNAKA, PREDMETI.OZNAKA,"
-        " RAZPORED.ID, UCITELJI.OZNAKA";
+        " TERMINI.DAN, TERMINI.URA, TURNUSI.OZNAKA COLLATE LOCALE,"
+        " SKUPINE_PREDMETOV.OZNAKA COLLATE LOCALE, PREDMETI.OZNAKA COLLATE LOCALE, RAZPORED.ID,"
+        " UCITELJI.OZNAKA COLLATE LOCALE";
     switch (kind) {
         case ObjectKind::Units:
             idColumn = "ODDELKI.ID";
             objectColumn = "ODDELKI.OZNAKA";
-            order = "ODDELKI.OZNAKA," + tail;
+            order = "ODDELKI.OZNAKA COLLATE LOCALE," + tail;
             break;
         case ObjectKind::Teachers:
             idColumn = "UCITELJI.ID";
             objectColumn = core::TeacherNameSql("UCITELJI", true);
-            order = objectColumn + ", UCITELJI.ID," + tail;
+            order = objectColumn + " COLLATE LOCALE, UCITELJI.ID," + tail;
             break;
         case ObjectKind::TeacherLabels:
             idColumn = "UCITELJI.ID";
             objectColumn = "UCITELJI.OZNAKA";
-            order = "UCITELJI.OZNAKA, UCITELJI.ID," + tail;
+            order = "UCITELJI.OZNAKA COLLATE LOCALE, UCITELJI.ID," + tail;
             break;
         case ObjectKind::Rooms:
             idColumn = "PROSTORI.ID";
             objectColumn = "PROSTORI.OZNAKA";
-            order = "PROSTORI.OZNAKA, PROSTORI.ID," + tail;
+            order = "PROSTORI.OZNAKA COLLATE LOCALE, PROSTORI.ID," + tail;
             break;
     }
     QVariantList params;
@@ -319,8 +320,9 @@ void openStudentRows(db::Recordset& rs, const ChosenIds& ids, bool unitAndName) 
                             kLessonColumns + "'X' AS SKUPINA_ODDELKOV, " + mentorColumn();
     QVariantList params;
     const QString sql = studentUnionSql(columns, "KSV_UCENEC.ID", ids, params) +
-                        " ORDER BY OBJEKT, ID_OBJEKTA, DAN, URA, TURNUS, SKUPINA_PREDMETOV,"
-                        " PREDMET, ID_RAZPOREDA, UCITELJ";
+                        " ORDER BY OBJEKT COLLATE LOCALE, ID_OBJEKTA, DAN, URA,"
+                        " TURNUS COLLATE LOCALE, SKUPINA_PREDMETOV COLLATE LOCALE,"
+                        " PREDMET COLLATE LOCALE, ID_RAZPOREDA, UCITELJ COLLATE LOCALE";
     core::OpenRecordset(rs, sql, params);
 }
 
@@ -644,7 +646,7 @@ void OpenFreeStudentRows(db::Recordset& rs, const ChosenIds& unitIds) {
                             " TERMINI.ID_TURNUSA AS ID_TURNUSA";
     QVariantList params;
     const QString sql = studentUnionSql(columns, "ODDELKI.ID", unitIds, params) +
-                        " ORDER BY UCENEC, TURNUS, DAN, URA";
+                        " ORDER BY UCENEC COLLATE LOCALE, TURNUS COLLATE LOCALE, DAN, URA";
     core::OpenRecordset(rs, sql, params);
 }
 

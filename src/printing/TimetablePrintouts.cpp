@@ -27,21 +27,22 @@ QString objectListSql(int pageId, QVariantList& params) {
             return "SELECT DISTINCT PROSTORI.ID AS id, PROSTORI.OZNAKA AS Oznaka FROM PROSTORI"
                    " INNER JOIN PREPOVEDI_PROSTOROV ON PREPOVEDI_PROSTOROV.ID_PROSTORA = "
                    "PROSTORI.ID"
-                   " ORDER BY PROSTORI.OZNAKA";
+                   " ORDER BY PROSTORI.OZNAKA COLLATE LOCALE";
         case kPageUnitReservations:
             return "SELECT DISTINCT ODDELKI.ID AS id, ODDELKI.OZNAKA AS Oznaka FROM ODDELKI"
                    " INNER JOIN PREPOVEDI_ODDELKOV ON PREPOVEDI_ODDELKOV.ID_ODDELKA = ODDELKI.ID"
-                   " ORDER BY ODDELKI.OZNAKA";
+                   " ORDER BY ODDELKI.OZNAKA COLLATE LOCALE";
         case kPageTeacherReservations:
             return "SELECT DISTINCT UCITELJI.ID AS id, UCITELJI.OZNAKA AS Oznaka FROM UCITELJI"
                    " INNER JOIN PREPOVEDI_UCITELJEV ON PREPOVEDI_UCITELJEV.ID_UCITELJA = "
                    "UCITELJI.ID"
-                   " ORDER BY UCITELJI.OZNAKA";
+                   " ORDER BY UCITELJI.OZNAKA COLLATE LOCALE";
         case kPageUnits:
         case kPageTabularUnits: {
             const QString where = lessonCondition(params);
             return "SELECT DISTINCT ODDELKI.OZNAKA AS Oznaka, ODDELKI.ID AS id" +
-                   QString(kUnitLessonsJoin) + " WHERE " + where + " ORDER BY ODDELKI.OZNAKA";
+                   QString(kUnitLessonsJoin) + " WHERE " + where +
+                   " ORDER BY ODDELKI.OZNAKA COLLATE LOCALE";
         }
         case kPageTeachers:
         case kPageTabularTeachers: {
@@ -50,14 +51,14 @@ QString objectListSql(int pageId, QVariantList& params) {
                    " AS UCITELJ, UC1.OZNAKA AS Oznaka, UC1.ID AS id"
                    " FROM (UCITELJI AS UC1 INNER JOIN RAZPORED ON RAZPORED.ID_UCITELJA = UC1.ID)"
                    " INNER JOIN TERMINI ON TERMINI.ID_RAZPOREDA = RAZPORED.ID WHERE " +
-                   where + " ORDER BY UC1.OZNAKA";
+                   where + " ORDER BY UC1.OZNAKA COLLATE LOCALE";
         }
         case kPageRooms:
         case kPageTabularRooms: {
             const QString where = lessonCondition(params);
             return "SELECT DISTINCT PR1.OZNAKA AS Oznaka, PR1.ID AS id FROM PROSTORI AS PR1"
                    " INNER JOIN TERMINI ON TERMINI.ID_PROSTORA = PR1.ID WHERE " +
-                   where + " ORDER BY PR1.OZNAKA";
+                   where + " ORDER BY PR1.OZNAKA COLLATE LOCALE";
         }
         case kPageStudents: {
             const QString where = lessonCondition(params);
@@ -66,7 +67,7 @@ QString objectListSql(int pageId, QVariantList& params) {
                    QString(kUnitLessonsJoin) +
                    " INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID"
                    " INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA WHERE " +
-                   where + " ORDER BY 1";
+                   where + " ORDER BY 1 COLLATE LOCALE";
         }
         case kPageFreeStudents: {
             params << core::current().arrangementId;
@@ -75,7 +76,7 @@ QString objectListSql(int pageId, QVariantList& params) {
                    QString(kUnitLessonsJoin) +
                    " WHERE ODDELKI.ID IN (SELECT ID_ODDELKA FROM KSV_UCENCI_ODDELKA"
                    " WHERE ID_PREDMETNIKA = ?) AND " +
-                   where + " ORDER BY ODDELKI.OZNAKA";
+                   where + " ORDER BY ODDELKI.OZNAKA COLLATE LOCALE";
         }
         default:
             return {};
@@ -162,20 +163,24 @@ void OpenUnprintedObjects(db::Recordset& rs, int pageId) {
         const QString where = lessonCondition(params);
         sql = "SELECT ODDELKI.ID AS ID, MIN(ODDELKI.OZNAKA) AS OZNAKA" + QString(kUnitLessonsJoin) +
               " WHERE " + where +
-              " AND TERMINI.ODDELEK_NASTISNJEN = 0 GROUP BY ODDELKI.ID ORDER BY 2";
+              " AND TERMINI.ODDELEK_NASTISNJEN = 0 GROUP BY ODDELKI.ID ORDER BY 2 COLLATE LOCALE";
     } else if (pageId == kPageTeachers) {
         const QString where = lessonCondition(params);
         sql =
             "SELECT RAZPORED.ID_UCITELJA AS ID, MIN(UCITELJI.OZNAKA) AS OZNAKA"
             " FROM (RAZPORED INNER JOIN TERMINI ON TERMINI.ID_RAZPOREDA = RAZPORED.ID)"
             " LEFT JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA WHERE " +
-            where + " AND TERMINI.UCITELJ_NATISNJEN = 0 GROUP BY RAZPORED.ID_UCITELJA ORDER BY 2";
+            where +
+            " AND TERMINI.UCITELJ_NATISNJEN = 0 GROUP BY RAZPORED.ID_UCITELJA "
+            "ORDER BY 2 COLLATE LOCALE";
     } else if (pageId == kPageRooms) {
         const QString where = lessonCondition(params);
         sql =
             "SELECT TERMINI.ID_PROSTORA AS ID, MIN(PROSTORI.OZNAKA) AS OZNAKA FROM TERMINI"
             " LEFT JOIN PROSTORI ON PROSTORI.ID = TERMINI.ID_PROSTORA WHERE " +
-            where + " AND TERMINI.PROSTOR_NATISNJEN = 0 GROUP BY TERMINI.ID_PROSTORA ORDER BY 2";
+            where +
+            " AND TERMINI.PROSTOR_NATISNJEN = 0 GROUP BY TERMINI.ID_PROSTORA "
+            "ORDER BY 2 COLLATE LOCALE";
     } else {
         sql = QStringLiteral("SELECT 0 AS ID WHERE 0");
     }

@@ -31,7 +31,7 @@ void openTeacherList(db::Recordset& rs) {
                         "SELECT DISTINCT" + core::TeacherNameSql("UCITELJI", true) +
                             " AS opis, UCITELJI.OZNAKA AS Oznaka FROM UCITELJI INNER JOIN RAZPORED"
                             " ON RAZPORED.ID_UCITELJA = UCITELJI.ID" +
-                            kListLessons + " ORDER BY UCITELJI.OZNAKA",
+                            kListLessons + " ORDER BY UCITELJI.OZNAKA COLLATE LOCALE",
                         QVariantList{core::current().timetableId});
 }
 
@@ -42,7 +42,7 @@ void openRoomList(db::Recordset& rs) {
                                 " PROSTORI.ID INNER JOIN RAZPORED ON RAZPORED.ID ="
                                 " TERMINI.ID_RAZPOREDA WHERE TERMINI.ID_URNIKA = ? AND"
                                 " RAZPORED.ID_SKUPINE_ODDELKOV IN (SELECT ID_SKUPINE FROM"
-                                " ODDELKI_V_SKUPINI) ORDER BY PROSTORI.OZNAKA"),
+                                " ODDELKI_V_SKUPINI) ORDER BY PROSTORI.OZNAKA COLLATE LOCALE"),
                         QVariantList{core::current().timetableId});
 }
 
@@ -52,7 +52,7 @@ void openSubjectList(db::Recordset& rs) {
         QString("SELECT DISTINCT SKUPINE_PREDMETOV.OZNAKA AS Oznaka,"
                 " SKUPINE_PREDMETOV.IME AS opis FROM SKUPINE_PREDMETOV INNER JOIN"
                 " RAZPORED ON RAZPORED.ID_SKUPINE_PREDMETOV = SKUPINE_PREDMETOV.ID") +
-            kListLessons + " ORDER BY SKUPINE_PREDMETOV.OZNAKA",
+            kListLessons + " ORDER BY SKUPINE_PREDMETOV.OZNAKA COLLATE LOCALE",
         QVariantList{core::current().timetableId});
 }
 

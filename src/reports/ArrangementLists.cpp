@@ -149,7 +149,8 @@ void NapolniPredmetePredmetnika(db::Connection& conn, int arrangementId, int but
         "WHERE PROGRAMI.ID_RAZ_PREDMETNIKA = ? AND PROGRAMI.ID_IZBIRNEGA_NABORA IS NULL "
         "AND SKUPINE_PREDMETOV.ID_RAZ_PREDMETNIKA IS NULL "
         "AND SKUPINE_ODDELKOV.ID_RAZ_PREDMETNIKA IS NULL "
-        "ORDER BY PROGRAMI.OZNAKA, SKUPINE_PREDMETOV.OZNAKA, IdTurnusa";
+        "ORDER BY PROGRAMI.OZNAKA COLLATE LOCALE, SKUPINE_PREDMETOV.OZNAKA COLLATE LOCALE, "
+        "IdTurnusa";
     const bool csv = isCsv(buttonType);
     GroupedShape shape;
     shape.keyField = "oznpred";
@@ -189,7 +190,8 @@ void NapolniPredmeteRazporedaOddelka(db::Connection& conn, int arrangementId, in
         "Q.ID_NADREJENEGA_PREDMETA_V_SKUPINI, Q.TipIzbirnosti "
         "FROM ODDELKI INNER JOIN QIzberePredmeteRazporeda AS Q ON ODDELKI.ID = Q.ID_ODDELKA "
         "WHERE Q.ID_PREDMETNIKA = ? "
-        "ORDER BY ODDELKI.OZNAKA, Q.TURNUS, Q.SKUPINA, Q.OZNAKA";
+        "ORDER BY ODDELKI.OZNAKA COLLATE LOCALE, Q.TURNUS COLLATE LOCALE, "
+        "Q.SKUPINA COLLATE LOCALE, Q.OZNAKA COLLATE LOCALE";
     const bool csv = isCsv(buttonType);
     GroupedShape shape;
     shape.keyField = "oznodd";
@@ -244,8 +246,8 @@ void NapolniPredmeteRazporedaUcitelja(db::Connection& conn, int arrangementId, i
         "INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = RAZPORED.ID_SKUPINE_PREDMETOV "
         "LEFT JOIN SKUPINE_PROSTOROV ON SKUPINE_PROSTOROV.ID = RAZPORED.ID_SKUPINE_PROSTOROV "
         "WHERE RAZPORED.ID_PREDMETNIKA = ? "
-        "ORDER BY ucitelj COLLATE LOCALE, TURNUSI.OZNAKA, SKUPINE_ODDELKOV.OZNAKA, "
-        "PREDMETI.OZNAKA";
+        "ORDER BY ucitelj COLLATE LOCALE, TURNUSI.OZNAKA COLLATE LOCALE, "
+        "SKUPINE_ODDELKOV.OZNAKA COLLATE LOCALE, PREDMETI.OZNAKA COLLATE LOCALE";
     const bool csv = isCsv(buttonType);
     GroupedShape shape;
     shape.keyField = "ucitelj";
@@ -287,16 +289,17 @@ void NapolniSkupine(db::Connection& conn, int arrangementId) {
         "INNER JOIN TURNUSI ON TURNUSI.ID = PREDMETI_V_PROGRAMU.ID_TURNUSA "
         "WHERE SKUPINE_PREDMETOV.ID_RAZ_PREDMETNIKA = ? "
         "AND SKUPINE_PREDMETOV.ID_IZBIRNEGA_PROGRAMA IS NULL "
-        "ORDER BY SKUPINE_PREDMETOV.OZNAKA, SKUPINE_PREDMETOV.ID, PREDMETI_V_PROGRAMU.ID_TURNUSA, "
+        "ORDER BY SKUPINE_PREDMETOV.OZNAKA COLLATE LOCALE, SKUPINE_PREDMETOV.ID, "
+        "PREDMETI_V_PROGRAMU.ID_TURNUSA, "
         "PROGRAMI.ID, SKUPINE_ODDELKOV.ID";
     const QString subjectsSql =
         "SELECT PREDMETI.OZNAKA FROM PREDMETI "
         "INNER JOIN PREDMETI_V_SKUPINI ON PREDMETI.ID = PREDMETI_V_SKUPINI.ID_PREDMETA "
-        "WHERE PREDMETI_V_SKUPINI.ID_SKUPINE = ? ORDER BY OZNAKA";
+        "WHERE PREDMETI_V_SKUPINI.ID_SKUPINE = ? ORDER BY OZNAKA COLLATE LOCALE";
     const QString unitsSql =
         "SELECT ODDELKI.OZNAKA FROM ODDELKI "
         "INNER JOIN ODDELKI_V_SKUPINI ON ODDELKI.ID = ODDELKI_V_SKUPINI.ID_ODDELKA "
-        "WHERE ODDELKI_V_SKUPINI.ID_SKUPINE = ? ORDER BY ODDELKI.OZNAKA";
+        "WHERE ODDELKI_V_SKUPINI.ID_SKUPINE = ? ORDER BY ODDELKI.OZNAKA COLLATE LOCALE";
     const int wrapWidth = 2 * (4300 - printing::CurrentTextPadding());
     db::Recordset rs;
     core::OpenRecordset(rs, sql, QVariantList{arrangementId}, &conn);

@@ -73,28 +73,30 @@ void unitGroups(db::Connection& conn, int arrangementId) {
                 "INNER JOIN SKUPINE_ODDELKOV ON SKUPINE_ODDELKOV.ID = ODDELKI_V_SKUPINI.ID_SKUPINE "
                 "WHERE SKUPINE_ODDELKOV.ID_RAZ_PREDMETNIKA = ? "
                 "AND SKUPINE_ODDELKOV.ID_IZBIRNEGA_PROGRAMA IS NULL "
-                "ORDER BY SKUPINE_ODDELKOV.OZNAKA, ODDELKI.OZNAKA",
+                "ORDER BY SKUPINE_ODDELKOV.OZNAKA COLLATE LOCALE, ODDELKI.OZNAKA COLLATE LOCALE",
                 arrangementId, "Group", "Units", 1600);
 }
 
 void subjectsInUnits(db::Connection& conn, int arrangementId) {
-    groupedList(conn,
-                QStringLiteral("SELECT DISTINCT SKUPINE_ODDELKOV.OZNAKA AS Unit, "
-                               "PROGRAMI.OZNAKA AS Programs ") +
-                    kProgramJoin +
-                    "AND SKUPINE_ODDELKOV.ID_IZBIRNEGA_PROGRAMA IS NULL "
-                    "ORDER BY SKUPINE_ODDELKOV.OZNAKA, PROGRAMI.OZNAKA",
-                arrangementId, "Unit", "Programs", 1600);
+    groupedList(
+        conn,
+        QStringLiteral("SELECT DISTINCT SKUPINE_ODDELKOV.OZNAKA AS Unit, "
+                       "PROGRAMI.OZNAKA AS Programs ") +
+            kProgramJoin +
+            "AND SKUPINE_ODDELKOV.ID_IZBIRNEGA_PROGRAMA IS NULL "
+            "ORDER BY SKUPINE_ODDELKOV.OZNAKA COLLATE LOCALE, PROGRAMI.OZNAKA COLLATE LOCALE",
+        arrangementId, "Unit", "Programs", 1600);
 }
 
 void byProgram(db::Connection& conn, int arrangementId) {
-    groupedList(conn,
-                QStringLiteral("SELECT DISTINCT PROGRAMI.OZNAKA AS Program, "
-                               "SKUPINE_ODDELKOV.OZNAKA AS Units ") +
-                    kProgramJoin +
-                    "AND PROGRAMI.ID_IZBIRNEGA_NABORA IS NULL "
-                    "ORDER BY PROGRAMI.OZNAKA, SKUPINE_ODDELKOV.OZNAKA",
-                arrangementId, "Program", "Units", 2000);
+    groupedList(
+        conn,
+        QStringLiteral("SELECT DISTINCT PROGRAMI.OZNAKA AS Program, "
+                       "SKUPINE_ODDELKOV.OZNAKA AS Units ") +
+            kProgramJoin +
+            "AND PROGRAMI.ID_IZBIRNEGA_NABORA IS NULL "
+            "ORDER BY PROGRAMI.OZNAKA COLLATE LOCALE, SKUPINE_ODDELKOV.OZNAKA COLLATE LOCALE",
+        arrangementId, "Program", "Units", 2000);
 }
 
 void subjectGroups(db::Connection& conn, int arrangementId) {
@@ -110,7 +112,7 @@ void subjectGroups(db::Connection& conn, int arrangementId) {
                 "ON PREDMETI_V_SKUPINI.ID_SKUPINE = SKUPINE_PREDMETOV.ID "
                 "WHERE SKUPINE_PREDMETOV.ID_RAZ_PREDMETNIKA = ? "
                 "AND SKUPINE_PREDMETOV.ID_IZBIRNEGA_PROGRAMA IS NULL "
-                "ORDER BY SKUPINE_PREDMETOV.OZNAKA, PREDMETI.OZNAKA",
+                "ORDER BY SKUPINE_PREDMETOV.OZNAKA COLLATE LOCALE, PREDMETI.OZNAKA COLLATE LOCALE",
                 arrangementId, "Group", "Subjects", 1600);
 }
 
@@ -125,7 +127,7 @@ void mentorsAndShifts(db::Connection& conn, int arrangementId) {
                             "LEFT JOIN UCITELJI "
                             "ON UCITELJI.ID = ODDELKI_V_PREDMETNIKU.ID_RAZREDNIKA "
                             "WHERE ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = ? "
-                            "ORDER BY ODDELKI.OZNAKA",
+                            "ORDER BY ODDELKI.OZNAKA COLLATE LOCALE",
                         QVariantList{arrangementId}, &conn);
     printing::PrintRecordsetTable(rs, 3,
                                   {"Unit", 1600, cells::kTextLeft, "Mentor", 3000, cells::kTextLeft,

@@ -84,44 +84,49 @@ bool BuildBasicLists(db::Connection& conn, int pageId, int buttonType,
     printing::SetPageFooter(projectFileName, title);
     switch (pageId) {
         case kPageBuildings:
-            table(conn, "SELECT OZNAKA, IME FROM STAVBE ORDER BY OZNAKA", kLabelName);
+            table(conn, "SELECT OZNAKA, IME FROM STAVBE ORDER BY OZNAKA COLLATE LOCALE",
+                  kLabelName);
             break;
         case kPageRooms:
-            table(conn, "SELECT OZNAKA, IME, KABINET FROM PROSTORI ORDER BY OZNAKA",
+            table(conn, "SELECT OZNAKA, IME, KABINET FROM PROSTORI ORDER BY OZNAKA COLLATE LOCALE",
                   kLabelNameSpec);
             break;
         case kPageRoomGroups:
-            grouped(conn,
-                    "SELECT SKUPINE_PROSTOROV.OZNAKA AS skupina, PROSTORI.OZNAKA AS prostor "
-                    "FROM SKUPINE_PROSTOROV INNER JOIN PROSTORI_V_SKUPINI "
-                    "ON SKUPINE_PROSTOROV.ID = PROSTORI_V_SKUPINI.ID_SKUPINE "
-                    "INNER JOIN PROSTORI ON PROSTORI.ID = PROSTORI_V_SKUPINI.ID_PROSTORA "
-                    "WHERE substr(SKUPINE_PROSTOROV.OZNAKA, 1, 1) = '$' "
-                    "ORDER BY SKUPINE_PROSTOROV.OZNAKA, PROSTORI.OZNAKA",
-                    "Group", "Rooms", 1600);
+            grouped(
+                conn,
+                "SELECT SKUPINE_PROSTOROV.OZNAKA AS skupina, PROSTORI.OZNAKA AS prostor "
+                "FROM SKUPINE_PROSTOROV INNER JOIN PROSTORI_V_SKUPINI "
+                "ON SKUPINE_PROSTOROV.ID = PROSTORI_V_SKUPINI.ID_SKUPINE "
+                "INNER JOIN PROSTORI ON PROSTORI.ID = PROSTORI_V_SKUPINI.ID_PROSTORA "
+                "WHERE substr(SKUPINE_PROSTOROV.OZNAKA, 1, 1) = '$' "
+                "ORDER BY SKUPINE_PROSTOROV.OZNAKA COLLATE LOCALE, PROSTORI.OZNAKA COLLATE LOCALE",
+                "Group", "Rooms", 1600);
             break;
         case kPageSubjects:
             table(conn,
                   "SELECT OZNAKA AS Label, IME AS Name, KABINETNI AS Spec FROM PREDMETI "
-                  "ORDER BY OZNAKA",
+                  "ORDER BY OZNAKA COLLATE LOCALE",
                   kLabelNameSpec);
             break;
         case kPageSubjectsAndRooms:
-            grouped(conn,
-                    "SELECT PREDMETI.OZNAKA AS predmet, SKUPINE_PROSTOROV.OZNAKA AS prostor "
-                    "FROM SKUPINE_PROSTOROV INNER JOIN PREDMET_PROSTOR "
-                    "ON SKUPINE_PROSTOROV.ID = PREDMET_PROSTOR.ID_SKUPINE_PROSTOROV "
-                    "INNER JOIN PREDMETI ON PREDMETI.ID = PREDMET_PROSTOR.ID_PREDMETA "
-                    "ORDER BY PREDMETI.OZNAKA, SKUPINE_PROSTOROV.OZNAKA",
-                    "Subject", "Rooms", 1600);
+            grouped(
+                conn,
+                "SELECT PREDMETI.OZNAKA AS predmet, SKUPINE_PROSTOROV.OZNAKA AS prostor "
+                "FROM SKUPINE_PROSTOROV INNER JOIN PREDMET_PROSTOR "
+                "ON SKUPINE_PROSTOROV.ID = PREDMET_PROSTOR.ID_SKUPINE_PROSTOROV "
+                "INNER JOIN PREDMETI ON PREDMETI.ID = PREDMET_PROSTOR.ID_PREDMETA "
+                "ORDER BY PREDMETI.OZNAKA COLLATE LOCALE, SKUPINE_PROSTOROV.OZNAKA COLLATE LOCALE",
+                "Subject", "Rooms", 1600);
             break;
         case kPageUnits:
-            table(conn, "SELECT OZNAKA, IME FROM ODDELKI ORDER BY OZNAKA", kLabelName);
+            table(conn, "SELECT OZNAKA, IME FROM ODDELKI ORDER BY OZNAKA COLLATE LOCALE",
+                  kLabelName);
             break;
         case kPageTeachers:
             table(conn,
-                  "SELECT " + teacherName() + " AS Teacher, OZNAKA AS Label FROM UCITELJI "
-                  "ORDER BY OZNAKA",
+                  "SELECT " + teacherName() +
+                      " AS Teacher, OZNAKA AS Label FROM UCITELJI "
+                      "ORDER BY OZNAKA COLLATE LOCALE",
                   {"Teacher", 4000, kLeft, "Label", 1600, kLeft});
             break;
         case kPageTeachersAndRooms:
@@ -131,7 +136,8 @@ bool BuildBasicLists(db::Connection& conn, int pageId, int buttonType,
                         "INNER JOIN UCITELJ_PROSTOR ON UCITELJI.ID = UCITELJ_PROSTOR.ID_UCITELJA "
                         "INNER JOIN SKUPINE_PROSTOROV "
                         "ON UCITELJ_PROSTOR.ID_SKUPINE_PROSTOROV = SKUPINE_PROSTOROV.ID "
-                        "ORDER BY UCITELJI.OZNAKA, SKUPINE_PROSTOROV.OZNAKA",
+                        "ORDER BY UCITELJI.OZNAKA COLLATE LOCALE, "
+                        "SKUPINE_PROSTOROV.OZNAKA COLLATE LOCALE",
                     "Teacher", "Rooms", 4000);
             break;
         case kPageTeachersAndSubjects:
@@ -140,7 +146,7 @@ bool BuildBasicLists(db::Connection& conn, int pageId, int buttonType,
                         " AS UCITELJ, PREDMETI.OZNAKA AS PREDMETI FROM PREDMETI "
                         "INNER JOIN UCITELJ_PREDMET ON PREDMETI.ID = UCITELJ_PREDMET.ID_PREDMETA "
                         "INNER JOIN UCITELJI ON UCITELJI.ID = UCITELJ_PREDMET.ID_UCITELJA "
-                        "ORDER BY UCITELJI.OZNAKA, PREDMETI.OZNAKA",
+                        "ORDER BY UCITELJI.OZNAKA COLLATE LOCALE, PREDMETI.OZNAKA COLLATE LOCALE",
                     "Teacher", "Subjects", 4000);
             break;
         case kPageStudents:

@@ -103,9 +103,9 @@ QString selectionFormsSql(const QString& units) {
            "WHERE KSV_UCENCI_ODDELKA.ID_ODDELKA IN " +
            units +
            " AND KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = :arrangement "
-           "ORDER BY ODDELKI.OZNAKA, " +
+           "ORDER BY ODDELKI.OZNAKA COLLATE LOCALE, " +
            core::TeacherNameSql("KSV_UCENEC") + " COLLATE LOCALE, KSV_UCENEC.ID, " + tip +
-           ", PREDMETI.OZNAKA";
+           ", PREDMETI.OZNAKA COLLATE LOCALE";
 }
 
 // The subjects the arrangement's elective sets offer to a unit, labelled as given.
@@ -119,7 +119,7 @@ QString offeredSubjectsSql(const QString& label) {
            "INNER JOIN PREDMETI ON PREDMETI.ID = IZBIRNI_PREDMETI.ID_PREDMETA "
            "WHERE IZBIRNI_NABORI_ODDELKI.ID_ODDELKA = :unit "
            "AND IZBIRNI_NABORI.ID_RAZ_PREDMETNIKA = :arrangement "
-           "ORDER BY PREDMETI.OZNAKA";
+           "ORDER BY PREDMETI.OZNAKA COLLATE LOCALE";
 }
 
 void openOffered(db::Connection& conn, db::Recordset& rs, const QString& label,
@@ -295,7 +295,7 @@ QString choicesSql() {
            "INNER JOIN PREDMETI ON IZBIRNI_PREDMETI.ID_PREDMETA = PREDMETI.ID "
            "WHERE IZBIRNI_PREDMETI_UCENCI.ID_UCENCI_ODDELKA = :membership "
            "AND IZBIRNI_PREDMETI_UCENCI.TIP = :type "
-           "ORDER BY OZNAKA";
+           "ORDER BY OZNAKA COLLATE LOCALE";
 }
 
 QString assignedSql() {
@@ -310,7 +310,7 @@ QString assignedSql() {
            "AND PROGRAMI.ID_RAZ_PREDMETNIKA = :arrangement "
            "AND PREDMETI_V_SKUPINI.ID_NADREJENEGA_PREDMETA_V_SKUPINI IS NULL "
            "AND PROGRAMI.ID_IZBIRNEGA_NABORA IS NOT NULL "
-           "ORDER BY OZNAKA";
+           "ORDER BY OZNAKA COLLATE LOCALE";
 }
 
 // The set subjects offered to the unit that still have room in one of their elective-group
@@ -352,7 +352,7 @@ QString availableSql() {
            taken +
            ") "
            "AND IZBIRNI_NABORI_ODDELKI.ID_ODDELKA = :unit "
-           "ORDER BY OZNAKA";
+           "ORDER BY OZNAKA COLLATE LOCALE";
 }
 
 // A section: its label and its subjects; the number of subjects listed.

@@ -28,9 +28,12 @@
 //   a count.
 //
 // A date resolves by the calendar's rule: a holiday, a date outside every validity or one
-// without a turn has no timetable and contributes nothing. Every id and date is bound; the
-// statements that run per object, entry, absence or date are prepared once a run. A unit
-// group without member units is never away as a whole. progress is told i of n once per
+// without a turn has no timetable and contributes nothing. A unit group without member units
+// is never away as a whole; a Null id or period matches nothing. A run reads the rows it
+// counts once, in a few passes: the lessons with their arrangement rows, the memberships of
+// unit groups, and the absences and substitutions of the period; the counts are taken from
+// them in memory, by timetable, turn and weekday, date and object. Only a unit's entries and
+// label are read per unit. Every id and date is bound. progress is told i of n once per
 // object. Nothing is caught: a failing query travels to the caller.
 
 #include <QDate>

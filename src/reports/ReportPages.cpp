@@ -87,7 +87,7 @@ QString subjectMembersSql() {
                "AND QPredmetiUcenci.ID_PREDMETNIKA = QUcenciPredmeta.ID_PREDMETNIKA "
                "AND QPredmetiUcenci.ID_TURNUSA = QUcenciPredmeta.ID_TURNUSA "
                "AND QPredmetiUcenci.ID_PreVSku = QUcenciPredmeta.ID_PREDMETI_V_SKUPINI "
-               "WHERE QPredmetiUcenci.ID_PREDMETNIKA = ? ORDER BY PREDMET, ID");
+               "WHERE QPredmetiUcenci.ID_PREDMETNIKA = ? ORDER BY PREDMET COLLATE LOCALE, ID");
 }
 
 }  // namespace
@@ -144,20 +144,21 @@ void OpenObjectList(db::Connection& conn, db::Recordset& rs, int pageId, int arr
         return;
     }
     if (IsDirectionsPage(pageId)) {
-        rs.open(conn,
-                "SELECT DISTINCT ODDELKI.ID, ODDELKI.OZNAKA FROM ODDELKI "
-                "INNER JOIN IZBIRNI_NABORI_ODDELKI ON ODDELKI.ID = IZBIRNI_NABORI_ODDELKI.ID_ODDELKA "
-                "INNER JOIN IZBIRNI_NABORI "
-                "ON IZBIRNI_NABORI.ID = IZBIRNI_NABORI_ODDELKI.ID_IZBIRNEGA_NABORA "
-                "WHERE IZBIRNI_NABORI.ID_RAZ_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA",
-                {arrangementId});
+        rs.open(
+            conn,
+            "SELECT DISTINCT ODDELKI.ID, ODDELKI.OZNAKA FROM ODDELKI "
+            "INNER JOIN IZBIRNI_NABORI_ODDELKI ON ODDELKI.ID = IZBIRNI_NABORI_ODDELKI.ID_ODDELKA "
+            "INNER JOIN IZBIRNI_NABORI "
+            "ON IZBIRNI_NABORI.ID = IZBIRNI_NABORI_ODDELKI.ID_IZBIRNEGA_NABORA "
+            "WHERE IZBIRNI_NABORI.ID_RAZ_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA COLLATE LOCALE",
+            {arrangementId});
         return;
     }
     const QString title = QString::fromLatin1(list->title);
     const QString table = title == QLatin1String("Teachers") ? QStringLiteral("UCITELJI")
                           : title == QLatin1String("Rooms")  ? QStringLiteral("PROSTORI")
                                                              : QStringLiteral("ODDELKI");
-    rs.open(conn, "SELECT OZNAKA, ID FROM " + table + " ORDER BY OZNAKA");
+    rs.open(conn, "SELECT OZNAKA, ID FROM " + table + " ORDER BY OZNAKA COLLATE LOCALE");
 }
 
 QString ReportCaption(const QString& title, const QString& label, const QString& value) {

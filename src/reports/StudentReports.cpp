@@ -111,7 +111,7 @@ QString studentsOfGroupSql() {
            "WHERE QUcenciPredmeta.ID_SKUPINE_ODDELKOV = ? AND QUcenciPredmeta.ID_PREDMETNIKA = ? "
            "AND QUcenciPredmeta.ID_PROGRAMA = ? AND QUcenciPredmeta.ID_PREDMETI_V_SKUPINI = ? "
            "AND QUcenciPredmeta.ID_TURNUSA = ? "
-           "ORDER BY ODDELKI.OZNAKA, Ucenec COLLATE LOCALE";
+           "ORDER BY ODDELKI.OZNAKA COLLATE LOCALE, Ucenec COLLATE LOCALE";
 }
 
 void studentsOfGroup(db::Recordset& rs, bool individualStudents) {
@@ -240,8 +240,9 @@ void studentsOfSubjectsInGroups(db::Connection& conn, int arrangementId, int but
             "WHERE PROGRAMI.ID_IZBIRNEGA_NABORA IS NULL AND KSV_UCENCI_PREDMETA.ID_PREDMETNIKA = ? "
             "GROUP BY SKUPINE_ODDELKOV.OZNAKA, SKUPINE_PREDMETOV.OZNAKA, PREDMETI.OZNAKA, "
             "TURNUSI.OZNAKA, KSV_UCENEC.SPOL "
-            "ORDER BY SKUPINE_ODDELKOV.OZNAKA, SKUPINE_PREDMETOV.OZNAKA, PREDMETI.OZNAKA, "
-            "TURNUSI.OZNAKA",
+            "ORDER BY SKUPINE_ODDELKOV.OZNAKA COLLATE LOCALE, "
+            "SKUPINE_PREDMETOV.OZNAKA COLLATE LOCALE, PREDMETI.OZNAKA COLLATE LOCALE, "
+            "TURNUSI.OZNAKA COLLATE LOCALE",
         QVariantList{arrangementId}, &conn);
     const QStringList fields{"SkupinaOddelkov", "SkupinaPredmetov", "Predmet", "Turnus"};
     walkGroups(
@@ -261,6 +262,9 @@ void studentsOfSubjectsInGroups(db::Connection& conn, int arrangementId, int but
         });
 }
 
+// One record per first-cycle member of an elective group: a student of a group of several
+// cycles has a row in each cycle, and counting them all would count the student and the
+// group once per cycle.
 void IzpisiSteviloUcencevIzbirnih(db::Connection& conn, int arrangementId, int buttonType) {
     countTableHead("Students of elective groups", 9100,
                    {{"Set", 2100},
@@ -289,9 +293,11 @@ void IzpisiSteviloUcencevIzbirnih(db::Connection& conn, int arrangementId, int b
         "INNER JOIN PREDMETI ON PREDMETI.ID = IZBIRNI_PREDMETI.ID_PREDMETA "
         "WHERE PROGRAMI.ID_IZBIRNEGA_NABORA IS NOT NULL "
         "AND KSV_UCENCI_PREDMETA.ID_PREDMETNIKA = ? "
+        "AND PREDMETI_V_SKUPINI.ID_NADREJENEGA_PREDMETA_V_SKUPINI IS NULL "
         "GROUP BY IZBIRNI_NABORI.IME, PREDMETI.OZNAKA, TURNUSI.OZNAKA, PROGRAMI.OZNAKA, "
         "IZBIRNI_PREDMETI.STEVILO_UR, PREDMETI_V_SKUPINI.ID "
-        "ORDER BY IZBIRNI_NABORI.IME, PREDMETI.OZNAKA, TURNUSI.OZNAKA",
+        "ORDER BY IZBIRNI_NABORI.IME COLLATE LOCALE, PREDMETI.OZNAKA COLLATE LOCALE, "
+        "TURNUSI.OZNAKA COLLATE LOCALE",
         QVariantList{arrangementId}, &conn);
     walkGroups(
         rs,
@@ -392,7 +398,7 @@ void NapolniRazporedPorocilo(db::Connection& conn, int arrangementId, int button
         "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA "
         "INNER JOIN ODDELKI ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID "
         "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = :arrangement "
-        "GROUP BY ODDELKI.OZNAKA, KSV_UCENEC.SPOL ORDER BY ODDELKI.OZNAKA",
+        "GROUP BY ODDELKI.OZNAKA, KSV_UCENEC.SPOL ORDER BY ODDELKI.OZNAKA COLLATE LOCALE",
         arrangementId, "Students of units", "Unit", buttonType);
     // Ordered by the label, so that each group's records follow each other.
     studentsPerLabel(conn,
@@ -408,7 +414,7 @@ void NapolniRazporedPorocilo(db::Connection& conn, int arrangementId, int button
                      "AND SKUPINE_ODDELKOV.ID_RAZ_PREDMETNIKA = :arrangement "
                      "AND SKUPINE_ODDELKOV.ID_IZBIRNEGA_PROGRAMA IS NULL "
                      "GROUP BY SKUPINE_ODDELKOV.OZNAKA, KSV_UCENEC.SPOL "
-                     "ORDER BY SKUPINE_ODDELKOV.OZNAKA",
+                     "ORDER BY SKUPINE_ODDELKOV.OZNAKA COLLATE LOCALE",
                      arrangementId, "Students of unit groups", "Group", buttonType);
     studentsOfSubjectsInGroups(conn, arrangementId, buttonType);
     IzpisiSteviloUcencevIzbirnih(conn, arrangementId, buttonType);
@@ -468,7 +474,8 @@ void NapolniIzbirniPorocilo(db::Connection& conn, int arrangementId) {
         q3 +
         ") AS Q3 "
         "ON Q1.IDPredmeta = Q3.ID_PREDMETA AND Q1.IDNabora = Q3.ID_IZBIRNEGA_NABORA "
-        "ORDER BY Q1.Nabor, Q1.Predmet, StDodeljenih DESC, Q1.StSkupaj DESC";
+        "ORDER BY Q1.Nabor COLLATE LOCALE, Q1.Predmet COLLATE LOCALE, StDodeljenih DESC, "
+        "Q1.StSkupaj DESC";
     db::Recordset rs;
     core::OpenRecordset(rs, sql, QVariantMap{{"arrangement", arrangementId}}, &conn);
     if (!core::HasRecords(rs)) return;

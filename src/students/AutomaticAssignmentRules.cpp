@@ -32,7 +32,7 @@ QStringList SelectedSubjectsWithoutTeacher(db::Connection& conn, int arrangement
         "WHERE IZBIRNI_PREDMETI_UCENCI.ID_IZBIRNEGA_PREDMETA = IZBIRNI_PREDMETI.ID) "
         "AND NOT EXISTS (SELECT 1 FROM UCITELJ_PREDMET "
         "WHERE UCITELJ_PREDMET.ID_PREDMETA = IZBIRNI_PREDMETI.ID_PREDMETA) "
-        "ORDER BY PREDMETI.OZNAKA",
+        "ORDER BY PREDMETI.OZNAKA COLLATE LOCALE",
         {arrangementId});
     QStringList labels;
     for (const auto& row : rows) labels << row["Oznaka"].toString();

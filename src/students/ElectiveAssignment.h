@@ -139,8 +139,8 @@ class ElectiveAssignment {
     // --- The run --------------------------------------------------------------------------
     // Fills the working lists from the arrangement's elective sets and choices. A subject
     // that somebody chose but that lacks its largest norm (Null or 0), its smallest norm, its
-    // periods or its set's turn cannot be assigned: the run is refused with a status-line
-    // warning naming every such subject, and the lists stay empty.
+    // periods (Null or 0) or its set's turn cannot be assigned: the run is refused with a
+    // status-line warning naming every such subject, and the lists stay empty.
     std::optional<QString> LoadAssignmentData(db::Connection& conn, int arrangementId);
     // Every phase in order.
     void RunPhases();

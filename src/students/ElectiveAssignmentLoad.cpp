@@ -56,11 +56,14 @@ bool isChosen(const QVariant& type) {
     return type.toString().compare("I", Qt::CaseInsensitive) == 0;
 }
 
-// The numbers the phases divide and compare by, and the turn that keeps groups apart.
+// The numbers the phases divide and compare by, and the turn that keeps groups apart. A
+// subject of 0 periods gets no cycle when the groups are written: its students would count
+// as assigned and then have no row.
 bool canBeAssigned(const QVariantMap& row) {
     return !row["NORMATIV_MAX"].isNull() && row["NORMATIV_MAX"].toInt() > 0 &&
            !row["NORMATIV_MIN"].isNull() && !row["STEVILO_UR"].isNull() &&
-           !row["STEVILO_UCITELJEV"].isNull() && !row["TurnFound"].isNull();
+           row["STEVILO_UR"].toInt() > 0 && !row["STEVILO_UCITELJEV"].isNull() &&
+           !row["TurnFound"].isNull();
 }
 
 }  // namespace

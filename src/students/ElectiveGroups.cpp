@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/MBaza.h"
+#include "core/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "students/ElectiveGroupWriter.h"
@@ -383,7 +384,8 @@ core::Outcome CheckGroupMove(db::Connection& conn, const QVariant& groupId, bool
 std::optional<QString> GroupLabelOf(const QString& text) {
     const QString label = text.trimmed().toUpper();
     if (label.isEmpty()) return std::nullopt;
-    if (label.startsWith('$')) return label;
+    // A "$" typed first keeps the text as it is, but no longer than its column.
+    if (label.startsWith('$')) return label.left(core::kGroupLabelSize);
     return ("$" + label).left(kLabelLength);
 }
 

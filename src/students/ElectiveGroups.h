@@ -86,7 +86,7 @@ core::Outcome CheckGroupMove(db::Connection& conn, const QVariant& groupId, bool
                              bool confirmed, GroupList list);
 
 // The label as it is stored: trimmed, upper case, "$" put first (cut to 10 characters then);
-// none when empty.
+// a label typed with "$" first cut to its column (core::kGroupLabelSize); none when empty.
 std::optional<QString> GroupLabelOf(const QString& text);
 
 // What the page holds when it saves.

@@ -32,7 +32,7 @@ void OpenElectiveSets(db::Connection& conn, db::Recordset& rs, int arrangementId
 }
 
 void OpenSetTurns(db::Connection& conn, db::Recordset& rs) {
-    core::OpenRecordset(rs, "SELECT ID, OZNAKA FROM TURNUSI ORDER BY OZNAKA", &conn);
+    core::OpenRecordset(rs, "SELECT ID, OZNAKA FROM TURNUSI ORDER BY OZNAKA COLLATE LOCALE", &conn);
 }
 
 QString TurnLabelOf(db::Connection& conn, const QVariant& turnId) {
@@ -154,12 +154,12 @@ void OpenSetUnits(db::Connection& conn, db::Recordset& rs, const QVariant& setId
                         "INNER JOIN IZBIRNI_NABORI_ODDELKI "
                         "ON ODDELKI.ID = IZBIRNI_NABORI_ODDELKI.ID_ODDELKA "
                         "WHERE IZBIRNI_NABORI_ODDELKI.ID_IZBIRNEGA_NABORA = ? "
-                        "ORDER BY ODDELKI.OZNAKA",
+                        "ORDER BY ODDELKI.OZNAKA COLLATE LOCALE",
                         QVariantList{setId.isNull() ? QVariant(-1) : setId}, &conn);
 }
 
 void OpenAllUnits(db::Connection& conn, db::Recordset& rs) {
-    core::OpenRecordset(rs, "SELECT ID, OZNAKA FROM ODDELKI ORDER BY OZNAKA", &conn);
+    core::OpenRecordset(rs, "SELECT ID, OZNAKA FROM ODDELKI ORDER BY OZNAKA COLLATE LOCALE", &conn);
 }
 
 void SaveSetUnits(db::Connection& conn, const QVariant& setId, const QList<int>& added,

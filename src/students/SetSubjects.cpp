@@ -26,7 +26,7 @@ void OpenSetSubjects(db::Connection& conn, db::Recordset& rs, const QVariant& se
         "IZBIRNI_PREDMETI.NORMATIV_MIN, IZBIRNI_PREDMETI.STEVILO_UCITELJEV, "
         "IZBIRNI_PREDMETI.STEVILO_UR, PREDMETI.TIP, PREDMETI.OZNAKA, PREDMETI.IME "
         "FROM PREDMETI INNER JOIN IZBIRNI_PREDMETI ON PREDMETI.ID = IZBIRNI_PREDMETI.ID_PREDMETA "
-        "WHERE IZBIRNI_PREDMETI.ID_IZBIRNEGA_NABORA = ? ORDER BY PREDMETI.OZNAKA",
+        "WHERE IZBIRNI_PREDMETI.ID_IZBIRNEGA_NABORA = ? ORDER BY PREDMETI.OZNAKA COLLATE LOCALE",
         QVariantList{setOrNone(setId)}, &conn);
 }
 
@@ -34,7 +34,7 @@ void OpenFreeSubjects(db::Connection& conn, db::Recordset& rs, const QVariant& s
     core::OpenRecordset(rs,
                         "SELECT ID, OZNAKA, IME AS Ime, TIP AS Tip FROM PREDMETI WHERE ID NOT IN "
                         "(SELECT ID_PREDMETA FROM IZBIRNI_PREDMETI WHERE ID_IZBIRNEGA_NABORA = ?) "
-                        "ORDER BY OZNAKA",
+                        "ORDER BY OZNAKA COLLATE LOCALE",
                         QVariantList{setOrNone(setId)}, &conn);
 }
 

@@ -58,11 +58,38 @@ QString labelKey(const QString& label) {
     return key;
 }
 
+// Text in UTF-16 or UTF-32: a byte order mark of either, or, without one, a zero byte in
+// every other place (a text in one of the encodings read holds none, but for a stray one).
+bool isWideText(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return true;
+    if (bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4))) return true;
+    const qsizetype zeros = bytes.count('\0');
+    return bytes.size() >= 2 && zeros * 4 >= bytes.size();
+}
+
 QString decode(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError()) return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
     return text::fromCp1250(bytes);
+}
+
+// A record without control characters (a zero, a bell, an escape ...): they would be stored
+// and cut the name on screen. A Tab stays: it is the file's own semicolon in a value.
+QString withoutControls(const QString& record) {
+    QString out;
+    out.reserve(record.size());
+    for (const QChar c : record)
+        if (c == QLatin1Char('\t') || c.category() != QChar::Other_Control) out += c;
+    return out;
+}
+
+// How many records pass between two progress texts: the status line and the message loop
+// are not worth a record each.
+constexpr int kProgressStep = 1000;
+
+bool showsProgress(int n, int count) {
+    return n == 1 || n == count || n % kProgressStep == 0;
 }
 
 }  // namespace
@@ -98,10 +125,17 @@ CsvRecords ReadCsvRecords(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return {{}, file.errorString()};
+    if (isWideText(bytes)) {
+        CsvRecords wide;
+        wide.error = QStringLiteral("The file is in an encoding that the import does not read.");
+        wide.wrongEncoding = true;
+        return wide;
+    }
     QString text = decode(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList records = text.split(QLatin1Char('\n'));
+    for (QString& record : records) record = withoutControls(record);
     while (!records.isEmpty() && records.last().trimmed().isEmpty()) records.removeLast();
     return {records, std::nullopt};
 }
@@ -222,7 +256,12 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
     if (file.error) {
         result.outcome = ImportResult::Outcome::Unreadable;
         result.message =
-            ImportMessage{QStringLiteral("The file # cannot be read."), path, {}, true};
+            file.wrongEncoding
+                ? ImportMessage{QStringLiteral("The file # is not in an encoding that the import "
+                                               "reads. Save it as UTF-8 or Windows-1250 text and "
+                                               "import it again."),
+                                path, {}, true}
+                : ImportMessage{QStringLiteral("The file # cannot be read."), path, {}, true};
         return result;
     }
     if (file.records.isEmpty()) return result;
@@ -239,13 +278,15 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
     const int count = int(file.records.size()) - 1;
     auto refused = [&result](const RecordTest& test) {
         result.outcome = ImportResult::Outcome::Refused;
+        result.refused = 1;
         result.message = test.refusal;
         result.existingLabel = test.existingLabel;
         return result;
     };
     QSet<QString> labels;
     for (int n = 1; n <= count; ++n) {
-        if (progress) progress(QStringLiteral("Checking ") + QString::number(n));
+        if (progress && showsProgress(n, count))
+            progress(QStringLiteral("Checking ") + QString::number(n));
         const RecordTest test =
             DodajUcencaVBazo(conn, file.records[n], header.columns, false, n, labels);
         if (test.refusal) return refused(test);
@@ -253,7 +294,8 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
     labels.clear();
     db::Transaction transaction(conn);
     for (int n = 1; n <= count; ++n) {
-        if (progress) progress(QStringLiteral("Writing ") + QString::number(n));
+        if (progress && showsProgress(n, count))
+            progress(QStringLiteral("Writing ") + QString::number(n));
         try {
             const RecordTest test =
                 DodajUcencaVBazo(conn, file.records[n], header.columns, true, n, labels);
@@ -268,6 +310,12 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
     transaction.commit();
     result.inserted = count;
     return result;
+}
+
+QString ImportSummary(const ImportResult& result) {
+    return QStringLiteral("Import ended: %1 students added, %2 refused.")
+        .arg(result.inserted)
+        .arg(result.refused);
 }
 
 }  // namespace dd::students

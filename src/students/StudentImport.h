@@ -1,11 +1,12 @@
 #pragma once
 // The import of students from a semicolon-separated text file with a header record.
 //
-// The file is read whole (UTF-8, or Windows-1250 when it is not valid UTF-8); each line is
-// one record (a comma inside a value never splits a student), a line end at the very end
+// The file is read whole (UTF-8, or Windows-1250 when it is not valid UTF-8; UTF-16 and
+// UTF-32 text is refused as an encoding the import does not read); each line is one record (a comma inside a value never splits a student), a line end at the very end
 // and blank lines after the last record are no records. Records are numbered from 1, the
 // first after the header being record 1. Each record passes through NormaliseCsvLine, is
-// split at ";" and each value passes through RestoreSemicolons.
+// split at ";" and each value passes through RestoreSemicolons. Control characters (a zero
+// byte, a bell ...) are dropped from every record; a Tab stays.
 //
 // ImportStudents runs two passes over the records: a checking pass that tests every record
 // and writes nothing, then a writing pass that tests each record again and inserts it, all
@@ -49,6 +50,7 @@ struct ImportMessage {
 struct CsvRecords {
     QStringList records;
     std::optional<QString> error;  // the system's reason; the file could not be read
+    bool wrongEncoding = false;    // UTF-16 or UTF-32 text: not an encoding the import reads
 };
 CsvRecords ReadCsvRecords(const QString& path);
 
@@ -83,14 +85,19 @@ struct ImportResult {
     };
     Outcome outcome = Outcome::Imported;
     int inserted = 0;
+    int refused = 0;  // records refused (the first refusal ends the import)
     std::optional<ImportMessage> message;
     QString existingLabel;
     std::exception_ptr error;
     int failedRecord = 0;
 };
-// Shows the progress text ("Checking n", "Writing n") and lets the window breathe.
+// Shows the progress text ("Checking n", "Writing n") and lets the window breathe: for the
+// first and the last record of a pass and every thousandth between, never once a record.
 using ImportProgress = std::function<void(const QString& text)>;
 ImportResult ImportStudents(db::Connection& conn, const QString& path,
                             const ImportProgress& progress);
+// What the import says when it ends: how many students it added and how many records it
+// refused.
+QString ImportSummary(const ImportResult& result);
 
 }  // namespace dd::students

@@ -46,13 +46,14 @@ QString ElectiveSubjectLabelSql() {
 }
 
 void OpenSelectionUnits(db::Connection& conn, db::Recordset& rs, int arrangementId) {
-    core::OpenRecordset(rs,
-                        "SELECT DISTINCT ODDELKI.ID AS ID, ODDELKI.OZNAKA AS OZNAKA FROM ODDELKI "
-                        "INNER JOIN IZBIRNI_NABORI_ODDELKI "
-                        "ON IZBIRNI_NABORI_ODDELKI.ID_ODDELKA = ODDELKI.ID "
-                        "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID "
-                        "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA",
-                        QVariantList{arrangementId}, &conn);
+    core::OpenRecordset(
+        rs,
+        "SELECT DISTINCT ODDELKI.ID AS ID, ODDELKI.OZNAKA AS OZNAKA FROM ODDELKI "
+        "INNER JOIN IZBIRNI_NABORI_ODDELKI "
+        "ON IZBIRNI_NABORI_ODDELKI.ID_ODDELKA = ODDELKI.ID "
+        "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID "
+        "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA COLLATE LOCALE",
+        QVariantList{arrangementId}, &conn);
 }
 
 // qUcenci (the memberships of the unit's students) beside qStevilo (their counts), joined on

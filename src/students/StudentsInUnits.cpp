@@ -17,14 +17,15 @@ QString studentList(const QString& from, const QString& where) {
 }  // namespace
 
 void OpenArrangementUnits(db::Connection& conn, db::Recordset& rs, int arrangementId) {
-    core::OpenRecordset(rs,
-                        "SELECT ODDELKI.OZNAKA AS OZNAKA, ODDELKI.IME AS IME, "
-                        "ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA AS ID_PREDMETNIKA, "
-                        "ODDELKI_V_PREDMETNIKU.ID_ODDELKA AS ID_ODDELKA "
-                        "FROM ODDELKI INNER JOIN ODDELKI_V_PREDMETNIKU "
-                        "ON ODDELKI.ID = ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
-                        "WHERE ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA",
-                        QVariantList{arrangementId}, &conn);
+    core::OpenRecordset(
+        rs,
+        "SELECT ODDELKI.OZNAKA AS OZNAKA, ODDELKI.IME AS IME, "
+        "ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA AS ID_PREDMETNIKA, "
+        "ODDELKI_V_PREDMETNIKU.ID_ODDELKA AS ID_ODDELKA "
+        "FROM ODDELKI INNER JOIN ODDELKI_V_PREDMETNIKU "
+        "ON ODDELKI.ID = ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
+        "WHERE ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA COLLATE LOCALE",
+        QVariantList{arrangementId}, &conn);
 }
 
 void OpenUnitStudents(db::Connection& conn, db::Recordset& rs, int arrangementId,
@@ -52,24 +53,27 @@ void OpenClassChoices(db::Connection& conn, db::Recordset& rs, const QString& ye
         sql += " AND LETOVPISA = ?";
         params << year;
     }
-    core::OpenRecordset(rs, sql + " ORDER BY PARALELKA", params, &conn);
+    core::OpenRecordset(rs, sql + " ORDER BY PARALELKA COLLATE LOCALE", params, &conn);
 }
 
 void OpenArrangementChoices(db::Connection& conn, db::Recordset& rs) {
-    core::OpenRecordset(rs, "SELECT DISTINCT IME, ID FROM PREDMETNIKI ORDER BY IME", &conn);
+    core::OpenRecordset(rs, "SELECT DISTINCT IME, ID FROM PREDMETNIKI ORDER BY IME COLLATE LOCALE",
+                        &conn);
 }
 
 void OpenUnitChoices(db::Connection& conn, db::Recordset& rs, const QVariant& arrangementId) {
     if (arrangementId.isNull()) {
-        core::OpenRecordset(rs, "SELECT OZNAKA AS Oznaka, ID FROM ODDELKI ORDER BY OZNAKA", &conn);
+        core::OpenRecordset(
+            rs, "SELECT OZNAKA AS Oznaka, ID FROM ODDELKI ORDER BY OZNAKA COLLATE LOCALE", &conn);
         return;
     }
-    core::OpenRecordset(rs,
-                        "SELECT DISTINCT ODDELKI.OZNAKA AS Oznaka, ODDELKI.ID AS ID "
-                        "FROM ODDELKI INNER JOIN KSV_UCENCI_ODDELKA "
-                        "ON ODDELKI.ID = KSV_UCENCI_ODDELKA.ID_ODDELKA "
-                        "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA",
-                        QVariantList{arrangementId}, &conn);
+    core::OpenRecordset(
+        rs,
+        "SELECT DISTINCT ODDELKI.OZNAKA AS Oznaka, ODDELKI.ID AS ID "
+        "FROM ODDELKI INNER JOIN KSV_UCENCI_ODDELKA "
+        "ON ODDELKI.ID = KSV_UCENCI_ODDELKA.ID_ODDELKA "
+        "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = ? ORDER BY ODDELKI.OZNAKA COLLATE LOCALE",
+        QVariantList{arrangementId}, &conn);
 }
 
 QVariant ChoiceId(const db::Recordset& choices, const QString& column, const QString& text,

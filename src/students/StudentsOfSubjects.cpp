@@ -48,8 +48,9 @@ void OpenSubjectRows(db::Connection& conn, db::Recordset& rs, int arrangementId)
             "AND QPredmetiUcenci.ID_PREDMETNIKA = RAZPORED.ID_PREDMETNIKA "
             "LEFT JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
             "WHERE QPredmetiUcenci.ID_PREDMETNIKA = ? AND QPredmetiUcenci.NiIzbirni <> 0 "
-            "ORDER BY QPredmetiUcenci.OznakaSkuPre, QPredmetiUcenci.OznakaPre, "
-            "QPredmetiUcenci.OznakaTurnusa",
+            "ORDER BY QPredmetiUcenci.OznakaSkuPre COLLATE LOCALE, "
+            "QPredmetiUcenci.OznakaPre COLLATE LOCALE, "
+            "QPredmetiUcenci.OznakaTurnusa COLLATE LOCALE",
         QVariantList{arrangementId}, &conn);
 }
 
@@ -79,17 +80,18 @@ void OpenOtherMembers(db::Connection& conn, db::Recordset& rs, int arrangementId
             "WHERE ODDELKI_V_SKUPINI.ID_SKUPINE = ?)) "
             "AND (QPredmetiUcenci.ID_SkuPre <> ? OR QPredmetiUcenci.ID_TURNUSA <> ?) "
             "ORDER BY " +
-            skupina,
+            skupina + " COLLATE LOCALE",
         QVariantList{arrangementId, orZero(row.unitGroupId), orZero(row.subjectGroupId),
                      orZero(row.turnId)},
         &conn);
 }
 
 void OpenFieldChoices(db::Connection& conn, db::Recordset& rs) {
-    core::OpenRecordset(rs,
-                        "SELECT DISTINCT USMERITEV FROM KSV_UCENEC "
-                        "WHERE USMERITEV <> '' AND USMERITEV IS NOT NULL ORDER BY USMERITEV",
-                        &conn);
+    core::OpenRecordset(
+        rs,
+        "SELECT DISTINCT USMERITEV FROM KSV_UCENEC "
+        "WHERE USMERITEV <> '' AND USMERITEV IS NOT NULL ORDER BY USMERITEV COLLATE LOCALE",
+        &conn);
 }
 
 void OpenSubjectStudents(db::Connection& conn, db::Recordset& rs, int arrangementId,

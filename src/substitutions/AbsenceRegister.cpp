@@ -37,14 +37,15 @@ QString GridSql(AbsenceKind kind) {
                    " AS OBJEKT, QTerminiPU.URA, OdsotnostiUciteljev.OD_URE, "
                    "OdsotnostiUciteljev.DO_URE FROM (UCITELJI LEFT JOIN OdsotnostiUciteljev ON "
                    "UCITELJI.ID = OdsotnostiUciteljev.ID_UCITELJA) LEFT JOIN QTerminiPU ON "
-                   "UCITELJI.ID = QTerminiPU.ID_UCITELJA ORDER BY UCITELJI.PRIIMEK, "
-                   "UCITELJI.VMESNOIME, UCITELJI.IME, UCITELJI.ID, URA, OD_URE";
+                   "UCITELJI.ID = QTerminiPU.ID_UCITELJA ORDER BY "
+                   "UCITELJI.PRIIMEK COLLATE LOCALE, UCITELJI.VMESNOIME COLLATE LOCALE, "
+                   "UCITELJI.IME COLLATE LOCALE, UCITELJI.ID, URA, OD_URE";
         case AbsenceKind::Rooms:
             return "SELECT PROSTORI.ID, PROSTORI.OZNAKA AS OBJEKT, QTerminiPU.URA, "
                    "OdsotnostiProstorov.OD_URE, OdsotnostiProstorov.DO_URE FROM (PROSTORI LEFT "
                    "JOIN OdsotnostiProstorov ON PROSTORI.ID = OdsotnostiProstorov.ID_PROSTORA) "
                    "LEFT JOIN QTerminiPU ON PROSTORI.ID = QTerminiPU.ID_PROSTORA "
-                   "ORDER BY PROSTORI.OZNAKA, PROSTORI.ID, URA, OD_URE";
+                   "ORDER BY PROSTORI.OZNAKA COLLATE LOCALE, PROSTORI.ID, URA, OD_URE";
         case AbsenceKind::Units:
             break;
     }
@@ -53,7 +54,7 @@ QString GridSql(AbsenceKind kind) {
            "OdsotnostiOddelkov ON ODDELKI.ID = OdsotnostiOddelkov.ID_ODDELKA) INNER JOIN "
            "ODDELKI_V_SKUPINI ON ODDELKI.ID = ODDELKI_V_SKUPINI.ID_ODDELKA) LEFT JOIN QTerminiO "
            "ON ODDELKI_V_SKUPINI.ID_SKUPINE = QTerminiO.ID_SKUPINE_ODDELKOV "
-           "ORDER BY ODDELKI.OZNAKA, ODDELKI.ID, URA, OD_URE";
+           "ORDER BY ODDELKI.OZNAKA COLLATE LOCALE, ODDELKI.ID, URA, OD_URE";
 }
 
 // The object's lessons and absent periods, collected while its rows are read.

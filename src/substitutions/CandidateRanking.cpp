@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/SavedQueries.h"
+#include "platform/db/Collation.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Reader.h"
 
@@ -98,10 +99,9 @@ std::vector<CandidateRow> RankCandidates(const TeacherLists& teachers, const Day
         });
         rows.push_back(std::move(c));
     }
-    // Points descending, then the label in the system's order of letters, case ignored; the
+    // Points descending, then the label in the display order of the lists, case ignored; the
     // labels' sort keys are made once, so the sort costs no collation per comparison.
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator& collator = db::displayCollator();
     std::vector<QCollatorSortKey> keys;
     keys.reserve(rows.size());
     for (const CandidateRow& r : rows) keys.push_back(collator.sortKey(r.label));

@@ -24,7 +24,7 @@ void RemoveLessonsWithoutDay(db::Connection& conn) {
 }
 
 void OpenSelectionArrangements(db::Recordset& rs, db::Connection& conn) {
-    core::OpenRecordset(rs, "SELECT * FROM PREDMETNIKI ORDER BY IME", &conn);
+    core::OpenRecordset(rs, "SELECT * FROM PREDMETNIKI ORDER BY IME COLLATE LOCALE", &conn);
 }
 
 void OpenNoTimetables(db::Recordset& rs, db::Connection& conn) {
@@ -32,15 +32,17 @@ void OpenNoTimetables(db::Recordset& rs, db::Connection& conn) {
 }
 
 void OpenArrangementTimetables(db::Recordset& rs, db::Connection& conn, int arrangementId) {
-    core::OpenRecordset(rs, "SELECT * FROM URNIKI WHERE ID_PREDMETNIKA = ? ORDER BY IME",
+    core::OpenRecordset(rs,
+                        "SELECT * FROM URNIKI WHERE ID_PREDMETNIKA = ? ORDER BY IME COLLATE LOCALE",
                         QVariantList{arrangementId}, &conn);
 }
 
 void OpenSelectionTurns(db::Recordset& rs, db::Connection& conn, bool withAllTurns) {
     if (withAllTurns)
-        core::OpenRecordset(rs, "SELECT * FROM TURNUSI ORDER BY OZNAKA", &conn);
+        core::OpenRecordset(rs, "SELECT * FROM TURNUSI ORDER BY OZNAKA COLLATE LOCALE", &conn);
     else
-        core::OpenRecordset(rs, "SELECT * FROM TURNUSI WHERE ID <> 0 ORDER BY OZNAKA", &conn);
+        core::OpenRecordset(
+            rs, "SELECT * FROM TURNUSI WHERE ID <> 0 ORDER BY OZNAKA COLLATE LOCALE", &conn);
 }
 
 bool FindTurn(db::Recordset& turns, int turnId) {
@@ -85,7 +87,7 @@ QStringList ListUnassignedSubjects(db::Connection& conn, int arrangementId, int 
         "FROM QIzberePredmeteRazporeda AS Q INNER JOIN ODDELKI ON Q.ID_ODDELKA = ODDELKI.ID "
         "WHERE Q.ID_PREDMETNIKA = ? AND (Q.ID_TURNUSA = ? OR Q.ID_TURNUSA = 0) "
         "AND Q.ID_UCITELJA IS NULL "
-        "ORDER BY Q.TipIzbirnosti DESC, Q.SKUPINA COLLATE NOCASE, Q.OZNAKA COLLATE NOCASE, "
+        "ORDER BY Q.TipIzbirnosti DESC, Q.SKUPINA COLLATE LOCALE, Q.OZNAKA COLLATE LOCALE, "
         "Q.ID_NADREJENEGA_PREDMETA_V_SKUPINI, ODDELKI.ID",
         QVariantList{arrangementId, turnId}, &conn);
     QStringList lines;

@@ -14,7 +14,7 @@ QVariant PeriodOfLabel(dd::db::Connection& conn, const QString& label) {
 }  // namespace
 
 void OpenFirstPeriodUnits(dd::db::Recordset& rs, dd::db::Connection& conn) {
-    core::OpenRecordset(rs, "SELECT ODDELKI.* FROM ODDELKI ORDER BY OZNAKA", &conn);
+    core::OpenRecordset(rs, "SELECT ODDELKI.* FROM ODDELKI ORDER BY OZNAKA COLLATE LOCALE", &conn);
 }
 
 void OpenPeriodList(dd::db::Recordset& rs, dd::db::Connection& conn) {

@@ -65,6 +65,25 @@ TEST_F(HolidaysTest, HolidaysNeverOverlapButMayTouch) {
     EXPECT_EQ(f.count("PROSTI_DNEVI"), 3);
 }
 
+// A range given backwards (by a caller that did not read it from the dialog's fields) is
+// checked, warned of and stored as the forward one, so the days resolve as holidays.
+TEST_F(HolidaysTest, ARangeGivenBackwardsIsStoredForwards) {
+    EXPECT_EQ(Add("Other", D(2024, 11, 5), D(2024, 10, 20)).text,
+              "Prosti dnevi se prekrivajo z Autumn");
+    f.insert("ODSOTNOSTI_UCITELJEV", {{"ID_UCITELJA", 1}, {"OD_DNE", D(2024, 12, 27)}});
+    EXPECT_EQ(AbsencesIn(f.db(), {D(2024, 12, 31), D(2024, 12, 23)}), 1);
+    EXPECT_EQ(Add("Winter", D(2024, 12, 31), D(2024, 12, 23)).outcome, ActionOutcome::Warned);
+    EXPECT_EQ(Add("Winter", D(2024, 12, 31), D(2024, 12, 23), true).outcome, ActionOutcome::Done);
+    EXPECT_EQ(f.count("ODSOTNOSTI_UCITELJEV"), 0);
+    EXPECT_EQ(f.count("PROSTI_DNEVI",
+                      "RAZLOG = 'Winter' AND DATUM_OD = '2024-12-23' AND "
+                      "DATUM_DO = '2024-12-31'"),
+              1);
+    const CalendarDay day = ResolveCalendarDay(f.db(), D(2024, 12, 27));
+    EXPECT_TRUE(day.holiday);
+    EXPECT_EQ(day.holidayReason, "Winter");
+}
+
 TEST_F(HolidaysTest, AbsencesInTheIntervalAreWarnedOfAndGoWithTheirSubstitutions) {
     f.insert("ODSOTNOSTI_ODDELKOV", {{"ID_ODDELKA", 1}, {"OD_DNE", D(2024, 12, 23)}});
     f.insert("ODSOTNOSTI_UCITELJEV", {{"ID_UCITELJA", 1}, {"OD_DNE", D(2024, 12, 24)}});

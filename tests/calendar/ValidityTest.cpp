@@ -181,6 +181,27 @@ TEST_F(ValidityTest, UnschedulingTheFirstDaysReanchorsAndAGoneStartTurnCountsAsT
                                         {6, D(2025, 1, 13), D(2025, 3, 28), 2, 2}}));
 }
 
+// A range given backwards schedules, finds, warns of and cuts the same days as the forward
+// one: unscheduling 20 back to 5 December splits the row around it into two disjoint rows.
+TEST_F(ValidityTest, ARangeGivenBackwardsCountsAsTheForwardOne) {
+    // From Wednesday 2100-12-01 with two turns from I.
+    EXPECT_EQ(AddValidity(f.db(), {5, {D(2100, 12, 31), D(2100, 12, 1)}, 1, 2}).outcome,
+              ActionOutcome::Done);
+    EXPECT_EQ(AddValidity(f.db(), {6, {D(2100, 12, 15), D(2100, 12, 10)}, 1, 2}).outcome,
+              ActionOutcome::Refused);
+    Substitution(D(2100, 12, 10));
+    Substitution(D(2100, 12, 21));  // outside the cut
+    const DateRange backwards{D(2100, 12, 20), D(2100, 12, 5)};
+    EXPECT_EQ(SubstitutionsIn(f.db(), backwards), 1);
+    EXPECT_EQ(OverlappingValidities(f.db(), backwards).size(), 1u);
+    EXPECT_EQ(UnscheduleInterval(f.db(), backwards, false, Turns()).outcome, ActionOutcome::Warned);
+    EXPECT_EQ(UnscheduleInterval(f.db(), backwards, true, Turns()).outcome, ActionOutcome::Done);
+    EXPECT_EQ(f.count("SUPLENCE"), 1);
+    // 21 December lies in the fourth week of the row: turn II.
+    EXPECT_EQ(Rows(), (std::vector<Row>{{5, D(2100, 12, 1), D(2100, 12, 4), 2, 1},
+                                        {5, D(2100, 12, 21), D(2100, 12, 31), 2, 2}}));
+}
+
 TEST_F(ValidityTest, SubstitutionsInTheIntervalGoOnlyOnTheSecondPress) {
     Validity(5, D(2024, 9, 2), D(2024, 12, 20));
     Substitution(D(2024, 9, 11));

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "ProjectFilesFixture.h"
 #include "core/ProjectCopy.h"
@@ -145,6 +147,40 @@ TEST_F(ProjectFilesTest, OpeningAddsMissingCascadeTriggers) {
                   .toInt(),
               1);
     ASSERT_TRUE(OpenProject(path));  // a second opening finds them there
+}
+
+// A file written before the search indexes gets them on opening, and a plain SQLite shell
+// still writes the indexed tables (no index needs a collation of ours).
+TEST_F(ProjectFilesTest, OpeningAddsMissingSearchIndexes) {
+    const QString path = MakeProject("old.plr");
+    {
+        db::Connection conn;
+        conn.open(path);
+        for (const core::IndexDef& i : core::schemaSearchIndexes())
+            conn.execute("DROP INDEX " + i.name, QVariantList{});
+    }
+    ASSERT_TRUE(OpenProject(path));
+    const QString names = "'" + [] {
+        QStringList n;
+        for (const core::IndexDef& i : core::schemaSearchIndexes()) n << i.name;
+        return n.join("', '");
+    }() + "'";
+    EXPECT_EQ(ProjectScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN (" +
+                            names + ")")
+                  .toInt(),
+              int(core::schemaSearchIndexes().size()));
+    ASSERT_TRUE(OpenProject(path));  // a second opening finds them there
+    core::CloseProject();
+    const QString shell = QStandardPaths::findExecutable("sqlite3");
+    if (shell.isEmpty()) GTEST_SKIP() << "no sqlite3";
+    QProcess proc;
+    proc.start(shell, {path,
+                       "INSERT INTO SUPLENCE (VELJA_OD, URA, ID_TERMINA, ID_UCITELJA) "
+                       "VALUES ('2026-09-07', 3, 1, 2); INSERT INTO KSV_UCENEC (OZNAKA) "
+                       "VALUES ('S1'); SELECT COUNT(*) FROM SUPLENCE WHERE VELJA_OD = '2026-09-07';"});
+    ASSERT_TRUE(proc.waitForFinished(10000));
+    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(proc.readAllStandardOutput()).trimmed(), "1");
 }
 
 TEST_F(ProjectFilesTest, FailedOpensLeaveNoProjectOpen) {

@@ -10,6 +10,7 @@
 #include "core/MBaza.h"
 #include "core/Schema.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Reader.h"
 #include "platform/db/Recordset.h"
 #include "support/ProjectFixture.h"
 
@@ -295,6 +296,38 @@ TEST(Schema, ALateNotNullColumnIsAddedWithDefaultZeroToRowsAlreadyPresent) {
     p.db().execute(QString(sql).replace("IZBIRNI_PREDMETI", "OLD_SET"));
     EXPECT_EQ(p.db().scalar("SELECT STEVILO_UCITELJEV FROM OLD_SET").toInt(), 0);
     EXPECT_TRUE(dd::core::addColumnSql("IZBIRNI_PREDMETI", "NO_SUCH").isEmpty());
+}
+
+// The searches of the reports, the absence pages, the substitution planner and the student
+// import find their rows through an index, not by reading the whole table.
+TEST(Schema, SearchesByDateLessonAndObjectUseAnIndex) {
+    ProjectFixture p;
+    const char* searches[] = {
+        "SELECT ID FROM SUPLENCE WHERE VELJA_OD >= '2026-09-01' AND VELJA_OD <= '2026-09-30'",
+        "SELECT ID FROM SUPLENCE WHERE ID_TERMINA = 5 AND VELJA_OD = '2026-09-07'",
+        "SELECT ID FROM SUPLENCE WHERE ID_UCITELJA = 5 AND VELJA_OD >= '2026-09-01'",
+        "SELECT ID FROM SUPLENCE WHERE ID_SKUPINE_ODDELKOV = 5 AND VELJA_OD = '2026-09-07'",
+        "SELECT ID FROM SUPLENCE WHERE ID_PROSTORA = 5 AND VELJA_OD = '2026-09-07'",
+        "SELECT ID FROM ODSOTNOSTI_UCITELJEV WHERE OD_DNE = '2026-09-07'",
+        "SELECT ID FROM ODSOTNOSTI_UCITELJEV WHERE ID_UCITELJA = 5 AND OD_DNE = '2026-09-07'",
+        "SELECT ID FROM ODSOTNOSTI_ODDELKOV WHERE OD_DNE BETWEEN '2026-09-01' AND '2026-09-30'",
+        "SELECT ID FROM ODSOTNOSTI_ODDELKOV WHERE ID_ODDELKA = 5 AND OD_DNE = '2026-09-07'",
+        "SELECT ID FROM ODSOTNOSTI_PROSTOROV WHERE OD_DNE = '2026-09-07'",
+        "SELECT ID FROM ODSOTNOSTI_PROSTOROV WHERE ID_PROSTORA = 5 AND OD_DNE = '2026-09-07'",
+        "SELECT ID FROM TERMINI WHERE ID_URNIKA = 1 AND ID_TURNUSA = 1 AND DAN = 2",
+        "SELECT ID FROM TERMINI WHERE ID_PROSTORA = 5",
+        "SELECT ID FROM URNIK_DAN WHERE DATUM = '2026-09-05'",
+        "SELECT ID FROM KSV_UCENEC WHERE OZNAKA = 'S1'",
+        "SELECT 1 FROM PREPOVEDI_PROSTOROV WHERE ID_PROSTORA = 5 AND DAN = 1 AND URA = 3",
+        "SELECT 1 FROM PREPOVEDI_ODDELKOV WHERE ID_ODDELKA = 5 AND DAN = 1 AND URA = 3",
+    };
+    for (const char* sql : searches) {
+        QStringList plan;
+        dd::db::Reader r(p.db(), QString("EXPLAIN QUERY PLAN ") + sql, QVariantMap{});
+        while (r.next()) plan << r.text(3);
+        EXPECT_TRUE(plan.join(' ').contains("USING ")) << sql << ": " << plan.join(' ').toStdString();
+        EXPECT_FALSE(plan.join(' ').contains("SCAN ")) << sql << ": " << plan.join(' ').toStdString();
+    }
 }
 
 TEST(Schema, GeneratedTemplateOpensInThePlainShell) {

@@ -116,6 +116,29 @@ TEST_F(RealizationCountsTest, ALessonWithoutARoomCountsUnderAOnADayWithRoomAbsen
     expectCounts(teachers({novak})[0], {0, 1, 0, 0, 0});
 }
 
+// The counts are taken in a few passes over the period's rows; where another way of counting
+// would give other numbers, the rule of the report stays: every absence counts its own
+// periods (two overlapping absences of one teacher count their shared period twice), and a
+// lesson of a unit group without member units is planned but never lost or freed.
+TEST_F(RealizationCountsTest, OverlappingAbsencesCountApartAndMemberlessGroupsNeverLose) {
+    const int r = school.row(novak, unitA, maths);
+    school.lesson(r, 3, 2);
+    school.lesson(r, 3, 3);
+    school.teacherAbsence(novak, kWednesday, 2, 3);
+    school.teacherAbsence(novak, kWednesday, 3, 4);
+    const int nobody = school.unitGroup("NONE", {});
+    school.lesson(school.row(kos, nobody, english), 3, 1, room1);
+    school.teacherAbsence(kos, kWednesday, 1, 1);
+    school.unitAbsence(unitB, kWednesday, 1, 1);  // a date with unit absences
+    const std::vector<TeacherRealizationRow> rows = teachers({novak, kos});
+    ASSERT_EQ(rows.size(), 2u);
+    expectCounts(rows[0], {1, 0, 0, 0, 0});       // Kos
+    expectCounts(rows[1], {2 - 3, 3, 0, 0, 0});   // Novak: 2 + 1
+    // The room of the memberless group's lesson absent: freed.
+    school.roomAbsence(room1, kWednesday, 1, 1);
+    expectCounts(teachers({kos})[0], {0, 0, 1, 0, 0});
+}
+
 // --- Units ------------------------------------------------------------------------------------
 
 // Wednesday's lessons of 1A: ENG 2 and HIS (group HUM) 4 by Kos, MAT 1 by Novak, ART (group
@@ -183,6 +206,23 @@ TEST_F(UnitRealizationTest, LessDetailedCreditsTheSubstitutesSubject) {
                                        {"HIS", "1", "1", "0", "0", "0", "0"},
                                        {"MAT", "1", "0", "0", "1", "0", "1"},
                                        {"MUS", "0", "1", "0", "0", "1", "0"}}));
+}
+
+// A lesson substituted twice counts once, by the substitution stored first: its subject
+// decides which entry is credited.
+TEST_F(UnitRealizationTest, ALessonSubstitutedTwiceCountsByTheFirstStored) {
+    const int lostMaths = school.value(
+        "SELECT ID_TERMINA FROM SUPLENCE WHERE ID_UCITELJA = ? ORDER BY ID", {smith});
+    school.substitution(kWednesday, lostMaths, kos, maths, 0);
+    const std::vector<UnitRealizationRows> result = units(UnitDetail::MostDetailed, {unitA});
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(lines(result[0]), (QList<QStringList>{
+                                    {"ENG", "2025/26", "ENG", "1", "2", "0", "0", "1", "0"},
+                                    {"HUM", "2025/26", "HIS", "1", "1", "0", "0", "0", "0"},
+                                    {"MAT", "2025/26", "MAT", "1", "0", "0", "1", "0", "1"},
+                                    {"$IZB", "2025/26", "ART", "1", "0", "0", "1", "0", "1"}}));
+    // Periods: the second row adds no pair of its own.
+    EXPECT_EQ(units(UnitDetail::Plain, {unitA})[0].total.R, 2);
 }
 
 // Periods instead of lessons; R the distinct (date, period) pairs with a substitution.

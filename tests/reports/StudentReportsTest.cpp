@@ -9,6 +9,7 @@
 #include "reports/ArrangementReports.h"
 #include "reports/ArrangementSchool.h"
 #include "reports/ReportPages.h"
+#include "support/Scoped.h"
 
 namespace dd::reports::test {
 namespace {
@@ -120,6 +121,32 @@ TEST_F(StudentsOfGroupsTest, AGroupShowsItsTitleTeacherAndNumberOfStudents) {
     EXPECT_EQ(rows[14], (QStringList{"Number of students: 12"}));
 }
 
+// A system locale without a language (C, POSIX) lists the units and students of a group as
+// Slovene sorts them: Č after C, before D.
+TEST_F(StudentsOfGroupsTest, TheStudentsOfAGroupComeInSloveneOrderUnderACLocale) {
+    dd::test::ScopedCollation c(QLocale::c());
+    individualStudents = true;
+    const int units[] = {project.unit("D1"), project.unit(QString::fromUtf8("Č1")),
+                         project.unit("C1")};
+    const char* names[] = {"Dolenc", "Čeh", "Cerar"};
+    const QString group = groupId(matMember, unit, gim, S::kTurnI);
+    project.db().execute("DELETE FROM KSV_UCENCI_PREDMETA");
+    for (int i = 0; i < 3; ++i) {
+        for (const char* name : names) {
+            const int s = school.student(QString("%1%2").arg(i).arg(QString::fromUtf8(name)),
+                                         QString::fromUtf8(name), "X");
+            school.inUnit(s, units[i]);
+            school.inSubject(s, unit, gim, matMember, S::kTurnI);
+        }
+    }
+    build(kPageStudentsOfGroup, {"", group});
+    QStringList order;
+    for (const QStringList& row : bodyBlocks().value(0).mid(2, 9)) order << row.mid(0, 2).join(' ');
+    EXPECT_EQ(order, QString::fromUtf8("C1 Cerar X|C1 Čeh X|C1 Dolenc X|Č1 Cerar X|Č1 Čeh X|"
+                                       "Č1 Dolenc X|D1 Cerar X|D1 Čeh X|D1 Dolenc X")
+                         .split('|'));
+}
+
 TEST_F(StudentsOfGroupsTest, AnElectiveGroupNamesItsSetAndAMissingNameLeavesTheRest) {
     const int art = project.subject("ART");
     for (const QVariant& name : {QVariant("Arts"), QVariant()}) {
@@ -184,18 +211,24 @@ TEST_F(StudentCountTest, SubjectsAndElectiveGroupsCountTheirStudents) {
         for (int i = 0; i < count; ++i)
             school.inSubject(school.student(sex + id(i), sex, id(i), sex), unit, gim,
                              school.ownMember(mat), S::kTurnI);
-    // Two members of one set subject in turn 0 with 2 and 1 students.
+    // Two members of one set subject in turn 0 with 2 and 1 students. The first group has a
+    // second cycle, where its two students have a row each again: they and the group count
+    // once, by the first cycle.
     const int art = project.subject("ART");
     const int set = school.electiveSet("Arts", {unit});
     const int artOfSet = school.setSubject(set, art, 20, 3);
     const int program = school.program("IZB", "", 0, set);
     const int group1 = school.subjectGroup("ART-1", {}, program);
+    const int group1Cycle2 = school.subjectGroup("ART-1", {}, program);
     const int group2 = school.subjectGroup("ART-2", {}, program);
     const int m1 = school.member(group1, art, {}, artOfSet);
+    const int m1Cycle2 = school.member(group1Cycle2, art, m1, artOfSet);
     const int m2 = school.member(group2, art, {}, artOfSet);
-    for (int i = 0; i < 3; ++i)
-        school.inSubject(school.student("E" + id(i), "E", id(i)), unit, program, i < 2 ? m1 : m2,
-                         S::kTurn0);
+    for (int i = 0; i < 3; ++i) {
+        const int s = school.student("E" + id(i), "E", id(i));
+        school.inSubject(s, unit, program, i < 2 ? m1 : m2, S::kTurn0);
+        if (i < 2) school.inSubject(s, unit, program, m1Cycle2, S::kTurn0);
+    }
     build(kPageElectivesReport);
     const QList<QList<QStringList>> blocks = bodyBlocks();
     ASSERT_EQ(blocks.size(), 4);

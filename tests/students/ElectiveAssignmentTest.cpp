@@ -189,10 +189,13 @@ TEST(ElectiveAssignment, RefusesASubjectItCannotDivideOrPlace) {
         const char* what;
         QVariant normMax, normMin, periods, turn;
     } cases[] = {
-        {"largest norm 0", 0, 5, 1, 1},   {"largest norm missing", QVariant(), 5, 1, 1},
+        {"largest norm 0", 0, 5, 1, 1},
+        {"largest norm missing", QVariant(), 5, 1, 1},
         {"smallest norm missing", 20, QVariant(), 1, 1},
         {"periods missing", 20, 5, QVariant(), 1},
-        {"turn missing", 20, 5, 1, QVariant()}, {"turn unknown", 20, 5, 1, 7},
+        {"periods 0", 20, 5, 0, 1},
+        {"turn missing", 20, 5, 1, QVariant()},
+        {"turn unknown", 20, 5, 1, 7},
     };
     for (const auto& c : cases) {
         ElectiveSeed p;

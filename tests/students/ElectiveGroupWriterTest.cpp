@@ -127,7 +127,6 @@ TEST(ElectiveGroupWriter, CyclesFollowTheSmallestPeriodsLeft) {
         {{1, 3, 3}, {1, 2}, {1, 2, 2}, 2},
         {{2, 2, 4}, {2, 2}, {1, 1, 2}, 1},
         {{2, 2}, {2}, {1, 1}, 0},
-        {{0}, {}, {0}, 0},
     };
     for (const auto& c : cases) {
         ElectiveSeed p;
@@ -163,13 +162,36 @@ TEST(ElectiveGroupWriter, CyclesFollowTheSmallestPeriodsLeft) {
                   0);
         EXPECT_EQ(p.count("PREDMETI_V_SKUPINI", "ID_NADREJENEGA_PREDMETA_V_SKUPINI IS NOT NULL"),
                   c.childRows);
-        EXPECT_EQ(p.count("KSV_UCENCI_PREDMETA K", "EXISTS (SELECT 1 FROM KSV_UCENCI_PREDMETA O "
-                                                   "WHERE O.ID_UCENCA = K.ID_UCENCA AND "
-                                                   "(O.ID_PROGRAMA <> K.ID_PROGRAMA OR "
-                                                   "O.ID_SKUPINE_ODDELKOV <> K.ID_SKUPINE_ODDELKOV))"),
+        EXPECT_EQ(p.count("KSV_UCENCI_PREDMETA K",
+                          "EXISTS (SELECT 1 FROM KSV_UCENCI_PREDMETA O "
+                          "WHERE O.ID_UCENCA = K.ID_UCENCA AND "
+                          "(O.ID_PROGRAMA <> K.ID_PROGRAMA OR "
+                          "O.ID_SKUPINE_ODDELKOV <> K.ID_SKUPINE_ODDELKOV))"),
                   0);
-        if (c.cycles.empty()) EXPECT_EQ(Layout(p), (LayoutRows{}));
     }
+}
+
+// The run refuses a chosen subject without periods (it would get no cycle); a group of such
+// members made by hand still writes nothing, not even its program.
+TEST(ElectiveGroupWriter, AGroupWithoutPeriodsWritesNothing) {
+    ElectiveSeed p;
+    const int unit = p.unit("1A");
+    const int none = p.electiveSubject(p.electiveSet(), "S0", 10, 0, 0);
+    const int enrolment = p.students(unit, 1, none);
+    ElectiveAssignment run;
+    ASSERT_TRUE(run.LoadAssignmentData(p.db(), p.arrangementId));
+    dd::students::ElectiveSubject subject;
+    subject.ElectiveSubjectId = none;
+    subject.SubjectId = p.subjectOf(none);
+    subject.NormMax = 10;
+    subject.TurnId = 1;
+    const int s = run.AddSubject(subject);
+    const int student = run.AddStudent({p.studentOf(enrolment), enrolment, unit});
+    run.AddChoice(student, s, dd::students::ChoiceType::Chosen);
+    const int group = run.AddGroup(1);
+    run.AssignChooser(s, 0, group, run.AddMember(group, s, kNoIndex));
+    Write(p, run);
+    EXPECT_EQ(Layout(p), (LayoutRows{}));
 }
 
 TEST(ElectiveGroupWriter, LabelsCountUpPastTakenOnesOfTheArrangement) {

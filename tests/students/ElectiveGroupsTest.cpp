@@ -132,13 +132,22 @@ TEST_F(ElectiveGroupsTest, LabelsAreStoredWithTheDollarAndUniqueAmongTheArrangem
         QString typed;
         std::optional<QString> stored;
     };
+    // A label typed with "$" first keeps its text, cut to the column of 15.
+    const QString letters40 = QString("ABCDEFGHIJ").repeated(4);
     for (const Case& c : {Case{"a1", "$A1"}, Case{"  ", std::nullopt},
-                          Case{"ABCDEFGHIJK", "$ABCDEFGHI"}, Case{"$ABCDEFGHIJK", "$ABCDEFGHIJK"}})
+                          Case{"ABCDEFGHIJK", "$ABCDEFGHI"}, Case{"$ABCDEFGHIJK", "$ABCDEFGHIJK"},
+                          Case{"$" + letters40.toLower(), "$" + letters40.left(14)},
+                          Case{" $ABCDEFGHIJKLMN ", "$ABCDEFGHIJKLMN"}})
         EXPECT_EQ(st::GroupLabelOf(c.typed), c.stored) << c.typed.toStdString();
 
     const int art = subject("ART", 1);
     const int g1 = create(input("g1", {art}, {u1}));
     EXPECT_EQ(p.db().scalar("SELECT OZNAKA FROM PROGRAMI WHERE ID = ?", {g1}), "$G1");
+    const int long1 = create(input("$" + letters40, {art}, {u1}));
+    for (const char* sql : {"SELECT OZNAKA FROM PROGRAMI WHERE ID = ?",
+                            "SELECT OZNAKA FROM SKUPINE_PREDMETOV WHERE ID_IZBIRNEGA_PROGRAMA = ?",
+                            "SELECT OZNAKA FROM SKUPINE_ODDELKOV WHERE ID_IZBIRNEGA_PROGRAMA = ?"})
+        EXPECT_EQ(p.db().scalar(sql, {long1}), "$" + letters40.left(14)) << sql;
 
     EXPECT_EQ(save(QVariant(), input("", {art}, {u1})).text, "Label should not be empty.");
     const Outcome used = save(QVariant(), input("$G1", {art}, {u1}));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStringEncoder>
 
 #include "core/MGlavni.h"
 #include "platform/sys/Clock.h"
@@ -110,8 +111,7 @@ TEST_F(StudentImportTest, EveryValueFollowsItsColumnsRule) {
     // A leading hyphen became a blank: a positive 5.
     EXPECT_EQ(project.count("KSV_UCENEC", "OZNAKA = 'S3' AND LETOVPISA = '2005' AND SPOL = 'Z'"),
               1);
-    EXPECT_EQ(progress, (QStringList{"Checking 1", "Checking 2", "Checking 3", "Writing 1",
-                                     "Writing 2", "Writing 3"}));
+    EXPECT_EQ(progress, (QStringList{"Checking 1", "Checking 3", "Writing 1", "Writing 3"}));
 }
 
 TEST_F(StudentImportTest, ACommaInsideAValueKeepsTheStudentInOneRecord) {
@@ -188,6 +188,57 @@ TEST_F(StudentImportTest, AFileThatIsNotUtf8IsReadAsWindows1250) {
               1);
     import("\xEF\xBB\xBF" + QStringLiteral("ID;Last name;Name;Sex\nŠ2;Čop;Ana;F\n").toUtf8());
     EXPECT_EQ(project.count("KSV_UCENEC", "OZNAKA = 'Š2' AND PRIIMEK = 'Čop'"), 1);
+}
+
+// UTF-16 and UTF-32 text, with or without a byte order mark, is named as an encoding the
+// import does not read (it would otherwise miss every header label), and nothing is written.
+TEST_F(StudentImportTest, AWideTextFileIsNamedAsAnEncodingTheImportDoesNotRead) {
+    const QString text = QStringLiteral("ID;Last name;Name;Sex\nS1;Kos;Ana;F\n");
+    const auto utf16 = [&](bool bigEndian, bool mark) {
+        QStringEncoder e(bigEndian ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE,
+                         mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+        return QByteArray(e.encode(text));
+    };
+    QStringEncoder utf32(QStringEncoder::Utf32LE, QStringEncoder::Flag::WriteBom);
+    const QByteArray files[] = {utf16(false, true), utf16(true, true), utf16(false, false),
+                                utf16(true, false), QByteArray(utf32.encode(text))};
+    for (const QByteArray& bytes : files) {
+        const ImportResult r = import(bytes);
+        EXPECT_EQ(r.outcome, ImportResult::Outcome::Unreadable);
+        EXPECT_EQ(shown(r), "The file  '" + file(bytes) +
+                                "' is not in an encoding that the import reads. Save it as "
+                                "UTF-8 or Windows-1250 text and import it again.");
+    }
+    EXPECT_EQ(project.count("KSV_UCENEC"), 0);
+}
+
+// A zero byte or another control character inside a value is dropped, in the header and in
+// the values; a Tab stays the value's semicolon.
+TEST_F(StudentImportTest, ControlCharactersAreDroppedFromEveryValue) {
+    static const char raw[] =
+        "I\x00" "D;Last name;Name;Sex;Field\nS\x01" "1;Ko\x00s;An\x1B" "a\x7F;F;A\tB\n";
+    const ImportResult r = import(QByteArray(raw, sizeof raw - 1));
+    ASSERT_EQ(r.outcome, ImportResult::Outcome::Imported) << shown(r).toStdString();
+    EXPECT_EQ(project.count("KSV_UCENEC",
+                            "OZNAKA = 'S1' AND PRIIMEK = 'Kos' AND IME = 'Ana' AND USMERITEV = 'A;B'"),
+              1);
+}
+
+// The progress is told for the first and the last record of each pass and every thousandth
+// between, and the end says how many students were added and refused.
+TEST_F(StudentImportTest, ProgressIsToldEveryThousandRecordsAndTheEndCountsTheStudents) {
+    QByteArray bytes = "ID;Last name;Name;Sex\n";
+    for (int i = 1; i <= 2500; ++i) bytes += "S" + QByteArray::number(i) + ";Kos;Ana;F\n";
+    ImportResult r = import(bytes);
+    EXPECT_EQ(r.inserted, 2500);
+    EXPECT_EQ(progress, QStringList({"Checking 1", "Checking 1000", "Checking 2000",
+                                     "Checking 2500", "Writing 1", "Writing 1000",
+                                     "Writing 2000", "Writing 2500"}));
+    EXPECT_EQ(ImportSummary(r), "Import ended: 2500 students added, 0 refused.");
+    r = import("ID;Last name;Name;Sex\nN1;Kos;Ana;F\nS7;Kos;Ana;F\n");
+    EXPECT_EQ(r.outcome, ImportResult::Outcome::Refused);
+    EXPECT_EQ(ImportSummary(r), "Import ended: 0 students added, 1 refused.");
+    EXPECT_EQ(project.count("KSV_UCENEC"), 2500);
 }
 
 TEST_F(StudentImportTest, AFileThatCannotBeReadIsSaid) {

@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include "core/MGlavni.h"
+#include "platform/db/Collation.h"
 #include "platform/sys/Clock.h"
 
 namespace dd::test {
@@ -22,6 +23,16 @@ class ScopedMessageHandler {
 
   private:
     core::MessageHandler* previous_;
+};
+
+// The order of the display lists (SQL's LOCALE collation and the program's own sorts) pinned
+// to a locale for the guard's lifetime; the default locale's order afterwards.
+class ScopedCollation {
+  public:
+    explicit ScopedCollation(const QLocale& locale) { db::setCollationLocale(locale); }
+    ~ScopedCollation() { db::setCollationLocale(QLocale()); }
+    ScopedCollation(const ScopedCollation&) = delete;
+    ScopedCollation& operator=(const ScopedCollation&) = delete;
 };
 
 // The default locale (weekday names, decimal separator) for the guard's lifetime.

@@ -16,7 +16,9 @@
 //
 // Operations: upgrade (a version-18 project), renewal (a version-18 option database),
 // compaction (a project with free pages), import-new (to a name that does not exist),
-// import-over (over another project) and save (a construction storing its lessons).
+// import-over (over another project), save (a construction storing its lessons), students
+// (the import of 5,000 students from a file into a school) and electives (the automatic
+// assignment's groups written over the groups of an earlier run).
 //
 // The content of a file is a digest of every row of every table, the rows of a table sorted
 // (a compaction may renumber the rowids of tables without a key), of its schema and of its
@@ -41,10 +43,14 @@
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
 #include "core/Schema.h"
+#include "ElectiveSchool.h"
 #include "examples/ExampleSchool.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "students/ElectiveAssignment.h"
+#include "students/ElectiveGroupWriter.h"
+#include "students/StudentImport.h"
 #include "timetable/Construction.h"
 
 namespace {
@@ -134,6 +140,21 @@ void SetVersion(const QString& path, const QString& version) {
     c.execute("UPDATE INI SET VREDNOST = ? WHERE ATRIBUT = 'Verzija'", {version});
 }
 
+// The trial's run takes the teachers into account; the earlier run, which leaves the groups
+// it replaces, did not, so the two write-outs differ.
+void RunElectives(const QString& project, bool useTeachers = true) {
+    Connection c;
+    c.open(project);
+    const int arrangement = c.scalar("SELECT min(ID) FROM PREDMETNIKI").toInt();
+    dd::students::AssignmentOptions options;
+    options.UseTeachers = useTeachers;
+    dd::students::ElectiveAssignment run(options);
+    if (auto refusal = run.LoadAssignmentData(c, arrangement))
+        throw std::runtime_error(refusal->toStdString());
+    run.RunPhases();
+    dd::students::ReplaceElectiveGroups(c, arrangement, run);
+}
+
 void Prepare(const QString& op, const QString& folder) {
     QDir().mkpath(folder);
     SetUpProgram(folder);
@@ -169,6 +190,19 @@ void Prepare(const QString& op, const QString& folder) {
         if (op == "import-over") MakeSchool(In(folder, "new.plr"), SchoolSize::Small);
     } else if (op == "save") {
         MakeSchool(project, SchoolSize::Medium);
+    } else if (op == "students") {
+        MakeSchool(project, SchoolSize::Medium);
+        QFile csv(In(folder, "students.csv"));
+        if (!csv.open(QIODevice::WriteOnly)) throw std::runtime_error("students.csv not written");
+        csv.write("ID;Last name;Name;Sex;Enrolment year;Class\n");
+        for (int i = 1; i <= 5000; ++i)
+            csv.write("K" + QByteArray::number(i) + ";Novak;Ana;" + (i % 2 ? "M" : "F") + ";" +
+                      QByteArray::number(20 + i % 5) + ";" + QByteArray(1, char('A' + i % 4)) +
+                      "\n");
+    } else if (op == "electives") {
+        // The groups of a first run are there; the trial's run replaces them.
+        dd::bench::WriteElectiveSchool(project, 1500, kSeed);
+        RunElectives(project, false);
     }
 }
 
@@ -206,6 +240,14 @@ void Run(const QString& op, const QString& folder) {
         selection.CreateProject(In(folder, "new.plr"));
     } else if (op == "save") {
         RunSave(project);
+    } else if (op == "students") {
+        Connection c;
+        c.open(project);
+        const auto result = dd::students::ImportStudents(c, In(folder, "students.csv"), {});
+        if (result.outcome != dd::students::ImportResult::Outcome::Imported)
+            throw std::runtime_error("students not imported");
+    } else if (op == "electives") {
+        RunElectives(project);
     }
 }
 

@@ -18,7 +18,7 @@ driver=${1:?usage: kill_trials.sh DRIVER [TRIALS [OPERATION...]]}
 trials=${2:-20}
 shift $(( $# < 2 ? $# : 2 ))
 ops=("$@")
-[ ${#ops[@]} -gt 0 ] || ops=(upgrade renewal compaction import-new import-over save)
+[ ${#ops[@]} -gt 0 ] || ops=(upgrade renewal compaction import-new import-over save students electives)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kill-trials.XXXXXX")
 [ -n "${KEEP_FAILED:-}" ] || trap 'rm -rf "$work"' EXIT

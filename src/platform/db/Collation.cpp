@@ -20,8 +20,18 @@ const QCollator& displayCollator() {
     return *c;
 }
 
+QLocale collationLocaleFor(const QLocale& locale) {
+    switch (locale.language()) {
+        case QLocale::C:
+        case QLocale::AnyLanguage:
+            return QLocale(QLocale::Slovenian, QLocale::Slovenia);
+        default:
+            return locale;
+    }
+}
+
 void setCollationLocale(const QLocale& locale) {
-    auto c = std::make_unique<QCollator>(locale);
+    auto c = std::make_unique<QCollator>(collationLocaleFor(locale));
     c->setCaseSensitivity(Qt::CaseInsensitive);
     c->setNumericMode(false);
     c->setIgnorePunctuation(false);

@@ -267,6 +267,7 @@ void UcenciTab::ImportStudents(const QString& path) {
     switch (result.outcome) {
         case Outcome::Imported:
             setUpAgain();
+            core::ShowMessage(core::kMsgStatus, ImportSummary(result));
             return;
         case Outcome::HeaderEmpty:
             return;
@@ -274,8 +275,16 @@ void UcenciTab::ImportStudents(const QString& path) {
             if (!result.existingLabel.isEmpty() && core::HasRecords(Records()))
                 core::FindAndShow(QStringLiteral("Oznaka"), result.existingLabel, Records(),
                                   Grid());
-            core::ShowMessage(core::kMsgStatusWarning, result.message->text, result.message->arg1,
-                              result.message->arg2, result.message->quote);
+            // The refusal's warning, then what the import came to.
+            // (as the one argument of "#", so that a "#" of a value stays as it is)
+            core::ShowMessage(
+                core::kMsgStatusWarning, QStringLiteral("#"),
+                core::SubstituteHash(core::SubstituteHash(result.message->text,
+                                                          result.message->arg1,
+                                                          result.message->quote),
+                                     result.message->arg2, result.message->quote) +
+                    QStringLiteral(" ") + ImportSummary(result),
+                {}, false);
             return;
         case Outcome::Unreadable:
             core::ShowMessage(core::kMsgWarning, result.message->text, result.message->arg1);

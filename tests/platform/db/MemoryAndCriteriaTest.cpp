@@ -1,4 +1,5 @@
 #include <QLocale>
+#include <algorithm>
 
 #include "DbFixture.h"
 #include "platform/db/Collation.h"
@@ -69,6 +70,55 @@ TEST(Collation, SqlOrderFollowsLocaleIgnoringCase) {
     for (const auto& row : selectRows(c, "SELECT X FROM T ORDER BY X COLLATE LOCALE"))
         order << row["X"].toString();
     EXPECT_EQ(order, QString::fromUtf8("Beseda cvet čaj Čas dan").split(' '));
+}
+
+// A locale without a language of its own (the C or POSIX locale of a server or a container)
+// sorts the school's names as Slovene does, never by code points; the SQL collation, the
+// in-memory sort and localeCompare agree.
+TEST(Collation, LocaleWithoutLanguageSortsAsSlovene) {
+    const QStringList expected = QString::fromUtf8(
+                                     "Cerar|Čeh|čuk|Dolenc|Sever|Škof|Tomc|Zupančič Črt|"
+                                     "Zupančič Tadej|Žagar")
+                                     .split('|');
+    QStringList shuffled = expected;
+    std::reverse(shuffled.begin(), shuffled.end());
+    std::swap(shuffled[2], shuffled[7]);
+    for (const QLocale& locale : {QLocale::c(), QLocale("C.UTF-8"), QLocale("POSIX"), kSlovenian}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        ScopedCollation pinned(locale);
+
+        QStringList sorted = shuffled;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+            return localeCompare(a, b) < 0;
+        });
+        EXPECT_EQ(sorted, expected);
+
+        Recordset rs;
+        rs.appendField("IME", FieldType::VarWChar, 30);
+        rs.openInMemory();
+        for (const QString& name : shuffled) {
+            rs.addNew();
+            rs.setValue("IME", name);
+            rs.update();
+        }
+        rs.setSort("IME");
+        QStringList inMemory;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) inMemory << rs.value("IME").toString();
+        EXPECT_EQ(inMemory, expected);
+
+        dd::test::TempDir tmp;
+        Connection c;
+        c.create(tmp.file("c.plr"));
+        c.execute("CREATE TABLE T (X VARCHAR(30) COLLATE NOCASE)");
+        for (const QString& name : shuffled) c.execute("INSERT INTO T VALUES (?)", {name});
+        QStringList bySql;
+        for (const auto& row : selectRows(c, "SELECT X FROM T ORDER BY X COLLATE LOCALE"))
+            bySql << row["X"].toString();
+        EXPECT_EQ(bySql, expected);
+    }
+    // A locale with a language keeps its own order.
+    EXPECT_EQ(collationLocaleFor(QLocale(QLocale::German, QLocale::Germany)).language(),
+              QLocale::German);
 }
 
 TEST(Criteria, ComparesAsJetDoes) {

@@ -255,11 +255,13 @@ TEST_F(FUcenciTest, ImportByF7FillsTheRegisterOrShowsTheStudentAlreadyThere) {
     EXPECT_EQ(project.count("KSV_UCENEC", "LETOVPISA = '2019'"), 2);
     EXPECT_EQ(tab()->Records().recordCount(), 3);
     EXPECT_EQ(driver.state(), VoComndBar::kBrowse);
+    EXPECT_EQ(driver.status(), "Import ended: 2 students added, 0 refused.");
 
     // Again: the first record is there already; the register shows it.
     driver.answerPath(path);
     driver.key(Qt::Key_F7);
-    EXPECT_EQ(driver.status(), "Student ID A1 in row  1 is already in the database.");
+    EXPECT_EQ(driver.status(), "Student ID A1 in row  1 is already in the database. Import "
+                               "ended: 0 students added, 1 refused.");
     EXPECT_EQ(current(), "A1");
     EXPECT_EQ(project.count("KSV_UCENEC"), 3);
 
