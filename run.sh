@@ -72,8 +72,10 @@ fi
 # Qt wants a private runtime folder and complains on every start when the session has none.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     XDG_RUNTIME_DIR="${TMPDIR:-/tmp}/dadadedeziv-runtime-$(id -u)"
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-    chmod 700 "$XDG_RUNTIME_DIR"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR" 2>/dev/null || true
+    if [ ! -O "$XDG_RUNTIME_DIR" ] || ! chmod 700 "$XDG_RUNTIME_DIR" 2>/dev/null; then
+        XDG_RUNTIME_DIR=$(mktemp -d)
+    fi
     export XDG_RUNTIME_DIR
 fi
 
