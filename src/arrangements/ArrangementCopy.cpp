@@ -257,16 +257,17 @@ void ApplyOptionRule(CopyOptions& o, CopyOption changed) {
 }
 
 // Case is compared here, not by the column's collation, which folds ASCII letters only.
-NameCheck CheckArrangementName(db::Connection& conn, const QString& name) {
+core::Outcome CheckArrangementName(db::Connection& conn, const QString& name) {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) return NameCheck::Empty;
+    if (trimmed.isEmpty())
+        return core::Outcome::refused(QStringLiteral("Name should not be empty."));
     db::Recordset rs;
     rs.open(conn, "SELECT IME FROM PREDMETNIKI WHERE IME IS NOT NULL");
     for (; !rs.eof(); rs.moveNext()) {
         if (rs.value("IME").toString().compare(trimmed, Qt::CaseInsensitive) == 0)
-            return NameCheck::Used;
+            return core::Outcome::refused(QStringLiteral("This name is already used."));
     }
-    return NameCheck::Ok;
+    return core::Outcome::unchanged();
 }
 
 void OpenArrangementList(db::Recordset& rs, db::Connection& conn) {

@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include "core/Outcome.h"
+
 namespace dd::db {
 class Connection;
 class Recordset;
@@ -42,10 +44,9 @@ enum class CopyOption { Mentors, StudentsOfUnits, Programs, Selections, Arrangem
 // raises no further rule; the mentors have none.
 void ApplyOptionRule(CopyOptions& options, CopyOption changed);
 
-enum class NameCheck { Ok, Empty, Used };
-// The name of a new arrangement: empty after trimming, or already the name of an arrangement
-// (compared without regard to case).
-NameCheck CheckArrangementName(db::Connection& conn, const QString& name);
+// The name of a new arrangement: refused when empty after trimming, or when it is already the
+// name of an arrangement (compared without regard to case).
+core::Outcome CheckArrangementName(db::Connection& conn, const QString& name);
 
 // Every arrangement, ordered by name (the list of the selection page; its IME column gives
 // the largest length of a name).

@@ -6,6 +6,11 @@
 
 namespace dd::arrangements {
 
+core::Outcome CheckUnitShift(const QString& shift, bool listed) {
+    if (!shift.trimmed().isEmpty() && listed) return core::Outcome::unchanged();
+    return core::Outcome::refused(QStringLiteral("Shift should not be empty."));
+}
+
 void OpenMentorRows(db::Recordset& rs, db::Connection& conn, const QVariant& arrangementId) {
     core::OpenRecordset(
         rs,

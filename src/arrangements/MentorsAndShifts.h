@@ -7,12 +7,18 @@
 
 #include <QVariant>
 
+#include "core/Outcome.h"
+
 namespace dd::db {
 class Connection;
 class Recordset;
 }  // namespace dd::db
 
 namespace dd::arrangements {
+
+// The shift of a unit must name a row of the shifts' list: refused when its text is empty
+// or names no row (listed false).
+core::Outcome CheckUnitShift(const QString& shift, bool listed);
 
 // The ODDELKI_V_PREDMETNIKU rows of the arrangement joined to unit, shift and (when set)
 // mentor, by the unit's label: OZNAKA, IME_ODDELKA, OZNAKA_RAZREDNIKA, ID_IZMENE, IZMENA,

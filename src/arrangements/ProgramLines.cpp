@@ -64,18 +64,40 @@ int TotalPeriods(const db::Recordset& rs) {
     return columnTotal(rs, QStringLiteral("STEVILO_UR"));
 }
 
-LineRefusal CheckLine(const LineInput& input) {
-    if (input.subjectGroup.trimmed().isEmpty())
-        return {LineField::SubjectGroup, kLineLabelMissingText};
-    if (core::NzNumber(input.periods) <= 0) return {LineField::Periods, kLinePeriodsMissingText};
-    if (input.turn.trimmed().isEmpty()) return {LineField::Turn, kLineTurnMissingText};
+core::Outcome CheckLineField(LineField field, const LineInput& input) {
+    switch (field) {
+        case LineField::SubjectGroup:
+            if (input.subjectGroup.trimmed().isEmpty())
+                return core::Outcome::refused(kLineLabelMissingText, int(field));
+            break;
+        case LineField::Periods:
+            if (core::NzNumber(input.periods) <= 0)
+                return core::Outcome::refused(kLinePeriodsMissingText, int(field));
+            break;
+        case LineField::Turn:
+            if (input.turn.trimmed().isEmpty())
+                return core::Outcome::refused(kLineTurnMissingText, int(field));
+            break;
+        default:
+            break;
+    }
+    return core::Outcome::unchanged();
+}
+
+core::Outcome CheckLine(const LineInput& input) {
+    for (LineField field : {LineField::SubjectGroup, LineField::Periods, LineField::Turn}) {
+        if (core::Outcome refusal = CheckLineField(field, input); refusal.refused()) return refusal;
+    }
     const int block = int(core::NzNumber(input.block));
+    const int blockField = int(LineField::Block);
     if (block < 1)
-        return {LineField::Block, QStringLiteral("The length of block should be more than 0.")};
+        return core::Outcome::refused(QStringLiteral("The length of block should be more than 0."),
+                                      blockField);
     if (int(core::NzNumber(input.periods)) < block)
-        return {LineField::Block,
-                QStringLiteral("The length of block should be less than number of periods.")};
-    return {};
+        return core::Outcome::refused(
+            QStringLiteral("The length of block should be less than number of periods."),
+            blockField);
+    return core::Outcome::unchanged();
 }
 
 void InsertProgramLine(db::Connection& conn, const LineValues& line) {
@@ -130,9 +152,7 @@ void DeleteProgramLine(db::Connection& conn, int programId, int subjectGroupId, 
 }
 
 core::Outcome SaveProgramLine(db::Connection& conn, const LineEdit& edit, bool adding) {
-    const LineRefusal refusal = CheckLine(edit.input);
-    if (refusal.field != LineField::None)
-        return core::Outcome::refused(refusal.text, int(refusal.field));
+    if (core::Outcome refusal = CheckLine(edit.input); refusal.refused()) return refusal;
     if (!edit.subjectGroupId.isValid())
         return core::Outcome::refused(kLineLabelMissingText, int(LineField::SubjectGroup));
     if (!edit.turnId.isValid())

@@ -61,13 +61,12 @@ struct LineInput {
 };
 // The fields of the editor; a refusal names one (also as core::Outcome::field).
 enum class LineField { None, SubjectGroup, Periods, Block, Turn };
-struct LineRefusal {
-    LineField field = LineField::None;  // None: accepted
-    QString text;
-};
 // The checks of a save, in order: subject group, periods above 0, turn, a block of at least
-// one period, no more than the periods.
-LineRefusal CheckLine(const LineInput& input);
+// one period, no more than the periods. Refused with the field; Unchanged when accepted.
+core::Outcome CheckLine(const LineInput& input);
+// The check of one field as the focus leaves it (subject group, periods or turn; the other
+// fields pass): the first three checks of CheckLine, on that field alone.
+core::Outcome CheckLineField(LineField field, const LineInput& input);
 
 // One line's values; the subject group and turn are ids.
 struct LineValues {

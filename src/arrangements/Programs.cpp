@@ -61,15 +61,23 @@ void DeleteProgram(db::Connection& conn, const QVariant& programId) {
     conn.execute("DELETE FROM PROGRAMI WHERE ID = ?", {programId});
 }
 
-ProgramLabelCheck CheckCopyLabel(db::Connection& conn, int arrangementId, const QString& label) {
+core::Outcome CheckProgramLabel(db::Connection& conn, int arrangementId, const QString& label,
+                                const QVariant& exceptId) {
+    if (!ProgramLabelUsed(conn, arrangementId, label, exceptId)) return core::Outcome::unchanged();
+    return core::Outcome::refused(QStringLiteral("This name is already used."), kProgramLabelField);
+}
+
+core::Outcome CheckCopyLabel(db::Connection& conn, int arrangementId, const QString& label) {
     const QString trimmed = label.trimmed();
-    if (trimmed.isEmpty()) return ProgramLabelCheck::Empty;
+    if (trimmed.isEmpty())
+        return core::Outcome::refused(QStringLiteral("Label should not be empty."));
     const bool used = conn.scalar(
                               "SELECT EXISTS (SELECT 1 FROM PROGRAMI WHERE OZNAKA = ? "
                               "AND ID_RAZ_PREDMETNIKA = ?)",
                               {trimmed, arrangementId})
                           .toBool();
-    return used ? ProgramLabelCheck::Used : ProgramLabelCheck::Ok;
+    return used ? core::Outcome::refused(QStringLiteral("This name is already used."))
+                : core::Outcome::unchanged();
 }
 
 int CopyProgram(db::Connection& conn, int sourceId, int arrangementId, const QString& label,

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/Outcome.h"
+
 namespace dd::db {
 class Connection;
 class Recordset;
@@ -27,6 +29,11 @@ void OpenPrograms(db::Recordset& rs, db::Connection& conn, int arrangementId);
 // label; labels compare without regard to case.
 bool ProgramLabelUsed(db::Connection& conn, int arrangementId, const QString& label,
                       const QVariant& exceptId);
+// The label test before a program is saved: refused (field kProgramLabelField) when
+// ProgramLabelUsed; the empty label is the record page's own test.
+inline constexpr int kProgramLabelField = 1;
+core::Outcome CheckProgramLabel(db::Connection& conn, int arrangementId, const QString& label,
+                                const QVariant& exceptId);
 // The trimmed label and name (Null when empty) and the arrangement into the current (or
 // new) row of rs, and the update.
 void StoreProgram(db::Recordset& rs, const QString& label, const QString& name, int arrangementId);
@@ -39,10 +46,9 @@ void DeleteProgram(db::Connection& conn, const QVariant& programId);
 
 // --- Copy of a program ------------------------------------------------------------------------
 
-enum class ProgramLabelCheck { Ok, Empty, Used };
-// The label of a copy: empty after trimming, or the label of any program of the arrangement
-// (elective-set programs and those of subject groups included).
-ProgramLabelCheck CheckCopyLabel(db::Connection& conn, int arrangementId, const QString& label);
+// The label of a copy: refused when empty after trimming, or when it is the label of any
+// program of the arrangement (elective-set programs and those of subject groups included).
+core::Outcome CheckCopyLabel(db::Connection& conn, int arrangementId, const QString& label);
 // A new program of the arrangement (label and name trimmed, an empty name Null) with every
 // line of the source in every turn (without KODA, unit groups or arrangement rows), in one
 // transaction; returns the new id. Throws DbError; then nothing is written.

@@ -35,6 +35,10 @@ QVariant difficultyOf(const QString& text) {
     return text.trimmed().isEmpty() ? QVariant(kDefaultDifficulty) : QVariant(number(text));
 }
 
+core::Outcome refuse(GroupField field, const QString& warning) {
+    return core::Outcome::refused(warning, int(field));
+}
+
 QVariantList idsOr(const QVariant& id) {
     return {idOr(id, -1)};
 }
@@ -149,57 +153,54 @@ bool SubjectGroups::GroupProgramShared(const GroupRow& row) {
 
 // --- Checks -----------------------------------------------------------------------------------
 
-GroupOutcome SubjectGroups::CheckGroupLabel(QString& label) {
-    if (label.trimmed().isEmpty()) return GroupOutcome::refuse(GroupField::Label, kNoLabel);
+core::Outcome SubjectGroups::CheckGroupLabel(QString& label) {
+    if (label.trimmed().isEmpty()) return refuse(GroupField::Label, kNoLabel);
     label = GroupLabel(label);
-    return {};
+    return core::Outcome::unchanged();
 }
 
-GroupOutcome SubjectGroups::CheckGroupUnitLabel(const QString& unitLabel) {
-    if (unitLabel.trimmed().isEmpty()) return GroupOutcome::refuse(GroupField::UnitLabel, kNoLabel);
-    return {};
+core::Outcome SubjectGroups::CheckGroupUnitLabel(const QString& unitLabel) {
+    if (unitLabel.trimmed().isEmpty()) return refuse(GroupField::UnitLabel, kNoLabel);
+    return core::Outcome::unchanged();
 }
 
-GroupOutcome SubjectGroups::CheckPeriodsField(const GroupRow* row, GroupInput& input) {
+core::Outcome SubjectGroups::CheckGroupTurn(const QString& turn) {
+    if (turn.trimmed().isEmpty()) return refuse(GroupField::Turn, kNoTurn);
+    return core::Outcome::unchanged();
+}
+
+core::Outcome SubjectGroups::CheckPeriodsField(const GroupRow* row, GroupInput& input) {
     if (row && number(input.periods) != row->periods && GroupProgramScheduled(row->programId)) {
         input.periods = QString::number(row->periods);
-        GroupOutcome kept;
-        kept.warning = kScheduledUnitGroup;
-        kept.restorePeriods = true;
-        return kept;
+        return core::Outcome::warned(core::Outcome::Kind::Unchanged, kScheduledUnitGroup);
     }
-    if (number(input.periods) <= 0) return GroupOutcome::refuse(GroupField::Periods, kNoPeriods);
-    return {};
+    if (number(input.periods) <= 0) return refuse(GroupField::Periods, kNoPeriods);
+    return core::Outcome::unchanged();
 }
 
-GroupOutcome SubjectGroups::CheckGroupPeriods(const GroupRow* row, GroupInput& input) {
-    GroupOutcome periods = CheckPeriodsField(row, input);
-    if (periods.refused) return periods;
-    if (!input.turnId.isValid() || input.turnId.isNull())
-        return GroupOutcome::refuse(GroupField::Turn, kNoTurn);
+core::Outcome SubjectGroups::CheckGroupPeriods(const GroupRow* row, GroupInput& input) {
+    core::Outcome periods = CheckPeriodsField(row, input);
+    if (periods.refused()) return periods;
+    if (!input.turnId.isValid() || input.turnId.isNull()) return refuse(GroupField::Turn, kNoTurn);
     // A block needs a whole number of at least one period to be compared with.
     const int block = number(input.block);
-    if (block < 1) return GroupOutcome::refuse(GroupField::Block, kNoBlock);
-    if (number(input.periods) < block)
-        return GroupOutcome::refuse(GroupField::Block, kBlockTooLong);
+    if (block < 1) return refuse(GroupField::Block, kNoBlock);
+    if (number(input.periods) < block) return refuse(GroupField::Block, kBlockTooLong);
     if (row && number(input.periods) < row->periods && GroupProgramHasLessons(row->programId) &&
         !confirm_(kReductionQuestion)) {
         input.periods = QString::number(row->periods);
-        GroupOutcome declined = GroupOutcome::refuse(GroupField::Periods, QString());
-        declined.restorePeriods = true;
-        return declined;
+        return core::Outcome::declined(int(GroupField::Periods));
     }
     return periods;  // may carry the warning of a number put back
 }
 
-GroupOutcome SubjectGroups::CheckGroupMembers(const GroupInput& input) {
+core::Outcome SubjectGroups::CheckGroupMembers(const GroupInput& input) {
     if (input.subjects.isEmpty())
-        return GroupOutcome::refuse(GroupField::Subjects,
-                                    QStringLiteral("At least one subject must be in a group."));
+        return refuse(GroupField::Subjects,
+                      QStringLiteral("At least one subject must be in a group."));
     if (input.units.isEmpty())
-        return GroupOutcome::refuse(GroupField::Units,
-                                    QStringLiteral("At least one unit must be in a group."));
-    return {};
+        return refuse(GroupField::Units, QStringLiteral("At least one unit must be in a group."));
+    return core::Outcome::unchanged();
 }
 
 bool SubjectGroups::confirmChange(bool& changeConfirmed) {
@@ -207,24 +208,23 @@ bool SubjectGroups::confirmChange(bool& changeConfirmed) {
     return changeConfirmed;
 }
 
-GroupOutcome SubjectGroups::CheckGroupMove(const GroupRow& row, bool subjectsMover,
-                                           bool& changeConfirmed) {
+core::Outcome SubjectGroups::CheckGroupMove(const GroupRow& row, bool subjectsMover,
+                                            bool& changeConfirmed) {
     if (GroupProgramScheduled(row.programId))
-        return GroupOutcome::refuse(subjectsMover ? GroupField::Subjects : GroupField::Units,
-                                    subjectsMover ? kScheduledSubjectGroup : kScheduledUnitGroup);
-    if (changeConfirmed || !GroupProgramArranged(row.programId)) return {};
-    if (!confirmChange(changeConfirmed)) return GroupOutcome::refuse(GroupField::None, QString());
-    return {};
+        return refuse(subjectsMover ? GroupField::Subjects : GroupField::Units,
+                      subjectsMover ? kScheduledSubjectGroup : kScheduledUnitGroup);
+    if (changeConfirmed || !GroupProgramArranged(row.programId)) return core::Outcome::unchanged();
+    if (!confirmChange(changeConfirmed)) return core::Outcome::declined();
+    return core::Outcome::unchanged();
 }
 
 // The split and a change of turn delete arrangement rows: refused on a scheduled program,
 // asked on an arranged one unless the planner agreed during this edit.
-GroupOutcome SubjectGroups::refuseWhenScheduledOrDeclined(int programId, bool& changeConfirmed) {
-    if (GroupProgramScheduled(programId))
-        return GroupOutcome::refuse(GroupField::None, kScheduledSubjectGroup);
+core::Outcome SubjectGroups::refuseWhenScheduledOrDeclined(int programId, bool& changeConfirmed) {
+    if (GroupProgramScheduled(programId)) return refuse(GroupField::None, kScheduledSubjectGroup);
     if (!changeConfirmed && GroupProgramArranged(programId) && !confirmChange(changeConfirmed))
-        return GroupOutcome::refuse(GroupField::None, QString());
-    return {};
+        return core::Outcome::declined();
+    return core::Outcome::unchanged();
 }
 
 // --- Rows of a group --------------------------------------------------------------------------
@@ -280,10 +280,10 @@ void SubjectGroups::insertLine(int programId, int subjectGroupId, const QVariant
 
 // --- Creating ---------------------------------------------------------------------------------
 
-GroupOutcome SubjectGroups::CreateGroup(GroupInput& input) {
-    GroupOutcome checked = CheckGroupPeriods(nullptr, input);
-    if (checked.refused) return checked;
-    if (GroupOutcome members = CheckGroupMembers(input); members.refused) return members;
+core::Outcome SubjectGroups::CreateGroup(GroupInput& input) {
+    core::Outcome checked = CheckGroupPeriods(nullptr, input);
+    if (checked.keepsEditing()) return checked;
+    if (core::Outcome members = CheckGroupMembers(input); members.keepsEditing()) return members;
     const QString label = input.label.trimmed();
     const QString name = input.name.trimmed();
     db::Transaction transaction(conn_);
@@ -296,31 +296,31 @@ GroupOutcome SubjectGroups::CreateGroup(GroupInput& input) {
     insertLine(program, subjectGroup, input.turnId, number(input.periods), number(input.block),
                difficultyOf(input.difficulty));
     transaction.commit();
-    checked.programId = program;
-    return checked;
+    core::Outcome saved = core::Outcome::saved(program);
+    saved.text = checked.text;
+    return saved;
 }
 
 // --- Saving -----------------------------------------------------------------------------------
 
-GroupOutcome SubjectGroups::SaveGroup(const GroupRow& row, GroupInput& input,
-                                      bool& changeConfirmed) {
-    GroupOutcome checked = CheckGroupPeriods(&row, input);
-    if (checked.refused) return checked;
-    GroupOutcome saved = CheckGroupMembers(input);
-    if (!saved.refused)
+core::Outcome SubjectGroups::SaveGroup(const GroupRow& row, GroupInput& input,
+                                       bool& changeConfirmed) {
+    core::Outcome checked = CheckGroupPeriods(&row, input);
+    if (checked.keepsEditing()) return checked;
+    core::Outcome saved = CheckGroupMembers(input);
+    if (!saved.keepsEditing())
         saved = GroupProgramShared(row) ? SplitSharedProgram(row, input, changeConfirmed)
                                         : UpdateGroupInPlace(row, input, changeConfirmed);
-    // A number of periods put back by the checks goes back into its field even when the save
+    // A number of periods put back by the checks stays in input.periods even when the save
     // is refused later, so the field never shows a number that cannot be stored.
-    saved.restorePeriods = saved.restorePeriods || checked.restorePeriods;
-    if (!saved.refused && saved.warning.isEmpty()) saved.warning = checked.warning;
+    if (!saved.keepsEditing() && saved.text.isEmpty()) saved.text = checked.text;
     return saved;
 }
 
-GroupOutcome SubjectGroups::SplitSharedProgram(const GroupRow& row, const GroupInput& input,
-                                               bool& changeConfirmed) {
-    if (GroupOutcome refusal = refuseWhenScheduledOrDeclined(row.programId, changeConfirmed);
-        refusal.refused)
+core::Outcome SubjectGroups::SplitSharedProgram(const GroupRow& row, const GroupInput& input,
+                                                bool& changeConfirmed) {
+    if (core::Outcome refusal = refuseWhenScheduledOrDeclined(row.programId, changeConfirmed);
+        refusal.keepsEditing())
         return refusal;
     db::Recordset combinations;
     core::OpenRecordset(
@@ -337,7 +337,7 @@ GroupOutcome SubjectGroups::SplitSharedProgram(const GroupRow& row, const GroupI
         QVariantList{row.programId}, &conn_);
     const QString label = input.label.trimmed();
     const QString name = input.name.trimmed();
-    GroupOutcome outcome;
+    int editedProgram = 0;
     db::Transaction transaction(conn_);
     for (combinations.moveFirst(); !combinations.eof(); combinations.moveNext()) {
         const int oldSubjectGroup = combinations.value("ID_SKUPINE_PREDMETOV").toInt();
@@ -372,7 +372,7 @@ GroupOutcome SubjectGroups::SplitSharedProgram(const GroupRow& row, const GroupI
         if (edited) {
             insertLine(program, subjectGroup, input.turnId, number(input.periods),
                        number(input.block), difficultyOf(input.difficulty));
-            outcome.programId = program;
+            editedProgram = program;
         } else {
             insertLine(program, subjectGroup, combinations.value("ID_TURNUSA"),
                        combinations.value("STEVILO_UR").toInt(),
@@ -384,7 +384,7 @@ GroupOutcome SubjectGroups::SplitSharedProgram(const GroupRow& row, const GroupI
     // groups stay (general ones are used elsewhere).
     conn_.execute("DELETE FROM PROGRAMI WHERE ID = ?", {row.programId});
     transaction.commit();
-    return outcome;
+    return core::Outcome::saved(editedProgram);
 }
 
 // One of two equal entries goes alone: the membership row that no arrangement row names,
@@ -400,12 +400,12 @@ void SubjectGroups::removeSubjectMember(int subjectGroupId, int subjectId) {
     conn_.execute("DELETE FROM PREDMETI_V_SKUPINI WHERE ID = ?", {member});
 }
 
-GroupOutcome SubjectGroups::UpdateGroupInPlace(const GroupRow& row, const GroupInput& input,
-                                               bool& changeConfirmed) {
+core::Outcome SubjectGroups::UpdateGroupInPlace(const GroupRow& row, const GroupInput& input,
+                                                bool& changeConfirmed) {
     const bool turnChanged = input.turnId.toInt() != row.turnId;
     if (turnChanged) {
-        if (GroupOutcome refusal = refuseWhenScheduledOrDeclined(row.programId, changeConfirmed);
-            refusal.refused)
+        if (core::Outcome refusal = refuseWhenScheduledOrDeclined(row.programId, changeConfirmed);
+            refusal.keepsEditing())
             return refusal;
     }
     const QString label = input.label.trimmed();
@@ -441,9 +441,7 @@ GroupOutcome SubjectGroups::UpdateGroupInPlace(const GroupRow& row, const GroupI
     if (periods < row.periods)
         BrisiOdvecnoSeviloUrIzUrnika(row.programId, row.subjectGroupId, periods);
     transaction.commit();
-    GroupOutcome outcome;
-    outcome.programId = row.programId;
-    return outcome;
+    return core::Outcome::saved(row.programId);
 }
 
 void SubjectGroups::BrisiOdvecnoSeviloUrIzUrnika(int programId, int /*subjectGroupId*/,

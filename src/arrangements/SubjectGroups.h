@@ -27,6 +27,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/Outcome.h"
+
 namespace dd::db {
 class Connection;
 class Recordset;
@@ -62,19 +64,13 @@ struct GroupInput {
 
 enum class GroupField { None, Label, UnitLabel, Periods, Block, Turn, Subjects, Units };
 
-// The answer of a check or a write.
-struct GroupOutcome {
-    bool refused = false;
-    GroupField field = GroupField::None;  // the field that gets the focus
-    QString warning;                      // status-line warning; empty for none
-    bool restorePeriods = false;          // the stored number of periods goes back to its field
-    int programId = 0;                    // the program written (to find its row again)
-
-    static GroupOutcome refuse(GroupField field, const QString& warning) {
-        return {true, field, warning, false, 0};
-    }
-};
-
+// The answers of the checks and writes are core::Outcome: a refusal names its field
+// (core::Outcome::field, a GroupField) and its status-line warning; a question the planner
+// declined through the confirm callback answers Declined with the field to focus (none when
+// the move or save is simply not done); a passed check is Unchanged and a write Saved with
+// the written program's id (to find its row again). A warning that goes with a passed check
+// or a write (a number of periods put back) is the outcome's text. Where a check puts the
+// stored number of periods back, it does so in the input's periods, which the page shows.
 // The grid rows of the arrangement (OZNAKA, OznakaSkupineEnot, IME, OznakaTurnusa,
 // ID_PROGRAMA, ID_SkuPre, ID_SkuOdd, ID_TURNUSA, STEVILO_UR, DOLZINA_TERMINA, ZAHTEVNOST)
 // by subject group label, then turn label.
@@ -118,30 +114,32 @@ class SubjectGroups {
 
     // --- Checks -----------------------------------------------------------------------------
     // The label check: empty refuses; the label gets its "$" (GroupLabel).
-    static GroupOutcome CheckGroupLabel(QString& label);
-    static GroupOutcome CheckGroupUnitLabel(const QString& unitLabel);
+    static core::Outcome CheckGroupLabel(QString& label);
+    static core::Outcome CheckGroupUnitLabel(const QString& unitLabel);
+    // The turn field (its text) must not be empty.
+    static core::Outcome CheckGroupTurn(const QString& turn);
     // The periods check of the periods field: a changed number on a scheduled program goes
-    // back (restorePeriods, without refusing); otherwise it must be above 0. row is null
-    // while adding.
-    GroupOutcome CheckPeriodsField(const GroupRow* row, GroupInput& input);
+    // back into input.periods (with a warning, without refusing); otherwise it must be above
+    // 0. row is null while adding.
+    core::Outcome CheckPeriodsField(const GroupRow* row, GroupInput& input);
     // Periods, turn, block length, and the question before a reduction of the periods of a
     // program with lessons (declined: the stored number goes back).
-    GroupOutcome CheckGroupPeriods(const GroupRow* row, GroupInput& input);
+    core::Outcome CheckGroupPeriods(const GroupRow* row, GroupInput& input);
     // At least one subject and one unit.
-    static GroupOutcome CheckGroupMembers(const GroupInput& input);
+    static core::Outcome CheckGroupMembers(const GroupInput& input);
     // Before a move in either mover of a stored row: refused on a scheduled program, asked
     // once per edit (changeConfirmed) on a program with arrangement rows.
-    GroupOutcome CheckGroupMove(const GroupRow& row, bool subjectsMover, bool& changeConfirmed);
+    core::Outcome CheckGroupMove(const GroupRow& row, bool subjectsMover, bool& changeConfirmed);
 
     // --- Writing ----------------------------------------------------------------------------
     // Checks, then a new program, subject group, unit group, memberships, link and line.
-    GroupOutcome CreateGroup(GroupInput& input);
+    core::Outcome CreateGroup(GroupInput& input);
     // Checks, then the split of a shared program or the update in place.
-    GroupOutcome SaveGroup(const GroupRow& row, GroupInput& input, bool& changeConfirmed);
-    GroupOutcome SplitSharedProgram(const GroupRow& row, const GroupInput& input,
-                                    bool& changeConfirmed);
-    GroupOutcome UpdateGroupInPlace(const GroupRow& row, const GroupInput& input,
-                                    bool& changeConfirmed);
+    core::Outcome SaveGroup(const GroupRow& row, GroupInput& input, bool& changeConfirmed);
+    core::Outcome SplitSharedProgram(const GroupRow& row, const GroupInput& input,
+                                     bool& changeConfirmed);
+    core::Outcome UpdateGroupInPlace(const GroupRow& row, const GroupInput& input,
+                                     bool& changeConfirmed);
     // Every lesson of the program's arrangement rows, in every timetable and turn; the rows
     // stay. subjectGroupId and periods do not narrow it.
     void BrisiOdvecnoSeviloUrIzUrnika(int programId, int subjectGroupId, int periods);
@@ -161,7 +159,7 @@ class SubjectGroups {
     bool generalSubjectGroup(int subjectGroupId);
     // Asks unless the planner agreed during this edit; the answer is kept.
     bool confirmChange(bool& changeConfirmed);
-    GroupOutcome refuseWhenScheduledOrDeclined(int programId, bool& changeConfirmed);
+    core::Outcome refuseWhenScheduledOrDeclined(int programId, bool& changeConfirmed);
     int insertProgram(const QString& label, const QString& name);
     int insertSubjectGroup(const QString& label, const QString& name);
     int insertUnitGroup(const QString& label, const QString& name);

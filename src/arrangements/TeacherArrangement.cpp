@@ -8,6 +8,14 @@
 
 namespace dd::arrangements {
 
+core::Outcome CheckTeacherRowEntry(int field, bool chosen) {
+    if (chosen) return core::Outcome::unchanged();
+    return core::Outcome::refused(field == kTeacherRowUnitField
+                                      ? QStringLiteral("Unit should not be empty.")
+                                      : QStringLiteral("Subject should not be empty."),
+                                  field);
+}
+
 namespace {
 
 // The turn filter over a turn column: every turn for 0, else that turn and turn 0.

@@ -42,6 +42,10 @@ inline constexpr const char* kDuplicateTeacherRowText =
     "This combination of subject, unit, and room already exists.";
 // The field of the page by teacher that a refused new row names (core::Outcome::field).
 inline constexpr int kTeacherRowSubjectField = 1;
+inline constexpr int kTeacherRowUnitField = 2;
+// The subject and the unit of a new row must each name an entry of their lists (chosen:
+// the list stands on the entry the field's text names): refused with the field otherwise.
+core::Outcome CheckTeacherRowEntry(int field, bool chosen);
 
 // Every teacher (IME, VMESNOIME, PRIIMEK, ID, OZNAKA), by label.
 void OpenTeacherList(db::Recordset& rs, db::Connection& conn);

@@ -158,4 +158,23 @@ void SaveUnitPrograms(db::Connection& conn, int arrangementId, const QVariant& u
     savePairings(conn, arrangementId, in, out);
 }
 
+core::Outcome CheckPairingRemoval(db::Connection& conn, int arrangementId,
+                                  const QVariant& programId, const QVariant& groupId,
+                                  PairingRemoval removal, bool confirmed) {
+    const bool unit = removal == PairingRemoval::Unit;
+    if (ScheduledPairingLessons(conn, arrangementId, programId, groupId) > 0)
+        return core::Outcome::refused(
+            unit
+                ? QStringLiteral("The unit cannot be deleted. It appears in a scheduled timetable.")
+                : QStringLiteral(
+                      "The program cannot be deleted. It appears in a scheduled timetable."));
+    if (confirmed || !PairingHasArrangementRows(conn, arrangementId, programId, groupId))
+        return core::Outcome::unchanged();
+    return core::Outcome::ask(
+        unit ? QStringLiteral("Confirm removal of unit from program.")
+             : QStringLiteral("Confirm removal of program."),
+        QStringLiteral("Subjects from this program will be deleted from arrangement and "
+                       "timetables!"));
+}
+
 }  // namespace dd::arrangements

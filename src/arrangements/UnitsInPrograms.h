@@ -16,6 +16,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include "core/Outcome.h"
+
 namespace dd::db {
 class Connection;
 class Recordset;
@@ -39,6 +41,14 @@ int ScheduledPairingLessons(db::Connection& conn, int arrangementId, const QVari
 // Whether arrangement rows hang on the pairing (a Null programId: on any of the group's).
 bool PairingHasArrangementRows(db::Connection& conn, int arrangementId, const QVariant& programId,
                                const QVariant& groupId);
+// What a pairing about to leave takes away: a unit from a program, or a program from a unit.
+enum class PairingRemoval { Unit, Program };
+// The test before a pairing leaves (a Null programId: every program of the group): refused
+// when its arrangement rows have scheduled lessons, asked (confirmed: agreed) when it has
+// arrangement rows at all.
+core::Outcome CheckPairingRemoval(db::Connection& conn, int arrangementId,
+                                  const QVariant& programId, const QVariant& groupId,
+                                  PairingRemoval removal, bool confirmed);
 // Adds a pairing per id of added and deletes the pairing per id of removed, in that order and
 // in one transaction (ids as the mover keeps them, in text).
 void SaveProgramUnitGroups(db::Connection& conn, int arrangementId, const QVariant& programId,

@@ -27,8 +27,18 @@ void Infrastructure::StoreSchoolName(db::Recordset& rs, const QString& name) con
     rs.update();
 }
 
-core::Outcome Infrastructure::SaveSchoolName(db::Recordset& rs, const QString& name) const {
+core::Outcome Infrastructure::CheckSchoolName(const QString& name) {
     if (name.isEmpty()) return core::Outcome::refused(kSchoolNameMissingText, kSchoolNameField);
+    return core::Outcome::unchanged();
+}
+
+core::Outcome Infrastructure::CheckRoomBuilding(bool chosen) {
+    if (chosen) return core::Outcome::unchanged();
+    return core::Outcome::refused(QStringLiteral("The name of the building an not be empty."));
+}
+
+core::Outcome Infrastructure::SaveSchoolName(db::Recordset& rs, const QString& name) const {
+    if (core::Outcome empty = CheckSchoolName(name); empty.refused()) return empty;
     try {
         StoreSchoolName(rs, name);
     } catch (...) {

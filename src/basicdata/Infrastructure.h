@@ -49,6 +49,10 @@ class Infrastructure {
     // F12 on the school name: refused (kSchoolNameField) when empty; stored otherwise. A failed
     // write leaves the row's stored name in rs and throws.
     core::Outcome SaveSchoolName(db::Recordset& rs, const QString& name) const;
+    // The school name as the field is left: refused (kSchoolNameField) when empty.
+    static core::Outcome CheckSchoolName(const QString& name);
+    // A room's building must be one of the list (chosen): refused otherwise.
+    static core::Outcome CheckRoomBuilding(bool chosen);
 
     // --- Room groups ----------------------------------------------------------------------
     // Deletes every room group that no room belongs to: the own groups of deleted rooms and

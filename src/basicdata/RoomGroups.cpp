@@ -10,6 +10,12 @@
 
 namespace dd::basicdata {
 
+core::Outcome CheckRoomGroupMembers(int memberCount) {
+    if (memberCount >= 2) return core::Outcome::unchanged();
+    return core::Outcome::refused(
+        QStringLiteral("A room group should contain at least two rooms and/or room groups."));
+}
+
 namespace {
 
 constexpr int kLabelLength = 10;

@@ -30,12 +30,17 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "core/Outcome.h"
+
 namespace dd::db {
 class Connection;
 class Recordset;
 }  // namespace dd::db
 
 namespace dd::basicdata {
+
+// A room group holds at least two members (rooms and room groups): refused otherwise.
+core::Outcome CheckRoomGroupMembers(int memberCount);
 
 // ID_OCETA of a top-level node.
 inline constexpr int kTopLevel = -1;

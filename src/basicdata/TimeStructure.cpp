@@ -181,11 +181,29 @@ int PeriodOfLabel(db::Connection& conn, const QString& label) {
     return period.isNull() ? -1 : period.toInt();
 }
 
-int StoreStartingPeriods(db::Connection& conn, int turnId, int shiftId, const QStringList& labels) {
+core::Outcome CheckPeriodName(const QString& name) {
+    if (!name.trimmed().isEmpty()) return core::Outcome::unchanged();
+    return core::Outcome::refused(QStringLiteral("Name should not be empty."));
+}
+
+core::Outcome CheckStartingPeriodLabel(const QString& label, int day) {
+    if (!label.isEmpty()) return core::Outcome::unchanged();
+    return core::Outcome::refused(QStringLiteral("Label should not be empty."), day + 1);
+}
+
+core::Outcome StoreStartingPeriods(db::Connection& conn, int turnId, int shiftId,
+                                   const QStringList& labels) {
+    constexpr int kDays = 5;
+    for (int day = 0; day < kDays; ++day) {
+        if (core::Outcome empty = CheckStartingPeriodLabel(labels.value(day), day); empty.refused())
+            return empty;
+    }
     QVariantList values;
-    for (int day = 0; day < 5; ++day) {
+    for (int day = 0; day < kDays; ++day) {
         const int period = PeriodOfLabel(conn, labels.value(day));
-        if (period < 0) return day;
+        if (period < 0)
+            return core::Outcome::refused(QStringLiteral("There is no period with the label #."),
+                                          day + 1, labels.value(day));
         values << period;
     }
     values << turnId << shiftId;
@@ -193,7 +211,7 @@ int StoreStartingPeriods(db::Connection& conn, int turnId, int shiftId, const QS
         "UPDATE IZMENA_TURNUS SET PRVA_URA_PON = ?, PRVA_URA_TOR = ?, PRVA_URA_SRE = ?, "
         "PRVA_URA_CET = ?, PRVA_URA_PET = ? WHERE ID_TURNUSA = ? AND ID_IZMENE = ?",
         values);
-    return -1;
+    return core::Outcome::saved();
 }
 
 }  // namespace dd::basicdata

@@ -83,9 +83,14 @@ void OpenStartTurns(db::Recordset& rs, db::Connection& conn);
 void OpenShiftRows(db::Recordset& rs, db::Connection& conn, int turnId);
 // The lowest period of 0 to 15 with that label (found as a value); -1 when none has it.
 int PeriodOfLabel(db::Connection& conn, const QString& label);
+// A period's name must not be empty (blanks do not count).
+core::Outcome CheckPeriodName(const QString& name);
+// A first period's label (day 0 to 4) must not be empty: refused with the field day + 1.
+core::Outcome CheckStartingPeriodLabel(const QString& label, int day);
 // Stores the five first periods of the pair, given by their labels Monday to Friday. Every
-// label is looked up first: the index of the first one that is no period is returned and
-// nothing is written; -1 when all five were stored.
-int StoreStartingPeriods(db::Connection& conn, int turnId, int shiftId, const QStringList& labels);
+// label is checked and looked up first: the first empty one, then the first one that is no
+// period, refuses (field: its day + 1, the label as argument) and nothing is written.
+core::Outcome StoreStartingPeriods(db::Connection& conn, int turnId, int shiftId,
+                                   const QStringList& labels);
 
 }  // namespace dd::basicdata

@@ -111,10 +111,11 @@ void BoardCommands::PopUpMenuBrisiUrnikOddelka() {
         conn.execute(UnscheduleSql(b.TeacherView, includePermanent),
                      {context.turnId, context.timetableId, id});
         s_.ShownIndex = 0;
-        LoadCurrentTimetable(conn, m_);
+        LoadCurrentTimetable(conn, m_,
+                             [this](const QString& report) { view_.ShowLoadReport(report); });
         page_.RefreshView();
     } catch (const std::exception& error) {
-        core::ReportError(error);
+        view_.ReportFailure(error);
     }
 }
 

@@ -39,7 +39,7 @@ void BoardController::PrikaziForm(int pageId) {
     s.ShowShift = shifts.value(QStringLiteral("Stevilo")).toInt() > 1;
     page_.SetStatus(timetable::kTypeManual);
     moves_.ComputeCarrierZones();
-    LoadCurrentTimetable(conn, m);
+    LoadCurrentTimetable(conn, m, [&view](const QString& report) { view.ShowLoadReport(report); });
     lists_.BuildLists();
     page_.SetView(false);
     if (lists_.UnitList().recordCount() > 0) {

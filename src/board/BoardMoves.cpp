@@ -180,10 +180,7 @@ bool BoardMoves::JePrepoved(int day, int period, int length) {
     }
     if (!reserved) return false;
     view_.Beep();
-    const int answer = core::ShowMessageWithButtons(
-        QString::fromLatin1(kTextReserved), core::kIconWarning,
-        {core::ToInt(core::CommandId::Yes), core::ToInt(core::CommandId::No)});
-    return answer != 0;
+    return !view_.AskReserved(QString::fromLatin1(kTextReserved));
 }
 
 QString BoardMoves::ObstructionText(const IndexList& list) const {

@@ -13,15 +13,14 @@ namespace dd::board {
 
 using timetable::ModelTermin;
 
-void LoadCurrentTimetable(db::Connection& conn, timetable::TimetableModel& m) {
+void LoadCurrentTimetable(db::Connection& conn, timetable::TimetableModel& m,
+                          const std::function<void(const QString&)>& report) {
     const core::CurrentContext& context = core::current();
     timetable::LoadContext load;
     load.ArrangementId = context.arrangementId;
     load.TimetableId = context.timetableId;
     load.TurnId = context.turnId;
-    timetable::LoadTimetable(conn, m, load, false, [](const QString& report) {
-        core::ShowMessage(core::kMsgInfo, report, QVariant(), QVariant(), false);
-    });
+    timetable::LoadTimetable(conn, m, load, false, report);
 }
 
 BoardPage::BoardPage(db::Connection& conn, timetable::TimetableModel& model, BoardView& view,

@@ -5,6 +5,8 @@
 // work through these operations and the shared BoardPageState; BoardController shows the
 // page and owns them all.
 
+#include <functional>
+
 #include "board/BoardPageState.h"
 
 namespace dd::db {
@@ -21,7 +23,8 @@ inline constexpr const char* kTextScheduledBoard =
 
 // Loads the current arrangement, timetable and turn into the board's model, every block with
 // its full hours; the planner is shown the overlap report.
-void LoadCurrentTimetable(db::Connection& conn, timetable::TimetableModel& m);
+void LoadCurrentTimetable(db::Connection& conn, timetable::TimetableModel& m,
+                          const std::function<void(const QString&)>& report);
 
 class BoardPage {
   public:

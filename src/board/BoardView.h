@@ -1,9 +1,12 @@
 #pragma once
 // What the board's logic asks of its window (FUrnikRocno in board/ui). Every member does
-// nothing by default, so a test overrides only what it watches.
+// nothing by default, so a test overrides only what it watches. The logic never speaks to
+// the planner itself: a failure it recovers from, a question and a report of the loader go
+// through the window (ReportFailure, AskReserved, ShowLoadReport).
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 namespace dd::db {
 class Recordset;
@@ -76,6 +79,12 @@ class BoardView {
     virtual bool ShowUnscheduleDialog(const QStringList& /*texts*/, bool& /*includePermanent*/) {
         return false;
     }
+    // A failure the logic recovered from (nothing of the work stays): reported to the planner.
+    virtual void ReportFailure(const std::exception&) {}
+    // The question before a lesson goes onto reserved periods (text); true when agreed.
+    virtual bool AskReserved(const QString& /*text*/) { return false; }
+    // A report of the timetable's loading (lessons that could not be placed).
+    virtual void ShowLoadReport(const QString&) {}
     // The search of the list of the shown view.
     virtual void FindInList(bool /*teacherList*/) {}
     // Moves the list of the shown view (a ListMove); the window's grid raises its row

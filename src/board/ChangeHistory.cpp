@@ -113,7 +113,7 @@ bool ChangeHistory::save(int carried) {
         WritePendingChanges(work, conn, carried);
         transaction.commit();
     } catch (const std::exception& error) {
-        core::ReportError(error);
+        view_.ReportFailure(error);
         return false;
     }
     m_ = std::move(work);

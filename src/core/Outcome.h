@@ -1,8 +1,10 @@
 #pragma once
 // What a rule of a page answers below the window. A logic function that checks, asks or
 // decides what to store returns an Outcome instead of talking to the planner itself:
-//   Saved      stored (id: the new row's id where the caller needs it);
-//   Unchanged  nothing to store;
+//   Saved      stored (id: the new row's id where the caller needs it); a text with it is a
+//              status-line warning that goes with the stored answer;
+//   Unchanged  nothing to store (also a check that lets the work go on); a text with it is a
+//              status-line warning as with Saved;
 //   Refused    not stored: text (with "#" for argument, a second "#" for argument2) is the
 //              status-line warning, field the page's own number of the field that takes the
 //              focus;
@@ -10,8 +12,9 @@
 //              when the planner confirms, calls the function again with confirmed set;
 //   Failed     not stored: text is the failure, reported in a message window.
 // A failure the function does not expect is not caught there: it travels to the window's
-// handler like every other. Declined is the window's own answer (a question the planner did
-// not confirm); logic never returns it.
+// handler like every other. Declined is the answer to a question the planner did not confirm:
+// the window's own, or the logic's where it asked through a callback the window gave (field
+// then names the field that takes the focus).
 
 #include <QString>
 #include <QVariant>
@@ -44,9 +47,14 @@ struct Outcome {
     static Outcome failed(QString text) {
         return {Kind::Failed, std::move(text), {}, {}, 0, {}, {}};
     }
-    static Outcome declined() { return {Kind::Declined, {}, {}, {}, 0, {}, {}}; }
+    static Outcome declined(int field = 0) { return {Kind::Declined, {}, {}, {}, field, {}, {}}; }
+    // A stored answer (or a check passed) with a status-line warning.
+    static Outcome warned(Kind kind, QString text) {
+        return {kind, std::move(text), {}, {}, 0, {}, {}};
+    }
 
     bool stored() const { return kind == Kind::Saved; }
+    bool refused() const { return kind == Kind::Refused; }
     // The bar keeps its editing state: nothing was stored and something stands in the way.
     bool keepsEditing() const { return kind != Kind::Saved && kind != Kind::Unchanged; }
 };

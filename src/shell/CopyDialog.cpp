@@ -15,9 +15,11 @@ namespace {
 const char* const kTextCopying = "Copying ...";
 }
 
-CopyDialog::CopyDialog(QWidget* parent, const QString& name, const QString& title, int copyKey)
+CopyDialog::CopyDialog(QWidget* parent, db::Connection& conn, const QString& name,
+                       const QString& title, int copyKey)
     : QDialog(parent ? parent : ui::MainWindow(),
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      connection_(conn),
       gumb_{new controls::VoTipka(this), new controls::VoTipka(this)},
       statusLine_(new controls::VoStatusLine(this)),
       past_(new QLineEdit(this)) {
@@ -62,6 +64,22 @@ bool CopyDialog::reported(const std::function<void()>& f) {
         core::ReportError(error);
         return false;
     }
+}
+
+bool CopyDialog::settle(const std::function<core::Outcome(bool)>& check, core::CommandId action) {
+    core::Outcome outcome;
+    const bool ran = reported([&] {
+        outcome = check(false);
+        if (outcome.kind != core::Outcome::Kind::Ask) return;
+        outcome = core::ConfirmAction(outcome.text, outcome.extraLine, outcome.argument, action)
+                      ? check(true)
+                      : core::Outcome::declined();
+    });
+    if (!ran) return false;
+    if (outcome.refused()) refuse(outcome.text);
+    if (outcome.kind == core::Outcome::Kind::Failed)
+        core::ShowMessage(core::kMsgCurrentError, outcome.text);
+    return !outcome.keepsEditing();
 }
 
 void CopyDialog::copyAndClose(const std::function<void()>& copy, const FailureHandler& failed) {

@@ -4,11 +4,13 @@
 // busy state and its report of a failure.
 //
 // How a dialog uses it (FKopirajUrnik is the model: one field, one check, one copy):
-// - derive, and pass the object name, the title and the catalogue id of the copy key to the
-//   constructor; build the fields, place Gumb(0), Gumb(1) and StatusLine() with place(), and
-//   name the field that takes the focus with setFirstField();
-// - implement CopyClicked(): ask the logic's check inside reported() (a failure is reported
-//   and the dialog stays as it is), show its refusal with refuse(text) and return; then hand
+// - derive, and pass the project's connection (the opening page's), the object name, the
+//   title and the catalogue id of the copy key to the constructor; the checks and the copy
+//   work on connection(); build the fields, place Gumb(0), Gumb(1) and StatusLine() with place(),
+//   and name the field that takes the focus with setFirstField();
+// - implement CopyClicked(): run the logic's check (a core::Outcome) through settle(): its
+//   refusal shows on the dialog's status line with the focus on the first field, its question
+//   is asked, a failure is reported; unless the check let the copy go on, return; then hand
 //   the copy itself to copyAndClose();
 // - copyAndClose() moves the focus to Past (so the field that had it is validated), shows
 //   "Copying ..." and holds the busy state while the copy runs, then closes the dialog as
@@ -23,7 +25,14 @@
 #include <exception>
 #include <functional>
 
+#include "core/CommandIds.h"
+#include "core/Outcome.h"
+
 class QLineEdit;
+
+namespace dd::db {
+class Connection;
+}
 
 namespace dd::controls {
 class VoStatusLine;
@@ -44,10 +53,13 @@ class CopyDialog : public QDialog {
 
     controls::VoTipka* Gumb(int i) const { return gumb_[i]; }
     controls::VoStatusLine* StatusLine() const { return statusLine_; }
+    // The project's connection the opening page handed in.
+    db::Connection& connection() const { return connection_; }
 
   protected:
     // parent: the main window when null.
-    CopyDialog(QWidget* parent, const QString& name, const QString& title, int copyKey);
+    CopyDialog(QWidget* parent, db::Connection& conn, const QString& name, const QString& title,
+               int copyKey);
 
     void setFirstField(QWidget* field) { firstField_ = field; }
     // Places a control in twips of its parent.
@@ -56,6 +68,11 @@ class CopyDialog : public QDialog {
     void refuse(const QString& warning);
     // Runs f; a failure empties the status line and is reported. False when f failed.
     bool reported(const std::function<void()>& f);
+    // The answer of a check shown in the dialog: a refusal through refuse(), a question asked
+    // with the action's key (the check runs again confirmed when the planner agrees), a
+    // failure (returned or thrown) reported. True when the copy goes on.
+    bool settle(const std::function<core::Outcome(bool confirmed)>& check,
+                core::CommandId action = core::CommandId::Delete);
     // Returns true when it has dealt with the failure itself (a refusal, say).
     using FailureHandler = std::function<bool(const std::exception&)>;
     void copyAndClose(const std::function<void()>& copy, const FailureHandler& failed = {});
@@ -63,6 +80,7 @@ class CopyDialog : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    db::Connection& connection_;
     bool copied_ = false;
     controls::VoTipka* gumb_[2] = {};
     controls::VoStatusLine* statusLine_ = nullptr;

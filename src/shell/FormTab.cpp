@@ -3,6 +3,7 @@
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
 #include "controls/VoFrame.h"
+#include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "shell/Guarded.h"
@@ -69,6 +70,10 @@ void FormTab::onAcceptEdit(bool& cancel) {
         // The values are stored: a failure now only keeps the display from following.
         reported([&] { afterSave(outcome); });
     });
+}
+
+db::Connection& FormTab::connection() const {
+    return page_ ? page_->connection() : core::ProjectConnection();
 }
 
 }  // namespace dd::shell

@@ -40,8 +40,9 @@
 #include "core/Outcome.h"
 
 namespace dd::db {
+class Connection;
 class Recordset;
-}
+}  // namespace dd::db
 namespace dd::controls {
 class VoComndBar;
 class VoComndBarClient;
@@ -70,6 +71,8 @@ class FormTab : public QWidget {
     controls::VoComndBarClient* Client() const { return client_; }
     controls::VoComndBar* Bar() const;
     RecordPage* Page() const { return page_; }
+    // The project's connection its page was handed (shell/PageWindow.h).
+    db::Connection& connection() const;
 
   protected:
     // --- What each page states ------------------------------------------------------------

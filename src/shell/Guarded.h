@@ -10,7 +10,8 @@
 //   tolerant(step)         one step of a refresh whose failure leaves that part as it was
 //                          and says nothing (the next step follows);
 //   settle(rule, ...)      the answer of a rule below the window (core/Outcome.h) shown:
-//                          its question asked, its refusal warned of, its failure reported;
+//                          its question asked, its refusal warned of, its failure reported,
+//                          the warning that goes with a stored answer shown;
 //   ReportingSteps         the steps of a refresh one after another, each whatever became of
 //                          the one before; the first failure is reported when the last is done.
 
@@ -33,7 +34,10 @@ void tolerant(const std::function<void()>& step);
 // Shows the answer of a rule of the page's logic (core/Outcome.h): asks its question with
 // the action's key and, when the planner confirms, calls the rule again confirmed; warns of
 // a refusal on the status line with the focus first on its field (fieldOf, when given);
-// reports a failure in a message window. The final answer (Declined when not confirmed).
+// reports a failure in a message window; shows the warning of a saved or unchanged answer
+// on the status line; gives the focus to the field of a question the logic asked through
+// the window's callback and the planner declined. The final answer (Declined when not
+// confirmed).
 core::Outcome settle(const std::function<core::Outcome(bool confirmed)>& rule,
                      core::CommandId action,
                      const std::function<QWidget*(int field)>& fieldOf = {});

@@ -189,4 +189,8 @@ void MasterDetailTab::deleteCurrent(bool& cancel) {
     cancel = false;
 }
 
+db::Connection& MasterDetailTab::connection() const {
+    return page_ ? page_->connection() : core::ProjectConnection();
+}
+
 }  // namespace dd::shell

@@ -7,7 +7,8 @@
 //
 // How a page uses it
 // ------------------
-// The smallest page on it is the arrangement by teacher (arrangements/ui/RazpUciTab): copy it.
+// The smallest page on it is the elective groups tab (students/ui/IzbirneSkupineTab, a mover
+// beside the owners): copy it; a rows grid instead of the mover is Settings::rowsGrid.
 // A page window (shell/RecordPage.h) creates the tab and names its page with setTabPage. The
 // subclass states what is its own:
 //   - Settings: the keys of the bar, the owner grid's search prompt, whether a rows grid
@@ -87,6 +88,8 @@ class MasterDetailTab : public QWidget {
     controls::VoComndBarClient* Client() const { return client_; }
     controls::VoComndBar* Bar() const;
     RecordPage* Page() const { return page_; }
+    // The project's connection its page was handed (shell/PageWindow.h).
+    db::Connection& connection() const;
     // The bar's state (browse when there is no bar).
     int State() const;
     // From EditBegin to EditEnd of the tab's client.

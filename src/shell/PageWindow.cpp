@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "core/MBaza.h"
 #include "shell/Navigation.h"
 
 namespace dd::shell {
@@ -14,6 +15,15 @@ PageWindow::PageWindow(QWidget* parent) : QWidget(parent) {
 void PageWindow::MouseWheel(int&, int&, int&, int&) {}
 
 void PageWindow::PopUpMenu(PopUpCommand) {}
+
+db::Connection& PageWindow::connection() const {
+    if (!connection_) const_cast<PageWindow*>(this)->handInConnection();
+    return *connection_;
+}
+
+void PageWindow::handInConnection() {
+    connection_ = &core::ProjectConnection();
+}
 
 bool PageWindow::RefuseUnload() {
     return CanUnloadChild(this);

@@ -17,6 +17,12 @@
 //                        protocol override it.
 // Closing a page (close()) runs RefuseUnload; an accepted close deletes the window.
 //
+// The project: a page and its tabs work on connection(), never on the core's global. The
+// base hands the open project's connection in when the page is shown (handInConnection, the
+// first step of every PrikaziForm); work that runs before the first showing gets it then.
+// The project's connection object lives as long as the program (a project opened later
+// opens on the same object), so the page keeps it across projects.
+//
 // A subsystem makes its windows reachable with RegisterPageWindow (shell/PageRegistry.h)
 // under the window name of the page map (core/PageMap.h); the program calls each
 // subsystem's registration at start-up. While a page prepares itself it may ask
@@ -26,6 +32,10 @@
 #include <QWidget>
 
 #include "platform/gui/MSistFun.h"
+
+namespace dd::db {
+class Connection;
+}
 
 namespace dd::shell {
 
@@ -50,10 +60,17 @@ class PageWindow : public QWidget, public gui::MouseWheelTarget {
     virtual void PrikaziForm(int pageId) = 0;
     void MouseWheel(int& keys, int& delta, int& x, int& y) override;
     virtual void PopUpMenu(PopUpCommand command);
+    // The project's connection of the page (see above).
+    db::Connection& connection() const;
 
   protected:
+    // Takes the open project's connection; PrikaziForm's first step.
+    void handInConnection();
     virtual bool RefuseUnload();
     void closeEvent(QCloseEvent* event) override;
+
+  private:
+    mutable db::Connection* connection_ = nullptr;
 };
 
 }  // namespace dd::shell

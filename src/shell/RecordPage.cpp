@@ -36,6 +36,7 @@ void RecordPage::addTab(QWidget* tab) {
 }
 
 void RecordPage::PrikaziForm(int pageId) {
+    handInConnection();
     gui::HookMouseWheel(this, this);
     core::SetBusy(true);
     hide();

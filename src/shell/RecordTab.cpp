@@ -53,10 +53,6 @@ VoComndBar* RecordTab::Bar() const {
     return page_->Bar();
 }
 
-db::Connection& RecordTab::connection() {
-    return core::ProjectConnection();
-}
-
 std::optional<QString> RecordTab::deleteRefusal(const db::Recordset&) {
     return std::nullopt;
 }
@@ -262,6 +258,11 @@ void RecordTab::onCancelAddNew() {
         CancelAddNew(records_, grid_);
         Fill();
     });
+}
+
+db::Connection& RecordTab::connection() const {
+    if (db::Connection* own = ownConnection()) return *own;
+    return page_ ? page_->connection() : core::ProjectConnection();
 }
 
 }  // namespace dd::shell

@@ -116,6 +116,9 @@ class RecordTab : public QWidget {
     controls::VoComndBarClient* Client() const { return client_; }
     controls::VoComndBar* Bar() const;
     RecordPage* Page() const { return page_; }
+    // The connection of the tab's statements: the project's connection its page was handed
+    // (shell/PageWindow.h), unless the tab works on a database of its own (ownConnection).
+    db::Connection& connection() const;
     const Settings& settings() const { return settings_; }
 
   protected:
@@ -131,8 +134,8 @@ class RecordTab : public QWidget {
     virtual std::optional<QString> deleteRefusal(const db::Recordset& rs);
 
     // --- Where a page may differ ----------------------------------------------------------
-    // The connection of the tab's statements (the project's by default).
-    virtual db::Connection& connection();
+    // A database other than the project that the tab's statements go to; none by default.
+    virtual db::Connection* ownConnection() const { return nullptr; }
     // Run before a save; false refuses it (the page has said why).
     virtual bool checkFields() { return true; }
     // The field that gets the focus after a refused label.

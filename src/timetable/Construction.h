@@ -269,7 +269,6 @@ class Construction {
     bool roomUsable(int room, int day, int period) const {
         return !((roomBusy_[room][day] | roomProhibited_[room][day]) >> period & 1);
     }
-    bool roomFree(int block, int room, int day, int period) const;
     // The buildings of the rooms that the block's units use in the periods just before and
     // after a period, as far as the building brake asks: none, one, or more than one.
     struct NearBuildings {
@@ -282,7 +281,9 @@ class Construction {
     NearBuildings nearBuildings(int block, int day, int period) const;
     // What the brake allows at the period: nothing is braked when it is off.
     NearBuildings brakeAt(int block, int day, int period) const;
-    bool roomFree(const NearBuildings& near, int room, int day, int period) const {
+    // A room usable at the cell whose building the brake allows (ProstProstor with the
+    // buildings around the cell worked out once for every member of a room entry).
+    bool usableNear(const NearBuildings& near, int room, int day, int period) const {
         return roomUsable(room, day, period) && near.Allow(roomBuilding_[room]);
     }
     bool groupHasFreeRoom(int block, int room, int day, int period) const;
@@ -300,9 +301,7 @@ class Construction {
         return 0;
     }
     bool everyRowHasRoom(int block, int day, int period);
-    int leastLoadedRoom(int block, int room, int day, int period);
     float positionScore(int block, int day, int period, int length);
-    void placeNextLesson(int block);
     void enterLesson(int block, int day, int period);
     void giveUpLesson(int block);
     bool placeAnywhere(int block);

@@ -70,7 +70,7 @@ void Construction::roundOne() {
             best = RoundHalfEven(scoreTree_[scoreLeaves_ + raising]);
         }
         if (chosen == 0) break;
-        placeNextLesson(chosen);
+        RazporediTermin(chosen);
     }
     countsLive_ = false;
 }
@@ -335,10 +335,6 @@ Construction::NearBuildings Construction::nearBuildings(int block, int day, int 
 
 bool Construction::ProstProstor(int block, int room, int day, int period) {
     CellScope scope(*this);
-    return roomFree(block, room, day, period);
-}
-
-bool Construction::roomFree(int block, int room, int day, int period) const {
     return roomUsable(room, day, period) && BuildingBrakeAllows(block, room, day, period);
 }
 
@@ -358,9 +354,8 @@ bool Construction::groupHasFreeRoom(int block, int room, int day, int period) co
     const NearBuildings near = nearBuildings(block, day, period);
     if (near.Count == 0) return true;  // some member is usable and nothing brakes it
     const IndexList& members = model_.ModelRooms[room].Members;
-    return firstUsableMember(room, day, period, [&](int k) {
-               return near.Allow(roomBuilding_[members[k]]);
-           }) != 0;
+    return firstUsableMember(room, day, period,
+                             [&](int k) { return near.Allow(roomBuilding_[members[k]]); }) != 0;
 }
 
 bool Construction::ProsteVseSkupineProstorov(int block, int day, int period) {
@@ -384,7 +379,7 @@ bool Construction::everyRowHasRoom(int block, int day, int period) {
         }
         if (Members(model_, g) != 1) continue;
         const int m = model_.ModelRooms[g].Members[1];
-        if (!roomFree(near, m, day, period)) return false;
+        if (!usableNear(near, m, day, period)) return false;
         taken_[row] = m;
         served_[row] = 1;
         ++count;
@@ -422,10 +417,6 @@ bool Construction::everyRowHasRoom(int block, int day, int period) {
 
 void Construction::RazporediTermin(int block) {
     CellScope scope(*this);
-    placeNextLesson(block);
-}
-
-void Construction::placeNextLesson(int block) {
     const int length = DolociDozinoBloka(block);
     // A lesson of no periods would place nothing and the block would be chosen for ever.
     if (length <= 0) {
@@ -501,7 +492,7 @@ float Construction::positionScore(int block, int day, int period, int length) {
     for (int i = 1; i <= rows; ++i) {
         const int g = b.Rows[i].Room;
         for (int q = period; q <= period + length - 1; ++q) {
-            const int r = leastLoadedRoom(block, g, day, q);
+            const int r = NajdiProstor(block, g, day, q);
             if (r > 0) {
                 s = Add(s, 10.0 / (static_cast<double>(frames_.RoomLoads[r].Load(day, q)) + 0.8));
             }
@@ -519,10 +510,6 @@ float Construction::positionScore(int block, int day, int period, int length) {
 
 int Construction::NajdiProstor(int block, int room, int day, int period) {
     CellScope scope(*this);
-    return leastLoadedRoom(block, room, day, period);
-}
-
-int Construction::leastLoadedRoom(int block, int room, int day, int period) {
     if (room == 0) return 0;
     if (!(roomFree_[room][day] >> period & 1)) return 0;  // no member usable
     const IndexList& members = model_.ModelRooms[room].Members;
@@ -540,7 +527,7 @@ int Construction::leastLoadedRoom(int block, int room, int day, int period) {
     float best = 1000.0f;
     for (int k = 1; k <= LastPosition(members); ++k) {
         const int m = members[k];
-        if (!roomFree(near, m, day, period)) continue;
+        if (!usableNear(near, m, day, period)) continue;
         const float load = frames_.RoomLoads[m].Load(day, period);
         if (load < best) {
             best = load;
@@ -581,7 +568,7 @@ void Construction::ServeRoomsOfNewLesson(int block, int termin, int day, int per
         if (size == 0) break;
         for (int k = 1; k <= n; ++k) {
             if (serveServed_[k] || Members(model_, b.Rows[k].Room) != size) continue;
-            const int r = leastLoadedRoom(block, b.Rows[k].Room, day, period);
+            const int r = NajdiProstor(block, b.Rows[k].Room, day, period);
             model_.ModelTermini[termin].Rows[k].Room = r;
             if (r > 0) SetRoomCell(r, day, period, {termin, k});
             serveServed_[k] = 1;

@@ -4,14 +4,20 @@
 
 namespace dd::timetable {
 
-CopyNameCheck CheckCopyName(dd::db::Connection& conn, int arrangementId, const QString& name) {
+core::Outcome CheckTimetableName(const QString& name) {
+    if (!name.trimmed().isEmpty()) return core::Outcome::unchanged();
+    return core::Outcome::refused(QString::fromLatin1(kTextNameEmpty));
+}
+
+core::Outcome CheckCopyName(dd::db::Connection& conn, int arrangementId, const QString& name) {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) return CopyNameCheck::Empty;
+    if (core::Outcome blank = CheckTimetableName(trimmed); blank.refused()) return blank;
     // IME compares without regard to case (its collation), as the unique index does.
     const int same = conn.scalar("SELECT COUNT(*) FROM URNIKI WHERE IME = ? AND ID_PREDMETNIKA = ?",
                                  {trimmed, arrangementId})
                          .toInt();
-    return same > 0 ? CopyNameCheck::Duplicate : CopyNameCheck::Ok;
+    return same > 0 ? core::Outcome::refused(QString::fromLatin1(kTextNameDuplicate))
+                    : core::Outcome::unchanged();
 }
 
 int CopyTimetable(dd::db::Connection& conn, int arrangementId, int sourceTimetableId,

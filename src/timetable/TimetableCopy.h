@@ -9,25 +9,24 @@
 
 #include <QString>
 
+#include "core/Outcome.h"
+
 namespace dd::db {
 class Connection;
 }
 
 namespace dd::timetable {
 
-// What the name of a new copy is worth.
-enum class CopyNameCheck {
-    Ok,
-    Empty,      // blank after trimming
-    Duplicate,  // a timetable of the arrangement has it (letter case ignored)
-};
-
 inline constexpr const char* kTextNameEmpty = "Name should not be empty.";
 inline constexpr const char* kTextNameDuplicate = "Time table with same name already exists.";
 inline constexpr const char* kTextCopying = "Copying ...";
 
-// Checks the trimmed name against the timetables of the arrangement.
-CopyNameCheck CheckCopyName(dd::db::Connection& conn, int arrangementId, const QString& name);
+// A timetable's name as typed: refused when blank after trimming (kTextNameEmpty).
+core::Outcome CheckTimetableName(const QString& name);
+// Checks the trimmed name against the timetables of the arrangement: refused when blank
+// (kTextNameEmpty) or when a timetable of the arrangement has it, letter case ignored
+// (kTextNameDuplicate).
+core::Outcome CheckCopyName(dd::db::Connection& conn, int arrangementId, const QString& name);
 
 // Copies the timetable under the trimmed name into the arrangement and returns the new
 // timetable's id. Throws DbError (a duplicate name included) with nothing written.

@@ -233,7 +233,8 @@ class TurnCopier {
             lesson.TeacherId = row.value("ID_UCITELJA").toInt();
             lesson.RoomId = row.value("ID_PROSTORA").toInt();
             lesson.Type = row.value("TIP").toString();
-            if (lesson.TeacherId != 0) teachers_[lesson.TeacherId].Occupied[cell] = lesson.SubjectId;
+            if (lesson.TeacherId != 0)
+                teachers_[lesson.TeacherId].Occupied[cell] = lesson.SubjectId;
             if (lesson.RoomId != 0) rooms_[lesson.RoomId].Occupied[cell] = lesson.SubjectId;
             target.Cells[cell].push_back(lesson);
             copiedLessons_.insert(row.value("ID_TERMINA").toInt());
@@ -307,6 +308,16 @@ void OpenTargetTurns(db::Recordset& rs, db::Connection& conn, int currentTurnId)
 
 int CountTurnLessons(db::Connection& conn, int turnId) {
     return conn.scalar("SELECT COUNT(*) FROM TERMINI WHERE ID_TURNUSA = ?", {turnId}).toInt();
+}
+
+core::Outcome CheckTurnCopy(db::Connection& conn, int timetableId, int turnId, int targetId,
+                            const QString& targetText, bool confirmed) {
+    if (timetableId < 0 || turnId < 0)
+        return core::Outcome::refused(QString::fromLatin1(kTextNoTimetableOrTurn));
+    if (targetId < 0) return core::Outcome::refused(QString::fromLatin1(kTextTargetTurnMissing));
+    if (confirmed || CountTurnLessons(conn, targetId) == 0) return core::Outcome::unchanged();
+    return core::Outcome::ask(QString::fromLatin1(kTextTurnDataDeleted),
+                              QString::fromLatin1(kTextConfirmDeletion), targetText);
 }
 
 TurnCopyResult CopyTurnTimetable(db::Connection& conn, const TurnCopyContext& context) {

@@ -26,6 +26,8 @@
 
 #include <QString>
 
+#include "core/Outcome.h"
+
 namespace dd::db {
 class Connection;
 class Recordset;
@@ -54,6 +56,12 @@ void SetSourceTurnId(int turnId);
 void OpenTargetTurns(dd::db::Recordset& rs, dd::db::Connection& conn, int currentTurnId);
 // Lessons stored under the turn in any timetable.
 int CountTurnLessons(dd::db::Connection& conn, int turnId);
+// Whether a copy may go from the current timetable and turn (ids below 0: none) to the
+// target turn (below 0: none chosen): refused without a current timetable or turn, then
+// without a target; asked (confirmed: the planner agreed) when the target turn holds lessons,
+// targetText naming it in the question.
+core::Outcome CheckTurnCopy(dd::db::Connection& conn, int timetableId, int turnId, int targetId,
+                            const QString& targetText, bool confirmed);
 
 // What a copy did: the lessons (rows of TERMINI) of the source turn that it took up and how
 // many of them it stored in the target turn; the others fell outside the day there or met a

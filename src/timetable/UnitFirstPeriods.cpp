@@ -49,6 +49,22 @@ int FirstUnknownPeriodLabel(dd::db::Connection& conn, const QStringList& labels)
     return -1;
 }
 
+core::Outcome CheckFirstPeriodLabel(const QString& label, int day) {
+    if (!label.isEmpty()) return core::Outcome::unchanged();
+    return core::Outcome::refused(QString::fromLatin1(kTextLabelEmpty), day + 1);
+}
+
+core::Outcome CheckFirstPeriodLabels(dd::db::Connection& conn, const QStringList& labels) {
+    for (int day = 0; day < kFirstPeriodDays; ++day) {
+        if (core::Outcome empty = CheckFirstPeriodLabel(labels.value(day), day); empty.refused())
+            return empty;
+    }
+    const int unknown = FirstUnknownPeriodLabel(conn, labels);
+    if (unknown < 0) return core::Outcome::unchanged();
+    return core::Outcome::refused(QString::fromLatin1(kTextNoSuchPeriod), unknown + 1,
+                                  labels.value(unknown));
+}
+
 bool SaveUnitFirstPeriods(dd::db::Connection& conn, int unitId, int timetableId, int turnId,
                           const QStringList& labels) {
     QVariantList periods;

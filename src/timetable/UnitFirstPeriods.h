@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Outcome.h"
+
 namespace dd::db {
 class Connection;
 class Recordset;
@@ -32,6 +34,12 @@ QStringList UnitFirstPeriodLabels(dd::db::Connection& conn, int unitId, int time
 
 // The first day (0 Monday .. 4 Friday) whose label is no period, or -1 when all are.
 int FirstUnknownPeriodLabel(dd::db::Connection& conn, const QStringList& labels);
+// One day's label (day 0 to 4) must not be empty: refused (kTextLabelEmpty) with the field
+// day + 1.
+core::Outcome CheckFirstPeriodLabel(const QString& label, int day);
+// The checks before a save: every label filled (CheckFirstPeriodLabel, in day order), then
+// every label a period (kTextNoSuchPeriod, the label as argument, the field its day + 1).
+core::Outcome CheckFirstPeriodLabels(dd::db::Connection& conn, const QStringList& labels);
 
 // Stores the five first periods given by their labels: an existing row of the day is
 // updated, a missing one inserted. Returns false, writing nothing, when a label is no

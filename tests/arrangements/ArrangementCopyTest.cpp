@@ -432,18 +432,20 @@ TEST_F(School, NameCheck) {
     Ins("PREDMETNIKI", {{"ID", 3}, {"IME", "Čebela"}});
     const struct {
         const char* name;
-        NameCheck expected;
+        const char* expected;  // the refusal; empty: the copy may go on
     } cases[] = {
-        {"", NameCheck::Empty},
-        {"   ", NameCheck::Empty},
-        {"autumn", NameCheck::Used},
-        {" SPRING ", NameCheck::Used},
-        {"čEBELA", NameCheck::Used},
-        {"Winter", NameCheck::Ok},
-        {"Autumn's 'copy'", NameCheck::Ok},
+        {"", "Name should not be empty."},
+        {"   ", "Name should not be empty."},
+        {"autumn", "This name is already used."},
+        {" SPRING ", "This name is already used."},
+        {"čEBELA", "This name is already used."},
+        {"Winter", ""},
+        {"Autumn's 'copy'", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CheckArrangementName(f.db(), QString::fromUtf8(c.name)), c.expected) << c.name;
+        const core::Outcome out = CheckArrangementName(f.db(), QString::fromUtf8(c.name));
+        EXPECT_EQ(out.refused(), *c.expected != 0) << c.name;
+        EXPECT_EQ(out.text, c.expected) << c.name;
     }
     const int n = CopyArrangementRows(f.db(), 1, "Autumn's 'copy'", {});
     EXPECT_EQ(One("SELECT IME FROM PREDMETNIKI WHERE ID = ?", {n}).toString(), "Autumn's 'copy'");

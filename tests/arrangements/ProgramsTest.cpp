@@ -11,7 +11,6 @@
 #include "platform/db/Recordset.h"
 
 using namespace dd;
-using arrangements::ProgramLabelCheck;
 
 namespace {
 
@@ -148,18 +147,21 @@ TEST_F(ProgramsTest, AFailedCopyLeavesNothing) {
 }
 
 TEST_F(ProgramsTest, TheCopysLabelMustBeFreeAmongEveryProgramOfTheArrangement) {
+    const char* kEmpty = "Label should not be empty.";
+    const char* kUsed = "This name is already used.";
     test::program(project, plan, "P1");
     test::program(project, plan, "EL", {}, /*electiveGroup=*/true);
     test::program(project, other, "OT");
     const struct {
         const char* label;
-        ProgramLabelCheck result;
-    } cases[] = {{"", ProgramLabelCheck::Empty},  {"   ", ProgramLabelCheck::Empty},
-                 {"P1", ProgramLabelCheck::Used}, {" p1", ProgramLabelCheck::Used},
-                 {"EL", ProgramLabelCheck::Used}, {"OT", ProgramLabelCheck::Ok},
-                 {"P2", ProgramLabelCheck::Ok}};
-    for (const auto& c : cases)
-        EXPECT_EQ(arrangements::CheckCopyLabel(project.db(), plan, c.label), c.result) << c.label;
+        const char* refusal;  // empty: the copy may go on
+    } cases[] = {{"", kEmpty},  {"   ", kEmpty}, {"P1", kUsed}, {" p1", kUsed},
+                 {"EL", kUsed}, {"OT", ""},      {"P2", ""}};
+    for (const auto& c : cases) {
+        const core::Outcome out = arrangements::CheckCopyLabel(project.db(), plan, c.label);
+        EXPECT_EQ(out.refused(), *c.refusal != 0) << c.label;
+        EXPECT_EQ(out.text, c.refusal) << c.label;
+    }
 }
 
 TEST(ProgramLineCascadeTest, ALineDeletedByAnyStatementTakesItsArrangementRows) {

@@ -16,7 +16,6 @@
 using namespace dd;
 using arrangements::GroupField;
 using arrangements::GroupInput;
-using arrangements::GroupOutcome;
 using arrangements::GroupRow;
 using arrangements::SubjectGroups;
 
@@ -41,9 +40,9 @@ class SubjectGroupsTest : public ::testing::Test {
     }
     // A group made on the page; its grid row.
     GroupRow create(GroupInput in) {
-        const GroupOutcome out = groups.CreateGroup(in);
-        EXPECT_FALSE(out.refused) << out.warning.toStdString();
-        return rowOf(out.programId);
+        const core::Outcome out = groups.CreateGroup(in);
+        EXPECT_TRUE(out.stored()) << out.text.toStdString();
+        return rowOf(out.id.toInt());
     }
     GroupRow rowOf(int programId) {
         db::Recordset rs;
@@ -182,14 +181,14 @@ TEST_F(SubjectGroupsTest, ALabelGetsItsDollarAndIsCutToTenCharacters) {
     } cases[] = {{"ABC", "$ABC"}, {"ABCDEFGHIJ", "$ABCDEFGHI"}, {"$ABCDEFGHIJKL", "$ABCDEFGHIJKL"}};
     for (const auto& c : cases) {
         QString label = c.typed;
-        EXPECT_FALSE(groups.CheckGroupLabel(label).refused);
+        EXPECT_FALSE(groups.CheckGroupLabel(label).keepsEditing());
         EXPECT_EQ(label, c.stored);
     }
     QString empty = "  ";
-    const GroupOutcome refused = groups.CheckGroupLabel(empty);
-    EXPECT_TRUE(refused.refused);
-    EXPECT_EQ(refused.warning, "Label should not be empty.");
-    EXPECT_TRUE(groups.CheckGroupUnitLabel("").refused);
+    const core::Outcome refused = groups.CheckGroupLabel(empty);
+    EXPECT_TRUE(refused.refused());
+    EXPECT_EQ(refused.text, "Label should not be empty.");
+    EXPECT_TRUE(groups.CheckGroupUnitLabel("").refused());
 }
 
 TEST_F(SubjectGroupsTest, TheChecksComeInOrderAndTheFirstFailureWritesNothing) {
@@ -220,10 +219,10 @@ TEST_F(SubjectGroupsTest, TheChecksComeInOrderAndTheFirstFailureWritesNothing) {
         in.turnId = c.turn;
         if (!c.subjects) in.subjects.clear();
         if (!c.units) in.units.clear();
-        const GroupOutcome out = groups.CreateGroup(in);
-        EXPECT_TRUE(out.refused) << c.warning.toStdString();
-        EXPECT_EQ(out.field, c.field) << c.warning.toStdString();
-        EXPECT_EQ(out.warning, c.warning);
+        const core::Outcome out = groups.CreateGroup(in);
+        EXPECT_TRUE(out.refused()) << c.warning.toStdString();
+        EXPECT_EQ(GroupField(out.field), c.field) << c.warning.toStdString();
+        EXPECT_EQ(out.text, c.warning);
     }
     EXPECT_EQ(project.count("PROGRAMI"), 0);
     EXPECT_EQ(project.count("SKUPINE_PREDMETOV", "OZNAKA LIKE '$%'"), 0);
@@ -356,10 +355,10 @@ TEST_F(SubjectGroupsTest, AGroupOfItsOwnIsUpdatedInPlaceAndKeepsItsIds) {
     edit.addedUnits = {u1B};
     edit.removedUnits = {u1A};
     bool confirmed = true;  // agreed when the members moved
-    const GroupOutcome out = groups.SaveGroup(row, edit, confirmed);
+    const core::Outcome out = groups.SaveGroup(row, edit, confirmed);
 
-    ASSERT_FALSE(out.refused);
-    EXPECT_EQ(out.programId, row.programId);
+    ASSERT_FALSE(out.keepsEditing());
+    EXPECT_EQ(out.id.toInt(), row.programId);
     EXPECT_EQ(value("SELECT OZNAKA || '/' || IME FROM PROGRAMI WHERE ID = ?", {row.programId}),
               "$NEW/Renamed");
     EXPECT_EQ(value("SELECT OZNAKA || '/' || IME FROM SKUPINE_PREDMETOV WHERE ID = ?",
@@ -399,7 +398,7 @@ TEST_F(SubjectGroupsTest, RemovingOneOfTwoEqualSubjectsDeletesOneMembershipAndWh
     GroupInput edit = editOf(row);
     edit.subjects = {math, english};
     edit.removedSubjects = {math};
-    ASSERT_FALSE(groups.SaveGroup(row, edit, confirmed).refused);
+    ASSERT_FALSE(groups.SaveGroup(row, edit, confirmed).keepsEditing());
     EXPECT_EQ(members("PREDMETI_V_SKUPINI", "ID_PREDMETA", row.subjectGroupId),
               QList<int>({math, english}));
     EXPECT_EQ(project.count("RAZPORED", "ID = ?", {mathRow}), 1);
@@ -408,7 +407,7 @@ TEST_F(SubjectGroupsTest, RemovingOneOfTwoEqualSubjectsDeletesOneMembershipAndWh
     edit = editOf(row);
     edit.subjects = {math};
     edit.removedSubjects = {english};
-    ASSERT_FALSE(groups.SaveGroup(row, edit, confirmed).refused);
+    ASSERT_FALSE(groups.SaveGroup(row, edit, confirmed).keepsEditing());
     EXPECT_EQ(members("PREDMETI_V_SKUPINI", "ID_PREDMETA", row.subjectGroupId), QList<int>{math});
     EXPECT_EQ(project.count("RAZPORED", "ID_PROGRAMA = ?", {row.programId}), 1);
     EXPECT_EQ(project.count("TERMINI", "ID_RAZPOREDA = ?", {mathRow}), 1);
@@ -421,7 +420,7 @@ TEST_F(SubjectGroupsTest, AChangedTurnReplacesTheLineWhenAllowed) {
     bool confirmed = false;
     // Arranged: asked, and a refusal writes nothing.
     const int arrangementRow = arranged(row);
-    EXPECT_TRUE(groups.SaveGroup(row, edit, confirmed).refused);
+    EXPECT_EQ(groups.SaveGroup(row, edit, confirmed).kind, core::Outcome::Kind::Declined);
     EXPECT_EQ(asked, QStringList{SubjectGroups::kChangeQuestion});
     EXPECT_EQ(
         value("SELECT ID_TURNUSA FROM PREDMETI_V_PROGRAMU WHERE ID_PROGRAMA = ?", {row.programId}),
@@ -429,14 +428,14 @@ TEST_F(SubjectGroupsTest, AChangedTurnReplacesTheLineWhenAllowed) {
     // Scheduled: refused without a question.
     project.lesson(project.timetable(plan, "Autumn", true), arrangementRow);
     asked.clear();
-    const GroupOutcome scheduled = groups.SaveGroup(row, edit, confirmed);
-    EXPECT_TRUE(scheduled.refused);
-    EXPECT_EQ(scheduled.warning, SubjectGroups::kScheduledSubjectGroup);
+    const core::Outcome scheduled = groups.SaveGroup(row, edit, confirmed);
+    EXPECT_TRUE(scheduled.refused());
+    EXPECT_EQ(scheduled.text, SubjectGroups::kScheduledSubjectGroup);
     EXPECT_TRUE(asked.isEmpty());
     // Agreed: the line comes again in the new turn, without its arrangement rows.
     project.db().execute("DELETE FROM VELJAVNOST_URNIKA");
     answers = {true};
-    ASSERT_FALSE(groups.SaveGroup(row, edit, confirmed).refused);
+    ASSERT_FALSE(groups.SaveGroup(row, edit, confirmed).keepsEditing());
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(value("SELECT ID_TURNUSA || '/' || STEVILO_UR FROM PREDMETI_V_PROGRAMU "
                     "WHERE ID_PROGRAMA = ?",
@@ -455,22 +454,22 @@ TEST_F(SubjectGroupsTest, FewerPeriodsAreAskedForAndRemoveEveryLessonOfTheProgra
 
     GroupInput more = editOf(row);
     more.periods = "4";
-    ASSERT_FALSE(groups.SaveGroup(row, more, confirmed).refused);
+    ASSERT_FALSE(groups.SaveGroup(row, more, confirmed).keepsEditing());
     EXPECT_TRUE(asked.isEmpty());
     const GroupRow four = rowOf(row.programId);
 
     GroupInput fewer = editOf(four);
     fewer.periods = "2";
-    GroupOutcome declined = groups.SaveGroup(four, fewer, confirmed);
-    EXPECT_TRUE(declined.refused);
-    EXPECT_TRUE(declined.restorePeriods);
+    const core::Outcome declined = groups.SaveGroup(four, fewer, confirmed);
+    EXPECT_EQ(declined.kind, core::Outcome::Kind::Declined);
+    EXPECT_EQ(GroupField(declined.field), GroupField::Periods);
     EXPECT_EQ(fewer.periods, "4");
     EXPECT_EQ(asked, QStringList{SubjectGroups::kReductionQuestion});
     EXPECT_EQ(project.count("TERMINI"), 2);
 
     fewer.periods = "2";
     answers = {true};
-    ASSERT_FALSE(groups.SaveGroup(four, fewer, confirmed).refused);
+    ASSERT_FALSE(groups.SaveGroup(four, fewer, confirmed).keepsEditing());
     EXPECT_EQ(project.count("TERMINI"), 0);
     EXPECT_EQ(project.count("RAZPORED", "ID = ?", {arrangementRow}), 1);
     EXPECT_EQ(rowOf(row.programId).periods, 2);
@@ -482,15 +481,15 @@ TEST_F(SubjectGroupsTest, AScheduledGroupKeepsItsPeriodsAndRefusesMoves) {
     GroupInput edit = editOf(row);
     edit.periods = "5";
     bool confirmed = false;
-    const GroupOutcome out = groups.SaveGroup(row, edit, confirmed);
-    EXPECT_FALSE(out.refused);
-    EXPECT_TRUE(out.restorePeriods);
-    EXPECT_EQ(out.warning, SubjectGroups::kScheduledUnitGroup);
+    const core::Outcome out = groups.SaveGroup(row, edit, confirmed);
+    EXPECT_TRUE(out.stored());
+    EXPECT_EQ(edit.periods, "3");
+    EXPECT_EQ(out.text, SubjectGroups::kScheduledUnitGroup);
     EXPECT_EQ(rowOf(row.programId).periods, 3);
 
-    EXPECT_EQ(groups.CheckGroupMove(row, true, confirmed).warning,
+    EXPECT_EQ(groups.CheckGroupMove(row, true, confirmed).text,
               SubjectGroups::kScheduledSubjectGroup);
-    EXPECT_EQ(groups.CheckGroupMove(row, false, confirmed).warning,
+    EXPECT_EQ(groups.CheckGroupMove(row, false, confirmed).text,
               SubjectGroups::kScheduledUnitGroup);
     EXPECT_TRUE(asked.isEmpty());
 }
@@ -498,13 +497,13 @@ TEST_F(SubjectGroupsTest, AScheduledGroupKeepsItsPeriodsAndRefusesMoves) {
 TEST_F(SubjectGroupsTest, AMoveOnAnArrangedGroupIsAskedOncePerEdit) {
     const GroupRow row = create(input());
     bool confirmed = false;
-    EXPECT_FALSE(groups.CheckGroupMove(row, true, confirmed).refused);  // not arranged
+    EXPECT_FALSE(groups.CheckGroupMove(row, true, confirmed).keepsEditing());  // not arranged
     arranged(row);
-    EXPECT_TRUE(groups.CheckGroupMove(row, true, confirmed).refused);
+    EXPECT_EQ(groups.CheckGroupMove(row, true, confirmed).kind, core::Outcome::Kind::Declined);
     answers = {true};
-    EXPECT_FALSE(groups.CheckGroupMove(row, false, confirmed).refused);
+    EXPECT_FALSE(groups.CheckGroupMove(row, false, confirmed).keepsEditing());
     EXPECT_TRUE(confirmed);
-    EXPECT_FALSE(groups.CheckGroupMove(row, true, confirmed).refused);
+    EXPECT_FALSE(groups.CheckGroupMove(row, true, confirmed).keepsEditing());
     EXPECT_EQ(asked.size(), 2);
 }
 
@@ -554,8 +553,8 @@ TEST_F(SubjectGroupsTest, AProgramOfTwoLinesAndTwoUnitGroupsBecomesFourPrograms)
     edit.turnId = 1;
     bool confirmed = false;
     answers = {true};
-    const GroupOutcome out = groups.SaveGroup(row, edit, confirmed);
-    ASSERT_FALSE(out.refused);
+    const core::Outcome out = groups.SaveGroup(row, edit, confirmed);
+    ASSERT_FALSE(out.keepsEditing());
     EXPECT_EQ(asked, QStringList{SubjectGroups::kChangeQuestion});
 
     EXPECT_EQ(project.count("PROGRAMI", "ID = ?", {program}), 0);
@@ -583,7 +582,7 @@ TEST_F(SubjectGroupsTest, AProgramOfTwoLinesAndTwoUnitGroupsBecomesFourPrograms)
     for (; !programs.eof(); programs.moveNext()) {
         rows << programs.value("R").toString();
         EXPECT_EQ(project.count("PROGRAM_SKUPINE", "ID_PROGRAMA = ?", {programs.value("ID")}), 1);
-        if (programs.value("ID").toInt() != out.programId) continue;
+        if (programs.value("ID").toInt() != out.id.toInt()) continue;
         EXPECT_EQ(members("PREDMETI_V_SKUPINI", "ID_PREDMETA", programs.value("SG").toInt()),
                   QList<int>({english, math}));
         EXPECT_EQ(members("ODDELKI_V_SKUPINI", "ID_ODDELKA", programs.value("UG").toInt()),
@@ -612,15 +611,15 @@ TEST_F(SubjectGroupsTest, AGeneralSubjectGroupIsSplitEvenWhenNothingChanged) {
     arrangements::OpenGroupRows(rs, project.db(), plan);
     const GroupRow row = arrangements::GroupRowOf(rs);
     GroupInput edit = editOf(row);
-    ASSERT_TRUE(groups.CheckGroupLabel(edit.label).refused == false);
+    ASSERT_FALSE(groups.CheckGroupLabel(edit.label).keepsEditing());
     bool confirmed = false;
-    const GroupOutcome out = groups.SaveGroup(row, edit, confirmed);
-    ASSERT_FALSE(out.refused);
-    EXPECT_NE(out.programId, program);
-    EXPECT_EQ(value("SELECT OZNAKA FROM PROGRAMI WHERE ID = ?", {out.programId}), "MAT");
+    const core::Outcome out = groups.SaveGroup(row, edit, confirmed);
+    ASSERT_FALSE(out.keepsEditing());
+    EXPECT_NE(out.id.toInt(), program);
+    EXPECT_EQ(value("SELECT OZNAKA FROM PROGRAMI WHERE ID = ?", {out.id.toInt()}), "MAT");
     EXPECT_EQ(value("SELECT SP.OZNAKA FROM PREDMETI_V_PROGRAMU L JOIN SKUPINE_PREDMETOV SP "
                     "ON SP.ID = L.ID_SKUPINE_PREDMETOV WHERE L.ID_PROGRAMA = ?",
-                    {out.programId}),
+                    {out.id.toInt()}),
               "$MAT");
     EXPECT_EQ(project.count("SKUPINE_PREDMETOV", "ID = ? AND ID_RAZ_PREDMETNIKA IS NULL", {math}),
               1);
@@ -633,12 +632,11 @@ TEST_F(SubjectGroupsTest, AScheduledSharedProgramIsNotSplit) {
     GroupInput edit = editOf(row);
     edit.periods = "5";
     bool confirmed = true;
-    const GroupOutcome out = groups.SaveGroup(row, edit, confirmed);
-    EXPECT_TRUE(out.refused);
-    EXPECT_EQ(out.warning, SubjectGroups::kScheduledSubjectGroup);
+    const core::Outcome out = groups.SaveGroup(row, edit, confirmed);
+    EXPECT_TRUE(out.refused());
+    EXPECT_EQ(out.text, SubjectGroups::kScheduledSubjectGroup);
     EXPECT_EQ(project.count("PROGRAMI"), 1);
     // The changed number of periods still goes back into its field.
-    EXPECT_TRUE(out.restorePeriods);
     EXPECT_EQ(edit.periods, "3");
 }
 

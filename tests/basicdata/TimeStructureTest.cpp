@@ -6,8 +6,8 @@
 
 #include "basicdata/TimeStructure.h"
 #include "core/MBaza.h"
-#include "core/Tables.h"
 #include "core/ProjectFiles.h"
+#include "core/Tables.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "support/SeededProject.h"
@@ -109,8 +109,7 @@ TEST(TimeStructureTest, RemovedShiftsMoveTheirUnitsToAAndRemovedTurnsTakeTheirRo
     const core::Outcome shiftAnswer = basicdata::UntickShift(project.db(), kShiftB, false);
     EXPECT_EQ(shiftAnswer.kind, core::Outcome::Kind::Ask);
     EXPECT_EQ(shiftAnswer.argument.toString(), core::ShiftNames(kShiftB));
-    EXPECT_EQ(basicdata::UntickShift(project.db(), kShiftB, true).kind,
-              core::Outcome::Kind::Saved);
+    EXPECT_EQ(basicdata::UntickShift(project.db(), kShiftB, true).kind, core::Outcome::Kind::Saved);
     // A turn with lessons in a scheduled timetable is refused, confirmed or not.
     project.db().execute("INSERT INTO VELJAVNOST_URNIKA (ID_URNIKA) VALUES (?)", {timetable});
     const core::Outcome refused = basicdata::UntickTurn(project.db(), kTurnII, true);
@@ -166,18 +165,26 @@ TEST(TimeStructureTest, StartingPeriodsAreListedAndStoredByLabel) {
     project.db().execute("UPDATE URE SET OZNAKA = 'X''1' WHERE URA IN (3, 5)");
     project.insert("URE", {{"URA", 16}, {"OZNAKA", "Y"}});
     EXPECT_EQ(basicdata::PeriodOfLabel(project.db(), "X'1"), 3);
-    EXPECT_EQ(
-        basicdata::StoreStartingPeriods(project.db(), turnI, shiftA, {"0", "X'1", "2", "2", "X'1"}),
-        -1);
+    EXPECT_TRUE(
+        basicdata::StoreStartingPeriods(project.db(), turnI, shiftA, {"0", "X'1", "2", "2", "X'1"})
+            .stored());
     EXPECT_EQ(project.count("IZMENA_TURNUS",
                             "ID_TURNUSA = ? AND ID_IZMENE = ? AND PRVA_URA_PON = 0 AND "
                             "PRVA_URA_TOR = 3 AND PRVA_URA_SRE = 2 AND PRVA_URA_CET = 2 AND "
                             "PRVA_URA_PET = 3",
                             {turnI, shiftA}),
               1);
-    // A label of no period of 0 to 15 refuses the whole row.
-    EXPECT_EQ(
-        basicdata::StoreStartingPeriods(project.db(), turnI, shiftA, {"1", "1", "1", "Y", "1"}), 3);
+    // A label of no period of 0 to 15 refuses the whole row, naming the label and its day; an
+    // empty label refuses before any look-up.
+    const core::Outcome unknown =
+        basicdata::StoreStartingPeriods(project.db(), turnI, shiftA, {"1", "1", "1", "Y", "1"});
+    EXPECT_TRUE(unknown.refused());
+    EXPECT_EQ(unknown.field, 4);
+    EXPECT_EQ(unknown.argument.toString(), "Y");
+    const core::Outcome empty =
+        basicdata::StoreStartingPeriods(project.db(), turnI, shiftA, {"1", "Y", "1", "", "1"});
+    EXPECT_EQ(empty.text, "Label should not be empty.");
+    EXPECT_EQ(empty.field, 4);
     EXPECT_EQ(project.count("IZMENA_TURNUS", "ID_TURNUSA = ? AND PRVA_URA_PON = 0", {turnI}), 1);
 }
 

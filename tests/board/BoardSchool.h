@@ -86,6 +86,16 @@ class RecordingView : public BoardView {
     void MarkUnscheduledList(bool on) override { listMarked = on; }
     bool UnscheduledListMarked() const override { return listMarked; }
     void Beep() override { ++beeps; }
+    // As the board's window does: through the message interface, which the test scripts.
+    void ReportFailure(const std::exception& error) override { core::ReportError(error); }
+    bool AskReserved(const QString& text) override {
+        return core::ShowMessageWithButtons(
+                   text, core::kIconWarning,
+                   {core::ToInt(core::CommandId::Yes), core::ToInt(core::CommandId::No)}) == 0;
+    }
+    void ShowLoadReport(const QString& report) override {
+        core::ShowMessage(core::kMsgInfo, report, QVariant(), QVariant(), false);
+    }
     bool ShowRoomDialog(bool potrjevanje) override {
         return roomDialog ? roomDialog(potrjevanje) : false;
     }

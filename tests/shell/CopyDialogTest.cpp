@@ -15,6 +15,7 @@
 #include "controls/VoText.h"
 #include "controls/VoTipka.h"
 #include "core/CommandIds.h"
+#include "core/MBaza.h"
 #include "shell/CopyDialog.h"
 #include "support/ScriptedMessages.h"
 
@@ -24,7 +25,8 @@ namespace {
 class TwoFieldCopy : public CopyDialog {
   public:
     TwoFieldCopy()
-        : CopyDialog(nullptr, "TwoFieldCopy", "Copy", core::ToInt(core::CommandId::Copy)),
+        : CopyDialog(nullptr, core::ProjectConnection(), "TwoFieldCopy", "Copy",
+                     core::ToInt(core::CommandId::Copy)),
           frame(new controls::VoFrame(this)),
           first(new controls::VoText(frame)),
           second(new controls::VoText(frame)) {

@@ -1,8 +1,9 @@
 #pragma once
-// A small data page built the way every record page of the program is built: the rooms of
-// the project, listed in a grid, edited in an input frame with text fields, a combo of the
-// building the room stands in and a mover box of the room groups it belongs to, driven by
-// the shared command bar. The reference for the pages to come:
+// A small data page on the record tab alone, for the shell's own tests of the record-editing
+// protocol: the rooms of the project, listed in a grid, edited in an input frame with text
+// fields, a combo of the building the room stands in and a mover box of the room groups it
+// belongs to, driven by the shared command bar. It is no model for a page of the program: a
+// data page copies the model named in shell/EditingTab.h. What it shows of the record tab:
 //   - the window is a RecordPage; its one tab is a RecordTab that states its captions,
 //     fields and the few routines of its own (shell/RecordTab.h says which);
 //   - what the page reads and writes sits in ExampleRoomsLogic, tested without a window;

@@ -113,15 +113,20 @@ TEST_F(CopyProject, CopyNameIsTrimmedAndComparedWithoutCase) {
     const struct {
         const char* name;
         int arrangement;
-        CopyNameCheck expected;
+        const char* expected;  // the refusal; empty: the copy may go on
     } cases[] = {
-        {"t", 1, CopyNameCheck::Duplicate},     {" OTHER ", 1, CopyNameCheck::Duplicate},
-        {"", 1, CopyNameCheck::Empty},          {"   ", 1, CopyNameCheck::Empty},
-        {" New ", 1, CopyNameCheck::Ok},        {"Other", 2, CopyNameCheck::Ok},
-        {"x' OR '1'='1", 1, CopyNameCheck::Ok},
+        {"t", 1, kTextNameDuplicate},
+        {" OTHER ", 1, kTextNameDuplicate},
+        {"", 1, kTextNameEmpty},
+        {"   ", 1, kTextNameEmpty},
+        {" New ", 1, ""},
+        {"Other", 2, ""},
+        {"x' OR '1'='1", 1, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CheckCopyName(f.db(), c.arrangement, c.name), c.expected) << c.name;
+        const core::Outcome out = CheckCopyName(f.db(), c.arrangement, c.name);
+        EXPECT_EQ(out.refused(), *c.expected != 0) << c.name;
+        EXPECT_EQ(out.text, c.expected) << c.name;
     }
 }
 
@@ -256,15 +261,15 @@ TEST_F(CopyProject, LessonsOfARowWithoutTeacherAreCopiedAndTestedOnlyForTheirRoo
     Frame(2, 1, {1, 1, 1, 1, 1});
     Frame(2, 2, {1, 1, 1, 1, 1});
     const int open1 = static_cast<int>(f.insert("RAZPORED", {{"ID_PREDMETNIKA", 1},
-                                                            {"ID_SKUPINE_ODDELKOV", 1},
-                                                            {"ID_SKUPINE_PREDMETOV", 100},
-                                                            {"ID_PREDMETA", 100},
-                                                            {"ID_TURNUSA", 0}}));
+                                                             {"ID_SKUPINE_ODDELKOV", 1},
+                                                             {"ID_SKUPINE_PREDMETOV", 100},
+                                                             {"ID_PREDMETA", 100},
+                                                             {"ID_TURNUSA", 0}}));
     const int open2 = static_cast<int>(f.insert("RAZPORED", {{"ID_PREDMETNIKA", 1},
-                                                            {"ID_SKUPINE_ODDELKOV", 2},
-                                                            {"ID_SKUPINE_PREDMETOV", 101},
-                                                            {"ID_PREDMETA", 101},
-                                                            {"ID_TURNUSA", 0}}));
+                                                             {"ID_SKUPINE_ODDELKOV", 2},
+                                                             {"ID_SKUPINE_PREDMETOV", 101},
+                                                             {"ID_PREDMETA", 101},
+                                                             {"ID_TURNUSA", 0}}));
     Lesson(open1, 1, 1);
     Lesson(open1, 2, 1, 1, 10);
     Lesson(open2, 1, 1);         // two lessons without a teacher share a cell

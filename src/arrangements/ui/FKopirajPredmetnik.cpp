@@ -30,7 +30,7 @@ bool ShowFKopirajPredmetnik(PredmetnikiTab* page) {
 }
 
 FKopirajPredmetnik::FKopirajPredmetnik(QWidget* parent, PredmetnikiTab& page)
-    : shell::CopyDialog(parent, QStringLiteral("FKopirajPredmetnik"),
+    : shell::CopyDialog(parent, page.connection(), QStringLiteral("FKopirajPredmetnik"),
                         QStringLiteral("Copy program"), core::ToInt(core::CommandId::Copy)),
       page_(page) {
     build();
@@ -98,23 +98,10 @@ void FKopirajPredmetnik::build() {
 void FKopirajPredmetnik::CopyClicked() {
     const QString label = oznakaE_->Text().trimmed();
     const int arrangement = core::current().arrangementId;
-    ProgramLabelCheck check = ProgramLabelCheck::Ok;
-    if (!reported([&] { check = CheckCopyLabel(core::ProjectConnection(), arrangement, label); }))
-        return;
-    switch (check) {
-        case ProgramLabelCheck::Empty:
-            refuse(QStringLiteral("Label should not be empty."));
-            return;
-        case ProgramLabelCheck::Used:
-            refuse(QStringLiteral("This name is already used."));
-            return;
-        case ProgramLabelCheck::Ok:
-            break;
-    }
+    if (!settle([&](bool) { return CheckCopyLabel(connection(), arrangement, label); })) return;
     copyAndClose([&] {
-        page_.TrenutniIDPredmetnika =
-            CopyProgram(core::ProjectConnection(), page_.TrenutniIDPredmetnika, arrangement, label,
-                        imeE_->Text());
+        page_.TrenutniIDPredmetnika = CopyProgram(connection(), page_.TrenutniIDPredmetnika,
+                                                  arrangement, label, imeE_->Text());
     });
 }
 

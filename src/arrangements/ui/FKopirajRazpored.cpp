@@ -43,21 +43,20 @@ const char* const kCaptions[6] = {
 
 }  // namespace
 
-bool ShowFKopirajRazpored(QWidget* parent, const QString& sourceName) {
+bool ShowFKopirajRazpored(QWidget* parent, db::Connection& conn, const QString& sourceName) {
     bool copied = false;
     shell::reported([&] {
-        FKopirajRazpored dialog(parent, sourceName);
+        FKopirajRazpored dialog(parent, conn, sourceName);
         dialog.exec();
         copied = dialog.Copied();
     });
     return copied;
 }
 
-FKopirajRazpored::FKopirajRazpored(QWidget* parent, const QString& sourceName)
-    : shell::CopyDialog(parent, QStringLiteral("FKopirajRazpored"),
+FKopirajRazpored::FKopirajRazpored(QWidget* parent, db::Connection& conn, const QString& sourceName)
+    : shell::CopyDialog(parent, conn, QStringLiteral("FKopirajRazpored"),
                         QStringLiteral("Copy arrangement"), kKeyCopy),
       sourceId_(core::current().arrangementId) {
-    db::Connection& conn = core::ProjectConnection();
     hasTimetables_ = CountTimetables(conn, sourceId_) > 0;
     OpenArrangementList(arrangements_, conn);
     build(sourceName);
@@ -167,19 +166,8 @@ void FKopirajRazpored::onOptionChanged(CopyOption which) {
 
 void FKopirajRazpored::CopyClicked() {
     const QString name = razporedImeE_->Text().trimmed();
-    NameCheck check = NameCheck::Ok;
-    if (!reported([&] { check = CheckArrangementName(core::ProjectConnection(), name); })) return;
-    switch (check) {
-        case NameCheck::Empty:
-            refuse(QStringLiteral("Name should not be empty."));
-            return;
-        case NameCheck::Used:
-            refuse(QStringLiteral("This name is already used."));
-            return;
-        case NameCheck::Ok:
-            break;
-    }
-    copyAndClose([&] { CopyArrangement(core::ProjectConnection(), sourceId_, name, options()); });
+    if (!settle([&](bool) { return CheckArrangementName(connection(), name); })) return;
+    copyAndClose([&] { CopyArrangement(connection(), sourceId_, name, options()); });
 }
 
 // While the dialog is open the command bar does not show its fields' edits as changes.

@@ -23,12 +23,12 @@ namespace dd::arrangements {
 
 // Copies the current arrangement, whose name the caller shows (sourceName), through the
 // dialog; true when a copy was made.
-bool ShowFKopirajRazpored(QWidget* parent, const QString& sourceName);
+bool ShowFKopirajRazpored(QWidget* parent, db::Connection& conn, const QString& sourceName);
 
 class FKopirajRazpored : public shell::CopyDialog {
     Q_OBJECT
   public:
-    FKopirajRazpored(QWidget* parent, const QString& sourceName);
+    FKopirajRazpored(QWidget* parent, db::Connection& conn, const QString& sourceName);
     ~FKopirajRazpored() override;
 
     // Copy (F7): checks the name, copies, closes; a refused name or a failure keeps it open.

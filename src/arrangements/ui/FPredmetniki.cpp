@@ -70,7 +70,7 @@ PredmetnikiTab::PredmetnikiTab(shell::RecordPage* page)
 }
 
 void PredmetnikiTab::openRecords(db::Recordset& rs) {
-    OpenPrograms(rs, core::ProjectConnection(), core::current().arrangementId);
+    OpenPrograms(rs, connection(), core::current().arrangementId);
 }
 
 // The programs depend on the current arrangement: read anew on every show.
@@ -98,12 +98,16 @@ bool PredmetnikiTab::checkFields() {
     if (!shell::EditingTab::checkFields()) return false;
     const db::Recordset& rs = Records();
     const QVariant self = rs.editMode() == db::EditMode::Add ? QVariant() : rs.value("ID");
-    if (!ProgramLabelUsed(core::ProjectConnection(), core::current().arrangementId, oznaka_->Text(),
-                          self))
-        return true;
-    shell::ui::SafeSetFocus(oznaka_);
-    core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("This name is already used."));
-    return false;
+    return !shell::settle(
+                [&](bool) {
+                    return CheckProgramLabel(connection(), core::current().arrangementId,
+                                             oznaka_->Text(), self);
+                },
+                core::CommandId::Save,
+                [this](int field) -> QWidget* {
+                    return field == kProgramLabelField ? oznaka_ : nullptr;
+                })
+                .keepsEditing();
 }
 
 void PredmetnikiTab::storeRecord(db::Recordset& rs, bool) {
@@ -111,11 +115,11 @@ void PredmetnikiTab::storeRecord(db::Recordset& rs, bool) {
 }
 
 int PredmetnikiTab::scheduledUses(const db::Recordset& rs) {
-    return ScheduledProgramLessons(core::ProjectConnection(), rs.value("ID"));
+    return ScheduledProgramLessons(connection(), rs.value("ID"));
 }
 
 bool PredmetnikiTab::hasDependants(const db::Recordset& rs) {
-    return ProgramHasLessons(core::ProjectConnection(), rs.value("ID"));
+    return ProgramHasLessons(connection(), rs.value("ID"));
 }
 
 QVariant PredmetnikiTab::displayText(const db::Recordset&) const {
@@ -123,7 +127,7 @@ QVariant PredmetnikiTab::displayText(const db::Recordset&) const {
 }
 
 void PredmetnikiTab::deleteRecord(db::Recordset& rs) {
-    DeleteProgram(core::ProjectConnection(), rs.value("ID"));
+    DeleteProgram(connection(), rs.value("ID"));
 }
 
 // The dialog writes by itself; the list is read again where it stood, copied or not.

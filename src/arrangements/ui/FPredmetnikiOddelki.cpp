@@ -28,8 +28,6 @@ const QString kProgramId = QStringLiteral("ID_Programa");
 const QString kProgramLabel = QStringLiteral("OZNAKA_PROGRAMA");
 const QString kUnitMoverTitle = QStringLiteral("Programs in units");
 const QString kColon = QStringLiteral(":  ");
-const QString kRemovalLine =
-    QStringLiteral("Subjects from this program will be deleted from arrangement and timetables!");
 
 // Pairings are edited, never the grid's rows: no New, no Delete.
 const std::vector<core::CommandId> kPairingKeys = {core::CommandId::Find, core::CommandId::Edit,
@@ -69,20 +67,17 @@ int currentArrangement() {
     return core::current().arrangementId;
 }
 
-// A pairing about to leave (its program Null: every program of the group): refused on the
-// status line when its arrangement rows have scheduled lessons, asked when it has any.
-void testPairingRemoval(const QVariant& programId, const QVariant& groupId, const QString& refusal,
-                        const QString& question, bool& cancel) {
+// A pairing about to leave (its program Null: every program of the group).
+void testPairingRemoval(db::Connection& conn, const QVariant& programId, const QVariant& groupId,
+                        PairingRemoval removal, bool& cancel) {
     if (!shell::reported([&] {
-            if (ScheduledPairingLessons(core::ProjectConnection(), currentArrangement(), programId,
-                                        groupId) > 0) {
-                core::ShowMessage(core::kMsgStatusWarning, refusal);
-                cancel = true;
-            } else if (PairingHasArrangementRows(core::ProjectConnection(), currentArrangement(),
-                                                 programId, groupId)) {
-                cancel = !core::ConfirmAction(question, kRemovalLine, QVariant(),
-                                              core::CommandId::Delete);
-            }
+            cancel = shell::settle(
+                         [&](bool confirmed) {
+                             return CheckPairingRemoval(conn, currentArrangement(), programId,
+                                                        groupId, removal, confirmed);
+                         },
+                         core::CommandId::Delete)
+                         .keepsEditing();
         }))
         cancel = true;
 }
@@ -114,7 +109,7 @@ OddVPredmTab::OddVPredmTab(shell::RecordPage* page)
 // --- Showing ------------------------------------------------------------------------------
 
 void OddVPredmTab::openRecords(db::Recordset& rs) {
-    OpenPrograms(rs, core::ProjectConnection(),
+    OpenPrograms(rs, connection(),
                  currentArrangement());  // the same list as the programs page
 }
 
@@ -125,8 +120,8 @@ void OddVPredmTab::refreshRecords() {
 }
 
 void OddVPredmTab::layOutFields(shell::ui::PageLayout& layout) {
-    OpenProgramUnitGroups(inProgram_, core::ProjectConnection(), currentArrangement(), QVariant());
-    OpenProgramUnitGroups(available_, core::ProjectConnection(), currentArrangement(), QVariant());
+    OpenProgramUnitGroups(inProgram_, connection(), currentArrangement(), QVariant());
+    OpenProgramUnitGroups(available_, connection(), currentArrangement(), QVariant());
     shell::ui::FieldArgs args;
     args.binding = kGroupLabel;
     args.dataSource = &inProgram_;
@@ -141,8 +136,8 @@ void OddVPredmTab::loadFields(const db::Recordset& rs) {
 
 // No program: both lists empty, the title ends after its colon.
 void OddVPredmTab::clearFields() {
-    OpenProgramUnitGroups(inProgram_, core::ProjectConnection(), currentArrangement(), QVariant());
-    OpenProgramUnitGroups(available_, core::ProjectConnection(), currentArrangement(), QVariant());
+    OpenProgramUnitGroups(inProgram_, connection(), currentArrangement(), QVariant());
+    OpenProgramUnitGroups(available_, connection(), currentArrangement(), QVariant());
     mover_->setRowSourceLeft(&inProgram_);
     mover_->setRowSourceRight(&available_);
     mover_->SetCaptions(kMoverTitle + kColon);
@@ -150,7 +145,7 @@ void OddVPredmTab::clearFields() {
 
 // Filling the left list forgets the moves; the offer follows from what it holds.
 void OddVPredmTab::fillLists(const QVariant& programId, const QVariant& label) {
-    OpenProgramUnitGroups(inProgram_, core::ProjectConnection(), currentArrangement(), programId);
+    OpenProgramUnitGroups(inProgram_, connection(), currentArrangement(), programId);
     mover_->setRowSourceLeft(&inProgram_);
     fillAvailable();
     mover_->SetCaptions(kMoverTitle + kColon + label.toString());
@@ -159,7 +154,7 @@ void OddVPredmTab::fillLists(const QVariant& programId, const QVariant& label) {
 void OddVPredmTab::fillAvailable() {
     QVector<int> ids = mover_->GetList(0);
     if (!ids.isEmpty()) ids.removeFirst();  // the placeholder
-    OpenAvailableUnitGroups(available_, core::ProjectConnection(), ids);
+    OpenAvailableUnitGroups(available_, connection(), ids);
     mover_->setRowSourceRight(&available_);
 }
 
@@ -174,10 +169,8 @@ void OddVPredmTab::onListChanged() {
 // The mover stands the left list's recordset on the group (a saved one only).
 void OddVPredmTab::testRemoval(int index, bool& cancel) {
     if (index != 0 || !inProgram_.hasCurrentRow() || !Records().hasCurrentRow()) return;
-    testPairingRemoval(
-        Records().value("ID"), inProgram_.value(kGroupId),
-        QStringLiteral("The unit cannot be deleted. It appears in a scheduled timetable."),
-        QStringLiteral("Confirm removal of unit from program."), cancel);
+    testPairingRemoval(connection(), Records().value("ID"), inProgram_.value(kGroupId),
+                       PairingRemoval::Unit, cancel);
 }
 
 // --- Saving -------------------------------------------------------------------------------
@@ -189,8 +182,7 @@ void OddVPredmTab::storeRecord(db::Recordset& rs, bool) {
     QStringList removed;
     collectMoves(*mover_, added, removed);
     if (added.isEmpty() && removed.isEmpty()) return;
-    SaveProgramUnitGroups(core::ProjectConnection(), currentArrangement(), rs.value("ID"), added,
-                          removed);
+    SaveProgramUnitGroups(connection(), currentArrangement(), rs.value("ID"), added, removed);
 }
 
 // Programs are not deleted on this page (no Delete key).
@@ -226,12 +218,12 @@ PredmVOddTab::PredmVOddTab(shell::RecordPage* page)
 }
 
 void PredmVOddTab::openRecords(db::Recordset& rs) {
-    basicdata::OpenUnits(rs, core::ProjectConnection());  // every unit, by label
+    basicdata::OpenUnits(rs, connection());  // every unit, by label
 }
 
 void PredmVOddTab::layOutFields(shell::ui::PageLayout& layout) {
-    OpenUnitPrograms(inUnit_, core::ProjectConnection(), currentArrangement(), QVariant());
-    OpenUnitPrograms(available_, core::ProjectConnection(), currentArrangement(), QVariant());
+    OpenUnitPrograms(inUnit_, connection(), currentArrangement(), QVariant());
+    OpenUnitPrograms(available_, connection(), currentArrangement(), QVariant());
     shell::ui::FieldArgs args;
     args.binding = kProgramLabel;
     args.dataSource = &inUnit_;
@@ -244,9 +236,9 @@ void PredmVOddTab::layOutFields(shell::ui::PageLayout& layout) {
 // page does not change it.
 void PredmVOddTab::loadFields(const db::Recordset& rs) {
     const QVariant unitId = rs.value("ID");
-    OpenUnitPrograms(inUnit_, core::ProjectConnection(), currentArrangement(), unitId);
+    OpenUnitPrograms(inUnit_, connection(), currentArrangement(), unitId);
     mover_->setRowSourceLeft(&inUnit_);
-    OpenAvailablePrograms(available_, core::ProjectConnection(), currentArrangement(), unitId);
+    OpenAvailablePrograms(available_, connection(), currentArrangement(), unitId);
     mover_->setRowSourceRight(&available_);
     mover_->SetCaptions(kUnitMoverTitle + kColon +
                         core::JoinCodeName(rs.value("OZNAKA"), rs.value("IME")));
@@ -254,8 +246,8 @@ void PredmVOddTab::loadFields(const db::Recordset& rs) {
 
 // No unit: both lists empty (a unit's programs without a unit are none).
 void PredmVOddTab::clearFields() {
-    OpenUnitPrograms(inUnit_, core::ProjectConnection(), currentArrangement(), QVariant());
-    OpenUnitPrograms(available_, core::ProjectConnection(), currentArrangement(), QVariant());
+    OpenUnitPrograms(inUnit_, connection(), currentArrangement(), QVariant());
+    OpenUnitPrograms(available_, connection(), currentArrangement(), QVariant());
     mover_->setRowSourceLeft(&inUnit_);
     mover_->setRowSourceRight(&available_);
 }
@@ -264,10 +256,8 @@ void PredmVOddTab::clearFields() {
 void PredmVOddTab::testRemoval(int index, bool& cancel) {
     if ((index != 0 && index != 1) || !Records().hasCurrentRow()) return;
     if (index == 0 && !inUnit_.hasCurrentRow()) return;
-    testPairingRemoval(
-        index == 0 ? inUnit_.value(kProgramId) : QVariant(), Records().value("ID"),
-        QStringLiteral("The program cannot be deleted. It appears in a scheduled timetable."),
-        QStringLiteral("Confirm removal of program."), cancel);
+    testPairingRemoval(connection(), index == 0 ? inUnit_.value(kProgramId) : QVariant(),
+                       Records().value("ID"), PairingRemoval::Program, cancel);
 }
 
 // The unit's own group joins or leaves the programs; the unit's row is not written.
@@ -276,8 +266,7 @@ void PredmVOddTab::storeRecord(db::Recordset& rs, bool) {
     QStringList removed;
     collectMoves(*mover_, added, removed);
     if (added.isEmpty() && removed.isEmpty()) return;
-    SaveUnitPrograms(core::ProjectConnection(), currentArrangement(), rs.value("ID"), added,
-                     removed);
+    SaveUnitPrograms(connection(), currentArrangement(), rs.value("ID"), added, removed);
 }
 
 // Units are not deleted on this page (no Delete key).

@@ -72,7 +72,7 @@ RazporediTab::RazporediTab(shell::RecordPage* page)
 }
 
 void RazporediTab::openRecords(db::Recordset& rs) {
-    OpenArrangements(rs, core::ProjectConnection());
+    OpenArrangements(rs, connection());
 }
 
 void RazporediTab::layOutFields(shell::ui::PageLayout& layout) {
@@ -135,8 +135,8 @@ void RazporediTab::enableTabStrip() {
 void RazporediTab::storeRecord(db::Recordset& rs, bool adding) {
     StoreArrangementName(rs, ime_->Text());
     if (!adding) return;
-    newId_ = int(core::ProjectConnection().lastInsertRowId());
-    EnrolAllUnits(core::ProjectConnection(), newId_);
+    newId_ = int(connection().lastInsertRowId());
+    EnrolAllUnits(connection(), newId_);
 }
 
 bool RazporediTab::save(bool adding) {
@@ -161,11 +161,11 @@ bool RazporediTab::save(bool adding) {
 // --- Deleting -----------------------------------------------------------------------------
 
 int RazporediTab::scheduledUses(const db::Recordset& rs) {
-    return ScheduledArrangementRows(core::ProjectConnection(), rs.value("ID"));
+    return ScheduledArrangementRows(connection(), rs.value("ID"));
 }
 
 bool RazporediTab::hasDependants(const db::Recordset& rs) {
-    return ArrangementLessons(core::ProjectConnection(), rs.value("ID")) > 0;
+    return ArrangementLessons(connection(), rs.value("ID")) > 0;
 }
 
 QVariant RazporediTab::displayText(const db::Recordset&) const {
@@ -175,7 +175,7 @@ QVariant RazporediTab::displayText(const db::Recordset&) const {
 // The row that the grid shows afterwards becomes current, with no timetable and turn.
 void RazporediTab::deleteRecord(db::Recordset& rs) {
     const QVariant id = rs.value("ID");
-    DeleteArrangement(core::ProjectConnection(), id);
+    DeleteArrangement(connection(), id);
     if (id.toInt() == core::current().arrangementId) {
         core::current().arrangementId = -1;
         core::current().arrangementName.clear();
@@ -190,7 +190,7 @@ void RazporediTab::copy(bool& cancel) {
         cancel = true;
         return;
     }
-    ShowFKopirajRazpored(this, ime_->Text());
+    ShowFKopirajRazpored(this, connection(), ime_->Text());
     shell::reported([&] {
         core::ScopedBusy busy;
         db::Recordset& rs = Records();

@@ -12,6 +12,7 @@
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 
@@ -23,7 +24,6 @@ using controls::VoComboBox;
 
 namespace {
 
-const QString kShiftMissing = QStringLiteral("Shift should not be empty.");
 constexpr int kFieldLeftTwips = 500;
 
 shell::RecordTab::Settings mentorSettings() {
@@ -71,7 +71,7 @@ OddVRazpTab::OddVRazpTab(shell::RecordPage* page)
 // --- Showing ------------------------------------------------------------------------------
 
 void OddVRazpTab::openRecords(db::Recordset& rs) {
-    OpenMentorRows(rs, core::ProjectConnection(), core::current().arrangementId);
+    OpenMentorRows(rs, connection(), core::current().arrangementId);
 }
 
 // The rows depend on the current arrangement: read anew on every show.
@@ -83,8 +83,8 @@ void OddVRazpTab::refreshRecords() {
 // The teachers and shifts are read here only, so the lists stay as they were until the page
 // is laid out again.
 void OddVRazpTab::layOutFields(shell::ui::PageLayout& layout) {
-    OpenMentorTeachers(teachers_, core::ProjectConnection());
-    OpenShifts(shifts_, core::ProjectConnection());
+    OpenMentorTeachers(teachers_, connection());
+    OpenShifts(shifts_, connection());
     layout.BeginFieldLayout(kFieldLeftTwips);
     layout.LayoutField(captions_[0], mentor_,
                        shell::ui::boundFieldArgs(QStringLiteral("Mentor"),
@@ -122,10 +122,9 @@ void OddVRazpTab::rowChanged() {
 // The shift must name a row of its list: empty, or left on no row by the typing, it is
 // refused before anything is written.
 bool OddVRazpTab::shiftCheck() {
-    if (!shift_->Text().trimmed().isEmpty() && onRow(shifts_)) return true;
-    shell::ui::SafeSetFocus(shift_);
-    core::ShowMessage(core::kMsgStatusWarning, kShiftMissing);
-    return false;
+    return !shell::settle([this](bool) { return CheckUnitShift(shift_->Text(), onRow(shifts_)); },
+                          core::CommandId::Save, [this](int) -> QWidget* { return shift_; })
+                .refused();
 }
 
 bool OddVRazpTab::checkFields() {
@@ -139,8 +138,8 @@ QVariant OddVRazpTab::mentorId() const {
 
 // Two columns of this unit's row and nothing else; the tab requeries at the unit's label.
 void OddVRazpTab::storeRecord(db::Recordset& rs, bool) {
-    StoreMentorAndShift(core::ProjectConnection(), rs.value("ID_PREDMETNIKA"),
-                        rs.value("ID_ODDELKA"), mentorId(), shifts_.value("ID"));
+    StoreMentorAndShift(connection(), rs.value("ID_PREDMETNIKA"), rs.value("ID_ODDELKA"),
+                        mentorId(), shifts_.value("ID"));
 }
 
 FRazrednikiIzmene::FRazrednikiIzmene(QWidget* parent, controls::VoComndBar* bar)

@@ -94,9 +94,9 @@ void PreVPredTab::afterShow(int) {
     // Binding the grid moves its row, and the row change would overwrite the remembered program.
     const int remembered = core::RememberedProgramId();
     if (!justBuilt_) {
-        OpenPrograms(programs_, core::ProjectConnection(), core::current().arrangementId);
-        OpenGeneralSubjectGroups(subjectGroups_, core::ProjectConnection());
-        OpenTurns(turns_, core::ProjectConnection());
+        OpenPrograms(programs_, connection(), core::current().arrangementId);
+        OpenGeneralSubjectGroups(subjectGroups_, connection());
+        OpenTurns(turns_, connection());
         OwnerGrid()->setDataSource(&programs_);
         subjectGroup_->setRowSource(&subjectGroups_);
         turn_->setRowSource(&turns_);
@@ -108,11 +108,11 @@ void PreVPredTab::afterShow(int) {
 }
 
 void PreVPredTab::build() {
-    OpenPrograms(programs_, core::ProjectConnection(), core::current().arrangementId);
-    OpenGeneralSubjectGroups(subjectGroups_, core::ProjectConnection());
-    OpenTurns(turns_, core::ProjectConnection());
+    OpenPrograms(programs_, connection(), core::current().arrangementId);
+    OpenGeneralSubjectGroups(subjectGroups_, connection());
+    OpenTurns(turns_, connection());
     OpenDifficulties(difficulties_);
-    OpenProgramLines(lines_, core::ProjectConnection(), -1, -1);
+    OpenProgramLines(lines_, connection(), -1, -1);
     justBuilt_ = true;
     shell::ui::PageLayout layout(Page(), this);
     OwnerGrid()->setDataFieldLenChrs(QStringLiteral("13"));
@@ -182,14 +182,14 @@ void PreVPredTab::refreshForProgram() {
 
 void PreVPredTab::readLines() {
     if (lines_.isOpen() && lines_.editMode() != db::EditMode::None) lines_.cancelUpdate();
-    OpenProgramLines(lines_, core::ProjectConnection(), programId(), turnFilter_);
+    OpenProgramLines(lines_, connection(), programId(), turnFilter_);
     RowsGrid()->setDataSource(&lines_);
     total_->setCaption(QString::number(TotalPeriods(lines_)));
 }
 
 void PreVPredTab::rebuildTurnList() {
     if (programId() >= 0) {
-        OpenProgramLineTurns(lineTurns_, core::ProjectConnection(), programId());
+        OpenProgramLineTurns(lineTurns_, connection(), programId());
         filter_->setRowSource(&lineTurns_);
     }
     filter_->setText(QStringLiteral("0"));
@@ -242,7 +242,7 @@ void PreVPredTab::setLocks() {
             c->setLocked(true);
         return;
     }
-    const bool used = ArrangementUsesLine(core::ProjectConnection(), programId(),
+    const bool used = ArrangementUsesLine(connection(), programId(),
                                           lines_.value("ID_SKUPINE_PREDMETOV").toInt());
     periods_->setLocked(used);
     turn_->setLocked(used);
@@ -358,16 +358,17 @@ QWidget* PreVPredTab::fieldOf(int field) const {
 bool PreVPredTab::validateField(QWidget* field) {
     const int s = State();
     if (s != VoComndBar::kEdit && s != VoComndBar::kAdd) return true;
-    const char* refusal = nullptr;
-    if (field == subjectGroup_ && subjectGroup_->Text().trimmed().isEmpty())
-        refusal = kLineLabelMissingText;
-    else if (field == periods_ && core::NzNumber(periods_->Text()) <= 0)
-        refusal = kLinePeriodsMissingText;
-    else if (field == turn_ && turn_->Text().trimmed().isEmpty())
-        refusal = kLineTurnMissingText;
-    if (!refusal) return true;
-    core::ShowMessage(core::kMsgStatusWarning, refusal);
-    return false;
+    LineField which = LineField::None;
+    if (field == subjectGroup_)
+        which = LineField::SubjectGroup;
+    else if (field == periods_)
+        which = LineField::Periods;
+    else if (field == turn_)
+        which = LineField::Turn;
+    const LineInput input{subjectGroup_->Text(), periods_->Text(), block_->Text(), turn_->Text()};
+    // The focus stays where it is: the field is being left.
+    return !shell::settle([&](bool) { return CheckLineField(which, input); }, core::CommandId::Save)
+                .refused();
 }
 
 core::Outcome PreVPredTab::saveRow(bool adding, bool) {
@@ -383,7 +384,7 @@ core::Outcome PreVPredTab::saveRow(bool adding, bool) {
     if (!adding) edit.storedTurnId = lines_.value("ID_TURNUSA").toInt();
     savedGroup_ = edit.subjectGroupId;
     savedTurn_ = edit.turnId;
-    return SaveProgramLine(core::ProjectConnection(), edit, adding);
+    return SaveProgramLine(connection(), edit, adding);
 }
 
 // The grid reads the lines again and stands on the saved one.
@@ -401,7 +402,7 @@ void PreVPredTab::afterSave(bool adding, const core::Outcome&) {
 
 core::Outcome PreVPredTab::deleteRow(bool confirmed) {
     return DeleteLineOfProgram(
-        core::ProjectConnection(), programId(), lines_.value("ID_SKUPINE_PREDMETOV").toInt(),
+        connection(), programId(), lines_.value("ID_SKUPINE_PREDMETOV").toInt(),
         lines_.value("ID_TURNUSA").toInt(), subjectGroup_->Text(),
         core::JoinCodeName(lines_.value("OZNAKA"), lines_.value("IME")), confirmed);
 }

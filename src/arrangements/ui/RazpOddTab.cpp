@@ -120,9 +120,7 @@ void RazpOddTab::afterShow(int) {
     const int remembered = core::RememberedUnitId();
     Steps steps;
     if (!justBuilt_) {
-        steps([&] {
-            OpenUnitList(unitList_, core::ProjectConnection(), core::current().arrangementId);
-        });
+        steps([&] { OpenUnitList(unitList_, connection(), core::current().arrangementId); });
         steps([&] { OwnerGrid()->setDataSource(&unitList_); });
     }
     justBuilt_ = false;
@@ -139,11 +137,10 @@ void RazpOddTab::afterShow(int) {
 
 void RazpOddTab::build() {
     Steps steps;
-    steps(
-        [&] { OpenUnitList(unitList_, core::ProjectConnection(), core::current().arrangementId); });
+    steps([&] { OpenUnitList(unitList_, connection(), core::current().arrangementId); });
     justBuilt_ = true;
     steps([&] {
-        OpenAllTurns(unitTurnList_, core::ProjectConnection());
+        OpenAllTurns(unitTurnList_, connection());
         controls::VoDataGrid* rowsGrid = RowsGrid();
         rowsGrid->DontSubstractSliderWidth = true;
         rowsGrid->DatafielAligments = QStringLiteral("clllllccc");
@@ -285,8 +282,7 @@ void RazpOddTab::LoadUnitRows(bool rebuildFilter) {
     if (rebuildFilter) SetUnitTurnFilter(true);
     const QVariant unit = currentValue(unitList_, QStringLiteral("ID"));
     quietly([&] {
-        OpenUnitRows(unitRows_, core::ProjectConnection(), unit, core::current().arrangementId,
-                     UnitTurnFilter);
+        OpenUnitRows(unitRows_, connection(), unit, core::current().arrangementId, UnitTurnFilter);
         RowsGrid()->setDataSource(&unitRows_);
     });
     showSums();
@@ -327,7 +323,7 @@ void RazpOddTab::focusEditor() {
 
 void RazpOddTab::LoadUnitTurnList() {
     if (core::HasRecords(unitList_))
-        OpenTurnList(unitTurnList_, core::ProjectConnection(), core::current().arrangementId);
+        OpenTurnList(unitTurnList_, connection(), core::current().arrangementId);
     turn_->setRowSource(&unitTurnList_);
     if (core::HasRecords(unitRows_) && core::HasRecords(unitTurnList_)) {
         unitTurnList_.moveFirst();
@@ -370,7 +366,7 @@ void RazpOddTab::dropChooserLists() {
 void RazpOddTab::LoadTeacherChoices() {
     teacher_->setRowSource(nullptr);
     if (!core::HasRecords(unitRows_)) return;
-    OpenTeacherChoices(teacherChoices_, core::ProjectConnection(), ReadUnitRow(unitRows_),
+    OpenTeacherChoices(teacherChoices_, connection(), ReadUnitRow(unitRows_),
                        core::current().arrangementId);
     teacher_->setRowSource(&teacherChoices_);
     fitFieldsIntoEditor();
@@ -387,8 +383,8 @@ void RazpOddTab::LoadTeacherChoices() {
 void RazpOddTab::LoadRoomRanking() {
     room_->setRowSource(nullptr);
     positionOn(teacherChoices_, teacher_->Text());
-    if (LoadRoomRankingByUnit(roomRanking_, core::ProjectConnection(), teacherChoices_, unitList_,
-                              unitRows_, unitTurnList_))
+    if (LoadRoomRankingByUnit(roomRanking_, connection(), teacherChoices_, unitList_, unitRows_,
+                              unitTurnList_))
         room_->setRowSource(&roomRanking_);
     fitFieldsIntoEditor();
 }
@@ -454,11 +450,10 @@ core::Outcome RazpOddTab::saveRow(bool, bool confirmed) {
         teacher_->Text(),
         idOfLabel(teacherChoices_, teacher_->Text()),
         roomText,
-        roomText.isEmpty() ? QVariant() : RoomGroupIdByLabel(core::ProjectConnection(), roomText),
+        roomText.isEmpty() ? QVariant() : RoomGroupIdByLabel(connection(), roomText),
         StoredTeacherId,
         StoredRoomGroupId};
-    return SaveUnitRow(core::ProjectConnection(), row, edit, core::current().arrangementId,
-                       confirmed);
+    return SaveUnitRow(connection(), row, edit, core::current().arrangementId, confirmed);
 }
 
 void RazpOddTab::afterSave(bool, const core::Outcome&) {
@@ -469,7 +464,7 @@ void RazpOddTab::afterSave(bool, const core::Outcome&) {
 
 // F9: the row's record goes (its lessons with it) after the tests and the question.
 core::Outcome RazpOddTab::deleteRow(bool confirmed) {
-    return DeleteUnitRow(core::ProjectConnection(), ReadUnitRow(unitRows_), confirmed);
+    return DeleteUnitRow(connection(), ReadUnitRow(unitRows_), confirmed);
 }
 
 void RazpOddTab::afterDelete() {

@@ -139,18 +139,15 @@ void RazpUciTab::afterShow(int) {
 }
 
 void RazpUciTab::build() {
-    tolerant([this] { OpenTeacherList(teacherList_, core::ProjectConnection()); });
-    tolerant([this] { OpenTurns(turnList_, core::ProjectConnection()); });
+    tolerant([this] { OpenTeacherList(teacherList_, connection()); });
+    tolerant([this] { OpenTurns(turnList_, connection()); });
+    tolerant([this] { OpenSubjectEntries(subjectEntries_, connection(), -1, QVariant(), 0); });
     tolerant([this] {
-        OpenSubjectEntries(subjectEntries_, core::ProjectConnection(), -1, QVariant(), 0);
+        OpenUnitGroupEntries(unitGroupEntries_, connection(), -1, QVariant(), QVariant(),
+                             QVariant(), 0);
     });
-    tolerant([this] {
-        OpenUnitGroupEntries(unitGroupEntries_, core::ProjectConnection(), -1, QVariant(),
-                             QVariant(), QVariant(), 0);
-    });
-    tolerant([this] { OpenEmptyRoomRanking(teacherRoomRanking_, core::ProjectConnection()); });
-    tolerant(
-        [this] { OpenTeacherRows(teacherRows_, core::ProjectConnection(), -1, QVariant(), 0); });
+    tolerant([this] { OpenEmptyRoomRanking(teacherRoomRanking_, connection()); });
+    tolerant([this] { OpenTeacherRows(teacherRows_, connection(), -1, QVariant(), 0); });
     RowsGrid()->setDataFieldLenChrs(QStringLiteral("7;7;7;7;4;3;3"));
     layOut();
     turnFilter_ = 0;
@@ -223,8 +220,8 @@ void RazpUciTab::RefreshTeacherRows(bool reload, bool refilter) {
             tolerant([&] { LoadTeacherRows(refilter); });
             tolerant([this] { LoadSubjectEntries(false); });
             tolerant([this] {
-                RowsGrid()->setCaption(TeacherRowsCaption(core::ProjectConnection(), teacherList_,
-                                                          core::current().arrangementId));
+                RowsGrid()->setCaption(
+                    TeacherRowsCaption(connection(), teacherList_, core::current().arrangementId));
             });
             tolerant([this] { SetTurnFrameEditable(); });
         });
@@ -244,8 +241,8 @@ void RazpUciTab::RefreshTeacherRows(bool reload, bool refilter) {
 
 void RazpUciTab::LoadTeacherRows(bool refilter) {
     if (refilter) SetTurnFilter(true);
-    OpenTeacherRows(teacherRows_, core::ProjectConnection(), core::current().arrangementId,
-                    teacherId(), turnFilter_);
+    OpenTeacherRows(teacherRows_, connection(), core::current().arrangementId, teacherId(),
+                    turnFilter_);
     RowsGrid()->setDataSource(&teacherRows_);
     SumTeacherPeriods();
 }
@@ -256,7 +253,7 @@ void RazpUciTab::SetTurnFilter(bool apply) {
 
 void RazpUciTab::LoadTurnList() {
     if (core::HasRecords(teacherList_))
-        OpenTurnList(turnList_, core::ProjectConnection(), core::current().arrangementId);
+        OpenTurnList(turnList_, connection(), core::current().arrangementId);
     turn_->setRowSource(&turnList_);
     if (core::HasRecords(teacherRows_) && core::HasRecords(turnList_)) {
         turnList_.moveFirst();
@@ -279,8 +276,8 @@ void RazpUciTab::SumTeacherPeriods() {
 }
 
 void RazpUciTab::LoadSubjectEntries(bool bind) {
-    OpenSubjectEntries(subjectEntries_, core::ProjectConnection(), core::current().arrangementId,
-                       teacherId(), turnFilter_);
+    OpenSubjectEntries(subjectEntries_, connection(), core::current().arrangementId, teacherId(),
+                       turnFilter_);
     if (bind) subject_->setRowSource(&subjectEntries_);
 }
 
@@ -363,9 +360,8 @@ void RazpUciTab::onSubjectChange() {
         return;
     }
     shell::reported([&] {
-        OpenUnitGroupEntries(unitGroupEntries_, core::ProjectConnection(),
-                             core::current().arrangementId, teacherId(),
-                             currentValue(subjectEntries_, "IDskupine"),
+        OpenUnitGroupEntries(unitGroupEntries_, connection(), core::current().arrangementId,
+                             teacherId(), currentValue(subjectEntries_, "IDskupine"),
                              currentValue(subjectEntries_, "IDPreVSku"), turnFilter_);
         unit_->setRowSource(&unitGroupEntries_);
     });
@@ -382,8 +378,8 @@ void RazpUciTab::onUnitChange() {
         return;
     }
     shell::reported([&] {
-        LoadRoomRankingByTeacher(teacherRoomRanking_, core::ProjectConnection(), teacherList_,
-                                 unitGroupEntries_, subjectEntries_, turnList_);
+        LoadRoomRankingByTeacher(teacherRoomRanking_, connection(), teacherList_, unitGroupEntries_,
+                                 subjectEntries_, turnList_);
         room_->setRowSource(&teacherRoomRanking_);
     });
     setChooserOpen(room_, true);
@@ -392,17 +388,17 @@ void RazpUciTab::onUnitChange() {
 // A text that names no entry of the list is refused like an empty one: the list would
 // otherwise stand on whatever entry the typing reached.
 bool RazpUciTab::validateSubject() {
-    if (onEntry(subjectEntries_, QStringLiteral("PRED"), subject_->Text())) return true;
-    shell::ui::SafeSetFocus(subject_);
-    core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Subject should not be empty."));
-    return false;
+    const bool chosen = onEntry(subjectEntries_, QStringLiteral("PRED"), subject_->Text());
+    return !settle([chosen](bool) { return CheckTeacherRowEntry(kTeacherRowSubjectField, chosen); },
+                   core::CommandId::Save)
+                .refused();
 }
 
 bool RazpUciTab::validateUnit() {
-    if (onEntry(unitGroupEntries_, QStringLiteral("OZNAKA"), unit_->Text())) return true;
-    shell::ui::SafeSetFocus(unit_);
-    core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Unit should not be empty."));
-    return false;
+    const bool chosen = onEntry(unitGroupEntries_, QStringLiteral("OZNAKA"), unit_->Text());
+    return !settle([chosen](bool) { return CheckTeacherRowEntry(kTeacherRowUnitField, chosen); },
+                   core::CommandId::Save)
+                .refused();
 }
 
 bool RazpUciTab::canAddNew() {
@@ -443,7 +439,8 @@ bool RazpUciTab::checkFields() {
 }
 
 QWidget* RazpUciTab::fieldOf(int field) const {
-    return field == kTeacherRowSubjectField ? subject_ : nullptr;
+    if (field == kTeacherRowSubjectField) return subject_;
+    return field == kTeacherRowUnitField ? unit_ : nullptr;
 }
 
 core::Outcome RazpUciTab::saveRow(bool, bool confirmed) {
@@ -455,7 +452,7 @@ core::Outcome RazpUciTab::saveRow(bool, bool confirmed) {
     if (onEntry(teacherRoomRanking_, QStringLiteral("OZNAKA"), room_->Text()) &&
         !room_->Text().trimmed().isEmpty())
         row.roomGroupId = core::EmptyToNull(teacherRoomRanking_.value("ID"));
-    return SaveNewTeacherRow(core::ProjectConnection(), row, confirmed);
+    return SaveNewTeacherRow(connection(), row, confirmed);
 }
 
 // After a saved row the bar stays in add state: the grid shows the row, the next begins.
@@ -472,8 +469,8 @@ void RazpUciTab::afterSave(bool, const core::Outcome& saved) {
 }
 
 core::Outcome RazpUciTab::deleteRow(bool confirmed) {
-    return DeleteTeacherRow(core::ProjectConnection(), teacherRows_.value("ID_RAZPOREDA"),
-                            subject_->Text(), confirmed);
+    return DeleteTeacherRow(connection(), teacherRows_.value("ID_RAZPOREDA"), subject_->Text(),
+                            confirmed);
 }
 
 void RazpUciTab::afterDelete() {

@@ -118,13 +118,12 @@ SkupineTab::SkupineTab(shell::RecordPage* page)
     });
     label_->textBox()->installEventFilter(this);
     connect(unitLabel_, &VoText::Validating, this, [this](bool& cancel) {
-        cancel = !refuse(SubjectGroups::CheckGroupUnitLabel(unitLabel_->Text()));
+        cancel =
+            !settled([this] { return SubjectGroups::CheckGroupUnitLabel(unitLabel_->Text()); });
     });
     connect(periods_, &VoText::Validating, this, &SkupineTab::checkPeriods);
     connect(turn_, &VoComboBox::Validating, this, [this](bool& cancel) {
-        if (!turn_->Text().trimmed().isEmpty()) return;
-        core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Turn should not be empty."));
-        cancel = true;
+        cancel = !settled([this] { return SubjectGroups::CheckGroupTurn(turn_->Text()); }, false);
     });
 
     for (VoMoverBox* mover : {subjects_, units_}) mover->setIdField(QStringLiteral("ID"));
@@ -143,8 +142,7 @@ SkupineTab::SkupineTab(shell::RecordPage* page)
 }
 
 SubjectGroups SkupineTab::logic() const {
-    return SubjectGroups(core::ProjectConnection(), core::current().arrangementId,
-                         confirmDeletingChange);
+    return SubjectGroups(connection(), core::current().arrangementId, confirmDeletingChange);
 }
 
 bool SkupineTab::adding() const {
@@ -160,18 +158,18 @@ GroupRow SkupineTab::currentRow() const {
 
 // The rows of the arrangement current at each show.
 void SkupineTab::openRecords(db::Recordset& rs) {
-    OpenGroupRows(rs, core::ProjectConnection(), core::current().arrangementId);
+    OpenGroupRows(rs, connection(), core::current().arrangementId);
 }
 
 void SkupineTab::refreshRecords() {
     openRecords(Records());
     Grid()->setDataSource(&Records());
-    OpenTurns(turns_, core::ProjectConnection());
+    OpenTurns(turns_, connection());
     turn_->setRowSource(&turns_);
 }
 
 void SkupineTab::layOutFields(shell::ui::PageLayout& layout) {
-    OpenTurns(turns_, core::ProjectConnection());
+    OpenTurns(turns_, connection());
     OpenDifficulties(difficulties_);
     layout.BeginFieldLayout(kFieldsLeftTwips, 600, kLabelWidthTwips);
     // The texts may be as long as their columns; the fields show part of it.
@@ -258,7 +256,7 @@ void SkupineTab::FillMemberLists() {
     }
     const QVariant subjectGroup = add ? QVariant() : rs.value("ID_SkuPre");
     const QVariant unitGroup = add ? QVariant() : rs.value("ID_SkuOdd");
-    arrangements::FillMemberLists(core::ProjectConnection(),
+    arrangements::FillMemberLists(connection(),
                                   {&subjectsIn_, &subjectsAll_, &unitsIn_, &unitsOut_},
                                   subjectGroup, unitGroup);
     subjects_->setRowSourceLeft(&subjectsIn_);
@@ -291,78 +289,79 @@ bool SkupineTab::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Checks -------------------------------------------------------------------------------
 
-bool SkupineTab::refuse(const GroupOutcome& outcome) {
-    if (!outcome.refused) return true;
-    QWidget* field = nullptr;
-    switch (outcome.field) {
+QWidget* SkupineTab::fieldOf(int field) const {
+    switch (GroupField(field)) {
         case GroupField::Label:
-            field = label_;
-            break;
+            return label_;
         case GroupField::UnitLabel:
-            field = unitLabel_;
-            break;
+            return unitLabel_;
         case GroupField::Periods:
-            field = periods_;
-            break;
+            return periods_;
         case GroupField::Block:
-            field = block_;
-            break;
+            return block_;
         case GroupField::Turn:
-            field = turn_;
-            break;
+            return turn_;
         case GroupField::Subjects:
-            field = subjects_;
-            break;
+            return subjects_;
         case GroupField::Units:
-            field = units_;
-            break;
+            return units_;
         case GroupField::None:
             break;
     }
-    // The focus first: the field it leaves would clear the status line when it validates.
-    if (field) shell::ui::SafeSetFocus(field);
-    if (!outcome.warning.isEmpty()) core::ShowMessage(core::kMsgStatusWarning, outcome.warning);
-    return false;
+    return nullptr;
+}
+
+bool SkupineTab::settled(const std::function<core::Outcome()>& rule, bool focused) {
+    const auto fields = [this](int field) { return fieldOf(field); };
+    return !shell::settle([&](bool) { return rule(); }, core::CommandId::Save,
+                          focused ? std::function<QWidget*(int)>(fields) : nullptr)
+                .keepsEditing();
+}
+
+void SkupineTab::showPeriods(const GroupInput& in) {
+    if (in.periods != periods_->Text()) periods_->setText(in.periods);
 }
 
 bool SkupineTab::checkFields() {
     QString label = label_->Text();
-    if (!refuse(SubjectGroups::CheckGroupLabel(label))) return false;
+    if (!settled([&] { return SubjectGroups::CheckGroupLabel(label); })) return false;
     label_->setText(label);
     return true;
 }
 
 // Leaving the periods: a scheduled group keeps its number, which goes back into the field.
 void SkupineTab::checkPeriods(bool& cancel) {
+    bool goesOn = false;
     if (!shell::reported([&] {
-            GroupInput in;
-            in.periods = periods_->Text();
-            const GroupRow row = currentRow();
-            const GroupOutcome out = logic().CheckPeriodsField(adding() ? nullptr : &row, in);
-            if (out.restorePeriods) {
-                periods_->setText(in.periods);
-                core::ShowMessage(core::kMsgStatusWarning, out.warning);
-                return;
-            }
-            if (out.refused) {
-                core::ShowMessage(core::kMsgStatusWarning, out.warning);
-                cancel = true;
-            }
+            goesOn = settled(
+                [&] {
+                    GroupInput in;
+                    in.periods = periods_->Text();
+                    const GroupRow row = currentRow();
+                    const core::Outcome out =
+                        logic().CheckPeriodsField(adding() ? nullptr : &row, in);
+                    showPeriods(in);
+                    return out;
+                },
+                false);
         }))
-        cancel = true;
+        goesOn = false;
+    if (!goesOn) cancel = true;
 }
 
 // A new group's members move freely; a stored one's as its program allows.
 void SkupineTab::checkMove(bool subjectsMover, bool& cancel) {
     if (adding()) return;
+    bool goesOn = false;
     if (!shell::reported([&] {
-            const GroupOutcome out =
-                logic().CheckGroupMove(currentRow(), subjectsMover, changeConfirmed_);
-            if (!out.refused) return;
-            if (!out.warning.isEmpty()) core::ShowMessage(core::kMsgStatusWarning, out.warning);
-            cancel = true;
+            goesOn = settled(
+                [&] {
+                    return logic().CheckGroupMove(currentRow(), subjectsMover, changeConfirmed_);
+                },
+                false);
         }))
-        cancel = true;
+        goesOn = false;
+    if (!goesOn) cancel = true;
 }
 
 // --- Saving -------------------------------------------------------------------------------
@@ -396,17 +395,20 @@ GroupInput SkupineTab::input() const {
 bool SkupineTab::save(bool add) {
     if (!checkFields()) return false;
     if (!add && unitLabel_->Text().trimmed().isEmpty()) unitLabel_->setText(label_->Text());
-    if (!refuse(SubjectGroups::CheckGroupUnitLabel(unitLabel_->Text()))) return false;
-    SubjectGroups groups = logic();
-    GroupInput in = input();
-    const GroupOutcome out =
-        add ? groups.CreateGroup(in) : groups.SaveGroup(currentRow(), in, changeConfirmed_);
-    if (out.restorePeriods) periods_->setText(in.periods);
-    if (!refuse(out)) return false;
-    if (add) Grid()->AddNewCancel();
-    showRowOfProgram(out.programId);
-    if (!out.warning.isEmpty()) core::ShowMessage(core::kMsgStatusWarning, out.warning);
-    return true;
+    if (!settled([this] { return SubjectGroups::CheckGroupUnitLabel(unitLabel_->Text()); }))
+        return false;
+    // The grid shows the written row before the warning that goes with the save.
+    return settled([&] {
+        SubjectGroups groups = logic();
+        GroupInput in = input();
+        const core::Outcome out =
+            add ? groups.CreateGroup(in) : groups.SaveGroup(currentRow(), in, changeConfirmed_);
+        showPeriods(in);
+        if (!out.stored()) return out;
+        if (add) Grid()->AddNewCancel();
+        showRowOfProgram(out.id.toInt());
+        return out;
+    });
 }
 
 void SkupineTab::showRowOfProgram(int programId) {

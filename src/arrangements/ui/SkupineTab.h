@@ -71,7 +71,12 @@ class SkupineTab : public shell::EditingTab {
     GroupInput input() const;
     void FillMemberLists();
     void LockGroupTurn();
-    bool refuse(const GroupOutcome& outcome);
+    QWidget* fieldOf(int field) const;
+    // The answer of a rule shown (shell::settle); focused: a refusal's field takes the focus.
+    // True when the work goes on.
+    bool settled(const std::function<core::Outcome()>& rule, bool focused = true);
+    // A number of periods the rule put back shows in its field.
+    void showPeriods(const GroupInput& in);
     void showRowOfProgram(int programId);
     void checkMove(bool subjectsMover, bool& cancel);
     void checkPeriods(bool& cancel);

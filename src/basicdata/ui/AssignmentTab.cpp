@@ -41,7 +41,7 @@ QList<int> ids(int count, const std::function<QString(int)>& item) {
 AssignmentTab::AssignmentTab(shell::RecordPage* page, Page settings)
     : shell::EditingTab(page, tabSettings(settings), basics(settings)),
       page_(std::move(settings)),
-      assignments_(core::ProjectConnection(), page_.kind),
+      assignments_(connection(), page_.kind),
       mover_(new controls::VoMoverBox(Editor())) {
     setObjectName(page_.frameName);
     Grid()->setObjectName(page_.gridName);

@@ -81,9 +81,10 @@ SolaTab::SolaTab(shell::RecordPage* page, const Infrastructure& infra)
     Client()->setObjectName(QStringLiteral("SolaBar"));
     // Leaving the field empty warns; the field keeps the focus itself.
     connect(solaE_, &VoText::Validating, this, [this](bool& cancel) {
-        if (!solaE_->Text().isEmpty()) return;
-        core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kSchoolNameMissingText));
-        cancel = true;
+        cancel =
+            shell::settle([this](bool) { return Infrastructure::CheckSchoolName(solaE_->Text()); },
+                          core::CommandId::Save)
+                .refused();
     });
 }
 
@@ -175,8 +176,8 @@ InfrastructureTab::InfrastructureTab(shell::RecordPage* page, Settings settings,
                                      EditingSettings basic, const Infrastructure& infra)
     : shell::EditingTab(page, std::move(settings), std::move(basic)), infra_(infra) {}
 
-db::Connection& InfrastructureTab::connection() {
-    return infra_.connection();
+db::Connection* InfrastructureTab::ownConnection() const {
+    return &infra_.connection();
 }
 
 QVariant InfrastructureTab::displayText(const db::Recordset& rs) const {
@@ -309,11 +310,12 @@ bool ProstoriTab::checkFields() {
 }
 
 bool ProstoriTab::buildingCheck(bool focus) {
-    if (chosenBuildingId().isValid()) return true;
-    if (focus) shell::ui::SafeSetFocus(stavba_);
-    core::ShowMessage(core::kMsgStatusWarning,
-                      QStringLiteral("The name of the building an not be empty."));
-    return false;
+    const auto field = [this](int) -> QWidget* { return stavba_; };
+    const bool chosen = chosenBuildingId().isValid();
+    return !shell::settle([chosen](bool) { return Infrastructure::CheckRoomBuilding(chosen); },
+                          core::CommandId::Save,
+                          focus ? std::function<QWidget*(int)>(field) : nullptr)
+                .refused();
 }
 
 // The building whose label the field shows; invalid for an empty or unknown text.

@@ -71,7 +71,7 @@ class InfrastructureTab : public shell::EditingTab {
                       const Infrastructure& infra);
 
   protected:
-    db::Connection& connection() override;
+    db::Connection* ownConnection() const override;
     // No remembered row: the tab stays where its list stands.
     void afterShow(int) override {}
     int scheduledUses(const db::Recordset&) override { return 0; }

@@ -11,6 +11,7 @@
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "platform/db/Connection.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/WindowHelpers.h"
 
@@ -20,8 +21,6 @@ using controls::chainTextField;
 using controls::VoText;
 
 namespace {
-
-constexpr const char* kNameMissing = "Name should not be empty.";
 
 shell::RecordTab::Settings periodSettings() {
     shell::RecordTab::Settings s;
@@ -53,7 +52,7 @@ UreTab::UreTab(shell::RecordPage* page)
 }
 
 void UreTab::openRecords(db::Recordset& rs) {
-    OpenPeriods(rs, core::ProjectConnection());
+    OpenPeriods(rs, connection());
 }
 
 void UreTab::layOutFields(shell::ui::PageLayout& layout) {
@@ -76,10 +75,11 @@ bool UreTab::checkFields() {
 }
 
 bool UreTab::nameCheck(bool focus) {
-    if (!ime_->Text().trimmed().isEmpty()) return true;
-    if (focus) shell::ui::SafeSetFocus(ime_);
-    core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kNameMissing));
-    return false;
+    const auto field = [this](int) -> QWidget* { return ime_; };
+    return !shell::settle([this](bool) { return CheckPeriodName(ime_->Text()); },
+                          core::CommandId::Save,
+                          focus ? std::function<QWidget*(int)>(field) : nullptr)
+                .refused();
 }
 
 // Labels may repeat, so the row is not looked up again by its label after the update: the
@@ -102,12 +102,13 @@ FNastavitve::FNastavitve(QWidget* parent, controls::VoComndBar* bar)
       turnsShifts_(new TurnIzmeTab(this)),
       startingPeriods_(new PUraTab(this)) {
     setTabPage(core::page::kPeriods, periods_);
-    setTabPage(core::page::kStartingPeriods, startingPeriods_);
 }
 
 void FNastavitve::showPage(int pageId) {
     if (pageId == core::page::kTurnsShifts)
         turnsShifts_->ShowTab(pageId);
+    else if (pageId == core::page::kStartingPeriods)
+        startingPeriods_->ShowTab(pageId);
     else
         RecordPage::showPage(pageId);
 }

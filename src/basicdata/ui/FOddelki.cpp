@@ -56,7 +56,7 @@ OddelkiTab::OddelkiTab(shell::RecordPage* page)
 }
 
 void OddelkiTab::openRecords(db::Recordset& rs) {
-    OpenUnits(rs, core::ProjectConnection());
+    OpenUnits(rs, connection());
 }
 
 void OddelkiTab::layOutFields(shell::ui::PageLayout& layout) {
@@ -74,15 +74,15 @@ void OddelkiTab::clearFields() {
 }
 
 void OddelkiTab::storeRecord(db::Recordset& rs, bool adding) {
-    StoreUnit(rs, core::ProjectConnection(), {oznaka_->Text(), ime_->Text()}, adding);
+    StoreUnit(rs, connection(), {oznaka_->Text(), ime_->Text()}, adding);
 }
 
 int OddelkiTab::scheduledUses(const db::Recordset& rs) {
-    return ScheduledUnitLessons(core::ProjectConnection(), rs.value("ID"));
+    return ScheduledUnitLessons(connection(), rs.value("ID"));
 }
 
 bool OddelkiTab::hasDependants(const db::Recordset& rs) {
-    return UnitHasArrangementRows(core::ProjectConnection(), rs.value("ID"));
+    return UnitHasArrangementRows(connection(), rs.value("ID"));
 }
 
 // The question names the unit as the editor shows it.
@@ -91,7 +91,7 @@ QVariant OddelkiTab::displayText(const db::Recordset&) const {
 }
 
 void OddelkiTab::deleteRecord(db::Recordset& rs) {
-    DeleteUnit(core::ProjectConnection(), rs.value("ID"));
+    DeleteUnit(connection(), rs.value("ID"));
 }
 
 namespace {

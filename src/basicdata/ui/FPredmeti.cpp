@@ -68,7 +68,7 @@ PredmetiTab::PredmetiTab(shell::RecordPage* page)
 }
 
 void PredmetiTab::openRecords(db::Recordset& rs) {
-    OpenSubjects(rs, core::ProjectConnection());
+    OpenSubjects(rs, connection());
 }
 
 void PredmetiTab::layOutFields(shell::ui::PageLayout& layout) {
@@ -95,7 +95,7 @@ void PredmetiTab::clearFields() {
 }
 
 void PredmetiTab::storeRecord(db::Recordset& rs, bool adding) {
-    StoreSubject(rs, core::ProjectConnection(),
+    StoreSubject(rs, connection(),
                  {oznaka_->Text(), ime_->Text(), tip_->Text(), kabinet_->Value() != 0}, adding);
 }
 
@@ -108,11 +108,11 @@ std::optional<QString> PredmetiTab::deleteRefusal(const db::Recordset& rs) {
 }
 
 int PredmetiTab::scheduledUses(const db::Recordset& rs) {
-    return ScheduledSubjectLessons(core::ProjectConnection(), rs.value("ID"));
+    return ScheduledSubjectLessons(connection(), rs.value("ID"));
 }
 
 bool PredmetiTab::hasDependants(const db::Recordset& rs) {
-    return SubjectHasArrangementRows(core::ProjectConnection(), rs.value("ID"));
+    return SubjectHasArrangementRows(connection(), rs.value("ID"));
 }
 
 // The question names the subject as the editor shows it.
@@ -121,7 +121,7 @@ QVariant PredmetiTab::displayText(const db::Recordset&) const {
 }
 
 void PredmetiTab::deleteRecord(db::Recordset& rs) {
-    DeleteSubject(core::ProjectConnection(), rs.value("ID"));
+    DeleteSubject(connection(), rs.value("ID"));
 }
 
 namespace {

@@ -52,7 +52,7 @@ int& RememberedObjectId(const ReservationKind& kind) {
 PrepovediTab::PrepovediTab(shell::RecordPage* page, const ReservationKind& kind)
     : shell::EditingTab(page, TabSettings(kind), EditingSettingsOf(kind)),
       kind_(kind),
-      logic_(core::ProjectConnection(), kind),
+      logic_(connection(), kind),
       tabelaFG_(new controls::VoFGPrepovedi(Editor())) {
     tabelaFG_->setObjectName("TabelaFG");
     // The grid is the whole chain: the bar locks it in browse and unlocks it for editing.

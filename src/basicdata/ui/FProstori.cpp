@@ -60,8 +60,8 @@ ProstoriViewTab::ProstoriViewTab(shell::RecordPage* page)
 }
 
 void ProstoriViewTab::openRecords(db::Recordset& rs) {
-    OpenProjectRooms(rs, core::ProjectConnection());
-    OpenProjectBuildings(buildings_, core::ProjectConnection());
+    OpenProjectRooms(rs, connection());
+    OpenProjectBuildings(buildings_, connection());
 }
 
 // The buildings first, so that the Building field finds the label of the refilled room.
@@ -124,7 +124,7 @@ SkuProViewTab::SkuProViewTab(shell::RecordPage* page)
 }
 
 void SkuProViewTab::openRecords(db::Recordset& rs) {
-    OpenProjectRoomGroups(rs, core::ProjectConnection());
+    OpenProjectRoomGroups(rs, connection());
 }
 
 void SkuProViewTab::layOutFields(shell::ui::PageLayout& layout) {
@@ -138,7 +138,7 @@ void SkuProViewTab::loadFields(const db::Recordset& rs) {
     oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
     ime_->setText(core::FieldValue(rs, "IME").toString());
     core::ScopedBusy busy;
-    OpenRoomGroupMembers(memberRecords_, core::ProjectConnection(), rs.value("ID"));
+    OpenRoomGroupMembers(memberRecords_, connection(), rs.value("ID"));
     members_->setRowSource(&memberRecords_);
 }
 

@@ -24,7 +24,7 @@ StavbeViewTab::StavbeViewTab(shell::RecordPage* page)
 }
 
 void StavbeViewTab::openRecords(db::Recordset& rs) {
-    OpenProjectBuildings(rs, core::ProjectConnection());
+    OpenProjectBuildings(rs, connection());
 }
 
 void StavbeViewTab::layOutFields(shell::ui::PageLayout& layout) {

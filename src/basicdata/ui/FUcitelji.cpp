@@ -55,7 +55,7 @@ UciteljiTab::UciteljiTab(shell::RecordPage* page)
 }
 
 void UciteljiTab::openRecords(db::Recordset& rs) {
-    OpenTeachers(rs, core::ProjectConnection());
+    OpenTeachers(rs, connection());
 }
 
 void UciteljiTab::layOutFields(shell::ui::PageLayout& layout) {
@@ -87,11 +87,11 @@ void UciteljiTab::storeRecord(db::Recordset& rs, bool) {
 }
 
 int UciteljiTab::scheduledUses(const db::Recordset& rs) {
-    return ScheduledTeacherLessons(core::ProjectConnection(), rs.value("ID"));
+    return ScheduledTeacherLessons(connection(), rs.value("ID"));
 }
 
 bool UciteljiTab::hasDependants(const db::Recordset& rs) {
-    return TeacherHasArrangementRows(core::ProjectConnection(), rs.value("ID"));
+    return TeacherHasArrangementRows(connection(), rs.value("ID"));
 }
 
 QVariant UciteljiTab::displayText(const db::Recordset& rs) const {
@@ -99,7 +99,7 @@ QVariant UciteljiTab::displayText(const db::Recordset& rs) const {
 }
 
 void UciteljiTab::deleteRecord(db::Recordset& rs) {
-    DeleteTeacher(core::ProjectConnection(), rs.value("ID"));
+    DeleteTeacher(connection(), rs.value("ID"));
 }
 
 namespace {

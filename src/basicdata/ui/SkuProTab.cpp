@@ -157,12 +157,9 @@ bool SkuProTab::checkFields() {
 }
 
 bool SkuProTab::memberCheck() {
-    if (mover_->ListCount(0) >= 2) return true;
-    shell::ui::SafeSetFocus(mover_);
-    core::ShowMessage(core::kMsgStatusWarning,
-                      QStringLiteral("A room group should contain at least two rooms and/or room "
-                                     "groups."));
-    return false;
+    return !shell::settle([this](bool) { return CheckRoomGroupMembers(mover_->ListCount(0)); },
+                          core::CommandId::Save, [this](int) -> QWidget* { return mover_; })
+                .refused();
 }
 
 QStringList SkuProTab::listLabels(int side) const {

@@ -128,7 +128,7 @@ void TurnIzmeTab::build() {
 }
 
 void TurnIzmeTab::fill() {
-    const TurnsAndShifts stored = StoredTurnsAndShifts(core::ProjectConnection());
+    const TurnsAndShifts stored = StoredTurnsAndShifts(connection());
     for (int i = 0; i < kTurnShiftCount; ++i) {
         turns_[i]->setValue(stored.turns[i] || fixedTurn(i) ? 1 : 0);
         shifts_[i]->setValue(stored.shifts[i] || fixedShift(i) ? 1 : 0);
@@ -141,9 +141,9 @@ void TurnIzmeTab::fill() {
 void TurnIzmeTab::turnUnchecked(int index, bool& cancel) {
     if (turns_[index]->Value() != 0) return;
     if (!shell::reported([&] {
-            cancel = !untickStands([index](bool confirmed) {
+            cancel = !untickStands([this, index](bool confirmed) {
                 core::ScopedBusy busy;
-                return UntickTurn(core::ProjectConnection(), index, confirmed);
+                return UntickTurn(connection(), index, confirmed);
             });
         }))
         cancel = true;
@@ -152,9 +152,9 @@ void TurnIzmeTab::turnUnchecked(int index, bool& cancel) {
 void TurnIzmeTab::shiftUnchecked(int index, bool& cancel) {
     if (shifts_[index]->Value() != 0) return;
     if (!shell::reported([&] {
-            cancel = !untickStands([index](bool confirmed) {
+            cancel = !untickStands([this, index](bool confirmed) {
                 core::ScopedBusy busy;
-                return UntickShift(core::ProjectConnection(), index, confirmed);
+                return UntickShift(connection(), index, confirmed);
             });
         }))
         cancel = true;
@@ -167,7 +167,8 @@ core::Outcome TurnIzmeTab::save(bool) {
         chosen.turns[i] = turns_[i]->Value() != 0;
         chosen.shifts[i] = shifts_[i]->Value() != 0;
     }
-    SaveTurnsAndShifts(core::ProjectConnection(), chosen, NormaliseDefaultNorms(normMax_->Text(), normMin_->Text()));
+    SaveTurnsAndShifts(connection(), chosen,
+                       NormaliseDefaultNorms(normMax_->Text(), normMin_->Text()));
     return core::Outcome::saved();
 }
 

@@ -68,7 +68,7 @@ void RegisterFUrnikRocno() {
 FUrnikRocno::FUrnikRocno(QWidget* parent)
     : shell::PageWindow(parent),
       m_(timetable::SharedModel()),
-      controller_(std::make_unique<BoardController>(core::ProjectConnection(), m_, *this)),
+      controller_(std::make_unique<BoardController>(connection(), m_, *this)),
       oddelekDG_(new controls::VoDataGrid(this)),
       uciteljDG_(new controls::VoDataGrid(this)),
       sprotniInfo_(new VoSprotniInfo(this)),
@@ -202,6 +202,7 @@ void FUrnikRocno::run(F f) {
 // ---- showing --------------------------------------------------------------------------------
 
 void FUrnikRocno::PrikaziForm(int pageId) {
+    handInConnection();
     gui::HookMouseWheel(this, this);
     // The grid lays itself out when first shown; the carrier and the zones need its sizes.
     show();
@@ -524,6 +525,22 @@ ZoneGeometry FUrnikRocno::Geometry() const {
 
 void FUrnikRocno::Beep() {
     QApplication::beep();
+}
+
+void FUrnikRocno::ReportFailure(const std::exception& error) {
+    core::ReportError(error);
+}
+
+// A warning with Yes and No; the first key agrees.
+bool FUrnikRocno::AskReserved(const QString& text) {
+    return core::ShowMessageWithButtons(
+               text, core::kIconWarning,
+               {core::ToInt(core::CommandId::Yes), core::ToInt(core::CommandId::No)}) == 0;
+}
+
+// The report as the loader wrote it, its words not quoted.
+void FUrnikRocno::ShowLoadReport(const QString& report) {
+    core::ShowMessage(core::kMsgInfo, report, QVariant(), QVariant(), false);
 }
 
 bool FUrnikRocno::ShowRoomDialog(bool potrjevanje) {

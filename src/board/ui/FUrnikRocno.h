@@ -91,6 +91,9 @@ class FUrnikRocno : public shell::PageWindow, public BoardView {
     void ClearGridMark() override;
     ZoneGeometry Geometry() const override;
     void Beep() override;
+    void ReportFailure(const std::exception& error) override;
+    bool AskReserved(const QString& text) override;
+    void ShowLoadReport(const QString& report) override;
     bool ShowRoomDialog(bool potrjevanje) override;
     bool ShowUnscheduleDialog(const QStringList& texts, bool& includePermanent) override;
     void FindInList(bool teacherList) override;

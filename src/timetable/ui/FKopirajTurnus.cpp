@@ -20,20 +20,20 @@ namespace dd::timetable::ui {
 namespace {
 
 constexpr int kButtonCopyTurn = core::ToInt(core::CommandId::CopyTurn);
-constexpr int kButtonDelete = core::ToInt(core::CommandId::Delete);
 constexpr int kDialogColour = 7;
 
 }  // namespace
 
-bool ShowFKopirajTurnus(const QString& sourceTurnLabel) {
-    FKopirajTurnus dialog(sourceTurnLabel);
+bool ShowFKopirajTurnus(db::Connection& conn, const QString& sourceTurnLabel) {
+    FKopirajTurnus dialog(conn, sourceTurnLabel);
     dialog.exec();
     core::DoEvents();
     return dialog.Copied();
 }
 
-FKopirajTurnus::FKopirajTurnus(const QString& sourceTurnLabel, QWidget* parent)
-    : shell::CopyDialog(parent, QStringLiteral("FKopirajTurnus"), QStringLiteral("Copy turn"),
+FKopirajTurnus::FKopirajTurnus(db::Connection& conn, const QString& sourceTurnLabel,
+                               QWidget* parent)
+    : shell::CopyDialog(parent, conn, QStringLiteral("FKopirajTurnus"), QStringLiteral("Copy turn"),
                         kButtonCopyTurn),
       izTurnusaCon_(new controls::VoFrame(this)),
       izTurnusaE_(new controls::VoText(izTurnusaCon_)),
@@ -60,7 +60,7 @@ FKopirajTurnus::FKopirajTurnus(const QString& sourceTurnLabel, QWidget* parent)
     turnusDC_->setTag(QStringLiteral("FL"));
     turnusDC_->setIdField(QStringLiteral("ID"));
     turnusDC_->setShowDataChanged(false);
-    reported([&] { OpenTargetTurns(turns_, core::ProjectConnection(), core::current().turnId); });
+    reported([&] { OpenTargetTurns(turns_, connection(), core::current().turnId); });
     shell::ui::PageLayout layout;
     layout.BeginFieldLayout(30, 240, 1000);
     layout.LayoutField(turnusL_, turnusDC_,
@@ -96,24 +96,15 @@ bool FKopirajTurnus::targetTurn(int& id, QString& label) {
 
 void FKopirajTurnus::CopyClicked() {
     const core::CurrentContext& context = core::current();
-    if (context.timetableId < 0 || context.turnId < 0) {
-        refuse(QString::fromLatin1(kTextNoTimetableOrTurn));
-        return;
-    }
     int targetId = -1;
     QString targetLabel;
-    if (!targetTurn(targetId, targetLabel)) {
-        refuse(QString::fromLatin1(kTextTargetTurnMissing));
+    const bool chosen =
+        context.timetableId >= 0 && context.turnId >= 0 && targetTurn(targetId, targetLabel);
+    if (!settle([&](bool confirmed) {
+            return CheckTurnCopy(connection(), context.timetableId, context.turnId,
+                                 chosen ? targetId : -1, turnusDC_->Text(), confirmed);
+        }))
         return;
-    }
-    bool confirmed = true;
-    const auto confirmDeletion = [&] {
-        confirmed = CountTurnLessons(core::ProjectConnection(), targetId) == 0 ||
-                    core::ConfirmAction(QString::fromLatin1(kTextTurnDataDeleted),
-                                        QString::fromLatin1(kTextConfirmDeletion),
-                                        turnusDC_->Text(), kButtonDelete);
-    };
-    if (!reported(confirmDeletion) || !confirmed) return;
     copyAndClose([&] { copy(targetId, targetLabel); });
 }
 
@@ -127,11 +118,10 @@ void FKopirajTurnus::copy(int targetId, const QString& targetLabel) {
     context.turnLabel = targetLabel;
     TurnCopyResult result;
     try {
-        result = CopyTurnTimetable(core::ProjectConnection(),
-                                   {.TimetableId = context.timetableId,
-                                    .ArrangementId = context.arrangementId,
-                                    .SourceTurnId = SourceTurnId(),
-                                    .TargetTurnId = targetId});
+        result = CopyTurnTimetable(connection(), {.TimetableId = context.timetableId,
+                                                  .ArrangementId = context.arrangementId,
+                                                  .SourceTurnId = SourceTurnId(),
+                                                  .TargetTurnId = targetId});
     } catch (...) {
         context.turnId = SourceTurnId();
         context.turnLabel = sourceLabel;

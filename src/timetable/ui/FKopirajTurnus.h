@@ -27,12 +27,12 @@ namespace dd::timetable::ui {
 // Shows the dialog modally over the main window. sourceTurnLabel: the label the selection
 // page shows for the current turn. True when the copy was made (the target turn is then
 // current).
-bool ShowFKopirajTurnus(const QString& sourceTurnLabel);
+bool ShowFKopirajTurnus(db::Connection& conn, const QString& sourceTurnLabel);
 
 class FKopirajTurnus : public shell::CopyDialog {
     Q_OBJECT
   public:
-    explicit FKopirajTurnus(const QString& sourceTurnLabel, QWidget* parent = nullptr);
+    FKopirajTurnus(db::Connection& conn, const QString& sourceTurnLabel, QWidget* parent = nullptr);
 
     void CopyClicked() override;
 

@@ -23,16 +23,17 @@ constexpr int kDialogColour = 7;
 
 }  // namespace
 
-bool ShowFKopirajUrnik(const QString& sourceName, const QString& startName) {
-    FKopirajUrnik dialog(sourceName, startName);
+bool ShowFKopirajUrnik(db::Connection& conn, const QString& sourceName, const QString& startName) {
+    FKopirajUrnik dialog(conn, sourceName, startName);
     dialog.exec();
     core::DoEvents();
     return dialog.Copied();
 }
 
-FKopirajUrnik::FKopirajUrnik(const QString& sourceName, const QString& startName, QWidget* parent)
-    : shell::CopyDialog(parent, QStringLiteral("FKopirajUrnik"), QStringLiteral("Copy timetable"),
-                        kButtonCopy),
+FKopirajUrnik::FKopirajUrnik(db::Connection& conn, const QString& sourceName,
+                             const QString& startName, QWidget* parent)
+    : shell::CopyDialog(parent, conn, QStringLiteral("FKopirajUrnik"),
+                        QStringLiteral("Copy timetable"), kButtonCopy),
       izUrnikaCon_(new controls::VoFrame(this)),
       izUrnikaE_(new controls::VoText(izUrnikaCon_)),
       vUrnikCon_(new controls::VoFrame(this)),
@@ -77,20 +78,9 @@ FKopirajUrnik::FKopirajUrnik(const QString& sourceName, const QString& startName
 
 void FKopirajUrnik::CopyClicked() {
     const QString name = urnikImeE_->Text().trimmed();
-    db::Connection& conn = core::ProjectConnection();
+    db::Connection& conn = connection();
     core::CurrentContext& context = core::current();
-    CopyNameCheck check = CopyNameCheck::Ok;
-    if (!reported([&] { check = CheckCopyName(conn, context.arrangementId, name); })) return;
-    switch (check) {
-        case CopyNameCheck::Empty:
-            refuse(QString::fromLatin1(kTextNameEmpty));
-            return;
-        case CopyNameCheck::Duplicate:
-            refuse(QString::fromLatin1(kTextNameDuplicate));
-            return;
-        case CopyNameCheck::Ok:
-            break;
-    }
+    if (!settle([&](bool) { return CheckCopyName(conn, context.arrangementId, name); })) return;
     const auto copy = [&] {
         context.timetableId = CopyTimetable(conn, context.arrangementId, context.timetableId, name);
         context.timetableName = name;

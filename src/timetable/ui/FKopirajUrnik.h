@@ -22,12 +22,13 @@ namespace dd::timetable::ui {
 // Shows the dialog modally over the main window. sourceName: the name the selection page
 // shows for the current timetable; startName: the name the new one starts with (the current
 // timetable row's). True when a copy was made.
-bool ShowFKopirajUrnik(const QString& sourceName, const QString& startName);
+bool ShowFKopirajUrnik(db::Connection& conn, const QString& sourceName, const QString& startName);
 
 class FKopirajUrnik : public shell::CopyDialog {
     Q_OBJECT
   public:
-    FKopirajUrnik(const QString& sourceName, const QString& startName, QWidget* parent = nullptr);
+    FKopirajUrnik(db::Connection& conn, const QString& sourceName, const QString& startName,
+                  QWidget* parent = nullptr);
 
     void CopyClicked() override;
 

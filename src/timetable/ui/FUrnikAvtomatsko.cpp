@@ -23,6 +23,7 @@
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Twips.h"
 #include "shell/FGlavna.h"
+#include "shell/Guarded.h"
 #include "shell/KeyDispatch.h"
 #include "shell/Navigation.h"
 #include "shell/PageLayout.h"
@@ -129,6 +130,7 @@ void FUrnikAvtomatsko::build() {
 // ---- showing -------------------------------------------------------------------------------
 
 void FUrnikAvtomatsko::PrikaziForm(int) {
+    handInConnection();
     timer1_->stop();
     core::SetBusy(true);
     hide();
@@ -140,7 +142,7 @@ void FUrnikAvtomatsko::PrikaziForm(int) {
     attachBar(kKeyConstruct);
     pressCount_ = 0;
     sestavljenoL_->hide();
-    try {
+    shell::reported([this] {
         showOptions();
         if (core::TimetableHasValidity()) {
             if (controls::VoStatusLine* line = statusLine())
@@ -148,9 +150,7 @@ void FUrnikAvtomatsko::PrikaziForm(int) {
             if (controls::CommandBar())
                 controls::CommandBar()->ButtonActivate(false, {kKeyConstruct});
         }
-    } catch (const std::exception& e) {
-        core::ReportError(e);
-    }
+    });
     shell::ui::ShowAndActivate(this);
     if (barWindow) barWindow->show();
     controls::SetChainEditable(avtoCon_, true, true);
@@ -190,7 +190,7 @@ void FUrnikAvtomatsko::attachBar(int keyId) {
 }
 
 void FUrnikAvtomatsko::showOptions() {
-    if (BuildingCount(core::ProjectConnection()) > 1) {
+    if (BuildingCount(connection()) > 1) {
         selitev_->show();
         selitev_->setValue(Option(kOptionBrake) == QLatin1String("Y") ? 1 : 0);
     } else {
@@ -216,17 +216,17 @@ void FUrnikAvtomatsko::Press() {
     EnableMainWindow(false);
     ++pressCount_;
     running_ = true;
-    try {
+    const bool done = shell::reported([this] {
         if (pressCount_ == 1 && !prepare()) {
             pressCount_ = 0;
         } else if (pressCount_ == 2) {
             construct();
         }
-    } catch (const std::exception& e) {
+    });
+    if (!done) {
         // A failed load or save leaves the stored timetable as it was.
         pressCount_ = 0;
         attachBar(kKeyConstruct);
-        core::ReportError(e);
     }
     running_ = false;
     finishPress();
@@ -253,8 +253,8 @@ bool FUrnikAvtomatsko::prepare() {
 bool FUrnikAvtomatsko::PripraviZaSestavljanje() {
     const core::CurrentContext& context = core::current();
     engine_ = std::make_unique<Construction>(
-        core::ProjectConnection(), model_, context.arrangementId, context.timetableId,
-        context.turnId, ConstructionOptions{}, static_cast<ConstructionSink*>(this));
+        connection(), model_, context.arrangementId, context.timetableId, context.turnId,
+        ConstructionOptions{}, static_cast<ConstructionSink*>(this));
     const Preparation preparation = engine_->Prepare([](const QString& report) {
         gui::MessageRequest request;
         request.title = QApplication::applicationName();

@@ -83,7 +83,7 @@ void FUrnikIzbira::warnOfUnassignedSubjects() {
     if (!UnassignedWarningOn()) return;
     const core::CurrentContext& context = core::current();
     const QStringList lines =
-        ListUnassignedSubjects(core::ProjectConnection(), context.arrangementId, context.turnId);
+        ListUnassignedSubjects(connection(), context.arrangementId, context.turnId);
     if (lines.isEmpty()) return;
     core::SetBusy(false);
     ShowFOpozoriloNerazporejenih(lines, tab_->OpzoriloNerazporejeniiCB());
@@ -334,10 +334,10 @@ QWidget* TimetablesTab::labelField() const {
 }
 
 void TimetablesTab::validateName(bool& cancel) {
-    if (!urnikiImeE_->Text().trimmed().isEmpty()) return;
-    core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kTextNameEmpty));
-    shell::ui::SafeSetFocus(urnikiImeE_);
-    cancel = true;
+    if (shell::settle([this](bool) { return CheckTimetableName(urnikiImeE_->Text()); },
+                      core::CommandId::Save, [this](int) -> QWidget* { return urnikiImeE_; })
+            .refused())
+        cancel = true;
 }
 
 bool TimetablesTab::checkFields() {
@@ -428,7 +428,8 @@ void TimetablesTab::onButtonClick(int type, bool& cancel) {
 
 void TimetablesTab::copyTimetable() {
     db::Recordset& timetables = Records();
-    ShowFKopirajUrnik(urnikiImeE_->Text(), core::FieldValue(timetables, "IME").toString());
+    ShowFKopirajUrnik(connection(), urnikiImeE_->Text(),
+                      core::FieldValue(timetables, "IME").toString());
     // The copy, or after a cancel the timetable chosen before: rebinding the grid shows its
     // first row, which would become current.
     const QString current = core::current().timetableName;
@@ -443,7 +444,7 @@ void TimetablesTab::copyTurn(bool& cancel) {
         cancel = true;
         return;
     }
-    ShowFKopirajTurnus(turnusDC_->Text());
+    ShowFKopirajTurnus(connection(), turnusDC_->Text());
     if (!core::HasRecords(turns_)) return;
     // The whole list: the target turn may sort before the source turn.
     if (FindTurn(turns_, core::current().turnId)) {

@@ -9,6 +9,7 @@
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "core/Tables.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
@@ -103,26 +104,24 @@ QStringList FirstPeriodsTab::labels() const {
     return out;
 }
 
+// The answer of a rule shown, the refused day's list taking the focus (field day + 1).
+bool FirstPeriodsTab::settled(const std::function<core::Outcome()>& rule) {
+    return !shell::settle([&](bool) { return rule(); }, core::CommandId::Save,
+                          [this](int field) -> QWidget* {
+                              return field >= 1 && field <= kDays ? days_[field - 1] : nullptr;
+                          })
+                .refused();
+}
+
 void FirstPeriodsTab::validateDay(int index, bool& cancel) {
-    if (!days_[index]->Text().isEmpty()) return;
-    core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kTextLabelEmpty));
-    shell::ui::SafeSetFocus(days_[index]);
-    cancel = true;
+    if (!settled([&] { return CheckFirstPeriodLabel(days_[index]->Text(), index); })) cancel = true;
 }
 
 // Every day is checked before anything is written: none may be empty, each must be the
 // label of a period.
 bool FirstPeriodsTab::checkFields() {
-    bool cancel = false;
-    for (int i = 0; i < kDays && !cancel; ++i) validateDay(i, cancel);
-    if (cancel) return false;
     const QStringList texts = labels();
-    const int unknown = FirstUnknownPeriodLabel(connection(), texts);
-    if (unknown < 0) return true;
-    shell::ui::SafeSetFocus(days_[unknown]);
-    core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kTextNoSuchPeriod),
-                      texts[unknown]);
-    return false;
+    return settled([&] { return CheckFirstPeriodLabels(connection(), texts); });
 }
 
 void FirstPeriodsTab::storeRecord(db::Recordset& rs, bool) {

@@ -6,6 +6,9 @@
 // and writes them, Undo (F11) shows the stored ones again, Find (F3) searches the grid. A day
 // without a stored row shows "1".
 
+#include <functional>
+
+#include "core/Outcome.h"
 #include "shell/RecordPage.h"
 #include "shell/RecordTab.h"
 
@@ -42,6 +45,7 @@ class FirstPeriodsTab : public shell::RecordTab {
 
   private:
     QStringList labels() const;
+    bool settled(const std::function<core::Outcome()>& rule);
     void validateDay(int index, bool& cancel);
 
     db::Recordset periodLists_[kDays];

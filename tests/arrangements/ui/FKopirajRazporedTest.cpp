@@ -113,7 +113,7 @@ TEST_F(CopyDialog, OpensWithTheDefaultsAndTheTimetableOptionOnlyWhenThereAreTime
     for (bool timetables : {false, true}) {
         SCOPED_TRACE(timetables);
         if (timetables) AddTimetable();
-        FKopirajRazpored d(nullptr, "Autumn");
+        FKopirajRazpored d(nullptr, f.db(), "Autumn");
         Show(d);
         EXPECT_EQ(d.windowTitle(), "Copy arrangement");
         EXPECT_EQ(d.sourceField()->Text(), "Autumn");
@@ -130,7 +130,7 @@ TEST_F(CopyDialog, OpensWithTheDefaultsAndTheTimetableOptionOnlyWhenThereAreTime
 
 TEST_F(CopyDialog, OptionRulesFollowTheKeyboard) {
     AddTimetable();
-    FKopirajRazpored d(nullptr, "Autumn");
+    FKopirajRazpored d(nullptr, f.db(), "Autumn");
     Show(d);
     Toggle(d, O::Timetables);
     EXPECT_EQ(Ticks(d), "001011");
@@ -158,7 +158,7 @@ TEST_F(CopyDialog, RefusedNamesStayOnTheStatusLineWithTheDialogOpen) {
                  {"   ", "Name should not be empty."},
                  {"aUTUMN", "This name is already used."}};
     for (const auto& c : cases) {
-        FKopirajRazpored d(nullptr, "Autumn");
+        FKopirajRazpored d(nullptr, f.db(), "Autumn");
         Show(d);
         Type(d, c.typed);
         Key(Qt::Key_F7);
@@ -172,7 +172,7 @@ TEST_F(CopyDialog, RefusedNamesStayOnTheStatusLineWithTheDialogOpen) {
 }
 
 TEST_F(CopyDialog, F7CopiesWhatIsTickedAndMakesTheCopyCurrent) {
-    FKopirajRazpored d(nullptr, "Autumn");
+    FKopirajRazpored d(nullptr, f.db(), "Autumn");
     Show(d);
     Type(d, "Winter's");
     Toggle(d, O::Mentors);
@@ -194,7 +194,7 @@ TEST_F(CopyDialog, AFailedCopyIsReportedAndChangesNothing) {
     AddTimetable();
     f.db().execute(
         "CREATE TRIGGER refuse BEFORE INSERT ON TERMINI BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    FKopirajRazpored d(nullptr, "Autumn");
+    FKopirajRazpored d(nullptr, f.db(), "Autumn");
     Show(d);
     Type(d, "Winter");
     Toggle(d, O::Timetables);
@@ -220,7 +220,7 @@ TEST_F(CopyDialog, EscClosesWithoutTouchingAnythingAndRestoresTheBarsTracking) {
         Type(*d, "Winter");
         QTest::keyClick(d->nameField()->textBox(), Qt::Key_Escape);
     });
-    EXPECT_FALSE(ShowFKopirajRazpored(nullptr, "Autumn"));
+    EXPECT_FALSE(ShowFKopirajRazpored(nullptr, f.db(), "Autumn"));
     EXPECT_FALSE(tracking);
     EXPECT_FALSE(bar.ShowChangeDisabled());
     controls::SetCommandBar(nullptr);

@@ -82,7 +82,7 @@ class SkupineTabTest : public ::testing::Test {
         in.turnId = 0;
         in.subjects = in.addedSubjects = {math};
         in.units = in.addedUnits = {u1A};
-        const int program = groups.CreateGroup(in).programId;
+        const int program = groups.CreateGroup(in).id.toInt();
         db::Recordset rs;
         arrangements::OpenGroupRows(rs, project.db(), plan);
         rs.find(db::Criteria::eq("ID_PROGRAMA", program));

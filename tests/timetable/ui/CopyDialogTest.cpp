@@ -89,7 +89,7 @@ class CopyDialogs : public ::testing::Test {
 };
 
 TEST_F(CopyDialogs, TimetableCopyRefusesEmptyAndUsedNamesOnItsStatusLine) {
-    FKopirajUrnik dialog("T", "T");
+    FKopirajUrnik dialog(f.db(), "T", "T");
     Open(dialog);
     EXPECT_EQ(dialog.IzUrnikaE()->Text(), "T");
     EXPECT_EQ(dialog.UrnikImeE()->Text(), "T");
@@ -111,7 +111,7 @@ TEST_F(CopyDialogs, TimetableCopyRefusesEmptyAndUsedNamesOnItsStatusLine) {
 
 TEST_F(CopyDialogs, TimetableCopyMakesTheCopyCurrentAndCancelChangesNothing) {
     {
-        FKopirajUrnik dialog("T", "T");
+        FKopirajUrnik dialog(f.db(), "T", "T");
         Open(dialog);
         Key(dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
@@ -120,7 +120,7 @@ TEST_F(CopyDialogs, TimetableCopyMakesTheCopyCurrentAndCancelChangesNothing) {
     EXPECT_EQ(f.count("URNIKI"), 1);
     EXPECT_EQ(core::current().timetableId, 1);
 
-    FKopirajUrnik dialog("T", "T");
+    FKopirajUrnik dialog(f.db(), "T", "T");
     Open(dialog);
     dialog.UrnikImeE()->setText(" Winter ");
     Key(dialog, Qt::Key_Return);  // Enter moves on and copies nothing
@@ -139,7 +139,7 @@ TEST_F(CopyDialogs, AFailedTimetableCopyIsReportedAndKeepsTheCurrentTimetable) {
     f.db().execute(
         "CREATE TRIGGER fail AFTER INSERT ON TERMINI WHEN NEW.ID_URNIKA <> 1 "
         "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    FKopirajUrnik dialog("T", "T");
+    FKopirajUrnik dialog(f.db(), "T", "T");
     Open(dialog);
     dialog.UrnikImeE()->setText("Winter");
     Key(dialog, Qt::Key_F7);
@@ -152,7 +152,7 @@ TEST_F(CopyDialogs, AFailedTimetableCopyIsReportedAndKeepsTheCurrentTimetable) {
 
 TEST_F(CopyDialogs, TurnCopyNeedsATargetAndConfirmsDeletion) {
     Lesson(2, 5, 2);  // turn II has a lesson
-    FKopirajTurnus dialog("I");
+    FKopirajTurnus dialog(f.db(), "I");
     Open(dialog);
     EXPECT_EQ(dialog.IzTurnusaE()->Text(), "I");
     EXPECT_EQ(dialog.Turns().recordCount(), 1);  // neither 0 nor the current turn
@@ -185,7 +185,7 @@ TEST_F(CopyDialogs, TurnCopyNeedsATargetAndConfirmsDeletion) {
 TEST_F(CopyDialogs, TurnCopyTellsHowManyLessonsItLeftOut) {
     f.insert("IZMENA_TURNUS", {{"ID_TURNUSA", 2}, {"ID_IZMENE", 1}, {"PRVA_URA_PON", 2}});
     Lesson(1, 15, 1);
-    FKopirajTurnus dialog("I");
+    FKopirajTurnus dialog(f.db(), "I");
     Open(dialog);
     dialog.TurnusDC()->setText("II");
     Key(dialog, Qt::Key_F8);
@@ -202,7 +202,7 @@ TEST_F(CopyDialogs, TurnCopyTellsHowManyLessonsItLeftOut) {
 TEST_F(CopyDialogs, TurnCopyRefusalsFailuresAndCancelLeaveTheCurrentTurn) {
     core::current().timetableId = -1;
     {
-        FKopirajTurnus dialog("I");
+        FKopirajTurnus dialog(f.db(), "I");
         Open(dialog);
         dialog.TurnusDC()->setText("II");
         Key(dialog, Qt::Key_F8);
@@ -212,7 +212,7 @@ TEST_F(CopyDialogs, TurnCopyRefusalsFailuresAndCancelLeaveTheCurrentTurn) {
     }
     core::current().timetableId = 1;
     {
-        FKopirajTurnus dialog("I");
+        FKopirajTurnus dialog(f.db(), "I");
         Open(dialog);
         dialog.TurnusDC()->setText("II");
         Key(dialog, Qt::Key_Escape);
@@ -222,7 +222,7 @@ TEST_F(CopyDialogs, TurnCopyRefusalsFailuresAndCancelLeaveTheCurrentTurn) {
     f.db().execute(
         "CREATE TRIGGER fail AFTER INSERT ON TERMINI WHEN NEW.ID_TURNUSA = 2 "
         "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    FKopirajTurnus dialog("I");
+    FKopirajTurnus dialog(f.db(), "I");
     Open(dialog);
     dialog.TurnusDC()->setText("II");
     Key(dialog, Qt::Key_F8);
