@@ -16,17 +16,17 @@
 #include "controls/VoTipka.h"
 #include "core/CommandIds.h"
 #include "core/MBaza.h"
-#include "shell/CopyDialog.h"
+#include "shell/ModalDialog.h"
 #include "support/ScriptedMessages.h"
 
 namespace dd::shell {
 namespace {
 
-class TwoFieldCopy : public CopyDialog {
+class TwoFieldCopy : public ModalDialog {
   public:
     TwoFieldCopy()
-        : CopyDialog(nullptr, core::ProjectConnection(), "TwoFieldCopy", "Copy",
-                     core::ToInt(core::CommandId::Copy)),
+        : ModalDialog(nullptr, core::ProjectConnection(), "TwoFieldCopy", "Copy",
+                      core::ToInt(core::CommandId::Copy)),
           frame(new controls::VoFrame(this)),
           first(new controls::VoText(frame)),
           second(new controls::VoText(frame)) {
@@ -45,7 +45,7 @@ class TwoFieldCopy : public CopyDialog {
         place(StatusLine(), 0, 2300, 3000, 300);
         resize(220, 190);
     }
-    void CopyClicked() override {
+    void Press() override {
         ++copies;
         if (!refusal.isEmpty()) {
             refuse(refusal);
@@ -102,12 +102,12 @@ TEST_F(CopyDialogFrame, ARefusalOrAFailureKeepsItOpenWithTheFocusInTheFirstField
     EXPECT_TRUE(status().isEmpty());  // no "Copying ..." left behind
     EXPECT_TRUE(focusIn(dialog.first));
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_FALSE(dialog.Copied());
+    EXPECT_FALSE(dialog.Written());
 
     dialog.fail = false;
     key(Qt::Key_F7);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_TRUE(dialog.Copied());
+    EXPECT_TRUE(dialog.Written());
 }
 
 TEST_F(CopyDialogFrame, OnlyTheDialogsEnabledButtonsAnswerTheirKeys) {
@@ -127,7 +127,7 @@ TEST_F(CopyDialogFrame, OnlyTheDialogsEnabledButtonsAnswerTheirKeys) {
 
     key(Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_FALSE(dialog.Copied());
+    EXPECT_FALSE(dialog.Written());
 }
 
 }  // namespace
