@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include "shell/UnscheduleQuestion.h"
+
 class QCheckBox;
 class QLabel;
 
@@ -19,12 +21,10 @@ class VoTipka;
 
 namespace dd::timetable::ui {
 
-struct UnscheduleAnswer {
-    bool confirmed = false;
-    bool includePermanent = false;
-};
+using shell::UnscheduleAnswer;
 
 // Shows the dialog modally with three or four texts; teacherView captions the fourth row.
+// Registered with the shell at start-up (shell::AskUnschedule), where the board asks it.
 UnscheduleAnswer AskUnschedule(const QStringList& texts, bool teacherView);
 
 class FBrisanjeUrnikaOddelka : public QDialog {
