@@ -61,19 +61,16 @@ ModalDialog::ModalDialog(QWidget* parent, db::Connection& conn, const QString& n
     new DialogKeys(this, {gumb_[0], gumb_[1]});
 }
 
-ModalDialog::ModalDialog(const char* name, const QString& caption, int widthTwips, int heightTwips,
-                         QWidget* parent)
+ModalDialog::ModalDialog(QWidget* parent, const QString& name, const QString& title, int widthTwips,
+                         int heightTwips)
     : ModalDialog(parent) {
-    setObjectName(QString::fromLatin1(name));
-    setWindowTitle(caption);
-    podlaga_ = new controls::VoFrame(this);
+    setObjectName(name);
+    setWindowTitle(title);
     gumb_[0] = new controls::VoTipka(this);
     gumb_[1] = new controls::VoTipka(this);
     statusLine_ = new controls::VoStatusLine(this);
     controls::SetBackground(this, controls::GetColour(kDialogColour));
     setFixedSize(gui::twipsToPixels(widthTwips), gui::twipsToPixels(heightTwips));
-    podlaga_->setObjectName(QStringLiteral("Podlaga"));
-    podlaga_->setFrameType(controls::VoFrame::kClassic);
     statusLine_->setObjectName(QStringLiteral("StatusLine"));
     statusLine_->setDataChangedShown(false);
     gumb_[0]->setObjectName(QStringLiteral("Gumb0"));
@@ -81,6 +78,15 @@ ModalDialog::ModalDialog(const char* name, const QString& caption, int widthTwip
     connect(gumb_[0], &controls::VoTipka::Click, this, [this](bool&) { Press(); });
     connect(gumb_[1], &controls::VoTipka::Click, this, [this](bool&) { Cancel(); });
     new DialogKeys(this, {gumb_[0], gumb_[1]});
+}
+
+ModalDialog::ModalDialog(const char* name, const QString& caption, int widthTwips, int heightTwips,
+                         QWidget* parent)
+    : ModalDialog(parent, QString::fromLatin1(name), caption, widthTwips, heightTwips) {
+    podlaga_ = new controls::VoFrame(this);
+    podlaga_->lower();  // beneath the keys and the status line
+    podlaga_->setObjectName(QStringLiteral("Podlaga"));
+    podlaga_->setFrameType(controls::VoFrame::kClassic);
     if (QWidget* main = ui::MainWindow()) {
         move(main->pos() +
              QPoint(gui::twipsToPixels(kRightOfMainWindow), gui::twipsToPixels(kBelowMainWindow)));

@@ -7,12 +7,13 @@
 //
 // The model is FBrisiProsteDni (calendar/ui): read-only fields in a frame, one key, one
 // statement. How a dialog uses the base:
-// - derive and pick the constructor of its shape: the copy shape takes the opening page's
-//   connection and the catalogue id of its action key, is centred on the main window when it
-//   shows, gives the focus to the field named with setFirstField() and keeps the hidden focus
-//   holder "Past"; the framed shape takes its size in twips, stands 3000 twips right of and
-//   3200 below the main window's top left corner and builds its frame, fields, labels, keys
-//   and status line with placeFrame(), addField(), addLabel(), placeKeys(), placeStatusLine();
+// - derive and pick the constructor of its shape: the plain shape is a fixed window with the
+//   keys and the status line that the dialog places itself (FDolocitevProstora); the copy shape
+//   takes the opening page's connection and the catalogue id of its action key, is centred on the
+//   main window when it shows, gives the focus to the field named with setFirstField() and keeps
+//   the hidden focus holder "Past"; the framed shape takes its size in twips, stands 3000 twips
+//   right of and 3200 below the main window's top left corner and builds its frame, fields, labels,
+//   keys and status line with placeFrame(), addField(), addLabel(), placeKeys(), placeStatusLine();
 // - implement Press(), the action key. Run the logic's answer (a core::Outcome) through
 //   settle() where it may ask (its refusal shows on the status line with the focus on the
 //   first field, its question is asked, a failure is reported), or through act() where it
@@ -68,6 +69,10 @@ class ModalDialog : public QDialog {
     // The copy shape; parent: the main window when null.
     ModalDialog(QWidget* parent, db::Connection& conn, const QString& name, const QString& title,
                 int actionKey);
+    // The plain shape, sized in twips: the dialog places its fields, keys and status line
+    // itself and puts the window where it stands; parent: the main window when null.
+    ModalDialog(QWidget* parent, const QString& name, const QString& title, int widthTwips,
+                int heightTwips);
     // The framed shape, sized in twips; parent: the main window when null.
     ModalDialog(const char* name, const QString& caption, int widthTwips, int heightTwips,
                 QWidget* parent);
