@@ -58,7 +58,7 @@ ModalDialog::ModalDialog(QWidget* parent, db::Connection& conn, const QString& n
     past_->setObjectName(QStringLiteral("Past"));
     past_->setReadOnly(true);
     past_->setGeometry(-2000, 0, 10, 10);
-    new DialogKeys(this, {gumb_[0], gumb_[1]});
+    keys_ = new DialogKeys(this, {gumb_[0], gumb_[1]});
 }
 
 ModalDialog::ModalDialog(QWidget* parent, const QString& name, const QString& title, int widthTwips,
@@ -77,7 +77,7 @@ ModalDialog::ModalDialog(QWidget* parent, const QString& name, const QString& ti
     gumb_[1]->setObjectName(QStringLiteral("Gumb1"));
     connect(gumb_[0], &controls::VoTipka::Click, this, [this](bool&) { Press(); });
     connect(gumb_[1], &controls::VoTipka::Click, this, [this](bool&) { Cancel(); });
-    new DialogKeys(this, {gumb_[0], gumb_[1]});
+    keys_ = new DialogKeys(this, {gumb_[0], gumb_[1]});
 }
 
 ModalDialog::ModalDialog(const char* name, const QString& caption, int widthTwips, int heightTwips,
@@ -91,6 +91,10 @@ ModalDialog::ModalDialog(const char* name, const QString& caption, int widthTwip
         move(main->pos() +
              QPoint(gui::twipsToPixels(kRightOfMainWindow), gui::twipsToPixels(kBelowMainWindow)));
     }
+}
+
+void ModalDialog::leaveEnterToFields() {
+    keys_->leaveEnterToFields();
 }
 
 QString ModalDialog::StatusText() const {

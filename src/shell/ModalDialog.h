@@ -47,6 +47,8 @@ class VoTipka;
 
 namespace dd::shell {
 
+class DialogKeys;
+
 class ModalDialog : public QDialog {
     Q_OBJECT
   public:
@@ -80,6 +82,8 @@ class ModalDialog : public QDialog {
     // Places a control in twips of its parent.
     static void place(QWidget* w, int left, int top, int width, int height);
     void setFirstField(QWidget* field) { firstField_ = field; }
+    // Enter goes to the focused field (a list that takes it) instead of moving on.
+    void leaveEnterToFields();
 
     // The framed shape's builders; field and label positions relative to the frame Podlaga.
     void placeFrame(int left, int top, int width, int height, const QString& caption, int fontType);
@@ -128,6 +132,7 @@ class ModalDialog : public QDialog {
     controls::VoStatusLine* statusLine_ = nullptr;
     controls::VoFrame* podlaga_ = nullptr;
     QLineEdit* past_ = nullptr;
+    DialogKeys* keys_ = nullptr;
     QPointer<QWidget> firstField_;
 };
 

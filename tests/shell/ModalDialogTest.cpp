@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <stdexcept>
 
@@ -55,6 +56,8 @@ class TwoFieldCopy : public ModalDialog {
             if (fail) throw std::runtime_error("disk full");
         });
     }
+
+    using ModalDialog::leaveEnterToFields;
 
     controls::VoFrame* frame;
     controls::VoText* first;
@@ -128,6 +131,21 @@ TEST_F(CopyDialogFrame, OnlyTheDialogsEnabledButtonsAnswerTheirKeys) {
     key(Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.Written());
+}
+
+TEST_F(CopyDialogFrame, EnterLeftToTheFieldsReachesTheFocusedField) {
+    auto* list = new QLineEdit(&dialog);  // a field that takes Enter itself
+    list->setGeometry(10, 10, 50, 20);
+    int entered = 0;
+    QObject::connect(list, &QLineEdit::returnPressed, [&] { ++entered; });
+    dialog.leaveEnterToFields();
+    open();
+    list->setFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(entered, 1);
+    EXPECT_TRUE(focusIn(list));
+    key(Qt::Key_F7);  // the buttons' keys still click them
+    EXPECT_EQ(dialog.copies, 1);
 }
 
 }  // namespace
