@@ -1,6 +1,6 @@
 // The realization reports on a generated school, and the school-day counting under them.
 //
-// bench_realization [--scale N] [--runs N] [--objects N] [--check]
+// bench_realization [--scale N] [--runs N] [--objects N] [--check] [--plans]
 //   The reports as the report window builds them (the day counts of the period included)
 //   over one school year (1 September 2026 to 24 June 2027) of a school of 300 teachers,
 //   120 units, 60 rooms and 10,000 lessons a week, with 15 teachers, 2 units and 3 rooms
@@ -12,7 +12,8 @@
 //     page 113 units 120 plain|less-detailed|most-detailed <ms>
 //     page 114 <ms>, page 115 <ms>, page 116 <ms>
 //   --objects N chooses only the first N teachers, units and rooms; --check also prints the
-//   sum of every count of each report, to compare two builds.
+//   sum of every count of each report, to compare two builds; --plans prints, after the
+//   reports, every statement they ran whose query plan scans a whole table.
 //   Targets: page 112 under 1 s, page 113 under 3 s in each degree of detail, pages 114 to
 //   116 under 0.5 s; twice the school at most 2.3 times as long.
 //
@@ -35,11 +36,13 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "calendar/DayResolution.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
+#include "PlanWatch.h"
 #include "reports/RealizationReports.h"
 #include "reports/SchoolDays.h"
 
@@ -291,6 +294,7 @@ struct Options {
     int runs = 3;
     int objects = 0;
     bool check = false;
+    bool plans = false;
 };
 
 void RunReports(const Options& o) {
@@ -310,6 +314,8 @@ void RunReports(const Options& o) {
         s.dayCounts = dd::reports::SchoolDayCounter(school.conn, turns).CountSchoolDays(s.from, s.to);
         return s;
     };
+    std::optional<dd::bench::PlanWatch> watch;
+    if (o.plans) watch.emplace(school.conn);
     const int teachers = o.objects > 0 ? std::min(o.objects, school.teachers) : school.teachers;
     const int units = o.objects > 0 ? std::min(o.objects, school.units) : school.units;
     const int rooms = o.objects > 0 ? std::min(o.objects, school.rooms) : school.rooms;
@@ -323,7 +329,7 @@ void RunReports(const Options& o) {
             ms.push_back(timer.nsecsElapsed() / 1e6);
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("%s %.0f\n", qPrintable(line), ms[ms.size() / 2]);
+        std::printf("%s %.1f\n", qPrintable(line), ms[ms.size() / 2]);
         if (o.check) std::printf("  counts sum %lld\n", sum);
         std::fflush(stdout);
     };
@@ -347,6 +353,10 @@ void RunReports(const Options& o) {
     time("page 116", [&] {
         return IzracunajOdsotnostProstorov(school.conn, Chosen(rooms), kYearFrom, kYearTo);
     });
+    if (watch) {
+        std::printf("statements whose plan scans a table:\n");
+        for (const QString& line : watch->Scans()) std::printf("%s\n", qPrintable(line));
+    }
 }
 
 }  // namespace
@@ -371,9 +381,10 @@ int main(int argc, char** argv) {
         else if (args[i] == "--runs") o.runs = std::max(1, value());
         else if (args[i] == "--objects") o.objects = value();
         else if (args[i] == "--check") o.check = true;
+        else if (args[i] == "--plans") o.plans = true;
         else {
             std::fprintf(stderr, "usage: bench_realization [--scale N] [--runs N] [--objects N] "
-                                 "[--check] | --school-days [benchmark options]\n");
+                                 "[--check] [--plans] | --school-days [benchmark options]\n");
             return 2;
         }
     }

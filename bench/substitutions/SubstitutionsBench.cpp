@@ -8,14 +8,18 @@
 //                      unit's periods, the candidates and the free rooms;
 //   BM_StoreAndRefresh Ins on that school: the substitution stored (in turn inserted and
 //                      deleted) and the page read again.
+// With --plans (and no benchmark) it runs a date change and two stores on that school once
+// and prints every statement they ran whose query plan scans a whole table.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <random>
 
+#include "PlanWatch.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
 #include "substitutions/CandidateRanking.h"
@@ -177,8 +181,27 @@ BENCHMARK(BM_StoreAndRefresh)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// The statements of a date change and two stores whose plans scan a table.
+static void PrintPlans() {
+    School school;
+    dd::bench::PlanWatch watch(school.conn);
+    SubstitutionPlanner planner(school.conn);
+    planner.ResolveDay(kMonday);
+    planner.RefreshAffectedUnits(0, -1, -1);
+    for (int press = 0; press < 2; ++press) {
+        planner.ChooseCandidate(planner.CandidateRowChosen() == 0 ? 1 : 0);
+        planner.Store();
+    }
+    std::printf("statements whose plan scans a table:\n");
+    for (const QString& line : watch.Scans()) std::printf("%s\n", qPrintable(line));
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (app.arguments().contains("--plans")) {
+        PrintPlans();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -115,7 +115,8 @@ std::vector<std::vector<MainTabDef>> buildTabs() {
           {{"Programs", page::kPrograms},
            {"Subjects in programs", page::kSubjectsInPrograms},
            {"Units in programs", page::kUnitsInPrograms},
-           {"Groups", page::kSubjectGroups}}},
+           {"Groups", page::kSubjectGroups},
+           {"Programs in units", page::kProgramsInUnits}}},
          {"Arrangement",
           {{"Units", page::kArrangementByUnit}, {"Teachers", page::kArrangementByTeacher}}}},
         // 4 timetables
@@ -145,12 +146,16 @@ std::vector<std::vector<MainTabDef>> buildTabs() {
          {"Subjects",
           {{"Subjects", page::kReportSubjects},
            {"Subjects and rooms", page::kReportSubjectsAndRooms}}},
-         {"Units", {{"Units", page::kReportUnits}, {"Reservations", page::kPrintUnitReservations}}},
+         {"Units",
+          {{"Units", page::kReportUnits},
+           {"Reservations", page::kPrintUnitReservations},
+           {"Unit groups", page::kReportUnitGroups}}},
          {"Teachers",
           {{"Teachers", page::kReportTeachers},
            {"Teachers and rooms", page::kReportTeachersAndRooms},
            {"Teachers and subjects", page::kReportTeachersAndSubjects},
-           {"Reservations", page::kPrintTeacherReservations}}}},
+           {"Reservations", page::kPrintTeacherReservations}}},
+         single("Students", page::kReportStudents)},
         // 7 reports of arrangements
         {single("Selection", page::kReportArrangementSelection),
          {"Units",
@@ -168,11 +173,13 @@ std::vector<std::vector<MainTabDef>> buildTabs() {
          {"Individual",
           {{"Units", page::kPrintUnits},
            {"Teachers", page::kPrintTeachers},
-           {"Rooms", page::kPrintRooms}}},
+           {"Rooms", page::kPrintRooms},
+           {"Students", page::kPrintStudents}}},
          {"Tabular",
           {{"Units", page::kPrintTabularUnits},
            {"Teachers", page::kPrintTabularTeachers},
-           {"Rooms", page::kPrintTabularRooms}}}},
+           {"Rooms", page::kPrintTabularRooms}}},
+         single("Free students", page::kPrintFreeStudents)},
         // 9 reports of management
         {{"Replacements",
           {{"Teachers", page::kReportReplacementsForTeachers},
@@ -192,6 +199,33 @@ std::vector<std::vector<MainTabDef>> buildTabs() {
           {{"Teachers", page::kRealizationTeacherAbsences},
            {"Units", page::kRealizationUnitAbsences},
            {"Rooms", page::kRealizationRoomAbsences}}}},
+        // 11 students and electives
+        // (the register apart: the pages of one main tab share their header rule, since a group
+        // display places the remembered page and then shows the main tab's first one)
+        {single("Register", page::kStudentRegister),
+         {"Students",
+          {{"In units", page::kStudentsInUnits}, {"Of subjects", page::kStudentsOfSubjects}}},
+         {"Elective sets",
+          {{"Sets", page::kElectiveSets},
+           {"Subjects", page::kElectiveSetSubjects},
+           {"Units", page::kElectiveSetUnits}}},
+         single("Selections", page::kStudentSelections),
+         {"Assignment",
+          {{"Automatic", page::kAutomaticAssignment},
+           {"Per subject", page::kAssignmentPerSubject},
+           {"Per student", page::kAssignmentPerStudent},
+           {"Unbalanced", page::kAssignmentDifferences}}},
+         single("Elective groups", page::kElectiveGroups)},
+        // 12 reports of students and electives
+        {{"Students",
+          {{"Of units", page::kReportStudentsOfUnit},
+           {"Of groups", page::kReportStudentsOfGroup},
+           {"Counts", page::kReportStudentCount}}},
+         {"Forms",
+          {{"Selection", page::kReportSelectionForms},
+           {"Assignments", page::kReportAssignments},
+           {"Unassigned", page::kReportUnassignedForms}}},
+         single("Selection summary", page::kReportSelectionSummary)},
     };
 }
 
@@ -205,18 +239,13 @@ constexpr std::array<int, kGroupCount> kFirstPages = {page::kSchool,
                                                       page::kReportArrangementSelection,
                                                       page::kPrintTimetableSelection,
                                                       page::kReportReplacementsForTeachers,
-                                                      page::kRealizationTimetables};
+                                                      page::kRealizationTimetables,
+                                                      page::kStudentRegister,
+                                                      page::kReportStudentsOfUnit};
 
 // Names of the pages that no tab leads to.
 QString untabbedTitle(int pageId) {
     if (pageId == page::kArrangementUnits) return "Units of the arrangement";
-    if (pageId == page::kStudentRegister) return "Student register";
-    if (pageId == page::kProgramsInUnits) return "Programs in units";
-    if (pageId == page::kStudentsInUnits) return "Students in units";
-    if (pageId == page::kStudentsOfSubjects) return "Students of subjects";
-    if (pageId >= page::kElectiveSets && pageId <= page::kElectiveGroups) return "Electives";
-    if (pageId == page::kPrintStudents || pageId == page::kPrintFreeStudents)
-        return "Timetable printout";
     return "Report";
 }
 

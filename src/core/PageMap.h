@@ -31,7 +31,7 @@
 namespace dd::core {
 
 inline constexpr int kPageIdCount = 117;  // page ids 0 to 116
-inline constexpr int kGroupCount = 11;    // menu groups 0 to 10
+inline constexpr int kGroupCount = 13;    // menu groups 0 to 12
 inline constexpr int kTimetableGroup = 4;
 
 // The page ids, by group and tab (see the tab table in PageMap.cpp).
@@ -55,8 +55,8 @@ inline constexpr int kRequiredRooms = 12;
 inline constexpr int kSubjectTeachers = 13;
 inline constexpr int kUnits = 14;
 inline constexpr int kUnitRooms = 15;
-inline constexpr int kArrangementUnits = 16;  // no tab
-inline constexpr int kStudentRegister = 17;   // no tab
+inline constexpr int kArrangementUnits = 16;  // no tab: the unit window has no page for it
+inline constexpr int kStudentRegister = 17;   // group 11
 inline constexpr int kTeachers = 18;
 inline constexpr int kPreferredRooms = 19;
 inline constexpr int kTeaches = 20;
@@ -69,10 +69,10 @@ inline constexpr int kSubjectsInPrograms = 22;
 inline constexpr int kArrangementSelection = 27;
 inline constexpr int kMentorsAndShifts = 28;
 inline constexpr int kUnitsInPrograms = 29;
-inline constexpr int kProgramsInUnits = 30;  // no tab
+inline constexpr int kProgramsInUnits = 30;
 inline constexpr int kArrangementByTeacher = 31;
 inline constexpr int kArrangementByUnit = 32;
-// Students and electives: no tab leads to them.
+// Group 11: the students and electives.
 inline constexpr int kStudentsInUnits = 33;
 inline constexpr int kStudentsOfSubjects = 34;
 inline constexpr int kElectiveSets = 35;
@@ -99,7 +99,7 @@ inline constexpr int kTeacherAbsences = 54;
 inline constexpr int kRoomAbsences = 55;
 inline constexpr int kUnitAbsences = 56;
 inline constexpr int kReplacements = 63;
-// Group 6: the reports of the elementary data (70 and 74 without a tab).
+// Group 6: the reports of the elementary data.
 inline constexpr int kReportBuildings = 64;
 inline constexpr int kReportRooms = 65;
 inline constexpr int kReportRoomGroups = 66;
@@ -114,7 +114,8 @@ inline constexpr int kReportStudents = 74;
 inline constexpr int kPrintRoomReservations = 75;
 inline constexpr int kPrintUnitReservations = 76;
 inline constexpr int kPrintTeacherReservations = 77;
-// Group 7: the reports of the arrangements (87 to 93 without a tab).
+// Group 7: the reports of the arrangements; 87 to 93 are group 12, the reports of the students
+// and electives.
 inline constexpr int kReportArrangementSelection = 78;
 inline constexpr int kReportSubjectsInUnits = 79;
 inline constexpr int kReportGroups = 81;
@@ -130,7 +131,7 @@ inline constexpr int kReportSelectionForms = 90;
 inline constexpr int kReportUnassignedForms = 91;
 inline constexpr int kReportAssignments = 92;
 inline constexpr int kReportSelectionSummary = 93;
-// Group 8: the timetable printouts (97 and 98 without a tab).
+// Group 8: the timetable printouts.
 inline constexpr int kPrintTimetableSelection = 94;
 inline constexpr int kPrintUnits = 95;
 inline constexpr int kPrintTeachers = 96;

@@ -267,7 +267,9 @@ std::vector<IndexDef> buildUniqueIndexes() {
 
 // What the pages search by, beyond the keys and cascades: the date of every absence and
 // substitution with its object, the lesson and unit group of a substitution, a student's
-// label. Every lookup of one object on one date and every scan of a period find their rows
+// label, the lessons of a day, the reservations of a room or unit. An absence's object and
+// date carry its periods too, so that a list of absences or a test whether an object is
+// absent at a period reads the index alone. Every lookup of one object on one date and every scan of a period find their rows
 // through these.
 std::vector<IndexDef> buildSearchIndexes() {
     return {
@@ -277,17 +279,19 @@ std::vector<IndexDef> buildSearchIndexes() {
         {"SUPLENCE_SKUPINA", "SUPLENCE", {"ID_SKUPINE_ODDELKOV", "VELJA_OD"}},
         {"SUPLENCE_PROSTOR", "SUPLENCE", {"ID_PROSTORA", "VELJA_OD"}},
         {"ODSOTNOSTI_UCITELJEV_DATUM", "ODSOTNOSTI_UCITELJEV", {"OD_DNE"}},
-        {"ODSOTNOSTI_UCITELJEV_UCITELJ", "ODSOTNOSTI_UCITELJEV", {"ID_UCITELJA", "OD_DNE"}},
+        {"ODSOTNOSTI_UCITELJEV_UCITELJ", "ODSOTNOSTI_UCITELJEV", {"ID_UCITELJA", "OD_DNE", "OD_URE", "DO_URE"}},
         {"ODSOTNOSTI_ODDELKOV_DATUM", "ODSOTNOSTI_ODDELKOV", {"OD_DNE"}},
-        {"ODSOTNOSTI_ODDELKOV_ODDELEK", "ODSOTNOSTI_ODDELKOV", {"ID_ODDELKA", "OD_DNE"}},
+        {"ODSOTNOSTI_ODDELKOV_ODDELEK", "ODSOTNOSTI_ODDELKOV", {"ID_ODDELKA", "OD_DNE", "OD_URE", "DO_URE"}},
         {"ODSOTNOSTI_PROSTOROV_DATUM", "ODSOTNOSTI_PROSTOROV", {"OD_DNE"}},
-        {"ODSOTNOSTI_PROSTOROV_PROSTOR", "ODSOTNOSTI_PROSTOROV", {"ID_PROSTORA", "OD_DNE"}},
+        {"ODSOTNOSTI_PROSTOROV_PROSTOR", "ODSOTNOSTI_PROSTOROV", {"ID_PROSTORA", "OD_DNE", "OD_URE", "DO_URE"}},
         {"TERMINI_DAN", "TERMINI", {"ID_URNIKA", "ID_TURNUSA", "DAN", "URA"}},
         {"TERMINI_PROSTOR", "TERMINI", {"ID_PROSTORA"}},
         {"URNIK_DAN_DATUM", "URNIK_DAN", {"DATUM"}},
         {"PROSTI_DNEVI_DATUM", "PROSTI_DNEVI", {"DATUM_OD", "DATUM_DO"}},
         {"VELJAVNOST_URNIKA_DATUM", "VELJAVNOST_URNIKA", {"VELJA_OD", "VELJA_DO"}},
         {"KSV_UCENEC_OZNAKA", "KSV_UCENEC", {"OZNAKA"}},
+        {"PREPOVEDI_PROSTOROV_PROSTOR", "PREPOVEDI_PROSTOROV", {"ID_PROSTORA", "DAN", "URA"}},
+        {"PREPOVEDI_ODDELKOV_ODDELEK", "PREPOVEDI_ODDELKOV", {"ID_ODDELKA", "DAN", "URA"}},
     };
 }
 

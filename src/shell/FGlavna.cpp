@@ -40,7 +40,8 @@ constexpr int kHeaderHeightTwips = 300;
 const char* const kGroupItems[core::kGroupCount] = {
     "MenuInfrastruktura", "MenuNastavitve",       "MenuOsnovniPodatki", "MenuRazporedi",
     "MenuUrniki",         "MenuSpremljanje",      "MenuIzpisOsnovnih",  "MenuIzpisRazporedov",
-    "MenuIzpisUrnikov",   "MenuIzpisSpremljanja", "MenuRealizacija"};
+    "MenuIzpisUrnikov",   "MenuIzpisSpremljanja", "MenuRealizacija",    "MenuUcenci",
+    "MenuIzpisUcencev"};
 
 struct PopUpItem {
     const char* name;
@@ -150,6 +151,8 @@ void FGlavna::buildMenus() {
             [this] { ShowGroup(2); });
     connect(addItem(edit, "MenuRazporedi", "&Arrangements"), &QAction::triggered, this,
             [this] { ShowGroup(3); });
+    connect(addItem(edit, "MenuUcenci", "&Students and electives"), &QAction::triggered, this,
+            [this] { ShowGroup(11); });
     connect(addItem(edit, "MenuUrniki", "&Time tables"), &QAction::triggered, this,
             [this] { ShowGroup(4); });
     edit->addSeparator();
@@ -161,6 +164,8 @@ void FGlavna::buildMenus() {
             [this] { ShowGroup(6); });
     connect(addItem(reports, "MenuIzpisRazporedov", "&Arrangements"), &QAction::triggered, this,
             [this] { ShowGroup(7); });
+    connect(addItem(reports, "MenuIzpisUcencev", "&Students and electives"), &QAction::triggered,
+            this, [this] { ShowGroup(12); });
     connect(addItem(reports, "MenuIzpisUrnikov", "&Time tables"), &QAction::triggered, this,
             [this] { ShowGroup(8); });
     reports->addSeparator();
@@ -265,7 +270,6 @@ bool FGlavna::Load(const StartupOptions& options) {
 
 void FGlavna::SetEnglishCaptions() {
     setWindowTitle(kTitle);
-    MenuItem("MenuRealizacija")->setVisible(false);
 }
 
 void FGlavna::placeOnScreen() {

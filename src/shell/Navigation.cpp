@@ -1,8 +1,11 @@
 #include "shell/Navigation.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <algorithm>
 
+#include "controls/FocusChain.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoStatusLine.h"
 #include "controls/VoTabStrip.h"
@@ -10,6 +13,7 @@
 #include "shell/FCommandBar.h"
 #include "shell/FOzadjeTabStrip.h"
 #include "shell/FTabStrip.h"
+#include "shell/KeyDispatch.h"
 #include "shell/PageRegistry.h"
 #include "shell/PageWindow.h"
 #include "platform/gui/MSistFun.h"
@@ -33,10 +37,36 @@ Navigation::Navigation(QWidget* clientArea)
       context_([] { return core::HeaderContext{}; }),
       timetableCurrent_([] { return false; }) {
     running = this;
+    qApp->installEventFilter(this);
 }
 
 Navigation::~Navigation() {
+    qApp->removeEventFilter(this);
     if (running == this) running = nullptr;
+}
+
+// Installed before any page, this filter sees a key after every page's own key handling. It
+// takes Ctrl(+Shift)+digit for the tab strip when the key is meant for the main window (a
+// widget with the focus there, or the window itself while nothing has it) and the page
+// would take a key now: no list dropped down, not busy, the strip enabled (the board
+// disables it while a lesson is carried). Keys of other windows (dialogs, the preview) and
+// Ctrl+Alt (AltGr typing a character) pass.
+bool Navigation::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || running != this) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* page = current_;
+    if (!widget || !page || !tabStrip_ || !page->isVisible()) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int shift = controls::ShiftMaskOf(key->modifiers().toInt());
+    if (!(shift & controls::VoTabStrip::kCtrlMask) || (shift & 4)) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? widget != focus || focus->window() != page->window()
+              : widget != page && widget != page->window())
+        return false;
+    if (gui::DropDownAttached() || core::Busy() || !tabStrip_->isEnabled()) return false;
+    int digit = DigitKeyOf(key);
+    if (digit == 0) return false;
+    return tabStrip_->TabStrip()->CheckTabSelect(digit, shift);
 }
 
 Navigation* Navigation::Current() {

@@ -13,6 +13,12 @@
 // hidden, while another page of the same group display is current. A group change closes
 // every page; a page that refuses (a pending edit the command bar could not accept) drops
 // the group change.
+//
+// The keys of the tab strip (Ctrl and a digit, Ctrl, Shift and a digit) reach it from every
+// page: the navigation watches the keys of the main window after the pages' own key
+// handling has seen them, so a page that uses such a key for itself keeps it, and a page
+// with a key handling of its own (the calendar, the absences, the report and printout
+// windows) needs nothing more.
 
 #include <QObject>
 #include <QPointer>
@@ -100,6 +106,9 @@ class Navigation : public QObject {
     // What a click on the tab of pageId does: the page's window becomes current and shows
     // that page. Pages that no tab leads to are reached the same way.
     void onTabClick(int pageId);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     friend class FTabStrip;

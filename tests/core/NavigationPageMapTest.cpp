@@ -56,10 +56,10 @@ TEST(NavigationPageMapTest, EveryIdHasOneRowExceptTheUnusedOnes) {
     EXPECT_EQ(PageRowIndex(-1), -1);
 }
 
-TEST(NavigationPageMapTest, TabsCarryEveryMappedIdButTheUntabbedOnes) {
-    std::set<int> untabbed = {16, 17, 30, 70, 74, 97, 98};
-    for (int id = 33; id <= 43; ++id) untabbed.insert(id);
-    for (int id = 87; id <= 93; ++id) untabbed.insert(id);
+// Every page a window serves is one tab of one group; page 16 alone, which the unit window
+// has nothing to show for, is left without one.
+TEST(NavigationPageMapTest, TabsCarryEveryMappedIdOnce) {
+    const std::set<int> untabbed = {16};
     std::set<int> tabbed;
     for (int g = 0; g < kGroupCount; ++g)
         for (const MainTabDef& main : GroupTabs(g))
@@ -71,11 +71,46 @@ TEST(NavigationPageMapTest, TabsCarryEveryMappedIdButTheUntabbedOnes) {
         }
         EXPECT_EQ(tabbed.count(id), untabbed.count(id) ? 0u : 1u) << id;
     }
-    EXPECT_TRUE(GroupTabs(11).empty());
+    EXPECT_TRUE(GroupTabs(kGroupCount).empty());
+}
+
+// A group display places the page remembered for the group and then shows the first sub tab
+// of its main tab, each with its header rule: the pages of one main tab share their rule, or
+// the header would read as the page placed first.
+TEST(NavigationPageMapTest, ThePagesOfAMainTabShareTheirHeaderRule) {
+    for (int g = 0; g < kGroupCount; ++g)
+        for (const MainTabDef& main : GroupTabs(g))
+            for (const SubTabDef& sub : main.subs)
+                EXPECT_EQ(PageRowOf(sub.pageId)->header,
+                          PageRowOf(main.subs.front().pageId)->header)
+                    << g << " " << main.caption.toStdString() << " " << sub.pageId;
+}
+
+// The tabs added beside the ones every planner knows come after them, so that the keys of
+// the older tabs stay where they were.
+TEST(NavigationPageMapTest, AddedTabsComeAfterTheOlderOnes) {
+    const struct {
+        int group, main, sub, pageId;
+    } cases[] = {
+        {3, 2, 3, 8},  {3, 2, 4, 30},  {6, 3, 1, 76},  {6, 3, 2, 70},
+        {6, 5, 0, 74}, {8, 1, 2, 99},  {8, 1, 3, 97},  {8, 3, 0, 98},
+        {11, 0, 0, 17}, {11, 1, 1, 34}, {11, 4, 0, 39}, {11, 5, 0, 43}, {12, 0, 0, 88},
+    };
+    for (const auto& c : cases) {
+        const std::vector<MainTabDef>& tabs = GroupTabs(c.group);
+        ASSERT_LT(c.main, int(tabs.size())) << c.pageId;
+        ASSERT_LT(c.sub, int(tabs[c.main].subs.size())) << c.pageId;
+        EXPECT_EQ(tabs[c.main].subs[c.sub].pageId, c.pageId);
+    }
+    // Every row of main tabs and sub tabs can be chosen by Ctrl(+Shift) and one digit.
+    for (int g = 0; g < kGroupCount; ++g) {
+        EXPECT_LE(GroupTabs(g).size(), 9u) << g;
+        for (const MainTabDef& main : GroupTabs(g)) EXPECT_LE(main.subs.size(), 9u) << g;
+    }
 }
 
 TEST(NavigationPageMapTest, ResetTabGroupsStartsEveryGroupOnItsFirstPage) {
-    const int first[kGroupCount] = {0, 4, 7, 27, 44, 51, 64, 78, 94, 108, 111};
+    const int first[kGroupCount] = {0, 4, 7, 27, 44, 51, 64, 78, 94, 108, 111, 17, 88};
     RememberedTabs(1) = {2, 6};
     RememberedTabs(9) = {1, 107};
     ResetTabGroups();
@@ -114,7 +149,8 @@ TEST(NavigationPageMapTest, PlaceholderTitlesNameThePage) {
     EXPECT_EQ(PageTitle(0), "School");
     EXPECT_EQ(PageTitle(12), "Subjects - Required rooms");
     EXPECT_EQ(PageTitle(28), "Units");
-    EXPECT_EQ(PageTitle(17), "Student register");
+    EXPECT_EQ(PageTitle(17), "Register");
+    EXPECT_EQ(PageTitle(16), "Units of the arrangement");
 }
 
 TEST(MainWindowStateTest, CaptionHeightClassThresholds) {

@@ -318,6 +318,8 @@ TEST(Schema, SearchesByDateLessonAndObjectUseAnIndex) {
         "SELECT ID FROM TERMINI WHERE ID_PROSTORA = 5",
         "SELECT ID FROM URNIK_DAN WHERE DATUM = '2026-09-05'",
         "SELECT ID FROM KSV_UCENEC WHERE OZNAKA = 'S1'",
+        "SELECT 1 FROM PREPOVEDI_PROSTOROV WHERE ID_PROSTORA = 5 AND DAN = 1 AND URA = 3",
+        "SELECT 1 FROM PREPOVEDI_ODDELKOV WHERE ID_ODDELKA = 5 AND DAN = 1 AND URA = 3",
     };
     for (const char* sql : searches) {
         QStringList plan;

@@ -15,6 +15,7 @@
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
 #include "core/Schema.h"
+#include "controls/VoTabStrip.h"
 #include "shell/FGlavna.h"
 #include "shell/FOProgramu.h"
 #include "shell/FOzadje.h"
@@ -26,6 +27,7 @@
 #include "support/TempDir.h"
 
 #include <QLabel>
+#include <set>
 
 using namespace dd;
 using namespace dd::core;
@@ -140,7 +142,8 @@ TEST_F(FGlavnaTest, WithNoProjectOnlyFileAndHelpShow) {
     EXPECT_TRUE(none->isVisible());
     EXPECT_FALSE(none->isEnabled());
     EXPECT_TRUE(window->RecentItems().isEmpty());
-    EXPECT_FALSE(window->MenuItem("MenuRealizacija")->isVisible());
+    // The realization item is hidden only with its Reports menu, which a project shows.
+    EXPECT_TRUE(window->MenuItem("MenuRealizacija")->isVisible());
     EXPECT_EQ(window->MenuItem("MenuOdpriProjekt")->shortcut(), QKeySequence("Ctrl+O"));
     // No maximize box and no sizing: the navigation windows are placed for this one size.
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -324,6 +327,52 @@ TEST_F(FGlavnaTest, TimetableGroupOpensOnItsSelectionPage) {
     page = qobject_cast<PlaceholderPage*>(window->Nav()->CurrentChildForm());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->ShownPageId(), 5);
+}
+
+// Every page a window serves is reached from the menus: each item of a menu group shows its
+// tabs, and walking every main tab and sub tab of every group meets every page id of the
+// page map but 16, which the unit window has nothing to show for.
+TEST_F(FGlavnaTest, MenusReachEveryMappedPageThroughTheirTabs) {
+    makeDatabase(examplePath());
+    start();
+    QList<QAction*> items = {window->MenuItem("MenuInfrastruktura"),
+                             window->MenuItem("MenuNastavitveUrejanje")};
+    for (const char* menu : {"MenuUrejanje", "MenuPrikaziInIzpisi"}) {
+        ASSERT_TRUE(menuShown(menu)) << menu;
+        for (QAction* item : window->MenuItem(menu)->menu()->actions())
+            if (!item->isSeparator()) items << item;
+    }
+    EXPECT_EQ(items.size(), kGroupCount);
+    std::set<int> reached;
+    for (QAction* item : items) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        ASSERT_TRUE(item->isVisible() && item->isEnabled());
+        item->trigger();
+        EXPECT_EQ(window->HeaderText(), StripAccelerators(item->objectName() ==
+                                                                  "MenuNastavitveUrejanje"
+                                                              ? "&Preferences"
+                                                              : item->text()));
+        controls::VoTabStrip* strip = window->Nav()->TabStripWindow()->TabStrip();
+        auto shown = [&] {
+            auto* page = qobject_cast<PlaceholderPage*>(window->Nav()->CurrentChildForm());
+            EXPECT_NE(page, nullptr);
+            if (!page) return;
+            EXPECT_EQ(page->ShownPageId(), strip->CurrentPageId());
+            reached.insert(page->ShownPageId());
+        };
+        for (int main = 0; main < strip->MainTabCount(); ++main) {
+            strip->ClickMainTab(main);
+            shown();
+            for (int sub = 0; sub < strip->SubTabCount(); ++sub) {
+                strip->ClickSubTab(sub);
+                shown();
+            }
+        }
+    }
+    std::set<int> mapped;
+    for (int id = 0; id < kPageIdCount; ++id)
+        if (PageRowOf(id) && id != page::kArrangementUnits) mapped.insert(id);
+    EXPECT_EQ(reached, mapped);
 }
 
 TEST_F(FGlavnaTest, QuestionsAnsweredNoCloseNothing) {

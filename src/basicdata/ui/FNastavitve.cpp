@@ -102,12 +102,13 @@ FNastavitve::FNastavitve(QWidget* parent, controls::VoComndBar* bar)
       turnsShifts_(new TurnIzmeTab(this)),
       startingPeriods_(new PUraTab(this)) {
     setTabPage(core::page::kPeriods, periods_);
-    setTabPage(core::page::kStartingPeriods, startingPeriods_);
 }
 
 void FNastavitve::showPage(int pageId) {
     if (pageId == core::page::kTurnsShifts)
         turnsShifts_->ShowTab(pageId);
+    else if (pageId == core::page::kStartingPeriods)
+        startingPeriods_->ShowTab(pageId);
     else
         RecordPage::showPage(pageId);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The time-structure window: page 4 Periods, on which the planner renames the sixteen
 // periods of a day (label and name; both must be given, labels may repeat); pages 5 (turns,
-// shifts and norms, TurnIzmeTab) and 6 (starting periods, PUraTab) are its other tabs. The Periods
-// tab is an editing tab that only edits: the bar offers Edit, Undo and Save, and every failed
-// save is reported as it is, never read as a duplicate.
+// shifts and norms, TurnIzmeTab, a form) and 6 (starting periods, PUraTab, a master-detail
+// tab) are its other tabs. The Periods tab is an editing tab that only edits: the bar offers
+// Edit, Undo and Save, and every failed save is reported as it is, never read as a duplicate.
 
 #include "shell/EditingTab.h"
 #include "basicdata/ui/PUraTab.h"

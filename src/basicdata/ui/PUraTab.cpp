@@ -1,14 +1,13 @@
 #include "basicdata/ui/PUraTab.h"
 
 #include "basicdata/TimeStructure.h"
+#include "controls/FocusChain.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
-#include "controls/VoComndBarClient.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
 #include "controls/VoLabelNavadna.h"
 #include "core/MBaza.h"
-#include "core/MGlavni.h"
 #include "core/Tables.h"
 #include "platform/gui/Twips.h"
 #include "shell/Guarded.h"
@@ -20,22 +19,20 @@ namespace dd::basicdata {
 
 namespace {
 
-shell::RecordTab::Settings startSettings() {
-    shell::RecordTab::Settings s;
-    s.gridCaption = QStringLiteral("Turns");
-    s.entityCaption = QStringLiteral("Starting periods");
+const QString kEntityCaption = QStringLiteral("Starting periods");
+
+shell::MasterDetailTab::Settings startSettings() {
+    shell::MasterDetailTab::Settings s;
     s.keys = {core::CommandId::Edit, core::CommandId::Undo, core::CommandId::Save};
     return s;
 }
 
 }  // namespace
 
-PUraTab::PUraTab(shell::RecordPage* page)
-    : shell::RecordTab(page, startSettings()), shiftGrid_(new controls::VoDataGrid(this)) {
+PUraTab::PUraTab(shell::RecordPage* page) : shell::MasterDetailTab(page, startSettings()) {
     setObjectName(QStringLiteral("PUraFrame"));
-    Grid()->setObjectName(QStringLiteral("PUraDG"));
-    shiftGrid_->setObjectName(QStringLiteral("PUraIzmeneDG"));
-    shiftGrid_->setSecondKeySet(true);
+    OwnerGrid()->setObjectName(QStringLiteral("PUraDG"));
+    RowsGrid()->setObjectName(QStringLiteral("PUraIzmeneDG"));
     Editor()->setObjectName(QStringLiteral("PUraCon"));
     Client()->setObjectName(QStringLiteral("PUraBar"));
     for (int i = 0; i < kDays; ++i) {
@@ -48,23 +45,23 @@ PUraTab::PUraTab(shell::RecordPage* page)
         connect(days_[i], &controls::VoComboBox::Validating, this,
                 [this, i](bool& cancel) { validateDay(i, cancel); });
     }
-    connect(shiftGrid_, &controls::VoDataGrid::RowColChange, this,
-            [this] { shell::reported([&] { fillFromShift(); }); });
-}
-
-void PUraTab::openRecords(db::Recordset& rs) {
-    OpenStartTurns(rs, connection());
 }
 
 // The shift grid stands between the turn grid and the editor.
-void PUraTab::layOutFields(shell::ui::PageLayout& layout) {
+void PUraTab::build() {
+    OpenStartTurns(turns_, connection());
+    justBuilt_ = true;
+    shell::ui::PageLayout layout(Page(), this);
+    layout.LayoutGrid(OwnerGrid(), QStringLiteral("Turns"), &turns_, QString(), QString(), 0, 0);
+    layout.LayoutControl(Editor(), 0, 0);
+    layout.BeginFieldLayout();
     // As wide as the turn grid, which shows labels too; the grid then narrows itself to its
     // column, never wider than its frame.
     const QRect editor = shell::ui::TwipsGeometry(Editor());
-    shiftGrid_->setCaption(QStringLiteral("Shifts"));
-    shiftGrid_->Move(editor.x(), editor.y(), shell::ui::TwipsGeometry(Grid()).width(),
+    RowsGrid()->setCaption(QStringLiteral("Shifts"));
+    RowsGrid()->Move(editor.x(), editor.y(), shell::ui::TwipsGeometry(OwnerGrid()).width(),
                      editor.height());
-    const int width = shiftGrid_->width();
+    const int width = RowsGrid()->width();
     Editor()->setGeometry(Editor()->geometry().adjusted(width + gui::twipsToPixels(150), 0, 0, 0));
     for (int i = 0; i < kDays; ++i) {
         OpenPeriodList(periodLists_[i], connection());
@@ -72,86 +69,99 @@ void PUraTab::layOutFields(shell::ui::PageLayout& layout) {
                            shell::ui::boundFieldArgs(core::DayNames(i + 1),
                                                      QStringLiteral("OZNAKA"), &periodLists_[i]));
     }
+    controls::InitControlChain(Editor());
 }
 
-void PUraTab::refreshRecords() {
-    RequeryAtKey(Records(), QStringLiteral("OZNAKA"), Grid());
-}
-
+// Shown again: the turns read again, the same turn current.
 void PUraTab::afterShow(int) {
-    attachBothGrids();
-}
-
-void PUraTab::attachBothGrids() {
-    controls::VoComndBar* bar = Bar();
-    if (!bar) return;
-    std::vector<controls::VoComndBar::Param> params{Grid(), shiftGrid_};
-    for (core::CommandId key : settings().keys) params.emplace_back(key);
-    bar->Init(Client(), Editor(), params);
+    if (!justBuilt_) core::RequeryAtKey(turns_, QStringLiteral("OZNAKA"), OwnerGrid());
+    justBuilt_ = false;
 }
 
 // A new turn: the shift rows again, at the same place in the list.
-void PUraTab::loadFields(const db::Recordset&) {
-    reloadShifts();
-    fillFromShift();
+void PUraTab::ownerChanged() {
+    shell::reported([this] {
+        if (!turns_.isOpen() || !turns_.hasCurrentRow()) {
+            shell::ui::SetEditorCaption(Editor(), State(), kEntityCaption, {}, {}, {});
+            for (controls::VoComboBox* day : days_) day->setText({});
+            return;
+        }
+        reloadShifts();
+        fillFromShift();
+    });
+}
+
+void PUraTab::rowChanged() {
+    shell::reported([this] { fillFromShift(); });
 }
 
 void PUraTab::reloadShifts() {
     const int position =
         shiftRows_.isOpen() && shiftRows_.hasCurrentRow() ? shiftRows_.absolutePosition() : 0;
-    shiftGrid_->setDataSource(nullptr);
-    OpenShiftRows(shiftRows_, connection(), Records().value("ID").toInt());
+    RowsGrid()->setDataSource(nullptr);
+    OpenShiftRows(shiftRows_, connection(), turns_.value("ID").toInt());
     if (position > 0 && position <= shiftRows_.recordCount())
         shiftRows_.setAbsolutePosition(position);
-    shiftGrid_->setDataSource(&shiftRows_);
+    RowsGrid()->setDataSource(&shiftRows_);
 }
 
 void PUraTab::fillFromShift() {
     const bool row = shiftRows_.isOpen() && shiftRows_.hasCurrentRow();
-    const QString code = QStringLiteral("turn ") + Records().value("OZNAKA").toString() +
+    const QString code = QStringLiteral("turn ") + turns_.value("OZNAKA").toString() +
                          QStringLiteral(" - shift ") +
                          (row ? shiftRows_.value("OZNAKA").toString() : QString());
-    shell::ui::SetEditorCaption(Editor(), controls::stateOf(Bar()), settings().entityCaption, {},
-                                code, {});
+    shell::ui::SetEditorCaption(Editor(), State(), kEntityCaption, {}, code, {});
     for (int i = 0; i < kDays; ++i)
         days_[i]->setText(row ? shiftRows_.value(QStringLiteral("URE_%1_OZNAKA").arg(i)).toString()
                               : QString());
     shell::ui::SafeSetFocus(days_[0]);
 }
 
-void PUraTab::clearFields() {
-    for (controls::VoComboBox* day : days_) day->setText({});
+// Undo shows the stored labels again without reloading the shift rows.
+void PUraTab::editCanceled() {
+    fillFromShift();
+}
+
+QStringList PUraTab::labels() const {
+    QStringList out;
+    for (const controls::VoComboBox* day : days_) out << day->Text();
+    return out;
 }
 
 // The field of a refusal: the day's list (field day + 1).
-core::Outcome PUraTab::settle(const std::function<core::Outcome()>& rule) {
+QWidget* PUraTab::fieldOf(int field) const {
+    return field >= 1 && field <= kDays ? days_[field - 1] : nullptr;
+}
+
+core::Outcome PUraTab::settleDay(const std::function<core::Outcome()>& rule) {
     return shell::settle([&](bool) { return rule(); }, core::CommandId::Save,
-                         [this](int field) -> QWidget* {
-                             return field >= 1 && field <= kDays ? days_[field - 1] : nullptr;
-                         });
+                         [this](int field) { return fieldOf(field); });
 }
 
 void PUraTab::validateDay(int day, bool& cancel) {
-    if (settle([&] { return CheckStartingPeriodLabel(days_[day]->Text(), day); }).refused())
+    if (settleDay([&] { return CheckStartingPeriodLabel(days_[day]->Text(), day); }).refused())
         cancel = true;
 }
 
-// Undo shows the stored labels again without reloading the shift rows.
-bool PUraTab::save(bool) {
-    QStringList labels;
-    for (const controls::VoComboBox* day : days_) labels << day->Text();
+bool PUraTab::checkFields() {
+    const QStringList texts = labels();
     for (int i = 0; i < kDays; ++i) {
-        if (settle([&] { return CheckStartingPeriodLabel(labels[i], i); }).refused()) return false;
+        if (settleDay([&] { return CheckStartingPeriodLabel(texts[i], i); }).refused())
+            return false;
     }
-    if (!shiftRows_.isOpen() || !shiftRows_.hasCurrentRow()) return false;
-    const core::Outcome stored = settle([&] {
-        return StoreStartingPeriods(connection(), shiftRows_.value("ID_TURNUSA").toInt(),
-                                    shiftRows_.value("ID_IZMENE").toInt(), labels);
-    });
-    if (!stored.stored()) return false;
-    RequeryAtKey(shiftRows_, QStringLiteral("OZNAKA"), shiftGrid_);
-    fillFromShift();
     return true;
+}
+
+// Without a shift there is nothing to store: the bar keeps its edit.
+core::Outcome PUraTab::saveRow(bool, bool) {
+    if (!shiftRows_.isOpen() || !shiftRows_.hasCurrentRow()) return core::Outcome::declined();
+    return StoreStartingPeriods(connection(), shiftRows_.value("ID_TURNUSA").toInt(),
+                                shiftRows_.value("ID_IZMENE").toInt(), labels());
+}
+
+void PUraTab::afterSave(bool, const core::Outcome&) {
+    core::RequeryAtKey(shiftRows_, QStringLiteral("OZNAKA"), RowsGrid());
+    fillFromShift();
 }
 
 }  // namespace dd::basicdata

@@ -1,14 +1,15 @@
 #pragma once
 // Page 6 of the time-structure window, Starting periods: the turns (never turn 0) in the
-// first grid, the shifts of the chosen turn in the second, and the first period of each
-// weekday of that pair in five lists of period labels. Choosing another turn keeps the shift
-// grid at the same place in its list, not at the same shift. A save checks all five labels
-// before anything is written (basicdata/TimeStructure.h).
+// owner grid, the shifts of the chosen turn in the rows grid, and the first period of each
+// weekday of that pair in five lists of period labels (a master-detail tab with a rows grid,
+// shell/MasterDetailTab.h). Choosing another turn keeps the shift grid at the same place in
+// its list, not at the same shift. The bar only edits the shown pair; a save checks all five
+// labels before anything is written (basicdata/TimeStructure.h).
 
 #include <functional>
 
 #include "core/Outcome.h"
-#include "shell/RecordTab.h"
+#include "shell/MasterDetailTab.h"
 
 namespace dd::controls {
 class VoComboBox;
@@ -18,42 +19,46 @@ class VoLabelNavadna;
 
 namespace dd::basicdata {
 
-class PUraTab : public shell::RecordTab {
+class PUraTab : public shell::MasterDetailTab {
     Q_OBJECT
   public:
     static constexpr int kDays = 5;
 
     explicit PUraTab(shell::RecordPage* page);
 
-    controls::VoDataGrid* PUraIzmeneDG() const { return shiftGrid_; }
+    controls::VoDataGrid* PUraIzmeneDG() const { return RowsGrid(); }
     controls::VoComboBox* PUraDanDC(int day) const { return days_[day]; }
+    db::Recordset& Turns() { return turns_; }
     db::Recordset& ShiftRows() { return shiftRows_; }
 
   protected:
-    void openRecords(db::Recordset& rs) override;
-    void layOutFields(shell::ui::PageLayout& layout) override;
-    void loadFields(const db::Recordset& rs) override;
-    void clearFields() override;
-    bool save(bool adding) override;
-    void storeRecord(db::Recordset&, bool) override {}
-    void deleteRecord(db::Recordset&) override {}
-    DeleteQuestion deleteQuestion(const db::Recordset&) override { return {}; }
+    void build() override;
     void afterShow(int pageId) override;
-    void refreshRecords() override;
+    void ownerChanged() override;
+    void rowChanged() override;
+    bool checkFields() override;
+    QWidget* fieldOf(int field) const override;
+    core::Outcome saveRow(bool adding, bool confirmed) override;
+    // The bar has no Delete key: nothing to delete.
+    core::Outcome deleteRow(bool) override { return core::Outcome::unchanged(); }
+    db::Recordset* rows() override { return &shiftRows_; }
+    void afterSave(bool adding, const core::Outcome& saved) override;
+    void editCanceled() override;
 
   private:
+    // The answer of a rule shown (shell::settle), a refusal's day list taking the focus.
+    core::Outcome settleDay(const std::function<core::Outcome()>& rule);
     void reloadShifts();
     void fillFromShift();
-    // The answer of a rule shown (shell::settle), a refusal's day list taking the focus.
-    core::Outcome settle(const std::function<core::Outcome()>& rule);
     void validateDay(int day, bool& cancel);
-    void attachBothGrids();
+    QStringList labels() const;
 
-    controls::VoDataGrid* shiftGrid_;
+    db::Recordset turns_;
     db::Recordset shiftRows_;
     db::Recordset periodLists_[kDays];
     controls::VoLabelNavadna* dayLabels_[kDays];
     controls::VoComboBox* days_[kDays];
+    bool justBuilt_ = false;
 };
 
 }  // namespace dd::basicdata

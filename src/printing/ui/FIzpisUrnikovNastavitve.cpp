@@ -23,6 +23,7 @@
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
+#include "platform/sys/Clock.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportStyles.h"
 #include "printing/TimetableBuilder.h"
@@ -262,6 +263,15 @@ void FIzpisUrnikovNastavitve::placeFrame() {
     place(printerLabel_, 60, 410, std::max(innerWidth - 240 - 90, 0), 360);
     frame_->show();
     ShowPrinterName();
+}
+
+PrintoutWindow::OutputFile FIzpisUrnikovNastavitve::outputFile() const {
+    OutputFile output;
+    QString name = core::PageTitle(pageId_);
+    if (!IsReservationsPage(pageId_)) name += " - " + core::current().timetableName;
+    output.name = core::SafeFileName(name);
+    output.from = sys::today();
+    return output;
 }
 
 void FIzpisUrnikovNastavitve::resizeEvent(QResizeEvent* event) {

@@ -76,6 +76,8 @@ class FIzpisUrnikovNastavitve : public PrintoutWindow {
   protected:
     bool RefuseUnload() override;
     void resizeEvent(QResizeEvent* event) override;
+    // The page's name (with the timetable's, except for the reservations) and today's date.
+    OutputFile outputFile() const override;
 
   private:
     void build();

@@ -46,12 +46,16 @@ void PrinterSurface::fail(const QString& text) {
 bool PrinterSurface::askForFile() {
     gui::FileRequest request;
     request.title = kPdfPrinterName;
-    request.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    request.fileName = QStringLiteral("Report.pdf");
+    request.folder = proposedFolder_.isEmpty()
+                         ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                         : proposedFolder_;
+    request.fileName = proposedName_.isEmpty() ? QStringLiteral("Report.pdf") : proposedName_;
     request.filter = QStringLiteral("PDF files (*.pdf)");
     request.mustExist = false;
+    chosenFile_.clear();
     const std::optional<QString> path = gui::dialogs().saveFile(request);
-    if (!path) return false;
+    if (!path || path->trimmed().isEmpty()) return false;
+    chosenFile_ = *path;
     printer_->setOutputFileName(*path);
     return true;
 }
@@ -60,6 +64,7 @@ DocumentStart PrinterSurface::beginDocument() {
     if (painter_.isActive()) painter_.end();
     failed_ = false;
     error_.clear();
+    chosenFile_.clear();
     pendingPage_ = false;
     if (pdf_) {
         if (!outputFile_.isEmpty()) {

@@ -8,7 +8,9 @@
 // are kept (failed, errorText) for the engine to report; nothing is swallowed here.
 //
 // The PDF printer writes a file: it asks for the file name when a job begins, unless one was
-// given beforehand; cancelling that question cancels the job.
+// given beforehand; cancelling that question cancels the job. The question proposes the
+// folder and name the printing window gave (setProposedFile; "Report.pdf" in the documents
+// folder without one) and keeps the path chosen (ChosenFile).
 
 #include <QPainter>
 #include <QPrinter>
@@ -31,6 +33,16 @@ class PrinterSurface : public PainterSurface {
     bool isPdf() const { return pdf_; }
     // The file the PDF printer writes next, without asking (empty: ask).
     void setOutputFile(const QString& path) { outputFile_ = path; }
+    // What the next question for the PDF file proposes: a folder (empty: the documents
+    // folder) and a file name (empty: "Report.pdf"). Forgets the file chosen before.
+    void setProposedFile(const QString& folder, const QString& fileName) {
+        proposedFolder_ = folder;
+        proposedName_ = fileName;
+        chosenFile_.clear();
+    }
+    // The path the planner chose at the last question (empty when none was asked or it was
+    // cancelled).
+    QString ChosenFile() const { return chosenFile_; }
 
     double scaleWidth() const override;
     double scaleHeight() const override;
@@ -57,6 +69,9 @@ class PrinterSurface : public PainterSurface {
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
     QString outputFile_;
+    QString proposedFolder_;
+    QString proposedName_;
+    QString chosenFile_;
     bool pendingPage_ = false;
     bool failed_ = false;
     QString error_;

@@ -1,13 +1,16 @@
 #include "printing/ui/PrintoutWindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QStandardPaths>
 
 #include "controls/FocusChain.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
+#include "core/IniFile.h"
 #include "core/MGlavni.h"
 #include "printing/ReportLayout.h"
 #include "printing/ui/Fpreview.h"
@@ -15,6 +18,21 @@
 #include "shell/Guarded.h"
 
 namespace dd::printing {
+
+QString ProposedFileName(const QString& name, const QDate& from, const QDate& to,
+                         const QString& extension) {
+    QString file = name;
+    if (from.isValid()) {
+        file += '-' + from.toString(Qt::ISODate);
+        if (to.isValid() && to != from) file += '_' + to.toString(Qt::ISODate);
+    }
+    return file + extension;
+}
+
+QString ProposedFolder(const QString& kept) {
+    return kept.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                          : kept;
+}
 
 PrintoutWindow::PrintoutWindow(QWidget* parent, controls::VoComndBar* bar)
     : PageWindow(parent), ownBar_(bar) {
@@ -52,11 +70,42 @@ void PrintoutWindow::showProgress(int value, int total) const {
 }
 
 bool PrintoutWindow::preview(int zoomSlot) {
-    return preview_ ? preview_(zoomSlot) : PreviewReport(zoomSlot);
+    if (preview_) return preview_(zoomSlot);
+    // The preview prints the page shown on request: the PDF printer proposes the same file.
+    proposeOutputFile();
+    const bool printRequested = PreviewReport(zoomSlot);
+    keepChosenFolder();
+    return printRequested;
 }
 
 bool PrintoutWindow::print() {
-    return print_ ? print_() : PrintDocument();
+    if (print_) return print_();
+    proposeOutputFile();
+    const bool printed = PrintDocument();
+    keepChosenFolder();
+    return printed;
+}
+
+void PrintoutWindow::proposeOutputFile() {
+    const OutputFile output = outputFile();
+    const auto& folders = core::Settings().folders;
+    const bool kept = output.folderSlot >= 0 && output.folderSlot < int(folders.size());
+    CurrentPrinter().setProposedFile(
+        ProposedFolder(kept ? folders[output.folderSlot] : QString()),
+        output.name.isEmpty()
+            ? QString()
+            : ProposedFileName(output.name, output.from, output.to, QStringLiteral(".pdf")));
+}
+
+void PrintoutWindow::keepChosenFolder() {
+    const OutputFile output = outputFile();
+    auto& folders = core::Settings().folders;
+    const QString chosen = CurrentPrinter().ChosenFile();
+    if (output.folderSlot < 0 || output.folderSlot >= int(folders.size()) || chosen.isEmpty())
+        return;
+    QString folder = QFileInfo(chosen).absolutePath();
+    if (!folder.endsWith('/')) folder += '/';
+    folders[output.folderSlot] = folder;
 }
 
 void PrintoutWindow::ShowPrinterName() {

@@ -11,9 +11,14 @@
 // so the next press runs it again instead of only releasing the key.
 //
 // The preview and the printing of a run go through preview() and print(), which tests
-// replace (setPreviewFunction, setPrintFunction). The derived window creates the printer
+// replace (setPreviewFunction, setPrintFunction). A window names its output (outputFile):
+// printed on the PDF printer, the file's question proposes that name with the report's date
+// in the folder kept for the kind of report, and the folder chosen is kept for the next time;
+// the window's own exports propose the same name (ProposedFileName). The derived window creates the printer
 // line (printerLabel_) in its frame; ShowPrinterName writes the current printer into it.
 
+#include <QDate>
+#include <QString>
 #include <functional>
 #include <vector>
 
@@ -26,6 +31,16 @@ class VoLabel;
 }  // namespace dd::controls
 
 namespace dd::printing {
+
+// The file name proposed for a report's output: its name, a "-" and its date (ISO, so that
+// the files of one report sort by date), or the first and last day joined by "_" for a
+// period, then the extension (with its dot). A date that is not valid is left out.
+QString ProposedFileName(const QString& name, const QDate& from, const QDate& to,
+                         const QString& extension);
+
+// The folder proposed for a report's output: the one kept for its kind, the documents folder
+// while none is kept.
+QString ProposedFolder(const QString& kept);
 
 class PrintoutWindow : public shell::PageWindow {
     Q_OBJECT
@@ -46,6 +61,17 @@ class PrintoutWindow : public shell::PageWindow {
     controls::VoLabel* TiskalnikL() const { return printerLabel_; }
     void ShowPrinterName();
 
+    // What the window's output is called: the report's name (file-safe; empty: the printer's
+    // own proposal), its date or period and the slot of the folders (core::Settings) kept
+    // for its kind of report (-1: none).
+    struct OutputFile {
+        QString name;
+        QDate from;
+        QDate to;
+        int folderSlot = -1;
+    };
+    virtual OutputFile outputFile() const { return {}; }
+
   protected:
     // bar: the command bar to attach to (the program's shared one when none is given).
     PrintoutWindow(QWidget* parent, controls::VoComndBar* bar);
@@ -65,6 +91,11 @@ class PrintoutWindow : public shell::PageWindow {
     controls::VoLabel* printerLabel_ = nullptr;
 
   private:
+    // The current printer's proposal for its PDF file, and the folder of the file chosen
+    // kept for the kind of report.
+    void proposeOutputFile();
+    void keepChosenFolder();
+
     controls::VoComndBar* ownBar_ = nullptr;
     controls::VoComndBarClient* toolBar_ = nullptr;
     PreviewFunction preview_;

@@ -97,9 +97,23 @@ std::optional<ExportKind> exportKind(int buttonType) {
             return ExportKind{".html", "Html files (*.html)|*.html|All files (*.*)|*.*"};
         case core::kBtnXml:
             return ExportKind{".xml", "XML files (*.xml)|*.xml|All files (*.*)|*.*"};
+        case core::kBtnToFile:
+            return ExportKind{".csv",
+                              "Comma delimited files (*.csv)|*.csv|Html files (*.html)|*.html|"
+                              "XML files (*.xml)|*.xml|All files (*.*)|*.*"};
         default:
             return std::nullopt;
     }
+}
+
+// The export "To file" writes the kind its file's extension names: ".html" or ".htm" an HTML
+// page, ".xml" XML, any other CSV; a name without an extension gets ".csv".
+int exportTypeOfFile(QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == "html" || suffix == "htm") return core::kBtnHtml;
+    if (suffix == "xml") return core::kBtnXml;
+    if (suffix.isEmpty()) path += QStringLiteral(".csv");
+    return core::kBtnCsv;
 }
 
 }  // namespace
@@ -185,7 +199,8 @@ void FIzpisOsnovnihNastavitve::PrikaziForm(int pageId) {
         turns_ = calendar::ReadTurnList(core::ProjectConnection());
         placeFrame();
         pageId_ = pageId;
-        attachCommandBar({ToInt(CommandId::ToPrinter), ToInt(CommandId::SelectivePrint)});
+        attachCommandBar({ToInt(CommandId::ToPrinter), ToInt(CommandId::ToFile),
+                          ToInt(CommandId::SelectivePrint)});
         hideInputs();
         preparePage();
     });
@@ -496,8 +511,9 @@ bool FIzpisOsnovnihNastavitve::AskExportFile(const QString& extension, const QSt
     gui::FileRequest request;
     request.title = QString::fromLatin1(kExportTitle);
     auto& folders = core::Settings().folders;
-    request.folder = folders[exportFolderSlot_];
-    request.fileName = defaultExportName_ + extension;
+    request.folder = printing::ProposedFolder(folders[exportFolderSlot_]);
+    const OutputFile output = outputFile();
+    request.fileName = printing::ProposedFileName(output.name, output.from, output.to, extension);
     request.filter = shell::ui::QtFileFilter(filter);
     request.mustExist = false;
     request.confirmOverwrite = true;
@@ -573,6 +589,30 @@ void FIzpisOsnovnihNastavitve::BuildArrangementReports(int buttonType, bool& can
     BuildArrangementReport(core::ProjectConnection(), request);
 }
 
+printing::PrintoutWindow::OutputFile FIzpisOsnovnihNastavitve::outputFile() const {
+    OutputFile output;
+    output.name = defaultExportName_;
+    output.folderSlot = exportFolderSlot_;
+    const ReportPageDef* page = ReportPageOf(pageId_);
+    switch (page ? page->dates : DateInput::None) {
+        case DateInput::OneDate:
+            output.from = core::CurrentDate();
+            break;
+        case DateInput::SchoolYear:
+            output.from = fromPicker_->GetDate();
+            output.to = toPicker_->GetDate();
+            break;
+        case DateInput::Realization:
+            output.from = core::RealizationStart();
+            output.to = core::RealizationEnd();
+            break;
+        case DateInput::None:
+            output.from = sys::today();
+            break;
+    }
+    return output;
+}
+
 void FIzpisOsnovnihNastavitve::runOutput(int buttonType, bool& cancel) {
     const auto kind = exportKind(buttonType);
     if (kind && !AskExportFile(QString::fromLatin1(kind->extension),
@@ -580,6 +620,7 @@ void FIzpisOsnovnihNastavitve::runOutput(int buttonType, bool& cancel) {
         cancel = true;
         return;
     }
+    if (buttonType == core::kBtnToFile) buttonType = exportTypeOfFile(exportFileName_);
     core::SetBusy(true);
     // A page whose report is not built yet shows an empty document, never the last one.
     printing::BeginReport(false, false);

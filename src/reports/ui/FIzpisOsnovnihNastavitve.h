@@ -15,7 +15,9 @@
 //
 // Keys: the window sees every key of its controls first. Enter moves to the next control,
 // except inside the directions text, where it is a line break; every other key goes to the
-// shared command bar, whose F5 "To printer" and F12 "Sel. print." reach ButtonClick. The bar
+// shared command bar, whose F5 "To printer", F6 "To file" and F12 "Sel. print." reach
+// ButtonClick. "To file" writes the page's report as CSV, HTML (with pl.css beside it) or
+// XML, as the extension of the file chosen says. The bar
 // runs without an input frame, so it never locks the inputs. The directions are stored when
 // the text loses the focus (and before the page changes or the window closes while it has
 // it). The window holds no SQL: lists, directions and dates are read through reports/.
@@ -111,6 +113,9 @@ class FIzpisOsnovnihNastavitve : public printing::PrintoutWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool enterBreaksLine() const override { return memoHasFocus_; }
     bool RefuseUnload() override;
+    // The report's name and date (the page's date or period; today on pages without one) and
+    // the folder kept for its kind: the PDF printer's and the export's proposals.
+    OutputFile outputFile() const override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:

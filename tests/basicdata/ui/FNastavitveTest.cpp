@@ -227,8 +227,8 @@ class StartingPeriodsTest : public TurnsShiftsTest {
 TEST_F(StartingPeriodsTest, PairsShowTheirFirstPeriodsAndTheShiftGridKeepsItsPlace) {
     storeTurnIIAndShiftB();
     driver.show(core::page::kStartingPeriods);
-    EXPECT_EQ(start()->Grid()->Caption(), "Turns");
-    EXPECT_EQ(start()->Records().recordCount(), 2);  // I and II, never 0
+    EXPECT_EQ(start()->OwnerGrid()->Caption(), "Turns");
+    EXPECT_EQ(start()->Turns().recordCount(), 2);  // I and II, never 0
     EXPECT_EQ(start()->Editor()->Caption(), "Starting periods:  turn I - shift A");
     EXPECT_EQ(days(), QStringList({"1", "1", "1", "1", "1"}));
     // The shift grid holds its column inside its frame, the editor beside it.
@@ -241,7 +241,7 @@ TEST_F(StartingPeriodsTest, PairsShowTheirFirstPeriodsAndTheShiftGridKeepsItsPla
     ASSERT_EQ(shownShift(), "B");
     // Another turn: the second shift stays the second.
     driver.key(Qt::Key_PageDown);
-    EXPECT_EQ(start()->Records().value("OZNAKA").toString(), "II");
+    EXPECT_EQ(start()->Turns().value("OZNAKA").toString(), "II");
     EXPECT_EQ(shownShift(), "B");
     EXPECT_EQ(start()->Editor()->Caption(), "Starting periods:  turn II - shift B");
     driver.grab("starting-periods");

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include "controls/VoLabel.h"
 #include "core/MGlavni.h"
@@ -110,7 +111,7 @@ TEST_F(ReportOutputTest, ExportsAskForTheFileAndRememberItsFolder) {
     ASSERT_EQ(dialogs->asked().size(), 1u);
     const gui::FileRequest& asked = dialogs->asked()[0].file;
     EXPECT_EQ(asked.title, "Export data to ...");
-    EXPECT_EQ(asked.fileName, "Students.csv");
+    EXPECT_EQ(asked.fileName, "Students-2025-01-15.csv");
     EXPECT_EQ(asked.folder, "/nowhere/");
     EXPECT_EQ(asked.filter, "Comma delimited files (*.csv);;All files (*.*)");
     EXPECT_EQ(core::Settings().folders[kBasicListsFolder], QDir(out.path()).absolutePath() + "/");
@@ -136,6 +137,101 @@ TEST_F(ReportOutputTest, ExportsAskForTheFileAndRememberItsFolder) {
     EXPECT_TRUE(cancel);
     EXPECT_EQ(messages.shown.size(), shown);
     EXPECT_EQ(previews, 0);
+}
+
+// F6 "To file" asks once for the file and writes the kind its extension names, with the
+// proposal of every output of the page: its name and date in the folder kept for its kind.
+TEST_F(ReportOutputTest, ToFileKeyWritesTheKindTheFileNames) {
+    dd::test::TempDir out;
+    core::ProgramPaths paths = core::Paths();
+    paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
+    core::SetPaths(paths);
+    core::Settings().folders[kBasicListsFolder] = "/nowhere/";
+    project.insert("KSV_UCENEC", {{"OZNAKA", "S1"}, {"PRIIMEK", "Kos"}, {"IME", "Ana"}, {"SPOL", "Z"}});
+    open(kPageStudents);
+    const struct {
+        const char* answer;
+        const char* written;
+        const char* begins;
+    } cases[] = {
+        {"list.csv", "list.csv", "Last name;Middle name;Name;ID"},
+        {"list", "list.csv", "Last name;Middle name;Name;ID"},
+        {"list.txt", "list.txt", "Last name;Middle name;Name;ID"},
+        {"page.HTML", "page.HTML", "<HTML><HEAD>"},
+        {"page.htm", "page.htm", "<HTML><HEAD>"},
+        {"data.xml", "data.xml", "<?xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        dialogs->clear();
+        messages.shown.clear();
+        dialogs->answerPath(out.file(c.answer));
+        key(Qt::Key_F6);
+        ASSERT_EQ(dialogs->asked().size(), 1u);
+        const gui::FileRequest& asked = dialogs->asked()[0].file;
+        EXPECT_EQ(asked.title, "Export data to ...");
+        EXPECT_EQ(asked.fileName, "Students-2025-01-15.csv");
+        EXPECT_EQ(asked.filter,
+                  "Comma delimited files (*.csv);;Html files (*.html);;XML files (*.xml);;"
+                  "All files (*.*)");
+        QFile file(out.file(c.written));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith(c.begins));
+        EXPECT_EQ(messages.shown, QStringList{"Export is finished."});
+        EXPECT_EQ(asked.folder, "/nowhere/");
+        EXPECT_EQ(core::Settings().folders[kBasicListsFolder],
+                  QDir(out.path()).absolutePath() + "/");
+        core::Settings().folders[kBasicListsFolder] = "/nowhere/";
+    }
+    EXPECT_TRUE(QFile::exists(out.file("pl.css")));
+    EXPECT_FALSE(QFile::exists(out.file("list")));
+    EXPECT_EQ(previews, 0);
+
+    // While no folder is kept for the kind, the documents folder is proposed.
+    core::Settings().folders[kBasicListsFolder].clear();
+    dialogs->clear();
+    dialogs->answerPath(std::nullopt);
+    key(Qt::Key_F6);
+    ASSERT_EQ(dialogs->asked().size(), 1u);
+    EXPECT_EQ(dialogs->asked()[0].file.folder,
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_TRUE(core::Settings().folders[kBasicListsFolder].isEmpty());
+    EXPECT_FALSE(core::Busy());
+}
+
+// Printed on the PDF printer, the file's question proposes the report's name and date (the
+// page's own date or period where it has one) in the folder kept for the kind of report,
+// and keeps the folder the planner chose.
+TEST_F(ReportOutputTest, PdfProposesTheReportsNameAndDateInItsFolder) {
+    dd::test::TempDir out;
+    core::CurrentDate() = QDate(2024, 12, 9);
+    core::RealizationStart() = QDate(2024, 11, 1);
+    core::RealizationEnd() = QDate(2024, 11, 30);
+    const struct {
+        int pageId;
+        int folder;
+        const char* proposed;
+    } cases[] = {
+        {kPageBuildings, kBasicListsFolder, "Buildings-2025-01-15.pdf"},
+        {kPageAbsentTeachers, kManagementFolder, "Teachers-2024-12-09.pdf"},
+        {kPageRealizationTimetables, kManagementFolder, "Time_tables-2024-11-01_2024-11-30.pdf"},
+    };
+    printRequested = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.proposed);
+        core::Settings().folders[c.folder] = "/kept/";
+        FIzpisOsnovnihNastavitve* page = open(c.pageId);
+        page->setPrintFunction(nullptr);
+        dialogs->clear();
+        const QString pdf = out.file(QString::fromLatin1(c.proposed));
+        dialogs->answerPath(pdf);
+        key(Qt::Key_F5);
+        ASSERT_EQ(dialogs->asked().size(), 1u);
+        EXPECT_EQ(dialogs->asked()[0].file.fileName, c.proposed);
+        EXPECT_EQ(dialogs->asked()[0].file.folder, "/kept/");
+        EXPECT_TRUE(QFile::exists(pdf));
+        EXPECT_EQ(core::Settings().folders[c.folder], QDir(out.path()).absolutePath() + "/");
+    }
 }
 
 }  // namespace

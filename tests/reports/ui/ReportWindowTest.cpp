@@ -29,9 +29,10 @@ TEST_F(ReportWindowTest, APageWithTheArrangementNamesItInCaptionAndFileName) {
     EXPECT_EQ(page->TiskalnikL()->Caption(), "Printer:   " + printing::CurrentPrinterName());
     EXPECT_FALSE(page->IzborMTB()->isVisible());
     EXPECT_FALSE(page->Koledar()->isVisible());
-    // The bar offers the two output keys, both enabled, and tracks no changes.
+    // The bar offers the three output keys (printer, file, printer choice) and tracks no
+    // changes.
     controls::VoComndBar* bar = nav->CommandBar();
-    EXPECT_EQ(bar->KeyCount(), 2);
+    EXPECT_EQ(bar->KeyCount(), 3);
 
     show(kPageBuildings);
     EXPECT_EQ(page->Frame()->Caption(), "Buildings");
