@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "core/Outcome.h"
+
 namespace dd::calendar {
 
 // What one press of a dialog's action key came to.
@@ -17,6 +19,21 @@ enum class ActionOutcome {
 struct ActionResult {
     ActionOutcome outcome = ActionOutcome::Done;
     QString text;
+
+    // The answer a dialog shows: done is stored, nothing is unchanged, a refusal and a
+    // warning both stand on the status line with nothing written.
+    operator core::Outcome() const {
+        switch (outcome) {
+            case ActionOutcome::Done:
+                return core::Outcome::saved();
+            case ActionOutcome::Nothing:
+                return core::Outcome::unchanged();
+            case ActionOutcome::Refused:
+            case ActionOutcome::Warned:
+                break;
+        }
+        return core::Outcome::refused(text);
+    }
 };
 
 }  // namespace dd::calendar

@@ -31,7 +31,7 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
         Q_EMIT button->Click(cancel);
         return true;
     }
-    if (code != gui::kVkReturn) return false;
+    if (code != gui::kVkReturn || !enterMovesOn_) return false;
     if (QWidget* focus = QApplication::focusWidget()) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(focus, &tab);

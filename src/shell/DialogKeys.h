@@ -3,7 +3,8 @@
 // equal to the key code of one of its buttons (tested in the buttons' order; a disabled
 // button has none) acts as a click on that button; Enter is swallowed and sent on as Tab, so
 // it moves to the next control of the input chain; any other key goes on to the focused
-// control. Keys of other windows (a message the dialog opens) are left alone.
+// control (unless the dialog leaves Enter to its fields). Keys of other windows (a message the
+// dialog opens) are left alone.
 //
 // A dialog makes one, after its buttons, and connects the buttons' Click as usual:
 //   new DialogKeys(this, {gumb_[0], gumb_[1]});
@@ -26,6 +27,8 @@ class DialogKeys : public QObject {
     // Owned by the dialog; watches the key presses of its window until it is destroyed.
     DialogKeys(QWidget* dialog, std::vector<controls::VoTipka*> buttons);
     ~DialogKeys() override;
+    // Enter goes on to the focused control instead of moving to the next one.
+    void leaveEnterToFields() { enterMovesOn_ = false; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,6 +36,7 @@ class DialogKeys : public QObject {
   private:
     QPointer<QWidget> dialog_;
     std::vector<controls::VoTipka*> buttons_;
+    bool enterMovesOn_ = true;
 };
 
 }  // namespace dd::shell

@@ -24,14 +24,14 @@ bool ShowFKopirajPredmetnik(PredmetnikiTab* page) {
         FKopirajPredmetnik dialog(shell::ui::MainWindow() ? shell::ui::MainWindow() : page, *page);
         dialog.exec();
         core::DoEvents();
-        copied = dialog.Copied();
+        copied = dialog.Written();
     });
     return copied;
 }
 
 FKopirajPredmetnik::FKopirajPredmetnik(QWidget* parent, PredmetnikiTab& page)
-    : shell::CopyDialog(parent, page.connection(), QStringLiteral("FKopirajPredmetnik"),
-                        QStringLiteral("Copy program"), core::ToInt(core::CommandId::Copy)),
+    : shell::ModalDialog(parent, page.connection(), QStringLiteral("FKopirajPredmetnik"),
+                         QStringLiteral("Copy program"), core::ToInt(core::CommandId::Copy)),
       page_(page) {
     build();
     setFixedSize(gui::twipsToPixels(5190), gui::twipsToPixels(3705));
@@ -95,7 +95,7 @@ void FKopirajPredmetnik::build() {
     place(StatusLine(), 0, 3285, 4095, 300);
 }
 
-void FKopirajPredmetnik::CopyClicked() {
+void FKopirajPredmetnik::Press() {
     const QString label = oznakaE_->Text().trimmed();
     const int arrangement = core::current().arrangementId;
     if (!settle([&](bool) { return CheckCopyLabel(connection(), arrangement, label); })) return;

@@ -5,7 +5,7 @@
 // arrangements/Programs.h (CopyProgram, one transaction); the dialog checks the label on its
 // own status line, runs the copy, and reports a failure while it stays open.
 
-#include "shell/CopyDialog.h"
+#include "shell/ModalDialog.h"
 
 namespace dd::controls {
 class VoFrame;
@@ -21,13 +21,13 @@ class PredmetnikiTab;
 // was made (TrenutniIDPredmetnika is then the copy's id).
 bool ShowFKopirajPredmetnik(PredmetnikiTab* page);
 
-class FKopirajPredmetnik : public shell::CopyDialog {
+class FKopirajPredmetnik : public shell::ModalDialog {
     Q_OBJECT
   public:
     FKopirajPredmetnik(QWidget* parent, PredmetnikiTab& page);
 
     // Copy (F7): checks the label, copies, closes; a refused label or a failure keeps it open.
-    void CopyClicked() override;
+    void Press() override;
 
     controls::VoText* IzPredmetnikaE() const { return izPredmetnikaE_; }
     controls::VoText* PredmetnikOznakaE() const { return oznakaE_; }

@@ -48,14 +48,14 @@ bool ShowFKopirajRazpored(QWidget* parent, db::Connection& conn, const QString& 
     shell::reported([&] {
         FKopirajRazpored dialog(parent, conn, sourceName);
         dialog.exec();
-        copied = dialog.Copied();
+        copied = dialog.Written();
     });
     return copied;
 }
 
 FKopirajRazpored::FKopirajRazpored(QWidget* parent, db::Connection& conn, const QString& sourceName)
-    : shell::CopyDialog(parent, conn, QStringLiteral("FKopirajRazpored"),
-                        QStringLiteral("Copy arrangement"), kKeyCopy),
+    : shell::ModalDialog(parent, conn, QStringLiteral("FKopirajRazpored"),
+                         QStringLiteral("Copy arrangement"), kKeyCopy),
       sourceId_(core::current().arrangementId) {
     hasTimetables_ = CountTimetables(conn, sourceId_) > 0;
     OpenArrangementList(arrangements_, conn);
@@ -164,7 +164,7 @@ void FKopirajRazpored::onOptionChanged(CopyOption which) {
     showOptions(o);
 }
 
-void FKopirajRazpored::CopyClicked() {
+void FKopirajRazpored::Press() {
     const QString name = razporedImeE_->Text().trimmed();
     if (!settle([&](bool) { return CheckArrangementName(connection(), name); })) return;
     copyAndClose([&] { CopyArrangement(connection(), sourceId_, name, options()); });
@@ -172,7 +172,7 @@ void FKopirajRazpored::CopyClicked() {
 
 // While the dialog is open the command bar does not show its fields' edits as changes.
 void FKopirajRazpored::showEvent(QShowEvent* event) {
-    shell::CopyDialog::showEvent(event);
+    shell::ModalDialog::showEvent(event);
     if (controls::VoComndBar* bar = controls::CommandBar()) {
         barTrackingWasOff_ = bar->ShowChangeDisabled();
         bar->setShowChangeDisabled(true);
@@ -182,7 +182,7 @@ void FKopirajRazpored::showEvent(QShowEvent* event) {
 void FKopirajRazpored::done(int result) {
     if (controls::VoComndBar* bar = controls::CommandBar())
         bar->setShowChangeDisabled(barTrackingWasOff_);
-    shell::CopyDialog::done(result);
+    shell::ModalDialog::done(result);
 }
 
 }  // namespace dd::arrangements

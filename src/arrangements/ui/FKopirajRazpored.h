@@ -10,7 +10,7 @@
 
 #include "arrangements/ArrangementCopy.h"
 #include "platform/db/Recordset.h"
-#include "shell/CopyDialog.h"
+#include "shell/ModalDialog.h"
 
 namespace dd::controls {
 class VoCheckBox;
@@ -25,14 +25,14 @@ namespace dd::arrangements {
 // dialog; true when a copy was made.
 bool ShowFKopirajRazpored(QWidget* parent, db::Connection& conn, const QString& sourceName);
 
-class FKopirajRazpored : public shell::CopyDialog {
+class FKopirajRazpored : public shell::ModalDialog {
     Q_OBJECT
   public:
     FKopirajRazpored(QWidget* parent, db::Connection& conn, const QString& sourceName);
     ~FKopirajRazpored() override;
 
     // Copy (F7): checks the name, copies, closes; a refused name or a failure keeps it open.
-    void CopyClicked() override;
+    void Press() override;
 
     // Parts, for tests.
     controls::VoText* nameField() const { return razporedImeE_; }

@@ -12,14 +12,12 @@
 #include "core/CommandIds.h"
 #include "core/Tables.h"
 #include "platform/gui/Twips.h"
-#include "shell/DialogKeys.h"
 #include "shell/WindowHelpers.h"
 #include "timetable/RoomList.h"
 
 namespace dd::board {
 namespace {
 
-constexpr int kDialogColour = 7;
 constexpr int kListColour = 22;
 
 void Place(QWidget* w, int left, int top, int width, int height) {
@@ -37,21 +35,15 @@ bool ShowFDolocitevProstora(timetable::TimetableModel& model, bool potrjevanje) 
 
 FDolocitevProstora::FDolocitevProstora(timetable::TimetableModel& model, bool potrjevanje,
                                        QWidget* parent)
-    : QDialog(parent ? parent : shell::ui::MainWindow(),
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : shell::ModalDialog(parent, QStringLiteral("FDolocitevProstora"), QStringLiteral("Room"), 5655,
+                         3630),
       m_(model),
       logic_(model, potrjevanje),
       frame_(new controls::VoFrame(this)),
       headers_{new controls::VoLabel(frame_), new controls::VoLabel(frame_),
                new controls::VoLabel(frame_)},
       seznam_(new QListWidget(frame_)),
-      cbProstori_(new controls::VoComboBox(frame_)),
-      gumb_{new controls::VoTipka(this), new controls::VoTipka(this)},
-      statusLine_(new controls::VoStatusLine(this)) {
-    setObjectName(QStringLiteral("FDolocitevProstora"));
-    setWindowTitle(QStringLiteral("Room"));
-    controls::SetBackground(this, controls::GetColour(kDialogColour));
-    setFixedSize(gui::twipsToPixels(5655), gui::twipsToPixels(3630));
+      cbProstori_(new controls::VoComboBox(frame_)) {
     Place(frame_, 120, 0, 5415, 2415);
     const char* captions[] = {"Subject", "Room", "Available"};
     const int lefts[] = {360, 1440, 3480};
@@ -71,19 +63,15 @@ FDolocitevProstora::FDolocitevProstora(timetable::TimetableModel& model, bool po
     cbProstori_->setObjectName(QStringLiteral("cbProstori"));
     cbProstori_->setShowDataChanged(false);
     Place(cbProstori_, 3480, 540, 1095, 495);
-    gumb_[0]->SetNormalButton(core::ToInt(core::CommandId::ConfirmF2));
-    gumb_[1]->SetNormalButton(core::kButtonCancelEsc);
-    Place(gumb_[0], 3480, 2520, 975, 570);
-    Place(gumb_[1], 4560, 2520, 975, 570);
-    connect(gumb_[0], &controls::VoTipka::Click, this, [this](bool&) { ConfirmClicked(); });
-    connect(gumb_[1], &controls::VoTipka::Click, this, [this](bool&) { CancelClicked(); });
-    statusLine_->setDataChangedShown(false);
-    Place(statusLine_, 0, 3240, 5625, 300);
+    Gumb(0)->SetNormalButton(core::ToInt(core::CommandId::ConfirmF2));
+    Gumb(1)->SetNormalButton(core::kButtonCancelEsc);
+    Place(Gumb(0), 3480, 2520, 975, 570);
+    Place(Gumb(1), 4560, 2520, 975, 570);
+    Place(StatusLine(), 0, 3240, 5625, 300);
     connect(seznam_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!refreshing_ && row >= 0) SelectRow(row);
     });
     connect(cbProstori_, &controls::VoComboBox::Change, this, [this] { onComboChange(); });
-    new shell::DialogKeys(this, {gumb_[0], gumb_[1]});
     shell::ui::CenterOnMainWindow(this);
     // Activation: the rows of the lesson and the room of the first.
     refreshing_ = true;
@@ -131,7 +119,7 @@ void FDolocitevProstora::onComboChange() {
 void FDolocitevProstora::ConfirmClicked() {
     const QString warning = logic_.Confirm();
     if (!warning.isEmpty()) {
-        statusLine_->setWarningText(warning);
+        StatusLine()->setWarningText(warning);
         return;
     }
     accept();

@@ -6,11 +6,11 @@
 // still on a room group ("Assign room to subjects: ..."). Cancel (Esc) changes nothing.
 // The decisions are board/RoomAssignment.h; the dialog shows them and writes nothing.
 
-#include <QDialog>
 #include <memory>
 
 #include "board/RoomAssignment.h"
 #include "platform/db/Recordset.h"
+#include "shell/ModalDialog.h"
 
 class QListWidget;
 
@@ -18,8 +18,6 @@ namespace dd::controls {
 class VoComboBox;
 class VoFrame;
 class VoLabel;
-class VoStatusLine;
-class VoTipka;
 }  // namespace dd::controls
 
 namespace dd::board {
@@ -27,7 +25,7 @@ namespace dd::board {
 // Shows the dialog modally for the board's model; returns its Shrani.
 bool ShowFDolocitevProstora(timetable::TimetableModel& model, bool potrjevanje);
 
-class FDolocitevProstora : public QDialog {
+class FDolocitevProstora : public shell::ModalDialog {
     Q_OBJECT
   public:
     FDolocitevProstora(timetable::TimetableModel& model, bool potrjevanje,
@@ -37,14 +35,14 @@ class FDolocitevProstora : public QDialog {
     bool Shrani() const { return logic_.Shrani; }
     void ConfirmClicked();
     void CancelClicked();
+    void Press() override { ConfirmClicked(); }
+    void Cancel() override { CancelClicked(); }
     // A row of the list chosen by the planner.
     void SelectRow(int listIndex);
 
     RoomAssignment& Logic() { return logic_; }
     QListWidget* Seznam() const { return seznam_; }
     controls::VoComboBox* CbProstori() const { return cbProstori_; }
-    controls::VoTipka* Gumb(int i) const { return gumb_[i]; }
-    controls::VoStatusLine* StatusLine() const { return statusLine_; }
 
   private:
     void fillRowList();
@@ -58,8 +56,6 @@ class FDolocitevProstora : public QDialog {
     controls::VoLabel* headers_[3];
     QListWidget* seznam_;
     controls::VoComboBox* cbProstori_;
-    controls::VoTipka* gumb_[2];
-    controls::VoStatusLine* statusLine_;
     bool refreshing_ = false;
 };
 

@@ -29,8 +29,8 @@
 #include "shell/KeyDispatch.h"
 #include "shell/Navigation.h"
 #include "shell/PageRegistry.h"
+#include "shell/UnscheduleQuestion.h"
 #include "shell/WindowHelpers.h"
-#include "timetable/ui/FBrisanjeUrnikaOddelka.h"
 
 namespace dd::board {
 namespace {
@@ -548,8 +548,7 @@ bool FUrnikRocno::ShowRoomDialog(bool potrjevanje) {
 }
 
 bool FUrnikRocno::ShowUnscheduleDialog(const QStringList& texts, bool& includePermanent) {
-    const timetable::ui::UnscheduleAnswer answer =
-        timetable::ui::AskUnschedule(texts, m_.Board.TeacherView);
+    const shell::UnscheduleAnswer answer = shell::AskUnschedule(texts, m_.Board.TeacherView);
     includePermanent = answer.includePermanent;
     return answer.confirmed;
 }

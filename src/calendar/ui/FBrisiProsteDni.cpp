@@ -1,5 +1,6 @@
 #include "calendar/ui/FBrisiProsteDni.h"
 
+#include "calendar/ActionResult.h"
 #include "calendar/Holidays.h"
 #include "controls/VoText.h"
 #include "core/CommandIds.h"
@@ -11,7 +12,7 @@ namespace dd::calendar::ui {
 FBrisiProsteDni::FBrisiProsteDni(int ProstiID, const QString& ProstiRazlog,
                                  const QDate& ZacetekVeljavnosti, const QDate& KonecVeljavnosti,
                                  QWidget* parent)
-    : CalendarDialog("FBrisiProsteDni", QStringLiteral("Delete holidays"), 4110, 2955, parent),
+    : shell::ModalDialog("FBrisiProsteDni", QStringLiteral("Delete holidays"), 4110, 2955, parent),
       holidayId_(ProstiID) {
     placeFrame(120, 240, 3855, 1575, QStringLiteral("Delete: ") + ProstiRazlog, core::kFontLabel);
     veljaOdE_ = addField("VeljaOdE", 1200, 480, 2175, 375);

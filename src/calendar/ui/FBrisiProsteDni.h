@@ -4,11 +4,11 @@
 
 #include <QDate>
 
-#include "calendar/ui/CalendarDialog.h"
+#include "shell/ModalDialog.h"
 
 namespace dd::calendar::ui {
 
-class FBrisiProsteDni : public CalendarDialog {
+class FBrisiProsteDni : public shell::ModalDialog {
     Q_OBJECT
   public:
     FBrisiProsteDni(int ProstiID, const QString& ProstiRazlog, const QDate& ZacetekVeljavnosti,

@@ -1,5 +1,6 @@
 #include "calendar/ui/FBrisiVeljavnost.h"
 
+#include "calendar/ActionResult.h"
 #include "calendar/Validity.h"
 #include "controls/VoText.h"
 #include "core/CommandIds.h"
@@ -11,7 +12,7 @@ namespace dd::calendar::ui {
 FBrisiVeljavnost::FBrisiVeljavnost(int VeljavnostID, const QString& timetableName,
                                    const QDate& ZacetekVeljavnosti, const QDate& KonecVeljavnosti,
                                    QWidget* parent)
-    : CalendarDialog("FBrisiVeljavnost", QStringLiteral("Delete interval"), 4110, 3060, parent),
+    : shell::ModalDialog("FBrisiVeljavnost", QStringLiteral("Delete interval"), 4110, 3060, parent),
       validityId_(VeljavnostID) {
     placeFrame(120, 240, 3855, 1695, QStringLiteral("Time table: ") + timetableName,
                core::kFontLabel);

@@ -6,11 +6,11 @@
 
 #include <QDate>
 
-#include "calendar/ui/CalendarDialog.h"
+#include "shell/ModalDialog.h"
 
 namespace dd::calendar::ui {
 
-class FBrisiVeljavnost : public CalendarDialog {
+class FBrisiVeljavnost : public shell::ModalDialog {
     Q_OBJECT
   public:
     FBrisiVeljavnost(int VeljavnostID, const QString& timetableName,

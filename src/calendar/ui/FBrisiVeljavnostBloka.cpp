@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "calendar/ActionResult.h"
 #include "calendar/Validity.h"
 #include "controls/VoText.h"
 #include "core/CommandIds.h"
@@ -17,8 +18,8 @@ constexpr int kFrameFont = 4;
 
 FBrisiVeljavnostBloka::FBrisiVeljavnostBloka(const QDate& startdate, const QDate& StopDate,
                                              TurnList turns, QWidget* parent)
-    : CalendarDialog("FBrisiVeljavnostBloka", QStringLiteral("Delete interval"), 4125, 3045,
-                     parent),
+    : shell::ModalDialog("FBrisiVeljavnostBloka", QStringLiteral("Delete interval"), 4125, 3045,
+                         parent),
       turns_(std::move(turns)) {
     placeFrame(120, 120, 3855, 1815, QStringLiteral("Unschedule all timetables on interval"),
                kFrameFont);
@@ -33,7 +34,7 @@ FBrisiVeljavnostBloka::FBrisiVeljavnostBloka(const QDate& startdate, const QDate
 }
 
 void FBrisiVeljavnostBloka::showEvent(QShowEvent* event) {
-    CalendarDialog::showEvent(event);
+    shell::ModalDialog::showEvent(event);
     shell::ui::SafeSetFocus(veljaOdE_->textBox());
 }
 

@@ -8,11 +8,11 @@
 #include <QDate>
 
 #include "calendar/DayResolution.h"
-#include "calendar/ui/CalendarDialog.h"
+#include "shell/ModalDialog.h"
 
 namespace dd::calendar::ui {
 
-class FBrisiVeljavnostBloka : public CalendarDialog {
+class FBrisiVeljavnostBloka : public shell::ModalDialog {
     Q_OBJECT
   public:
     FBrisiVeljavnostBloka(const QDate& startdate, const QDate& StopDate, TurnList turns,

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "calendar/ActionResult.h"
 #include "calendar/Holidays.h"
 #include "controls/VoText.h"
 #include "core/CommandIds.h"
@@ -16,7 +17,7 @@ constexpr int kFrameFont = 4;
 }
 
 FDodajProsteDni::FDodajProsteDni(const QDate& startdate, const QDate& StopDate, QWidget* parent)
-    : CalendarDialog("FDodajProsteDni", QStringLiteral("Add holidays"), 5325, 3165, parent) {
+    : shell::ModalDialog("FDodajProsteDni", QStringLiteral("Add holidays"), 5325, 3165, parent) {
     placeFrame(120, 120, 5055, 1935, QStringLiteral("Free days:"), kFrameFont);
     razlogE_ = addField("RazlogE", 1320, 360, 3375, 375);
     veljaOdE_ = addField("VeljaOdE", 1320, 840, 2055, 375);
@@ -32,7 +33,7 @@ FDodajProsteDni::FDodajProsteDni(const QDate& startdate, const QDate& StopDate, 
 }
 
 void FDodajProsteDni::showEvent(QShowEvent* event) {
-    CalendarDialog::showEvent(event);
+    shell::ModalDialog::showEvent(event);
     shell::ui::SafeSetFocus(razlogE_->textBox());
 }
 

@@ -7,11 +7,11 @@
 
 #include <QDate>
 
-#include "calendar/ui/CalendarDialog.h"
+#include "shell/ModalDialog.h"
 
 namespace dd::calendar::ui {
 
-class FDodajProsteDni : public CalendarDialog {
+class FDodajProsteDni : public shell::ModalDialog {
     Q_OBJECT
   public:
     FDodajProsteDni(const QDate& startdate, const QDate& StopDate, QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "calendar/ActionResult.h"
 #include "calendar/Validity.h"
 #include "controls/VoFrame.h"
 #include "controls/VoText.h"
@@ -41,7 +42,7 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 FDodajVeljavnost::FDodajVeljavnost(int timetableId, const QString& timetableName,
                                    const QDate& startdate, const QDate& StopDate, bool singleTurn,
                                    QWidget* parent)
-    : CalendarDialog("FDodajVeljavnost", QStringLiteral("Add interval"), 4740, 3630, parent),
+    : shell::ModalDialog("FDodajVeljavnost", QStringLiteral("Add interval"), 4740, 3630, parent),
       timetableId_(timetableId) {
     placeFrame(120, 120, 4455, 2415, QStringLiteral("Time table:  ") + timetableName, kFrameFont);
     veljaOdE_ = addField("VeljaOdE", 2310, 375, 1935, 375);
@@ -87,7 +88,7 @@ FDodajVeljavnost::FDodajVeljavnost(int timetableId, const QString& timetableName
 }
 
 void FDodajVeljavnost::showEvent(QShowEvent* event) {
-    CalendarDialog::showEvent(event);
+    shell::ModalDialog::showEvent(event);
     shell::ui::SafeSetFocus(veljaOdE_->textBox());
 }
 

@@ -9,14 +9,14 @@
 #include <QDate>
 #include <vector>
 
-#include "calendar/ui/CalendarDialog.h"
+#include "shell/ModalDialog.h"
 
 class QComboBox;
 class QLabel;
 
 namespace dd::calendar::ui {
 
-class FDodajVeljavnost : public CalendarDialog {
+class FDodajVeljavnost : public shell::ModalDialog {
     Q_OBJECT
   public:
     FDodajVeljavnost(int timetableId, const QString& timetableName, const QDate& startdate,

@@ -11,7 +11,6 @@
 #include "calendar/CalendarLists.h"
 #include "calendar/DateEntry.h"
 #include "calendar/DayResolution.h"
-#include "calendar/ui/CalendarDialog.h"
 #include "calendar/ui/FBrisiProsteDni.h"
 #include "calendar/ui/FBrisiVeljavnost.h"
 #include "calendar/ui/FBrisiVeljavnostBloka.h"
@@ -32,6 +31,7 @@
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "shell/Guarded.h"
+#include "shell/ModalDialog.h"
 #include "shell/PageRegistry.h"
 
 namespace dd::calendar::ui {
@@ -389,7 +389,7 @@ void FKoledar::DodajVeljavnost() {
     const core::CurrentContext& context = core::current();
     FDodajVeljavnost dialog(context.timetableId, context.timetableName, startdate(), StopDate(),
                             core::Project().singleTurn);
-    RunDialog(dialog);
+    dialog.exec();
     afterDialog();
     timetablesChanged();
     view_->KoledarFG()->setFocus();
@@ -398,7 +398,7 @@ void FKoledar::DodajVeljavnost() {
 void FKoledar::BrisiVeljavnostBloka() {
     if (!gumbVeljavnost_[1]->Enabled()) return;
     FBrisiVeljavnostBloka dialog(startdate(), StopDate(), view_->turns());
-    RunDialog(dialog);
+    dialog.exec();
     afterDialog();
     timetablesChanged();
     view_->KoledarFG()->setFocus();
@@ -408,7 +408,7 @@ void FKoledar::BrisiVeljavnost() {
     if (!gumbVeljavnost_[2]->Enabled() || currentId(kValidity) < 0) return;
     FBrisiVeljavnost dialog(currentId(kValidity), core::current().timetableName,
                             currentDate(kValidity, "VELJA_OD"), currentDate(kValidity, "VELJA_DO"));
-    RunDialog(dialog);
+    dialog.exec();
     afterDialog();
     timetablesChanged();
     view_->KoledarFG()->setFocus();
@@ -416,7 +416,7 @@ void FKoledar::BrisiVeljavnost() {
 
 void FKoledar::DodajProsteDni() {
     FDodajProsteDni dialog(startdate(), StopDate());
-    RunDialog(dialog);
+    dialog.exec();
     afterListDialog(kHolidays);
 }
 
@@ -426,7 +426,7 @@ void FKoledar::BrisiProsteDni() {
         FBrisiProsteDni dialog(holidayId, lists_[kHolidays].rs.value("RAZLOG").toString(),
                                currentDate(kHolidays, "DATUM_OD"),
                                currentDate(kHolidays, "DATUM_DO"));
-        RunDialog(dialog);
+        dialog.exec();
         afterListDialog(kHolidays);
         return;
     }
@@ -435,7 +435,7 @@ void FKoledar::BrisiProsteDni() {
 
 void FKoledar::SpremeniDan() {
     FSpremeniDan dialog(startdate());
-    RunDialog(dialog);
+    dialog.exec();
     afterListDialog(kChangedDays);
 }
 
@@ -542,7 +542,7 @@ bool FKoledar::RefuseUnload() {
 
 void RegisterFKoledar() {
     shell::RegisterPageWindow(core::window::kFKoledar,
-                             [](QWidget* parent) { return new FKoledar(parent); });
+                              [](QWidget* parent) { return new FKoledar(parent); });
 }
 
 }  // namespace dd::calendar::ui

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLocale>
 
+#include "calendar/ActionResult.h"
 #include "calendar/ChangedDays.h"
 #include "controls/VoFrame.h"
 #include "core/CommandIds.h"
@@ -19,7 +20,7 @@ constexpr int kFrameFont = 4;
 }
 
 FSpremeniDan::FSpremeniDan(const QDate& startdate, QWidget* parent)
-    : CalendarDialog("FSpremeniDan", QStringLiteral("Change day"), 4695, 3330, parent),
+    : shell::ModalDialog("FSpremeniDan", QStringLiteral("Change day"), 4695, 3330, parent),
       date_(startdate) {
     placeFrame(120, 120, 4455, 2055,
                QStringLiteral("Change day ") +
@@ -41,7 +42,7 @@ FSpremeniDan::FSpremeniDan(const QDate& startdate, QWidget* parent)
 }
 
 void FSpremeniDan::showEvent(QShowEvent* event) {
-    CalendarDialog::showEvent(event);
+    shell::ModalDialog::showEvent(event);
     shell::ui::SafeSetFocus(novdancb_);
 }
 

@@ -8,13 +8,13 @@
 #include <QDate>
 #include <array>
 
-#include "calendar/ui/CalendarDialog.h"
+#include "shell/ModalDialog.h"
 
 class QComboBox;
 
 namespace dd::calendar::ui {
 
-class FSpremeniDan : public CalendarDialog {
+class FSpremeniDan : public shell::ModalDialog {
     Q_OBJECT
   public:
     explicit FSpremeniDan(const QDate& startdate, QWidget* parent = nullptr);

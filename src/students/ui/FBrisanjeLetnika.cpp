@@ -1,8 +1,5 @@
 #include "students/ui/FBrisanjeLetnika.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-
 #include "controls/Appearance.h"
 #include "controls/FocusChain.h"
 #include "controls/VoComboBox.h"
@@ -40,17 +37,12 @@ bool AskDeleteEnrolmentYear() {
 }
 
 FBrisanjeLetnika::FBrisanjeLetnika(QWidget* parent)
-    : QDialog(parent ? parent : shell::ui::MainWindow(),
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : shell::ModalDialog(parent, QStringLiteral("FBrisanjeLetnika"), QString::fromLatin1(kCaption),
+                         3840, 2460),
       letnikCon_(new controls::VoFrame(this)),
       letnikL_(new controls::VoLabelNavadna(letnikCon_)),
-      letnikDC_(new controls::VoComboBox(letnikCon_)),
-      gumb_{new controls::VoTipka(this), new controls::VoTipka(this)},
-      statusLine_(new controls::VoStatusLine(this)) {
-    setObjectName(QStringLiteral("FBrisanjeLetnika"));
-    setWindowTitle(QString::fromLatin1(kCaption));
-    controls::SetBackground(this, controls::GetColour(kDialogColour));
-    setFixedSize(gui::twipsToPixels(3840), gui::twipsToPixels(2460));
+      letnikDC_(new controls::VoComboBox(letnikCon_)) {
+    letnikCon_->lower();  // beneath the keys and the status line
 
     letnikCon_->setObjectName(QStringLiteral("LetnikCon"));
     letnikCon_->setFrameType(controls::VoFrame::kClassic);
@@ -67,26 +59,22 @@ FBrisanjeLetnika::FBrisanjeLetnika(QWidget* parent)
     letnikDC_->setListFields(QStringLiteral("LetoVpisa:5"));
     Place(letnikDC_, 1920, 300, 1335, 375);
 
-    gumb_[0]->SetNormalButton(core::ToInt(core::CommandId::DeleteF10));
-    gumb_[1]->SetNormalButton(core::kButtonCancelEsc);
-    Place(gumb_[0], 1560, 1320, 975, 570);
-    Place(gumb_[1], 2760, 1320, 975, 570);
-    connect(gumb_[0], &controls::VoTipka::Click, this, [this](bool&) { Press(0); });
-    connect(gumb_[1], &controls::VoTipka::Click, this, [this](bool&) { Press(1); });
+    Gumb(0)->SetNormalButton(core::ToInt(core::CommandId::DeleteF10));
+    Gumb(1)->SetNormalButton(core::kButtonCancelEsc);
+    Place(Gumb(0), 1560, 1320, 975, 570);
+    Place(Gumb(1), 2760, 1320, 975, 570);
 
-    statusLine_->setDataChangedShown(false);
-    Place(statusLine_, 0, 2040, 3735, 300);
-    statusLine_->setEmphasisedText(QStringLiteral("You cannot undo deletion!"));
+    Place(StatusLine(), 0, 2040, 3735, 300);
+    StatusLine()->setEmphasisedText(QStringLiteral("You cannot undo deletion!"));
 
     controls::InitControlChain(letnikCon_);
     controls::SetChainEditable(letnikCon_, true, false);
     shell::ui::CenterOnMainWindow(this);
-    qApp->installEventFilter(this);
+    // The year list takes Enter itself.
+    leaveEnterToFields();
 }
 
-FBrisanjeLetnika::~FBrisanjeLetnika() {
-    qApp->removeEventFilter(this);
-}
+FBrisanjeLetnika::~FBrisanjeLetnika() = default;
 
 // Activated: the years are read afresh.
 void FBrisanjeLetnika::showEvent(QShowEvent* event) {
@@ -99,26 +87,15 @@ void FBrisanjeLetnika::showEvent(QShowEvent* event) {
 }
 
 // The buttons see their keys first, in index order.
-bool FBrisanjeLetnika::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this) return false;
-    const int code = controls::KeyCodeOf(static_cast<QKeyEvent*>(event));
-    for (int i = 0; i < 2; ++i) {
-        if (code == 0 || gumb_[i]->KeyCode() != code) continue;
-        Press(i);
-        return true;
-    }
-    return false;
+void FBrisanjeLetnika::Press() {
+    DialogConfirmed = false;
+    BrisiLetnik();
+    if (DialogConfirmed) done(Accepted);
 }
 
-void FBrisanjeLetnika::Press(int index) {
+void FBrisanjeLetnika::Cancel() {
     DialogConfirmed = false;
-    if (index == 0) {
-        BrisiLetnik();
-        if (!DialogConfirmed) return;
-    }
-    done(DialogConfirmed ? Accepted : Rejected);
+    done(Rejected);
 }
 
 void FBrisanjeLetnika::BrisiLetnik() {
@@ -126,7 +103,7 @@ void FBrisanjeLetnika::BrisiLetnik() {
         const YearDeletion deletion =
             DeleteEnrolmentYear(core::ProjectConnection(), letnikDC_->Text());
         if (deletion.refusal) {
-            statusLine_->setWarningText(*deletion.refusal);
+            StatusLine()->setWarningText(*deletion.refusal);
             shell::ui::SafeSetFocus(letnikDC_);
             return;
         }

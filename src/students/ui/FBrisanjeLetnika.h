@@ -9,16 +9,13 @@
 // Cancel (Esc) closes it deleting nothing. The keys of the two buttons are seen by the
 // dialog before its controls; the others go to the controls.
 
-#include <QDialog>
-
 #include "platform/db/Recordset.h"
+#include "shell/ModalDialog.h"
 
 namespace dd::controls {
 class VoComboBox;
 class VoFrame;
 class VoLabelNavadna;
-class VoStatusLine;
-class VoTipka;
 }  // namespace dd::controls
 
 namespace dd::students::ui {
@@ -27,26 +24,24 @@ namespace dd::students::ui {
 // (DialogConfirmed).
 bool AskDeleteEnrolmentYear();
 
-class FBrisanjeLetnika : public QDialog {
+class FBrisanjeLetnika : public shell::ModalDialog {
     Q_OBJECT
   public:
     explicit FBrisanjeLetnika(QWidget* parent = nullptr);
     ~FBrisanjeLetnika() override;
 
-    // A button by its index: 0 Delete, 1 Cancel.
-    void Press(int index);
+    // Delete (F10): deletes the year and closes, or warns and stays; Cancel (Esc): closes.
+    void Press() override;
+    void Cancel() override;
 
     // True after the deletion statement ran; false when the dialog closed without one.
     bool DialogConfirmed = false;
 
     controls::VoFrame* LetnikCon() const { return letnikCon_; }
     controls::VoComboBox* LetnikDC() const { return letnikDC_; }
-    controls::VoTipka* Gumb(int i) const { return gumb_[i]; }
-    controls::VoStatusLine* StatusLine() const { return statusLine_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BrisiLetnik();
@@ -54,8 +49,6 @@ class FBrisanjeLetnika : public QDialog {
     controls::VoFrame* letnikCon_;
     controls::VoLabelNavadna* letnikL_;
     controls::VoComboBox* letnikDC_;
-    controls::VoTipka* gumb_[2];
-    controls::VoStatusLine* statusLine_;
     db::Recordset years_;
 };
 

@@ -14,8 +14,8 @@ constexpr int kFrameFont = 4;
 
 FPotrdiOdsotnosti::FPotrdiOdsotnosti(ConfirmationKind VrstaPotrditve, const QDate& date,
                                      int ZacetnaUra, int KoncnaUra, QWidget* parent)
-    : CalendarDialog("FPotrdiOdsotnosti", QString::fromLatin1(core::kProductTitle), 5205, 3090,
-                     parent) {
+    : shell::ModalDialog("FPotrdiOdsotnosti", QString::fromLatin1(core::kProductTitle), 5205, 3090,
+                         parent) {
     placeFrame(120, 120, 4965, 1815, ConfirmationCaption(VrstaPotrditve), kFrameFont);
     addLabel(QStringLiteral("Date"), 120, 480, 900, 285);
     addLabel(QStringLiteral("From"), 120, 900, 900, 285);

@@ -6,7 +6,7 @@
 
 #include <QDate>
 
-#include "calendar/ui/CalendarDialog.h"
+#include "shell/ModalDialog.h"
 #include "substitutions/AbsenceRegister.h"
 
 namespace dd::controls {
@@ -18,7 +18,7 @@ namespace dd::substitutions::ui {
 inline constexpr const char* kTextReplacementsDeleted =
     "All replacements in this interval will be deleted to.";
 
-class FPotrdiOdsotnosti : public calendar::ui::CalendarDialog {
+class FPotrdiOdsotnosti : public shell::ModalDialog {
     Q_OBJECT
   public:
     FPotrdiOdsotnosti(ConfirmationKind VrstaPotrditve, const QDate& date, int ZacetnaUra,

@@ -11,13 +11,11 @@
 #include "core/IniFile.h"
 #include "core/Tables.h"
 #include "platform/gui/Twips.h"
-#include "shell/DialogKeys.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::timetable::ui {
 namespace {
 
-constexpr int kDialogColour = 7;
 constexpr int kFontRows = 2;
 constexpr int kFontValue = 3;
 constexpr int kFrameHeight = 1335;
@@ -38,16 +36,11 @@ UnscheduleAnswer AskUnschedule(const QStringList& texts, bool teacherView) {
 }
 
 FBrisanjeUrnikaOddelka::FBrisanjeUrnikaOddelka(QWidget* parent)
-    : QDialog(parent ? parent : shell::ui::MainWindow(),
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : shell::ModalDialog(parent, QStringLiteral("FBrisanjeUrnikaOddelka"),
+                         QStringLiteral("Unschedule subjects"), 5205, 2985),
       frame_(new QWidget(this)),
-      iStalno_(new QCheckBox(this)),
-      gumb_{new controls::VoTipka(this), new controls::VoTipka(this)},
-      statusLine_(new controls::VoStatusLine(this)) {
-    setObjectName(QStringLiteral("FBrisanjeUrnikaOddelka"));
-    setWindowTitle(QStringLiteral("Unschedule subjects"));
-    controls::SetBackground(this, controls::GetColour(kDialogColour));
-    setFixedSize(gui::twipsToPixels(5205), gui::twipsToPixels(2985));
+      iStalno_(new QCheckBox(this)) {
+    frame_->lower();  // beneath the keys and the status line
     Place(frame_, 120, 0, 4935, kFrameHeight);
     for (int i = 0; i < 4; ++i) {
         label_[i] = new QLabel(frame_);
@@ -58,9 +51,8 @@ FBrisanjeUrnikaOddelka::FBrisanjeUrnikaOddelka(QWidget* parent)
                                   i < 3 ? kFontRows : kFontValue);
     }
     setFont(label_[0]->font());
-    statusLine_->setDataChangedShown(false);
-    Place(statusLine_, 0, 2400, 5175, 300);
-    statusLine_->setEmphasisedText(QStringLiteral("You cannot undo deletion!"));
+    Place(StatusLine(), 0, 2400, 5175, 300);
+    StatusLine()->setEmphasisedText(QStringLiteral("You cannot undo deletion!"));
     iStalno_->setObjectName(QStringLiteral("IStalno"));
     shell::ui::SetFontCaption(iStalno_, QStringLiteral("Unschedule permanent subjects"), kFontRows);
     Place(iStalno_, 135, 1440, 4920, 195);
@@ -68,13 +60,10 @@ FBrisanjeUrnikaOddelka::FBrisanjeUrnikaOddelka(QWidget* parent)
     connect(iStalno_, &QCheckBox::clicked, this, [](bool on) {
         core::Settings().timetableDeletionOption = on ? QStringLiteral("Y") : QStringLiteral("N");
     });
-    gumb_[0]->SetNormalButton(core::ToInt(core::CommandId::DeleteF10));
-    gumb_[1]->SetNormalButton(core::kButtonCancelEsc);
-    Place(gumb_[0], 2880, 1680, 975, 570);
-    Place(gumb_[1], 4080, 1680, 975, 570);
-    connect(gumb_[0], &controls::VoTipka::Click, this, [this](bool&) { Press(0); });
-    connect(gumb_[1], &controls::VoTipka::Click, this, [this](bool&) { Press(1); });
-    new shell::DialogKeys(this, {gumb_[0], gumb_[1]});
+    Gumb(0)->SetNormalButton(core::ToInt(core::CommandId::DeleteF10));
+    Gumb(1)->SetNormalButton(core::kButtonCancelEsc);
+    Place(Gumb(0), 2880, 1680, 975, 570);
+    Place(Gumb(1), 4080, 1680, 975, 570);
     // Centred on the main window, without clamping.
     if (QWidget* main = shell::ui::MainWindow()) {
         const QRect g = main->geometry();
@@ -102,15 +91,15 @@ void FBrisanjeUrnikaOddelka::NapolniTekste(const QStringList& texts, bool teache
     }
 }
 
-void FBrisanjeUrnikaOddelka::Press(int index) {
+void FBrisanjeUrnikaOddelka::Press() {
+    DialogConfirmed = true;
+    DialogIncludePermanent = iStalno_->isChecked();
+    accept();
+}
+
+void FBrisanjeUrnikaOddelka::Cancel() {
     DialogConfirmed = false;
     DialogIncludePermanent = false;
-    if (index == 0) {
-        DialogConfirmed = true;
-        DialogIncludePermanent = iStalno_->isChecked();
-        accept();
-        return;
-    }
     reject();
 }
 

@@ -6,36 +6,32 @@
 // IncludePermanent, and the caller runs its own deletion. The state of the box is kept in the
 // settings (TimetableDeletionOption), so the next showing starts with the same choice.
 
-#include <QDialog>
 #include <QStringList>
+
+#include "shell/ModalDialog.h"
+#include "shell/UnscheduleQuestion.h"
 
 class QCheckBox;
 class QLabel;
 
-namespace dd::controls {
-class VoStatusLine;
-class VoTipka;
-}  // namespace dd::controls
-
 namespace dd::timetable::ui {
 
-struct UnscheduleAnswer {
-    bool confirmed = false;
-    bool includePermanent = false;
-};
+using shell::UnscheduleAnswer;
 
 // Shows the dialog modally with three or four texts; teacherView captions the fourth row.
+// Registered with the shell at start-up (shell::AskUnschedule), where the board asks it.
 UnscheduleAnswer AskUnschedule(const QStringList& texts, bool teacherView);
 
-class FBrisanjeUrnikaOddelka : public QDialog {
+class FBrisanjeUrnikaOddelka : public shell::ModalDialog {
     Q_OBJECT
   public:
     explicit FBrisanjeUrnikaOddelka(QWidget* parent = nullptr);
     ~FBrisanjeUrnikaOddelka() override;
 
     void NapolniTekste(const QStringList& texts, bool teacherView);
-    // A button, by its index (0 Delete, 1 Cancel).
-    void Press(int index);
+    // Delete (F10): confirmed, with the box's choice; Cancel (Esc): not confirmed.
+    void Press() override;
+    void Cancel() override;
 
     bool DialogConfirmed = false;
     bool DialogIncludePermanent = false;
@@ -43,16 +39,12 @@ class FBrisanjeUrnikaOddelka : public QDialog {
     QLabel* Label(int i) const { return label_[i]; }
     QLabel* Tekst(int i) const { return tekst_[i]; }
     QCheckBox* IStalno() const { return iStalno_; }
-    controls::VoTipka* Gumb(int i) const { return gumb_[i]; }
-    controls::VoStatusLine* StatusLine() const { return statusLine_; }
 
   private:
     QWidget* frame_;
     QLabel* label_[4];
     QLabel* tekst_[4];
     QCheckBox* iStalno_;
-    controls::VoTipka* gumb_[2];
-    controls::VoStatusLine* statusLine_;
 };
 
 }  // namespace dd::timetable::ui

@@ -28,13 +28,13 @@ bool ShowFKopirajTurnus(db::Connection& conn, const QString& sourceTurnLabel) {
     FKopirajTurnus dialog(conn, sourceTurnLabel);
     dialog.exec();
     core::DoEvents();
-    return dialog.Copied();
+    return dialog.Written();
 }
 
 FKopirajTurnus::FKopirajTurnus(db::Connection& conn, const QString& sourceTurnLabel,
                                QWidget* parent)
-    : shell::CopyDialog(parent, conn, QStringLiteral("FKopirajTurnus"), QStringLiteral("Copy turn"),
-                        kButtonCopyTurn),
+    : shell::ModalDialog(parent, conn, QStringLiteral("FKopirajTurnus"),
+                         QStringLiteral("Copy turn"), kButtonCopyTurn),
       izTurnusaCon_(new controls::VoFrame(this)),
       izTurnusaE_(new controls::VoText(izTurnusaCon_)),
       vTurnusCon_(new controls::VoFrame(this)),
@@ -94,7 +94,7 @@ bool FKopirajTurnus::targetTurn(int& id, QString& label) {
     return true;
 }
 
-void FKopirajTurnus::CopyClicked() {
+void FKopirajTurnus::Press() {
     const core::CurrentContext& context = core::current();
     int targetId = -1;
     QString targetLabel;

@@ -13,7 +13,7 @@
 // Cancel (Esc) closes it changing nothing.
 
 #include "platform/db/Recordset.h"
-#include "shell/CopyDialog.h"
+#include "shell/ModalDialog.h"
 
 namespace dd::controls {
 class VoComboBox;
@@ -29,12 +29,12 @@ namespace dd::timetable::ui {
 // current).
 bool ShowFKopirajTurnus(db::Connection& conn, const QString& sourceTurnLabel);
 
-class FKopirajTurnus : public shell::CopyDialog {
+class FKopirajTurnus : public shell::ModalDialog {
     Q_OBJECT
   public:
     FKopirajTurnus(db::Connection& conn, const QString& sourceTurnLabel, QWidget* parent = nullptr);
 
-    void CopyClicked() override;
+    void Press() override;
 
     controls::VoText* IzTurnusaE() const { return izTurnusaE_; }
     controls::VoComboBox* TurnusDC() const { return turnusDC_; }

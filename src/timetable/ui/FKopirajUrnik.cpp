@@ -27,13 +27,13 @@ bool ShowFKopirajUrnik(db::Connection& conn, const QString& sourceName, const QS
     FKopirajUrnik dialog(conn, sourceName, startName);
     dialog.exec();
     core::DoEvents();
-    return dialog.Copied();
+    return dialog.Written();
 }
 
 FKopirajUrnik::FKopirajUrnik(db::Connection& conn, const QString& sourceName,
                              const QString& startName, QWidget* parent)
-    : shell::CopyDialog(parent, conn, QStringLiteral("FKopirajUrnik"),
-                        QStringLiteral("Copy timetable"), kButtonCopy),
+    : shell::ModalDialog(parent, conn, QStringLiteral("FKopirajUrnik"),
+                         QStringLiteral("Copy timetable"), kButtonCopy),
       izUrnikaCon_(new controls::VoFrame(this)),
       izUrnikaE_(new controls::VoText(izUrnikaCon_)),
       vUrnikCon_(new controls::VoFrame(this)),
@@ -76,7 +76,7 @@ FKopirajUrnik::FKopirajUrnik(db::Connection& conn, const QString& sourceName,
     controls::SetChainEditable(vUrnikCon_, true, true);
 }
 
-void FKopirajUrnik::CopyClicked() {
+void FKopirajUrnik::Press() {
     const QString name = urnikImeE_->Text().trimmed();
     db::Connection& conn = connection();
     core::CurrentContext& context = core::current();

@@ -9,7 +9,7 @@
 // is written and the dialog stays open with the current timetable unchanged. Cancel (Esc)
 // closes it changing nothing.
 
-#include "shell/CopyDialog.h"
+#include "shell/ModalDialog.h"
 
 namespace dd::controls {
 class VoFrame;
@@ -24,13 +24,13 @@ namespace dd::timetable::ui {
 // timetable row's). True when a copy was made.
 bool ShowFKopirajUrnik(db::Connection& conn, const QString& sourceName, const QString& startName);
 
-class FKopirajUrnik : public shell::CopyDialog {
+class FKopirajUrnik : public shell::ModalDialog {
     Q_OBJECT
   public:
     FKopirajUrnik(db::Connection& conn, const QString& sourceName, const QString& startName,
                   QWidget* parent = nullptr);
 
-    void CopyClicked() override;
+    void Press() override;
 
     controls::VoText* IzUrnikaE() const { return izUrnikaE_; }
     controls::VoText* UrnikImeE() const { return urnikImeE_; }

@@ -1,5 +1,7 @@
 #include "timetable/ui/TimetablePages.h"
 
+#include "shell/UnscheduleQuestion.h"
+#include "timetable/ui/FBrisanjeUrnikaOddelka.h"
 #include "timetable/ui/FUrnikAvtomatsko.h"
 #include "timetable/ui/FUrnikIzbira.h"
 #include "timetable/ui/FUrnikPrveUre.h"
@@ -10,6 +12,7 @@ void RegisterTimetablePages() {
     RegisterFUrnikIzbira();
     RegisterFUrnikPrveUre();
     RegisterFUrnikAvtomatsko();
+    shell::RegisterUnscheduleDialog(&AskUnschedule);
 }
 
 }  // namespace dd::timetable::ui

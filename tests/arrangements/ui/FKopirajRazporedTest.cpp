@@ -163,7 +163,7 @@ TEST_F(CopyDialog, RefusedNamesStayOnTheStatusLineWithTheDialogOpen) {
         Type(d, c.typed);
         Key(Qt::Key_F7);
         EXPECT_TRUE(d.isVisible()) << c.typed;
-        EXPECT_FALSE(d.Copied());
+        EXPECT_FALSE(d.Written());
         EXPECT_EQ(d.StatusLine()->textBox(0)->Caption().trimmed(), c.warning);
         EXPECT_EQ(Focused(), d.nameField()->textBox());
     }
@@ -178,7 +178,7 @@ TEST_F(CopyDialog, F7CopiesWhatIsTickedAndMakesTheCopyCurrent) {
     Toggle(d, O::Mentors);
     Toggle(d, O::Programs);  // leaves enrolments only
     Key(Qt::Key_F7);
-    EXPECT_TRUE(d.Copied());
+    EXPECT_TRUE(d.Written());
     EXPECT_FALSE(d.isVisible());
     const int n = f.db().scalar("SELECT ID FROM PREDMETNIKI WHERE IME = ?", {"Winter's"}).toInt();
     ASSERT_GT(n, 1);
@@ -200,7 +200,7 @@ TEST_F(CopyDialog, AFailedCopyIsReportedAndChangesNothing) {
     Toggle(d, O::Timetables);
     Key(Qt::Key_F7);
     EXPECT_TRUE(d.isVisible());
-    EXPECT_FALSE(d.Copied());
+    EXPECT_FALSE(d.Written());
     ASSERT_EQ(messages.modes, QList<int>({core::kMsgCurrentError}));
     EXPECT_EQ(f.count("PREDMETNIKI"), 1);
     EXPECT_EQ(f.count("RAZPORED"), 1);

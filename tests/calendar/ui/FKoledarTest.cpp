@@ -8,12 +8,12 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
-#include <QLineEdit>
 #include <QTest>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 #include "calendar/DateEntry.h"
@@ -135,7 +135,7 @@ TEST_F(CalendarPage, AGoneArrangementGivesWayToTheFirstAndAnEmptyOneDisablesItsK
     EXPECT_FALSE(page->GumbVeljavnost(1)->Enabled());
     EXPECT_FALSE(page->GumbVeljavnost(2)->Enabled());
     bool opened = false;
-    OnDialog<CalendarDialog>([](CalendarDialog&) {}, &opened);
+    OnDialog<shell::ModalDialog>([](shell::ModalDialog&) {}, &opened);
     for (const Qt::Key key : {Qt::Key_Insert, Qt::Key_F9, Qt::Key_F11}) Key(key);
     QApplication::processEvents();
     EXPECT_FALSE(opened);
@@ -271,7 +271,7 @@ TEST_F(CalendarPage, TheListsShowTheirDatesAndCaptionsWhole) {
 TEST_F(CalendarPage, HolidaysAreAddedForTheMarkedDaysAndDeletedFromTheList) {
     driver.show(core::page::kHolidays);
     bool opened = false;
-    OnDialog<CalendarDialog>([](CalendarDialog&) {}, &opened);
+    OnDialog<shell::ModalDialog>([](shell::ModalDialog&) {}, &opened);
     Key(Qt::Key_F9);  // no holiday in the list: nothing opens
     QApplication::processEvents();
     EXPECT_FALSE(opened);

@@ -115,7 +115,7 @@ TEST_F(CopyDialogs, TimetableCopyMakesTheCopyCurrentAndCancelChangesNothing) {
         Open(dialog);
         Key(dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_FALSE(dialog.Copied());
+        EXPECT_FALSE(dialog.Written());
     }
     EXPECT_EQ(f.count("URNIKI"), 1);
     EXPECT_EQ(core::current().timetableId, 1);
@@ -127,7 +127,7 @@ TEST_F(CopyDialogs, TimetableCopyMakesTheCopyCurrentAndCancelChangesNothing) {
     EXPECT_TRUE(dialog.isVisible());
     Key(dialog, Qt::Key_F7);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_TRUE(dialog.Copied());
+    EXPECT_TRUE(dialog.Written());
     const int id = core::current().timetableId;
     EXPECT_NE(id, 1);
     EXPECT_EQ(core::current().timetableName, "Winter");

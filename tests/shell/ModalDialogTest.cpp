@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <stdexcept>
 
@@ -16,17 +17,17 @@
 #include "controls/VoTipka.h"
 #include "core/CommandIds.h"
 #include "core/MBaza.h"
-#include "shell/CopyDialog.h"
+#include "shell/ModalDialog.h"
 #include "support/ScriptedMessages.h"
 
 namespace dd::shell {
 namespace {
 
-class TwoFieldCopy : public CopyDialog {
+class TwoFieldCopy : public ModalDialog {
   public:
     TwoFieldCopy()
-        : CopyDialog(nullptr, core::ProjectConnection(), "TwoFieldCopy", "Copy",
-                     core::ToInt(core::CommandId::Copy)),
+        : ModalDialog(nullptr, core::ProjectConnection(), "TwoFieldCopy", "Copy",
+                      core::ToInt(core::CommandId::Copy)),
           frame(new controls::VoFrame(this)),
           first(new controls::VoText(frame)),
           second(new controls::VoText(frame)) {
@@ -45,7 +46,7 @@ class TwoFieldCopy : public CopyDialog {
         place(StatusLine(), 0, 2300, 3000, 300);
         resize(220, 190);
     }
-    void CopyClicked() override {
+    void Press() override {
         ++copies;
         if (!refusal.isEmpty()) {
             refuse(refusal);
@@ -55,6 +56,8 @@ class TwoFieldCopy : public CopyDialog {
             if (fail) throw std::runtime_error("disk full");
         });
     }
+
+    using ModalDialog::leaveEnterToFields;
 
     controls::VoFrame* frame;
     controls::VoText* first;
@@ -102,12 +105,12 @@ TEST_F(CopyDialogFrame, ARefusalOrAFailureKeepsItOpenWithTheFocusInTheFirstField
     EXPECT_TRUE(status().isEmpty());  // no "Copying ..." left behind
     EXPECT_TRUE(focusIn(dialog.first));
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_FALSE(dialog.Copied());
+    EXPECT_FALSE(dialog.Written());
 
     dialog.fail = false;
     key(Qt::Key_F7);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_TRUE(dialog.Copied());
+    EXPECT_TRUE(dialog.Written());
 }
 
 TEST_F(CopyDialogFrame, OnlyTheDialogsEnabledButtonsAnswerTheirKeys) {
@@ -127,7 +130,22 @@ TEST_F(CopyDialogFrame, OnlyTheDialogsEnabledButtonsAnswerTheirKeys) {
 
     key(Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_FALSE(dialog.Copied());
+    EXPECT_FALSE(dialog.Written());
+}
+
+TEST_F(CopyDialogFrame, EnterLeftToTheFieldsReachesTheFocusedField) {
+    auto* list = new QLineEdit(&dialog);  // a field that takes Enter itself
+    list->setGeometry(10, 10, 50, 20);
+    int entered = 0;
+    QObject::connect(list, &QLineEdit::returnPressed, [&] { ++entered; });
+    dialog.leaveEnterToFields();
+    open();
+    list->setFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(entered, 1);
+    EXPECT_TRUE(focusIn(list));
+    key(Qt::Key_F7);  // the buttons' keys still click them
+    EXPECT_EQ(dialog.copies, 1);
 }
 
 }  // namespace
