@@ -95,6 +95,7 @@ set(DADA_UNITY_APART
     tests/reports/ReportDatesTest.cpp
     tests/reports/ReportPagesTest.cpp
     tests/reports/SortedSelectionTest.cpp
+    tests/shell/FocusChainPageTest.cpp
     tests/students/ElectiveGroupsTest.cpp
     tests/timetable/ConstructionSchoolTest.cpp
     tests/timetable/CopyTest.cpp
