@@ -15,8 +15,10 @@ namespace {
 constexpr int kFrameFont = 4;
 }
 
-FDodajProsteDni::FDodajProsteDni(const QDate& startdate, const QDate& StopDate, QWidget* parent)
-    : CalendarDialog("FDodajProsteDni", QStringLiteral("Add holidays"), 5325, 3165, parent) {
+FDodajProsteDni::FDodajProsteDni(db::Connection& conn, const QDate& startdate,
+                                 const QDate& StopDate, QWidget* parent)
+    : CalendarDialog("FDodajProsteDni", QStringLiteral("Add holidays"), 5325, 3165, parent),
+      conn_(conn) {
     placeFrame(120, 120, 5055, 1935, QStringLiteral("Free days:"), kFrameFont);
     razlogE_ = addField("RazlogE", 1320, 360, 3375, 375);
     veljaOdE_ = addField("VeljaOdE", 1320, 840, 2055, 375);
@@ -50,8 +52,7 @@ void FDodajProsteDni::Press() {
     }
     const QString reason = razlogE_->Text();
     act([&] {
-        const ActionResult result =
-            AddHoliday(core::ProjectConnection(), reason, check.range, deletionWarned_);
+        const ActionResult result = AddHoliday(conn_, reason, check.range, deletionWarned_);
         if (result.outcome == ActionOutcome::Warned) {
             gui::PlayBeep(0);
             deletionWarned_ = true;

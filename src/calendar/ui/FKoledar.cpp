@@ -90,7 +90,7 @@ class DateDelegate : public QStyledItemDelegate {
 
 FKoledar::FKoledar(QWidget* parent)
     : shell::PageWindow(parent),
-      view_(new YearCalendarView(this)),
+      view_(new YearCalendarView(connection(), this)),
       urnikiFrame_(LowerFrame(this, "UrnikiFrame", QStringLiteral("Time table selection"))),
       veljavnostFrame_(LowerFrame(this, "VeljavnostFrame", QStringLiteral("Schedule"))),
       prostiFrame_(LowerFrame(this, "ProstiFrame", QString())),
@@ -244,6 +244,7 @@ void FKoledar::repaint() {
 }
 
 void FKoledar::PrikaziForm(int pageId) {
+    handInConnection();
     pageMode_ = pageId;
     hide();
     try {
@@ -262,7 +263,7 @@ void FKoledar::InitForm() {
     reactToDayList_ = true;
     suppressRepaint_ = true;
     layOutLowerHalf();
-    view_->setTurns(ReadTurnList(core::ProjectConnection()));
+    view_->setTurns(ReadTurnList(connection()));
     view_->ShowSchoolYearOfToday();
     view_->setSingleDaySelection(pageMode_ == core::page::kDayChange);
     for (controls::VoFrame* frame :
@@ -273,7 +274,7 @@ void FKoledar::InitForm() {
         bind(static_cast<ListIndex>(&list - lists_));
     }
 
-    db::Connection& conn = core::ProjectConnection();
+    db::Connection& conn = connection();
     switch (pageMode_) {
         case core::page::kSchedule: {
             urnikiFrame_->show();
@@ -301,7 +302,7 @@ void FKoledar::InitForm() {
 }
 
 void FKoledar::ReloadModeList() {
-    db::Connection& conn = core::ProjectConnection();
+    db::Connection& conn = connection();
     const QDate first = view_->calendar().FirstShownDay();
     switch (pageMode_) {
         case core::page::kSchedule:
@@ -328,7 +329,7 @@ void FKoledar::arrangementsChanged() {
         return;
     }
     db::Recordset& timetables = lists_[kTimetables].rs;
-    OpenTimetables(timetables, core::ProjectConnection(), arrangementId);
+    OpenTimetables(timetables, connection(), arrangementId);
     const bool any = core::HasRecords(timetables);
     if (any && !timetables.find(db::Criteria::eq("ID", core::current().timetableId)))
         timetables.moveFirst();
@@ -342,7 +343,7 @@ void FKoledar::timetablesChanged() {
     const int timetableId = currentId(kTimetables);
     if (timetableId < 0) {
         gumbVeljavnost_[2]->setEnabled(false);
-        OpenValidities(validity, core::ProjectConnection(), -1);
+        OpenValidities(validity, connection(), -1);
         bind(kValidity);
         repaint();
         return;
@@ -350,7 +351,7 @@ void FKoledar::timetablesChanged() {
     // The chosen timetable and its arrangement become the program's current ones.
     core::SelectArrangement(lists_[kArrangements].rs);
     core::SelectTimetable(lists_[kTimetables].rs);
-    OpenValidities(validity, core::ProjectConnection(), timetableId);
+    OpenValidities(validity, connection(), timetableId);
     bind(kValidity);
     gumbVeljavnost_[2]->setEnabled(core::HasRecords(validity));
     repaint();
@@ -385,8 +386,8 @@ void FKoledar::afterDialog() {
 void FKoledar::DodajVeljavnost() {
     if (!gumbVeljavnost_[0]->Enabled()) return;
     const core::CurrentContext& context = core::current();
-    FDodajVeljavnost dialog(context.timetableId, context.timetableName, startdate(), StopDate(),
-                            core::Project().singleTurn);
+    FDodajVeljavnost dialog(connection(), context.timetableId, context.timetableName, startdate(),
+                            StopDate(), core::Project().singleTurn);
     RunDialog(dialog);
     afterDialog();
     timetablesChanged();
@@ -395,7 +396,7 @@ void FKoledar::DodajVeljavnost() {
 
 void FKoledar::BrisiVeljavnostBloka() {
     if (!gumbVeljavnost_[1]->Enabled()) return;
-    FBrisiVeljavnostBloka dialog(startdate(), StopDate(), view_->turns());
+    FBrisiVeljavnostBloka dialog(connection(), startdate(), StopDate(), view_->turns());
     RunDialog(dialog);
     afterDialog();
     timetablesChanged();
@@ -404,7 +405,7 @@ void FKoledar::BrisiVeljavnostBloka() {
 
 void FKoledar::BrisiVeljavnost() {
     if (!gumbVeljavnost_[2]->Enabled() || currentId(kValidity) < 0) return;
-    FBrisiVeljavnost dialog(currentId(kValidity), core::current().timetableName,
+    FBrisiVeljavnost dialog(connection(), currentId(kValidity), core::current().timetableName,
                             currentDate(kValidity, "VELJA_OD"), currentDate(kValidity, "VELJA_DO"));
     RunDialog(dialog);
     afterDialog();
@@ -413,7 +414,7 @@ void FKoledar::BrisiVeljavnost() {
 }
 
 void FKoledar::DodajProsteDni() {
-    FDodajProsteDni dialog(startdate(), StopDate());
+    FDodajProsteDni dialog(connection(), startdate(), StopDate());
     RunDialog(dialog);
     afterListDialog(kHolidays);
 }
@@ -421,9 +422,9 @@ void FKoledar::DodajProsteDni() {
 void FKoledar::BrisiProsteDni() {
     const int holidayId = currentId(kHolidays);
     if (holidayId >= 0) {
-        FBrisiProsteDni dialog(holidayId, lists_[kHolidays].rs.value("RAZLOG").toString(),
-                               currentDate(kHolidays, "DATUM_OD"),
-                               currentDate(kHolidays, "DATUM_DO"));
+        FBrisiProsteDni dialog(
+            connection(), holidayId, lists_[kHolidays].rs.value("RAZLOG").toString(),
+            currentDate(kHolidays, "DATUM_OD"), currentDate(kHolidays, "DATUM_DO"));
         RunDialog(dialog);
         afterListDialog(kHolidays);
         return;
@@ -432,7 +433,7 @@ void FKoledar::BrisiProsteDni() {
 }
 
 void FKoledar::SpremeniDan() {
-    FSpremeniDan dialog(startdate());
+    FSpremeniDan dialog(connection(), startdate());
     RunDialog(dialog);
     afterListDialog(kChangedDays);
 }
