@@ -33,15 +33,16 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 }  // namespace
 
-bool AskDeleteEnrolmentYear() {
-    FBrisanjeLetnika dialog;
+bool AskDeleteEnrolmentYear(db::Connection& conn) {
+    FBrisanjeLetnika dialog(conn);
     dialog.exec();
     return dialog.DialogConfirmed;
 }
 
-FBrisanjeLetnika::FBrisanjeLetnika(QWidget* parent)
+FBrisanjeLetnika::FBrisanjeLetnika(db::Connection& conn, QWidget* parent)
     : QDialog(parent ? parent : shell::ui::MainWindow(),
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      conn_(conn),
       letnikCon_(new controls::VoFrame(this)),
       letnikL_(new controls::VoLabelNavadna(letnikCon_)),
       letnikDC_(new controls::VoComboBox(letnikCon_)),
@@ -92,7 +93,7 @@ FBrisanjeLetnika::~FBrisanjeLetnika() {
 void FBrisanjeLetnika::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     shell::reported([&] {
-        OpenEnrolmentYears(core::ProjectConnection(), years_);
+        OpenEnrolmentYears(conn_, years_);
         letnikDC_->setRowSource(&years_);
     });
     shell::ui::SafeSetFocus(letnikDC_);
@@ -123,8 +124,7 @@ void FBrisanjeLetnika::Press(int index) {
 
 void FBrisanjeLetnika::BrisiLetnik() {
     shell::reported([&] {
-        const YearDeletion deletion =
-            DeleteEnrolmentYear(core::ProjectConnection(), letnikDC_->Text());
+        const YearDeletion deletion = DeleteEnrolmentYear(conn_, letnikDC_->Text());
         if (deletion.refusal) {
             statusLine_->setWarningText(*deletion.refusal);
             shell::ui::SafeSetFocus(letnikDC_);

@@ -13,6 +13,9 @@
 
 #include "platform/db/Recordset.h"
 
+namespace dd::db {
+class Connection;
+}
 namespace dd::controls {
 class VoComboBox;
 class VoFrame;
@@ -25,12 +28,12 @@ namespace dd::students::ui {
 
 // Shows the dialog modally over the main window; true when a year was deleted
 // (DialogConfirmed).
-bool AskDeleteEnrolmentYear();
+bool AskDeleteEnrolmentYear(db::Connection& conn);
 
 class FBrisanjeLetnika : public QDialog {
     Q_OBJECT
   public:
-    explicit FBrisanjeLetnika(QWidget* parent = nullptr);
+    explicit FBrisanjeLetnika(db::Connection& conn, QWidget* parent = nullptr);
     ~FBrisanjeLetnika() override;
 
     // A button by its index: 0 Delete, 1 Cancel.
@@ -50,6 +53,8 @@ class FBrisanjeLetnika : public QDialog {
 
   private:
     void BrisiLetnik();
+
+    db::Connection& conn_;
 
     controls::VoFrame* letnikCon_;
     controls::VoLabelNavadna* letnikL_;
