@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "core/FileAside.h"
-#include "core/MGlavni.h"
 #include "core/Paths.h"
 #include "core/TextHelpers.h"
 #include "platform/db/DbError.h"
@@ -29,8 +28,8 @@ const QString kPlainTable = QStringLiteral("<TABLE BORDER=0 Width=0>");
 constexpr const char* kWriteProtected = "File # is write protected.";
 constexpr const char* kDoesNotExist = "File # does not exist.";
 
-void reportFinished() {
-    core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Export is finished."));
+core::Outcome finished() {
+    return core::Outcome::warned(core::Outcome::Kind::Saved, QStringLiteral("Export is finished."));
 }
 
 // The item's value as text: numbers without the blanks of the printed form.
@@ -244,35 +243,33 @@ QString folderOf(const QString& path) {
 
 }  // namespace
 
-void ExportHtml(const QString& path) {
-    if (writeHtmlPage(path)) reportFinished();
+core::Outcome ExportHtml(const QString& path) {
+    return writeHtmlPage(path) ? finished() : core::Outcome::unchanged();
 }
 
-void ExportHtmlReport(const QString& path) {
-    bool complete = true;
-    if (path.contains('/')) complete = CopyProgramFile(core::Paths().styleSheetPath, folderOf(path));
-    if (writeHtmlPage(path) && complete) reportFinished();
+core::Outcome ExportHtmlReport(const QString& path) {
+    core::Outcome copied = core::Outcome::saved();
+    if (path.contains('/')) copied = CopyProgramFile(core::Paths().styleSheetPath, folderOf(path));
+    if (!writeHtmlPage(path)) return copied.stored() ? core::Outcome::unchanged() : copied;
+    return copied.stored() ? finished() : copied;
 }
 
-bool CopyProgramFile(const QString& source, const QString& folder) {
+core::Outcome CopyProgramFile(const QString& source, const QString& folder) {
     const QFileInfo from(source);
-    if (source.isEmpty() || !from.isFile()) {
-        core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kDoesNotExist), source);
-        return false;
-    }
+    if (source.isEmpty() || !from.isFile())
+        return core::Outcome::refused(QString::fromLatin1(kDoesNotExist), 0, source);
     const QString target = folder + from.fileName();
     const QFileInfo to(target);
-    if (to.isDir() || (to.exists() && !to.isWritable())) {
-        core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kWriteProtected), target);
-        return false;
-    }
+    const core::Outcome writeProtected =
+        core::Outcome::refused(QString::fromLatin1(kWriteProtected), 0, target);
+    if (to.isDir() || (to.exists() && !to.isWritable())) return writeProtected;
     try {
         core::CopyFileOver(source, target);
     } catch (const db::DbError&) {
-        core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kWriteProtected), target);
-        return false;
+        // The copy is built aside; a target that cannot take it is one that is protected.
+        return writeProtected;
     }
-    return true;
+    return core::Outcome::saved();
 }
 
 bool ExportHtmlIndex(const QString& path, const QString& suffix, const QString& kind) {
@@ -315,9 +312,9 @@ bool ExportHtmlPages(const QString& suffix, const QString& folder, const QString
     return true;
 }
 
-void ExportXml(const QString& path) {
+core::Outcome ExportXml(const QString& path) {
     ExportFile out;
-    if (!out.open(path)) return;
+    if (!out.open(path)) return core::Outcome::unchanged();
     out.writeLine(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1250\" ?>"));
     out.writeLine(QStringLiteral("<root>"));
     XmlWriter xml(out);
@@ -340,12 +337,12 @@ void ExportXml(const QString& path) {
     }
     out.writeLine(QStringLiteral("</root>"));
     out.commit();
-    reportFinished();
+    return finished();
 }
 
-void ExportCsv(const QString& path) {
+core::Outcome ExportCsv(const QString& path) {
     ExportFile out;
-    if (!out.open(path)) return;
+    if (!out.open(path)) return core::Outcome::unchanged();
     QStringList lines;
     const std::vector<ReportBlock>& blocks = CurrentReport().Blocks;
     for (size_t b = 0; b < blocks.size(); ++b) {
@@ -354,7 +351,7 @@ void ExportCsv(const QString& path) {
     }
     out.write(lines.join(QStringLiteral("\r\n")));
     out.commit();
-    reportFinished();
+    return finished();
 }
 
 }  // namespace dd::printing

@@ -9,23 +9,27 @@
 //
 // Every file is Windows-1250 text with CR LF line ends (ExportFile). HTML pages declare
 // ISO-8859-2 and spell š, ž, Š and Ž with the bytes of that code page (HtmlLatin2), so every
-// Slovene letter reads right. A file that cannot be written is reported on the status line
-// and nothing is written; ExportHtml, ExportXml and ExportCsv end with "Export is finished."
-// on the status line, the two site exports report nothing (their caller does).
+// Slovene letter reads right. A file that cannot be opened is named on the status line where
+// it fails (OpenOutputFile) and nothing is written. ExportHtml, ExportXml and ExportCsv answer
+// what the window shows (core::Outcome): saved with "Export is finished." as its status-line
+// text when the file was written, unchanged (already named) when it could not be opened. The
+// two site exports answer their caller, which answers for the whole site.
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include "core/Outcome.h"
+
 namespace dd::printing {
 
-void ExportHtml(const QString& path);
+core::Outcome ExportHtml(const QString& path);
 // The report as one HTML page for the planner (the report windows' HTML): the program's
 // pl.css is copied beside it first when the path names a folder. "Export is finished." only
-// when both were written; a failure is named on the status line.
-void ExportHtmlReport(const QString& path);
-void ExportXml(const QString& path);
-void ExportCsv(const QString& path);
+// when both were written; a style sheet that could not be copied is the refusal that names it.
+core::Outcome ExportHtmlReport(const QString& path);
+core::Outcome ExportXml(const QString& path);
+core::Outcome ExportCsv(const QString& path);
 // The menu page of the site: one link per named block, then the lists of teachers, subjects
 // and rooms. False when the file could not be opened.
 bool ExportHtmlIndex(const QString& path, const QString& suffix, const QString& kind);
@@ -35,9 +39,9 @@ bool ExportHtmlIndex(const QString& path, const QString& suffix, const QString& 
 bool ExportHtmlPages(const QString& suffix, const QString& folder, const QString& kind,
                      QStringList* skipped = nullptr);
 // Copies a file of the program folder (pl.css, pl.gif, dots.gif) into folder (which ends
-// with a separator), replacing one that is there, through a file built beside it. False,
-// with the file named on the status line, when it is missing or cannot be put there.
-bool CopyProgramFile(const QString& source, const QString& folder);
+// with a separator), replacing one that is there, through a file built beside it. Saved, or
+// refused with the status-line text that names the file missing or that cannot be put there.
+core::Outcome CopyProgramFile(const QString& source, const QString& folder);
 // The two head lines of every HTML page (the content type and the style sheet).
 QStringList HtmlHeadLines();
 

@@ -556,7 +556,6 @@ void FillTabularRow(const CellGrid& grid, const DayRanges& ranges, const Timetab
 bool AnyOptionChosen(std::initializer_list<bool> flags) {
     for (bool flag : flags)
         if (flag) return true;
-    core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Nothing was selected for output."));
     return false;
 }
 
@@ -650,8 +649,8 @@ void OpenFreeStudentRows(db::Recordset& rs, const ChosenIds& unitIds) {
     core::OpenRecordset(rs, sql, params);
 }
 
-void BuildPrintoutDocument(const PrintoutOptions& p, const ChosenIds& ids, bool& cancel) {
-    cancel = false;
+core::Outcome BuildPrintoutDocument(const PrintoutOptions& p, const ChosenIds& ids) {
+    bool cancel = false;
     switch (p.pageId) {
         case kPageRoomReservations:
         case kPageUnitReservations:
@@ -683,9 +682,10 @@ void BuildPrintoutDocument(const PrintoutOptions& p, const ChosenIds& ids, bool&
             PrintTabularRooms(p, ids, cancel);
             break;
         default:
-            cancel = true;
-            break;
+            return core::Outcome::declined();
     }
+    if (cancel) return core::Outcome::refused(QStringLiteral("Nothing was selected for output."));
+    return core::Outcome::unchanged();
 }
 
 }  // namespace dd::printing

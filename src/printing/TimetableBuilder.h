@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/Outcome.h"
 #include "printing/TimetablePrintouts.h"
 
 namespace dd::db {
@@ -119,7 +120,7 @@ DayRanges ComputeDayRanges(const std::vector<LessonRow>& rows, const ChosenIds& 
 void AddTabularHeadRows(const DayRanges& ranges, const TimetableOptions& options);
 void DodajGlavoVrstice(const QString& objectName, bool wholeNames);
 void FillTabularRow(const CellGrid& grid, const DayRanges& ranges, const TimetableOptions& options);
-// True when one flag is on; otherwise "Nothing was selected for output." on the status line.
+// True when one flag is on.
 bool AnyOptionChosen(std::initializer_list<bool> flags);
 
 // The record sources of the pages.
@@ -136,8 +137,9 @@ void PrintTabularRooms(const PrintoutOptions& options, const ChosenIds& ids, boo
 // columns ID_Ucenca, UCENEC, ODDELEK, DAN, URA, TURNUS, ID_TURNUSA.
 void OpenFreeStudentRows(db::Recordset& rs, const ChosenIds& unitIds);
 
-// Builds the report of the page's kind from the chosen ids; cancel set when nothing is to be
-// shown.
-void BuildPrintoutDocument(const PrintoutOptions& options, const ChosenIds& ids, bool& cancel);
+// Builds the report of the page's kind from the chosen ids. Unchanged when it is built;
+// refused with "Nothing was selected for output." when a tabular page has no kind of content
+// chosen; declined (nothing to say) for a page that builds no printout.
+core::Outcome BuildPrintoutDocument(const PrintoutOptions& options, const ChosenIds& ids);
 
 }  // namespace dd::printing

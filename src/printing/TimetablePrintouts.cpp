@@ -150,13 +150,13 @@ QString InListParams(const ChosenIds& ids, QVariantList& params) {
     return "(" + marks.join(',') + ")";
 }
 
-void OpenObjectList(db::Recordset& rs, int pageId) {
+void OpenObjectList(db::Connection& conn, db::Recordset& rs, int pageId) {
     QVariantList params;
     const QString sql = objectListSql(pageId, params);
-    core::OpenRecordset(rs, sql, params);
+    core::OpenRecordset(rs, sql, params, &conn);
 }
 
-void OpenUnprintedObjects(db::Recordset& rs, int pageId) {
+void OpenUnprintedObjects(db::Connection& conn, db::Recordset& rs, int pageId) {
     QVariantList params;
     QString sql;
     if (pageId == kPageUnits) {
@@ -184,7 +184,7 @@ void OpenUnprintedObjects(db::Recordset& rs, int pageId) {
     } else {
         sql = QStringLiteral("SELECT 0 AS ID WHERE 0");
     }
-    core::OpenRecordset(rs, sql, params);
+    core::OpenRecordset(rs, sql, params, &conn);
 }
 
 void OznaciNatisnjene(db::Connection& conn, int pageId, const ChosenIds& ids) {
@@ -257,11 +257,11 @@ void StoreOption(int pageId, int element, const QString& value) {
     (*options)[element] = value;
 }
 
-void ReadPeriodTexts(QStringList& names, QStringList& labels) {
+void ReadPeriodTexts(db::Connection& conn, QStringList& names, QStringList& labels) {
     names.clear();
     labels.clear();
     db::Recordset rs;
-    core::OpenRecordset(rs, QStringLiteral("SELECT * FROM URE ORDER BY URA"));
+    core::OpenRecordset(rs, QStringLiteral("SELECT * FROM URE ORDER BY URA"), &conn);
     for (; !rs.eof(); rs.moveNext()) {
         const QString label = core::FieldValue(rs, "OZNAKA").toString();
         const QString name = core::FieldValue(rs, "IME").toString();

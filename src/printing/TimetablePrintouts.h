@@ -62,10 +62,10 @@ QString InListParams(const ChosenIds& ids, QVariantList& params);
 
 // The objects the page offers: columns "Oznaka" (shown) and "id"; the kinds with lessons
 // only those with a lesson of the current timetable and (unless turn 0 is current) turn.
-void OpenObjectList(db::Recordset& rs, int pageId);
+void OpenObjectList(db::Connection& conn, db::Recordset& rs, int pageId);
 // The objects of pages 95, 96 and 99 that have lessons not yet marked as printed, column
 // "ID" (a room id may be Null), in label order.
-void OpenUnprintedObjects(db::Recordset& rs, int pageId);
+void OpenUnprintedObjects(db::Connection& conn, db::Recordset& rs, int pageId);
 
 // Sets the printed mark of the page's kind (95 units, 96 teachers, 99 rooms) on the lessons
 // of the chosen objects in the current timetable and turn, in one transaction: a failure
@@ -80,6 +80,6 @@ void StoreOption(int pageId, int element, const QString& value);
 
 // The periods of the project in the order of URA: names (IME, or OZNAKA when IME is empty)
 // and labels.
-void ReadPeriodTexts(QStringList& names, QStringList& labels);
+void ReadPeriodTexts(db::Connection& conn, QStringList& names, QStringList& labels);
 
 }  // namespace dd::printing

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "core/MBaza.h"
-#include "core/MGlavni.h"
 #include "core/MainWindowState.h"
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
@@ -26,16 +25,16 @@ const char* const kListLessons =
     " INNER JOIN TERMINI ON TERMINI.ID_RAZPOREDA = RAZPORED.ID WHERE TERMINI.ID_URNIKA = ?"
     " AND RAZPORED.ID_SKUPINE_ODDELKOV IN (SELECT ID_SKUPINE FROM ODDELKI_V_SKUPINI)";
 
-void openTeacherList(db::Recordset& rs) {
+void openTeacherList(db::Connection& db, db::Recordset& rs) {
     core::OpenRecordset(rs,
                         "SELECT DISTINCT" + core::TeacherNameSql("UCITELJI", true) +
                             " AS opis, UCITELJI.OZNAKA AS Oznaka FROM UCITELJI INNER JOIN RAZPORED"
                             " ON RAZPORED.ID_UCITELJA = UCITELJI.ID" +
                             kListLessons + " ORDER BY UCITELJI.OZNAKA COLLATE LOCALE",
-                        QVariantList{core::current().timetableId});
+                        QVariantList{core::current().timetableId}, &db);
 }
 
-void openRoomList(db::Recordset& rs) {
+void openRoomList(db::Connection& db, db::Recordset& rs) {
     core::OpenRecordset(rs,
                         QString("SELECT DISTINCT PROSTORI.OZNAKA AS Oznaka, PROSTORI.IME AS Opis"
                                 " FROM PROSTORI INNER JOIN TERMINI ON TERMINI.ID_PROSTORA ="
@@ -43,17 +42,17 @@ void openRoomList(db::Recordset& rs) {
                                 " TERMINI.ID_RAZPOREDA WHERE TERMINI.ID_URNIKA = ? AND"
                                 " RAZPORED.ID_SKUPINE_ODDELKOV IN (SELECT ID_SKUPINE FROM"
                                 " ODDELKI_V_SKUPINI) ORDER BY PROSTORI.OZNAKA COLLATE LOCALE"),
-                        QVariantList{core::current().timetableId});
+                        QVariantList{core::current().timetableId}, &db);
 }
 
-void openSubjectList(db::Recordset& rs) {
+void openSubjectList(db::Connection& db, db::Recordset& rs) {
     core::OpenRecordset(
         rs,
         QString("SELECT DISTINCT SKUPINE_PREDMETOV.OZNAKA AS Oznaka,"
                 " SKUPINE_PREDMETOV.IME AS opis FROM SKUPINE_PREDMETOV INNER JOIN"
                 " RAZPORED ON RAZPORED.ID_SKUPINE_PREDMETOV = SKUPINE_PREDMETOV.ID") +
             kListLessons + " ORDER BY SKUPINE_PREDMETOV.OZNAKA COLLATE LOCALE",
-        QVariantList{core::current().timetableId});
+        QVariantList{core::current().timetableId}, &db);
 }
 
 QString folderOf(const QString& path) {
@@ -97,25 +96,28 @@ QString SiteSuffix() {
     return core::SafeFileName("_" + c.arrangementName + "_" + c.timetableName + "_" + c.turnLabel);
 }
 
-bool HtmlReportUrniki(int pageId, bool unitAndStudentName, const QString& exportFileName) {
+core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStudentName,
+                               const QString& exportFileName) {
     const QString folder = folderOf(exportFileName);
     const core::ProgramPaths& paths = core::Paths();
-    // Every file that fails is named once, where it fails; the end only says whether the
-    // whole site was written.
-    bool complete = true;
-    for (const QString& source : {paths.logoPath, paths.styleSheetPath, paths.dotsImagePath})
-        complete = CopyProgramFile(source, folder) && complete;
+    // Every file that fails is named once: a page where it fails (OpenOutputFile), a program
+    // file in the answer. The answer says whether the whole site was written.
+    core::Outcome copied = core::Outcome::saved();
+    for (const QString& source : {paths.logoPath, paths.styleSheetPath, paths.dotsImagePath}) {
+        core::Outcome copy = CopyProgramFile(source, folder);
+        if (!copy.stored()) copied = std::move(copy);
+    }
+    const core::Outcome notFinished = copied.stored() ? core::Outcome::unchanged() : copied;
     const QString suffix = SiteSuffix();
     const QString menu = core::SafeFileName(SiteKindPlural(pageId) + suffix + ".html");
-    if (!UstvariFrameSet(exportFileName, menu, SiteMenuWidth(pageId, unitAndStudentName)))
-        complete = false;
-    if (!UstvariHtmlSezaname(folder)) return false;
-    if (!ExportHtmlIndex(folder + menu, suffix, SiteKind(pageId))) return false;
+    bool complete = UstvariFrameSet(exportFileName, menu, SiteMenuWidth(pageId, unitAndStudentName));
+    if (!UstvariHtmlSezaname(db, folder))
+        return core::Outcome::refused(QStringLiteral("Cannot form the lists"));
+    if (!ExportHtmlIndex(folder + menu, suffix, SiteKind(pageId))) return notFinished;
     QStringList skipped;
-    if (!ExportHtmlPages(suffix, folder, SiteKind(pageId), &skipped)) return false;
-    if (!complete || !skipped.isEmpty()) return false;
-    core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Export is finished."));
-    return true;
+    if (!ExportHtmlPages(suffix, folder, SiteKind(pageId), &skipped)) return notFinished;
+    if (!complete || !skipped.isEmpty() || !copied.stored()) return notFinished;
+    return core::Outcome::warned(core::Outcome::Kind::Saved, QStringLiteral("Export is finished."));
 }
 
 bool UstvariFrameSet(const QString& exportFileName, const QString& menuFileName, int menuWidth) {
@@ -142,9 +144,9 @@ bool UstvariFrameSet(const QString& exportFileName, const QString& menuFileName,
     return true;
 }
 
-bool UstvariHtmlSezaname(const QString& folder) {
+bool UstvariHtmlSezaname(db::Connection& db, const QString& folder) {
     struct List {
-        void (*open)(db::Recordset&);
+        void (*open)(db::Connection&, db::Recordset&);
         const char* base;
         const char* title;
     };
@@ -154,9 +156,9 @@ bool UstvariHtmlSezaname(const QString& folder) {
     for (const List& list : lists) {
         db::Recordset rs;
         try {
-            list.open(rs);
+            list.open(db, rs);
         } catch (const db::DbError&) {
-            core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("Cannot form the lists"));
+            // A damaged file: the caller names the lists that could not be formed.
             return false;
         }
         const bool written = UstvariSeznam(rs, folder, QString::fromLatin1(list.base),

@@ -35,7 +35,11 @@ void addItemRow(const QList<QVariant>& items, const QString& itemTag = QString()
 class ReportExportTest : public ReportFixture {
   protected:
     QString file(const QString& name) const { return dir.filePath(name); }
-    bool finishedShown() const { return messages.texts.contains("Export is finished."); }
+    // The answer a window shows: a written file ends with "Export is finished." on the
+    // status line.
+    static bool finished(const core::Outcome& answer) {
+        return answer.stored() && answer.text == "Export is finished.";
+    }
     QTemporaryDir dir;
 };
 
@@ -45,7 +49,7 @@ TEST_F(ReportExportTest, HtmlPageWritesHeadBlocksAndCellsAsNestedTables) {
     AddCell("Ana", 2, 0, 2000, 240);
     AddRow(0, false, true, false);  // a new table without a border
     AddCell(QString(), 0, 12, 1000, 240);
-    ExportHtml(file("r.html"));
+    const core::Outcome answer = ExportHtml(file("r.html"));
 
     const QByteArray bytes = readBytes(file("r.html"));
     EXPECT_TRUE(bytes.endsWith("</HTML>\r\n"));
@@ -84,8 +88,8 @@ TEST_F(ReportExportTest, HtmlPageWritesHeadBlocksAndCellsAsNestedTables) {
         "",
     };
     EXPECT_EQ(readLines(file("r.html")), expected);
-    EXPECT_EQ(messages.modes.last(), core::kMsgStatusWarning);
-    EXPECT_EQ(messages.texts.last(), "Export is finished.");
+    EXPECT_TRUE(finished(answer));
+    EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST_F(ReportExportTest, HtmlAndXmlTextsAreEscapedAndKeepEveryCharacter) {
@@ -159,26 +163,26 @@ TEST_F(ReportExportTest, CsvFlattensRowsByLineAndItemIndex) {
     addItemRow({5, -2.5});
     AddBlock(false, 0, false, -1, "", false);
     addItemRow({"x;y", "say \"hi\"", "two\nlines", "plain"});
-    ExportCsv(file("r.csv"));
+    const core::Outcome answer = ExportCsv(file("r.csv"));
     EXPECT_EQ(readBytes(file("r.csv")),
               "a1;b1\r\na2;\r\na3;\r\n"
               "\r\n"
               " 5 \r\n-2.5 \r\n"
               "\r\n"
               "\"x;y\"\r\n\"say \"\"hi\"\"\"\r\n\"two\nlines\"\r\nplain");
-    EXPECT_TRUE(finishedShown());
+    EXPECT_TRUE(finished(answer));
 }
 
 TEST_F(ReportExportTest, AFileThatCannotBeWrittenIsReportedAndNothingIsWritten) {
     AddBlock(false, 0, false, -1, "", false);
     addItemRow({"a"});
     const QString missing = file("missing/r.csv");
-    ExportCsv(missing);
-    ExportXml(file("missing/r.xml"));
-    ExportHtml(dir.path());  // a folder
+    // Named where it fails; the answer adds nothing.
+    for (const core::Outcome& answer :
+         {ExportCsv(missing), ExportXml(file("missing/r.xml")), ExportHtml(dir.path())})
+        EXPECT_EQ(answer.kind, core::Outcome::Kind::Unchanged);
     EXPECT_EQ(messages.texts, QStringList(3, "File # is write protected."));
     EXPECT_EQ(messages.args.first(), missing);
-    EXPECT_FALSE(finishedShown());
     EXPECT_FALSE(ExportHtmlIndex(file("missing/index.html"), "", "Teacher"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
 }
@@ -190,20 +194,20 @@ TEST_F(ReportExportTest, AReportPageGetsTheProgramStyleSheetBesideIt) {
     core::ProgramPaths paths = saved;
     paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
     core::SetPaths(paths);
-    ExportHtmlReport(file("r.html"));
+    EXPECT_TRUE(finished(ExportHtmlReport(file("r.html"))));
     EXPECT_EQ(readBytes(file("pl.css")), readBytes(paths.styleSheetPath));
     EXPECT_TRUE(readBytes(file("r.html")).contains("<LINK href=\"pl.css\""));
-    EXPECT_EQ(messages.texts, QStringList{"Export is finished."});
 
     // Without the program's style sheet the page is written, the missing file named.
     messages.texts.clear();
     paths.styleSheetPath = file("nowhere/pl.css");
     core::SetPaths(paths);
-    ExportHtmlReport(file("s.html"));
+    const core::Outcome missing = ExportHtmlReport(file("s.html"));
     core::SetPaths(saved);
     EXPECT_TRUE(QFile::exists(file("s.html")));
-    EXPECT_EQ(messages.texts, QStringList{"File # does not exist."});
-    EXPECT_EQ(messages.args.last(), file("nowhere/pl.css"));
+    EXPECT_TRUE(missing.refused());
+    EXPECT_EQ(missing.text, "File # does not exist.");
+    EXPECT_EQ(missing.argument, file("nowhere/pl.css"));
 }
 
 TEST_F(ReportExportTest, AFileThatFailsOnCommitIsAnErrorAndLeavesNoHalfFile) {

@@ -278,8 +278,11 @@ TEST_F(TabularTest, NothingChosenToShowBuildsNothing) {
     PrintTabularUnits(options, {0, 11}, cancel);
     EXPECT_TRUE(cancel);
     EXPECT_TRUE(CurrentReport().Blocks.empty());
-    EXPECT_EQ(messages.texts.last(), "Nothing was selected for output.");
-    EXPECT_EQ(messages.modes.last(), core::kMsgStatusWarning);
+    options.pageId = kPageTabularUnits;
+    const core::Outcome nothing = BuildPrintoutDocument(options, {0, 11});
+    EXPECT_TRUE(nothing.refused());
+    EXPECT_EQ(nothing.text, "Nothing was selected for output.");
+    EXPECT_TRUE(CurrentReport().Blocks.empty());
     options.box = {};
     options.box[4] = true;
     PrintTabularUnits(options, {0, 11}, cancel);

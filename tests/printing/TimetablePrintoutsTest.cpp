@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/IniFile.h"
+#include "core/MBaza.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "printing/PrintoutSchool.h"
@@ -19,7 +20,7 @@ QStringList labels(db::Recordset& rs, const char* field = "Oznaka") {
 
 QStringList objectList(int page) {
     db::Recordset rs;
-    OpenObjectList(rs, page);
+    OpenObjectList(core::ProjectConnection(), rs, page);
     return labels(rs);
 }
 
@@ -100,7 +101,7 @@ TEST_F(PrintoutListsTest, ListsFollowTheCurrentTurn) {
 
 TEST_F(PrintoutListsTest, TeacherListShowsLabelsAndCarriesFullNames) {
     db::Recordset rs;
-    OpenObjectList(rs, kPageTeachers);
+    OpenObjectList(core::ProjectConnection(), rs, kPageTeachers);
     EXPECT_EQ(labels(rs, "UCITELJ"), (QStringList{"Bor  Kos", "Ana  Novak"}));  // no middle name
     EXPECT_EQ(labels(rs, "id"), (QStringList{"2", "1"}));
 }
@@ -167,7 +168,7 @@ TEST_F(PrintoutListsTest, MarksOfARunAreSetWholeOrNotAtAll) {
 TEST_F(PrintoutListsTest, UnprintedObjectsAreThoseWithUnmarkedLessons) {
     auto unprinted = [](int page) {
         db::Recordset rs;
-        OpenUnprintedObjects(rs, page);
+        OpenUnprintedObjects(core::ProjectConnection(), rs, page);
         return labels(rs, "ID");
     };
     EXPECT_EQ(unprinted(kPageUnits), (QStringList{"11", "12"}));
@@ -187,7 +188,7 @@ TEST(PrintoutOptionsTest, PeriodTextsAndOptionElements) {
     s.project.db().execute("UPDATE URE SET IME = NULL, OZNAKA = '1.' WHERE URA = 1");
     s.project.db().execute("UPDATE URE SET IME = 'First' WHERE URA = 0");
     QStringList names, labels;
-    ReadPeriodTexts(names, labels);
+    ReadPeriodTexts(s.project.db(), names, labels);
     ASSERT_EQ(names.size(), 16);
     EXPECT_EQ(names[0], "First");
     EXPECT_EQ(names[1], "1.");

@@ -59,6 +59,14 @@ class TimetableSiteTest : public ::testing::Test {
         core::setMessageHandler(previous);
     }
 
+    // The site written from the school's project.
+    core::Outcome writeSite(int pageId, bool unitAndStudentName, const QString& name) {
+        return HtmlReportUrniki(s.project.db(), pageId, unitAndStudentName, site.file(name));
+    }
+    static bool finished(const core::Outcome& answer) {
+        return answer.stored() && answer.text == "Export is finished.";
+    }
+
     test::PrintoutSchool s;
     dd::test::TempDir program;
     dd::test::TempDir site;
@@ -69,13 +77,12 @@ class TimetableSiteTest : public ::testing::Test {
 
 TEST_F(TimetableSiteTest, FilesOfTheSiteWithTheSuffixOfTheCurrentTimetable) {
     EXPECT_EQ(SiteSuffix(), "_A_1_T_2_I");
-    ASSERT_TRUE(HtmlReportUrniki(kPageUnits, false, site.file("index.html")));
+    ASSERT_TRUE(finished(writeSite(kPageUnits, false, "index.html")));
     for (const char* file :
          {"index.html", "Units_A_1_T_2_I.html", "Unit_5a_A_1_T_2_I.html", "Teachers.html",
           "Rooms.html", "Subjects.html", "pl.gif", "pl.css", "dots.gif"})
         EXPECT_TRUE(QFile::exists(site.file(file))) << file;
-    EXPECT_EQ(messages.texts.last(), "Export is finished.");
-    EXPECT_EQ(messages.modes.last(), core::kMsgStatusWarning);
+    EXPECT_TRUE(messages.texts.isEmpty());
 
     const QStringList frames = fileLines(site.file("index.html"));
     ASSERT_GE(frames.size(), 16);
@@ -106,14 +113,14 @@ TEST_F(TimetableSiteTest, MenuWidthsOfTheKinds) {
     EXPECT_EQ(SiteMenuWidth(kPageStudents, true), 250);
     EXPECT_EQ(SiteMenuWidth(kPageStudents, false), 180);
     EXPECT_EQ(SiteMenuWidth(kPageRooms, false), 100);
-    ASSERT_TRUE(HtmlReportUrniki(kPageStudents, true, site.file("s.html")));
+    ASSERT_TRUE(finished(writeSite(kPageStudents, true, "s.html")));
     EXPECT_EQ(fileLines(site.file("s.html"))[4], "<frameset cols=\"250,*\">");
 }
 
 TEST_F(TimetableSiteTest, AFileThatCannotBeWrittenIsNamedInsteadOfFinished) {
     // The chosen name is taken by a folder: the frame set cannot be written, the rest is.
     ASSERT_TRUE(QDir(site.path()).mkdir("index.html"));
-    EXPECT_FALSE(HtmlReportUrniki(kPageUnits, false, site.file("index.html")));
+    EXPECT_EQ(writeSite(kPageUnits, false, "index.html").kind, core::Outcome::Kind::Unchanged);
     EXPECT_TRUE(QFile::exists(site.file("Units_A_1_T_2_I.html")));
     EXPECT_TRUE(QFile::exists(site.file("Unit_5a_A_1_T_2_I.html")));
     EXPECT_FALSE(messages.texts.contains("Export is finished."));
@@ -126,7 +133,7 @@ TEST_F(TimetableSiteTest, AFileThatCannotBeWrittenIsNamedInsteadOfFinished) {
     ASSERT_TRUE(QDir(site.path()).rmdir("index.html"));
     ASSERT_TRUE(QFile::remove(site.file("Unit_5a_A_1_T_2_I.html")));
     ASSERT_TRUE(QDir(site.path()).mkdir("Unit_5a_A_1_T_2_I.html"));
-    EXPECT_FALSE(HtmlReportUrniki(kPageUnits, false, site.file("index.html")));
+    EXPECT_EQ(writeSite(kPageUnits, false, "index.html").kind, core::Outcome::Kind::Unchanged);
     EXPECT_FALSE(messages.texts.contains("Export is finished."));
     EXPECT_EQ(messages.args.last(), site.file("Unit_5a_A_1_T_2_I.html"));
     EXPECT_EQ(messages.args.count(site.file("Unit_5a_A_1_T_2_I.html")), 1);
@@ -135,12 +142,12 @@ TEST_F(TimetableSiteTest, AFileThatCannotBeWrittenIsNamedInsteadOfFinished) {
 TEST_F(TimetableSiteTest, ASiteFileThatCannotBeCopiedIsNamedAndTheSiteIsNotFinished) {
     // Missing from the program folder: named by its path there; the pages are still written.
     ASSERT_TRUE(QFile::remove(program.file("dots.gif")));
-    EXPECT_FALSE(HtmlReportUrniki(kPageUnits, false, site.file("index.html")));
+    const core::Outcome missing = writeSite(kPageUnits, false, "index.html");
     EXPECT_TRUE(QFile::exists(site.file("Unit_5a_A_1_T_2_I.html")));
     EXPECT_TRUE(QFile::exists(site.file("pl.css")));
-    EXPECT_EQ(messages.texts.last(), "File # does not exist.");
-    EXPECT_EQ(messages.args.last(), program.file("dots.gif"));
-    EXPECT_FALSE(messages.texts.contains("Export is finished."));
+    EXPECT_TRUE(missing.refused());
+    EXPECT_EQ(missing.text, "File # does not exist.");
+    EXPECT_EQ(missing.argument, program.file("dots.gif"));
 
     // Its place in the site is taken: named by its path in the site.
     messages.texts.clear();
@@ -148,17 +155,18 @@ TEST_F(TimetableSiteTest, ASiteFileThatCannotBeCopiedIsNamedAndTheSiteIsNotFinis
     QFile(program.file("dots.gif")).open(QIODevice::WriteOnly);
     ASSERT_TRUE(QFile::remove(site.file("pl.css")));
     ASSERT_TRUE(QDir(site.path()).mkdir("pl.css"));
-    EXPECT_FALSE(HtmlReportUrniki(kPageUnits, false, site.file("index.html")));
-    EXPECT_EQ(messages.texts.last(), "File # is write protected.");
-    EXPECT_EQ(messages.args.last(), site.file("pl.css"));
-    EXPECT_FALSE(messages.texts.contains("Export is finished."));
+    const core::Outcome taken = writeSite(kPageUnits, false, "index.html");
+    EXPECT_TRUE(taken.refused());
+    EXPECT_EQ(taken.text, "File # is write protected.");
+    EXPECT_EQ(taken.argument, site.file("pl.css"));
     EXPECT_TRUE(QFile::exists(site.file("dots.gif")));
 }
 
 TEST_F(TimetableSiteTest, ListsThatCannotBeFormedStopTheSite) {
     s.project.db().execute("ALTER TABLE SKUPINE_PREDMETOV RENAME TO SP_AWAY");
-    EXPECT_FALSE(HtmlReportUrniki(kPageUnits, false, site.file("index.html")));
-    EXPECT_EQ(messages.texts.last(), "Cannot form the lists");
+    const core::Outcome answer = writeSite(kPageUnits, false, "index.html");
+    EXPECT_TRUE(answer.refused());
+    EXPECT_EQ(answer.text, "Cannot form the lists");
     EXPECT_FALSE(QFile::exists(site.file("Units_A_1_T_2_I.html")));
     s.project.db().execute("ALTER TABLE SP_AWAY RENAME TO SKUPINE_PREDMETOV");
 }

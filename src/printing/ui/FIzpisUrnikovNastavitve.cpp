@@ -216,6 +216,7 @@ void FIzpisUrnikovNastavitve::build() {
 // --- Preparing a page ------------------------------------------------------------------------
 
 void FIzpisUrnikovNastavitve::PrikaziForm(int pageId) {
+    handInConnection();
     gui::HookMouseWheel(this, this);
     hide();
     core::DoEvents();
@@ -225,7 +226,7 @@ void FIzpisUrnikovNastavitve::PrikaziForm(int pageId) {
     shell::reported([&] {
         HideOptionControls();
         placeFrame();
-        ReadPeriodTexts(periodNames_, periodLabels_);
+        ReadPeriodTexts(connection(), periodNames_, periodLabels_);
         fromLabel_->setFontType(kFontTypeOptions);
         toLabel_->setFontType(kFontTypeOptions);
         fromLabel_->setCaption(QStringLiteral("At least from"));
@@ -265,7 +266,7 @@ void FIzpisUrnikovNastavitve::placeFrame() {
     ShowPrinterName();
 }
 
-PrintoutWindow::OutputFile FIzpisUrnikovNastavitve::outputFile() const {
+shell::PrintoutWindow::OutputFile FIzpisUrnikovNastavitve::outputFile() const {
     OutputFile output;
     QString name = core::PageTitle(pageId_);
     if (!IsReservationsPage(pageId_)) name += " - " + core::current().timetableName;
@@ -304,7 +305,7 @@ void FIzpisUrnikovNastavitve::bindList(bool rebind) {
 
 void FIzpisUrnikovNastavitve::prepareReservations() {
     attachCommandBar(toolbarEntries(pageId_));
-    OpenObjectList(objectList_, pageId_);
+    OpenObjectList(connection(), objectList_, pageId_);
     bindList(true);
 }
 
@@ -366,7 +367,7 @@ void FIzpisUrnikovNastavitve::prepareIndividual() {
     // Every page puts its own values in, whether its list has rows or not, so that an empty
     // list never writes the values of the page shown before into this page's options.
     loadStoredValues();
-    OpenObjectList(objectList_, pageId_);
+    OpenObjectList(connection(), objectList_, pageId_);
     bindList(true);
     const int top = listTop();
     showBoxes(true);
@@ -379,7 +380,7 @@ void FIzpisUrnikovNastavitve::prepareFreeStudents() {
     setBox(1, OptionValue(pageId_, 0) == QLatin1String("Y"));
     setBox(3, OptionValue(pageId_, 1) == QLatin1String("Y"));
     onBoxChange(1);
-    OpenObjectList(objectList_, pageId_);
+    OpenObjectList(connection(), objectList_, pageId_);
     bindList(true);
     showBoxes(true);
     for (int period = 0; period <= 15; ++period)
@@ -404,7 +405,7 @@ void FIzpisUrnikovNastavitve::prepareTabular() {
     showBoxes(true);
     checks_[8]->setVisible(pageId_ != kPageTabularRooms);
     loadStoredValues();
-    OpenObjectList(objectList_, pageId_);
+    OpenObjectList(connection(), objectList_, pageId_);
     if (core::HasRecords(objectList_)) onBoxChange(5);
     bindList(true);
 }
@@ -510,18 +511,23 @@ void FIzpisUrnikovNastavitve::runPrintout(int type, bool& cancel) {
     BuildPrintout(slot, ids, cancel);
     if (cancel) return;
     if (type == core::kBtnHtml) {
-        HtmlReportUrniki(pageId_, checks_[5]->Value() == 1, exportFileName_);
+        const bool unitAndStudentName = checks_[5]->Value() == 1;
+        shell::settle(
+            [&](bool) {
+                return HtmlReportUrniki(connection(), pageId_, unitAndStudentName, exportFileName_);
+            },
+            core::CommandId::Html);
         return;
     }
     if (!preview(slot)) return;
     const bool printed = print();
     // A job the planner cancelled or the printer refused has not printed the lessons.
-    if (printed) OznaciNatisnjene(core::ProjectConnection(), pageId_, ids);
+    if (printed) OznaciNatisnjene(connection(), pageId_, ids);
 }
 
 void FIzpisUrnikovNastavitve::SelectUnprinted() {
     db::Recordset rs;
-    OpenUnprintedObjects(rs, pageId_);
+    OpenUnprintedObjects(connection(), rs, pageId_);
     chooser_->EmptyList(false);
     for (; !rs.eof(); rs.moveNext()) {
         const QVariant id = rs.value(QStringLiteral("ID"));
@@ -577,7 +583,10 @@ void FIzpisUrnikovNastavitve::BuildPrintout(int& slot, const ChosenIds& ids, boo
         core::ShowStatusText(QString::fromLatin1(kWaitText), false);
         slot = (pageId_ == kPageFreeStudents || IsTabularPage(pageId_)) ? 1 : 0;
     }
-    BuildPrintoutDocument(Options(), ids, cancel);
+    const PrintoutOptions options = Options();
+    const core::Outcome built = shell::settle(
+        [&](bool) { return BuildPrintoutDocument(options, ids); }, core::CommandId::ToPrinter);
+    cancel = built.kind != core::Outcome::Kind::Unchanged;
 }
 
 }  // namespace dd::printing

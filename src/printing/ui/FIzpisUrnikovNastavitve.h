@@ -24,7 +24,7 @@
 
 #include "platform/db/Recordset.h"
 #include "printing/TimetablePrintouts.h"
-#include "printing/ui/PrintoutWindow.h"
+#include "shell/PrintoutWindow.h"
 
 namespace dd::controls {
 class VoCheckBox;
@@ -43,7 +43,7 @@ struct PrintoutOptions;
 // Registers the window for its page ids.
 void RegisterFIzpisUrnikovNastavitve();
 
-class FIzpisUrnikovNastavitve : public PrintoutWindow {
+class FIzpisUrnikovNastavitve : public shell::PrintoutWindow {
     Q_OBJECT
   public:
     // bar: the command bar to attach to (the program's shared one when none is given).

@@ -185,14 +185,14 @@ double Fpreview::zoom() const {
     return printPreview_->Merilo();
 }
 void Fpreview::setZoom(double factor) {
-    printPreview_->setMerilo(factor);
+    printPreview_->Merilo(factor);
 }
 void Fpreview::setSheetColor(int color) {
-    printPreview_->setColorPodlaga(color);
+    printPreview_->ColorPodlaga(color);
 }
 void Fpreview::setPaperVisible(bool visible) {
-    printPreview_->PapirWindow()->setVisible(visible);
-    if (visible) printPreview_->refreshPapir();
+    printPreview_->ImagePapir()->setVisible(visible);
+    if (visible) printPreview_->refreshPrintableArea();
 }
 void Fpreview::setZoomText(const QString& text) {
     zoomLabel_->setText(text);
@@ -318,7 +318,7 @@ void Fpreview::perform(Action action) {
 
 void Fpreview::turnTo(int page, int band) {
     GoToPage(page, band, false);
-    printPreview_->refreshPapir();
+    printPreview_->refreshPrintableArea();
 }
 
 void Fpreview::zoomBy(float step) {
@@ -328,7 +328,7 @@ void Fpreview::zoomBy(float step) {
     if (!allowed) return;
     SetMagnification(slot, factor + step);
     SetPreviewZoom(slot, true);
-    printPreview_->refreshPapir();
+    printPreview_->refreshPrintableArea();
 }
 
 // A maximized window has no sizing border to remove; restoring gives the normal size back.

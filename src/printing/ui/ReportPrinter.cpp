@@ -8,6 +8,7 @@
 #include "printing/ReportLayout.h"
 #include "printing/ui/FIzbiraTiskalnika.h"
 #include "printing/ui/Fpreview.h"
+#include "shell/PrintingService.h"
 
 namespace dd::printing {
 namespace {
@@ -73,6 +74,12 @@ void InstallReportPrinter() {
     SetReportPrinter(&CurrentPrinter());
     InstallPrinterDialog();
     InstallPreviewWindow();
+    shell::RegisterPrintingService(
+        {PreviewReport, PrintDocument, CurrentPrinterName, InstalledPrinters, SelectPrinter,
+         [](const QString& folder, const QString& fileName) {
+             CurrentPrinter().setProposedFile(folder, fileName);
+         },
+         [] { return CurrentPrinter().ChosenFile(); }});
 }
 
 }  // namespace dd::printing

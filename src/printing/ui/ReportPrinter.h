@@ -28,8 +28,9 @@ bool ChoosePrinter(const QString& name);
 // Asks for the printer through the dialog back end, the current one preselected.
 void SelectPrinter();
 
-// Hands the current printer to the engine, maps the report faces and makes the printer
-// dialog and the preview window the ones the program uses; called at start-up.
+// Hands the current printer to the engine, maps the report faces, makes the printer dialog
+// and the preview window the ones the program uses and registers them as the shell's
+// printing service (shell/PrintingService.h); called at start-up.
 void InstallReportPrinter();
 
 }  // namespace dd::printing

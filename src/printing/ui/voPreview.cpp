@@ -53,7 +53,7 @@ voPreview::voPreview(const QSizeF& paper, const QSizeF& printable, QWidget* pare
     : QWidget(parent),
       ozadje_(new QWidget(this)),
       podlaga_(new QWidget(ozadje_)),
-      papirWindow_(new PaperPicture(papir_, podlaga_)),
+      imagePapir_(new PaperPicture(papir_, podlaga_)),
       hScroll_(new QScrollBar(Qt::Horizontal, this)),
       vScroll_(new QScrollBar(Qt::Vertical, this)),
       paper_(paper),
@@ -80,19 +80,19 @@ voPreview::voPreview(const QSizeF& paper, const QSizeF& printable, QWidget* pare
     });
 }
 
-void voPreview::setMerilo(double factor) {
+void voPreview::Merilo(double factor) {
     merilo_ = factor;
     layoutPending_ = false;
     papir_.setArea(printable_.width(), printable_.height(), factor);
     NastaviMere();
 }
 
-void voPreview::setColorPodlaga(int color) {
+void voPreview::ColorPodlaga(int color) {
     paintBackground(podlaga_, ReportColor(color));
 }
 
-void voPreview::refreshPapir() {
-    papirWindow_->update();
+void voPreview::refreshPrintableArea() {
+    imagePapir_->update();
 }
 
 void voPreview::resizeEvent(QResizeEvent* event) {
@@ -128,7 +128,7 @@ void voPreview::NastaviMere() {
     fitBar(vScroll_, paper_.height() * merilo_, visibleHeight, sheetTop_);
     placeSheet();
     const double m = merilo_;
-    papirWindow_->setGeometry(toPixels((paper_.width() - printable_.width()) * m / 2),
+    imagePapir_->setGeometry(toPixels((paper_.width() - printable_.width()) * m / 2),
                               toPixels((paper_.height() - printable_.height()) * m / 2),
                               toPixels(printable_.width() * m), toPixels(printable_.height() * m));
 }

@@ -28,20 +28,22 @@ class voPreview : public QWidget {
     // paper: the whole sheet; printable: the printer's printable area; both in twips.
     voPreview(const QSizeF& paper, const QSizeF& printable, QWidget* parent = nullptr);
 
+    // The zoom factor; setting it resizes the printable area's picture (blank) and lays out.
     double Merilo() const { return merilo_; }
-    // Sets the zoom factor, resizes the printable area's picture (blank) and lays out.
-    void setMerilo(double factor);
-    void setColorPodlaga(int color);
+    void Merilo(double factor);
+    // The colour of the sheet (write only).
+    void ColorPodlaga(int color);
     PixmapSurface& Papir() { return papir_; }
     QScrollBar* VBar() const { return vScroll_; }
     QScrollBar* HBar() const { return hScroll_; }
     QWidget* Ozadje() const { return ozadje_; }
     QWidget* Podlaga() const { return podlaga_; }
-    QWidget* PapirWindow() const { return papirWindow_; }
+    // The window of the printable area that shows Papir.
+    QWidget* ImagePapir() const { return imagePapir_; }
     // Recomputes sizes, positions and scroll ranges.
     void NastaviMere();
     // Shows what was drawn into Papir since.
-    void refreshPapir();
+    void refreshPrintableArea();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -52,7 +54,7 @@ class voPreview : public QWidget {
 
     QWidget* ozadje_;
     QWidget* podlaga_;
-    QWidget* papirWindow_;
+    QWidget* imagePapir_;
     QScrollBar* hScroll_;
     QScrollBar* vScroll_;
     PixmapSurface papir_;

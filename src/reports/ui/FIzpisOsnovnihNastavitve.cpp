@@ -30,7 +30,6 @@
 #include "printing/ReportExport.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportStyles.h"
-#include "printing/ui/ReportPrinter.h"
 #include "reports/ArrangementReports.h"
 #include "reports/BasicLists.h"
 #include "reports/CalendarReports.h"
@@ -39,6 +38,7 @@
 #include "reports/ReportPages.h"
 #include "shell/Guarded.h"
 #include "shell/PageRegistry.h"
+#include "shell/PrintingService.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::reports::ui {
@@ -185,6 +185,7 @@ void FIzpisOsnovnihNastavitve::build() {
 // --- Showing a page ----------------------------------------------------------------------------
 
 void FIzpisOsnovnihNastavitve::PrikaziForm(int pageId) {
+    handInConnection();
     gui::HookMouseWheel(this, this);
     // Directions still being typed belong to the page shown until now.
     if (memoHasFocus_) {
@@ -196,7 +197,7 @@ void FIzpisOsnovnihNastavitve::PrikaziForm(int pageId) {
     // A failure is reported and the page stays: the planner may choose another page or try
     // again.
     shell::reported([&] {
-        turns_ = calendar::ReadTurnList(core::ProjectConnection());
+        turns_ = calendar::ReadTurnList(connection());
         placeFrame();
         pageId_ = pageId;
         attachCommandBar({ToInt(CommandId::ToPrinter), ToInt(CommandId::ToFile),
@@ -293,7 +294,7 @@ void FIzpisOsnovnihNastavitve::showObjectList() {
     const auto list = ObjectListOf(pageId_);
     core::CloseRecordset(objectList_);
     chooser_->setRowSource(nullptr);
-    OpenObjectList(core::ProjectConnection(), objectList_, pageId_, core::current().arrangementId);
+    OpenObjectList(connection(), objectList_, pageId_, core::current().arrangementId);
     const int frameHeight = twipsOf(frame_->height());
     place(chooser_, list->left, kListTop, list->width, frameHeight - kListTop - 90);
     chooser_->setListField(QString::fromLatin1(list->listField));
@@ -317,7 +318,7 @@ void FIzpisOsnovnihNastavitve::showDirections() {
     place(memo_, listRight + 300, memoTop, twipsOf(frame_->width()) - listRight - 600,
           listBottom - 180 - memoTop);
     const int arrangementId = core::current().arrangementId;
-    memo_->setPlainText(ReadDirections(core::ProjectConnection(), pageId_, arrangementId));
+    memo_->setPlainText(ReadDirections(connection(), pageId_, arrangementId));
     directionsPage_ = pageId_;
     directionsArrangement_ = arrangementId;
     memoLabel_->show();
@@ -333,7 +334,7 @@ void FIzpisOsnovnihNastavitve::SetReportCaption(const QString& title, const QStr
 // --- Dates -------------------------------------------------------------------------------------
 
 void FIzpisOsnovnihNastavitve::ResolveReportDate(const QDate& d) {
-    reports::ResolveReportDate(core::ProjectConnection(), turns_, d, date_);
+    reports::ResolveReportDate(connection(), turns_, d, date_);
 }
 
 void FIzpisOsnovnihNastavitve::ShowOneDate() {
@@ -436,7 +437,7 @@ void FIzpisOsnovnihNastavitve::onBoxClick(controls::VoCheckBox* box) {
 
 void FIzpisOsnovnihNastavitve::SaveDirections() {
     if (!IsDirectionsPage(directionsPage_)) return;
-    reports::SaveDirections(core::ProjectConnection(), directionsPage_, directionsArrangement_,
+    reports::SaveDirections(connection(), directionsPage_, directionsArrangement_,
                             memo_->toPlainText());
 }
 
@@ -487,7 +488,7 @@ bool FIzpisOsnovnihNastavitve::CheckSelection(QStringList& chosenIds, bool& canc
 // --- Output -------------------------------------------------------------------------------------
 
 bool FIzpisOsnovnihNastavitve::printerInstalled() const {
-    const QStringList printers = printers_ ? printers_() : printing::InstalledPrinters();
+    const QStringList printers = printers_ ? printers_() : shell::InstalledPrinters();
     return !printers.isEmpty();
 }
 
@@ -499,7 +500,7 @@ void FIzpisOsnovnihNastavitve::ButtonClick(int buttonType, bool& cancel) {
         return;
     }
     if (buttonType == core::kBtnSelectivePrint) {
-        printing::SelectPrinter();
+        shell::ChoosePrinter();
         ShowPrinterName();
         return;
     }
@@ -511,9 +512,9 @@ bool FIzpisOsnovnihNastavitve::AskExportFile(const QString& extension, const QSt
     gui::FileRequest request;
     request.title = QString::fromLatin1(kExportTitle);
     auto& folders = core::Settings().folders;
-    request.folder = printing::ProposedFolder(folders[exportFolderSlot_]);
+    request.folder = shell::ProposedFolder(folders[exportFolderSlot_]);
     const OutputFile output = outputFile();
-    request.fileName = printing::ProposedFileName(output.name, output.from, output.to, extension);
+    request.fileName = shell::ProposedFileName(output.name, output.from, output.to, extension);
     request.filter = shell::ui::QtFileFilter(filter);
     request.mustExist = false;
     request.confirmOverwrite = true;
@@ -530,13 +531,13 @@ bool FIzpisOsnovnihNastavitve::AskExportFile(const QString& extension, const QSt
 // The builders of the pages, in their order; each acts only on its own pages. The
 // arrangement, calendar and realization reports join them as they are built.
 void FIzpisOsnovnihNastavitve::runBuilders(int buttonType, bool& cancel) {
-    BuildBasicLists(core::ProjectConnection(), pageId_, buttonType, core::Project().projectFileName);
-    BuildCalendarReports(core::ProjectConnection(), calendarInput());
+    BuildBasicLists(connection(), pageId_, buttonType, core::Project().projectFileName);
+    BuildCalendarReports(connection(), calendarInput());
     BuildArrangementReports(buttonType, cancel);
     if (!IsRealizationPage(pageId_)) return;
     RealizationInput input = realizationInput();
     if (NeedsSelection(pageId_) && !CheckSelection(input.chosenIds, cancel)) return;
-    BuildRealizationReports(core::ProjectConnection(), input, reportTable_);
+    BuildRealizationReports(connection(), input, reportTable_);
 }
 
 RealizationInput FIzpisOsnovnihNastavitve::realizationInput() {
@@ -586,10 +587,10 @@ void FIzpisOsnovnihNastavitve::BuildArrangementReports(int buttonType, bool& can
         showProgress(value, total);
         core::DoEvents();
     };
-    BuildArrangementReport(core::ProjectConnection(), request);
+    BuildArrangementReport(connection(), request);
 }
 
-printing::PrintoutWindow::OutputFile FIzpisOsnovnihNastavitve::outputFile() const {
+shell::PrintoutWindow::OutputFile FIzpisOsnovnihNastavitve::outputFile() const {
     OutputFile output;
     output.name = defaultExportName_;
     output.folderSlot = exportFolderSlot_;
@@ -626,15 +627,18 @@ void FIzpisOsnovnihNastavitve::runOutput(int buttonType, bool& cancel) {
     printing::BeginReport(false, false);
     runBuilders(buttonType, cancel);
     if (cancel) return;
+    const auto exported = [&](core::CommandId key, core::Outcome (*write)(const QString&)) {
+        shell::settle([&](bool) { return write(exportFileName_); }, key);
+    };
     switch (buttonType) {
         case core::kBtnCsv:
-            printing::ExportCsv(exportFileName_);
+            exported(core::CommandId::Csv, printing::ExportCsv);
             return;
         case core::kBtnHtml:
-            printing::ExportHtmlReport(exportFileName_);
+            exported(core::CommandId::Html, printing::ExportHtmlReport);
             return;
         case core::kBtnXml:
-            printing::ExportXml(exportFileName_);
+            exported(core::CommandId::Xml, printing::ExportXml);
             return;
         case core::kBtnPrint:
             break;

@@ -32,7 +32,7 @@
 #include "reports/CalendarReports.h"
 #include "reports/RealizationReports.h"
 #include "reports/ReportDates.h"
-#include "printing/ui/PrintoutWindow.h"
+#include "shell/PrintoutWindow.h"
 
 class QPlainTextEdit;
 
@@ -50,7 +50,7 @@ namespace dd::reports::ui {
 // Registers the window for its page ids.
 void RegisterFIzpisOsnovnihNastavitve();
 
-class FIzpisOsnovnihNastavitve : public printing::PrintoutWindow {
+class FIzpisOsnovnihNastavitve : public shell::PrintoutWindow {
     Q_OBJECT
   public:
     // bar: the command bar to attach to (the program's shared one when none is given).

@@ -306,7 +306,7 @@ TEST_F(PreviewTest, SheetIsCentredWhenSmallAndScrollsWhenLarge) {
     EXPECT_EQ(v->value(), -45);
 
     // A turn over the sheet, which ignores it, arrives at the window and its hook.
-    const QPointF at = view.PapirWindow()->mapTo(&w, QPoint(10, 10));
+    const QPointF at = view.ImagePapir()->mapTo(&w, QPoint(10, 10));
     QWheelEvent turn(at, w.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(&w, &turn);

@@ -10,8 +10,9 @@
 // that fails (the busy state then ends); either way the key comes up again after the run,
 // so the next press runs it again instead of only releasing the key.
 //
-// The preview and the printing of a run go through preview() and print(), which tests
-// replace (setPreviewFunction, setPrintFunction). A window names its output (outputFile):
+// The preview and the printing of a run go through preview() and print(): the printing
+// service the printing windows register (shell/PrintingService.h), unless a test replaces
+// them (setPreviewFunction, setPrintFunction). A window names its output (outputFile):
 // printed on the PDF printer, the file's question proposes that name with the report's date
 // in the folder kept for the kind of report, and the folder chosen is kept for the next time;
 // the window's own exports propose the same name (ProposedFileName). The derived window creates the printer
@@ -30,7 +31,7 @@ class VoComndBarClient;
 class VoLabel;
 }  // namespace dd::controls
 
-namespace dd::printing {
+namespace dd::shell {
 
 // The file name proposed for a report's output: its name, a "-" and its date (ISO, so that
 // the files of one report sort by date), or the first and last day joined by "_" for a
@@ -42,7 +43,7 @@ QString ProposedFileName(const QString& name, const QDate& from, const QDate& to
 // while none is kept.
 QString ProposedFolder(const QString& kept);
 
-class PrintoutWindow : public shell::PageWindow {
+class PrintoutWindow : public PageWindow {
     Q_OBJECT
   public:
     ~PrintoutWindow() override;
@@ -51,10 +52,10 @@ class PrintoutWindow : public shell::PageWindow {
     virtual void ButtonClick(int type, bool& cancel) = 0;
 
     // The preview of the built document: shows it at the zoom slot and returns whether the
-    // planner asked to print it (PreviewReport unless a test replaces it).
+    // planner asked to print it (the printing service's preview unless a test replaces it).
     using PreviewFunction = std::function<bool(int zoomSlot)>;
     void setPreviewFunction(PreviewFunction preview) { preview_ = std::move(preview); }
-    // Prints the whole document (PrintDocument unless a test replaces it).
+    // Prints the whole document (the printing service's print unless a test replaces it).
     using PrintFunction = std::function<bool()>;
     void setPrintFunction(PrintFunction print) { print_ = std::move(print); }
 
@@ -102,4 +103,4 @@ class PrintoutWindow : public shell::PageWindow {
     PrintFunction print_;
 };
 
-}  // namespace dd::printing
+}  // namespace dd::shell

@@ -1,4 +1,4 @@
-#include "printing/ui/PrintoutWindow.h"
+#include "shell/PrintoutWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -12,12 +12,10 @@
 #include "controls/VoStatusLine.h"
 #include "core/IniFile.h"
 #include "core/MGlavni.h"
-#include "printing/ReportLayout.h"
-#include "printing/ui/Fpreview.h"
-#include "printing/ui/ReportPrinter.h"
 #include "shell/Guarded.h"
+#include "shell/PrintingService.h"
 
-namespace dd::printing {
+namespace dd::shell {
 
 QString ProposedFileName(const QString& name, const QDate& from, const QDate& to,
                          const QString& extension) {
@@ -40,7 +38,7 @@ PrintoutWindow::PrintoutWindow(QWidget* parent, controls::VoComndBar* bar)
     connect(toolBar_, &controls::VoComndBarClient::ButtonClick, this,
             [this](int type, bool& cancel) {
                 // A query or file that failed: reported, nothing shown or printed.
-                if (!shell::reported([&] { ButtonClick(type, cancel); })) core::SetBusy(false);
+                if (!reported([&] { ButtonClick(type, cancel); })) core::SetBusy(false);
                 cancel = true;
             });
     qApp->installEventFilter(this);
@@ -73,7 +71,7 @@ bool PrintoutWindow::preview(int zoomSlot) {
     if (preview_) return preview_(zoomSlot);
     // The preview prints the page shown on request: the PDF printer proposes the same file.
     proposeOutputFile();
-    const bool printRequested = PreviewReport(zoomSlot);
+    const bool printRequested = PreviewPrintout(zoomSlot);
     keepChosenFolder();
     return printRequested;
 }
@@ -81,7 +79,7 @@ bool PrintoutWindow::preview(int zoomSlot) {
 bool PrintoutWindow::print() {
     if (print_) return print_();
     proposeOutputFile();
-    const bool printed = PrintDocument();
+    const bool printed = PrintPrintout();
     keepChosenFolder();
     return printed;
 }
@@ -90,7 +88,7 @@ void PrintoutWindow::proposeOutputFile() {
     const OutputFile output = outputFile();
     const auto& folders = core::Settings().folders;
     const bool kept = output.folderSlot >= 0 && output.folderSlot < int(folders.size());
-    CurrentPrinter().setProposedFile(
+    ProposePrinterFile(
         ProposedFolder(kept ? folders[output.folderSlot] : QString()),
         output.name.isEmpty()
             ? QString()
@@ -100,7 +98,7 @@ void PrintoutWindow::proposeOutputFile() {
 void PrintoutWindow::keepChosenFolder() {
     const OutputFile output = outputFile();
     auto& folders = core::Settings().folders;
-    const QString chosen = CurrentPrinter().ChosenFile();
+    const QString chosen = ChosenPrinterFile();
     if (output.folderSlot < 0 || output.folderSlot >= int(folders.size()) || chosen.isEmpty())
         return;
     QString folder = QFileInfo(chosen).absolutePath();
@@ -130,8 +128,8 @@ bool PrintoutWindow::eventFilter(QObject* watched, QEvent* event) {
     controls::VoComndBar* commandBar = bar();
     if (!commandBar) return false;
     const int shift = controls::ShiftMaskOf(key->modifiers().toInt());
-    if (!shell::reported([&] { commandBar->ProcessKey(keyCode, shift); })) return true;
+    if (!reported([&] { commandBar->ProcessKey(keyCode, shift); })) return true;
     return keyCode == 0;
 }
 
-}  // namespace dd::printing
+}  // namespace dd::shell

@@ -1,0 +1,44 @@
+#pragma once
+// What the windows that print ask of the printing windows, which live in a subsystem above
+// the shell: the preview of the built document, its printing and the current printer. The
+// printing windows register the one service at start-up (app/ calls their installation), so
+// a window of another subsystem prints through the shell and never links the printing
+// windows. Until a service is registered nothing is shown or printed and there is no
+// printer.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace dd::shell {
+
+struct PrintingService {
+    // Shows the built document at the zoom of slot (0 single reports, 1 tabular and wide
+    // ones); true when the planner asked for the whole document to be printed.
+    std::function<bool(int zoomSlot)> preview;
+    // Prints the whole document on the current printer; false when nothing was printed.
+    std::function<bool()> print;
+    // The current printer's name and the printers to choose from.
+    std::function<QString()> printerName;
+    std::function<QStringList()> printers;
+    // Asks the planner for the printer, the current one preselected.
+    std::function<void()> choosePrinter;
+    // The folder and name the current printer proposes where it prints to a file (an empty
+    // name: its own proposal), and the path of the file the planner chose there last.
+    std::function<void(const QString& folder, const QString& fileName)> proposeFile;
+    std::function<QString()> chosenFile;
+};
+
+// Registers (or replaces) the service.
+void RegisterPrintingService(PrintingService service);
+
+// The registered service's steps; without one they do nothing and answer false or empty.
+bool PreviewPrintout(int zoomSlot);
+bool PrintPrintout();
+QString CurrentPrinterName();
+QStringList InstalledPrinters();
+void ChoosePrinter();
+void ProposePrinterFile(const QString& folder, const QString& fileName);
+QString ChosenPrinterFile();
+
+}  // namespace dd::shell
