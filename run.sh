@@ -28,13 +28,34 @@ step() {
 
 step "Installing what is missing ..." ./scripts/install-deps.sh
 
+# The build shows its progress as a count of steps on a terminal: the first build compiles the
+# whole program (a few minutes on four cores), a later one only what changed.
+on_terminal=no
+[ -t 1 ] && on_terminal=yes
+build_program() {
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDADA_DEBUG_INFO=none || return 1
+    cmake --build "$build" --parallel "$(nproc)" --target dadadedeziv dada_install_example &
+    local pid=$! last=""
+    if [ "$on_terminal" = yes ]; then
+        while kill -0 "$pid" 2>/dev/null; do
+            local now
+            now=$(grep -o '^\[[0-9]*/[0-9]*\]' "$log" | tail -n 1 | tr -d '[]')
+            if [ -n "$now" ] && [ "$now" != "$last" ]; then
+                printf '\r  step %s of %s ' "${now%/*}" "${now#*/}" >/dev/tty
+                last=$now
+            fi
+            sleep 1
+        done
+        [ -z "$last" ] || printf '\r\033[K' >/dev/tty
+    fi
+    wait "$pid"
+}
 if [ -x "$build/bin/dadadedeziv" ]; then
     what="Building DadadeDeziv ..."
 else
-    what="Building DadadeDeziv (first time, about two minutes) ..."
+    what="Building DadadeDeziv (the first time takes a few minutes; the steps are counted) ..."
 fi
-step "$what" bash -c "cmake -S . -B '$build' -G Ninja -DCMAKE_BUILD_TYPE=Release &&
-    cmake --build '$build' --parallel '$(nproc)' --target dadadedeziv dada_install_example"
+step "$what" build_program
 
 # A new user opens a real school at once: the example school goes into "TimeTables" in the
 # documents folder as "example.plr" when no such file is there yet.
@@ -46,6 +67,16 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFOR
     echo "No display found (DISPLAY is not set). Start ./run.sh inside a desktop session," >&2
     echo "or under a virtual display: xvfb-run ./run.sh" >&2
     exit 1
+fi
+
+# Qt wants a private runtime folder and complains on every start when the session has none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR="${TMPDIR:-/tmp}/dadadedeziv-runtime-$(id -u)"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR" 2>/dev/null || true
+    if [ ! -O "$XDG_RUNTIME_DIR" ] || ! chmod 700 "$XDG_RUNTIME_DIR" 2>/dev/null; then
+        XDG_RUNTIME_DIR=$(mktemp -d)
+    fi
+    export XDG_RUNTIME_DIR
 fi
 
 exec "$build/bin/dadadedeziv" "$@"

@@ -15,25 +15,107 @@
 #   type's -g (variables in the debugger), "none" compiles -g0. A Debug build keeps -g.
 # - Tests are optimised lightly (DADA_TEST_OPTIMIZATION, -O1): the code they drive is
 #   compiled as configured, and a test body gains nothing from -O2 but compile time.
-# - Precompiled headers (DADA_PCH): three headers in cmake/pch (QtCore code, widget code,
-#   tests), each compiled once by a small target of its own and reused by every target of
-#   its kind (REUSE_FROM). They are on by default only without a compiler cache: ccache
-#   cannot share a precompiled header between build folders, so with ccache every worktree
-#   would miss the cache. A target that reuses a header must be compiled with the same
-#   optimisation and macro values as the header's own target; the helpers see to that, and
-#   a library whose dependencies include a window library counts as widget code.
+# - Precompiled headers (DADA_PCH, on): three headers in cmake/pch (QtCore code, widget code,
+#   tests), each compiled once by a small target of its own and reused by every target of its
+#   kind (REUSE_FROM). A target that reuses a header must be compiled with the same
+#   optimisation and macro values as the header's own target; the helpers see to that, and a
+#   library whose dependencies include a window library counts as widget code. With ccache the
+#   launcher passes the settings ccache needs to cache code built on a precompiled header
+#   (sloppiness pch_defines,time_macros and, for GCC, -fpch-preprocess).
+# - Unity builds (DADA_UNITY, on): the libraries and test executables compile their sources
+#   in batches of DADA_UNITY_BATCH files, one compiler run a batch, so the headers are read
+#   once a batch instead of once a file. A source that cannot share a unit with the others
+#   (a file-local name clashing with another file's) is listed once in DADA_UNITY_APART below
+#   and compiled on its own. DADA_UNITY=OFF compiles every file on its own (the quickest
+#   rebuild after a one-file change).
 
 include(GoogleTest)
 
 set(DADA_DEBUG_INFO lines CACHE STRING "Debug information outside Debug builds: lines, full or none")
 set_property(CACHE DADA_DEBUG_INFO PROPERTY STRINGS lines full none)
 set(DADA_TEST_OPTIMIZATION -O1 CACHE STRING "Optimisation of the test executables' own code")
-if(CMAKE_CXX_COMPILER_LAUNCHER)
-    set(dada_pch_default OFF)
-else()
-    set(dada_pch_default ON)
+option(DADA_PCH "Precompiled headers" ON)
+option(DADA_UNITY "Unity builds of the libraries and test executables" ON)
+set(DADA_UNITY_BATCH 8 CACHE STRING "Sources compiled together in one unit of a unity build")
+
+# Sources that are compiled on their own in a unity build, from the top of the source tree.
+set(DADA_UNITY_APART
+    src/arrangements/ui/RazpOddTab.cpp
+    src/arrangements/ui/RazpUciTab.cpp
+    src/board/ui/FUrnikRocno.cpp
+    src/board/ui/VoSprotniInfo.cpp
+    src/board/ui/VoTermin.cpp
+    src/board/ui/VoUrnikInfo.cpp
+    src/calendar/ui/FDodajProsteDni.cpp
+    src/calendar/ui/FDodajVeljavnost.cpp
+    src/calendar/ui/FKoledar.cpp
+    src/calendar/ui/FSpremeniDan.cpp
+    src/calendar/ui/YearCalendarView.cpp
+    src/core/PageMap.cpp
+    src/core/ProjectImport.cpp
+    src/core/ProjectUpgrade.cpp
+    src/printing/ReportRowDrawing.cpp
+    src/printing/ReportTables.cpp
+    src/printing/ReservationsPrintout.cpp
+    src/printing/TimetableBuilder.cpp
+    src/reports/CalendarReports.cpp
+    src/reports/ElectiveForms.cpp
+    src/reports/RealizationReports.cpp
+    src/reports/ReplacementReports.cpp
+    src/reports/StudentReports.cpp
+    src/shell/FOzadje.cpp
+    src/students/ui/IzbirneSkupineTab.cpp
+    src/students/ui/IzbirniNaboriTab.cpp
+    src/students/ui/IzbirniPredmetiTab.cpp
+    src/students/ui/RazporedIzbirniUcencevTab.cpp
+    src/students/ui/RazporedUcencevTab.cpp
+    src/students/ui/RazporedUcenciIzbirnihTab.cpp
+    src/students/ui/UcenciOddelkiTab.cpp
+    src/students/ui/UcenciTab.cpp
+    src/substitutions/ui/FSestavljanjeSuplenc.cpp
+    src/timetable/TurnCopy.cpp
+    src/timetable/ui/FBrisanjeUrnikaOddelka.cpp
+    src/timetable/ui/FKopirajTurnus.cpp
+    src/timetable/ui/FKopirajUrnik.cpp
+    src/timetable/ui/FOpozoriloNerazporejenih.cpp
+    src/timetable/ui/FUrnikPrveUre.cpp
+    tests/board/ui/BoardPanelsTest.cpp
+    tests/calendar/HolidaysTest.cpp
+    tests/calendar/ValidityTest.cpp
+    tests/calendar/YearCalendarTest.cpp
+    tests/calendar/ui/HolidayDialogsTest.cpp
+    tests/calendar/ui/ValidityDialogsTest.cpp
+    tests/calendar/ui/YearCalendarViewTest.cpp
+    tests/controls/ComboTest.cpp
+    tests/controls/VoTextMovTest.cpp
+    tests/printing/ui/ReportSurfacesTest.cpp
+    tests/reports/BasicListsTest.cpp
+    tests/reports/RealizationCountsTest.cpp
+    tests/reports/RealizationReportsTest.cpp
+    tests/reports/ReportDatesTest.cpp
+    tests/reports/ReportPagesTest.cpp
+    tests/reports/SortedSelectionTest.cpp
+    tests/students/ElectiveGroupsTest.cpp
+    tests/timetable/ConstructionSchoolTest.cpp
+    tests/timetable/CopyTest.cpp
+    tests/timetable/TimetableLoaderTest.cpp
+    tests/timetable/TimetableSelectionTest.cpp
+    tests/timetable/ui/FirstPeriodsPageTest.cpp
+    tests/timetable/ui/SelectionPageTest.cpp
+)
+
+# ccache caches code built on a precompiled header only with these settings (its manual,
+# "Precompiled headers"); the launcher passes them, whatever the user's own configuration.
+if(DADA_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set(dada_ccache_env "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime")
+    foreach(lang C CXX)
+        set(CMAKE_${lang}_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env ${dada_ccache_env}
+            ${CCACHE_PROGRAM})
+    endforeach()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+    endif()
 endif()
-option(DADA_PCH "Precompiled headers (on by default without a compiler cache)" ${dada_pch_default})
 
 # The last -g on a command line wins, so this follows the build type's own -g.
 if(DADA_DEBUG_INFO STREQUAL "lines")
@@ -78,7 +160,10 @@ if(DADA_PCH)
     dada_test_flags(dada_pch_tests)
     foreach(kind core widgets tests)
         target_compile_definitions(dada_pch_${kind} PRIVATE QT_NO_KEYWORDS)
-        target_precompile_headers(dada_pch_${kind} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/${kind}.h)
+        # Named by a search path, not by its full path, so that the header compiles the same
+        # in every checkout (and ccache can hand the result from one build folder to another).
+        target_include_directories(dada_pch_${kind} PRIVATE ${CMAKE_SOURCE_DIR}/cmake)
+        target_precompile_headers(dada_pch_${kind} PRIVATE <pch/${kind}.h>)
         set_target_properties(dada_pch_${kind} PROPERTIES AUTOMOC OFF)
     endforeach()
 endif()
@@ -87,7 +172,28 @@ endif()
 function(dada_use_pch target kind)
     if(DADA_PCH)
         target_precompile_headers(${target} REUSE_FROM dada_pch_${kind})
+        target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake)
     endif()
+endfunction()
+
+# dada_unity(<target>): the target compiles in unity batches (DADA_UNITY), the sources of
+# DADA_UNITY_APART on their own.
+function(dada_unity target)
+    if(NOT DADA_UNITY)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+        UNITY_BUILD_BATCH_SIZE ${DADA_UNITY_BATCH})
+    get_target_property(srcs ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    foreach(src ${srcs})
+        get_filename_component(src ${src} ABSOLUTE BASE_DIR ${dir})
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+        if(rel IN_LIST DADA_UNITY_APART)
+            set_source_files_properties(${src} TARGET_DIRECTORY ${target}
+                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
 endfunction()
 
 function(dada_library target)
@@ -111,6 +217,7 @@ function(dada_library target)
     target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
     dada_kind_of(kind ${A_DEPS})
     dada_use_pch(${target} ${kind})
+    dada_unity(${target})
 endfunction()
 
 # Every test executable is labelled "logic" (it drives code below the windows) or "windows";
@@ -142,6 +249,7 @@ function(dada_test target)
     target_link_libraries(${target} PRIVATE ${A_DEPS} dada_testsupport GTest::gtest GTest::gmock)
     dada_test_flags(${target})
     dada_use_pch(${target} tests)
+    dada_unity(${target})
     dada_kind_of(kind ${A_DEPS})
     if(kind STREQUAL core)
         set(label logic)

@@ -1,7 +1,12 @@
 #include "controls/Appearance.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QPolygonF>
 #include <QWidget>
 #include <algorithm>
@@ -25,6 +30,41 @@ QFont FontOfType(int type) {
     QFont font;
     ApplyFont(font, type);
     return font;
+}
+
+void PaintTightCell(QPainter* painter, QStyleOptionViewItem option) {
+    const QString text = option.text;
+    option.text.clear();
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &option, painter, option.widget);
+    painter->save();
+    painter->setFont(option.font);
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->drawText(option.rect, int(option.displayAlignment), text);
+    painter->restore();
+}
+
+int FittedColumnWidth(const QTableView* view, int column, const QStringList& texts,
+                      int minPixels) {
+    const QStyle* style = view->style();
+    const int cellMargin =
+        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
+    // A cell may be bold (a list's fixed first entry, today): the bold face is the wider.
+    QFont bold = view->font();
+    bold.setBold(true);
+    const QFontMetrics cellMetrics(bold);
+    int width = minPixels;
+    for (const QString& text : texts)
+        width = std::max(width, cellMetrics.horizontalAdvance(text) + cellMargin);
+    const QHeaderView* header = view->horizontalHeader();
+    if (view->model() && !header->isHidden()) {
+        const QString caption =
+            view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        width = std::max(width,
+                         QFontMetrics(header->font()).horizontalAdvance(caption) + headerMargin + 2);
+    }
+    return width;
 }
 
 QColor GetColour(int type) {

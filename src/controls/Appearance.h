@@ -11,8 +11,11 @@
 #include <QIcon>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
+class QStyleOptionViewItem;
+class QTableView;
 class QWidget;
 
 namespace dd::controls {
@@ -49,6 +52,20 @@ void SetBackground(QWidget* widget, const QColor& colour);
 // The picture of a graphical arrow button: a black triangle pointing left, right, up or down
 // on a transparent ground (the white mask colour of the old pictures), width x height pixels.
 QIcon TriangleIcon(Qt::ArrowType direction, int width, int height);
+
+// Paints a cell of an item view from its prepared option (initStyleOption done): the
+// background as the style draws it, the text in the option's alignment across the whole
+// cell. The style's text margins would elide a short text ("15", "31") in the narrow day
+// cells of the calendars, whose sizes leave room for the text alone.
+void PaintTightCell(QPainter* painter, QStyleOptionViewItem option);
+
+// The width in pixels of a table's column that shows its header caption and every one of
+// texts whole (also in bold), in the fonts the view and its header paint with and with the
+// style's margins;
+// at least minPixels. The twips of the layouts were made for a smaller font than a desktop's
+// usual one.
+int FittedColumnWidth(const QTableView* view, int column, const QStringList& texts,
+                      int minPixels);
 
 // The height of one line of text (a single blank) in a font, in pixels.
 int TextHeight(const QFont& font);

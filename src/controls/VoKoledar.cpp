@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 
 #include "controls/Appearance.h"
 #include "controls/VoLabel.h"
@@ -20,8 +22,10 @@ namespace dd::controls {
 namespace {
 
 constexpr int kRowsCols = 7;
-constexpr int kColumnTwips = 350;
-constexpr int kRowTwips = 260;
+constexpr int kGridLeftTwips = 80;
+constexpr int kGridTopTwips = 450;
+constexpr int kGridWidthTwips = 2432;
+constexpr int kGridHeightTwips = 1805;
 constexpr int kSaturdayCol = 5;
 constexpr int kSundayCol = 6;
 
@@ -46,8 +50,9 @@ class DayDelegate : public QStyledItemDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyleOptionViewItem plain(option);
+        initStyleOption(&plain, index);
         plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        QStyledItemDelegate::paint(painter, plain, index);
+        PaintTightCell(painter, plain);
         const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
         if (!view || view->currentIndex() != index || index.row() == 0) return;
         painter->save();
@@ -106,6 +111,9 @@ VoKoledar::VoKoledar(QWidget* parent)
     grid_->setObjectName(QStringLiteral("Grid"));
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
+    // The cells are narrower than a table's usual smallest column.
+    grid_->horizontalHeader()->setMinimumSectionSize(1);
+    grid_->verticalHeader()->setMinimumSectionSize(1);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -114,8 +122,6 @@ VoKoledar::VoKoledar(QWidget* parent)
     grid_->setItemDelegate(new DayDelegate(grid_));
     grid_->installEventFilter(this);
     for (int i = 0; i < kRowsCols; ++i) {
-        grid_->setColumnWidth(i, gui::twipsToPixels(kColumnTwips));
-        grid_->setRowHeight(i, gui::twipsToPixels(kRowTwips));
         QTableWidgetItem* head = ItemAt(grid_, 0, i);
         head->setTextAlignment(Qt::AlignCenter);
         SetBold(head, true);
@@ -131,13 +137,50 @@ VoKoledar::VoKoledar(QWidget* parent)
     layOut();
 }
 
+// The sizes of one column and one row that the grid's texts need in its own font: the
+// widest of a two-digit day and a weekday initial, bold, with a little air on each side.
+QSize VoKoledar::neededCellSize() const {
+    QFont bold = grid_->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int width = metrics.horizontalAdvance(QStringLiteral("30"));
+    for (int i = 0; i < kRowsCols; ++i)
+        width = std::max(width, metrics.horizontalAdvance(grid_->item(0, i)->text()));
+    return QSize(width + 4, metrics.height() + 2);
+}
+
+// The columns and rows share the grid's inner area among them, so the whole month shows and
+// nothing scrolls: the twips of a column and a row, rounded to whole pixels, would give seven
+// columns that are wider than the grid inside its border. Where the font needs more than
+// the grid's place, the grid and the control grow to fit it.
+void VoKoledar::fitGrid() {
+    const QSize cell = neededCellSize();
+    const int border = 2 * grid_->frameWidth();
+    const int gridWidth =
+        std::max(gui::twipsToPixels(kGridWidthTwips), kRowsCols * cell.width() + border);
+    const int gridHeight =
+        std::max(gui::twipsToPixels(kGridHeightTwips), kRowsCols * cell.height() + border);
+    grid_->setGeometry(gui::twipsToPixels(kGridLeftTwips), gui::twipsToPixels(kGridTopTwips),
+                       gridWidth, gridHeight);
+    const int innerWidth = gridWidth - border;
+    const int innerHeight = gridHeight - border;
+    for (int i = 0; i < kRowsCols; ++i) {
+        grid_->setColumnWidth(i, innerWidth / kRowsCols + (i < innerWidth % kRowsCols ? 1 : 0));
+        grid_->setRowHeight(i, innerHeight / kRowsCols + (i < innerHeight % kRowsCols ? 1 : 0));
+    }
+}
+
 void VoKoledar::layOut() {
     if (layingOut_) return;
     layingOut_ = true;
-    setFixedSize(gui::twipsToPixels(kWidthTwips), gui::twipsToPixels(kHeightTwips));
+    fitGrid();
+    const int margin = gui::twipsToPixels(kWidthTwips - kGridWidthTwips - kGridLeftTwips);
+    const int bottom = gui::twipsToPixels(kHeightTwips - kGridHeightTwips - kGridTopTwips);
+    setFixedSize(std::max(gui::twipsToPixels(kWidthTwips), grid_->geometry().right() + 1 + margin),
+                 std::max(gui::twipsToPixels(kHeightTwips),
+                          grid_->geometry().bottom() + 1 + bottom));
     const int width = gui::pixelsToTwips(this->width());
     Place(label_, 0, 0, width, 335);
-    Place(grid_, 80, 450, 2432, 1805);
     Place(nazB_, 0, 0, 335, 335);
     Place(napB_, width - 405, 0, 335, 335);
     nazB_->raise();

@@ -16,7 +16,9 @@
 // planner chose (LastRow, LastCol) and raises nothing; so does an arrow key into such a cell.
 // Today is bold black on green, marked dates (SetDates, positions 1 up) are yellow, Saturday
 // is blue and Sunday red; the head row shows in the focus colours while the grid has the
-// focus. Layout unit: pixels, sizes given in twips.
+// focus. Layout unit: pixels, sizes given in twips. The seven columns and rows share the
+// grid's inner area, so the whole month is in view; a font larger than the twips were made
+// for widens the grid and the control as far as its texts need.
 
 #include <QDate>
 #include <QVariant>
@@ -74,6 +76,8 @@ class VoKoledar : public QWidget {
 
   private:
     void layOut();
+    QSize neededCellSize() const;
+    void fitGrid();
     void paintHeads(bool focused);
     void currentCellChanged(int row, int col);
     void setCurrentCell(int row, int col);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
@@ -41,6 +42,7 @@ constexpr int kListColour = 1;
 constexpr int kRowTwips = 250;
 constexpr int kButtonWidth = 1450;
 constexpr int kButtonHeight = 570;
+constexpr int kDateColumnTwips = 1100;
 
 void Place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(gui::twipsToPixels(left), gui::twipsToPixels(top), gui::twipsToPixels(width),
@@ -468,15 +470,28 @@ void FKoledar::layOutLowerHalf() {
     PlaceKeys(prostiFrame_, {gumbProsto_[0], gumbProsto_[1]});
     PlaceKeys(spremembaDneFrame_, {gumbSpremeniDan_});
 
-    const auto widths = [](QTableView* v, std::initializer_list<int> twips) {
+    // Date columns as wide as the longest date of the system's short form needs; a list
+    // grows to the right as far as its columns need.
+    QStringList dates;
+    for (int month = 1; month <= 12; ++month) dates << DateText(QDate(2000, month, 28));
+    const auto widths = [&dates](QTableView* v, std::initializer_list<int> twips) {
         int c = 0;
-        for (int w : twips) v->setColumnWidth(c++, gui::twipsToPixels(w));
+        int total = 0;
+        for (int w : twips) {
+            const QStringList texts = w == kDateColumnTwips ? dates : QStringList();
+            const int pixels = controls::FittedColumnWidth(v, c, texts, gui::twipsToPixels(w));
+            v->setColumnWidth(c++, pixels);
+            total += pixels;
+        }
+        const int needed = total + v->verticalHeader()->width() + 2 * v->frameWidth() +
+                           v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+        if (v->width() < needed) v->resize(needed, v->height());
     };
     widths(lists_[kArrangements].view, {2700});
     widths(lists_[kTimetables].view, {2700});
-    widths(lists_[kValidity].view, {1100, 1100});
-    widths(lists_[kHolidays].view, {2700, 1100, 1100});
-    widths(lists_[kChangedDays].view, {1100, 1100});
+    widths(lists_[kValidity].view, {kDateColumnTwips, kDateColumnTwips});
+    widths(lists_[kHolidays].view, {2700, kDateColumnTwips, kDateColumnTwips});
+    widths(lists_[kChangedDays].view, {kDateColumnTwips, kDateColumnTwips});
 }
 
 void FKoledar::resizeEvent(QResizeEvent* event) {

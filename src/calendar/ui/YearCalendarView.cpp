@@ -1,6 +1,7 @@
 #include "calendar/ui/YearCalendarView.h"
 
 #include <QFrame>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -184,7 +185,8 @@ class DayDelegate : public QStyledItemDelegate {
         QStyleOptionViewItem plain(option);
         plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         if (!isHighlighted || !isHighlighted(index)) {
-            QStyledItemDelegate::paint(painter, plain, index);
+            initStyleOption(&plain, index);
+            controls::PaintTightCell(painter, plain);
             return;
         }
         const QColor back = highlight();
@@ -230,6 +232,9 @@ YearCalendarView::YearCalendarView(db::Connection& conn, QWidget* parent)
     rangeFrame_->setFrameType(controls::VoFrame::kClassic);
     rangeFrame_->setFrameColor(kFrameColour);
     rangeFrame_->setCaption(QStringLiteral("Interval"));
+    // The year's caption stands between the two year buttons, which cover the frame's
+    // corners.
+    koledarFrame_->classicFrame()->setAlignment(Qt::AlignHCenter);
 
     grid_->setObjectName(QStringLiteral("KoledarFG"));
     grid_->horizontalHeader()->hide();

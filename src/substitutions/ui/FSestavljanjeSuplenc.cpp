@@ -254,6 +254,26 @@ void FSestavljanjeSuplenc::layOut() {
     PlaceTwips(tockeFG_, 120 + 1450 + 80 + 1280 + 120, kGridTop + kGridHeight - legendHeight,
                1280, legendHeight);
     PlaceTwips(prostoriFG_, 120, kGridTop, 1150, kGridHeight);
+    fitColumns();
+}
+
+// The twips of the columns were made for a smaller font: the period numbers take from the
+// lessons' column what they need, and the room list with its "no room" widens within its
+// group, which grows to the right as far as it needs.
+void FSestavljanjeSuplenc::fitColumns() {
+    for (QTableWidget* grid : {oddUreFg_, uciteljUreFG_}) {
+        const int marker = gui::twipsToPixels(250);
+        const int fitted = controls::FittedColumnWidth(
+            grid, 0, {QString::number(kPeriodCount - 1)}, marker);
+        grid->setColumnWidth(0, fitted);
+        grid->setColumnWidth(1, gui::twipsToPixels(1000) - (fitted - marker));
+    }
+    const int text = gui::twipsToPixels(850);
+    const int fitted = controls::FittedColumnWidth(prostoriFG_, 1, {QStringLiteral("no room")}, text);
+    prostoriFG_->setColumnWidth(1, fitted);
+    const int extra = fitted - text;
+    prostoriFG_->resize(prostoriFG_->width() + extra, prostoriFG_->height());
+    prostorFrame_->resize(prostorFrame_->width() + extra, prostorFrame_->height());
 }
 
 void FSestavljanjeSuplenc::PrikaziForm(int) {

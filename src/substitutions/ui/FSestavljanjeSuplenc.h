@@ -74,6 +74,7 @@ class FSestavljanjeSuplenc : public shell::PageWindow {
   private:
     void build();
     void layOut();
+    void fitColumns();
     void dateChanged();
     void ShowDayCaptions();
     // Runs a step of the page with the busy state; a failure is reported and the page shows

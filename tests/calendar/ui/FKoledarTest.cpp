@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTableWidget>
 #include <QLineEdit>
@@ -228,6 +230,42 @@ TEST_F(CalendarPage, HolidaysAndChangedDaysListFromTheFirstShownDayOn) {
     EXPECT_EQ(page->startdate(), D(2024, 9, 11));  // the school year of today again
     ASSERT_EQ(Rows(page->SprememenjeniDneviDg()), 1);
     EXPECT_EQ(Cell(page->SprememenjeniDneviDg(), 0, 1), QLocale().dayName(1));
+}
+
+// The dates of the lists show whole in the system's short form (here the C locale's
+// "28 Sep 2024"), under captions that show whole, and every list shows all its columns.
+TEST_F(CalendarPage, TheListsShowTheirDatesAndCaptionsWhole) {
+    const test::ScopedLocale locale(QLocale::c());
+    page->resize(page->width() - 1, page->height());  // lays the page out in that locale
+    struct Case {
+        const char* name;
+        int page;
+        QTableView* view;
+        int firstDate;
+    };
+    const Case cases[] = {{"validity", core::page::kSchedule, page->VeljavnostDG(), 0},
+                          {"holidays", core::page::kHolidays, page->ProstiDG(), 1},
+                          {"changed days", core::page::kDayChange, page->SprememenjeniDneviDg(), 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver.show(c.page);
+        QTableView* v = c.view;
+        const QFontMetrics metrics(v->font());
+        int total = v->verticalHeader()->width();
+        for (int col = 0; col < v->model()->columnCount(); ++col) {
+            const QString caption = v->model()->headerData(col, Qt::Horizontal).toString();
+            EXPECT_LT(QFontMetrics(v->horizontalHeader()->font()).horizontalAdvance(caption),
+                      v->columnWidth(col))
+                << col;
+            total += v->columnWidth(col);
+        }
+        for (int col = c.firstDate; col < c.firstDate + 2; ++col)
+            for (int month : {5, 9, 12})
+                EXPECT_LT(metrics.horizontalAdvance(DateText(D(2024, month, 28))) + 6,
+                          v->columnWidth(col))
+                    << col << " " << month;
+        EXPECT_LE(total, v->viewport()->width() + v->verticalHeader()->width());
+    }
 }
 
 TEST_F(CalendarPage, HolidaysAreAddedForTheMarkedDaysAndDeletedFromTheList) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
@@ -153,6 +154,38 @@ TEST_F(AbsencePage, AddingOverASubstitutionAsksAndDeletesItOnConfirmation) {
     driver.key(Qt::Key_F9);
     EXPECT_FALSE(seen);
     EXPECT_EQ(intervals(sub), "2-2 4-4");
+}
+
+// The month picker shows all seven weekdays whole, and the planner reaches a Monday with the
+// mouse and with the Left key without losing Sunday from view.
+TEST_F(AbsencePage, TheMonthPickerShowsAndTakesAMonday) {
+    controls::VoKoledar* kol = page->Kol();
+    QTableWidget* grid = kol->Grid();
+    const QDate tuesday(2026, 12, 15), monday(2026, 12, 14);
+    const int mondayRow = 3;
+    const auto wholeInView = [grid](int row, int col) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, col));
+        return grid->viewport()->rect().contains(cell) &&
+               cell.width() > QFontMetrics(grid->font()).horizontalAdvance("28");
+    };
+    const auto showTuesday = [&] {
+        kol->SetDate(tuesday, true);
+        ASSERT_EQ(grid->item(mondayRow, 0)->text(), "14");
+        for (int col = 0; col < 7; ++col) EXPECT_TRUE(wholeInView(mondayRow, col)) << col;
+    };
+
+    showTuesday();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(mondayRow, 0)).center());
+    EXPECT_EQ(kol->GetDate(), monday);
+    EXPECT_EQ(page->Frame()->Caption(), QLocale().toString(monday, QLocale::LongFormat));
+
+    showTuesday();
+    kol->SetFocus1();
+    QTest::keyClick(grid, Qt::Key_Left);
+    EXPECT_EQ(kol->GetDate(), monday);
+    EXPECT_TRUE(wholeInView(mondayRow, 0));
+    EXPECT_TRUE(wholeInView(mondayRow, 6));
 }
 
 TEST_F(AbsencePage, AFailingChangeIsReportedAndTheGridShowsWhatIsStored) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
@@ -55,6 +56,26 @@ class PlannerPage : public ::testing::Test {
     FSestavljanjeSuplenc* page = nullptr;
     int absent = 0, a = 0, b = 0, unit = 0, math = 0, r1 = 0, r2 = 0, lessonId = 0;
 };
+
+// The period numbers up to 15 and the room list's "no room" show whole, bold as they may be,
+// and each grid stays inside its group.
+TEST_F(PlannerPage, PeriodNumbersAndTheRoomListShowWhole) {
+    struct Case {
+        QTableWidget* grid;
+        int column;
+        QString text;
+    };
+    const Case cases[] = {{page->OddUreFg(), 0, "15"},
+                          {page->UciteljUreFG(), 0, "10"},
+                          {page->ProstoriFG(), 1, "no room"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid->objectName().toStdString());
+        QFont bold = c.grid->font();
+        bold.setBold(true);
+        EXPECT_LE(QFontMetrics(bold).horizontalAdvance(c.text) + 6, c.grid->columnWidth(c.column));
+        EXPECT_LE(c.grid->geometry().right(), c.grid->parentWidget()->width());
+    }
+}
 
 TEST_F(PlannerPage, OpensOnTheSharedDateAndHidesTheGridsWithoutAffectedLessons) {
     EXPECT_EQ(page->Kol()->GetDate(), kMonday);
