@@ -25,20 +25,15 @@ void requireReasonFits(db::Connection& conn, const QString& reason) {
 
 }  // namespace
 
-HolidayCheck CheckHolidayEntry(const HolidayEntry& entry) {
-    HolidayCheck check;
-    if (entry.reason.isEmpty()) {
-        check.result = {ActionOutcome::Refused, QString::fromLatin1(kTextSpecifyReason)};
-        return check;
-    }
+core::Outcome CheckHolidayEntry(const HolidayEntry& entry, DateRange& range) {
+    if (entry.reason.isEmpty())
+        return core::Outcome::refused(QString::fromLatin1(kTextSpecifyReason),
+                                      int(DateField::None));
     const TypedInterval typed = DateInterval(entry.fromText, entry.toText);
-    if (!typed.range) {
-        check.result = {ActionOutcome::Refused, QString::fromLatin1(kTextInvalidDate)};
-        check.invalid = typed.invalid;
-        return check;
-    }
-    check.range = *typed.range;
-    return check;
+    if (!typed.range)
+        return core::Outcome::refused(QString::fromLatin1(kTextInvalidDate), int(typed.invalid));
+    range = *typed.range;
+    return core::Outcome::unchanged();
 }
 
 int AbsencesIn(db::Connection& conn, const DateRange& typed) {

@@ -13,6 +13,7 @@
 
 #include "calendar/ActionResult.h"
 #include "calendar/DateEntry.h"
+#include "core/Outcome.h"
 
 namespace dd::db {
 class Connection;
@@ -30,13 +31,9 @@ struct HolidayEntry {
     QString toText;
 };
 // The typed holiday read: refused with "Specify reason." before the dates are looked at, then
-// with "Invalid date format" (invalid names the field); else Done with the forward range.
-struct HolidayCheck {
-    ActionResult result;
-    DateField invalid = DateField::None;
-    DateRange range;
-};
-HolidayCheck CheckHolidayEntry(const HolidayEntry& entry);
+// with "Invalid date format" (field: the DateField of the invalid date); else unchanged, with
+// the forward range in range.
+core::Outcome CheckHolidayEntry(const HolidayEntry& entry, DateRange& range);
 
 // Absences of teachers, units and rooms dated inside the range.
 int AbsencesIn(db::Connection& conn, const DateRange& range);

@@ -41,15 +41,17 @@ TEST_F(HolidaysTest, TheEntryNeedsAReasonBeforeItsDatesAreLookedAt) {
         {{"Fair", DateText(D(2024, 9, 1)), "31.2."}, "Invalid date format", DateField::To},
     };
     for (const auto& c : cases) {
-        const HolidayCheck check = CheckHolidayEntry(c.entry);
-        EXPECT_EQ(check.result.outcome, ActionOutcome::Refused);
-        EXPECT_EQ(check.result.text, c.text);
-        EXPECT_EQ(check.invalid, c.invalid);
+        DateRange range;
+        const core::Outcome check = CheckHolidayEntry(c.entry, range);
+        EXPECT_TRUE(check.refused());
+        EXPECT_EQ(check.text, c.text);
+        EXPECT_EQ(DateField(check.field), c.invalid);
     }
-    const HolidayCheck backwards =
-        CheckHolidayEntry({"Fair", DateText(D(2024, 9, 5)), DateText(D(2024, 9, 2))});
-    EXPECT_EQ(backwards.result.outcome, ActionOutcome::Done);
-    EXPECT_EQ(backwards.range.from, D(2024, 9, 2));
+    DateRange range;
+    const core::Outcome backwards =
+        CheckHolidayEntry({"Fair", DateText(D(2024, 9, 5)), DateText(D(2024, 9, 2))}, range);
+    EXPECT_FALSE(backwards.keepsEditing());
+    EXPECT_EQ(range.from, D(2024, 9, 2));
 }
 
 TEST_F(HolidaysTest, HolidaysNeverOverlapButMayTouch) {

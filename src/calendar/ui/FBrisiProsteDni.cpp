@@ -9,10 +9,11 @@
 
 namespace dd::calendar::ui {
 
-FBrisiProsteDni::FBrisiProsteDni(int ProstiID, const QString& ProstiRazlog,
+FBrisiProsteDni::FBrisiProsteDni(db::Connection& conn, int ProstiID, const QString& ProstiRazlog,
                                  const QDate& ZacetekVeljavnosti, const QDate& KonecVeljavnosti,
                                  QWidget* parent)
     : shell::ModalDialog("FBrisiProsteDni", QStringLiteral("Delete holidays"), 4110, 2955, parent),
+      conn_(conn),
       holidayId_(ProstiID) {
     placeFrame(120, 240, 3855, 1575, QStringLiteral("Delete: ") + ProstiRazlog, core::kFontLabel);
     veljaOdE_ = addField("VeljaOdE", 1200, 480, 2175, 375);
@@ -29,7 +30,7 @@ FBrisiProsteDni::FBrisiProsteDni(int ProstiID, const QString& ProstiRazlog,
 
 void FBrisiProsteDni::Press() {
     act([this] {
-        DeleteHoliday(core::ProjectConnection(), holidayId_);
+        DeleteHoliday(conn_, holidayId_);
         return ActionResult{};
     });
 }

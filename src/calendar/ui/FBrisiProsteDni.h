@@ -6,13 +6,18 @@
 
 #include "shell/ModalDialog.h"
 
+namespace dd::db {
+class Connection;
+}
+
 namespace dd::calendar::ui {
 
 class FBrisiProsteDni : public shell::ModalDialog {
     Q_OBJECT
   public:
-    FBrisiProsteDni(int ProstiID, const QString& ProstiRazlog, const QDate& ZacetekVeljavnosti,
-                    const QDate& KonecVeljavnosti, QWidget* parent = nullptr);
+    FBrisiProsteDni(db::Connection& conn, int ProstiID, const QString& ProstiRazlog,
+                    const QDate& ZacetekVeljavnosti, const QDate& KonecVeljavnosti,
+                    QWidget* parent = nullptr);
 
     void Press() override;
 
@@ -20,6 +25,7 @@ class FBrisiProsteDni : public shell::ModalDialog {
     controls::VoText* VeljaDoE() const { return veljaDoE_; }
 
   private:
+    db::Connection& conn_;
     int holidayId_;
     controls::VoText* veljaOdE_;
     controls::VoText* veljaDoE_;

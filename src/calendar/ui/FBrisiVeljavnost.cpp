@@ -9,10 +9,11 @@
 
 namespace dd::calendar::ui {
 
-FBrisiVeljavnost::FBrisiVeljavnost(int VeljavnostID, const QString& timetableName,
-                                   const QDate& ZacetekVeljavnosti, const QDate& KonecVeljavnosti,
-                                   QWidget* parent)
+FBrisiVeljavnost::FBrisiVeljavnost(db::Connection& conn, int VeljavnostID,
+                                   const QString& timetableName, const QDate& ZacetekVeljavnosti,
+                                   const QDate& KonecVeljavnosti, QWidget* parent)
     : shell::ModalDialog("FBrisiVeljavnost", QStringLiteral("Delete interval"), 4110, 3060, parent),
+      conn_(conn),
       validityId_(VeljavnostID) {
     placeFrame(120, 240, 3855, 1695, QStringLiteral("Time table: ") + timetableName,
                core::kFontLabel);
@@ -30,8 +31,7 @@ FBrisiVeljavnost::FBrisiVeljavnost(int VeljavnostID, const QString& timetableNam
 
 void FBrisiVeljavnost::Press() {
     act([this] {
-        const ActionResult result =
-            DeleteValidity(core::ProjectConnection(), validityId_, deletionWarned_);
+        const ActionResult result = DeleteValidity(conn_, validityId_, deletionWarned_);
         if (result.outcome == ActionOutcome::Warned) {
             deletionWarned_ = true;
             setActionKey(core::ToInt(core::CommandId::ConfirmF9));

@@ -8,12 +8,16 @@
 
 #include "shell/ModalDialog.h"
 
+namespace dd::db {
+class Connection;
+}
+
 namespace dd::calendar::ui {
 
 class FBrisiVeljavnost : public shell::ModalDialog {
     Q_OBJECT
   public:
-    FBrisiVeljavnost(int VeljavnostID, const QString& timetableName,
+    FBrisiVeljavnost(db::Connection& conn, int VeljavnostID, const QString& timetableName,
                      const QDate& ZacetekVeljavnosti, const QDate& KonecVeljavnosti,
                      QWidget* parent = nullptr);
 
@@ -24,6 +28,7 @@ class FBrisiVeljavnost : public shell::ModalDialog {
     controls::VoText* VeljaDoE() const { return veljaDoE_; }
 
   private:
+    db::Connection& conn_;
     int validityId_;
     controls::VoText* veljaOdE_;
     controls::VoText* veljaDoE_;

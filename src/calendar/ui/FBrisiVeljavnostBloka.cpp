@@ -16,10 +16,11 @@ namespace {
 constexpr int kFrameFont = 4;
 }
 
-FBrisiVeljavnostBloka::FBrisiVeljavnostBloka(const QDate& startdate, const QDate& StopDate,
-                                             TurnList turns, QWidget* parent)
+FBrisiVeljavnostBloka::FBrisiVeljavnostBloka(db::Connection& conn, const QDate& startdate,
+                                             const QDate& StopDate, TurnList turns, QWidget* parent)
     : shell::ModalDialog("FBrisiVeljavnostBloka", QStringLiteral("Delete interval"), 4125, 3045,
-                         parent),
+                     parent),
+      conn_(conn),
       turns_(std::move(turns)) {
     placeFrame(120, 120, 3855, 1815, QStringLiteral("Unschedule all timetables on interval"),
                kFrameFont);
@@ -49,7 +50,7 @@ void FBrisiVeljavnostBloka::Press() {
     }
     act([&] {
         const ActionResult result =
-            UnscheduleInterval(core::ProjectConnection(), *typed.range, deletionWarned_, turns_);
+            UnscheduleInterval(conn_, *typed.range, deletionWarned_, turns_);
         if (result.outcome == ActionOutcome::Warned) {
             gui::PlayBeep(0);
             deletionWarned_ = true;

@@ -10,13 +10,17 @@
 #include "calendar/DayResolution.h"
 #include "shell/ModalDialog.h"
 
+namespace dd::db {
+class Connection;
+}
+
 namespace dd::calendar::ui {
 
 class FBrisiVeljavnostBloka : public shell::ModalDialog {
     Q_OBJECT
   public:
-    FBrisiVeljavnostBloka(const QDate& startdate, const QDate& StopDate, TurnList turns,
-                          QWidget* parent = nullptr);
+    FBrisiVeljavnostBloka(db::Connection& conn, const QDate& startdate, const QDate& StopDate,
+                          TurnList turns, QWidget* parent = nullptr);
 
     void Press() override;
     bool DeletionWarned() const { return deletionWarned_; }
@@ -28,6 +32,7 @@ class FBrisiVeljavnostBloka : public shell::ModalDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    db::Connection& conn_;
     TurnList turns_;
     controls::VoText* veljaOdE_;
     controls::VoText* veljaDoE_;

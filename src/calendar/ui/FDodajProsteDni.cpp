@@ -16,8 +16,10 @@ namespace {
 constexpr int kFrameFont = 4;
 }
 
-FDodajProsteDni::FDodajProsteDni(const QDate& startdate, const QDate& StopDate, QWidget* parent)
-    : shell::ModalDialog("FDodajProsteDni", QStringLiteral("Add holidays"), 5325, 3165, parent) {
+FDodajProsteDni::FDodajProsteDni(db::Connection& conn, const QDate& startdate,
+                                 const QDate& StopDate, QWidget* parent)
+    : shell::ModalDialog("FDodajProsteDni", QStringLiteral("Add holidays"), 5325, 3165, parent),
+      conn_(conn) {
     placeFrame(120, 120, 5055, 1935, QStringLiteral("Free days:"), kFrameFont);
     razlogE_ = addField("RazlogE", 1320, 360, 3375, 375);
     veljaOdE_ = addField("VeljaOdE", 1320, 840, 2055, 375);
@@ -38,21 +40,22 @@ void FDodajProsteDni::showEvent(QShowEvent* event) {
 }
 
 void FDodajProsteDni::Press() {
-    const HolidayCheck check =
-        CheckHolidayEntry({razlogE_->Text(), veljaOdE_->Text(), veljaDoE_->Text()});
-    if (check.result.outcome == ActionOutcome::Refused) {
-        if (check.invalid != DateField::None) {
+    DateRange range;
+    const core::Outcome check =
+        CheckHolidayEntry({razlogE_->Text(), veljaOdE_->Text(), veljaDoE_->Text()}, range);
+    if (check.refused()) {
+        const auto invalid = DateField(check.field);
+        if (invalid != DateField::None) {
             gui::PlayBeep(0);
             shell::ui::SafeSetFocus(
-                (check.invalid == DateField::From ? veljaOdE_ : veljaDoE_)->textBox());
+                (invalid == DateField::From ? veljaOdE_ : veljaDoE_)->textBox());
         }
-        warn(check.result.text);
+        warn(check.text);
         return;
     }
     const QString reason = razlogE_->Text();
     act([&] {
-        const ActionResult result =
-            AddHoliday(core::ProjectConnection(), reason, check.range, deletionWarned_);
+        const ActionResult result = AddHoliday(conn_, reason, range, deletionWarned_);
         if (result.outcome == ActionOutcome::Warned) {
             gui::PlayBeep(0);
             deletionWarned_ = true;

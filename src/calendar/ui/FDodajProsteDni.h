@@ -9,12 +9,17 @@
 
 #include "shell/ModalDialog.h"
 
+namespace dd::db {
+class Connection;
+}
+
 namespace dd::calendar::ui {
 
 class FDodajProsteDni : public shell::ModalDialog {
     Q_OBJECT
   public:
-    FDodajProsteDni(const QDate& startdate, const QDate& StopDate, QWidget* parent = nullptr);
+    FDodajProsteDni(db::Connection& conn, const QDate& startdate, const QDate& StopDate,
+                    QWidget* parent = nullptr);
 
     void Press() override;
     bool DeletionWarned() const { return deletionWarned_; }
@@ -27,6 +32,7 @@ class FDodajProsteDni : public shell::ModalDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    db::Connection& conn_;
     controls::VoText* razlogE_;
     controls::VoText* veljaOdE_;
     controls::VoText* veljaDoE_;

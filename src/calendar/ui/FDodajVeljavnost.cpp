@@ -39,10 +39,11 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 }  // namespace
 
-FDodajVeljavnost::FDodajVeljavnost(int timetableId, const QString& timetableName,
-                                   const QDate& startdate, const QDate& StopDate, bool singleTurn,
-                                   QWidget* parent)
+FDodajVeljavnost::FDodajVeljavnost(db::Connection& conn, int timetableId,
+                                   const QString& timetableName, const QDate& startdate,
+                                   const QDate& StopDate, bool singleTurn, QWidget* parent)
     : shell::ModalDialog("FDodajVeljavnost", QStringLiteral("Add interval"), 4740, 3630, parent),
+      conn_(conn),
       timetableId_(timetableId) {
     placeFrame(120, 120, 4455, 2415, QStringLiteral("Time table:  ") + timetableName, kFrameFont);
     veljaOdE_ = addField("VeljaOdE", 2310, 375, 1935, 375);
@@ -62,7 +63,7 @@ FDodajVeljavnost::FDodajVeljavnost(int timetableId, const QString& timetableName
     veljaOdE_->setText(DateText(startdate));
     veljaDoE_->setText(DateText(StopDate));
     std::vector<TurnEntry> turns;
-    shell::reported([&] { turns = TimetableTurns(core::ProjectConnection(), timetableId); });
+    shell::reported([&] { turns = TimetableTurns(conn_, timetableId); });
     const int n = static_cast<int>(turns.size());
     for (int i = 0; i < n; ++i) {
         startTurnIds_.push_back(turns[static_cast<std::size_t>(i)].id);
@@ -108,7 +109,7 @@ void FDodajVeljavnost::Press() {
     validity.startTurnId =
         startTurnIds_[static_cast<std::size_t>(std::max(0, zacTurnusCB_->currentIndex()))];
     validity.turnCount = std::max(0, steTurCB_->currentIndex()) + 1;
-    act([&] { return AddValidity(core::ProjectConnection(), validity); });
+    act([&] { return AddValidity(conn_, validity); });
 }
 
 }  // namespace dd::calendar::ui

@@ -11,6 +11,10 @@
 
 #include "shell/ModalDialog.h"
 
+namespace dd::db {
+class Connection;
+}
+
 class QComboBox;
 class QLabel;
 
@@ -19,8 +23,9 @@ namespace dd::calendar::ui {
 class FDodajVeljavnost : public shell::ModalDialog {
     Q_OBJECT
   public:
-    FDodajVeljavnost(int timetableId, const QString& timetableName, const QDate& startdate,
-                     const QDate& StopDate, bool singleTurn, QWidget* parent = nullptr);
+    FDodajVeljavnost(db::Connection& conn, int timetableId, const QString& timetableName,
+                     const QDate& startdate, const QDate& StopDate, bool singleTurn,
+                     QWidget* parent = nullptr);
 
     void Press() override;
 
@@ -34,6 +39,7 @@ class FDodajVeljavnost : public shell::ModalDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    db::Connection& conn_;
     int timetableId_;
     controls::VoText* veljaOdE_;
     controls::VoText* veljaDoE_;

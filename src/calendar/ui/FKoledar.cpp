@@ -92,7 +92,7 @@ class DateDelegate : public QStyledItemDelegate {
 
 FKoledar::FKoledar(QWidget* parent)
     : shell::PageWindow(parent),
-      view_(new YearCalendarView(this)),
+      view_(new YearCalendarView(connection(), this)),
       urnikiFrame_(LowerFrame(this, "UrnikiFrame", QStringLiteral("Time table selection"))),
       veljavnostFrame_(LowerFrame(this, "VeljavnostFrame", QStringLiteral("Schedule"))),
       prostiFrame_(LowerFrame(this, "ProstiFrame", QString())),
@@ -246,6 +246,7 @@ void FKoledar::repaint() {
 }
 
 void FKoledar::PrikaziForm(int pageId) {
+    handInConnection();
     pageMode_ = pageId;
     hide();
     try {
@@ -264,7 +265,7 @@ void FKoledar::InitForm() {
     reactToDayList_ = true;
     suppressRepaint_ = true;
     layOutLowerHalf();
-    view_->setTurns(ReadTurnList(core::ProjectConnection()));
+    view_->setTurns(ReadTurnList(connection()));
     view_->ShowSchoolYearOfToday();
     view_->setSingleDaySelection(pageMode_ == core::page::kDayChange);
     for (controls::VoFrame* frame :
@@ -275,7 +276,7 @@ void FKoledar::InitForm() {
         bind(static_cast<ListIndex>(&list - lists_));
     }
 
-    db::Connection& conn = core::ProjectConnection();
+    db::Connection& conn = connection();
     switch (pageMode_) {
         case core::page::kSchedule: {
             urnikiFrame_->show();
@@ -303,7 +304,7 @@ void FKoledar::InitForm() {
 }
 
 void FKoledar::ReloadModeList() {
-    db::Connection& conn = core::ProjectConnection();
+    db::Connection& conn = connection();
     const QDate first = view_->calendar().FirstShownDay();
     switch (pageMode_) {
         case core::page::kSchedule:
@@ -330,7 +331,7 @@ void FKoledar::arrangementsChanged() {
         return;
     }
     db::Recordset& timetables = lists_[kTimetables].rs;
-    OpenTimetables(timetables, core::ProjectConnection(), arrangementId);
+    OpenTimetables(timetables, connection(), arrangementId);
     const bool any = core::HasRecords(timetables);
     if (any && !timetables.find(db::Criteria::eq("ID", core::current().timetableId)))
         timetables.moveFirst();
@@ -344,7 +345,7 @@ void FKoledar::timetablesChanged() {
     const int timetableId = currentId(kTimetables);
     if (timetableId < 0) {
         gumbVeljavnost_[2]->setEnabled(false);
-        OpenValidities(validity, core::ProjectConnection(), -1);
+        OpenValidities(validity, connection(), -1);
         bind(kValidity);
         repaint();
         return;
@@ -352,7 +353,7 @@ void FKoledar::timetablesChanged() {
     // The chosen timetable and its arrangement become the program's current ones.
     core::SelectArrangement(lists_[kArrangements].rs);
     core::SelectTimetable(lists_[kTimetables].rs);
-    OpenValidities(validity, core::ProjectConnection(), timetableId);
+    OpenValidities(validity, connection(), timetableId);
     bind(kValidity);
     gumbVeljavnost_[2]->setEnabled(core::HasRecords(validity));
     repaint();
@@ -387,8 +388,8 @@ void FKoledar::afterDialog() {
 void FKoledar::DodajVeljavnost() {
     if (!gumbVeljavnost_[0]->Enabled()) return;
     const core::CurrentContext& context = core::current();
-    FDodajVeljavnost dialog(context.timetableId, context.timetableName, startdate(), StopDate(),
-                            core::Project().singleTurn);
+    FDodajVeljavnost dialog(connection(), context.timetableId, context.timetableName, startdate(),
+                            StopDate(), core::Project().singleTurn);
     dialog.exec();
     afterDialog();
     timetablesChanged();
@@ -397,7 +398,7 @@ void FKoledar::DodajVeljavnost() {
 
 void FKoledar::BrisiVeljavnostBloka() {
     if (!gumbVeljavnost_[1]->Enabled()) return;
-    FBrisiVeljavnostBloka dialog(startdate(), StopDate(), view_->turns());
+    FBrisiVeljavnostBloka dialog(connection(), startdate(), StopDate(), view_->turns());
     dialog.exec();
     afterDialog();
     timetablesChanged();
@@ -406,7 +407,7 @@ void FKoledar::BrisiVeljavnostBloka() {
 
 void FKoledar::BrisiVeljavnost() {
     if (!gumbVeljavnost_[2]->Enabled() || currentId(kValidity) < 0) return;
-    FBrisiVeljavnost dialog(currentId(kValidity), core::current().timetableName,
+    FBrisiVeljavnost dialog(connection(), currentId(kValidity), core::current().timetableName,
                             currentDate(kValidity, "VELJA_OD"), currentDate(kValidity, "VELJA_DO"));
     dialog.exec();
     afterDialog();
@@ -415,7 +416,7 @@ void FKoledar::BrisiVeljavnost() {
 }
 
 void FKoledar::DodajProsteDni() {
-    FDodajProsteDni dialog(startdate(), StopDate());
+    FDodajProsteDni dialog(connection(), startdate(), StopDate());
     dialog.exec();
     afterListDialog(kHolidays);
 }
@@ -423,9 +424,9 @@ void FKoledar::DodajProsteDni() {
 void FKoledar::BrisiProsteDni() {
     const int holidayId = currentId(kHolidays);
     if (holidayId >= 0) {
-        FBrisiProsteDni dialog(holidayId, lists_[kHolidays].rs.value("RAZLOG").toString(),
-                               currentDate(kHolidays, "DATUM_OD"),
-                               currentDate(kHolidays, "DATUM_DO"));
+        FBrisiProsteDni dialog(
+            connection(), holidayId, lists_[kHolidays].rs.value("RAZLOG").toString(),
+            currentDate(kHolidays, "DATUM_OD"), currentDate(kHolidays, "DATUM_DO"));
         dialog.exec();
         afterListDialog(kHolidays);
         return;
@@ -434,7 +435,7 @@ void FKoledar::BrisiProsteDni() {
 }
 
 void FKoledar::SpremeniDan() {
-    FSpremeniDan dialog(startdate());
+    FSpremeniDan dialog(connection(), startdate());
     dialog.exec();
     afterListDialog(kChangedDays);
 }

@@ -19,8 +19,9 @@ namespace {
 constexpr int kFrameFont = 4;
 }
 
-FSpremeniDan::FSpremeniDan(const QDate& startdate, QWidget* parent)
+FSpremeniDan::FSpremeniDan(db::Connection& conn, const QDate& startdate, QWidget* parent)
     : shell::ModalDialog("FSpremeniDan", QStringLiteral("Change day"), 4695, 3330, parent),
+      conn_(conn),
       date_(startdate) {
     placeFrame(120, 120, 4455, 2055,
                QStringLiteral("Change day ") +
@@ -50,8 +51,7 @@ void FSpremeniDan::Press() {
     const int choice = std::max(0, novdancb_->currentIndex());
     const int newDay = dayNumbers_[static_cast<std::size_t>(choice)];
     act([&] {
-        const ActionResult result =
-            ChangeDay(core::ProjectConnection(), date_, newDay, deletionWarned_);
+        const ActionResult result = ChangeDay(conn_, date_, newDay, deletionWarned_);
         if (result.outcome == ActionOutcome::Warned) {
             gui::PlayBeep(0);
             deletionWarned_ = true;

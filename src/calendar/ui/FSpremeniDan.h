@@ -10,6 +10,10 @@
 
 #include "shell/ModalDialog.h"
 
+namespace dd::db {
+class Connection;
+}
+
 class QComboBox;
 
 namespace dd::calendar::ui {
@@ -17,7 +21,7 @@ namespace dd::calendar::ui {
 class FSpremeniDan : public shell::ModalDialog {
     Q_OBJECT
   public:
-    explicit FSpremeniDan(const QDate& startdate, QWidget* parent = nullptr);
+    FSpremeniDan(db::Connection& conn, const QDate& startdate, QWidget* parent = nullptr);
 
     void Press() override;
     bool DeletionWarned() const { return deletionWarned_; }
@@ -29,6 +33,7 @@ class FSpremeniDan : public shell::ModalDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    db::Connection& conn_;
     QDate date_;
     QLabel* novDanL_;
     QComboBox* novdancb_;

@@ -205,8 +205,9 @@ class DayDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-YearCalendarView::YearCalendarView(QWidget* parent)
+YearCalendarView::YearCalendarView(db::Connection& conn, QWidget* parent)
     : QWidget(parent),
+      conn_(conn),
       koledarFrame_(new controls::VoFrame(this)),
       prejsnjeLeto_(ArrowButton(koledarFrame_, "PrejsnjeLeto", Qt::LeftArrow)),
       naslednjeLeto_(ArrowButton(koledarFrame_, "NaslednjeLeto", Qt::RightArrow)),
@@ -351,7 +352,7 @@ void YearCalendarView::LayOut(int pageWidthTwips) {
 
 void YearCalendarView::NapolniKoledar() {
     const CalendarHighlight highlight = highlightSource_ ? highlightSource_() : CalendarHighlight{};
-    calendar_.Paint(core::ProjectConnection(), turns_, highlight);
+    calendar_.Paint(conn_, turns_, highlight);
     copyCells();
     grid_->place(calendar_.startCell, calendar_.stopCell);
     grid_->highlightShown = calendar_.startdate == calendar_.StopDate;

@@ -35,12 +35,17 @@ class VoFrame;
 class VoLabelSunken;
 }  // namespace dd::controls
 
+namespace dd::db {
+class Connection;
+}
+
 namespace dd::calendar::ui {
 
 class YearCalendarView : public QWidget {
     Q_OBJECT
   public:
-    explicit YearCalendarView(QWidget* parent = nullptr);
+    // conn: the project's connection of the page the calendar stands on.
+    explicit YearCalendarView(db::Connection& conn, QWidget* parent = nullptr);
 
     YearCalendar& calendar() { return calendar_; }
     const YearCalendar& calendar() const { return calendar_; }
@@ -92,6 +97,7 @@ class YearCalendarView : public QWidget {
 
   private:
     class Grid;
+    db::Connection& conn_;
     void copyCells();
     void applySelection(const CellPos& current, const CellPos& corner);
     void navigate(void (YearCalendar::*step)());

@@ -146,13 +146,13 @@ bool AvtomatskoFrame::accepted(const GroupDeletionCheck& check) {
 void AvtomatskoFrame::DeleteElectiveGroups(bool& cancel, bool forAssignment) {
     core::ScopedBusy busy;
     const GroupDeletionCheck check =
-        CheckElectiveGroupDeletion(core::ProjectConnection(), arrangementId(), forAssignment);
+        CheckElectiveGroupDeletion(window_->connection(), arrangementId(), forAssignment);
     if (check.outcome == GroupDeletionCheck::Outcome::NothingToDelete) return;
     if (!accepted(check)) {
         cancel = true;
         return;
     }
-    students::DeleteElectiveGroups(core::ProjectConnection(), arrangementId());
+    students::DeleteElectiveGroups(window_->connection(), arrangementId());
 }
 
 void AvtomatskoFrame::RunAutomaticAssignment(bool& cancel) {
@@ -162,13 +162,13 @@ void AvtomatskoFrame::RunAutomaticAssignment(bool& cancel) {
     options.MaxMembers = AssignmentOptions::LimitFromField(steviloPredmetov_->Text());
     options.UseTeachers = upostevajUcitelje_->Value() == 1;
     // Asked now, but the old groups go only with the saved result.
-    if (!accepted(CheckElectiveGroupDeletion(core::ProjectConnection(), arrangementId(), true))) {
+    if (!accepted(CheckElectiveGroupDeletion(window_->connection(), arrangementId(), true))) {
         cancel = true;
         return;
     }
     core::SetBusy(true);
     ElectiveAssignment run(options);
-    if (const auto refusal = run.LoadAssignmentData(core::ProjectConnection(), arrangementId())) {
+    if (const auto refusal = run.LoadAssignmentData(window_->connection(), arrangementId())) {
         core::ShowMessage(core::kMsgStatusWarning, *refusal);
         cancel = true;
         return;
@@ -181,13 +181,13 @@ void AvtomatskoFrame::RunAutomaticAssignment(bool& cancel) {
                                                      core::ToInt(CommandId::Cancel)});
     if (answer != 0) return;
     core::SetBusy(true);
-    ReplaceElectiveGroups(core::ProjectConnection(), arrangementId(), run);
+    ReplaceElectiveGroups(window_->connection(), arrangementId(), run);
 }
 
 void AvtomatskoFrame::onUseTeachersValidate(bool& cancel) {
     if (upostevajUcitelje_->Value() != 1) return;
     if (!shell::reported([&] {
-            if (const auto refusal = CheckUseTeachers(core::ProjectConnection(), arrangementId())) {
+            if (const auto refusal = CheckUseTeachers(window_->connection(), arrangementId())) {
                 core::ShowMessage(core::kMsgStatusWarning, *refusal);
                 cancel = true;
             }

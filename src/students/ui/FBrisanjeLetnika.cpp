@@ -30,15 +30,16 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 }  // namespace
 
-bool AskDeleteEnrolmentYear() {
-    FBrisanjeLetnika dialog;
+bool AskDeleteEnrolmentYear(db::Connection& conn) {
+    FBrisanjeLetnika dialog(conn);
     dialog.exec();
     return dialog.DialogConfirmed;
 }
 
-FBrisanjeLetnika::FBrisanjeLetnika(QWidget* parent)
+FBrisanjeLetnika::FBrisanjeLetnika(db::Connection& conn, QWidget* parent)
     : shell::ModalDialog(parent, QStringLiteral("FBrisanjeLetnika"), QString::fromLatin1(kCaption),
                          3840, 2460),
+      conn_(conn),
       letnikCon_(new controls::VoFrame(this)),
       letnikL_(new controls::VoLabelNavadna(letnikCon_)),
       letnikDC_(new controls::VoComboBox(letnikCon_)) {
@@ -80,7 +81,7 @@ FBrisanjeLetnika::~FBrisanjeLetnika() = default;
 void FBrisanjeLetnika::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     shell::reported([&] {
-        OpenEnrolmentYears(core::ProjectConnection(), years_);
+        OpenEnrolmentYears(conn_, years_);
         letnikDC_->setRowSource(&years_);
     });
     shell::ui::SafeSetFocus(letnikDC_);
@@ -100,8 +101,7 @@ void FBrisanjeLetnika::Cancel() {
 
 void FBrisanjeLetnika::BrisiLetnik() {
     shell::reported([&] {
-        const YearDeletion deletion =
-            DeleteEnrolmentYear(core::ProjectConnection(), letnikDC_->Text());
+        const YearDeletion deletion = DeleteEnrolmentYear(conn_, letnikDC_->Text());
         if (deletion.refusal) {
             StatusLine()->setWarningText(*deletion.refusal);
             shell::ui::SafeSetFocus(letnikDC_);

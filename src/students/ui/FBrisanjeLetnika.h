@@ -12,6 +12,9 @@
 #include "platform/db/Recordset.h"
 #include "shell/ModalDialog.h"
 
+namespace dd::db {
+class Connection;
+}
 namespace dd::controls {
 class VoComboBox;
 class VoFrame;
@@ -22,12 +25,12 @@ namespace dd::students::ui {
 
 // Shows the dialog modally over the main window; true when a year was deleted
 // (DialogConfirmed).
-bool AskDeleteEnrolmentYear();
+bool AskDeleteEnrolmentYear(db::Connection& conn);
 
 class FBrisanjeLetnika : public shell::ModalDialog {
     Q_OBJECT
   public:
-    explicit FBrisanjeLetnika(QWidget* parent = nullptr);
+    explicit FBrisanjeLetnika(db::Connection& conn, QWidget* parent = nullptr);
     ~FBrisanjeLetnika() override;
 
     // Delete (F10): deletes the year and closes, or warns and stays; Cancel (Esc): closes.
@@ -45,6 +48,8 @@ class FBrisanjeLetnika : public shell::ModalDialog {
 
   private:
     void BrisiLetnik();
+
+    db::Connection& conn_;
 
     controls::VoFrame* letnikCon_;
     controls::VoLabelNavadna* letnikL_;

@@ -48,10 +48,6 @@ shell::MasterDetailTab::Settings tabSettings() {
     return s;
 }
 
-db::Connection& conn() {
-    return core::ProjectConnection();
-}
-
 int arrangementId() {
     return core::current().arrangementId;
 }
@@ -106,7 +102,7 @@ QVariant IzbirneSkupineTab::groupId() const {
 }
 
 QVariant IzbirneSkupineTab::turnId() const {
-    const std::optional<int> id = TurnIdOf(conn(), turnus_->Text());
+    const std::optional<int> id = TurnIdOf(connection(), turnus_->Text());
     return id ? *id : 0;
 }
 
@@ -117,9 +113,9 @@ bool IzbirneSkupineTab::adding() const {
 // --- Building the page --------------------------------------------------------------------
 
 void IzbirneSkupineTab::build() {
-    tolerant([this] { OpenElectiveGroups(conn(), groups_, arrangementId()); });
+    tolerant([this] { OpenElectiveGroups(connection(), groups_, arrangementId()); });
     tolerant([this] { arrangements::OpenDifficulties(difficulties_); });
-    tolerant([this] { OpenSetTurns(conn(), turns_); });
+    tolerant([this] { OpenSetTurns(connection(), turns_); });
     layOut();
 }
 
@@ -169,7 +165,7 @@ void IzbirneSkupineTab::afterShow(int) {
 void IzbirneSkupineTab::LoadElectiveGroups(bool show) {
     core::ScopedBusy busy;
     quietly([this] {
-        OpenElectiveGroups(conn(), groups_, arrangementId());
+        OpenElectiveGroups(connection(), groups_, arrangementId());
         OwnerGrid()->setDataSource(&groups_);
     });
     if (show) ShowElectiveGroup();
@@ -190,7 +186,7 @@ void IzbirneSkupineTab::ShowElectiveGroup() {
         dolzina_->setText(QStringLiteral("1"));
         turnus_->setText(QStringLiteral("0"));
     } else if (group) {
-        const ElectiveGroupLine line = ReadElectiveGroupLine(conn(), groupId());
+        const ElectiveGroupLine line = ReadElectiveGroupLine(connection(), groupId());
         zahtevnost_->setText(QString::number(line.difficulty));
         dolzina_->setText(QString::number(line.length));
         turnus_->setText(line.turnLabel);
@@ -215,24 +211,24 @@ void IzbirneSkupineTab::ShowElectiveGroup() {
 }
 
 void IzbirneSkupineTab::FillGroupSubjects() {
-    OpenGroupSubjects(conn(), groupSubjects_, groupId());
+    OpenGroupSubjects(connection(), groupSubjects_, groupId());
     predmeti_->setRowSourceLeft(&groupSubjects_);
 }
 
 void IzbirneSkupineTab::RefillAvailableSubjects() {
     tolerant([this] {
-        OpenAvailableSubjects(conn(), availableSubjects_, arrangementId(), turnId());
+        OpenAvailableSubjects(connection(), availableSubjects_, arrangementId(), turnId());
         predmeti_->setRowSourceRight(&availableSubjects_);
     });
 }
 
 void IzbirneSkupineTab::FillGroupUnits() {
-    OpenElectiveGroupUnits(conn(), groupUnits_, groupId());
+    OpenElectiveGroupUnits(connection(), groupUnits_, groupId());
     oddelki_->setRowSourceLeft(&groupUnits_);
 }
 
 void IzbirneSkupineTab::FillAvailableUnits() {
-    OpenElectiveUnits(conn(), availableUnits_, arrangementId());
+    OpenElectiveUnits(connection(), availableUnits_, arrangementId());
     oddelki_->setRowSourceRight(&availableUnits_);
 }
 
@@ -260,7 +256,7 @@ void IzbirneSkupineTab::guardMove(GroupList list, bool& cancel) {
             const core::Outcome outcome = settle(
                 [&](bool confirmed) {
                     agreed = agreed || confirmed;
-                    return CheckGroupMove(conn(), groupId(), adding(), agreed, list);
+                    return CheckGroupMove(connection(), groupId(), adding(), agreed, list);
                 },
                 core::CommandId::Delete);
             cancel = outcome.kind != core::Outcome::Kind::Unchanged;
@@ -302,7 +298,7 @@ core::Outcome IzbirneSkupineTab::saveRow(bool adding, bool) {
     in.subjectCount = predmeti_->ListCount(0);
     in.unitCount = oddelki_->ListCount(0);
     in.changeConfirmed = changeConfirmed_;
-    return SaveElectiveGroup(conn(), arrangementId(), adding ? QVariant() : groupId(), in);
+    return SaveElectiveGroup(connection(), arrangementId(), adding ? QVariant() : groupId(), in);
 }
 
 // The groups read again on the saved one; after a new group the bar begins the next.
@@ -317,8 +313,8 @@ void IzbirneSkupineTab::afterSave(bool adding, const core::Outcome& saved) {
 
 core::Outcome IzbirneSkupineTab::deleteRow(bool confirmed) {
     if (!core::HasRecords(groups_) || !groups_.hasCurrentRow()) return core::Outcome::unchanged();
-    return DeleteElectiveGroup(conn(), groupId(), core::FieldValue(groups_, "OZNAKA").toString(),
-                               confirmed);
+    return DeleteElectiveGroup(connection(), groupId(),
+                               core::FieldValue(groups_, "OZNAKA").toString(), confirmed);
 }
 
 void IzbirneSkupineTab::afterDelete() {

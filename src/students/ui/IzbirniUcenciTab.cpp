@@ -110,7 +110,7 @@ void IzbirniUcenciTab::NapolniUcenceOddelka() {
     core::ScopedBusy busy;
     const int kept = core::RememberedStudentId();
     quietly([&] {
-        OpenSelectionStudents(core::ProjectConnection(), students_, core::current().arrangementId,
+        OpenSelectionStudents(connection(), students_, core::current().arrangementId,
                               core::ToInteger(unitId()), order());
         RowsGrid()->setDataSource(&students_);
         core::FindAndShow(QStringLiteral("ID"), kept, students_, RowsGrid());
@@ -122,7 +122,7 @@ void IzbirniUcenciTab::NapolniUcenceOddelka() {
 void IzbirniUcenciTab::NapolniIzbireUcenca() {
     core::ScopedBusy busy;
     if (onStudent()) {
-        db::Connection& conn = core::ProjectConnection();
+        db::Connection& conn = connection();
         OpenStudentSelections(conn, chosenList_, membershipId(), QStringLiteral("I"));
         chosen_->setRowSourceLeft(&chosenList_);
         OpenStudentSelections(conn, reserveList_, membershipId(), QStringLiteral("R"));
@@ -144,7 +144,7 @@ void IzbirniUcenciTab::NapolniRazpolozljivePredmete(int which) {
     if (!onStudent()) return;
     std::vector<int> taken = leftListIds(chosen_);
     for (int id : leftListIds(reserves_)) taken.push_back(id);
-    db::Connection& conn = core::ProjectConnection();
+    db::Connection& conn = connection();
     const int arrangement = core::current().arrangementId;
     if (which == 0 || which == 1) {
         OpenOfferedSelections(conn, offeredChosen_, arrangement, unitId(), taken);
@@ -159,12 +159,10 @@ void IzbirniUcenciTab::NapolniRazpolozljivePredmete(int which) {
 // --- Building and showing -------------------------------------------------------------------
 
 void IzbirniUcenciTab::build() {
+    tolerant([this] { OpenSelectionUnits(connection(), units_, core::current().arrangementId); });
     tolerant([this] {
-        OpenSelectionUnits(core::ProjectConnection(), units_, core::current().arrangementId);
-    });
-    tolerant([this] {
-        OpenSelectionStudents(core::ProjectConnection(), students_, core::current().arrangementId,
-                              -1, SelectionOrder::Name);
+        OpenSelectionStudents(connection(), students_, core::current().arrangementId, -1,
+                              SelectionOrder::Name);
     });
     layOut();
 }
@@ -216,9 +214,7 @@ void IzbirniUcenciTab::layOutSortFrame() {
 // PrikaziIzbireUcencev: the units again, on the remembered one, and the list by name.
 void IzbirniUcenciTab::afterShow(int) {
     const int keptUnit = core::RememberedUnitId();
-    tolerant([this] {
-        OpenSelectionUnits(core::ProjectConnection(), units_, core::current().arrangementId);
-    });
+    tolerant([this] { OpenSelectionUnits(connection(), units_, core::current().arrangementId); });
     OwnerGrid()->setDataSource(&units_);
     core::FindAndShow(QStringLiteral("ID"), keptUnit, units_, OwnerGrid());
     // Every showing sorts by name; coming from another order forgets the student.
@@ -271,7 +267,7 @@ core::Outcome IzbirniUcenciTab::saveRow(bool, bool) {
     moves.reservesAdded = moverIds(reserves_, true);
     moves.reservesRemoved = moverIds(reserves_, false);
     if (!onStudent()) return core::Outcome::unchanged();
-    return SaveStudentSelections(core::ProjectConnection(), membershipId(), moves);
+    return SaveStudentSelections(connection(), membershipId(), moves);
 }
 
 // The movers as stored, and the counts of the same student afresh.
@@ -284,7 +280,7 @@ void IzbirniUcenciTab::afterSave(bool, const core::Outcome&) {
 
 // F10: every selection of the arrangement, after a yes/no question.
 core::Outcome IzbirniUcenciTab::deleteRow(bool) {
-    db::Connection& conn = core::ProjectConnection();
+    db::Connection& conn = connection();
     const int arrangement = core::current().arrangementId;
     const QString name = core::current().arrangementName;
     const core::Outcome question = DeleteAllSelections(conn, arrangement, name, false);

@@ -93,8 +93,8 @@ void RazporedIzbirniUcencevTab::RefreshStudentGroups() {
     const QVariant shownGroup = valueOf(groups_, "IDSkupineOddelkov");
     const QVariant shownTurn = valueOf(groups_, "ID_TURNUSA");
     quietly([&] {
-        OpenStudentGroups(core::ProjectConnection(), groups_, core::current().arrangementId,
-                          studentId(), membershipId());
+        OpenStudentGroups(connection(), groups_, core::current().arrangementId, studentId(),
+                          membershipId());
         RowsGrid()->setDataSource(&groups_);
         if (!core::HasRecords(groups_) || shownGroup.isNull()) return;
         for (groups_.moveFirst(); !groups_.eof(); groups_.moveNext()) {
@@ -110,7 +110,7 @@ void RazporedIzbirniUcencevTab::RefreshStudentGroups() {
 }
 
 void RazporedIzbirniUcencevTab::RefreshGroupSubjects() {
-    db::Connection& conn = core::ProjectConnection();
+    db::Connection& conn = connection();
     OpenGroupSubjects(conn, choices_, group("IDPrograma"), membershipId());
     chooser_->setRowSource(&choices_);
     chooser_->setText(textOf(groups_, "OznakaPre"));
@@ -130,12 +130,12 @@ void RazporedIzbirniUcencevTab::RefreshGroupSubjects() {
 
 void RazporedIzbirniUcencevTab::build() {
     tolerant([this] {
-        OpenAssignmentStudents(core::ProjectConnection(), students_, core::current().arrangementId,
+        OpenAssignmentStudents(connection(), students_, core::current().arrangementId,
                                differencesOnly_);
     });
     tolerant([this] {
-        OpenStudentGroups(core::ProjectConnection(), groups_, core::current().arrangementId, -1, -1);
-        OpenGroupSubjects(core::ProjectConnection(), choices_, -1, -1);
+        OpenStudentGroups(connection(), groups_, core::current().arrangementId, -1, -1);
+        OpenGroupSubjects(connection(), choices_, -1, -1);
     });
     layOut();
 }
@@ -169,7 +169,7 @@ void RazporedIzbirniUcencevTab::afterShow(int pageId) {
     differencesOnly_ = pageId == core::page::kAssignmentDifferences;
     const int kept = core::RememberedStudentId();
     tolerant([this] {
-        OpenAssignmentStudents(core::ProjectConnection(), students_, core::current().arrangementId,
+        OpenAssignmentStudents(connection(), students_, core::current().arrangementId,
                                differencesOnly_);
     });
     OwnerGrid()->setDataSource(&students_);
@@ -212,7 +212,7 @@ core::Outcome RazporedIzbirniUcencevTab::saveRow(bool, bool) {
         }
     }
     if (!onRow(students_) || !onRow(groups_)) return core::Outcome::unchanged();
-    return SaveGroupAssignment(core::ProjectConnection(), core::current().arrangementId, a);
+    return SaveGroupAssignment(connection(), core::current().arrangementId, a);
 }
 
 // The list again on the same student (on page 42 a balanced one leaves it), then the groups.
@@ -222,8 +222,8 @@ void RazporedIzbirniUcencevTab::afterSave(bool, const core::Outcome&) {
 }
 
 core::Outcome RazporedIzbirniUcencevTab::deleteRow(bool confirmed) {
-    return RemoveFromGroup(core::ProjectConnection(), core::current().arrangementId,
-                           group("IDSkupineOddelkov"), studentId(), confirmed);
+    return RemoveFromGroup(connection(), core::current().arrangementId, group("IDSkupineOddelkov"),
+                           studentId(), confirmed);
 }
 
 void RazporedIzbirniUcencevTab::afterDelete() {

@@ -304,7 +304,7 @@ void UcenciTab::ImportStudents(const QString& path) {
 }
 
 void UcenciTab::DeleteYear() {
-    if (AskDeleteEnrolmentYear()) setUpAgain();
+    if (AskDeleteEnrolmentYear(connection())) setUpAgain();
 }
 
 }  // namespace dd::students::ui

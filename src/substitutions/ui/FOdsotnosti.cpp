@@ -114,6 +114,7 @@ FOdsotnosti::FOdsotnosti(QWidget* parent)
 FOdsotnosti::~FOdsotnosti() = default;
 
 void FOdsotnosti::PrikaziForm(int pageId) {
+    handInConnection();
     hide();
     kind_ = KindOfPage(pageId);
     layOut();
@@ -161,7 +162,7 @@ void FOdsotnosti::dateChanged() {
 
 void FOdsotnosti::ResolveDay() {
     try {
-        day_ = substitutions::ResolveDay(core::ProjectConnection(), WorkingDate(), day_);
+        day_ = substitutions::ResolveDay(connection(), WorkingDate(), day_);
     } catch (const std::exception& e) {
         day_.DayTimetableId = -1;
         core::ReportError(e);
@@ -180,7 +181,7 @@ void FOdsotnosti::ShowDayCaptions() {
 
 void FOdsotnosti::RefreshAbsenceGrid() {
     std::vector<AbsenceGridRow> rows;
-    shell::reported([&] { rows = ReadAbsenceGrid(core::ProjectConnection(), kind_, day_); });
+    shell::reported([&] { rows = ReadAbsenceGrid(connection(), kind_, day_); });
     ureFG_->setUpdatesEnabled(false);
     ureFG_->clearSelection();
     ureFG_->setRowCount(0);
@@ -257,11 +258,11 @@ void FOdsotnosti::change(bool adding) {
     bool confirmed = true;
     bool voided = false;
     shell::reported([&] {
-        voided = ChangeVoidsSubstitutions(core::ProjectConnection(), c);
+        voided = ChangeVoidsSubstitutions(connection(), c);
         if (voided) confirmed = ConfirmAbsenceChange(ConfirmationOf(c), c.date, c.od, c.to);
         if (confirmed) {
             core::ScopedBusy busy;
-            ApplyAbsenceChange(core::ProjectConnection(), c, voided);
+            ApplyAbsenceChange(connection(), c, voided);
         }
     });
     const int row = ureFG_->currentRow();

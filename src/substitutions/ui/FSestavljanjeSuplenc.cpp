@@ -277,6 +277,7 @@ void FSestavljanjeSuplenc::fitColumns() {
 }
 
 void FSestavljanjeSuplenc::PrikaziForm(int) {
+    handInConnection();
     hide();
     busyDepth_ = 0;
     layOut();
@@ -287,7 +288,7 @@ void FSestavljanjeSuplenc::PrikaziForm(int) {
     }
     shell::reported([&] {
         // The teachers and the prepared statements live as long as the window.
-        if (!planner_) planner_ = std::make_unique<SubstitutionPlanner>(core::ProjectConnection());
+        if (!planner_) planner_ = std::make_unique<SubstitutionPlanner>(connection());
     });
     WorkingDate();
     kol_->SetDate(core::CurrentDate(), true);

@@ -50,7 +50,7 @@ TEST_F(HolidayDialogs, AddHolidaysChecksTheReasonFirstAndWarnsOfAbsences) {
     f.insert("PROSTI_DNEVI",
              {{"DATUM_OD", D(2024, 10, 28)}, {"DATUM_DO", D(2024, 11, 1)}, {"RAZLOG", "Autumn"}});
     f.insert("ODSOTNOSTI_UCITELJEV", {{"ID_UCITELJA", 1}, {"OD_DNE", D(2024, 11, 4)}});
-    FDodajProsteDni dialog(D(2024, 11, 4), D(2024, 11, 1));
+    FDodajProsteDni dialog(f.db(), D(2024, 11, 4), D(2024, 11, 1));
     Open(dialog);
     EXPECT_EQ(dialog.Podlaga()->Caption(), "Free days:");
     EXPECT_TRUE(dialog.RazlogE()->isAncestorOf(QApplication::focusWidget()));
@@ -83,7 +83,7 @@ TEST_F(HolidayDialogs, AddHolidaysChecksTheReasonFirstAndWarnsOfAbsences) {
 }
 
 TEST_F(HolidayDialogs, AFailedAddIsReportedAndKeepsWhatWasTyped) {
-    FDodajProsteDni dialog(D(2024, 12, 23), D(2024, 12, 24));
+    FDodajProsteDni dialog(f.db(), D(2024, 12, 23), D(2024, 12, 24));
     Open(dialog);
     const QString longReason(60, QChar('x'));
     dialog.RazlogE()->setText(longReason);
@@ -100,7 +100,7 @@ TEST_F(HolidayDialogs, DeleteHolidaysNamesTheHolidayAndDeletesItAlone) {
         {{"DATUM_OD", D(2024, 10, 28)}, {"DATUM_DO", D(2024, 11, 1)}, {"RAZLOG", "Autumn"}}));
     f.insert("PROSTI_DNEVI",
              {{"DATUM_OD", D(2024, 12, 23)}, {"DATUM_DO", D(2025, 1, 3)}, {"RAZLOG", "Winter"}});
-    FBrisiProsteDni dialog(id, "Autumn", D(2024, 10, 28), D(2024, 11, 1));
+    FBrisiProsteDni dialog(f.db(), id, "Autumn", D(2024, 10, 28), D(2024, 11, 1));
     Open(dialog);
     EXPECT_EQ(dialog.Podlaga()->Caption(), "Delete: Autumn");
     EXPECT_EQ(dialog.VeljaOdE()->Text(), DateText(D(2024, 10, 28)));
@@ -115,7 +115,7 @@ TEST_F(HolidayDialogs, ChangeDayOffersTheWeekdaysAndWarnsBeforeSubstitutionsGo) 
     const QDate date = D(2024, 9, 11);  // a Wednesday
     f.insert("SUPLENCE", {{"VELJA_OD", date}, {"DAN", 3}});
     {
-        FSpremeniDan dialog(date);
+        FSpremeniDan dialog(f.db(), date);
         Open(dialog);
         EXPECT_EQ(dialog.Podlaga()->Caption(),
                   "Change day " + QLocale().toString(date, "dddd, dd. MM. yyyy") + " to:");
@@ -133,7 +133,7 @@ TEST_F(HolidayDialogs, ChangeDayOffersTheWeekdaysAndWarnsBeforeSubstitutionsGo) 
     EXPECT_EQ(f.count("URNIK_DAN"), 0);
     EXPECT_EQ(f.count("SUPLENCE"), 1);
 
-    FSpremeniDan dialog(date);
+    FSpremeniDan dialog(f.db(), date);
     Open(dialog);
     dialog.Novdancb()->setCurrentIndex(4);  // Friday
     Key(dialog, Qt::Key_Insert);

@@ -58,7 +58,7 @@ class ValidityDialogs : public ::testing::Test {
 TEST_F(ValidityDialogs, AddIntervalOffersTheTimetablesTurnsOrRefusesAnEmptyTimetable) {
     Lesson(5, 0);
     {
-        FDodajVeljavnost dialog(5, "T1", D(2024, 9, 2), D(2024, 9, 30), false);
+        FDodajVeljavnost dialog(f.db(), 5, "T1", D(2024, 9, 2), D(2024, 9, 30), false);
         Open(dialog);
         EXPECT_FALSE(dialog.Gumb(0)->Enabled());
         EXPECT_EQ(dialog.StatusText(), "Time table T1 is empty.");
@@ -70,7 +70,7 @@ TEST_F(ValidityDialogs, AddIntervalOffersTheTimetablesTurnsOrRefusesAnEmptyTimet
 
     Lesson(5, 3);
     Lesson(5, 1);
-    FDodajVeljavnost dialog(5, "T1", D(2024, 9, 2), D(2024, 9, 30), false);
+    FDodajVeljavnost dialog(f.db(), 5, "T1", D(2024, 9, 2), D(2024, 9, 30), false);
     Open(dialog);
     EXPECT_EQ(dialog.VeljaOdE()->Text(), DateText(D(2024, 9, 2)));
     EXPECT_TRUE(dialog.ZacTurnusCB()->isVisible());
@@ -93,7 +93,7 @@ TEST_F(ValidityDialogs, AddIntervalRefusesBadDatesAndOverlapsAndStaysOpen) {
                                    {"VELJA_DO", D(2024, 10, 31)},
                                    {"STEVILO_TURNUSOV", 1},
                                    {"ZACETNI_TURNUS_IZMENE_A", 1}});
-    FDodajVeljavnost dialog(5, "T1", D(2024, 9, 2), D(2024, 9, 30), true);
+    FDodajVeljavnost dialog(f.db(), 5, "T1", D(2024, 9, 2), D(2024, 9, 30), true);
     Open(dialog);
     EXPECT_FALSE(dialog.ZacTurnusCB()->isVisible());  // a single-turn project
     Type(dialog.VeljaDoE(), "31.2.");
@@ -116,7 +116,7 @@ TEST_F(ValidityDialogs, AddIntervalRefusesBadDatesAndOverlapsAndStaysOpen) {
 }
 
 TEST_F(ValidityDialogs, UnscheduleSaysWhenNothingIsScheduledAndAFailureKeepsTheDialog) {
-    FBrisiVeljavnostBloka dialog(D(2024, 9, 2), D(2024, 9, 6), ReadTurnList(f.db()));
+    FBrisiVeljavnostBloka dialog(f.db(), D(2024, 9, 2), D(2024, 9, 6), ReadTurnList(f.db()));
     Open(dialog);
     Key(dialog, Qt::Key_F11);
     EXPECT_EQ(dialog.StatusText(), "No timetable is scheduled for the given interval");

@@ -55,7 +55,7 @@ class YearCalendarViewTest : public ::testing::Test {
 
     test::ScopedClock clock;
     test::ProjectFixture f;
-    YearCalendarView view;
+    YearCalendarView view{f.db()};
 };
 
 TEST_F(YearCalendarViewTest, ShowsTheCalendarsCellsAndDescribesTheSelectedDay) {
