@@ -7,8 +7,8 @@
 //
 // How a page uses it
 // ------------------
-// The smallest page on it is the elective groups tab (students/ui/IzbirneSkupineTab, a mover
-// beside the owners): copy it; a rows grid instead of the mover is Settings::rowsGrid.
+// The smallest page on it is the units of the elective sets (students/ui/OddelkiNaboraTab, a
+// mover beside the owners): copy it; a rows grid instead of the mover is Settings::rowsGrid.
 // A page window (shell/RecordPage.h) creates the tab and names its page with setTabPage. The
 // subclass states what is its own:
 //   - Settings: the keys of the bar, the owner grid's search prompt, whether a rows grid

@@ -51,10 +51,10 @@ QString NoTeacherText(const QStringList& labels) {
            QStringLiteral(" has no teacher assigned.");
 }
 
-std::optional<QString> CheckUseTeachers(db::Connection& conn, int arrangementId) {
+core::Outcome CheckUseTeachers(db::Connection& conn, int arrangementId) {
     const QStringList labels = SelectedSubjectsWithoutTeacher(conn, arrangementId);
-    if (labels.isEmpty()) return std::nullopt;
-    return NoTeacherText(labels);
+    if (labels.isEmpty()) return core::Outcome::unchanged();
+    return core::Outcome::refused(NoTeacherText(labels));
 }
 
 }  // namespace dd::students

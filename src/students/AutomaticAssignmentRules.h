@@ -9,7 +9,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 #include "core/Outcome.h"
 
@@ -45,8 +44,8 @@ core::Outcome DeleteAllElectiveGroups(db::Connection& conn, int arrangementId, b
 QStringList SelectedSubjectsWithoutTeacher(db::Connection& conn, int arrangementId);
 // "Subjects:  AB, CD has no teacher assigned." for the labels; labels must not be empty.
 QString NoTeacherText(const QStringList& labels);
-// Ticking "Use teachers assigned to subjects": the status-line warning that refuses it, or
-// nothing when every selected subject has a teacher.
-std::optional<QString> CheckUseTeachers(db::Connection& conn, int arrangementId);
+// Ticking "Use teachers assigned to subjects": Refused with the status-line warning, or
+// Unchanged when every selected subject has a teacher.
+core::Outcome CheckUseTeachers(db::Connection& conn, int arrangementId);
 
 }  // namespace dd::students

@@ -107,12 +107,13 @@ TEST(AutomaticAssignmentRules, OnlySelectedSubjectsOfTheArrangementWithoutTeache
 
     EXPECT_EQ(dd::students::SelectedSubjectsWithoutTeacher(p.db(), p.arrangementId),
               (QStringList{"AB", "CD"}));
-    EXPECT_EQ(dd::students::CheckUseTeachers(p.db(), p.arrangementId),
-              "Subjects:  AB, CD has no teacher assigned.");
+    const dd::core::Outcome refusal = dd::students::CheckUseTeachers(p.db(), p.arrangementId);
+    EXPECT_EQ(refusal.kind, Kind::Refused);
+    EXPECT_EQ(refusal.text, "Subjects:  AB, CD has no teacher assigned.");
 
     p.teaches(p.teacher("T2"), p.subjectOf(ab));
     p.teaches(p.teacher("T3"), p.subjectOf(cd));
-    EXPECT_EQ(dd::students::CheckUseTeachers(p.db(), p.arrangementId), std::nullopt);
+    EXPECT_EQ(dd::students::CheckUseTeachers(p.db(), p.arrangementId).kind, Kind::Unchanged);
 }
 
 }  // namespace

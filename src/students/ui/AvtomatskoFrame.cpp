@@ -175,10 +175,12 @@ void AvtomatskoFrame::RunAutomaticAssignment(bool& cancel) {
 void AvtomatskoFrame::onUseTeachersValidate(bool& cancel) {
     if (upostevajUcitelje_->Value() != 1) return;
     if (!shell::reported([&] {
-            if (const auto refusal = CheckUseTeachers(window_->connection(), arrangementId())) {
-                core::ShowMessage(core::kMsgStatusWarning, *refusal);
-                cancel = true;
-            }
+            cancel = shell::settle(
+                         [this](bool) {
+                             return CheckUseTeachers(window_->connection(), arrangementId());
+                         },
+                         CommandId::Ok)
+                         .refused();
         }))
         cancel = true;
 }
