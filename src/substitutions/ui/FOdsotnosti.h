@@ -13,9 +13,8 @@
 // then change nothing.
 
 #include <QVector>
-#include <memory>
 
-#include "shell/PageWindow.h"
+#include "shell/ToolPage.h"
 #include "substitutions/AbsenceRegister.h"
 #include "substitutions/DayContext.h"
 
@@ -23,24 +22,17 @@ class QLabel;
 class QTableWidget;
 
 namespace dd::controls {
-class VoComndBarClient;
 class VoFrame;
 class VoKoledar;
 }  // namespace dd::controls
 
-namespace dd::shell {
-class KeyPreview;
-}
-
 namespace dd::substitutions::ui {
 
-class FOdsotnosti : public shell::PageWindow {
+class FOdsotnosti : public shell::ToolPage {
     Q_OBJECT
   public:
     explicit FOdsotnosti(QWidget* parent = nullptr);
     ~FOdsotnosti() override;
-
-    void PrikaziForm(int pageId) override;
 
     void ResolveDay();
     void ShowDayCaptions();
@@ -59,6 +51,8 @@ class FOdsotnosti : public shell::PageWindow {
     QLabel* InformacijaL() const { return informacijaL_; }
 
   protected:
+    void showPage(int pageId) override;
+    void barKey(int type, bool& cancel) override;
     bool RefuseUnload() override { return false; }
     void resizeEvent(QResizeEvent* event) override;
 
@@ -77,8 +71,6 @@ class FOdsotnosti : public shell::PageWindow {
     controls::VoFrame* frame_;
     QTableWidget* ureFG_;
     QLabel* informacijaL_;
-    controls::VoComndBarClient* toolbar_;
-    std::unique_ptr<shell::KeyPreview> keys_;
 };
 
 void RegisterFOdsotnosti();
