@@ -1,8 +1,6 @@
 #include "calendar/ui/FKoledar.h"
 
-#include <QApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -91,7 +89,7 @@ class DateDelegate : public QStyledItemDelegate {
 }  // namespace
 
 FKoledar::FKoledar(QWidget* parent)
-    : shell::PageWindow(parent),
+    : shell::ToolPage(parent, {.bar = false, .enterMovesOn = false}),
       view_(new YearCalendarView(connection(), this)),
       urnikiFrame_(LowerFrame(this, "UrnikiFrame", QStringLiteral("Time table selection"))),
       veljavnostFrame_(LowerFrame(this, "VeljavnostFrame", QStringLiteral("Schedule"))),
@@ -135,12 +133,9 @@ FKoledar::FKoledar(QWidget* parent)
     });
     connect(view_, &YearCalendarView::changedDaySelected, this,
             [this](const QDate& date) { moveChangedDaysTo(date); });
-    qApp->installEventFilter(this);
 }
 
-FKoledar::~FKoledar() {
-    qApp->removeEventFilter(this);
-}
+FKoledar::~FKoledar() = default;
 
 void FKoledar::buildList(ListIndex index, QWidget* frame, const char* name,
                          std::initializer_list<std::pair<const char*, const char*>> columns) {
@@ -245,20 +240,13 @@ void FKoledar::repaint() {
     if (!suppressRepaint_) view_->NapolniKoledar();
 }
 
-void FKoledar::PrikaziForm(int pageId) {
-    handInConnection();
+void FKoledar::showPage(int pageId) {
     pageMode_ = pageId;
     hide();
-    try {
-        InitForm();
-    } catch (const std::exception& e) {
-        suppressRepaint_ = false;
-        core::ReportError(e);
-    }
+    if (!step([this] { InitForm(); })) suppressRepaint_ = false;
     show();
     raise();
     view_->KoledarFG()->setFocus(Qt::OtherFocusReason);
-    core::SetBusy(false);
 }
 
 void FKoledar::InitForm() {
@@ -495,42 +483,23 @@ void FKoledar::layOutLowerHalf() {
 }
 
 void FKoledar::resizeEvent(QResizeEvent* event) {
-    shell::PageWindow::resizeEvent(event);
+    shell::ToolPage::resizeEvent(event);
     layOutLowerHalf();
 }
 
-controls::VoTipka* FKoledar::keyFor(int keyCode) const {
-    std::vector<controls::VoTipka*> keys;
+// The keys of the page shown; a key press equal to an enabled one's key code presses it.
+std::vector<controls::VoTipka*> FKoledar::keyButtons() const {
     switch (pageMode_) {
         case core::page::kSchedule:
-            keys = {gumbVeljavnost_[0], gumbVeljavnost_[1], gumbVeljavnost_[2]};
-            break;
+            return {gumbVeljavnost_[0], gumbVeljavnost_[1], gumbVeljavnost_[2]};
         case core::page::kHolidays:
-            keys = {gumbProsto_[0], gumbProsto_[1]};
-            break;
+            return {gumbProsto_[0], gumbProsto_[1]};
         case core::page::kDayChange:
-            keys = {gumbSpremeniDan_};
-            break;
+            return {gumbSpremeniDan_};
         default:
             break;
     }
-    for (controls::VoTipka* key : keys)
-        if (keyCode != 0 && key->KeyCode() == keyCode) return key;
-    return nullptr;
-}
-
-// The window sees every key before its controls: a key of one of the page's keys presses it.
-bool FKoledar::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !isVisible()) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || (widget != this && !isAncestorOf(widget))) return false;
-    if (widget != QApplication::focusWidget() && widget != this) return false;
-    if (core::Busy()) return false;
-    controls::VoTipka* key = keyFor(controls::KeyCodeOf(static_cast<QKeyEvent*>(event)));
-    if (!key) return false;
-    bool cancel = false;
-    Q_EMIT key->Click(cancel);
-    return true;
+    return {};
 }
 
 bool FKoledar::RefuseUnload() {

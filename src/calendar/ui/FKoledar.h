@@ -20,11 +20,12 @@
 // row's dates, id and reason, the turn list) is passed to them when they open.
 
 #include <QDate>
+#include <vector>
 
 #include "calendar/YearCalendar.h"
 #include "core/PageMap.h"
 #include "platform/db/Recordset.h"
-#include "shell/PageWindow.h"
+#include "shell/ToolPage.h"
 
 class QTableView;
 
@@ -38,13 +39,12 @@ namespace dd::calendar::ui {
 
 class YearCalendarView;
 
-class FKoledar : public shell::PageWindow {
+class FKoledar : public shell::ToolPage {
     Q_OBJECT
   public:
     explicit FKoledar(QWidget* parent = nullptr);
     ~FKoledar() override;
 
-    void PrikaziForm(int pageId) override;
     void InitForm();
     void ReloadModeList();
     int PageMode() const { return pageMode_; }
@@ -75,8 +75,9 @@ class FKoledar : public shell::PageWindow {
     void SpremeniDan();
 
   protected:
+    void showPage(int pageId) override;
+    std::vector<controls::VoTipka*> keyButtons() const override;
     bool RefuseUnload() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -104,7 +105,6 @@ class FKoledar : public shell::PageWindow {
     void afterListDialog(ListIndex index);
 
     CalendarHighlight highlight() const;
-    controls::VoTipka* keyFor(int keyCode) const;
 
     int pageMode_ = core::page::kSchedule;
     bool suppressRepaint_ = false;

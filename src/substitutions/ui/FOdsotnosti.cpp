@@ -5,8 +5,6 @@
 #include <QTableWidget>
 
 #include "controls/Appearance.h"
-#include "controls/VoComndBar.h"
-#include "controls/VoComndBarClient.h"
 #include "controls/VoFrame.h"
 #include "controls/VoKoledar.h"
 #include "core/CommandIds.h"
@@ -16,7 +14,6 @@
 #include "core/WorkingDates.h"
 #include "platform/gui/Twips.h"
 #include "shell/Guarded.h"
-#include "shell/KeyDispatch.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
 #include "substitutions/ui/DayPanel.h"
@@ -68,12 +65,11 @@ void RegisterFOdsotnosti() {
 }
 
 FOdsotnosti::FOdsotnosti(QWidget* parent)
-    : shell::PageWindow(parent),
+    : shell::ToolPage(parent),
       kol_(new controls::VoKoledar(this)),
       frame_(new controls::VoFrame(this)),
       ureFG_(new QTableWidget(frame_)),
-      informacijaL_(MakeInformationLabel(this)),
-      toolbar_(new controls::VoComndBarClient(this)) {
+      informacijaL_(MakeInformationLabel(this)) {
     setObjectName(core::window::kFOdsotnosti);
     kol_->setObjectName(QStringLiteral("Kol"));
     frame_->setObjectName(QStringLiteral("Frame"));
@@ -104,27 +100,15 @@ FOdsotnosti::FOdsotnosti(QWidget* parent)
         ureFG_->setProperty("FocusRect", single ? 1 : 0);
     });
     connect(kol_, &controls::VoKoledar::DateChanged, this, &FOdsotnosti::dateChanged);
-    connect(toolbar_, &controls::VoComndBarClient::ButtonClick, this, [this](int type, bool&) {
-        if (type == kTypeAdd) AddAbsences();
-        if (type == kTypeDelete) RemoveAbsences();
-    });
-    keys_ = std::make_unique<shell::KeyPreview>(this);
 }
 
 FOdsotnosti::~FOdsotnosti() = default;
 
-void FOdsotnosti::PrikaziForm(int pageId) {
-    handInConnection();
+void FOdsotnosti::showPage(int pageId) {
     hide();
     kind_ = KindOfPage(pageId);
     layOut();
-    if (controls::VoComndBar* bar = controls::CommandBar()) {
-        bar->Init(toolbar_, frame_,
-                  {core::CommandId::AddNewIns, core::CommandId::DeletePassThrough});
-        bar->ButtonActivate(true, {core::CommandId::AddNewIns});
-        bar->ButtonActivate(true, {core::CommandId::DeletePassThrough});
-        bar->setShowChangeDisabled(true);
-    }
+    attachBar(frame_, {core::CommandId::AddNewIns, core::CommandId::DeletePassThrough});
     ureFG_->setHorizontalHeaderItem(0, HeaderItem(QString::fromLatin1(ObjectWord(kind_))));
     WorkingDate();
     ResolveDay();
@@ -134,11 +118,15 @@ void FOdsotnosti::PrikaziForm(int pageId) {
     shell::ui::ShowAndActivate(this);
     kol_->Refresh();
     kol_->SetFocus1();
-    core::SetBusy(false);
+}
+
+void FOdsotnosti::barKey(int type, bool&) {
+    if (type == kTypeAdd) AddAbsences();
+    if (type == kTypeDelete) RemoveAbsences();
 }
 
 void FOdsotnosti::resizeEvent(QResizeEvent* event) {
-    shell::PageWindow::resizeEvent(event);
+    shell::ToolPage::resizeEvent(event);
     layOut();
 }
 
@@ -161,17 +149,11 @@ void FOdsotnosti::dateChanged() {
 }
 
 void FOdsotnosti::ResolveDay() {
-    try {
-        day_ = substitutions::ResolveDay(connection(), WorkingDate(), day_);
-    } catch (const std::exception& e) {
+    const DayContext before = day_;
+    if (!step([&] { day_ = substitutions::ResolveDay(connection(), WorkingDate(), before); }))
         day_.DayTimetableId = -1;
-        core::ReportError(e);
-    }
-    if (controls::VoComndBar* bar = controls::CommandBar()) {
-        const bool on = day_.timetableInForce();
-        bar->ButtonActivate(on, {core::CommandId::AddNewIns});
-        bar->ButtonActivate(on, {core::CommandId::DeletePassThrough});
-    }
+    activateKeys(day_.timetableInForce(),
+                 {core::CommandId::AddNewIns, core::CommandId::DeletePassThrough});
 }
 
 void FOdsotnosti::ShowDayCaptions() {

@@ -11,11 +11,13 @@
 // query are AbsenceRegister's; a failure is reported in mode 5 and the grid shows what is
 // stored. Column 0 current (as after every refresh) means no period is selected: the keys
 // then change nothing.
+//
+// The model of a tool page (shell/ToolPage.h): showPage lays the page out and attaches the
+// bar's two keys, barKey runs them, and the day is resolved in a guarded step.
 
 #include <QVector>
-#include <memory>
 
-#include "shell/PageWindow.h"
+#include "shell/ToolPage.h"
 #include "substitutions/AbsenceRegister.h"
 #include "substitutions/DayContext.h"
 
@@ -23,24 +25,17 @@ class QLabel;
 class QTableWidget;
 
 namespace dd::controls {
-class VoComndBarClient;
 class VoFrame;
 class VoKoledar;
 }  // namespace dd::controls
 
-namespace dd::shell {
-class KeyPreview;
-}
-
 namespace dd::substitutions::ui {
 
-class FOdsotnosti : public shell::PageWindow {
+class FOdsotnosti : public shell::ToolPage {
     Q_OBJECT
   public:
     explicit FOdsotnosti(QWidget* parent = nullptr);
     ~FOdsotnosti() override;
-
-    void PrikaziForm(int pageId) override;
 
     void ResolveDay();
     void ShowDayCaptions();
@@ -59,6 +54,8 @@ class FOdsotnosti : public shell::PageWindow {
     QLabel* InformacijaL() const { return informacijaL_; }
 
   protected:
+    void showPage(int pageId) override;
+    void barKey(int type, bool& cancel) override;
     bool RefuseUnload() override { return false; }
     void resizeEvent(QResizeEvent* event) override;
 
@@ -77,8 +74,6 @@ class FOdsotnosti : public shell::PageWindow {
     controls::VoFrame* frame_;
     QTableWidget* ureFG_;
     QLabel* informacijaL_;
-    controls::VoComndBarClient* toolbar_;
-    std::unique_ptr<shell::KeyPreview> keys_;
 };
 
 void RegisterFOdsotnosti();

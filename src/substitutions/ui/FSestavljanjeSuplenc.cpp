@@ -2,13 +2,10 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
 
 #include "controls/Appearance.h"
-#include "controls/VoComndBar.h"
-#include "controls/VoComndBarClient.h"
 #include "controls/VoFrame.h"
 #include "controls/VoKoledar.h"
 #include "core/CommandIds.h"
@@ -19,7 +16,6 @@
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "shell/Guarded.h"
-#include "shell/KeyDispatch.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
 #include "substitutions/SubstitutionPlanner.h"
@@ -121,7 +117,7 @@ void RegisterFSestavljanjeSuplenc() {
 }
 
 FSestavljanjeSuplenc::FSestavljanjeSuplenc(QWidget* parent)
-    : shell::PageWindow(parent),
+    : shell::ToolPage(parent, {.bar = true, .enterMovesOn = true}),
       kol_(new controls::VoKoledar(this)),
       informacijaL_(MakeInformationLabel(this)),
       frame_(new controls::VoFrame(this)),
@@ -136,15 +132,12 @@ FSestavljanjeSuplenc::FSestavljanjeSuplenc(QWidget* parent)
       predmetiUciteljaFG_(
           Grid(uciteljFrame_, "PredmetiUciteljaFG", 150, 1000, QStringLiteral("Subject"))),
       tockeFG_(new QTableWidget(uciteljFrame_)),
-      prostoriFG_(Grid(prostorFrame_, "ProstoriFG", 150, 850, QStringLiteral("Label"))),
-      toolbar_(new controls::VoComndBarClient(this)) {
+      prostoriFG_(Grid(prostorFrame_, "ProstoriFG", 150, 850, QStringLiteral("Label"))) {
     setObjectName(core::window::kFSestavljanjeSuplenc);
     build();
 }
 
-FSestavljanjeSuplenc::~FSestavljanjeSuplenc() {
-    qApp->removeEventFilter(this);
-}
+FSestavljanjeSuplenc::~FSestavljanjeSuplenc() = default;
 
 void FSestavljanjeSuplenc::build() {
     kol_->setObjectName(QStringLiteral("Kol"));
@@ -190,14 +183,14 @@ void FSestavljanjeSuplenc::build() {
     connect(kol_, &controls::VoKoledar::DateChanged, this, &FSestavljanjeSuplenc::dateChanged);
     connect(oddelkiFG_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (painting_ || !planner_ || row < 0 || row == planner_->SelectedUnitRow()) return;
-        guarded([this, row] {
+        step([this, row] {
             planner_->SelectUnit(row);
             showPeriods();
         });
     });
     connect(oddUreFg_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (painting_ || !planner_ || row < 0) return;
-        guarded([this, row] {
+        step([this, row] {
             if (planner_->MoveToPeriod(row))
                 showPeriods();
             else
@@ -206,7 +199,7 @@ void FSestavljanjeSuplenc::build() {
     });
     connect(preSkuFG_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (painting_ || !planner_ || row < 0) return;
-        guarded([this, row] {
+        step([this, row] {
             if (planner_->MoveToLesson(row)) {
                 showLessons();
                 showCandidates();
@@ -218,16 +211,11 @@ void FSestavljanjeSuplenc::build() {
     });
     connect(uciteljiFG_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (painting_ || !planner_ || row < 0 || row == planner_->CandidateRowChosen()) return;
-        guarded([this, row] {
+        step([this, row] {
             planner_->ChooseCandidate(row);
             ShowCandidateDetails();
         });
     });
-    connect(toolbar_, &controls::VoComndBarClient::ButtonClick, this,
-            [this](int, bool&) { StoreSubstitution(); });
-    keys_ = std::make_unique<shell::KeyPreview>(this);
-    // Installed after the key preview, so Enter reaches this page first.
-    qApp->installEventFilter(this);
 }
 
 void FSestavljanjeSuplenc::layOut() {
@@ -276,16 +264,10 @@ void FSestavljanjeSuplenc::fitColumns() {
     prostorFrame_->resize(prostorFrame_->width() + extra, prostorFrame_->height());
 }
 
-void FSestavljanjeSuplenc::PrikaziForm(int) {
-    handInConnection();
+void FSestavljanjeSuplenc::showPage(int) {
     hide();
-    busyDepth_ = 0;
     layOut();
-    if (controls::VoComndBar* bar = controls::CommandBar()) {
-        bar->Init(toolbar_, frame_, {core::CommandId::AddNewIns});
-        bar->ButtonActivate(true, {core::CommandId::AddNewIns});
-        bar->setShowChangeDisabled(true);
-    }
+    attachBar(frame_, {core::CommandId::AddNewIns});
     shell::reported([&] {
         // The teachers and the prepared statements live as long as the window.
         if (!planner_) planner_ = std::make_unique<SubstitutionPlanner>(connection());
@@ -296,33 +278,16 @@ void FSestavljanjeSuplenc::PrikaziForm(int) {
     kol_->show();
     shell::ui::ShowAndActivate(this);
     kol_->SetFocus1();
-    core::SetBusy(false);
 }
 
-void FSestavljanjeSuplenc::PokaziDaDelam(bool on) {
-    busyDepth_ += on ? 1 : -1;
-    if (busyDepth_ < 0) busyDepth_ = 0;
-    core::SetBusy(busyDepth_ > 0);
-    core::DoEvents();
-}
-
-void FSestavljanjeSuplenc::guarded(const std::function<void()>& step) {
-    PokaziDaDelam(true);
-    try {
-        step();
-    } catch (const std::exception& e) {
-        busyDepth_ = 1;
-        PokaziDaDelam(false);
-        core::ReportError(e);
-        return;
-    }
-    PokaziDaDelam(false);
+void FSestavljanjeSuplenc::barKey(int, bool&) {
+    StoreSubstitution();
 }
 
 void FSestavljanjeSuplenc::dateChanged() {
     core::CurrentDate() = kol_->GetDate();
     if (!planner_) return;
-    guarded([this] {
+    step([this] {
         planner_->ResolveDay(core::CurrentDate());
         ShowDayCaptions();
         RefreshAffectedUnits(0, -1, -1);
@@ -337,7 +302,7 @@ void FSestavljanjeSuplenc::ShowDayCaptions() {
 }
 
 void FSestavljanjeSuplenc::RefreshAffectedUnits(int unitRow, int period, int lesson) {
-    guarded([&] {
+    step([&] {
         try {
             planner_->RefreshAffectedUnits(unitRow, period, lesson);
         } catch (...) {
@@ -357,13 +322,13 @@ void FSestavljanjeSuplenc::StoreSubstitution() {
     const int period = planner_->SelectedPeriod();
     const int lesson = planner_->SelectedLesson();
     StoreResult result;
-    if (!shell::reported([&] { result = planner_->Store(); })) {
+    if (!step([&] { result = planner_->Store(); })) {
         RefreshAffectedUnits(unitRow, period, lesson);
         return;
     }
-    if (result.outcome == StoreOutcome::LessonGone) return;
+    if (result.change == StoreChange::LessonGone) return;
     showAll();
-    if (result.outcome == StoreOutcome::Refused) core::ShowMessage(core::kMsgWarning, result.text);
+    shell::settle([&](bool) { return result.answer; }, core::CommandId::AddNewIns);
 }
 
 void FSestavljanjeSuplenc::hideAll() {
@@ -539,17 +504,8 @@ bool FSestavljanjeSuplenc::eventFilter(QObject* watched, QEvent* event) {
                                          : QApplication::palette().color(QPalette::ButtonText));
             }
         }
-        return false;
     }
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget != QApplication::focusWidget() || !isAncestorOf(widget)) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-    if (core::Busy()) return false;
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &tab);
-    return true;
+    return false;
 }
 
 }  // namespace dd::substitutions::ui

@@ -15,23 +15,17 @@
 // control. A failing query is reported in mode 5 and ends the busy state; the page then shows
 // what is stored.
 
-#include <functional>
 #include <memory>
 
-#include "shell/PageWindow.h"
+#include "shell/ToolPage.h"
 
 class QLabel;
 class QTableWidget;
 
 namespace dd::controls {
-class VoComndBarClient;
 class VoFrame;
 class VoKoledar;
 }  // namespace dd::controls
-
-namespace dd::shell {
-class KeyPreview;
-}
 
 namespace dd::substitutions {
 class SubstitutionPlanner;
@@ -39,18 +33,14 @@ class SubstitutionPlanner;
 
 namespace dd::substitutions::ui {
 
-class FSestavljanjeSuplenc : public shell::PageWindow {
+class FSestavljanjeSuplenc : public shell::ToolPage {
     Q_OBJECT
   public:
     explicit FSestavljanjeSuplenc(QWidget* parent = nullptr);
     ~FSestavljanjeSuplenc() override;
 
-    void PrikaziForm(int pageId) override;
     void RefreshAffectedUnits(int unitRow, int period, int lesson);
     void StoreSubstitution();
-    // PokaziDaDelam: nested busy state, yielding to the message loop at each change.
-    void PokaziDaDelam(bool on);
-    int BusyDepth() const { return busyDepth_; }
 
     // The page state (null before the first showing).
     SubstitutionPlanner* Planner() const { return planner_.get(); }
@@ -68,6 +58,8 @@ class FSestavljanjeSuplenc : public shell::PageWindow {
     QTableWidget* ProstoriFG() const { return prostoriFG_; }
 
   protected:
+    void showPage(int pageId) override;
+    void barKey(int type, bool& cancel) override;
     bool RefuseUnload() override { return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -77,9 +69,6 @@ class FSestavljanjeSuplenc : public shell::PageWindow {
     void fitColumns();
     void dateChanged();
     void ShowDayCaptions();
-    // Runs a step of the page with the busy state; a failure is reported and the page shows
-    // what is stored.
-    void guarded(const std::function<void()>& step);
     void showAll();
     void showUnits();
     void showPeriods();
@@ -91,7 +80,6 @@ class FSestavljanjeSuplenc : public shell::PageWindow {
     void setRow(QTableWidget* grid, int row);
 
     std::unique_ptr<SubstitutionPlanner> planner_;
-    int busyDepth_ = 0;
     bool painting_ = false;
     controls::VoKoledar* kol_;
     QLabel* informacijaL_;
@@ -107,8 +95,6 @@ class FSestavljanjeSuplenc : public shell::PageWindow {
     QTableWidget* predmetiUciteljaFG_;
     QTableWidget* tockeFG_;
     QTableWidget* prostoriFG_;
-    controls::VoComndBarClient* toolbar_;
-    std::unique_ptr<shell::KeyPreview> keys_;
 };
 
 void RegisterFSestavljanjeSuplenc();
