@@ -174,7 +174,27 @@ function(dada_use_pch target kind)
     if(DADA_PCH)
         target_precompile_headers(${target} REUSE_FROM dada_pch_${kind})
         target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake)
+        dada_moc_unit(${target})
     endif()
+endfunction()
+
+# AUTOMOC compiles a mocs_compilation.cpp for every target, an empty one when none of its
+# files declares a meta-object; loading a precompiled header would cost that unit seconds for
+# nothing. Should a file of such a target gain a Q_OBJECT before cmake runs again, the unit
+# still compiles, without the header.
+function(dada_moc_unit target)
+    get_target_property(srcs ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    foreach(src ${srcs})
+        get_filename_component(src ${src} ABSOLUTE BASE_DIR ${dir})
+        file(STRINGS ${src} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+        if(hits)
+            return()
+        endif()
+    endforeach()
+    get_target_property(bin ${target} BINARY_DIR)
+    set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # dada_unity(<target>): the target compiles in unity batches (DADA_UNITY), the sources of
