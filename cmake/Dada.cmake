@@ -118,6 +118,17 @@ if(DADA_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
     endif()
 endif()
 
+# The linker: the first of DADA_LINKERS the compiler can use; GNU ld when none is installed.
+include(CheckLinkerFlag)
+set(DADA_LINKERS mold lld CACHE STRING "Linkers to use when installed, the preferred first (empty: the compiler's own)")
+foreach(ld ${DADA_LINKERS})
+    check_linker_flag(CXX -fuse-ld=${ld} DADA_LINKER_${ld})
+    if(DADA_LINKER_${ld})
+        add_link_options(-fuse-ld=${ld})
+        break()
+    endif()
+endforeach()
+
 # The last -g on a command line wins, so this follows the build type's own -g.
 if(DADA_DEBUG_INFO STREQUAL "lines")
     add_compile_options($<$<NOT:$<CONFIG:Debug>>:-g1>)
