@@ -21,13 +21,16 @@
 #   optimisation and macro values as the header's own target; the helpers see to that, and a
 #   library whose dependencies include a window library counts as widget code. With ccache the
 #   launcher passes the settings ccache needs to cache code built on a precompiled header
-#   (sloppiness pch_defines,time_macros and, for GCC, -fpch-preprocess).
+#   (sloppiness pch_defines,time_macros and, for GCC, -fpch-preprocess). A target none of
+#   whose files declares a Q_OBJECT compiles its (empty) moc unit without the header.
 # - Unity builds (DADA_UNITY, on): the libraries and test executables compile their sources
 #   in batches of DADA_UNITY_BATCH files, one compiler run a batch, so the headers are read
 #   once a batch instead of once a file. A source that cannot share a unit with the others
 #   (a file-local name clashing with another file's) is listed once in DADA_UNITY_APART below
 #   and compiled on its own. DADA_UNITY=OFF compiles every file on its own (the quickest
 #   rebuild after a one-file change).
+# - Linking: with the first of DADA_LINKERS (mold, lld) that is installed, several times
+#   quicker than GNU ld on the test executables; GNU ld when neither is.
 
 include(GoogleTest)
 
