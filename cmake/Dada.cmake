@@ -13,8 +13,9 @@
 # - Debug information: DADA_DEBUG_INFO "lines" (the default) compiles -g1, enough for a
 #   debugger's and a sanitizer's stack traces with file and line; "full" keeps the build
 #   type's -g (variables in the debugger), "none" compiles -g0. A Debug build keeps -g.
-# - Tests are optimised lightly (DADA_TEST_OPTIMIZATION, -O1): the code they drive is
-#   compiled as configured, and a test body gains nothing from -O2 but compile time.
+# - Test code is not optimised (DADA_TEST_OPTIMIZATION, -O0): the code the tests drive is
+#   compiled as configured, and a test body gains nothing from optimisation but compile time
+#   (a test unit compiles in some 20% less processor time at -O0 than at -O1).
 # - Precompiled headers (DADA_PCH, on): three headers in cmake/pch (QtCore code, widget code,
 #   tests), each compiled once by a small target of its own and reused by every target of its
 #   kind (REUSE_FROM). A target that reuses a header must be compiled with the same
@@ -36,7 +37,7 @@ include(GoogleTest)
 
 set(DADA_DEBUG_INFO lines CACHE STRING "Debug information outside Debug builds: lines, full or none")
 set_property(CACHE DADA_DEBUG_INFO PROPERTY STRINGS lines full none)
-set(DADA_TEST_OPTIMIZATION -O1 CACHE STRING "Optimisation of the test executables' own code")
+set(DADA_TEST_OPTIMIZATION -O0 CACHE STRING "Optimisation of the test executables' own code")
 option(DADA_PCH "Precompiled headers" ON)
 option(DADA_UNITY "Unity builds of the libraries and test executables" ON)
 set(DADA_UNITY_BATCH 8 CACHE STRING "Sources compiled together in one unit of a unity build")
