@@ -9,8 +9,8 @@
 // ------------------
 // The smallest page on it is the units of the elective sets (students/ui/OddelkiNaboraTab, a
 // mover beside the owners): copy it; a rows grid instead of the mover is Settings::rowsGrid.
-// A page window (shell/RecordPage.h) creates the tab and names its page with setTabPage. The
-// subclass states what is its own:
+// A page window (shell/RecordPage.h) creates the tab and shows it from its showPage
+// (ShowTab(pageId)). The subclass states what is its own:
 //   - Settings: the keys of the bar, the owner grid's search prompt, whether a rows grid
 //     stands beside the owners (false: the detail is a mover the page puts in the editor);
 //   - build()          opens the page's lists and lays them out (PageLayout), once per visit
