@@ -13,27 +13,31 @@
 # - Debug information: DADA_DEBUG_INFO "lines" (the default) compiles -g1, enough for a
 #   debugger's and a sanitizer's stack traces with file and line; "full" keeps the build
 #   type's -g (variables in the debugger), "none" compiles -g0. A Debug build keeps -g.
-# - Tests are optimised lightly (DADA_TEST_OPTIMIZATION, -O1): the code they drive is
-#   compiled as configured, and a test body gains nothing from -O2 but compile time.
+# - Test code is not optimised (DADA_TEST_OPTIMIZATION, -O0): the code the tests drive is
+#   compiled as configured, and a test body gains nothing from optimisation but compile time
+#   (a test unit compiles in some 20% less processor time at -O0 than at -O1).
 # - Precompiled headers (DADA_PCH, on): three headers in cmake/pch (QtCore code, widget code,
 #   tests), each compiled once by a small target of its own and reused by every target of its
 #   kind (REUSE_FROM). A target that reuses a header must be compiled with the same
 #   optimisation and macro values as the header's own target; the helpers see to that, and a
 #   library whose dependencies include a window library counts as widget code. With ccache the
 #   launcher passes the settings ccache needs to cache code built on a precompiled header
-#   (sloppiness pch_defines,time_macros and, for GCC, -fpch-preprocess).
+#   (sloppiness pch_defines,time_macros and, for GCC, -fpch-preprocess). A target none of
+#   whose files declares a Q_OBJECT compiles its (empty) moc unit without the header.
 # - Unity builds (DADA_UNITY, on): the libraries and test executables compile their sources
 #   in batches of DADA_UNITY_BATCH files, one compiler run a batch, so the headers are read
 #   once a batch instead of once a file. A source that cannot share a unit with the others
 #   (a file-local name clashing with another file's) is listed once in DADA_UNITY_APART below
 #   and compiled on its own. DADA_UNITY=OFF compiles every file on its own (the quickest
 #   rebuild after a one-file change).
+# - Linking: with the first of DADA_LINKERS (mold, lld) that is installed, several times
+#   quicker than GNU ld on the test executables; GNU ld when neither is.
 
 include(GoogleTest)
 
 set(DADA_DEBUG_INFO lines CACHE STRING "Debug information outside Debug builds: lines, full or none")
 set_property(CACHE DADA_DEBUG_INFO PROPERTY STRINGS lines full none)
-set(DADA_TEST_OPTIMIZATION -O1 CACHE STRING "Optimisation of the test executables' own code")
+set(DADA_TEST_OPTIMIZATION -O0 CACHE STRING "Optimisation of the test executables' own code")
 option(DADA_PCH "Precompiled headers" ON)
 option(DADA_UNITY "Unity builds of the libraries and test executables" ON)
 set(DADA_UNITY_BATCH 8 CACHE STRING "Sources compiled together in one unit of a unity build")
@@ -118,6 +122,17 @@ if(DADA_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
     endif()
 endif()
 
+# The linker: the first of DADA_LINKERS the compiler can use; GNU ld when none is installed.
+include(CheckLinkerFlag)
+set(DADA_LINKERS mold lld CACHE STRING "Linkers to use when installed, the preferred first (empty: the compiler's own)")
+foreach(ld ${DADA_LINKERS})
+    check_linker_flag(CXX -fuse-ld=${ld} DADA_LINKER_${ld})
+    if(DADA_LINKER_${ld})
+        add_link_options(-fuse-ld=${ld})
+        break()
+    endif()
+endforeach()
+
 # The last -g on a command line wins, so this follows the build type's own -g.
 if(DADA_DEBUG_INFO STREQUAL "lines")
     add_compile_options($<$<NOT:$<CONFIG:Debug>>:-g1>)
@@ -174,7 +189,27 @@ function(dada_use_pch target kind)
     if(DADA_PCH)
         target_precompile_headers(${target} REUSE_FROM dada_pch_${kind})
         target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake)
+        dada_moc_unit(${target})
     endif()
+endfunction()
+
+# AUTOMOC compiles a mocs_compilation.cpp for every target, an empty one when none of its
+# files declares a meta-object; loading a precompiled header would cost that unit seconds for
+# nothing. Should a file of such a target gain a Q_OBJECT before cmake runs again, the unit
+# still compiles, without the header.
+function(dada_moc_unit target)
+    get_target_property(srcs ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    foreach(src ${srcs})
+        get_filename_component(src ${src} ABSOLUTE BASE_DIR ${dir})
+        file(STRINGS ${src} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+        if(hits)
+            return()
+        endif()
+    endforeach()
+    get_target_property(bin ${target} BINARY_DIR)
+    set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # dada_unity(<target>): the target compiles in unity batches (DADA_UNITY), the sources of
