@@ -40,7 +40,7 @@
 //           with saveRecord instead has its answer settled (shell/Guarded.h): a question
 //           asked and, when confirmed, saveRecord run again confirmed; a refusal warned of
 //           with the focus on its field. Storing() is true meanwhile; after a save that
-//           stored, afterSave();
+//           went through, afterSave();
 //   Undo    CancelEdit refills the editor, ClearAddNew empties it, CancelAddNew drops the row;
 //   Delete  (only with Delete among the keys) deleteRefusal (a status-line warning),
 //           ConfirmAction with deleteQuestion (a question without text deletes at once),
@@ -158,7 +158,7 @@ class RecordTab : public QWidget {
     virtual QWidget* labelField() const { return nullptr; }
     // The field a refusal of saveRecord names (core::Outcome::field), to take the focus.
     virtual QWidget* fieldOf(int /*field*/) const { return nullptr; }
-    // After a save that stored and the requery; the answer of saveRecord (Saved by default).
+    // After a save that went through and the requery, with the answer of saveRecord.
     virtual void afterSave(bool /*adding*/, const core::Outcome& /*saved*/) {}
     // The name shown beside the label in the editor caption.
     virtual QVariant captionName(const db::Recordset& rs) const;
