@@ -129,6 +129,24 @@ void Infrastructure::ImportFrom(const QString& sourcePath) const {
     core::CopyInfrastructure(sourcePath, conn_, core::InfrastructureSettings::SchoolOnly);
 }
 
+core::Outcome Infrastructure::Import(const QString& sourcePath, bool confirmed) const {
+    // Importing pl.opm into itself would empty it.
+    if (SameFile(sourcePath, conn_.path()))
+        return core::Outcome::refused(QString::fromLatin1(kNoInfrastructureText), 0, sourcePath);
+    std::optional<QString> schoolName;
+    {
+        db::Connection source;
+        if (!core::OpenConnection(source, sourcePath, true)) return core::Outcome::declined();
+        schoolName = ImportSourceSchoolName(source);
+    }
+    if (!schoolName)
+        return core::Outcome::refused(QString::fromLatin1(kNoInfrastructureText), 0, sourcePath);
+    if (!confirmed)
+        return core::Outcome::ask(QString::fromLatin1(kImportQuestionText), {}, *schoolName);
+    ImportFrom(sourcePath);
+    return core::Outcome::saved();
+}
+
 std::optional<QString> ImportSourceSchoolName(db::Connection& source) {
     try {
         const QList<QVariantMap> rows =

@@ -87,6 +87,18 @@ void EditingTab::rowChanged() {
 
 // --- Deleting -----------------------------------------------------------------------------
 
+int EditingTab::scheduledUses(const db::Recordset&) {
+    return 0;
+}
+
+bool EditingTab::hasDependants(const db::Recordset&) {
+    return false;
+}
+
+QVariant EditingTab::displayText(const db::Recordset& rs) const {
+    return rs.value(settings().labelColumn);
+}
+
 std::optional<QString> EditingTab::deleteRefusal(const db::Recordset& rs) {
     if (scheduledUses(rs) > 0) return basic_.scheduledRefusal;
     return std::nullopt;

@@ -37,10 +37,13 @@ void tolerant(const std::function<void()>& step);
 // reports a failure in a message window; shows the warning of a saved or unchanged answer
 // on the status line; gives the focus to the field of a question the logic asked through
 // the window's callback and the planner declined. The final answer (Declined when not
-// confirmed).
+// confirmed). A refusal that takes back what the planner just did (a box ticked off) is
+// shown in a warning box instead (RefusalShown::WarningBox).
+enum class RefusalShown { StatusLine, WarningBox };
 core::Outcome settle(const std::function<core::Outcome(bool confirmed)>& rule,
                      core::CommandId action,
-                     const std::function<QWidget*(int field)>& fieldOf = {});
+                     const std::function<QWidget*(int field)>& fieldOf = {},
+                     RefusalShown refusalShown = RefusalShown::StatusLine);
 
 class ReportingSteps {
   public:

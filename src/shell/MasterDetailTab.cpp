@@ -74,6 +74,11 @@ int MasterDetailTab::State() const {
     return controls::stateOf(Bar());
 }
 
+// Reached only when the bar offers Delete to a page that has no delete of its own.
+core::Outcome MasterDetailTab::deleteRow(bool) {
+    return core::Outcome::refused(QStringLiteral("Records cannot be deleted here."));
+}
+
 // --- Helpers ------------------------------------------------------------------------------
 
 void MasterDetailTab::quietly(const std::function<void()>& fn) {

@@ -21,7 +21,8 @@
 //   - rowChanged()     the rows grid moved: refill the editor;
 //   - saveRow(adding, confirmed)  reads the editor and calls the rule of the page's logic
 //                      class, which answers with a core::Outcome (core/Outcome.h);
-//   - deleteRow(confirmed)        likewise for F9 on the current row;
+//   - deleteRow(confirmed)        likewise for F9 on the current row (a page whose bar
+//                                 has no Delete key leaves it out: the base's refuses);
 //   - fieldOf(n)       the field a refusal names, to take the focus.
 // Every query, statement and rule sits in the subsystem's logic library; the tab holds no
 // SQL and opens no transaction.
@@ -100,7 +101,7 @@ class MasterDetailTab : public QWidget {
     virtual void build() = 0;
     virtual void ownerChanged() = 0;
     virtual core::Outcome saveRow(bool adding, bool confirmed) = 0;
-    virtual core::Outcome deleteRow(bool confirmed) = 0;
+    virtual core::Outcome deleteRow(bool confirmed);
 
     // --- Where a page may differ ----------------------------------------------------------
     // The rows recordset of the rows grid: Delete needs a current row, and keeps the place.

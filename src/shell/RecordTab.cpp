@@ -1,6 +1,7 @@
 #include "shell/RecordTab.h"
 
 #include <QScopedValueRollback>
+#include <stdexcept>
 
 #include "controls/FocusChain.h"
 #include "controls/VoComndBar.h"
@@ -55,6 +56,15 @@ VoComndBar* RecordTab::Bar() const {
 
 std::optional<QString> RecordTab::deleteRefusal(const db::Recordset&) {
     return std::nullopt;
+}
+
+// Reached only when the bar offers a key the page has no step for.
+void RecordTab::storeRecord(db::Recordset&, bool) {
+    throw std::logic_error("Records cannot be changed here.");
+}
+
+void RecordTab::deleteRecord(db::Recordset&) {
+    throw std::logic_error("Records cannot be deleted here.");
 }
 
 QVariant RecordTab::captionName(const db::Recordset& rs) const {
@@ -175,11 +185,15 @@ bool RecordTab::refuseStore(const db::DbError& error, const QVariant& storedLabe
     return false;
 }
 
+const QString& RecordTab::requeryKey() const {
+    return settings_.requeryColumn.isEmpty() ? settings_.labelColumn : settings_.requeryColumn;
+}
+
 void RecordTab::requeryAfterStore(bool adding) {
     if (adding)
         RequeryGrid(records_, *grid_, settings_.labelColumn);
     else
-        RequeryAtKey(records_, settings_.labelColumn, grid_);
+        RequeryAtKey(records_, requeryKey(), grid_);
     // Both requeries may leave the grid on the same bookmark: the editor shows the stored row.
     if (!adding) Fill();
 }
@@ -187,7 +201,7 @@ void RecordTab::requeryAfterStore(bool adding) {
 // The fields keep what the planner typed: a new record gets its pending row back.
 void RecordTab::recoverAfterRollback(bool adding) {
     QScopedValueRollback<bool> keep(keepFields_, true);
-    RequeryAtKey(records_, adding ? QString() : settings_.labelColumn, grid_);
+    RequeryAtKey(records_, adding ? QString() : requeryKey(), grid_);
     if (adding) grid_->AddNew();
 }
 

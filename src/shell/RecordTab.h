@@ -20,6 +20,8 @@
 //   - storeRecord(rs, adding)          fields to the row and update, plus any further rows;
 //   - deleteRecord(rs)                 the statements of a delete;
 //   - deleteQuestion(rs), and deleteRefusal(rs) when a record can be refused.
+// A page whose bar has no Save (a view) or no Delete key leaves out the step it never runs:
+// the base's own refuses with "Records cannot be changed here." / "... deleted here.".
 // Statements belong to the subsystem's logic library: the tab calls it, it holds no SQL.
 //
 // What the tab does for every page
@@ -31,8 +33,9 @@
 //   Find    the grid's search pop-up;
 //   New     a new row in the grid (the bar is already in add state);
 //   Save    check (checkFields), then storeRecord inside one transaction; then the grid is
-//           requeried at the label column so the same record stays current (edit), or the
-//           saved record is found again (add, before the bar starts the next one);
+//           requeried at the label column (or Settings::requeryColumn, for labels that may
+//           repeat) so the same record stays current (edit), or the saved record is found
+//           again (add, before the bar starts the next one);
 //   Undo    CancelEdit refills the editor, ClearAddNew empties it, CancelAddNew drops the row;
 //   Delete  deleteRefusal (a status-line warning), ConfirmAction with deleteQuestion (a
 //           question without text deletes at once), SaveRowPos, deleteRecord inside one
@@ -84,6 +87,7 @@ class RecordTab : public QWidget {
         QString entityCaption;      // the editor frame's caption before ":  "
         QString newCaption;         // its caption in add state
         QString labelColumn = QStringLiteral("OZNAKA");  // requery key, trapped label
+        QString requeryColumn;  // the key an edited record is found by again; empty: the label
         QString nameColumn;                              // the name beside the label in the caption
         QString duplicateText;    // status-line warning of a unique label; empty: no trap
         QString findPrompt;       // the search pop-up's prompt
@@ -127,8 +131,9 @@ class RecordTab : public QWidget {
     virtual void layOutFields(ui::PageLayout& layout) = 0;
     virtual void loadFields(const db::Recordset& rs) = 0;
     virtual void clearFields() = 0;
-    virtual void storeRecord(db::Recordset& rs, bool adding) = 0;
-    virtual void deleteRecord(db::Recordset& rs) = 0;
+    // Save and Delete; a page without the key does not state the step (it refuses).
+    virtual void storeRecord(db::Recordset& rs, bool adding);
+    virtual void deleteRecord(db::Recordset& rs);
     virtual DeleteQuestion deleteQuestion(const db::Recordset& rs) = 0;
     // A refusal shown as a status-line warning instead of the question; none by default.
     virtual std::optional<QString> deleteRefusal(const db::Recordset& rs);
@@ -162,6 +167,7 @@ class RecordTab : public QWidget {
   private:
     void build();
     bool store(bool adding);
+    const QString& requeryKey() const;
     bool refuseStore(const db::DbError& error, const QVariant& storedLabel);
     void requeryAfterStore(bool adding);
     void recoverAfterRollback(bool adding);
