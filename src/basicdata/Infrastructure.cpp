@@ -37,6 +37,11 @@ core::Outcome Infrastructure::CheckRoomBuilding(bool chosen) {
     return core::Outcome::refused(QStringLiteral("The name of the building an not be empty."));
 }
 
+core::Outcome Infrastructure::CheckBuildingDeletion(int count) {
+    if (count > 1) return core::Outcome::unchanged();
+    return core::Outcome::refused(QStringLiteral("The last building cannot be deleted."));
+}
+
 core::Outcome Infrastructure::SaveSchoolName(db::Recordset& rs, const QString& name) const {
     if (core::Outcome empty = CheckSchoolName(name); empty.refused()) return empty;
     try {

@@ -72,6 +72,8 @@ class Infrastructure {
     // database's autonumber.
     void StoreBuilding(db::Recordset& rs, const QString& label, const QString& name) const;
     int RoomsInBuilding(const QVariant& buildingId) const;
+    // Delete on a building of a list of count: the last one is refused.
+    static core::Outcome CheckBuildingDeletion(int count);
     // The building, its rooms and their memberships (cascade), then the emptied groups.
     void DeleteBuilding(const QVariant& buildingId) const;
 

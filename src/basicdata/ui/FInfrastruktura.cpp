@@ -205,8 +205,11 @@ bool StavbeTab::hasDependants(const db::Recordset& rs) {
 
 // The last building is refused in a warning box; the status line stays empty.
 std::optional<QString> StavbeTab::deleteRefusal(const db::Recordset& rs) {
-    if (rs.recordCount() > 1) return std::nullopt;
-    core::ShowMessage(core::kMsgWarning, QStringLiteral("The last building cannot be deleted."));
+    const int count = rs.recordCount();
+    if (!shell::settle([count](bool) { return Infrastructure::CheckBuildingDeletion(count); },
+                       core::CommandId::Delete, {}, shell::RefusalShown::WarningBox)
+             .refused())
+        return std::nullopt;
     return QString();
 }
 
