@@ -87,14 +87,6 @@ void EditingTab::rowChanged() {
 
 // --- Deleting -----------------------------------------------------------------------------
 
-int EditingTab::scheduledUses(const db::Recordset&) {
-    return 0;
-}
-
-bool EditingTab::hasDependants(const db::Recordset&) {
-    return false;
-}
-
 QVariant EditingTab::displayText(const db::Recordset& rs) const {
     return rs.value(settings().labelColumn);
 }

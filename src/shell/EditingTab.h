@@ -14,8 +14,8 @@
 //   - scheduledUses(rs)  lessons in scheduled timetables that use the current record;
 //   - hasDependants(rs)  whether arrangement rows use it;
 //   - displayText(rs)    the record's text in the delete question.
-// The three serve Delete: a page without it, or whose records nothing uses, leaves them out
-// (none scheduled, no dependants, the label in the question).
+// The three serve Delete alone: a tab without Delete states none of them, and each has a
+// default (no uses, no dependants, the label).
 // Its reads and writes sit in its subsystem's logic library (basicdata/Units.h ...).
 //
 // What the tab adds for every page
@@ -75,8 +75,8 @@ class EditingTab : public RecordTab {
     void layOutBoundFields(ui::PageLayout& layout, controls::VoLabelNavadna* const* captions,
                            std::initializer_list<BoundField> fields);
 
-    virtual int scheduledUses(const db::Recordset& rs);
-    virtual bool hasDependants(const db::Recordset& rs);
+    virtual int scheduledUses(const db::Recordset& /*rs*/) { return 0; }
+    virtual bool hasDependants(const db::Recordset& /*rs*/) { return false; }
     virtual QVariant displayText(const db::Recordset& rs) const;
 
     bool checkFields() override;

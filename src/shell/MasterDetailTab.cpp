@@ -1,6 +1,7 @@
 #include "shell/MasterDetailTab.h"
 
 #include <QScopedValueRollback>
+#include <exception>
 
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
@@ -74,9 +75,8 @@ int MasterDetailTab::State() const {
     return controls::stateOf(Bar());
 }
 
-// Reached only when the bar offers Delete to a page that has no delete of its own.
 core::Outcome MasterDetailTab::deleteRow(bool) {
-    return core::Outcome::refused(QStringLiteral("Records cannot be deleted here."));
+    return core::Outcome::unchanged();
 }
 
 // --- Helpers ------------------------------------------------------------------------------
@@ -165,8 +165,15 @@ void MasterDetailTab::onAccept(bool adding, bool& cancel) {
     guarded(cancel, [&] {
         cancel = true;
         if (!checkFields()) return;
-        const core::Outcome outcome = settle(
-            [&](bool confirmed) { return saveRow(adding, confirmed); }, core::CommandId::Delete);
+        core::Outcome outcome;
+        try {
+            outcome = settle([&](bool confirmed) { return saveRow(adding, confirmed); },
+                             core::CommandId::Delete);
+        } catch (const std::exception&) {
+            // Nothing was stored: the page may show again what is.
+            tolerant([&] { saveFailed(adding); });
+            throw;
+        }
         if (outcome.keepsEditing()) return;
         cancel = false;
         // The row is stored: a failure now only keeps the display from following.
