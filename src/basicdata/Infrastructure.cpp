@@ -37,6 +37,11 @@ core::Outcome Infrastructure::CheckRoomBuilding(bool chosen) {
     return core::Outcome::refused(QStringLiteral("The name of the building an not be empty."));
 }
 
+core::Outcome Infrastructure::CheckBuildingDeletion(int count) {
+    if (count > 1) return core::Outcome::unchanged();
+    return core::Outcome::refused(QStringLiteral("The last building cannot be deleted."));
+}
+
 core::Outcome Infrastructure::SaveSchoolName(db::Recordset& rs, const QString& name) const {
     if (core::Outcome empty = CheckSchoolName(name); empty.refused()) return empty;
     try {
@@ -127,6 +132,24 @@ void Infrastructure::ImportFrom(const QString& sourcePath) const {
     // pl.opm keeps its default norms: only the school name and the version are settings of
     // the infrastructure.
     core::CopyInfrastructure(sourcePath, conn_, core::InfrastructureSettings::SchoolOnly);
+}
+
+core::Outcome Infrastructure::Import(const QString& sourcePath, bool confirmed) const {
+    // Importing pl.opm into itself would empty it.
+    if (SameFile(sourcePath, conn_.path()))
+        return core::Outcome::refused(QString::fromLatin1(kNoInfrastructureText), 0, sourcePath);
+    std::optional<QString> schoolName;
+    {
+        db::Connection source;
+        if (!core::OpenConnection(source, sourcePath, true)) return core::Outcome::declined();
+        schoolName = ImportSourceSchoolName(source);
+    }
+    if (!schoolName)
+        return core::Outcome::refused(QString::fromLatin1(kNoInfrastructureText), 0, sourcePath);
+    if (!confirmed)
+        return core::Outcome::ask(QString::fromLatin1(kImportQuestionText), {}, *schoolName);
+    ImportFrom(sourcePath);
+    return core::Outcome::saved();
 }
 
 std::optional<QString> ImportSourceSchoolName(db::Connection& source) {

@@ -26,6 +26,12 @@ inline constexpr const char* kSchoolNameAttribute = "Ime_Sole";
 inline constexpr const char* kSchoolNameMissingText = "The name of the school cannot be empty.";
 // The field of the school name (core::Outcome::field).
 inline constexpr int kSchoolNameField = 1;
+// The import's refusal (the file's path for "#") and question (the source's school name).
+inline constexpr const char* kNoInfrastructureText =
+    "Project # does not contain a valid infrastructure";
+inline constexpr const char* kImportQuestionText =
+    "Do you really want to import infrastructure of #. \r\n\r\nCurrent infrastructure will be "
+    "deleted.";
 
 // The typed values of one room, label and name stored through EmptyToNull.
 struct RoomFields {
@@ -66,6 +72,8 @@ class Infrastructure {
     // database's autonumber.
     void StoreBuilding(db::Recordset& rs, const QString& label, const QString& name) const;
     int RoomsInBuilding(const QVariant& buildingId) const;
+    // Delete on a building of a list of count: the last one is refused.
+    static core::Outcome CheckBuildingDeletion(int count);
     // The building, its rooms and their memberships (cascade), then the emptied groups.
     void DeleteBuilding(const QVariant& buildingId) const;
 
@@ -83,6 +91,11 @@ class Infrastructure {
     void DeleteRoom(const QVariant& roomId) const;
 
     // --- Import ---------------------------------------------------------------------------
+    // F7 on the School tab with the file the planner chose. Refused (the path as argument)
+    // when it is the option database itself or holds no school name; declined when it cannot
+    // be opened (OpenConnection has said why); otherwise asked with the source's school name,
+    // and once confirmed the infrastructure is replaced (ImportFrom) and saved answered.
+    core::Outcome Import(const QString& sourcePath, bool confirmed) const;
     // Replaces the infrastructure (school name, buildings, rooms, room groups and the time
     // structure) by the file's, with its ids, and sets Verzija; every other settings row,
     // the default norms included, stays. The caller has checked the file.

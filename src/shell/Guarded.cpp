@@ -30,20 +30,21 @@ void tolerant(const std::function<void()>& step) {
 }
 
 core::Outcome settle(const std::function<core::Outcome(bool)>& rule, core::CommandId action,
-                     const std::function<QWidget*(int)>& fieldOf) {
+                     const std::function<QWidget*(int)>& fieldOf, RefusalShown refusalShown) {
     core::Outcome outcome = rule(false);
     if (outcome.kind == core::Outcome::Kind::Ask) {
         if (!core::ConfirmAction(outcome.text, outcome.extraLine, outcome.argument, action))
             return core::Outcome::declined();
         outcome = rule(true);
     }
-    const int warningMode = outcome.inWindow ? core::kMsgWarning : core::kMsgStatusWarning;
     switch (outcome.kind) {
         case core::Outcome::Kind::Refused:
             // The focus first: the field it leaves validates itself and clears the status line.
             if (QWidget* field = fieldOf ? fieldOf(outcome.field) : nullptr)
                 ui::SafeSetFocus(field);
-            core::ShowMessage(warningMode, outcome.text, outcome.argument, outcome.argument2);
+            core::ShowMessage(refusalShown == RefusalShown::WarningBox ? core::kMsgWarning
+                                                                       : core::kMsgStatusWarning,
+                              outcome.text, outcome.argument, outcome.argument2);
             break;
         case core::Outcome::Kind::Failed:
             core::ShowMessage(core::kMsgCurrentError, outcome.text);

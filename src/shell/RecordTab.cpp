@@ -202,11 +202,15 @@ bool RecordTab::refuseStore(const db::DbError& error, const QVariant& storedLabe
     return false;
 }
 
+const QString& RecordTab::requeryKey() const {
+    return settings_.requeryColumn.isEmpty() ? settings_.labelColumn : settings_.requeryColumn;
+}
+
 void RecordTab::requeryAfterStore(bool adding) {
     if (adding)
         RequeryGrid(records_, *grid_, settings_.labelColumn);
     else
-        RequeryAtKey(records_, settings_.labelColumn, grid_);
+        RequeryAtKey(records_, requeryKey(), grid_);
     // Both requeries may leave the grid on the same bookmark: the editor shows the stored row.
     if (!adding) Fill();
 }
@@ -214,7 +218,7 @@ void RecordTab::requeryAfterStore(bool adding) {
 // The fields keep what the planner typed: a new record gets its pending row back.
 void RecordTab::recoverAfterRollback(bool adding) {
     QScopedValueRollback<bool> keep(keepFields_, true);
-    RequeryAtKey(records_, adding ? QString() : settings_.labelColumn, grid_);
+    RequeryAtKey(records_, adding ? QString() : requeryKey(), grid_);
     if (adding) grid_->AddNew();
 }
 

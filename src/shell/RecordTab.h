@@ -35,8 +35,9 @@
 //   Find    the grid's search pop-up;
 //   New     a new row in the grid (the bar is already in add state);
 //   Save    check (checkFields), then storeRecord inside one transaction; then the grid is
-//           requeried at the label column so the same record stays current (edit), or the
-//           saved record is found again (add, before the bar starts the next one). A tab
+//           requeried at the label column (or Settings::requeryColumn, for labels that may
+//           repeat) so the same record stays current (edit), or the saved record is found
+//           again (add, before the bar starts the next one). A tab
 //           with saveRecord instead has its answer settled (shell/Guarded.h): a question
 //           asked and, when confirmed, saveRecord run again confirmed; a refusal warned of
 //           with the focus on its field. Storing() is true meanwhile; after a save that
@@ -93,6 +94,7 @@ class RecordTab : public QWidget {
         QString entityCaption;      // the editor frame's caption before ":  "
         QString newCaption;         // its caption in add state
         QString labelColumn = QStringLiteral("OZNAKA");  // requery key, trapped label
+        QString requeryColumn;  // the key an edited record is found by again; empty: the label
         QString nameColumn;                              // the name beside the label in the caption
         QString duplicateText;    // status-line warning of a unique label; empty: no trap
         QString findPrompt;       // the search pop-up's prompt
@@ -183,6 +185,7 @@ class RecordTab : public QWidget {
   private:
     void build();
     bool store(bool adding);
+    const QString& requeryKey() const;
     bool refuseStore(const db::DbError& error, const QVariant& storedLabel);
     void requeryAfterStore(bool adding);
     void recoverAfterRollback(bool adding);

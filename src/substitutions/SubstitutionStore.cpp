@@ -44,7 +44,7 @@ StoreResult StoreSubstitution(db::Connection& conn, const SubstitutionChoice& c)
     if (!stored.isValid()) {
         if (c.teacherGridShown && c.teacherId < 0) {
             if (roomChosen)
-                return {core::Outcome::refusedInWindow(QString::fromLatin1(kTextTeacherNeeded)),
+                return {core::Outcome::refused(QString::fromLatin1(kTextTeacherNeeded)),
                         StoreChange::None};
             return {};
         }

@@ -216,6 +216,39 @@ TEST_F(InfrastructureTest, ImportSourceIsCheckedAndItsInfrastructureReplacesTheO
     EXPECT_EQ(options.count("INI", "ATRIBUT = 'Privzet normativ min'"), 0);
 }
 
+// F7's rule: pl.opm itself and a file without a school name are refused with the path, a
+// valid source is asked about by its school name, and only the confirmed answer copies.
+TEST_F(InfrastructureTest, ImportIsRefusedAskedAndCopiedOnlyWhenConfirmed) {
+    using Kind = core::Outcome::Kind;
+    test::TempDir dir;
+    const QString empty = dir.file("empty.plr");
+    core::createSchemaFile(empty);
+    const QString valid = dir.file("valid.plr");
+    core::createSchemaFile(valid);
+    {
+        db::Connection source;
+        source.open(valid);
+        core::WriteIniAttribute("Ime_Sole", "Old School", &source);
+        source.execute("INSERT INTO STAVBE (ID, OZNAKA) VALUES (7, 'S7')", QVariantList{});
+    }
+    options.building("B1");
+
+    for (const QString& path : {options.db().path(), empty}) {
+        SCOPED_TRACE(path.toStdString());
+        const core::Outcome refused = infra.Import(path, true);
+        EXPECT_EQ(refused.kind, Kind::Refused);
+        EXPECT_EQ(refused.text, basicdata::kNoInfrastructureText);
+        EXPECT_EQ(refused.argument.toString(), path);
+    }
+    const core::Outcome asked = infra.Import(valid, false);
+    EXPECT_EQ(asked.kind, Kind::Ask);
+    EXPECT_EQ(asked.argument.toString(), "Old School");
+    EXPECT_EQ(options.labels("STAVBE"), "B1");
+
+    EXPECT_EQ(infra.Import(valid, true).kind, Kind::Saved);
+    EXPECT_EQ(options.labels("STAVBE"), "S7");
+}
+
 TEST(InfrastructureImportTest, TheSameFileIsRecognisedThroughAnotherPath) {
     test::TempDir dir;
     const QString path = dir.file("pl.opm");

@@ -66,7 +66,6 @@ TEST_F(Storing, ANewRowNeedsATeacher) {
               core::Outcome::Kind::Unchanged);
     const StoreResult refused = StoreSubstitution(school.db(), choice(-1, math, other));
     EXPECT_TRUE(refused.answer.refused());
-    EXPECT_TRUE(refused.answer.inWindow) << "a warning in a message window";
     EXPECT_EQ(refused.answer.text, "Teacher must be specified when room is specified.");
     EXPECT_EQ(school.count("SUPLENCE"), 0);
 }

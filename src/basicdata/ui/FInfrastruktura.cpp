@@ -134,34 +134,9 @@ void SolaTab::ImportInfrastructure() {
         shell::ui::kFileOpen, QStringLiteral("Select file that contain infrastructure"),
         core::Settings().folders[core::kProjectFolder], QString(), shell::ui::kProjectFileFilter);
     if (path.isEmpty()) return;
-    // Importing pl.opm into itself would empty it.
-    if (SameFile(path, infra_.connection().path())) {
-        core::ShowMessage(core::kMsgStatusWarning,
-                          QStringLiteral("Project # does not contain a valid infrastructure"),
-                          path);
-        return;
-    }
-    std::optional<QString> schoolName;
-    {
-        db::Connection source;
-        if (!core::OpenConnection(source, path, true)) return;
-        schoolName = ImportSourceSchoolName(source);
-    }
-    if (!schoolName) {
-        core::ShowMessage(core::kMsgStatusWarning,
-                          QStringLiteral("Project # does not contain a valid infrastructure"),
-                          path);
-        return;
-    }
-    const QString question = core::SubstituteHash(
-        QStringLiteral("Do you really want to import infrastructure of #. \r\n\r\nCurrent "
-                       "infrastructure will be deleted."),
-        *schoolName);
-    if (core::ShowMessageWithButtons(
-            question, core::kIconWarning,
-            {core::ToInt(core::CommandId::ConfirmF7), core::ToInt(core::CommandId::Cancel)}) != 0)
-        return;
-    infra_.ImportFrom(path);
+    const core::Outcome imported = shell::settle(
+        [&](bool confirmed) { return infra_.Import(path, confirmed); }, core::CommandId::ConfirmF7);
+    if (!imported.stored()) return;
     infra_.OpenSchoolRow(settings_);
     fill();
     core::ClearTabLoaded();
@@ -230,8 +205,11 @@ bool StavbeTab::hasDependants(const db::Recordset& rs) {
 
 // The last building is refused in a warning box; the status line stays empty.
 std::optional<QString> StavbeTab::deleteRefusal(const db::Recordset& rs) {
-    if (rs.recordCount() > 1) return std::nullopt;
-    core::ShowMessage(core::kMsgWarning, QStringLiteral("The last building cannot be deleted."));
+    const int count = rs.recordCount();
+    if (!shell::settle([count](bool) { return Infrastructure::CheckBuildingDeletion(count); },
+                       core::CommandId::Delete, {}, shell::RefusalShown::WarningBox)
+             .refused())
+        return std::nullopt;
     return QString();
 }
 

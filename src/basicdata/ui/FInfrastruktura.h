@@ -74,7 +74,6 @@ class InfrastructureTab : public shell::EditingTab {
     db::Connection* ownConnection() const override;
     // No remembered row: the tab stays where its list stands.
     void afterShow(int) override {}
-    int scheduledUses(const db::Recordset&) override { return 0; }
     QVariant displayText(const db::Recordset& rs) const override;
 
     const Infrastructure& infra_;
@@ -127,7 +126,6 @@ class ProstoriTab : public InfrastructureTab {
     bool checkFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
     void deleteRecord(db::Recordset& rs) override;
-    bool hasDependants(const db::Recordset&) override { return false; }
 
   private:
     bool buildingCheck(bool focus);

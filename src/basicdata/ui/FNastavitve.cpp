@@ -27,6 +27,7 @@ shell::RecordTab::Settings periodSettings() {
     s.gridCaption = QStringLiteral("Periods");
     s.entityCaption = QStringLiteral("Period");
     s.nameColumn = QStringLiteral("IME");
+    s.requeryColumn = QStringLiteral("URA");
     s.keys = {core::CommandId::Edit, core::CommandId::Undo, core::CommandId::Save};
     return s;
 }
@@ -80,16 +81,6 @@ bool UreTab::nameCheck(bool focus) {
                           core::CommandId::Save,
                           focus ? std::function<QWidget*(int)>(field) : nullptr)
                 .refused();
-}
-
-// Labels may repeat, so the row is not looked up again by its label after the update: the
-// period stays current where it is.
-bool UreTab::save(bool) {
-    if (!checkFields()) return false;
-    storeRecord(Records(), false);
-    Grid()->RefreshDG();
-    Fill();
-    return true;
 }
 
 void UreTab::storeRecord(db::Recordset& rs, bool) {

@@ -4,6 +4,7 @@
 // shifts and norms, TurnIzmeTab, a form) and 6 (starting periods, PUraTab, a master-detail
 // tab) are its other tabs. The Periods tab is an editing tab that only edits: the bar offers
 // Edit, Undo and Save, and every failed save is reported as it is, never read as a duplicate.
+// Labels may repeat, so a save finds the period again by its number.
 
 #include "shell/EditingTab.h"
 #include "basicdata/ui/PUraTab.h"
@@ -33,13 +34,7 @@ class UreTab : public shell::EditingTab {
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     bool checkFields() override;
-    bool save(bool adding) override;
     void storeRecord(db::Recordset& rs, bool adding) override;
-    // The page neither adds nor deletes: the bar has no such keys.
-    void deleteRecord(db::Recordset&) override {}
-    int scheduledUses(const db::Recordset&) override { return 0; }
-    bool hasDependants(const db::Recordset&) override { return false; }
-    QVariant displayText(const db::Recordset&) const override { return {}; }
 
   private:
     bool nameCheck(bool focus);

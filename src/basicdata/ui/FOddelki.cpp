@@ -117,7 +117,13 @@ FOddelki::FOddelki(QWidget* parent, controls::VoComndBar* bar)
       units_(new OddelkiTab(this)),
       unitRooms_(new AssignmentTab(this, unitRoomsPage())) {
     setTabPage(core::page::kUnits, units_);
-    setTabPage(core::page::kUnitRooms, unitRooms_);
+}
+
+void FOddelki::showPage(int pageId) {
+    if (pageId == core::page::kUnitRooms)
+        unitRooms_->ShowTab(pageId);
+    else
+        RecordPage::showPage(pageId);
 }
 
 }  // namespace dd::basicdata

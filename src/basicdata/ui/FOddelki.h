@@ -51,6 +51,9 @@ class FOddelki : public shell::RecordPage {
     OddelkiTab* Units() const { return units_; }
     AssignmentTab* UnitRooms() const { return unitRooms_; }
 
+  protected:
+    void showPage(int pageId) override;
+
   private:
     OddelkiTab* units_;
     AssignmentTab* unitRooms_;

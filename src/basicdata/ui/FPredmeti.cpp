@@ -152,8 +152,15 @@ FPredmeti::FPredmeti(QWidget* parent, controls::VoComndBar* bar)
       requiredRooms_(new AssignmentTab(this, requiredRoomsPage())),
       subjectTeachers_(new AssignmentTab(this, subjectTeachersPage())) {
     setTabPage(core::page::kSubjects, subjects_);
-    setTabPage(core::page::kRequiredRooms, requiredRooms_);
-    setTabPage(core::page::kSubjectTeachers, subjectTeachers_);
+}
+
+void FPredmeti::showPage(int pageId) {
+    if (pageId == core::page::kRequiredRooms)
+        requiredRooms_->ShowTab(pageId);
+    else if (pageId == core::page::kSubjectTeachers)
+        subjectTeachers_->ShowTab(pageId);
+    else
+        RecordPage::showPage(pageId);
 }
 
 void FPredmeti::closeEvent(QCloseEvent* event) {

@@ -64,6 +64,7 @@ class FPredmeti : public shell::RecordPage {
     AssignmentTab* SubjectTeachers() const { return subjectTeachers_; }
 
   protected:
+    void showPage(int pageId) override;
     // Form_QueryUnload: the wheel goes back to the window whatever closes it.
     void closeEvent(QCloseEvent* event) override;
 

@@ -29,6 +29,7 @@ shell::RecordTab::Settings TabSettings(const ReservationKind& kind) {
     s.gridFields = QStringLiteral("OZNAKA;SWITCH");
     s.gridFieldWidths = QStringLiteral("7;1");
     s.entityCaption = QString::fromLatin1(kind.entity);
+    s.requeryColumn = QStringLiteral("ID");
     s.keys = {core::CommandId::Find, core::CommandId::Edit, core::CommandId::DeleteAll,
               core::CommandId::Undo, core::CommandId::Save};
     return s;
@@ -87,8 +88,12 @@ void PrepovediTab::clearFields() {
     snapshot_ = tabelaFG_->Cells();
 }
 
-// Nothing is stored row by row: save() writes the difference.
-void PrepovediTab::storeRecord(db::Recordset&, bool) {}
+// The object itself does not change: the difference from the stored state is written (a
+// failure leaves the grid as the planner left it and the bar in edit state).
+void PrepovediTab::storeRecord(db::Recordset& rs, bool) {
+    if (!core::HasRecords(rs) || !rs.hasCurrentRow()) return;
+    logic_.Save(rs.value("ID").toInt(), tabelaFG_->Cells(), snapshot_);
+}
 
 void PrepovediTab::deleteRecord(db::Recordset&) {
     logic_.DeleteAll();
@@ -101,29 +106,6 @@ shell::RecordTab::DeleteQuestion PrepovediTab::deleteQuestion(const db::Recordse
 QVariant PrepovediTab::captionName(const db::Recordset& rs) const {
     if (kind_.teachers) return core::TeacherDisplayName(rs);
     return rs.value("IME");
-}
-
-// Stores the difference in one transaction (a failure leaves the grid as the planner left it
-// and the bar in edit state), then requeries the list by ID so the marker follows.
-bool PrepovediTab::save(bool) {
-    db::Recordset& list = Records();
-    if (!core::HasRecords(list) || !list.hasCurrentRow()) return true;
-    logic_.Save(list.value("ID").toInt(), tabelaFG_->Cells(), snapshot_);
-    core::RequeryAtKey(list, QStringLiteral("ID"), Grid());
-    return true;
-}
-
-// Reservations are neither scheduled nor used by other rows: Delete all asks and removes.
-int PrepovediTab::scheduledUses(const db::Recordset&) {
-    return 0;
-}
-
-bool PrepovediTab::hasDependants(const db::Recordset&) {
-    return false;
-}
-
-QVariant PrepovediTab::displayText(const db::Recordset&) const {
-    return {};
 }
 
 // The list returns to the remembered object (the editing tab), the headings are new.

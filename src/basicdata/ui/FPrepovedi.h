@@ -10,6 +10,7 @@
 // reservation grid as its only field; what it reads and writes is in basicdata/Reservations.h.
 // Every show requeries the list, writes the grid's headings anew and returns to the object
 // last selected on this page or on the page of the objects (the shared remembered ids).
+// A save finds the object again by its id, so the marker follows it.
 
 #include "basicdata/Reservations.h"
 #include "shell/EditingTab.h"
@@ -42,11 +43,7 @@ class PrepovediTab : public shell::EditingTab {
     void deleteRecord(db::Recordset& rs) override;
     DeleteQuestion deleteQuestion(const db::Recordset& rs) override;
     QVariant captionName(const db::Recordset& rs) const override;
-    int scheduledUses(const db::Recordset& rs) override;
-    bool hasDependants(const db::Recordset& rs) override;
-    QVariant displayText(const db::Recordset& rs) const override;
     void afterShow(int pageId) override;
-    bool save(bool adding) override;
 
   private:
     void writeHeadings();

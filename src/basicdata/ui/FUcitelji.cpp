@@ -130,8 +130,15 @@ FUcitelji::FUcitelji(QWidget* parent, controls::VoComndBar* bar)
       preferredRooms_(new AssignmentTab(this, preferredRoomsPage())),
       teaches_(new AssignmentTab(this, teachesPage())) {
     setTabPage(core::page::kTeachers, teachers_);
-    setTabPage(core::page::kPreferredRooms, preferredRooms_);
-    setTabPage(core::page::kTeaches, teaches_);
+}
+
+void FUcitelji::showPage(int pageId) {
+    if (pageId == core::page::kPreferredRooms)
+        preferredRooms_->ShowTab(pageId);
+    else if (pageId == core::page::kTeaches)
+        teaches_->ShowTab(pageId);
+    else
+        RecordPage::showPage(pageId);
 }
 
 }  // namespace dd::basicdata

@@ -57,6 +57,9 @@ class FUcitelji : public shell::RecordPage {
     AssignmentTab* PreferredRooms() const { return preferredRooms_; }
     AssignmentTab* Teaches() const { return teaches_; }
 
+  protected:
+    void showPage(int pageId) override;
+
   private:
     UciteljiTab* teachers_;
     AssignmentTab* preferredRooms_;

@@ -2,8 +2,8 @@
 // A tab of the project's views of its infrastructure (FStavbe, FProstori): an editing tab
 // (shell/EditingTab.h) that shows the project's own copy of the buildings, rooms or room groups.
 // The infrastructure is edited in pl.opm (FInfrastruktura); here nothing is added or
-// deleted, and only the room page saves (the specialized flag), so by default the tab
-// stores nothing and its bar offers Find alone. Every statement runs on the project.
+// deleted, and only the room page saves (the specialized flag, its own storeRecord), so by
+// default its bar offers Find alone. Every statement runs on the project.
 
 #include "shell/EditingTab.h"
 
@@ -23,10 +23,6 @@ class InfrastructureViewTab : public shell::EditingTab {
                                  std::vector<core::CommandId> keys = {core::CommandId::Find});
 
   protected:
-    void storeRecord(db::Recordset&, bool) override {}
-    void deleteRecord(db::Recordset&) override {}
-    int scheduledUses(const db::Recordset&) override { return 0; }
-    bool hasDependants(const db::Recordset&) override { return false; }
     QVariant displayText(const db::Recordset& rs) const override;
 
     // A text field of the editor frame; tag empty keeps it out of the chain and locked.

@@ -39,8 +39,6 @@ class PUraTab : public shell::MasterDetailTab {
     bool checkFields() override;
     QWidget* fieldOf(int field) const override;
     core::Outcome saveRow(bool adding, bool confirmed) override;
-    // The bar has no Delete key: nothing to delete.
-    core::Outcome deleteRow(bool) override { return core::Outcome::unchanged(); }
     db::Recordset* rows() override { return &shiftRows_; }
     void afterSave(bool adding, const core::Outcome& saved) override;
     void editCanceled() override;

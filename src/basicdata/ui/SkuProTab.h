@@ -42,7 +42,6 @@ class SkuProTab : public InfrastructureTab {
     bool checkFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
     void deleteRecord(db::Recordset& rs) override;
-    bool hasDependants(const db::Recordset&) override { return false; }
     int scheduledUses(const db::Recordset& rs) override;
     void beforeShow(int pageId) override;
 

@@ -26,21 +26,11 @@ constexpr int kFirstColumnTop = 650;
 constexpr int kBoxLabelWidth = 840;
 constexpr int kNormLabelWidth = 3600;
 
-// Shows the answer of unticking a turn or shift: its question asked, its refusal warned of.
-// True when the untick stands.
+// Shows the answer of unticking a turn or shift: its question asked, its refusal warned of in
+// a box (the box is ticked again). True when the untick stands.
 bool untickStands(const std::function<core::Outcome(bool confirmed)>& rule) {
-    core::Outcome answer = rule(false);
-    if (answer.kind == core::Outcome::Kind::Ask) {
-        if (!core::ConfirmAction(answer.text, answer.extraLine, answer.argument,
-                                 core::CommandId::Delete))
-            return false;
-        answer = rule(true);
-    }
-    if (answer.kind == core::Outcome::Kind::Refused) {
-        core::ShowMessage(core::kMsgWarning, answer.text);
-        return false;
-    }
-    return !answer.keepsEditing();
+    return !shell::settle(rule, core::CommandId::Delete, {}, shell::RefusalShown::WarningBox)
+                .keepsEditing();
 }
 
 bool fixedTurn(int i) {

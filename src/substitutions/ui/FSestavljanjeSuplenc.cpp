@@ -328,7 +328,8 @@ void FSestavljanjeSuplenc::StoreSubstitution() {
     }
     if (result.change == StoreChange::LessonGone) return;
     showAll();
-    shell::settle([&](bool) { return result.answer; }, core::CommandId::AddNewIns);
+    shell::settle([&](bool) { return result.answer; }, core::CommandId::AddNewIns, {},
+                  shell::RefusalShown::WarningBox);
 }
 
 void FSestavljanjeSuplenc::hideAll() {

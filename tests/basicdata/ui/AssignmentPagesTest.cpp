@@ -83,7 +83,7 @@ TEST_F(AssignmentPagesTest, PreferredRoomsAreMovedAndSavedInEditState) {
     AssignmentTab* tab = open(core::page::kPreferredRooms);
     controls::VoMoverBox* mover = tab->Mover();
 
-    EXPECT_EQ(tab->Grid()->Caption(), "Teachers");
+    EXPECT_EQ(tab->OwnerGrid()->Caption(), "Teachers");
     EXPECT_EQ(tab->Editor()->Caption(), "Teacher:  JS - John  Smith");
     driver.grab("preferred-rooms");
     EXPECT_EQ(mover->CaptionLabel(0)->text(), "Rooms for:  John  Smith");
