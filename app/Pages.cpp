@@ -15,17 +15,17 @@
 namespace dd::app {
 
 void RegisterPages() {
-    shell::RegisterFUvoz();
+    shell::RegisterImportPage();
     timetable::ui::RegisterTimetablePages();
     basicdata::RegisterBasicDataPages();
-    printing::RegisterFIzpisUrnikovNastavitve();
+    printing::RegisterTimetablePrintoutPages();
     board::RegisterFUrnikRocno();
     arrangements::RegisterArrangementPages();
     students::ui::RegisterFUcenci();
     substitutions::ui::RegisterSubstitutionPages();
     students::ui::RegisterFIzbirni();
     calendar::ui::RegisterCalendarPages();
-    reports::ui::RegisterFIzpisOsnovnihNastavitve();
+    reports::ui::RegisterReportPages();
 }
 
 }  // namespace dd::app

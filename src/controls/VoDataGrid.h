@@ -87,23 +87,16 @@ class VoDataGrid : public QWidget, public dd::core::GridLink {
     void setIzbran(bool selected);
 
     void AdjustHeight();
-    void RefreshDG();
+    void RefreshDG() override;
     void Move(int left, int top, int width, int height);
     void SaveRowPos();
-    void RestoreRowPos(bool resetData = false);
+    void RestoreRowPos(bool resetData = false) override;
     void AddNew();
-    void AddNewCancel();
-    void Requery(const QString& key1, const QString& key2 = {}, const QString& key3 = {});
+    void AddNewCancel() override;
+    void Requery(const QString& key1, const QString& key2 = {},
+                 const QString& key3 = {}) override;
     void Find(const QString& prompt, bool byName);
     bool RecordMove(int move);
-
-    // GridLink, for the database helpers.
-    void requery(const QString& key1, const QString& key2, const QString& key3) override {
-        Requery(key1, key2, key3);
-    }
-    void restoreRowPos() override { RestoreRowPos(); }
-    void addNewCancel() override { AddNewCancel(); }
-    void refreshGrid() override { RefreshDG(); }
 
     // Geometry in twips within the control, as the last layout left it.
     int VisibleRows() const { return visibleRows_; }

@@ -276,7 +276,7 @@ void VoText::onTextChanged() {
 
 // --- validation ---------------------------------------------------------------------------
 
-void VoText::normaliseAndValidate(bool& cancel) {
+void VoText::Validate(bool& cancel) {
     if (Locked()) return;
     dd::core::ClearStatusText();
     QString text = textE_->text();
@@ -287,10 +287,6 @@ void VoText::normaliseAndValidate(bool& cancel) {
     if (text != textE_->text()) setTextAsTyping(text);
     Q_EMIT Validating(cancel);
     if (!cancel) validatedText_ = textE_->text();
-}
-
-void VoText::Validate(bool& cancel) {
-    normaliseAndValidate(cancel);
 }
 
 // --- events of the text box ---------------------------------------------------------------
@@ -333,7 +329,7 @@ bool VoText::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             if (!Locked() && textE_->text() != validatedText_) {
                 bool cancel = false;
-                normaliseAndValidate(cancel);
+                Validate(cancel);
                 if (cancel) {
                     QTimer::singleShot(0, textE_, [this] { textE_->setFocus(); });
                     return false;

@@ -102,7 +102,6 @@ class VoText : public QWidget, public VoInputControl {
     int filterChar(int code, bool& raise) const;
     bool typeChar(int code);
     void onTextChanged();
-    void normaliseAndValidate(bool& cancel);
     void setTextAsTyping(const QString& text);
     void applyWidthRule(int chars);
     void applyBackground(int colourType);

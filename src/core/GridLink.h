@@ -17,13 +17,14 @@ class GridLink {
     virtual ~GridLink() = default;
     // Requeries the grid's own source and finds the same record again by up to three key
     // fields; with an empty key1 it goes to the last record.
-    virtual void requery(const QString& key1, const QString& key2, const QString& key3) = 0;
-    // Returns to the position that the grid remembered before a deletion.
-    virtual void restoreRowPos() = 0;
+    virtual void Requery(const QString& key1, const QString& key2, const QString& key3) = 0;
+    // Returns to the position that the grid remembered before a deletion; resetData first
+    // binds the grid to its recordset again.
+    virtual void RestoreRowPos(bool resetData) = 0;
     // Drops a pending new row and requeries the source.
-    virtual void addNewCancel() = 0;
+    virtual void AddNewCancel() = 0;
     // Repaints the grid at once.
-    virtual void refreshGrid() = 0;
+    virtual void RefreshDG() = 0;
     // Binds the grid to a recordset (nullptr unbinds).
     virtual void setDataSource(dd::db::Recordset* recordset) = 0;
 };

@@ -191,7 +191,7 @@ void RequeryAtKey(db::Recordset& rs, const QString& keyField, GridLink* grid) {
     } else {
         const QVariant remembered = onRow(rs) ? rs.value(keyField) : QVariant();
         if (grid) {
-            grid->requery({}, {}, {});
+            grid->Requery({}, {}, {});
         } else {
             rs.requery();
         }
@@ -208,16 +208,16 @@ void RequeryAtKey(db::Recordset& rs, const QString& keyField, GridLink* grid) {
 void RequeryGrid(db::Recordset&, GridLink& grid, const QString& key1, const QString& key2,
                  const QString& key3) {
     if (key1.isEmpty()) {
-        grid.requery({}, {}, {});
+        grid.Requery({}, {}, {});
     } else {
-        grid.requery(key1, key2, key3);
+        grid.Requery(key1, key2, key3);
     }
 }
 
 void CancelAddNew(db::Recordset& rs, GridLink* grid) {
     try {
         if (grid) {
-            grid->addNewCancel();
+            grid->AddNewCancel();
         } else if (rs.isOpen() && rs.editMode() != db::EditMode::None) {
             rs.cancelUpdate();
         }
@@ -238,7 +238,7 @@ void CancelAddNew(db::Recordset& rs, GridLink* grid) {
 }
 
 void RestoreGridRow(db::Recordset&, GridLink& grid) {
-    grid.restoreRowPos();
+    grid.RestoreRowPos(false);
 }
 
 void FindAndShow(const QString& field, const QVariant& value, db::Recordset& rs, GridLink* grid) {
@@ -249,7 +249,7 @@ void FindAndShow(const QString& field, const QVariant& value, db::Recordset& rs,
     } catch (...) {
     }
     try {
-        if (grid) grid->refreshGrid();
+        if (grid) grid->RefreshDG();
     } catch (...) {
     }
     DoEvents();

@@ -65,7 +65,7 @@ QString byDate(const QString& table, const QString& column) {
 
 // Links the members of elective groups to the elective subject of their program's set, as
 // files older than the link do not carry it. Members already linked keep their link.
-const char* kUpdateIdIzbirnega =
+const char* kUpdateIDIzbirnega =
     "UPDATE PREDMETI_V_SKUPINI SET ID_IZBIRNEGA_PREDMETA = ("
     "SELECT MIN(IZBIRNI_PREDMETI.ID) FROM SKUPINE_PREDMETOV "
     "INNER JOIN PROGRAMI ON PROGRAMI.ID = SKUPINE_PREDMETOV.ID_IZBIRNEGA_PROGRAMA "
@@ -90,7 +90,7 @@ const std::map<QString, QString>& namedQueries() {
         {"OdsotnostiUciteljev", byDate("ODSOTNOSTI_UCITELJEV", "OD_DNE")},
         {"OdsotnostiProstorov", byDate("ODSOTNOSTI_PROSTOROV", "OD_DNE")},
         {"OdsotnostiOddelkov", byDate("ODSOTNOSTI_ODDELKOV", "OD_DNE")},
-        {"UpdateIDIzbirnega", kUpdateIdIzbirnega},
+        {"UpdateIDIzbirnega", kUpdateIDIzbirnega},
     };
     return queries;
 }

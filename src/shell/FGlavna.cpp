@@ -91,7 +91,7 @@ FGlavna::FGlavna(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     buildPopUp();
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { openHelp(); });
+    connect(help, &QShortcut::activated, this, [this] { showHelpContents(); });
     helpViewer_ = [](const QString& path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
@@ -123,12 +123,12 @@ void FGlavna::buildMenus() {
     QMenu* file = addMenu(nullptr, "MenuDatoteka", "&File");
     QMenu* newProject = addMenu(file, "MenuNovProjekt", "&New project");
     connect(addItem(newProject, "MenuProjektOdZacetka", "&Empty project"), &QAction::triggered,
-            this, [this] { MenuProjektOdZacetka_Click(); });
+            this, [this] { newEmptyProject(); });
     connect(addItem(newProject, "MenuProjektUvoz", "&Import from..."), &QAction::triggered, this,
-            [this] { MenuProjektUvoz_Click(); });
+            [this] { newProjectByImport(); });
     QAction* open = addItem(file, "MenuOdpriProjekt", "&Open project ...");
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(open, &QAction::triggered, this, [this] { MenuOdpriProjekt_Click(); });
+    connect(open, &QAction::triggered, this, [this] { openProject(); });
     file->addSeparator();
     connect(addItem(file, "MenuInfrastruktura", "&Infrastructure"), &QAction::triggered, this,
             [this] { ShowGroup(0); });
@@ -136,9 +136,9 @@ void FGlavna::buildMenus() {
     connect(addItem(preferences, "MenuNastavitveUrejanje", "&Current project"), &QAction::triggered,
             this, [this] { ShowGroup(1); });
     connect(addItem(preferences, "MenuNastavitveShranjevanje", "&Save preferences"),
-            &QAction::triggered, this, [this] { MenuNastavitveShranjevanje_Click(); });
+            &QAction::triggered, this, [this] { savePreferences(); });
     connect(addItem(file, "MenuSkrciDatoteko", "&Compact/repair current project"),
-            &QAction::triggered, this, [this] { MenuSkrciDatoteko_Click(); });
+            &QAction::triggered, this, [this] { compactProject(); });
     file->addSeparator();
     QAction* none = addItem(file, "MenuZadnjeDatoteke0", "No recent projects");
     none->setEnabled(false);
@@ -176,10 +176,10 @@ void FGlavna::buildMenus() {
 
     QMenu* help = addMenu(nullptr, "MenuPomoc", "&Help");
     connect(addItem(help, "MenuVsebinaPomoci", "&Contents"), &QAction::triggered, this,
-            [this] { MenuVsebinaPomoci_Click(); });
+            [this] { showHelpContents(); });
     help->addSeparator();
     connect(addItem(help, "MenuOProgramu", "&About DadadeDeziv"), &QAction::triggered, this,
-            [this] { MenuOProgramu_Click(); });
+            [this] { showAbout(); });
 }
 
 // The board shows this menu as its context menu; its keys are the board's own, so the
@@ -338,7 +338,7 @@ void FGlavna::RebuildRecentMenu(const QStringList& recentFiles) {
         item->setProperty("recentIndex", index);
         item->setData(path);
         connect(item, &QAction::triggered, this,
-                [this, index] { MenuZadnjeDatoteke_Click(index); });
+                [this, index] { openRecentProject(index); });
         file->insertAction(before, item);
     }
     MenuItem("MenuZadnjeDatoteke0")->setVisible(index == 0);
@@ -352,7 +352,7 @@ void FGlavna::ShowGroup(int group) {
     navigation_->ShowTabGroup(group, item->text());
 }
 
-void FGlavna::MenuProjektOdZacetka_Click() {
+void FGlavna::newEmptyProject() {
     if (!navigation_->CloseChildForms()) return;
     QString path = ui::FileDialog(
         ui::kFileSave, "Create new project", core::Settings().folders[core::kProjectFolder],
@@ -361,7 +361,7 @@ void FGlavna::MenuProjektOdZacetka_Click() {
     core::NewEmptyProject(path);
 }
 
-void FGlavna::MenuProjektUvoz_Click() {
+void FGlavna::newProjectByImport() {
     if (!navigation_->CloseChildForms()) return;
     navigation_->SetHeaderText(MenuItem("MenuNovProjekt")->text() + "  -  " +
                                MenuItem("MenuProjektUvoz")->text());
@@ -374,7 +374,7 @@ void FGlavna::MenuProjektUvoz_Click() {
     window->PrikaziForm(-1);
 }
 
-void FGlavna::MenuOdpriProjekt_Click() {
+void FGlavna::openProject() {
     if (!navigation_->CloseChildForms()) return;
     QString path = ui::FileDialog(ui::kFileOpen, "Open project",
                                   core::Settings().folders[core::kProjectFolder], QString(),
@@ -383,7 +383,7 @@ void FGlavna::MenuOdpriProjekt_Click() {
     core::OpenProject(path);
 }
 
-void FGlavna::MenuNastavitveShranjevanje_Click() {
+void FGlavna::savePreferences() {
     int answer =
         core::ShowMessage(core::kMsgQuestion,
                           "Do you want to save current preferences (periods, turns, shifts, "
@@ -393,7 +393,7 @@ void FGlavna::MenuNastavitveShranjevanje_Click() {
     core::SavePreferencesAsDefault();
 }
 
-void FGlavna::MenuSkrciDatoteko_Click() {
+void FGlavna::compactProject() {
     int answer =
         core::ShowMessage(core::kMsgQuestion,
                           "Data compression. This is a system operation which removes unused "
@@ -403,7 +403,7 @@ void FGlavna::MenuSkrciDatoteko_Click() {
     core::CompactProject();
 }
 
-void FGlavna::MenuZadnjeDatoteke_Click(int index) {
+void FGlavna::openRecentProject(int index) {
     QList<QAction*> items = RecentItems();
     if (index < 1 || index > items.size()) return;
     QString path = items[index - 1]->data().toString();
@@ -415,11 +415,7 @@ void FGlavna::MenuZadnjeDatoteke_Click(int index) {
     core::OpenProject(path);
 }
 
-void FGlavna::MenuVsebinaPomoci_Click() {
-    openHelp();
-}
-
-void FGlavna::openHelp() {
+void FGlavna::showHelpContents() {
     QString path = core::Paths().helpFilePath;
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         core::ShowMessage(core::kMsgWarning, "File # does not exist.", path);
@@ -428,7 +424,7 @@ void FGlavna::openHelp() {
     if (helpViewer_) helpViewer_(path);
 }
 
-void FGlavna::MenuOProgramu_Click() {
+void FGlavna::showAbout() {
     FOProgramu about(this);
     about.exec();
 }

@@ -69,14 +69,14 @@ class FGlavna : public QMainWindow, public core::ProjectFrame {
     void SetHelpViewer(std::function<bool(const QString& path)> viewer);
 
     // The menu commands.
-    void MenuProjektOdZacetka_Click();
-    void MenuProjektUvoz_Click();
-    void MenuOdpriProjekt_Click();
-    void MenuNastavitveShranjevanje_Click();
-    void MenuSkrciDatoteko_Click();
-    void MenuZadnjeDatoteke_Click(int index);
-    void MenuVsebinaPomoci_Click();
-    void MenuOProgramu_Click();
+    void newEmptyProject();
+    void newProjectByImport();
+    void openProject();
+    void savePreferences();
+    void compactProject();
+    void openRecentProject(int index);
+    void showHelpContents();
+    void showAbout();
     void ShowGroup(int group);
     void PopUpMenu_Click(int command);
 
@@ -91,7 +91,6 @@ class FGlavna : public QMainWindow, public core::ProjectFrame {
     void SetEnglishCaptions();
     void placeOnScreen();
     bool ReopenLastProject();
-    void openHelp();
 
     Navigation* navigation_ = nullptr;
     QWidget* central_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "controls/Appearance.h"
 #include "controls/VoTabStrip.h"
+#include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "shell/Navigation.h"
 #include "shell/WindowHelpers.h"
@@ -36,7 +37,7 @@ FTabStrip::FTabStrip(Navigation* navigation, QWidget* parent)
 }
 
 void FTabStrip::Prikazi(int group, const QString& title) {
-    SetBusyState(true);
+    core::SetBusy(true);
     navigation_->SetHeaderText(title);
     // Disabled until the first page is placed.
     setEnabled(false);

@@ -67,7 +67,7 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 }  // namespace
 
-void RegisterFUvoz() {
+void RegisterImportPage() {
     RegisterPageWindow(core::window::kFUvoz, [](QWidget* parent) { return new FUvoz(parent); });
 }
 

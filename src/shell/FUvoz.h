@@ -27,7 +27,7 @@ class KeyPreview;
 
 // The window name of the page map.
 // Registers the window with the page registry.
-void RegisterFUvoz();
+void RegisterImportPage();
 
 class FUvoz : public PageWindow {
     Q_OBJECT

@@ -163,7 +163,7 @@ void Navigation::ShowTabGroup(int group, const QString& title) {
 bool Navigation::ShowPageWindow(int pageId) {
     int rowIndex = core::PageRowIndex(pageId);
     if (rowIndex < 0) return false;
-    SetBusyState(true);
+    core::SetBusy(true);  // the page's PrikaziForm switches it off
     if (current_) {
         ensureBackground()->raise();
         core::DoEvents();
@@ -312,10 +312,6 @@ void ResetCommandBarKeys(bool& cancel, bool& someActionDone) {
 bool CheckTabSelect(int& keyCode, int shift) {
     if (!running || !running->TabStripWindow()) return false;
     return running->TabStripWindow()->TabStrip()->CheckTabSelect(keyCode, shift);
-}
-
-void SetBusyState(bool busy) {
-    core::SetBusy(busy);
 }
 
 }  // namespace dd::shell

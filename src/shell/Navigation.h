@@ -142,7 +142,5 @@ QWidget* CurrentChildForm();
 void ResetCommandBarKeys(bool& cancel, bool& someActionDone);
 // Ctrl(+Shift)+digit from the key handling of a page, offered to the tab strip.
 bool CheckTabSelect(int& keyCode, int shift);
-// The busy state around navigation; the page's PrikaziForm switches it off.
-void SetBusyState(bool busy);
 
 }  // namespace dd::shell

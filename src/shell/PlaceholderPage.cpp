@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "shell/KeyDispatch.h"
 #include "shell/Navigation.h"
@@ -45,7 +46,7 @@ void PlaceholderPage::PrikaziForm(int pageId) {
     raise();
     setEnabled(true);
     setFocus();
-    SetBusyState(false);
+    core::SetBusy(false);
 }
 
 QString PlaceholderPage::Text() const {

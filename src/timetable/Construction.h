@@ -345,7 +345,7 @@ class Construction {
     void SetHoursToPlace(int value);
     void SetLessonDay(int termin, int day);
     // Appends a new lesson of the block (type "x", rows without rooms), reusing storage.
-    int AppendTermin(int block, int day, int period, int rows);
+    int AppendLesson(int block, int day, int period, int rows);
     void UndoTo(std::size_t mark);
 
     bool BuildingBrakeAllows(int block, int room, int day, int period) const;

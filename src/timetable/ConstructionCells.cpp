@@ -279,7 +279,7 @@ void Construction::SetLessonDay(int termin, int day) {
     cell = day;
 }
 
-int Construction::AppendTermin(int block, int day, int period, int rows) {
+int Construction::AppendLesson(int block, int day, int period, int rows) {
     const std::size_t size = static_cast<std::size_t>(rows) + 1;
     ModelTermin& termin = model_.ModelTermini.AppendRecycled(size);
     termin.Day = day;

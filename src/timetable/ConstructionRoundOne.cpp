@@ -587,7 +587,7 @@ void Construction::enterLesson(int block, int day, int period) {
     const ModelBlock& b = model_.ModelBlocks[block];
     const int n = LastPosition(b.Rows);
     for (int q = period; q <= period + length - 1; ++q) {
-        const int j = AppendTermin(block, day, q, n);
+        const int j = AppendLesson(block, day, q, n);
         ServeRoomsOfNewLesson(block, j, day, q);
         const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
         for (int k = 1; k <= LastPosition(members); ++k) SetUnitCell(members[k], day, q, j);

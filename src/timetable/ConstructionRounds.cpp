@@ -16,7 +16,7 @@
 namespace dd::timetable {
 
 struct Construction::Snapshot {
-    TerminTable Termini;
+    LessonTable Termini;
     std::vector<ModelRoom> Rooms;
     std::vector<ModelTeacher> Teachers;
     std::vector<ModelBlock> Blocks;

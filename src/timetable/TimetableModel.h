@@ -172,9 +172,9 @@ struct ModelTermin {
 // ModelTermini: positions -1 (the ScratchTermin), 0 (the empty termin), then 1..n.
 // Truncating keeps the storage of the termini dropped, so that a search which appends and
 // drops termini again and again (the construction's third round) reuses it.
-class TerminTable {
+class LessonTable {
   public:
-    TerminTable() { Reset(); }
+    LessonTable() { Reset(); }
     // Back to the ScratchTermin and the empty termin only.
     void Reset() {
         items_.assign(2, ModelTermin{});
@@ -270,7 +270,7 @@ struct TimetableModel {
     std::vector<ModelUnit> ModelUnits = std::vector<ModelUnit>(1);
     std::vector<ModelTeacher> ModelTeachers = std::vector<ModelTeacher>(1);
     std::vector<ModelBlock> ModelBlocks = std::vector<ModelBlock>(1);
-    TerminTable ModelTermini;
+    LessonTable ModelTermini;
 
     // The board's history of moves not yet saved: positions 1..ChangeCount, newest last.
     std::vector<PendingChange> PendingChanges = std::vector<PendingChange>(1);

@@ -9,85 +9,48 @@
 #include <QTest>
 
 #include "app/Pages.h"
-#include "controls/VoComndBar.h"
 #include "controls/VoTabStrip.h"
 #include "core/Context.h"
-#include "core/IniFile.h"
 #include "core/PageMap.h"
-#include "core/Paths.h"
-#include "core/WorkingDates.h"
 #include "printing/ReportStyles.h"
 #include "printing/ui/ReportPrinter.h"
 #include "shell/Navigation.h"
-#include "support/Scoped.h"
-#include "support/ScriptedMessages.h"
-#include "support/SeededProject.h"
-#include "support/TempDir.h"
+#include "support/NavigationFixture.h"
 
 using namespace dd;
 
 namespace {
 
-class TabKeysTest : public ::testing::Test {
+class TabKeysTest : public dd::test::NavigationFixture {
   protected:
+    TabKeysTest() : NavigationFixture(QDate(2026, 12, 14)) {}
     void SetUp() override {
-        savedPaths = core::Paths();
-        core::SetUpPaths(dir.path(), dir.file("userdata"), dir.path());
-        core::Settings() = core::IniSettings();
-        core::ResetWorkingDates();
+        NavigationFixture::SetUp();
         printing::InitReportStyles();
         printing::ChoosePrinter(printing::kPdfPrinterName);
         printing::InstallReportPrinter();
-        core::ResetTabGroups();
-        core::ClearTabLoaded();
         app::RegisterPages();
         const int arrangement = project.arrangement("2026");
         core::current().arrangementId = arrangement;
         core::current().arrangementName = "2026";
         project.unit("1A");
         project.teacher("JS", "John", "", "Smith");
-        main.resize(1040, 700);
-        client = new QWidget(&main);
-        client->setGeometry(0, 0, 1040, 680);
-        nav = new shell::Navigation(client);
-        nav->RegisterLoadedWindow(&main);
-        nav->RegisterLoadedWindow(new QWidget(client));  // background
-        nav->RegisterLoadedWindow(new QWidget(client));  // dialog holder
-        nav->PlaceCommandBar();
-        main.show();
-        QApplication::setActiveWindow(&main);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    }
-    void TearDown() override {
-        nav->CloseChildForms();
-        controls::SetCommandBar(nullptr);
-        core::Settings() = core::IniSettings();
-        core::ResetWorkingDates();
-        core::SetPaths(savedPaths);
+        ASSERT_TRUE(openNavigation(1040, 700));
     }
 
     // Ctrl+digit, with Shift for a sub tab (Shift makes the digit key report its symbol).
     void press(int digit, bool sub) {
         static const char symbols[] = ")!@#$%^&*(";
-        const Qt::Key key = sub ? Qt::Key(symbols[digit]) : Qt::Key(Qt::Key_0 + digit);
+        const Qt::Key digitKey = sub ? Qt::Key(symbols[digit]) : Qt::Key(Qt::Key_0 + digit);
         const Qt::KeyboardModifiers modifiers =
             sub ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
         QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : &main, key, modifiers);
+        QTest::keyClick(focus ? focus : &main, digitKey, modifiers);
     }
     int shownPage() const { return nav->TabStripWindow()->TabStrip()->CurrentPageId(); }
     QString shownWindow() const {
         return nav->CurrentChildForm() ? nav->CurrentChildForm()->objectName() : QString();
     }
-
-    dd::test::ScopedClock clock{QDate(2026, 12, 14)};
-    dd::test::ScriptedMessages messages;
-    dd::test::TempDir dir;
-    core::ProgramPaths savedPaths;
-    dd::test::SeededProject project;
-    QWidget main;
-    QWidget* client = nullptr;
-    shell::Navigation* nav = nullptr;
 };
 
 struct Step {

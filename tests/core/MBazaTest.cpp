@@ -47,19 +47,19 @@ class RecordingMessages : public MessageHandler {
 class FakeGrid : public GridLink {
   public:
     explicit FakeGrid(Recordset* source = nullptr) : source_(source) {}
-    void requery(const QString& k1, const QString& k2, const QString& k3) override {
-        calls << "requery(" + k1 + "," + k2 + "," + k3 + ")";
+    void Requery(const QString& k1, const QString& k2, const QString& k3) override {
+        calls << "Requery(" + k1 + "," + k2 + "," + k3 + ")";
         if (source_) {
             source_->requery();
             source_->moveLast();
         }
     }
-    void restoreRowPos() override { calls << "restoreRowPos"; }
-    void addNewCancel() override {
-        calls << "addNewCancel";
+    void RestoreRowPos(bool) override { calls << "RestoreRowPos"; }
+    void AddNewCancel() override {
+        calls << "AddNewCancel";
         if (source_) source_->cancelUpdate();
     }
-    void refreshGrid() override { calls << "refresh"; }
+    void RefreshDG() override { calls << "RefreshDG"; }
     void setDataSource(Recordset* rs) override {
         calls << "bind";
         bound = rs;
@@ -494,7 +494,7 @@ TEST_F(MBazaGrid, RequeryAtKeyBringsBackTheRowByItsKey) {
 TEST_F(MBazaGrid, RequeryAtKeyWithAGridRequeriesThroughItAndBindsAgain) {
     FakeGrid grid(&rs);
     RequeryAtKey(rs, "ID", &grid);
-    EXPECT_EQ(grid.calls, (QStringList{"requery(,,)", "bind"}));
+    EXPECT_EQ(grid.calls, (QStringList{"Requery(,,)", "bind"}));
     EXPECT_EQ(grid.bound, &rs);
     EXPECT_EQ(rs.value("ID").toInt(), 2);
 }
@@ -504,14 +504,14 @@ TEST_F(MBazaGrid, RequeryGridRestoreAndFindAndShow) {
     RequeryGrid(rs, grid, "", "ID", "OZNAKA");
     RequeryGrid(rs, grid, "OZNAKA", "ID");
     RestoreGridRow(rs, grid);
-    EXPECT_EQ(grid.calls, (QStringList{"requery(,,)", "requery(OZNAKA,ID,)", "restoreRowPos"}));
+    EXPECT_EQ(grid.calls, (QStringList{"Requery(,,)", "Requery(OZNAKA,ID,)", "RestoreRowPos"}));
 
     grid.calls.clear();
     FindAndShow("ID", 3, rs, &grid);
     EXPECT_EQ(rs.value("OZNAKA").toString(), "1c");
     FindAndShow("ID", 77, rs, &grid);
     EXPECT_EQ(rs.absolutePosition(), 1);
-    EXPECT_EQ(grid.calls, (QStringList{"refresh", "refresh"}));
+    EXPECT_EQ(grid.calls, (QStringList{"RefreshDG", "RefreshDG"}));
 }
 
 TEST_F(MBazaGrid, CancelAddNewDropsThePendingRowAndShowsTheLast) {
@@ -526,7 +526,7 @@ TEST_F(MBazaGrid, CancelAddNewDropsThePendingRowAndShowsTheLast) {
     FakeGrid grid(&rs);
     rs.addNew();
     CancelAddNew(rs, &grid);
-    EXPECT_EQ(grid.calls, (QStringList{"addNewCancel", "bind"}));
+    EXPECT_EQ(grid.calls, (QStringList{"AddNewCancel", "bind"}));
     EXPECT_EQ(rs.value("OZNAKA").toString(), "1c");
 }
 

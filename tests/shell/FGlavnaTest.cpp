@@ -174,7 +174,7 @@ TEST_F(FGlavnaTest, OpeningAProjectShowsItsMenusAndPutsItFirstInTheRecentList) {
     makeDatabase(path);
     dd::gui::ScopedScriptedDialogs dialogs;
     dialogs->answerPath(path);
-    window->MenuOdpriProjekt_Click();
+    window->openProject();
     ASSERT_EQ(dialogs->asked().size(), 1u);
     EXPECT_EQ(dialogs->asked()[0].file.title, "Open project");
     EXPECT_TRUE(menuShown("MenuUrejanje"));
@@ -191,7 +191,7 @@ TEST_F(FGlavnaTest, CancelledOpenDialogDoesNothing) {
     start();
     dd::gui::ScopedScriptedDialogs dialogs;
     dialogs->answerPath(std::nullopt);
-    window->MenuOdpriProjekt_Click();
+    window->openProject();
     EXPECT_FALSE(menuShown("MenuUrejanje"));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
@@ -200,7 +200,7 @@ TEST_F(FGlavnaTest, NewEmptyProjectAsksForTheFileAndOpensIt) {
     start();
     dd::gui::ScopedScriptedDialogs dialogs;
     dialogs->answerPath(dir.file("docs/fresh"));
-    window->MenuProjektOdZacetka_Click();
+    window->newEmptyProject();
     ASSERT_EQ(dialogs->asked().size(), 1u);
     EXPECT_EQ(dialogs->asked()[0].what, dd::gui::ScriptedDialogBackend::Asked::SaveFile);
     EXPECT_EQ(dialogs->asked()[0].file.title, "Create new project");
@@ -279,10 +279,10 @@ TEST_F(FGlavnaTest, FailedOpenShowsTheNoProjectBackground) {
     start();
     dd::gui::ScopedScriptedDialogs dialogs;
     dialogs->answerPath(plan);
-    window->MenuOdpriProjekt_Click();
+    window->openProject();
     EXPECT_EQ(window->Ozadje()->Sola()[1]->text(), "Valley School");
     dialogs->answerPath(text);
-    window->MenuOdpriProjekt_Click();
+    window->openProject();
     EXPECT_EQ(window->windowTitle(), "DadadeDeziv");
     EXPECT_EQ(window->Ozadje()->Sola()[1]->text(), "Hill School");
 }
@@ -291,7 +291,7 @@ TEST_F(FGlavnaTest, MissingRecentProjectIsWarnedAndStaysListed) {
     QString gone = dir.file("docs/gone.plr");
     writeRecent({gone});
     start();
-    window->MenuZadnjeDatoteke_Click(1);
+    window->openRecentProject(1);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].mode, kMsgWarning);
     EXPECT_EQ(messages.shown[0].text, "Project # does not exist.");
@@ -308,7 +308,7 @@ TEST_F(FGlavnaTest, RecentMenuFollowsTheList) {
         ASSERT_TRUE(OpenProject(paths.last()));
     }
     EXPECT_EQ(recentCaptions(), (QStringList{paths[5], paths[4], paths[3], paths[2], paths[1]}));
-    window->MenuZadnjeDatoteke_Click(3);  // p4 moves to the head
+    window->openRecentProject(3);  // p4 moves to the head
     EXPECT_EQ(recentCaptions(), (QStringList{paths[3], paths[5], paths[4], paths[2], paths[1]}));
     EXPECT_EQ(window->RecentItems()[0]->objectName(), "MenuZadnjeDatoteke1");
 }
@@ -381,8 +381,8 @@ TEST_F(FGlavnaTest, QuestionsAnsweredNoCloseNothing) {
     window->ShowGroup(2);
     QWidget* page = window->Nav()->CurrentChildForm();
     messages.answers = {kAnswerNo, kAnswerNo};
-    window->MenuNastavitveShranjevanje_Click();
-    window->MenuSkrciDatoteko_Click();
+    window->savePreferences();
+    window->compactProject();
     int questions = 0;
     for (const auto& m : messages.shown) questions += m.mode == kMsgQuestion ? 1 : 0;
     EXPECT_EQ(questions, 2);
@@ -430,19 +430,19 @@ TEST_F(FGlavnaTest, HelpOpensTheFileWhenItExists) {
         opened << path;
         return true;
     });
-    window->MenuVsebinaPomoci_Click();
+    window->showHelpContents();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, "File # does not exist.");
     QFile help(Paths().helpFilePath);
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     help.close();
-    window->MenuVsebinaPomoci_Click();
+    window->showHelpContents();
     EXPECT_EQ(opened, QStringList{Paths().helpFilePath});
 }
 
 TEST_F(FGlavnaTest, ImportHeaderNamesBothMenuItems) {
     start();
-    window->MenuProjektUvoz_Click();
+    window->newProjectByImport();
     EXPECT_EQ(window->HeaderText(), "New project  -  Import from...");
     EXPECT_EQ(window->Nav()->CurrentChildForm()->objectName(), core::window::kFUvoz);
 }

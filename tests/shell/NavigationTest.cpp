@@ -8,6 +8,7 @@
 #include "controls/VoComndBarClient.h"
 #include "controls/VoFrame.h"
 #include "controls/VoTabStrip.h"
+#include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "platform/gui/Twips.h"
 #include "shell/KeyDispatch.h"
@@ -46,7 +47,7 @@ class KeyedPage : public PageWindow {
         shown = pageId;
         show();
         field->setFocus();
-        SetBusyState(false);
+        core::SetBusy(false);
     }
     QLineEdit* field;
     int shown = -1;

@@ -433,7 +433,7 @@ void ReferenceConstruction::VpisiNovTermin(int block, int day, int period) {
         termin.Type = kTypeUnsaved;
         termin.Rows.assign(n + 1, ModelTerminRow{});
         for (int k = 1; k <= n; ++k) termin.Rows[k].BlockRow = k;
-        const int j = AppendTermin(std::move(termin));
+        const int j = AppendLesson(std::move(termin));
         ServeRoomsOfNewLesson(block, j, day, q);
         const IndexList& members = model_.ModelUnitGroups[b.UnitGroup].Members;
         for (int k = 1; k <= LastPosition(members); ++k) SetUnitCell(members[k], day, q, j);
@@ -758,7 +758,7 @@ void ReferenceConstruction::SetLessonDay(int termin, int day) {
     cell = day;
 }
 
-int ReferenceConstruction::AppendTermin(ModelTermin termin) {
+int ReferenceConstruction::AppendLesson(ModelTermin termin) {
     const int position = model_.ModelTermini.Append(std::move(termin));
     if (journaling_) undo_.push_back({UndoEntry::LessonAppended, position, 0, 0, 0});
     return position;

@@ -90,7 +90,7 @@ class ReferenceConstruction {
     void SetHoursLeft(int block, int value);
     void SetHoursToPlace(int value);
     void SetLessonDay(int termin, int day);
-    int AppendTermin(ModelTermin termin);
+    int AppendLesson(ModelTermin termin);
     void UndoTo(std::size_t mark);
 
     bool TeacherFarApart(int teacher, int day, int period) const;

@@ -163,7 +163,7 @@ QString storedPeriodText(const QString& stored) {
 
 }  // namespace
 
-void RegisterFIzpisUrnikovNastavitve() {
+void RegisterTimetablePrintoutPages() {
     shell::RegisterPageWindow(core::window::kFIzpisUrnikovNastavitve,
                               [](QWidget* parent) { return new FIzpisUrnikovNastavitve(parent); });
 }

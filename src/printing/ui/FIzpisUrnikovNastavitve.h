@@ -41,7 +41,7 @@ namespace dd::printing {
 struct PrintoutOptions;
 
 // Registers the window for its page ids.
-void RegisterFIzpisUrnikovNastavitve();
+void RegisterTimetablePrintoutPages();
 
 class FIzpisUrnikovNastavitve : public shell::PrintoutWindow {
     Q_OBJECT

@@ -118,7 +118,7 @@ int exportTypeOfFile(QString& path) {
 
 }  // namespace
 
-void RegisterFIzpisOsnovnihNastavitve() {
+void RegisterReportPages() {
     shell::RegisterPageWindow(core::window::kFIzpisOsnovnihNastavitve,
                               [](QWidget* parent) { return new FIzpisOsnovnihNastavitve(parent); });
 }

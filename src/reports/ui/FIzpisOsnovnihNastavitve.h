@@ -48,7 +48,7 @@ class VoTextMov;
 namespace dd::reports::ui {
 
 // Registers the window for its page ids.
-void RegisterFIzpisOsnovnihNastavitve();
+void RegisterReportPages();
 
 class FIzpisOsnovnihNastavitve : public shell::PrintoutWindow {
     Q_OBJECT

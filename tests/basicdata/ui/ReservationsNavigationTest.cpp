@@ -15,38 +15,21 @@
 #include "controls/VoDataGrid.h"
 #include "controls/VoFGPrepovedi.h"
 #include "core/PageMap.h"
-#include "shell/Navigation.h"
-#include "shell/PageRegistry.h"
 #include "shell/PageWindow.h"
-#include "support/SeededProject.h"
+#include "support/NavigationFixture.h"
 
 using namespace dd;
 
 namespace {
 
-class ReservationsNavigationTest : public ::testing::Test {
+class ReservationsNavigationTest : public test::NavigationFixture {
   protected:
     void SetUp() override {
-        core::ResetTabGroups();
-        core::ClearTabLoaded();
+        NavigationFixture::SetUp();
         basicdata::RegisterBasicDataPages();
-        main.resize(1000, 667);
-        client = new QWidget(&main);
-        client->setGeometry(0, 0, 1000, 647);
-        nav = new shell::Navigation(client);
-        nav->RegisterLoadedWindow(&main);
-        nav->RegisterLoadedWindow(new QWidget(client));  // background
-        nav->RegisterLoadedWindow(new QWidget(client));  // dialog holder
-        nav->PlaceCommandBar();
-        main.show();
-        QApplication::setActiveWindow(&main);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        unregisterAfterwards({core::window::kFUcitelji, core::window::kFPrepovedi});
+        ASSERT_TRUE(openNavigation(1000, 667));
         nav->ShowTabGroup(2, "&Elementary data");
-    }
-    void TearDown() override {
-        shell::UnregisterPageWindow(core::window::kFUcitelji);
-        shell::UnregisterPageWindow(core::window::kFPrepovedi);
-        controls::SetCommandBar(nullptr);
     }
     // What the tab strip does when the planner picks the tab.
     QWidget* Pick(int pageId) {
@@ -55,12 +38,6 @@ class ReservationsNavigationTest : public ::testing::Test {
         if (page) page->PrikaziForm(pageId);
         return page;
     }
-    static void Key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
-
-    test::SeededProject project;
-    QWidget main;
-    QWidget* client = nullptr;
-    shell::Navigation* nav = nullptr;
 };
 
 TEST_F(ReservationsNavigationTest, OpensOnTheTeacherOfTheTeachersPageAndStores) {
@@ -78,12 +55,12 @@ TEST_F(ReservationsNavigationTest, OpensOnTheTeacherOfTheTeachersPageAndStores) 
     EXPECT_EQ(tab->Records().value("OZNAKA").toString(), "BB");
     EXPECT_EQ(nav->CommandBar()->KeyCount(), 5);
 
-    Key(Qt::Key_F5);
+    key(Qt::Key_F5);
     controls::VoFGPrepovedi* grid = tab->TabelaFG();
     const QPoint cell = grid->cellRect(1, 1).center();
     QTest::mousePress(grid->FG()->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseRelease(grid->FG()->viewport(), Qt::LeftButton, {}, cell);
-    Key(Qt::Key_F12);
+    key(Qt::Key_F12);
     EXPECT_EQ(
         project.count("PREPOVEDI_UCITELJEV", "ID_UCITELJA = ? AND DAN = 1 AND URA = 0", {bob}), 1);
     EXPECT_EQ(tab->Records().value("SWITCH").toString(), "R");

@@ -14,8 +14,6 @@
 #include "core/Context.h"
 #include "controls/VoText.h"
 #include "core/PageMap.h"
-#include "shell/Navigation.h"
-#include "shell/PageRegistry.h"
 #include "controls/VoCheckBox.h"
 #include "students/ui/AvtomatskoFrame.h"
 #include "students/ui/FIzbirni.h"
@@ -28,44 +26,23 @@
 #include "students/ui/RazporedUcencevTab.h"
 #include "students/ui/UcenciOddelkiTab.h"
 #include "students/ui/UcenciTab.h"
-#include "support/SeededProject.h"
+#include "support/NavigationFixture.h"
 
 using namespace dd;
 using students::ui::FUcenci;
 
 namespace {
 
-class StudentsNavigationTest : public ::testing::Test {
+class StudentsNavigationTest : public test::NavigationFixture {
   protected:
     void SetUp() override {
-        core::ResetTabGroups();
-        core::ClearTabLoaded();
+        NavigationFixture::SetUp();
         students::ui::RegisterFUcenci();
         students::ui::RegisterFIzbirni();
-        main.resize(1000, 667);
-        client = new QWidget(&main);
-        client->setGeometry(0, 0, 1000, 647);
-        nav = new shell::Navigation(client);
-        nav->RegisterLoadedWindow(&main);
-        nav->RegisterLoadedWindow(new QWidget(client));  // background
-        nav->RegisterLoadedWindow(new QWidget(client));  // dialog holder
-        nav->PlaceCommandBar();
-        main.show();
-        QApplication::setActiveWindow(&main);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        unregisterAfterwards({core::window::kFUcenci, core::window::kFIzbirni});
+        ASSERT_TRUE(openNavigation(1000, 667));
         nav->ShowTabGroup(2, "&Elementary data");
     }
-    void TearDown() override {
-        shell::UnregisterPageWindow(core::window::kFUcenci);
-        shell::UnregisterPageWindow(core::window::kFIzbirni);
-        controls::SetCommandBar(nullptr);
-    }
-    void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
-
-    test::SeededProject project;
-    QWidget main;
-    QWidget* client = nullptr;
-    shell::Navigation* nav = nullptr;
 };
 
 TEST_F(StudentsNavigationTest, TheRegisterIsReachedByItsPageIdAndKeepsStudentsByKeys) {
