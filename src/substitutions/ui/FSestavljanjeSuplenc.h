@@ -75,6 +75,7 @@ class FSestavljanjeSuplenc : public shell::PageWindow {
     void build();
     void layOut();
     void fitColumns();
+    void fitLegend();
     void dateChanged();
     void ShowDayCaptions();
     // Runs a step of the page with the busy state; a failure is reported and the page shows
