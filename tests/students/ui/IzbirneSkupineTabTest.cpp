@@ -128,6 +128,7 @@ TEST_F(IzbirneSkupineTabTest, TheSubjectEntriesShowTheirCountsWhole) {
     project.students(u1, 120, bio);
     group("$G", {art}, {u1});
     open(core::page::kElectiveGroups);
+    driver.grab("electives-groups-counts");
     for (const controls::MoverList* list : {subjects()->ListLeft(), subjects()->ListRight()}) {
         ASSERT_GT(list->count(), 0);
         for (const QString& entry : test::PageDriver::labels(list)) {

@@ -157,6 +157,7 @@ TEST_F(IzbirniUcenciTabTest, TheSortOptionsShowWholeAlsoWhileLocked) {
 
     driver.key(Qt::Key_F5);
     ASSERT_EQ(driver.state(), VoComndBar::kEdit);
+    driver.grab("electives-selections-sort-locked");
     const QColor back = controls::GetColour(core::kColourControlBack);
     for (const controls::VoOption* option : options) {
         SCOPED_TRACE(option->Caption().toStdString());

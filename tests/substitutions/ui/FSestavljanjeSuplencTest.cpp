@@ -81,6 +81,7 @@ TEST_F(PlannerPage, PeriodNumbersAndTheRoomListShowWhole) {
 // inside the teacher's group, which the room group does not cover.
 TEST_F(PlannerPage, TheCriteriaLegendShowsWhole) {
     QTableWidget* legend = page->TockeFG();
+    driver.grab("substitutions-planner-legend");
     const QFontMetrics metrics(legend->font());
     for (const char* caption :
          {"Teaches unit", "Teaches subj.", "Elsewhere", "Occupied", "Released", "Replacing"}) {
