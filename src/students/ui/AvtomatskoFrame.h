@@ -20,10 +20,6 @@ class VoLabelNavadna;
 class VoText;
 }  // namespace dd::controls
 
-namespace dd::students {
-struct GroupDeletionCheck;
-}
-
 namespace dd::students::ui {
 
 class FIzbirni;
@@ -46,13 +42,12 @@ class AvtomatskoFrame : public QWidget {
     void ResetAutomaticPage();
     // F5: the question about the old groups, the run, its result and, on Save, the write.
     void RunAutomaticAssignment(bool& cancel);
-    // F10 (forAssignment false): deletes every elective group of the arrangement after the
-    // question; refused while one is scheduled.
-    void DeleteElectiveGroups(bool& cancel, bool forAssignment);
+    // F10: deletes every elective group of the arrangement after the question; refused while
+    // one is scheduled.
+    void DeleteElectiveGroups(bool& cancel);
 
   private:
     void layOut();
-    static bool accepted(const GroupDeletionCheck& check);
     void onButtonClick(int type, bool& cancel);
     void onUseTeachersValidate(bool& cancel);
     controls::VoComndBar* bar() const;
