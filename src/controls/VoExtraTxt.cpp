@@ -1,6 +1,7 @@
 #include "controls/VoExtraTxt.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "controls/Appearance.h"
@@ -25,6 +26,10 @@ void VoExtraTxt::setFontType(int type) {
     fontType_ = type;
     font_ = FontOfType(type);
     update();
+}
+
+int VoExtraTxt::TextWidth() const {
+    return QFontMetrics(font_).horizontalAdvance(caption_);
 }
 
 void VoExtraTxt::setBackColor(const QColor& colour) {

@@ -17,6 +17,10 @@ class VoExtraTxt : public QWidget {
     void setCaption(const QString& caption);
     int FontType() const { return fontType_; }
     void setFontType(int type);
+    // The font the caption is painted in.
+    const QFont& TextFont() const { return font_; }
+    // The width in pixels that shows the caption whole.
+    int TextWidth() const;
     QColor BackColor() const { return back_; }
     void setBackColor(const QColor& colour);
     QColor ForeColor() const { return fore_; }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "controls/Appearance.h"
 #include "controls/FocusChain.h"
@@ -536,6 +537,16 @@ bool VoMoverBox::listKey(int side, QKeyEvent* event) {
 }
 
 // --- Layout -------------------------------------------------------------------------------
+
+int VoMoverBox::WidthToShow(const QString& entry) const {
+    const MoverList* list = list_[0];
+    const QStyle* style = list->style();
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) +
+                        2 * list->frameWidth() +
+                        style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) + 2;
+    const int listWidth = pixelsToTwips(list->fontMetrics().horizontalAdvance(entry) + margins);
+    return 2 * listWidth + 160 + kButtonWidth + extraWidth_;
+}
 
 void VoMoverBox::resizeEvent(QResizeEvent*) {
     layoutParts();

@@ -65,6 +65,9 @@ class VoMoverBox : public QWidget, public VoInputControl, public MoverPair {
     int RemovedItemsCount() const { return int(removed_.size()); }
     MoverList* ListLeft() const { return list_[0]; }
     MoverList* ListRight() const { return list_[1]; }
+    // The width in twips at which each list shows entry whole in the font it paints with,
+    // beside a vertical scroll bar (the twips of the layouts were made for a smaller font).
+    int WidthToShow(const QString& entry) const;
     int ListTop() const { return listRect_[1].top(); }
     int ListHeight() const { return listRect_[1].height(); }
 

@@ -16,6 +16,12 @@ VoOption::VoOption(QWidget* parent)
     optionB_->setFont(FontOfType(core::kFontLabel));
     SetBackground(this, GetColour(core::kColourControlBack));
     SetBackground(optionB_, GetColour(core::kColourControlBack));
+    // The caption stays readable while the option is locked: the style's disabled grey all
+    // but vanishes on the controls' background.
+    QPalette palette = optionB_->palette();
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    optionB_->setPalette(palette);
     setFocusProxy(optionB_);
     setFocusPolicy(Qt::StrongFocus);
     connect(optionB_, &QCheckBox::clicked, this, [this] {

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "controls/VoExtraTxt.h"
 #include "core/Tables.h"
 
@@ -88,6 +90,11 @@ QString VoTipka::KeyCaption() const {
 }
 void VoTipka::setKeyCaption(const QString& caption) {
     keyLabel_->setCaption(caption);
+}
+
+int VoTipka::WidthToShow() const {
+    // The two lines stand 3 pixels inside each side, within the double edges.
+    return std::max(label_->TextWidth(), keyLabel_->TextWidth()) + 2 * 3 + 4;
 }
 
 void VoTipka::setBackColor(const QColor& colour) {

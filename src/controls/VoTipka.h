@@ -32,6 +32,9 @@ class VoTipka : public QWidget {
     void setCaption(const QString& caption);
     QString KeyCaption() const;
     void setKeyCaption(const QString& caption);
+    // The width in pixels at which the key shows its caption and its key's name whole, in
+    // the fonts they are painted with, inside its edges.
+    int WidthToShow() const;
     // Get: the face colour now shown. Set: the released colour (and the pressed one from it).
     QColor BackColor() const { return faceColour(facePressed_); }
     void setBackColor(const QColor& colour);

@@ -24,6 +24,8 @@ namespace {
 constexpr int kRowHeight = 390;
 constexpr int kFieldGap = 90;
 constexpr int kMoverWidth = 4245;
+// The room a field leaves between its right end and its frame's.
+constexpr int kFrameMargin = 120;
 
 // The exact twips a widget was placed at; pixels alone lose what is not a whole pixel.
 constexpr const char* kTwipsProperty = "dadaTwipsGeometry";
@@ -235,6 +237,13 @@ void PageLayout::LayoutField(controls::VoLabelNavadna* label, QWidget* field, co
         }
         // Binding and the width in characters size the field: its place stays as laid out.
         const QRect placed = field->property(kTwipsProperty).toRect();
+        // A long column (a name of 50 characters) would size a text field past its frame in
+        // a desktop's font: the field ends inside the frame and scrolls its text.
+        QWidget* frame = field->parentWidget();
+        if (qobject_cast<controls::VoText*>(field) && frame) {
+            const int room = twipsToPixels(twipsWidth(frame) - kFrameMargin) - field->x();
+            if (field->width() > room && room > 0) field->resize(room, field->height());
+        }
         fieldWidth = pixelsToTwips(field->width());
         rememberTwips(field,
                       QRect(placed.topLeft(), QSize(fieldWidth, pixelsToTwips(field->height()))));

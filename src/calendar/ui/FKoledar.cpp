@@ -6,6 +6,8 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <algorithm>
+
 #include "calendar/CalendarLists.h"
 #include "calendar/DateEntry.h"
 #include "calendar/DayResolution.h"
@@ -65,11 +67,16 @@ controls::VoTipka* Key(QWidget* parent, const char* name, core::CommandId entry)
 }
 
 // The keys of a frame in a column at its right.
+// The keys of a frame stand one above the other at its right edge, all as wide as the widest
+// caption needs in its font (at least the layout's width).
 void PlaceKeys(controls::VoFrame* frame, std::initializer_list<controls::VoTipka*> keys) {
-    const int left = gui::pixelsToTwips(frame->width()) - 1570;
+    int width = gui::twipsToPixels(kButtonWidth);
+    for (const controls::VoTipka* key : keys) width = std::max(width, key->WidthToShow());
+    const int right = frame->width() - gui::twipsToPixels(120);
     int top = 510;
     for (controls::VoTipka* key : keys) {
-        Place(key, left, top, kButtonWidth, kButtonHeight);
+        key->setGeometry(right - width, gui::twipsToPixels(top), width,
+                         gui::twipsToPixels(kButtonHeight));
         top += kButtonHeight + 120;
     }
 }

@@ -17,6 +17,7 @@
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
 #include "core/ProjectFiles.h"
+#include "platform/gui/Twips.h"
 #include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/RecordPage.h"
@@ -149,7 +150,20 @@ void IzbirneSkupineTab::layOut() {
     layout.LayoutField(nullptr, oddelki_, movers);
     oddelki_->SetCaptions(QStringLiteral("Units"), QStringLiteral("Contains"),
                           QStringLiteral("Available"));
+    fitMovers();
     controls::InitControlChain(Editor());
+}
+
+// A subject's entry carries its periods and counts in columns of a fixed font: both movers
+// take the width that shows a full entry (a set's prefix, the label, two-digit periods and
+// reserves, three-digit selections), within the frame.
+void IzbirneSkupineTab::fitMovers() {
+    const QString entry = GroupSubjectEntry(QStringLiteral("SP"), QString(), 10, 100, 10);
+    const int room = Editor()->width() - predmeti_->x() - gui::twipsToPixels(120);
+    const int needed = gui::twipsToPixels(predmeti_->WidthToShow(entry));
+    const int width = std::max(predmeti_->width(), std::min(room, needed));
+    for (controls::VoMoverBox* mover : {predmeti_, oddelki_})
+        mover->resize(width, mover->height());
 }
 
 // Every show reads the groups of the arrangement current now; the tab then shows the group.

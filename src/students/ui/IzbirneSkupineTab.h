@@ -62,6 +62,7 @@ class IzbirneSkupineTab : public shell::MasterDetailTab {
 
   private:
     void layOut();
+    void fitMovers();
     void LoadElectiveGroups(bool show);
     void ShowElectiveGroup();
     void FillGroupSubjects();

@@ -17,6 +17,7 @@
 #include "core/PageMap.h"
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
+#include "platform/gui/Twips.h"
 #include "shell/PageLayout.h"
 #include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
@@ -202,13 +203,17 @@ void IzbirniUcenciTab::layOutSortFrame() {
     const int left = mover.left() + mover.width() + 90;
     const int top = mover.top() + chosen_->ListTop() - 420;
     const int width = std::max(1200, shell::ui::TwipsGeometry(Editor()).width() - 120 - left);
-    placeTwips(sortFrame_, left, std::max(0, top), width, 1500);
-    sortFrame_->setFrameColor(core::kColourControlBack);
-    int y = 300;
+    // The options stand below the frame's caption band, a line of their font apart, and the
+    // frame ends below the last one.
+    const int line = controls::TextHeight(controls::FontOfType(core::kFontLabel));
+    const int step = std::max(360, gui::pixelsToTwips(line) + 60);
+    int y = sortFrame_->LabelHeight();
     for (VoOption* option : {byName_, byChosen_, byReserves_}) {
         placeTwips(option, 120, y, width - 120 - 30, 300);
-        y += 360;
+        y += step;
     }
+    placeTwips(sortFrame_, left, std::max(0, top), width, std::max(1500, y + 60));
+    sortFrame_->setFrameColor(core::kColourControlBack);
 }
 
 // PrikaziIzbireUcencev: the units again, on the remembered one, and the list by name.

@@ -262,6 +262,34 @@ void FSestavljanjeSuplenc::fitColumns() {
     const int extra = fitted - text;
     prostoriFG_->resize(prostoriFG_->width() + extra, prostoriFG_->height());
     prostorFrame_->resize(prostorFrame_->width() + extra, prostorFrame_->height());
+    fitLegend();
+}
+
+// The legend of the criteria shows its four lines whole, each of its captions included, and
+// keeps its foot where it stood; the teacher's group, and the room group beside it, widen as
+// far as it needs.
+void FSestavljanjeSuplenc::fitLegend() {
+    QStringList captions;
+    for (int r = 0; r < tockeFG_->rowCount(); ++r) captions << tockeFG_->item(r, 0)->text();
+    captions << QStringLiteral("Occupied") << QStringLiteral("Released")
+             << QStringLiteral("Replacing");
+    const int column =
+        controls::FittedColumnWidth(tockeFG_, 0, captions, gui::twipsToPixels(1200));
+    tockeFG_->setColumnWidth(0, column);
+    const int row = std::max(gui::twipsToPixels(kRowTwips), tockeFG_->fontMetrics().height() + 2);
+    tockeFG_->verticalHeader()->setMinimumSectionSize(1);
+    tockeFG_->verticalHeader()->setDefaultSectionSize(row);
+    for (int r = 0; r < tockeFG_->rowCount(); ++r) tockeFG_->setRowHeight(r, row);
+    const int frame = 2 * tockeFG_->frameWidth();
+    const QRect placed = tockeFG_->geometry();
+    const QRect fitted(placed.left(), placed.bottom() + 1 - (4 * row + frame), column + frame,
+                       4 * row + frame);
+    tockeFG_->setGeometry(fitted);
+    const int room = uciteljFrame_->width() - gui::twipsToPixels(120);
+    const int extra = fitted.right() + 1 - room;
+    if (extra <= 0) return;
+    uciteljFrame_->resize(uciteljFrame_->width() + extra, uciteljFrame_->height());
+    prostorFrame_->move(prostorFrame_->x() + extra, prostorFrame_->y());
 }
 
 void FSestavljanjeSuplenc::showPage(int) {

@@ -67,6 +67,7 @@ class FSestavljanjeSuplenc : public shell::ToolPage {
     void build();
     void layOut();
     void fitColumns();
+    void fitLegend();
     void dateChanged();
     void ShowDayCaptions();
     void showAll();

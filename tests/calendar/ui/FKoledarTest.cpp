@@ -25,10 +25,12 @@
 #include "calendar/ui/FKoledar.h"
 #include "calendar/ui/FSpremeniDan.h"
 #include "calendar/ui/YearCalendarView.h"
+#include "controls/VoExtraTxt.h"
 #include "controls/VoFrame.h"
 #include "controls/VoText.h"
 #include "controls/VoTipka.h"
 #include "core/MBaza.h"
+#include "core/Tables.h"
 #include "support/PageDriver.h"
 #include "support/ProjectFixture.h"
 #include "support/Scoped.h"
@@ -230,6 +232,34 @@ TEST_F(CalendarPage, HolidaysAndChangedDaysListFromTheFirstShownDayOn) {
     EXPECT_EQ(page->startdate(), D(2024, 9, 11));  // the school year of today again
     ASSERT_EQ(Rows(page->SprememenjeniDneviDg()), 1);
     EXPECT_EQ(Cell(page->SprememenjeniDneviDg(), 0, 1), QLocale().dayName(1));
+}
+
+// The command keys show their captions whole, also in a font wider than the table's (here
+// the fixed one), and stay inside their frames.
+TEST_F(CalendarPage, TheCommandKeysFitTheirCaptions) {
+    struct Case {
+        int page;
+        controls::VoTipka* key;
+    };
+    const Case cases[] = {{core::page::kSchedule, page->GumbVeljavnost(0)},
+                          {core::page::kSchedule, page->GumbVeljavnost(1)},
+                          {core::page::kSchedule, page->GumbVeljavnost(2)},
+                          {core::page::kHolidays, page->GumbProsto(0)},
+                          {core::page::kHolidays, page->GumbProsto(1)},
+                          {core::page::kDayChange, page->GumbSpremeniDan()}};
+    for (bool wide : {false, true}) {
+        for (const Case& c : cases) {
+            if (wide) c.key->label()->setFontType(core::kFontFixed);
+            driver.show(c.page);
+            page->resize(page->width() - 1, page->height());  // lays the page out again
+            SCOPED_TRACE(c.key->Caption().toStdString() + (wide ? " wide" : ""));
+            const controls::VoExtraTxt* label = c.key->label();
+            EXPECT_LE(QFontMetrics(controls::FontOfType(label->FontType()))
+                          .horizontalAdvance(c.key->Caption()),
+                      label->width());
+            EXPECT_TRUE(c.key->parentWidget()->rect().contains(c.key->geometry()));
+        }
+    }
 }
 
 // The dates of the lists show whole in the system's short form (here the C locale's

@@ -104,6 +104,18 @@ class FUcenciTest : public ::testing::Test {
     FUcenci* page = nullptr;
 };
 
+// Every field ends inside the input frame; the long Field column scrolls in its box and
+// still takes its 50 characters.
+TEST_F(FUcenciTest, TheFieldsStayInsideTheirFrame) {
+    open();
+    const QRect frame = tab()->Editor()->rect();
+    for (const controls::VoText* field : tab()->Editor()->findChildren<controls::VoText*>()) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_TRUE(frame.contains(field->geometry()));
+    }
+    EXPECT_EQ(tab()->UcenciUsmeritevE()->textBox()->maxLength(), 50);
+}
+
 TEST_F(FUcenciTest, NewStudentsAreTypedInTheirCaseAndStoredWithTheirCodes) {
     open();
     EXPECT_EQ(tab()->Grid()->Caption(), "Students");

@@ -122,6 +122,24 @@ TEST_F(IzbirneSkupineTabTest, TheMoversCaptionsShowWholeWithinTheirBands) {
     }
 }
 
+// A subject's entry shows its periods and counts whole in both lists, three-digit selections
+// included, and the movers stay inside the frame.
+TEST_F(IzbirneSkupineTabTest, TheSubjectEntriesShowTheirCountsWhole) {
+    project.students(u1, 120, bio);
+    group("$G", {art}, {u1});
+    open(core::page::kElectiveGroups);
+    driver.grab("electives-groups-counts");
+    for (const controls::MoverList* list : {subjects()->ListLeft(), subjects()->ListRight()}) {
+        ASSERT_GT(list->count(), 0);
+        for (const QString& entry : test::PageDriver::labels(list)) {
+            SCOPED_TRACE(entry.toStdString());
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(entry) + 6, list->viewport()->width());
+        }
+    }
+    for (const controls::VoMoverBox* mover : {subjects(), units()})
+        EXPECT_TRUE(tab()->IzbirneSkupineCon()->rect().contains(mover->geometry()));
+}
+
 TEST_F(IzbirneSkupineTabTest, WithoutGroupsTheFieldsAreEmptyAndTheOffersFilled) {
     open(core::page::kElectiveGroups);
     EXPECT_TRUE(tab()->OznakaSkupineE()->Text().isEmpty());

@@ -5,12 +5,15 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include "controls/Appearance.h"
 #include "controls/MoverList.h"
+#include "controls/VoLabel.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
 #include "controls/VoMoverBox.h"
 #include "controls/VoOption.h"
+#include "core/Tables.h"
 #include "students/ui/ElectivesWindowFixture.h"
 #include "students/ui/IzbirniUcenciTab.h"
 
@@ -135,6 +138,33 @@ TEST_F(IzbirniUcenciTabTest, ASortOptionStartsOnTheFirstRowAndEachShowingSortsBy
     EXPECT_TRUE(tab()->PoImenuOB()->Value());
     EXPECT_FALSE(tab()->PoIzbranihOB()->Value());
     EXPECT_EQ(students(), (QStringList{"Abel 2/1", "Bolt 0/0", "Cene 1/0"}));
+}
+
+// The sort options stand whole below the frame's caption band, and their captions stay
+// readable on the controls' background while the edit locks them.
+TEST_F(IzbirniUcenciTabTest, TheSortOptionsShowWholeAlsoWhileLocked) {
+    open(core::page::kStudentSelections);
+    const controls::VoFrame* frame = tab()->frameSortOrder();
+    const QRect band = frame->captionStrip()->geometry();
+    const controls::VoOption* options[] = {tab()->PoImenuOB(), tab()->PoIzbranihOB(),
+                                           tab()->PoRezervahOB()};
+    for (const controls::VoOption* option : options) {
+        SCOPED_TRACE(option->Caption().toStdString());
+        EXPECT_FALSE(option->geometry().intersects(band));
+        EXPECT_TRUE(frame->rect().contains(option->geometry()));
+        EXPECT_LE(option->optionB()->sizeHint().width(), option->width());
+    }
+
+    driver.key(Qt::Key_F5);
+    ASSERT_EQ(driver.state(), VoComndBar::kEdit);
+    driver.grab("electives-selections-sort-locked");
+    const QColor back = controls::GetColour(core::kColourControlBack);
+    for (const controls::VoOption* option : options) {
+        SCOPED_TRACE(option->Caption().toStdString());
+        EXPECT_FALSE(option->isEnabled());
+        const QColor text = option->optionB()->palette().color(QPalette::Disabled, QPalette::WindowText);
+        EXPECT_GT(std::abs(text.lightness() - back.lightness()), 100);
+    }
 }
 
 TEST_F(IzbirniUcenciTabTest, DeleteAllAsksWithTheArrangementsNameAndTakesEveryMembership) {

@@ -77,6 +77,29 @@ TEST_F(PlannerPage, PeriodNumbersAndTheRoomListShowWhole) {
     }
 }
 
+// The legend of the criteria shows its four lines and every caption it may take whole,
+// inside the teacher's group, which the room group does not cover.
+TEST_F(PlannerPage, TheCriteriaLegendShowsWhole) {
+    QTableWidget* legend = page->TockeFG();
+    driver.grab("substitutions-planner-legend");
+    const QFontMetrics metrics(legend->font());
+    for (const char* caption :
+         {"Teaches unit", "Teaches subj.", "Elsewhere", "Occupied", "Released", "Replacing"}) {
+        SCOPED_TRACE(caption);
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(caption)) + 6,
+                  legend->columnWidth(0));
+    }
+    EXPECT_LE(legend->columnWidth(0), legend->viewport()->width());
+    for (int r = 0; r < 4; ++r) EXPECT_GE(legend->rowHeight(r), metrics.height()) << r;
+    EXPECT_LE(legend->rowViewportPosition(3) + legend->rowHeight(3), legend->viewport()->height());
+    QWidget* group = legend->parentWidget();
+    EXPECT_TRUE(group->rect().contains(legend->geometry()));
+    for (QWidget* other : group->parentWidget()->findChildren<QWidget*>(
+             QString(), Qt::FindDirectChildrenOnly))
+        if (other != group && other->objectName() == QLatin1String("ProstorFrame"))
+            EXPECT_FALSE(other->geometry().intersects(group->geometry()));
+}
+
 TEST_F(PlannerPage, OpensOnTheSharedDateAndHidesTheGridsWithoutAffectedLessons) {
     EXPECT_EQ(page->Kol()->GetDate(), kMonday);
     EXPECT_TRUE(page->OddelkiFG()->isVisible());
