@@ -119,12 +119,12 @@ void AvtomatskoFrame::ResetAutomaticPage() {
 // --- The keys -----------------------------------------------------------------------------
 
 void AvtomatskoFrame::onButtonClick(int type, bool& cancel) {
-    if (!shell::reported([&] {
-            if (type == kTypeAssign) RunAutomaticAssignment(cancel);
-            if (type == kTypeDeleteAll) DeleteElectiveGroups(cancel, false);
-        }))
-        cancel = true;
-    core::SetBusy(false);
+    if (type == kTypeAssign) RunAutomaticAssignment(cancel);
+    if (type == kTypeDeleteAll) DeleteElectiveGroups(cancel, false);
+}
+
+void AvtomatskoFrame::step(bool& cancel, const std::function<void()>& work) {
+    if (!busy_.step(work)) cancel = true;
 }
 
 // True when the old groups may go: there are none, or the planner confirmed the question.
@@ -144,44 +144,49 @@ bool AvtomatskoFrame::accepted(const GroupDeletionCheck& check) {
 }
 
 void AvtomatskoFrame::DeleteElectiveGroups(bool& cancel, bool forAssignment) {
-    core::ScopedBusy busy;
-    const GroupDeletionCheck check =
-        CheckElectiveGroupDeletion(window_->connection(), arrangementId(), forAssignment);
-    if (check.outcome == GroupDeletionCheck::Outcome::NothingToDelete) return;
-    if (!accepted(check)) {
-        cancel = true;
-        return;
-    }
-    students::DeleteElectiveGroups(window_->connection(), arrangementId());
+    step(cancel, [&] {
+        const GroupDeletionCheck check =
+            CheckElectiveGroupDeletion(window_->connection(), arrangementId(), forAssignment);
+        if (check.outcome == GroupDeletionCheck::Outcome::NothingToDelete) return;
+        if (!accepted(check)) {
+            cancel = true;
+            return;
+        }
+        students::DeleteElectiveGroups(window_->connection(), arrangementId());
+    });
 }
 
 void AvtomatskoFrame::RunAutomaticAssignment(bool& cancel) {
-    core::ScopedBusy busy;
     AssignmentOptions options;
     options.MaxGroups = AssignmentOptions::LimitFromField(steviloSkupin_->Text());
     options.MaxMembers = AssignmentOptions::LimitFromField(steviloPredmetov_->Text());
     options.UseTeachers = upostevajUcitelje_->Value() == 1;
-    // Asked now, but the old groups go only with the saved result.
-    if (!accepted(CheckElectiveGroupDeletion(window_->connection(), arrangementId(), true))) {
-        cancel = true;
-        return;
-    }
-    core::SetBusy(true);
     ElectiveAssignment run(options);
-    if (const auto refusal = run.LoadAssignmentData(window_->connection(), arrangementId())) {
-        core::ShowMessage(core::kMsgStatusWarning, *refusal);
+    bool stopped = false;
+    step(stopped, [&] {
+        // Asked now, but the old groups go only with the saved result.
+        if (!accepted(CheckElectiveGroupDeletion(window_->connection(), arrangementId(), true))) {
+            stopped = true;
+            return;
+        }
+        if (const auto refusal = run.LoadAssignmentData(window_->connection(), arrangementId())) {
+            core::ShowMessage(core::kMsgStatusWarning, *refusal);
+            stopped = true;
+            return;
+        }
+        run.RunPhases();
+    });
+    if (stopped) {
         cancel = true;
         return;
     }
-    run.RunPhases();
-    core::SetBusy(false);
+    // The result is shown, and answered, with the busy state ended.
     const int answer = core::ShowMessageWithButtons(AssignmentResultText(run.Result()),
                                                     core::kIconInformation,
                                                     {core::ToInt(CommandId::Save),
                                                      core::ToInt(CommandId::Cancel)});
     if (answer != 0) return;
-    core::SetBusy(true);
-    ReplaceElectiveGroups(window_->connection(), arrangementId(), run);
+    step(cancel, [&] { ReplaceElectiveGroups(window_->connection(), arrangementId(), run); });
 }
 
 void AvtomatskoFrame::onUseTeachersValidate(bool& cancel) {
