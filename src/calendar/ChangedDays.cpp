@@ -7,18 +7,17 @@
 
 namespace dd::calendar {
 
-ActionResult ChangeDay(db::Connection& conn, const QDate& date, int newDay, bool warned) {
+core::Outcome ChangeDay(db::Connection& conn, const QDate& date, int newDay, bool warned) {
     const int realDay = Weekday(date);
     db::Recordset row;
     row.open(conn, "SELECT ID, DAN FROM URNIK_DAN WHERE DATUM = ?", {date});
     const bool changed = !row.eof();
-    if (!changed && newDay == realDay) return {ActionOutcome::Nothing, {}};
-    if (changed && row.value("DAN").toInt() == newDay) return {ActionOutcome::Nothing, {}};
+    if (!changed && newDay == realDay) return core::Outcome::unchanged();
+    if (changed && row.value("DAN").toInt() == newDay) return core::Outcome::unchanged();
 
     const int substitutions =
         conn.scalar("SELECT COUNT(*) FROM SUPLENCE WHERE VELJA_OD = ?", {date}).toInt();
-    if (substitutions > 0 && !warned)
-        return {ActionOutcome::Warned, QString::fromLatin1(kTextReplacementsDeleted)};
+    if (substitutions > 0 && !warned) return DeletionWarning();
 
     db::Transaction transaction(conn);
     if (substitutions > 0) conn.execute("DELETE FROM SUPLENCE WHERE VELJA_OD = ?", {date});
@@ -31,7 +30,7 @@ ActionResult ChangeDay(db::Connection& conn, const QDate& date, int newDay, bool
         conn.execute("DELETE FROM URNIK_DAN WHERE ID = ?", {row.value("ID")});
     }
     transaction.commit();
-    return {};
+    return core::Outcome::saved();
 }
 
 }  // namespace dd::calendar

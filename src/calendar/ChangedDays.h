@@ -4,13 +4,13 @@
 // date's own weekday: choosing the real weekday removes the row.
 //
 // A change of the weekday voids the substitutions of that date: with some, the first press
-// only warns (ActionOutcome::Warned); the next deletes them and writes the change, in one
+// only warns (DeletionWarning()); the next deletes them and writes the change, in one
 // transaction. A choice that changes nothing (the real weekday of an unchanged date, or the
-// weekday already stored) writes nothing and asks nothing (ActionOutcome::Nothing).
+// weekday already stored) writes nothing and asks nothing (an unchanged answer).
 
 #include <QDate>
 
-#include "calendar/ActionResult.h"
+#include "calendar/DeletionWarning.h"
 
 namespace dd::db {
 class Connection;
@@ -19,6 +19,6 @@ class Connection;
 namespace dd::calendar {
 
 // newDay: 1 = Monday to 7 = Sunday.
-ActionResult ChangeDay(db::Connection& conn, const QDate& date, int newDay, bool warned);
+core::Outcome ChangeDay(db::Connection& conn, const QDate& date, int newDay, bool warned);
 
 }  // namespace dd::calendar

@@ -49,8 +49,8 @@ int AbsencesIn(db::Connection& conn, const DateRange& typed) {
     return count;
 }
 
-ActionResult AddHoliday(db::Connection& conn, const QString& reason, const DateRange& typed,
-                        bool warned) {
+core::Outcome AddHoliday(db::Connection& conn, const QString& reason, const DateRange& typed,
+                         bool warned) {
     const DateRange range = typed.forward();
     const QVariant overlapping = conn.scalar(
         "SELECT COALESCE(RAZLOG, '') FROM PROSTI_DNEVI WHERE (DATUM_OD <= :a AND DATUM_DO >= :a) "
@@ -58,11 +58,10 @@ ActionResult AddHoliday(db::Connection& conn, const QString& reason, const DateR
         "ORDER BY DATUM_OD",
         QVariantMap{{"a", range.from}, {"b", range.to}});
     if (overlapping.isValid()) {
-        return {ActionOutcome::Refused,
-                QString::fromLatin1(kTextHolidaysOverlap) + overlapping.toString()};
+        return core::Outcome::refused(QString::fromLatin1(kTextHolidaysOverlap) +
+                                      overlapping.toString());
     }
-    if (!warned && AbsencesIn(conn, range) > 0)
-        return {ActionOutcome::Warned, QString::fromLatin1(kTextReplacementsDeleted)};
+    if (!warned && AbsencesIn(conn, range) > 0) return DeletionWarning();
     db::Transaction transaction(conn);
     if (warned) {
         conn.execute("DELETE FROM SUPLENCE WHERE VELJA_OD >= ? AND VELJA_OD <= ?",
@@ -77,7 +76,7 @@ ActionResult AddHoliday(db::Connection& conn, const QString& reason, const DateR
     conn.execute("INSERT INTO PROSTI_DNEVI (DATUM_OD, DATUM_DO, RAZLOG) VALUES (?, ?, ?)",
                  {range.from, range.to, reason});
     transaction.commit();
-    return {};
+    return core::Outcome::saved();
 }
 
 void DeleteHoliday(db::Connection& conn, int holidayId) {

@@ -3,7 +3,7 @@
 // never overlap one another and always have a reason; they may lie inside validity intervals.
 //
 // Adding a holiday over dates with absences of teachers, units or rooms voids them: the first
-// press only warns (ActionOutcome::Warned), the next one deletes the substitutions and the
+// press only warns (DeletionWarning()), the next one deletes the substitutions and the
 // absences of those dates and adds the holiday, in one transaction. Substitutions on dates
 // without absences stay. A reason longer than its column fails as the database would and
 // writes nothing. Deleting a holiday deletes that row alone. A range given backwards is stored
@@ -11,8 +11,8 @@
 
 #include <QString>
 
-#include "calendar/ActionResult.h"
 #include "calendar/DateEntry.h"
+#include "calendar/DeletionWarning.h"
 #include "core/Outcome.h"
 
 namespace dd::db {
@@ -39,10 +39,10 @@ core::Outcome CheckHolidayEntry(const HolidayEntry& entry, DateRange& range);
 int AbsencesIn(db::Connection& conn, const DateRange& range);
 
 // Refused with "Prosti dnevi se prekrivajo z " and the reason of the first overlapping
-// holiday; Warned when absences lie in the range and the planner was not warned yet; else
-// Done, the reason stored as typed.
-ActionResult AddHoliday(db::Connection& conn, const QString& reason, const DateRange& range,
-                        bool warned);
+// holiday; the deletion warning when absences lie in the range and the planner was not warned
+// yet; else saved, the reason stored as typed.
+core::Outcome AddHoliday(db::Connection& conn, const QString& reason, const DateRange& range,
+                         bool warned);
 void DeleteHoliday(db::Connection& conn, int holidayId);
 
 }  // namespace dd::calendar

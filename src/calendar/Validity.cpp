@@ -35,10 +35,6 @@ void deleteSubstitutions(db::Connection& conn, const DateRange& range) {
     conn.execute("DELETE FROM SUPLENCE WHERE VELJA_OD >= ? AND VELJA_OD <= ?", {r.from, r.to});
 }
 
-ActionResult warning() {
-    return {ActionOutcome::Warned, QString::fromLatin1(kTextReplacementsDeleted)};
-}
-
 // The later piece of row runs from first on with the turn the old row gave to that day.
 void keepLaterPiece(db::Connection& conn, const ValidityRow& row, const QDate& first,
                     const TurnList& turns) {
@@ -103,7 +99,7 @@ std::optional<ValidityRow> ReadValidity(db::Connection& conn, int validityId) {
     return rowOf(rs, "ID");
 }
 
-ActionResult AddValidity(db::Connection& conn, const NewValidity& validity) {
+core::Outcome AddValidity(db::Connection& conn, const NewValidity& validity) {
     db::Recordset rs;
     rs.open(conn,
             "SELECT URNIKI.IME FROM URNIKI INNER JOIN VELJAVNOST_URNIKA "
@@ -111,39 +107,39 @@ ActionResult AddValidity(db::Connection& conn, const NewValidity& validity) {
                 overlaps("VELJA_OD", "VELJA_DO") + " ORDER BY VELJA_OD",
             bounds(validity.range));
     if (!rs.eof()) {
-        return {ActionOutcome::Refused,
-                QString::fromLatin1(kTextValidityOverlaps) + rs.value("IME").toString()};
+        return core::Outcome::refused(QString::fromLatin1(kTextValidityOverlaps) +
+                                      rs.value("IME").toString());
     }
     const DateRange range = validity.range.forward();
     db::Transaction transaction(conn);
     insertValidity(conn, {-1, validity.timetableId, range.from, range.to, validity.turnCount,
                           validity.startTurnId});
     transaction.commit();
-    return {};
+    return core::Outcome::saved();
 }
 
-ActionResult DeleteValidity(db::Connection& conn, int validityId, bool warned) {
+core::Outcome DeleteValidity(db::Connection& conn, int validityId, bool warned) {
     const std::optional<ValidityRow> row = ReadValidity(conn, validityId);
-    if (!row) return {ActionOutcome::Nothing, {}};
+    if (!row) return core::Outcome::unchanged();
     const DateRange own{row->from, row->to};
-    if (!warned && SubstitutionsIn(conn, own) > 0) return warning();
+    if (!warned && SubstitutionsIn(conn, own) > 0) return DeletionWarning();
     db::Transaction transaction(conn);
     if (warned) deleteSubstitutions(conn, own);
     conn.execute("DELETE FROM VELJAVNOST_URNIKA WHERE ID = ?", {validityId});
     transaction.commit();
-    return {};
+    return core::Outcome::saved();
 }
 
-ActionResult UnscheduleInterval(db::Connection& conn, const DateRange& range, bool warned,
-                                const TurnList& turns) {
+core::Outcome UnscheduleInterval(db::Connection& conn, const DateRange& range, bool warned,
+                                 const TurnList& turns) {
     const std::vector<ValidityRow> rows = OverlappingValidities(conn, range);
-    if (rows.empty()) return {ActionOutcome::Refused, QString::fromLatin1(kTextNothingScheduled)};
-    if (!warned && SubstitutionsIn(conn, range) > 0) return warning();
+    if (rows.empty()) return core::Outcome::refused(QString::fromLatin1(kTextNothingScheduled));
+    if (!warned && SubstitutionsIn(conn, range) > 0) return DeletionWarning();
     db::Transaction transaction(conn);
     if (warned) deleteSubstitutions(conn, range);
     CutValidities(conn, rows, range, turns);
     transaction.commit();
-    return {};
+    return core::Outcome::saved();
 }
 
 void CutValidities(db::Connection& conn, const std::vector<ValidityRow>& rows,

@@ -10,7 +10,7 @@
 //                        (CutValidities); the later piece of a cut row starts with the turn
 //                        the old row gave to its new first day (ReanchoredStartTurn).
 // Removing validity voids the substitutions (SUPLENCE) of the dates concerned: the first press
-// of the action key only warns (ActionOutcome::Warned, nothing written), the next one
+// of the action key only warns (DeletionWarning(), nothing written), the next one
 // (warned = true) deletes the substitutions and then writes the validity. Each press writes in
 // one transaction: a failure leaves both tables as they were and travels to the caller as
 // dd::db::DbError.
@@ -24,9 +24,9 @@
 #include <QString>
 #include <vector>
 
-#include "calendar/ActionResult.h"
 #include "calendar/DateEntry.h"
 #include "calendar/DayResolution.h"
+#include "calendar/DeletionWarning.h"
 
 namespace dd::db {
 class Connection;
@@ -35,8 +35,6 @@ class Connection;
 namespace dd::calendar {
 
 inline constexpr const char* kTextValidityOverlaps = " Veljavnost se prekriva z urnikom ";
-inline constexpr const char* kTextReplacementsDeleted =
-    "All replacements in this interval will be deleted to.";
 inline constexpr const char* kTextNothingScheduled =
     "No timetable is scheduled for the given interval";
 
@@ -65,18 +63,18 @@ struct NewValidity {
     int turnCount = 1;
 };
 // Refused with " Veljavnost se prekriva z urnikom " and the name of the timetable of the
-// first overlapping row; else Done.
-ActionResult AddValidity(db::Connection& conn, const NewValidity& validity);
+// first overlapping row; else saved.
+core::Outcome AddValidity(db::Connection& conn, const NewValidity& validity);
 
-// Nothing when the row is gone; Warned when substitutions lie within the row's dates and the
-// planner was not warned yet; else Done (the substitutions of those dates deleted first when
-// warned).
-ActionResult DeleteValidity(db::Connection& conn, int validityId, bool warned);
+// Unchanged when the row is gone; the deletion warning when substitutions lie within the
+// row's dates and the planner was not warned yet; else saved (the substitutions of those dates
+// deleted first when warned).
+core::Outcome DeleteValidity(db::Connection& conn, int validityId, bool warned);
 
-// Refused with kTextNothingScheduled when no row overlaps; Warned as DeleteValidity over the
-// range; else Done.
-ActionResult UnscheduleInterval(db::Connection& conn, const DateRange& range, bool warned,
-                                const TurnList& turns);
+// Refused with kTextNothingScheduled when no row overlaps; the deletion warning as
+// DeleteValidity over the range; else saved.
+core::Outcome UnscheduleInterval(db::Connection& conn, const DateRange& range, bool warned,
+                                 const TurnList& turns);
 
 // Cuts range out of rows (each overlapping it), in their order; inside the caller's
 // transaction.

@@ -12,9 +12,10 @@
 //              when the planner confirms, calls the function again with confirmed set;
 //   Failed     not stored: text is the failure, reported in a message window.
 // A failure the function does not expect is not caught there: it travels to the window's
-// handler like every other. Declined is the answer to a question the planner did not confirm:
-// the window's own, or the logic's where it asked through a callback the window gave (field
-// then names the field that takes the focus).
+// handler like every other. A refusal or a warning the planner must not miss (inWindow) shows
+// as a warning in a message window instead of on the status line. Declined is the answer to a
+// question the planner did not confirm: the window's own, or the logic's where it asked through a
+// callback the window gave (field then names the field that takes the focus).
 
 #include <QString>
 #include <QVariant>
@@ -31,6 +32,7 @@ struct Outcome {
     int field = 0;
     QVariant id;
     QVariant argument2;
+    bool inWindow = false;
 
     static Outcome saved(QVariant id = {}) {
         return {Kind::Saved, {}, {}, {}, 0, std::move(id), {}};
@@ -40,6 +42,12 @@ struct Outcome {
                            QVariant argument2 = {}) {
         return {Kind::Refused,       std::move(text), {}, std::move(argument), field, {},
                 std::move(argument2)};
+    }
+    // A refusal shown as a warning in a message window.
+    static Outcome refusedInWindow(QString text) {
+        Outcome refusal = refused(std::move(text));
+        refusal.inWindow = true;
+        return refusal;
     }
     static Outcome ask(QString text, QString extraLine = {}, QVariant argument = {}) {
         return {Kind::Ask, std::move(text), std::move(extraLine), std::move(argument), 0, {}, {}};

@@ -37,13 +37,13 @@ core::Outcome settle(const std::function<core::Outcome(bool)>& rule, core::Comma
             return core::Outcome::declined();
         outcome = rule(true);
     }
+    const int warningMode = outcome.inWindow ? core::kMsgWarning : core::kMsgStatusWarning;
     switch (outcome.kind) {
         case core::Outcome::Kind::Refused:
             // The focus first: the field it leaves validates itself and clears the status line.
             if (QWidget* field = fieldOf ? fieldOf(outcome.field) : nullptr)
                 ui::SafeSetFocus(field);
-            core::ShowMessage(core::kMsgStatusWarning, outcome.text, outcome.argument,
-                              outcome.argument2);
+            core::ShowMessage(warningMode, outcome.text, outcome.argument, outcome.argument2);
             break;
         case core::Outcome::Kind::Failed:
             core::ShowMessage(core::kMsgCurrentError, outcome.text);
@@ -51,8 +51,7 @@ core::Outcome settle(const std::function<core::Outcome(bool)>& rule, core::Comma
         case core::Outcome::Kind::Saved:
         case core::Outcome::Kind::Unchanged:
             if (!outcome.text.isEmpty())
-                core::ShowMessage(core::kMsgStatusWarning, outcome.text, outcome.argument,
-                                  outcome.argument2);
+                core::ShowMessage(warningMode, outcome.text, outcome.argument, outcome.argument2);
             break;
         case core::Outcome::Kind::Declined:
             if (QWidget* field = fieldOf && outcome.field ? fieldOf(outcome.field) : nullptr)

@@ -33,7 +33,8 @@ void tolerant(const std::function<void()>& step);
 
 // Shows the answer of a rule of the page's logic (core/Outcome.h): asks its question with
 // the action's key and, when the planner confirms, calls the rule again confirmed; warns of
-// a refusal on the status line with the focus first on its field (fieldOf, when given);
+// a refusal on the status line (in a message window when the answer says so) with the focus
+// first on its field (fieldOf, when given);
 // reports a failure in a message window; shows the warning of a saved or unchanged answer
 // on the status line; gives the focus to the field of a question the logic asked through
 // the window's callback and the planner declined. The final answer (Declined when not

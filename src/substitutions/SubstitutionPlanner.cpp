@@ -145,7 +145,7 @@ StoreResult SubstitutionPlanner::Store() {
     const int period = period_;
     const int lessonIndex = lesson_;
     const StoreResult result = StoreSubstitution(conn_, c);
-    if (result.outcome != StoreOutcome::LessonGone)
+    if (result.change != StoreChange::LessonGone)
         RefreshAffectedUnits(unitRow, period, lessonIndex);
     return result;
 }

@@ -29,7 +29,7 @@ StoreResult StoreSubstitution(db::Connection& conn, const SubstitutionChoice& c)
                      "RAZPORED.ID_SKUPINE_ODDELKOV FROM RAZPORED INNER JOIN TERMINI ON "
                      "RAZPORED.ID = TERMINI.ID_RAZPOREDA WHERE TERMINI.ID = ?",
                      {c.lesson.LessonId});
-        if (!r.next()) return {StoreOutcome::LessonGone, {}};
+        if (!r.next()) return {core::Outcome::unchanged(), StoreChange::LessonGone};
         lesson = {r.value(0), r.value(1), r.value(2), r.value(3)};
     }
     if (!c.teacherGridShown && !c.roomGridShown) return {};
@@ -43,7 +43,9 @@ StoreResult StoreSubstitution(db::Connection& conn, const SubstitutionChoice& c)
 
     if (!stored.isValid()) {
         if (c.teacherGridShown && c.teacherId < 0) {
-            if (roomChosen) return {StoreOutcome::Refused, QString::fromLatin1(kTextTeacherNeeded)};
+            if (roomChosen)
+                return {core::Outcome::refusedInWindow(QString::fromLatin1(kTextTeacherNeeded)),
+                        StoreChange::None};
             return {};
         }
         const QString insert =
@@ -54,29 +56,29 @@ StoreResult StoreSubstitution(db::Connection& conn, const SubstitutionChoice& c)
             conn.execute(insert, {c.date, c.lesson.LessonId, c.dayNumber, c.period, c.teacherId,
                                   OrNull(c.subjectId), teacherRoom, OrNull(c.lesson.UnitGroupId),
                                   c.occupied, c.released});
-            return {StoreOutcome::Inserted, {}};
+            return {core::Outcome::saved(), StoreChange::Inserted};
         }
         if (!roomChosen) return {};
         conn.execute(insert, {c.date, c.lesson.LessonId, c.dayNumber, c.period, lesson.teacherId,
                               lesson.subjectId, c.roomId, lesson.unitGroupId, false, false});
-        return {StoreOutcome::Inserted, {}};
+        return {core::Outcome::saved(), StoreChange::Inserted};
     }
 
     const int id = stored.toInt();
     if ((c.teacherGridShown && c.teacherId < 0) ||
         (!c.teacherGridShown && c.roomGridShown && c.roomId < 0)) {
         conn.execute("DELETE FROM SUPLENCE WHERE ID = ?", {id});
-        return {StoreOutcome::Deleted, {}};
+        return {core::Outcome::saved(), StoreChange::Deleted};
     }
     if (c.teacherGridShown) {
         conn.execute(
             "UPDATE SUPLENCE SET ID_UCITELJA = ?, ID_PREDMETA = ?, ZASEDEN = ?, SPROSCEN = ?, "
             "ID_PROSTORA = ? WHERE ID = ?",
             {c.teacherId, OrNull(c.subjectId), c.occupied, c.released, teacherRoom, id});
-        return {StoreOutcome::Updated, {}};
+        return {core::Outcome::saved(), StoreChange::Updated};
     }
     conn.execute("UPDATE SUPLENCE SET ID_PROSTORA = ? WHERE ID = ?", {c.roomId, id});
-    return {StoreOutcome::Updated, {}};
+    return {core::Outcome::saved(), StoreChange::Updated};
 }
 
 }  // namespace dd::substitutions

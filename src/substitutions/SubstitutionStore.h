@@ -5,10 +5,16 @@
 // but no teacher is refused. While the lesson's teacher is present (the candidate grid is
 // hidden) only the room changes: a room-only row repeats the lesson's planned teacher,
 // subject and unit group, and "no room" deletes it.
+//
+// The answer is saved when a row was inserted, changed or deleted, unchanged when there was
+// nothing to store, and refused (a warning in a message window) for a room without a teacher.
+// Beside it, what became of the row; a lesson that is no longer there stores nothing and
+// asks for no refresh.
 
 #include <QDate>
 #include <QString>
 
+#include "core/Outcome.h"
 #include "substitutions/PlannerDay.h"
 
 namespace dd::db {
@@ -22,23 +28,24 @@ inline constexpr const char* kTextTeacherNeeded =
 
 // The planner's choice as the page holds it.
 struct SubstitutionChoice {
-    QDate date;          // CurrentDate
-    int dayNumber = 0;   // DayNumber
-    int period = 0;      // p
-    SlotLesson lesson;   // the selected lesson
+    QDate date;         // CurrentDate
+    int dayNumber = 0;  // DayNumber
+    int period = 0;     // p
+    SlotLesson lesson;  // the selected lesson
     bool teacherGridShown = false;
-    int teacherId = -1;  // SelectedTeacherId; -1 for "free"
+    int teacherId = -1;     // SelectedTeacherId; -1 for "free"
     bool occupied = false;  // the candidate's Occupied
     bool released = false;  // the candidate's Released
-    int subjectId = -1;  // -1 for "engag."
+    int subjectId = -1;     // -1 for "engag."
     bool roomGridShown = false;
-    int roomId = -1;     // -1 for "no room"
+    int roomId = -1;  // -1 for "no room"
 };
 
-enum class StoreOutcome { Inserted, Updated, Deleted, Unchanged, Refused, LessonGone };
+// What storing did to the lesson's row.
+enum class StoreChange { None, Inserted, Updated, Deleted, LessonGone };
 struct StoreResult {
-    StoreOutcome outcome = StoreOutcome::Unchanged;
-    QString text;  // the refusal
+    core::Outcome answer;
+    StoreChange change = StoreChange::None;
 };
 
 StoreResult StoreSubstitution(db::Connection& conn, const SubstitutionChoice& choice);

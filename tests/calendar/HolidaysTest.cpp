@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calendar/AnswerOf.h"
 #include "calendar/ChangedDays.h"
 #include "calendar/DayResolution.h"
 #include "calendar/Holidays.h"
@@ -23,8 +24,8 @@ class HolidaysTest : public ::testing::Test {
             "PROSTI_DNEVI",
             {{"DATUM_OD", D(2024, 10, 28)}, {"DATUM_DO", D(2024, 11, 1)}, {"RAZLOG", "Autumn"}});
     }
-    ActionResult Add(const QString& reason, const QDate& from, const QDate& to,
-                     bool warned = false) {
+    core::Outcome Add(const QString& reason, const QDate& from, const QDate& to,
+                      bool warned = false) {
         return AddHoliday(f.db(), reason, {from, to}, warned);
     }
     test::ProjectFixture f;
@@ -58,12 +59,12 @@ TEST_F(HolidaysTest, HolidaysNeverOverlapButMayTouch) {
     for (const auto& [from, to] :
          {std::pair{D(2024, 11, 1), D(2024, 11, 1)}, std::pair{D(2024, 10, 1), D(2024, 12, 1)},
           std::pair{D(2024, 10, 30), D(2024, 10, 30)}}) {
-        const ActionResult r = Add("Other", from, to);
-        EXPECT_EQ(r.outcome, ActionOutcome::Refused);
+        const core::Outcome r = Add("Other", from, to);
+        EXPECT_EQ(test::AnswerOf(r), "refused");
         EXPECT_EQ(r.text, "Prosti dnevi se prekrivajo z Autumn");
     }
-    EXPECT_EQ(Add("Day after", D(2024, 11, 2), D(2024, 11, 2)).outcome, ActionOutcome::Done);
-    EXPECT_EQ(Add("Day before", D(2024, 10, 27), D(2024, 10, 27)).outcome, ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(Add("Day after", D(2024, 11, 2), D(2024, 11, 2))), "done");
+    EXPECT_EQ(test::AnswerOf(Add("Day before", D(2024, 10, 27), D(2024, 10, 27))), "done");
     EXPECT_EQ(f.count("PROSTI_DNEVI"), 3);
 }
 
@@ -74,8 +75,8 @@ TEST_F(HolidaysTest, ARangeGivenBackwardsIsStoredForwards) {
               "Prosti dnevi se prekrivajo z Autumn");
     f.insert("ODSOTNOSTI_UCITELJEV", {{"ID_UCITELJA", 1}, {"OD_DNE", D(2024, 12, 27)}});
     EXPECT_EQ(AbsencesIn(f.db(), {D(2024, 12, 31), D(2024, 12, 23)}), 1);
-    EXPECT_EQ(Add("Winter", D(2024, 12, 31), D(2024, 12, 23)).outcome, ActionOutcome::Warned);
-    EXPECT_EQ(Add("Winter", D(2024, 12, 31), D(2024, 12, 23), true).outcome, ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(Add("Winter", D(2024, 12, 31), D(2024, 12, 23))), "warned");
+    EXPECT_EQ(test::AnswerOf(Add("Winter", D(2024, 12, 31), D(2024, 12, 23), true)), "done");
     EXPECT_EQ(f.count("ODSOTNOSTI_UCITELJEV"), 0);
     EXPECT_EQ(f.count("PROSTI_DNEVI",
                       "RAZLOG = 'Winter' AND DATUM_OD = '2024-12-23' AND "
@@ -92,13 +93,13 @@ TEST_F(HolidaysTest, AbsencesInTheIntervalAreWarnedOfAndGoWithTheirSubstitutions
     f.insert("ODSOTNOSTI_PROSTOROV", {{"ID_PROSTORA", 1}, {"OD_DNE", D(2025, 1, 10)}});
     f.insert("SUPLENCE", {{"VELJA_OD", D(2024, 12, 23)}, {"DAN", 1}});
     f.insert("SUPLENCE", {{"VELJA_OD", D(2025, 1, 10)}, {"DAN", 5}});
-    const ActionResult first = Add("Winter", D(2024, 12, 23), D(2025, 1, 3));
-    EXPECT_EQ(first.outcome, ActionOutcome::Warned);
+    const core::Outcome first = Add("Winter", D(2024, 12, 23), D(2025, 1, 3));
+    EXPECT_EQ(test::AnswerOf(first), "warned");
     EXPECT_EQ(first.text, "All replacements in this interval will be deleted to.");
     EXPECT_EQ(f.count("PROSTI_DNEVI"), 1);
     EXPECT_EQ(f.count("ODSOTNOSTI_ODDELKOV"), 1);
 
-    EXPECT_EQ(Add("Winter", D(2024, 12, 23), D(2025, 1, 3), true).outcome, ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(Add("Winter", D(2024, 12, 23), D(2025, 1, 3), true)), "done");
     EXPECT_EQ(f.count("ODSOTNOSTI_ODDELKOV") + f.count("ODSOTNOSTI_UCITELJEV"), 0);
     EXPECT_EQ(f.count("ODSOTNOSTI_PROSTOROV"), 1);
     EXPECT_EQ(f.count("SUPLENCE"), 1);
@@ -107,7 +108,7 @@ TEST_F(HolidaysTest, AbsencesInTheIntervalAreWarnedOfAndGoWithTheirSubstitutions
     // A holiday over substitutions without absences leaves them; deleting a holiday deletes
     // nothing else.
     f.insert("SUPLENCE", {{"VELJA_OD", D(2025, 2, 3)}, {"DAN", 1}});
-    EXPECT_EQ(Add("Ski", D(2025, 2, 3), D(2025, 2, 7)).outcome, ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(Add("Ski", D(2025, 2, 3), D(2025, 2, 7))), "done");
     EXPECT_EQ(f.count("SUPLENCE"), 2);
     DeleteHoliday(
         f.db(), int(f.db().scalar("SELECT ID FROM PROSTI_DNEVI WHERE RAZLOG = 'Winter'").toInt()));
@@ -120,25 +121,25 @@ TEST_F(HolidaysTest, AReasonTooLongForItsColumnWritesNothing) {
     EXPECT_THROW(Add(QString(51, QChar('x')), D(2024, 12, 23), D(2024, 12, 24), true), db::DbError);
     EXPECT_EQ(f.count("ODSOTNOSTI_UCITELJEV"), 1);
     EXPECT_EQ(f.count("PROSTI_DNEVI"), 1);
-    EXPECT_EQ(Add(QString(50, QChar('x')), D(2024, 12, 23), D(2024, 12, 24), true).outcome,
-              ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(Add(QString(50, QChar('x')), D(2024, 12, 23), D(2024, 12, 24), true)),
+              "done");
 }
 
 // Wednesday 11 September 2024.
 TEST_F(HolidaysTest, AChangedDayIsAddedChangedInPlaceOrRemovedByItsRealWeekday) {
     const QDate wednesday = D(2024, 9, 11);
-    EXPECT_EQ(ChangeDay(f.db(), wednesday, 3, false).outcome, ActionOutcome::Nothing);
+    EXPECT_EQ(test::AnswerOf(ChangeDay(f.db(), wednesday, 3, false)), "nothing");
     EXPECT_EQ(f.count("URNIK_DAN"), 0);
-    EXPECT_EQ(ChangeDay(f.db(), wednesday, 5, false).outcome, ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(ChangeDay(f.db(), wednesday, 5, false)), "done");
     const QVariant id = f.db().scalar("SELECT ID FROM URNIK_DAN");
-    EXPECT_EQ(ChangeDay(f.db(), wednesday, 5, false).outcome, ActionOutcome::Nothing);
-    EXPECT_EQ(ChangeDay(f.db(), wednesday, 1, false).outcome, ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(ChangeDay(f.db(), wednesday, 5, false)), "nothing");
+    EXPECT_EQ(test::AnswerOf(ChangeDay(f.db(), wednesday, 1, false)), "done");
     EXPECT_EQ(f.count("URNIK_DAN", "ID = ? AND DAN = 1", {id}), 1);
     EXPECT_EQ(f.count("URNIK_DAN"), 1);
-    EXPECT_EQ(ChangeDay(f.db(), wednesday, 3, false).outcome, ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(ChangeDay(f.db(), wednesday, 3, false)), "done");
     EXPECT_EQ(f.count("URNIK_DAN"), 0);
     // A Saturday may hold Monday's lessons.
-    EXPECT_EQ(ChangeDay(f.db(), D(2024, 9, 14), 1, false).outcome, ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(ChangeDay(f.db(), D(2024, 9, 14), 1, false)), "done");
     EXPECT_EQ(ResolveCalendarDay(f.db(), D(2024, 9, 14)).weekday, 1);
 }
 
@@ -147,16 +148,16 @@ TEST_F(HolidaysTest, ChangingTheWeekdayOfADateWithSubstitutionsTakesTwoPresses) 
     f.insert("SUPLENCE", {{"VELJA_OD", date}, {"DAN", 3}});
     f.insert("SUPLENCE", {{"VELJA_OD", D(2024, 9, 12)}, {"DAN", 4}});
     // Nothing to change: no question, even with substitutions.
-    EXPECT_EQ(ChangeDay(f.db(), date, 3, false).outcome, ActionOutcome::Nothing);
-    EXPECT_EQ(ChangeDay(f.db(), date, 2, false).outcome, ActionOutcome::Warned);
+    EXPECT_EQ(test::AnswerOf(ChangeDay(f.db(), date, 3, false)), "nothing");
+    EXPECT_EQ(test::AnswerOf(ChangeDay(f.db(), date, 2, false)), "warned");
     EXPECT_EQ(f.count("URNIK_DAN"), 0);
-    EXPECT_EQ(ChangeDay(f.db(), date, 2, true).outcome, ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(ChangeDay(f.db(), date, 2, true)), "done");
     EXPECT_EQ(f.count("SUPLENCE"), 1);
     EXPECT_EQ(f.count("URNIK_DAN", "DAN = 2"), 1);
 
     f.insert("SUPLENCE", {{"VELJA_OD", date}, {"DAN", 2}});
-    EXPECT_EQ(ChangeDay(f.db(), date, 3, false).outcome, ActionOutcome::Warned);
-    EXPECT_EQ(ChangeDay(f.db(), date, 3, true).outcome, ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(ChangeDay(f.db(), date, 3, false)), "warned");
+    EXPECT_EQ(test::AnswerOf(ChangeDay(f.db(), date, 3, true)), "done");
     EXPECT_EQ(f.count("URNIK_DAN"), 0);
     EXPECT_EQ(f.count("SUPLENCE"), 1);
 }

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 
+#include "calendar/AnswerOf.h"
 #include "calendar/DateEntry.h"
 #include "calendar/Validity.h"
 #include "platform/db/DbError.h"
@@ -96,9 +97,8 @@ TEST_F(ValidityTest, AddingRefusesAnOverlapWithAnyTimetableButNotATouchingRow) {
         {{D(2024, 10, 1), D(2024, 10, 31)}, false}, {{D(2024, 8, 1), D(2024, 9, 1)}, false},
     };
     for (const auto& c : cases) {
-        const ActionResult r = AddValidity(f.db(), {5, c.range, 1, 2});
-        EXPECT_EQ(r.outcome == ActionOutcome::Refused, c.refused)
-            << qPrintable(c.range.from.toString());
+        const core::Outcome r = AddValidity(f.db(), {5, c.range, 1, 2});
+        EXPECT_EQ(test::AnswerOf(r) == "refused", c.refused) << qPrintable(c.range.from.toString());
         if (c.refused) EXPECT_EQ(r.text, " Veljavnost se prekriva z urnikom Spring");
     }
     EXPECT_EQ(Rows(), (std::vector<Row>{{5, D(2024, 8, 1), D(2024, 9, 1), 2, 1},
@@ -125,19 +125,19 @@ TEST_F(ValidityTest, DeletingARowWithSubstitutionsTakesTwoPresses) {
     const int id = Validity(5, D(2024, 9, 2), D(2024, 9, 30));
     Substitution(D(2024, 9, 10));
     Substitution(D(2024, 10, 1));  // outside the row's own dates
-    const ActionResult first = DeleteValidity(f.db(), id, false);
-    EXPECT_EQ(first.outcome, ActionOutcome::Warned);
+    const core::Outcome first = DeleteValidity(f.db(), id, false);
+    EXPECT_EQ(test::AnswerOf(first), "warned");
     EXPECT_EQ(first.text, "All replacements in this interval will be deleted to.");
     EXPECT_EQ(f.count("VELJAVNOST_URNIKA"), 1);
     EXPECT_EQ(f.count("SUPLENCE"), 2);
 
-    EXPECT_EQ(DeleteValidity(f.db(), id, true).outcome, ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(DeleteValidity(f.db(), id, true)), "done");
     EXPECT_EQ(f.count("VELJAVNOST_URNIKA"), 0);
     EXPECT_EQ(f.count("SUPLENCE"), 1);
-    EXPECT_EQ(DeleteValidity(f.db(), id, false).outcome, ActionOutcome::Nothing);
+    EXPECT_EQ(test::AnswerOf(DeleteValidity(f.db(), id, false)), "nothing");
 
     const int plain = Validity(5, D(2025, 1, 6), D(2025, 1, 31));
-    EXPECT_EQ(DeleteValidity(f.db(), plain, false).outcome, ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(DeleteValidity(f.db(), plain, false)), "done");
     EXPECT_EQ(f.count("VELJAVNOST_URNIKA"), 0);
 }
 
@@ -146,9 +146,9 @@ TEST_F(ValidityTest, UnschedulingCutsEveryRowThatReachesIntoTheInterval) {
     Validity(5, D(2024, 9, 2), D(2024, 9, 13));    // tail: ends inside
     Validity(6, D(2024, 9, 16), D(2024, 9, 20));   // inside
     Validity(5, D(2024, 9, 23), D(2024, 10, 31));  // head: starts inside
-    const ActionResult r =
+    const core::Outcome r =
         UnscheduleInterval(f.db(), {D(2024, 9, 10), D(2024, 9, 25)}, false, Turns());
-    EXPECT_EQ(r.outcome, ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(r), "done");
     // The head keeps its later part from 26 September, which lay in its first week (turn I).
     EXPECT_EQ(Rows(), (std::vector<Row>{{5, D(2024, 9, 2), D(2024, 9, 9), 2, 1},
                                         {5, D(2024, 9, 26), D(2024, 10, 31), 2, 1}}));
@@ -185,17 +185,17 @@ TEST_F(ValidityTest, UnschedulingTheFirstDaysReanchorsAndAGoneStartTurnCountsAsT
 // one: unscheduling 20 back to 5 December splits the row around it into two disjoint rows.
 TEST_F(ValidityTest, ARangeGivenBackwardsCountsAsTheForwardOne) {
     // From Wednesday 2100-12-01 with two turns from I.
-    EXPECT_EQ(AddValidity(f.db(), {5, {D(2100, 12, 31), D(2100, 12, 1)}, 1, 2}).outcome,
-              ActionOutcome::Done);
-    EXPECT_EQ(AddValidity(f.db(), {6, {D(2100, 12, 15), D(2100, 12, 10)}, 1, 2}).outcome,
-              ActionOutcome::Refused);
+    EXPECT_EQ(test::AnswerOf(AddValidity(f.db(), {5, {D(2100, 12, 31), D(2100, 12, 1)}, 1, 2})),
+              "done");
+    EXPECT_EQ(test::AnswerOf(AddValidity(f.db(), {6, {D(2100, 12, 15), D(2100, 12, 10)}, 1, 2})),
+              "refused");
     Substitution(D(2100, 12, 10));
     Substitution(D(2100, 12, 21));  // outside the cut
     const DateRange backwards{D(2100, 12, 20), D(2100, 12, 5)};
     EXPECT_EQ(SubstitutionsIn(f.db(), backwards), 1);
     EXPECT_EQ(OverlappingValidities(f.db(), backwards).size(), 1u);
-    EXPECT_EQ(UnscheduleInterval(f.db(), backwards, false, Turns()).outcome, ActionOutcome::Warned);
-    EXPECT_EQ(UnscheduleInterval(f.db(), backwards, true, Turns()).outcome, ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(UnscheduleInterval(f.db(), backwards, false, Turns())), "warned");
+    EXPECT_EQ(test::AnswerOf(UnscheduleInterval(f.db(), backwards, true, Turns())), "done");
     EXPECT_EQ(f.count("SUPLENCE"), 1);
     // 21 December lies in the fourth week of the row: turn II.
     EXPECT_EQ(Rows(), (std::vector<Row>{{5, D(2100, 12, 1), D(2100, 12, 4), 2, 1},
@@ -207,11 +207,11 @@ TEST_F(ValidityTest, SubstitutionsInTheIntervalGoOnlyOnTheSecondPress) {
     Substitution(D(2024, 9, 11));
     Substitution(D(2024, 9, 20));  // outside the interval
     const DateRange range{D(2024, 9, 9), D(2024, 9, 13)};
-    const ActionResult first = UnscheduleInterval(f.db(), range, false, Turns());
-    EXPECT_EQ(first.outcome, ActionOutcome::Warned);
+    const core::Outcome first = UnscheduleInterval(f.db(), range, false, Turns());
+    EXPECT_EQ(test::AnswerOf(first), "warned");
     EXPECT_EQ(f.count("SUPLENCE"), 2);
     EXPECT_EQ(f.count("VELJAVNOST_URNIKA"), 1);
-    EXPECT_EQ(UnscheduleInterval(f.db(), range, true, Turns()).outcome, ActionOutcome::Done);
+    EXPECT_EQ(test::AnswerOf(UnscheduleInterval(f.db(), range, true, Turns())), "done");
     EXPECT_EQ(f.count("SUPLENCE"), 1);
     EXPECT_EQ(f.count("VELJAVNOST_URNIKA"), 2);
 }

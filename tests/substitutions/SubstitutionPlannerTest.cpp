@@ -42,7 +42,7 @@ TEST(Planner, StoringKeepsTheChoiceAndRereadsTheDay) {
     planner.ChooseCandidate(2);
     EXPECT_EQ(planner.SelectedTeacherId(), a);
     EXPECT_EQ(planner.SubjectRowChosen(), 0) << "A teaches nothing: \"engag.\"";
-    EXPECT_EQ(planner.Store().outcome, StoreOutcome::Inserted);
+    EXPECT_EQ(planner.Store().change, StoreChange::Inserted);
     EXPECT_EQ(school.count("SUPLENCE", "ID_TERMINA = ? AND ID_UCITELJA = ?", {l4, a}), 1);
     EXPECT_EQ(planner.SelectedUnitId(), u2);
     EXPECT_EQ(planner.SelectedPeriod(), 4);
@@ -52,7 +52,7 @@ TEST(Planner, StoringKeepsTheChoiceAndRereadsTheDay) {
     EXPECT_EQ(planner.Rooms().rooms[std::size_t(planner.RoomRowChosen() - 1)].id, room);
 
     // Storing again without touching anything keeps the row as it is.
-    EXPECT_EQ(planner.Store().outcome, StoreOutcome::Updated);
+    EXPECT_EQ(planner.Store().change, StoreChange::Updated);
     EXPECT_EQ(school.count("SUPLENCE", "ID_UCITELJA = ? AND ID_PREDMETA IS NULL AND ID_PROSTORA = ?",
                            {a, room}),
               1);

@@ -62,10 +62,12 @@ class Storing : public ::testing::Test {
 };
 
 TEST_F(Storing, ANewRowNeedsATeacher) {
-    EXPECT_EQ(StoreSubstitution(school.db(), choice(-1, -1, -1)).outcome, StoreOutcome::Unchanged);
+    EXPECT_EQ(StoreSubstitution(school.db(), choice(-1, -1, -1)).answer.kind,
+              core::Outcome::Kind::Unchanged);
     const StoreResult refused = StoreSubstitution(school.db(), choice(-1, math, other));
-    EXPECT_EQ(refused.outcome, StoreOutcome::Refused);
-    EXPECT_EQ(refused.text, "Teacher must be specified when room is specified.");
+    EXPECT_TRUE(refused.answer.refused());
+    EXPECT_TRUE(refused.answer.inWindow) << "a warning in a message window";
+    EXPECT_EQ(refused.answer.text, "Teacher must be specified when room is specified.");
     EXPECT_EQ(school.count("SUPLENCE"), 0);
 }
 
@@ -73,13 +75,13 @@ TEST_F(Storing, InsertsChangesInPlaceAndDeletes) {
     SubstitutionChoice c = choice(sub, math, other);
     c.occupied = true;
     c.released = true;
-    EXPECT_EQ(StoreSubstitution(school.db(), c).outcome, StoreOutcome::Inserted);
+    EXPECT_EQ(StoreSubstitution(school.db(), c).change, StoreChange::Inserted);
     EXPECT_EQ(row(), ids({sub, math, other, unit, -1, -1, 3, 1}));
     const int id = school.db().scalar("SELECT ID FROM SUPLENCE").toInt();
 
     // "engag." with "no room": the same row, subject and room emptied.
     c = choice(sub, -1, -1);
-    EXPECT_EQ(StoreSubstitution(school.db(), c).outcome, StoreOutcome::Updated);
+    EXPECT_EQ(StoreSubstitution(school.db(), c).change, StoreChange::Updated);
     EXPECT_EQ(row(), ids({sub, kNull, kNull, unit, 0, 0, 3, 1}));
     EXPECT_EQ(school.db().scalar("SELECT ID FROM SUPLENCE").toInt(), id);
 
@@ -90,7 +92,7 @@ TEST_F(Storing, InsertsChangesInPlaceAndDeletes) {
     EXPECT_EQ(row(), ids({sub, art, own, unit, 0, 0, 3, 1}));
 
     // "free" deletes the stored row whatever room is chosen.
-    EXPECT_EQ(StoreSubstitution(school.db(), choice(-1, -1, other)).outcome, StoreOutcome::Deleted);
+    EXPECT_EQ(StoreSubstitution(school.db(), choice(-1, -1, other)).change, StoreChange::Deleted);
     EXPECT_EQ(school.count("SUPLENCE"), 0);
 }
 
@@ -98,21 +100,21 @@ TEST_F(Storing, ARoomOnlyRowRepeatsThePlannedLessonAndNoRoomDeletesIt) {
     SubstitutionChoice c = choice(-1, -1, other);
     c.teacherGridShown = false;
     c.lesson.UnitGroupId = -1;
-    EXPECT_EQ(StoreSubstitution(school.db(), c).outcome, StoreOutcome::Inserted);
+    EXPECT_EQ(StoreSubstitution(school.db(), c).change, StoreChange::Inserted);
     EXPECT_EQ(row(), ids({planned, math, other, unit, 0, 0, 3, 1}));
     c.roomId = own;
-    EXPECT_EQ(StoreSubstitution(school.db(), c).outcome, StoreOutcome::Updated);
+    EXPECT_EQ(StoreSubstitution(school.db(), c).change, StoreChange::Updated);
     EXPECT_EQ(row(), ids({planned, math, own, unit, 0, 0, 3, 1}));
     c.roomId = -1;
-    EXPECT_EQ(StoreSubstitution(school.db(), c).outcome, StoreOutcome::Deleted);
-    EXPECT_EQ(StoreSubstitution(school.db(), c).outcome, StoreOutcome::Unchanged);
+    EXPECT_EQ(StoreSubstitution(school.db(), c).change, StoreChange::Deleted);
+    EXPECT_EQ(StoreSubstitution(school.db(), c).answer.kind, core::Outcome::Kind::Unchanged);
     EXPECT_EQ(school.count("SUPLENCE"), 0);
 }
 
 TEST_F(Storing, ALessonGoneMeanwhileWritesNothing) {
     school.db().execute("DELETE FROM TERMINI");
-    EXPECT_EQ(StoreSubstitution(school.db(), choice(sub, math, other)).outcome,
-              StoreOutcome::LessonGone);
+    EXPECT_EQ(StoreSubstitution(school.db(), choice(sub, math, other)).change,
+              StoreChange::LessonGone);
     EXPECT_EQ(school.count("SUPLENCE"), 0);
 }
 

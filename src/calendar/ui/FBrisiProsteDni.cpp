@@ -1,6 +1,6 @@
 #include "calendar/ui/FBrisiProsteDni.h"
 
-#include "calendar/ActionResult.h"
+#include "calendar/DeletionWarning.h"
 #include "calendar/Holidays.h"
 #include "controls/VoText.h"
 #include "core/CommandIds.h"
@@ -31,7 +31,7 @@ FBrisiProsteDni::FBrisiProsteDni(db::Connection& conn, int ProstiID, const QStri
 void FBrisiProsteDni::Press() {
     act([this] {
         DeleteHoliday(conn_, holidayId_);
-        return ActionResult{};
+        return core::Outcome::saved();
     });
 }
 

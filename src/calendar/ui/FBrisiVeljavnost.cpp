@@ -1,6 +1,6 @@
 #include "calendar/ui/FBrisiVeljavnost.h"
 
-#include "calendar/ActionResult.h"
+#include "calendar/DeletionWarning.h"
 #include "calendar/Validity.h"
 #include "controls/VoText.h"
 #include "core/CommandIds.h"
@@ -31,8 +31,8 @@ FBrisiVeljavnost::FBrisiVeljavnost(db::Connection& conn, int VeljavnostID,
 
 void FBrisiVeljavnost::Press() {
     act([this] {
-        const ActionResult result = DeleteValidity(conn_, validityId_, deletionWarned_);
-        if (result.outcome == ActionOutcome::Warned) {
+        const core::Outcome result = DeleteValidity(conn_, validityId_, deletionWarned_);
+        if (WarnsOfDeletion(result)) {
             deletionWarned_ = true;
             setActionKey(core::ToInt(core::CommandId::ConfirmF9));
         }

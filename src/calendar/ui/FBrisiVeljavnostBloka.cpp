@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "calendar/ActionResult.h"
+#include "calendar/DeletionWarning.h"
 #include "calendar/Validity.h"
 #include "controls/VoText.h"
 #include "core/CommandIds.h"
@@ -19,7 +19,7 @@ constexpr int kFrameFont = 4;
 FBrisiVeljavnostBloka::FBrisiVeljavnostBloka(db::Connection& conn, const QDate& startdate,
                                              const QDate& StopDate, TurnList turns, QWidget* parent)
     : shell::ModalDialog("FBrisiVeljavnostBloka", QStringLiteral("Delete interval"), 4125, 3045,
-                     parent),
+                         parent),
       conn_(conn),
       turns_(std::move(turns)) {
     placeFrame(120, 120, 3855, 1815, QStringLiteral("Unschedule all timetables on interval"),
@@ -49,9 +49,9 @@ void FBrisiVeljavnostBloka::Press() {
         return;
     }
     act([&] {
-        const ActionResult result =
+        const core::Outcome result =
             UnscheduleInterval(conn_, *typed.range, deletionWarned_, turns_);
-        if (result.outcome == ActionOutcome::Warned) {
+        if (WarnsOfDeletion(result)) {
             gui::PlayBeep(0);
             deletionWarned_ = true;
             setActionKey(core::ToInt(core::CommandId::ConfirmF11));

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "calendar/ActionResult.h"
+#include "calendar/DeletionWarning.h"
 #include "calendar/Holidays.h"
 #include "controls/VoText.h"
 #include "core/CommandIds.h"
@@ -55,8 +55,8 @@ void FDodajProsteDni::Press() {
     }
     const QString reason = razlogE_->Text();
     act([&] {
-        const ActionResult result = AddHoliday(conn_, reason, range, deletionWarned_);
-        if (result.outcome == ActionOutcome::Warned) {
+        const core::Outcome result = AddHoliday(conn_, reason, range, deletionWarned_);
+        if (WarnsOfDeletion(result)) {
             gui::PlayBeep(0);
             deletionWarned_ = true;
             setActionKey(core::ToInt(core::CommandId::Delete));

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "calendar/ActionResult.h"
 #include "calendar/Validity.h"
 #include "controls/VoFrame.h"
 #include "controls/VoText.h"

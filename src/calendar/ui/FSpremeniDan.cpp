@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QLocale>
 
-#include "calendar/ActionResult.h"
 #include "calendar/ChangedDays.h"
+#include "calendar/DeletionWarning.h"
 #include "controls/VoFrame.h"
 #include "core/CommandIds.h"
 #include "core/MBaza.h"
@@ -51,8 +51,8 @@ void FSpremeniDan::Press() {
     const int choice = std::max(0, novdancb_->currentIndex());
     const int newDay = dayNumbers_[static_cast<std::size_t>(choice)];
     act([&] {
-        const ActionResult result = ChangeDay(conn_, date_, newDay, deletionWarned_);
-        if (result.outcome == ActionOutcome::Warned) {
+        const core::Outcome result = ChangeDay(conn_, date_, newDay, deletionWarned_);
+        if (WarnsOfDeletion(result)) {
             gui::PlayBeep(0);
             deletionWarned_ = true;
             novdancb_->setEnabled(false);

@@ -11,6 +11,9 @@
 // query are AbsenceRegister's; a failure is reported in mode 5 and the grid shows what is
 // stored. Column 0 current (as after every refresh) means no period is selected: the keys
 // then change nothing.
+//
+// The model of a tool page (shell/ToolPage.h): showPage lays the page out and attaches the
+// bar's two keys, barKey runs them, and the day is resolved in a guarded step.
 
 #include <QVector>
 

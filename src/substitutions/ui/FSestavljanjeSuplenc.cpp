@@ -322,13 +322,13 @@ void FSestavljanjeSuplenc::StoreSubstitution() {
     const int period = planner_->SelectedPeriod();
     const int lesson = planner_->SelectedLesson();
     StoreResult result;
-    if (!shell::reported([&] { result = planner_->Store(); })) {
+    if (!step([&] { result = planner_->Store(); })) {
         RefreshAffectedUnits(unitRow, period, lesson);
         return;
     }
-    if (result.outcome == StoreOutcome::LessonGone) return;
+    if (result.change == StoreChange::LessonGone) return;
     showAll();
-    if (result.outcome == StoreOutcome::Refused) core::ShowMessage(core::kMsgWarning, result.text);
+    shell::settle([&](bool) { return result.answer; }, core::CommandId::AddNewIns);
 }
 
 void FSestavljanjeSuplenc::hideAll() {
