@@ -42,7 +42,7 @@ double ImportOnce(const QTemporaryDir& dir, int students, const QString& csv) {
     const dd::students::ImportResult r =
         dd::students::ImportStudents(conn, csv, [](const QString&) {});
     const double ms = timer.nsecsElapsed() / 1e6;
-    if (r.outcome != dd::students::ImportResult::Outcome::Imported || r.inserted != students) {
+    if (!r.outcome.stored() || r.inserted != students) {
         std::fprintf(stderr, "import of %d students failed\n", students);
         std::exit(1);
     }

@@ -87,6 +87,10 @@ void EditingTab::rowChanged() {
 
 // --- Deleting -----------------------------------------------------------------------------
 
+QVariant EditingTab::displayText(const db::Recordset& rs) const {
+    return rs.value(settings().labelColumn);
+}
+
 std::optional<QString> EditingTab::deleteRefusal(const db::Recordset& rs) {
     if (scheduledUses(rs) > 0) return basic_.scheduledRefusal;
     return std::nullopt;

@@ -14,6 +14,8 @@
 //   - scheduledUses(rs)  lessons in scheduled timetables that use the current record;
 //   - hasDependants(rs)  whether arrangement rows use it;
 //   - displayText(rs)    the record's text in the delete question.
+// The three serve Delete alone: a tab without Delete states none of them, and each has a
+// default (no uses, no dependants, the label).
 // Its reads and writes sit in its subsystem's logic library (basicdata/Units.h ...).
 //
 // What the tab adds for every page
@@ -73,9 +75,9 @@ class EditingTab : public RecordTab {
     void layOutBoundFields(ui::PageLayout& layout, controls::VoLabelNavadna* const* captions,
                            std::initializer_list<BoundField> fields);
 
-    virtual int scheduledUses(const db::Recordset& rs) = 0;
-    virtual bool hasDependants(const db::Recordset& rs) = 0;
-    virtual QVariant displayText(const db::Recordset& rs) const = 0;
+    virtual int scheduledUses(const db::Recordset& /*rs*/) { return 0; }
+    virtual bool hasDependants(const db::Recordset& /*rs*/) { return false; }
+    virtual QVariant displayText(const db::Recordset& rs) const;
 
     bool checkFields() override;
     void beforeShow(int pageId) override;

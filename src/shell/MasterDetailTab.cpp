@@ -1,6 +1,7 @@
 #include "shell/MasterDetailTab.h"
 
 #include <QScopedValueRollback>
+#include <exception>
 
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
@@ -72,6 +73,10 @@ VoComndBar* MasterDetailTab::Bar() const {
 
 int MasterDetailTab::State() const {
     return controls::stateOf(Bar());
+}
+
+core::Outcome MasterDetailTab::deleteRow(bool) {
+    return core::Outcome::unchanged();
 }
 
 // --- Helpers ------------------------------------------------------------------------------
@@ -160,8 +165,15 @@ void MasterDetailTab::onAccept(bool adding, bool& cancel) {
     guarded(cancel, [&] {
         cancel = true;
         if (!checkFields()) return;
-        const core::Outcome outcome = settle(
-            [&](bool confirmed) { return saveRow(adding, confirmed); }, core::CommandId::Delete);
+        core::Outcome outcome;
+        try {
+            outcome = settle([&](bool confirmed) { return saveRow(adding, confirmed); },
+                             core::CommandId::Delete);
+        } catch (const std::exception&) {
+            // Nothing was stored: the page may show again what is.
+            tolerant([&] { saveFailed(adding); });
+            throw;
+        }
         if (outcome.keepsEditing()) return;
         cancel = false;
         // The row is stored: a failure now only keeps the display from following.

@@ -7,8 +7,8 @@
 //
 // How a page uses it
 // ------------------
-// The smallest page on it is the elective groups tab (students/ui/IzbirneSkupineTab, a mover
-// beside the owners): copy it; a rows grid instead of the mover is Settings::rowsGrid.
+// The smallest page on it is the units of the elective sets (students/ui/OddelkiNaboraTab, a
+// mover beside the owners): copy it; a rows grid instead of the mover is Settings::rowsGrid.
 // A page window (shell/RecordPage.h) creates the tab and names its page with setTabPage. The
 // subclass states what is its own:
 //   - Settings: the keys of the bar, the owner grid's search prompt, whether a rows grid
@@ -21,7 +21,7 @@
 //   - rowChanged()     the rows grid moved: refill the editor;
 //   - saveRow(adding, confirmed)  reads the editor and calls the rule of the page's logic
 //                      class, which answers with a core::Outcome (core/Outcome.h);
-//   - deleteRow(confirmed)        likewise for F9 on the current row;
+//   - deleteRow(confirmed)        likewise for F9 on the current row, where the keys have it;
 //   - fieldOf(n)       the field a refusal names, to take the focus.
 // Every query, statement and rule sits in the subsystem's logic library; the tab holds no
 // SQL and opens no transaction.
@@ -35,7 +35,9 @@
 //   Save      (F12, Enter) checkFields(), then saveRow until it stops asking: a refusal is a
 //             status-line warning with the focus on its field, a question is asked and, when
 //             confirmed, saveRow runs again confirmed; a save the planner declined or that
-//             was refused keeps the bar in its state; after a save, afterSave();
+//             was refused keeps the bar in its state; after a save, afterSave(); a save that
+//             throws runs saveFailed() (a page that shows again what is stored) and is
+//             reported, the bar keeping its state;
 //   Delete    on a current row only: deleteRow through the same answers, the rows grid
 //             keeping its place (SaveRowPos, RestoreGridRow), then afterDelete();
 //   Undo      CancelAddNew drops the pending row (then addCanceled()), CancelEdit and
@@ -100,9 +102,10 @@ class MasterDetailTab : public QWidget {
     virtual void build() = 0;
     virtual void ownerChanged() = 0;
     virtual core::Outcome saveRow(bool adding, bool confirmed) = 0;
-    virtual core::Outcome deleteRow(bool confirmed) = 0;
 
     // --- Where a page may differ ----------------------------------------------------------
+    // F9 on the current row; nothing to delete by default (a page without Delete).
+    virtual core::Outcome deleteRow(bool confirmed);
     // The rows recordset of the rows grid: Delete needs a current row, and keeps the place.
     virtual db::Recordset* rows() { return nullptr; }
     // The grid that F3 searches: the owner grid unless the page searches its rows.
@@ -115,6 +118,8 @@ class MasterDetailTab : public QWidget {
     virtual bool canAddNew() { return true; }
     virtual void startNew() {}
     virtual void afterSave(bool /*adding*/, const core::Outcome& /*saved*/) {}
+    // saveRow threw: nothing was stored (the failure is reported after this).
+    virtual void saveFailed(bool /*adding*/) {}
     virtual void afterDelete() {}
     virtual void addCanceled() {}
     virtual void editCanceled() {}

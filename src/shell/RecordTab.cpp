@@ -1,6 +1,8 @@
 #include "shell/RecordTab.h"
 
 #include <QScopedValueRollback>
+#include <algorithm>
+#include <stdexcept>
 
 #include "controls/FocusChain.h"
 #include "controls/VoComndBar.h"
@@ -139,8 +141,33 @@ void RecordTab::onRowColChange() {
 // --- Storing ------------------------------------------------------------------------------
 
 bool RecordTab::save(bool adding) {
-    if (!checkFields()) return false;
-    return store(adding);
+    core::Outcome saved;
+    {
+        QScopedValueRollback<bool> storing(storing_, true);
+        if (!checkFields()) return false;
+        saved = settle([&](bool confirmed) { return saveRecord(adding, confirmed); },
+                       core::CommandId::Save, [this](int field) { return fieldOf(field); });
+    }
+    if (saved.keepsEditing()) return false;
+    afterSave(adding, saved);
+    return true;
+}
+
+// The recordset's way: the store has said why it refused (Declined adds nothing to it).
+core::Outcome RecordTab::saveRecord(bool adding, bool) {
+    return store(adding) ? core::Outcome::saved() : core::Outcome::declined();
+}
+
+void RecordTab::storeRecord(db::Recordset&, bool) {
+    throw std::logic_error("The tab states neither storeRecord nor saveRecord.");
+}
+
+void RecordTab::deleteRecord(db::Recordset&) {
+    throw std::logic_error("The tab offers Delete but states no deleteRecord.");
+}
+
+RecordTab::DeleteQuestion RecordTab::deleteQuestion(const db::Recordset&) {
+    return {};
 }
 
 bool RecordTab::store(bool adding) {
@@ -214,8 +241,16 @@ void RecordTab::startNew() {
     Fill();
 }
 
+// Whether a key of the tab reports Delete: a tab without one deletes nothing.
+bool RecordTab::offersDelete() const {
+    return std::any_of(settings_.keys.begin(), settings_.keys.end(), [](core::CommandId key) {
+        const std::optional<core::CommandButton> button = core::CommandButtonTable(int(key));
+        return button && button->type == core::kBtnDelete;
+    });
+}
+
 void RecordTab::deleteCurrent(bool& cancel) {
-    if (!core::HasRecords(records_)) {
+    if (!offersDelete() || !core::HasRecords(records_)) {
         cancel = true;
         return;
     }

@@ -18,8 +18,12 @@
 //                            fields' tags ("F" first, "M", "L" last) set in the constructor;
 //   - loadFields(rs) / clearFields()   current row to the fields / every field empty;
 //   - storeRecord(rs, adding)          fields to the row and update, plus any further rows;
+//     or, for rows that a rule of the logic class writes on its own (a join, several
+//     tables), saveRecord(adding, confirmed) answering with a core::Outcome, and fieldOf(n)
+//     for the field a refusal names;
 //   - deleteRecord(rs)                 the statements of a delete;
 //   - deleteQuestion(rs), and deleteRefusal(rs) when a record can be refused.
+// A tab whose keys hold no Delete deletes nothing and states none of the last two.
 // Statements belong to the subsystem's logic library: the tab calls it, it holds no SQL.
 //
 // What the tab does for every page
@@ -32,11 +36,15 @@
 //   New     a new row in the grid (the bar is already in add state);
 //   Save    check (checkFields), then storeRecord inside one transaction; then the grid is
 //           requeried at the label column so the same record stays current (edit), or the
-//           saved record is found again (add, before the bar starts the next one);
+//           saved record is found again (add, before the bar starts the next one). A tab
+//           with saveRecord instead has its answer settled (shell/Guarded.h): a question
+//           asked and, when confirmed, saveRecord run again confirmed; a refusal warned of
+//           with the focus on its field. Storing() is true meanwhile; after a save that
+//           stored, afterSave();
 //   Undo    CancelEdit refills the editor, ClearAddNew empties it, CancelAddNew drops the row;
-//   Delete  deleteRefusal (a status-line warning), ConfirmAction with deleteQuestion (a
-//           question without text deletes at once), SaveRowPos, deleteRecord inside one
-//           transaction, RestoreRowPos.
+//   Delete  (only with Delete among the keys) deleteRefusal (a status-line warning),
+//           ConfirmAction with deleteQuestion (a question without text deletes at once),
+//           SaveRowPos, deleteRecord inside one transaction, RestoreRowPos.
 // A unique label refused by the database (with duplicateText set) puts the stored label back
 // into the recordset's edit buffer, warns on the status line and focuses the label field; the
 // typed fields stay so the planner can correct them. Every other failure of a flow is
@@ -49,6 +57,7 @@
 #include <vector>
 
 #include "core/CommandIds.h"
+#include "core/Outcome.h"
 #include "platform/db/Recordset.h"
 
 namespace dd::db {
@@ -120,6 +129,8 @@ class RecordTab : public QWidget {
     // (shell/PageWindow.h), unless the tab works on a database of its own (ownConnection).
     db::Connection& connection() const;
     const Settings& settings() const { return settings_; }
+    // From the check before a save until the rows are read again after it.
+    bool Storing() const { return storing_; }
 
   protected:
     // --- What each page states ------------------------------------------------------------
@@ -127,9 +138,14 @@ class RecordTab : public QWidget {
     virtual void layOutFields(ui::PageLayout& layout) = 0;
     virtual void loadFields(const db::Recordset& rs) = 0;
     virtual void clearFields() = 0;
-    virtual void storeRecord(db::Recordset& rs, bool adding) = 0;
-    virtual void deleteRecord(db::Recordset& rs) = 0;
-    virtual DeleteQuestion deleteQuestion(const db::Recordset& rs) = 0;
+    // One of these two: fields into the recordset, stored in the tab's one transaction, or
+    // the rule of the logic class that writes the record and answers (the default runs
+    // storeRecord; a tab with a saveRecord of its own states no storeRecord).
+    virtual void storeRecord(db::Recordset& rs, bool adding);
+    virtual core::Outcome saveRecord(bool adding, bool confirmed);
+    // A tab that offers Delete states these; the question asks nothing by default.
+    virtual void deleteRecord(db::Recordset& rs);
+    virtual DeleteQuestion deleteQuestion(const db::Recordset& rs);
     // A refusal shown as a status-line warning instead of the question; none by default.
     virtual std::optional<QString> deleteRefusal(const db::Recordset& rs);
 
@@ -140,6 +156,10 @@ class RecordTab : public QWidget {
     virtual bool checkFields() { return true; }
     // The field that gets the focus after a refused label.
     virtual QWidget* labelField() const { return nullptr; }
+    // The field a refusal of saveRecord names (core::Outcome::field), to take the focus.
+    virtual QWidget* fieldOf(int /*field*/) const { return nullptr; }
+    // After a save that stored and the requery; the answer of saveRecord (Saved by default).
+    virtual void afterSave(bool /*adding*/, const core::Outcome& /*saved*/) {}
     // The name shown beside the label in the editor caption.
     virtual QVariant captionName(const db::Recordset& rs) const;
     // Places the grid and the editor frame with its fields (layOutFields); a tab with more
@@ -156,7 +176,8 @@ class RecordTab : public QWidget {
     virtual controls::VoDataGrid* findGrid() const { return grid_; }
     // Undo while adding: the editor emptied for the pending new row (every field by default).
     virtual void clearAddNew() { clearFields(); }
-    // The save of the page: check, store in one transaction, requery. False refuses it.
+    // The save of the page: check, store in one transaction (or settle saveRecord), requery,
+    // afterSave. False refuses it.
     virtual bool save(bool adding);
 
   private:
@@ -168,6 +189,7 @@ class RecordTab : public QWidget {
     void onRowColChange();
     void onButtonClick(int type, bool& cancel);
     void startNew();
+    bool offersDelete() const;
     void deleteCurrent(bool& cancel);
     void onCancelEdit();
     void onCancelAddNew();
@@ -180,6 +202,7 @@ class RecordTab : public QWidget {
     controls::VoComndBarClient* client_;
     bool built_ = false;
     bool keepFields_ = false;
+    bool storing_ = false;
 };
 
 }  // namespace dd::shell

@@ -6,18 +6,25 @@
 
 namespace dd::students {
 
-GroupDeletionCheck CheckElectiveGroupDeletion(db::Connection& conn, int arrangementId,
-                                              bool forAssignment) {
-    using Outcome = GroupDeletionCheck::Outcome;
+core::Outcome CheckElectiveGroupDeletion(db::Connection& conn, int arrangementId,
+                                         bool forAssignment, bool confirmed) {
     const ElectiveGroupUse use = ElectiveGroupsInUse(conn, arrangementId);
-    if (use.Groups == 0) return {};
+    if (use.Groups == 0) return core::Outcome::unchanged();
     if (use.Scheduled > 0)
-        return {Outcome::Refused, QString::fromLatin1(forAssignment ? kTextScheduledNoAssignment
-                                                                    : kTextScheduledNoDeletion),
-                {}};
-    return {Outcome::Ask,
-            QString::fromLatin1(forAssignment ? kTextDeleteBeforeAssignment : kTextConfirmDeleteAll),
-            use.Arranged > 0 ? QString::fromLatin1(kTextDeletedEverywhere) : QString()};
+        return core::Outcome::refused(QString::fromLatin1(
+            forAssignment ? kTextScheduledNoAssignment : kTextScheduledNoDeletion));
+    if (confirmed) return core::Outcome::unchanged();
+    return core::Outcome::ask(
+        QString::fromLatin1(forAssignment ? kTextDeleteBeforeAssignment : kTextConfirmDeleteAll),
+        use.Arranged > 0 ? QString::fromLatin1(kTextDeletedEverywhere) : QString());
+}
+
+core::Outcome DeleteAllElectiveGroups(db::Connection& conn, int arrangementId, bool confirmed) {
+    const core::Outcome check = CheckElectiveGroupDeletion(conn, arrangementId, false, confirmed);
+    // Unconfirmed and unchanged: no group to delete.
+    if (!confirmed || check.kind != core::Outcome::Kind::Unchanged) return check;
+    DeleteElectiveGroups(conn, arrangementId);
+    return core::Outcome::saved();
 }
 
 QStringList SelectedSubjectsWithoutTeacher(db::Connection& conn, int arrangementId) {
@@ -44,10 +51,10 @@ QString NoTeacherText(const QStringList& labels) {
            QStringLiteral(" has no teacher assigned.");
 }
 
-std::optional<QString> CheckUseTeachers(db::Connection& conn, int arrangementId) {
+core::Outcome CheckUseTeachers(db::Connection& conn, int arrangementId) {
     const QStringList labels = SelectedSubjectsWithoutTeacher(conn, arrangementId);
-    if (labels.isEmpty()) return std::nullopt;
-    return NoTeacherText(labels);
+    if (labels.isEmpty()) return core::Outcome::unchanged();
+    return core::Outcome::refused(NoTeacherText(labels));
 }
 
 }  // namespace dd::students

@@ -9,7 +9,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
+
+#include "core/Outcome.h"
 
 namespace dd::db {
 class Connection;
@@ -27,29 +28,24 @@ inline constexpr const char* kTextConfirmDeleteAll = "Confirm deletion of all el
 inline constexpr const char* kTextDeletedEverywhere =
     "The groups will be deleted also from all arrangements and timetables";
 
-// What deleting the arrangement's elective groups (before a run or by Delete all) needs.
-struct GroupDeletionCheck {
-    enum class Outcome {
-        NothingToDelete,  // the arrangement has no elective group: nothing to ask
-        Refused,          // some group is scheduled: text is the status-line warning
-        Ask,              // text, and secondLine under it when not empty, is the question
-    };
-    Outcome outcome = Outcome::NothingToDelete;
-    QString text;
-    QString secondLine;
-};
-
-// forAssignment: the check before a run (Assign), else Delete all.
-GroupDeletionCheck CheckElectiveGroupDeletion(db::Connection& conn, int arrangementId,
-                                              bool forAssignment);
+// Whether the arrangement's elective groups may go (before a run or by Delete all): Unchanged
+// when it has none, or once the planner confirmed; Refused with the status-line warning when
+// some group is scheduled; else Ask with the question (and its second line when some group is
+// used in an arrangement row). forAssignment: the check before a run (Assign), else Delete
+// all.
+core::Outcome CheckElectiveGroupDeletion(db::Connection& conn, int arrangementId,
+                                         bool forAssignment, bool confirmed = false);
+// Delete all: the check above, then, once confirmed, every elective group of the arrangement
+// deleted in one transaction (Saved).
+core::Outcome DeleteAllElectiveGroups(db::Connection& conn, int arrangementId, bool confirmed);
 
 // Labels of the subjects that some student selected (chosen or reserve) in an elective set
 // of the arrangement and that no teacher teaches, each once, ordered by label.
 QStringList SelectedSubjectsWithoutTeacher(db::Connection& conn, int arrangementId);
 // "Subjects:  AB, CD has no teacher assigned." for the labels; labels must not be empty.
 QString NoTeacherText(const QStringList& labels);
-// Ticking "Use teachers assigned to subjects": the status-line warning that refuses it, or
-// nothing when every selected subject has a teacher.
-std::optional<QString> CheckUseTeachers(db::Connection& conn, int arrangementId);
+// Ticking "Use teachers assigned to subjects": Refused with the status-line warning, or
+// Unchanged when every selected subject has a teacher.
+core::Outcome CheckUseTeachers(db::Connection& conn, int arrangementId);
 
 }  // namespace dd::students

@@ -54,33 +54,33 @@ std::optional<QString> CheckSetSubjectTeachers(const QString& teachers) {
     return QString::fromLatin1(kTextNoTeachers);
 }
 
-std::optional<SetSubjectRefusal> CheckSetSubject(db::Connection& conn, const QVariant& setId,
-                                                 const SetSubjectFields& fields, bool adding,
-                                                 const QVariant& subjectId,
-                                                 const QString& subjectLabel) {
+core::Outcome CheckSetSubject(db::Connection& conn, const QVariant& setId,
+                              const SetSubjectFields& fields, bool adding,
+                              const QVariant& subjectId, const QString& subjectLabel) {
     using F = SetSubjectField;
-    if (auto text = CheckSetSubjectTeachers(fields.teachers))
-        return SetSubjectRefusal{F::Teachers, *text, {}};
-    if (auto text = CheckSetSubjectPeriods(fields.periods))
-        return SetSubjectRefusal{F::Periods, *text, {}};
+    const auto refused = [](F field, const QString& text, const QVariant& argument = {}) {
+        return core::Outcome::refused(text, int(field), argument);
+    };
+    if (auto text = CheckSetSubjectTeachers(fields.teachers)) return refused(F::Teachers, *text);
+    if (auto text = CheckSetSubjectPeriods(fields.periods)) return refused(F::Periods, *text);
     if (fields.normMax.trimmed().isEmpty())
-        return SetSubjectRefusal{F::NormMax, QStringLiteral("Max. num. of students cannot be empty."), {}};
+        return refused(F::NormMax, QStringLiteral("Max. num. of students cannot be empty."));
     if (fields.normMin.trimmed().isEmpty())
-        return SetSubjectRefusal{F::NormMin, QStringLiteral("Min. num. of students cannot be empty."), {}};
+        return refused(F::NormMin, QStringLiteral("Min. num. of students cannot be empty."));
     if (number(fields.normMin) > number(fields.normMax))
-        return SetSubjectRefusal{
-            F::NormMin, QStringLiteral("Min. num. of students cannot be above the maximum."), {}};
-    if (!adding) return std::nullopt;
+        return refused(F::NormMin,
+                       QStringLiteral("Min. num. of students cannot be above the maximum."));
+    if (!adding) return core::Outcome::unchanged();
     if (!subjectId.isValid() || subjectId.isNull())
-        return SetSubjectRefusal{F::Subject, QStringLiteral("Choose a subject from the list."), {}};
+        return refused(F::Subject, QStringLiteral("Choose a subject from the list."));
     const int inSet = conn.scalar("SELECT COUNT(*) FROM IZBIRNI_PREDMETI WHERE "
                                   "ID_IZBIRNEGA_NABORA = ? AND ID_PREDMETA = ?",
                                   {setOrNone(setId), subjectId})
                           .toInt();
     if (inSet > 0)
-        return SetSubjectRefusal{F::Subject, QStringLiteral("Subject # is already in the set."),
-                                 subjectLabel};
-    return std::nullopt;
+        return refused(F::Subject, QStringLiteral("Subject # is already in the set."),
+                       subjectLabel);
+    return core::Outcome::unchanged();
 }
 
 QVariant SaveSetSubject(db::Connection& conn, const QVariant& setId, const QVariant& rowId,

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <optional>
 
+#include "core/Outcome.h"
+
 namespace dd::db {
 class Connection;
 class Recordset;
@@ -28,12 +30,8 @@ struct SetSubjectFields {
     QString teachers;  // STEVILO_UCITELJEV
 };
 
+// The fields a refusal names (core::Outcome::field).
 enum class SetSubjectField { Subject, Periods, NormMax, NormMin, Teachers };
-struct SetSubjectRefusal {
-    SetSubjectField field;
-    QString text;
-    QVariant argument;  // fills the "#" of text
-};
 
 // The subjects of the set (IZBIRNI_PREDMETI with PREDMETI's TIP, OZNAKA and IME) by label;
 // none for an invalid or Null set.
@@ -48,11 +46,11 @@ std::optional<QString> CheckSetSubjectPeriods(const QString& periods);
 std::optional<QString> CheckSetSubjectTeachers(const QString& teachers);
 // Every check of a save in its order: teachers, periods, both norms given, the smallest not
 // above the largest; for a new row (adding) a subject chosen (subjectId valid) and not yet in
-// the set ("Subject # is already in the set." with subjectLabel).
-std::optional<SetSubjectRefusal> CheckSetSubject(db::Connection& conn, const QVariant& setId,
-                                                 const SetSubjectFields& fields, bool adding,
-                                                 const QVariant& subjectId,
-                                                 const QString& subjectLabel);
+// the set ("Subject # is already in the set." with subjectLabel). Refused with the field
+// (SetSubjectField) that takes the focus, or Unchanged when the save may go on.
+core::Outcome CheckSetSubject(db::Connection& conn, const QVariant& setId,
+                              const SetSubjectFields& fields, bool adding,
+                              const QVariant& subjectId, const QString& subjectLabel);
 // Writes a new row of the set (rowId invalid: subjectId is its subject) or the numbers of an
 // existing one, in one transaction; the subject of the row written.
 QVariant SaveSetSubject(db::Connection& conn, const QVariant& setId, const QVariant& rowId,

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include "core/MGlavni.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/text/Codepage.h"
@@ -249,12 +250,21 @@ RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const Q
     return {};
 }
 
+namespace {
+
+// A warning of the import as it is shown: its "#" filled with its values.
+QString shownText(const ImportMessage& message) {
+    return core::SubstituteHash(core::SubstituteHash(message.text, message.arg1, message.quote),
+                                message.arg2, message.quote);
+}
+
+}  // namespace
+
 ImportResult ImportStudents(db::Connection& conn, const QString& path,
                             const ImportProgress& progress) {
     ImportResult result;
     const CsvRecords file = ReadCsvRecords(path);
     if (file.error) {
-        result.outcome = ImportResult::Outcome::Unreadable;
         result.message =
             file.wrongEncoding
                 ? ImportMessage{QStringLiteral("The file # is not in an encoding that the import "
@@ -262,22 +272,23 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
                                                "import it again."),
                                 path, {}, true}
                 : ImportMessage{QStringLiteral("The file # cannot be read."), path, {}, true};
+        result.outcome = core::Outcome::failed(shownText(*result.message));
         return result;
     }
     if (file.records.isEmpty()) return result;
     const ImportHeader header = DolociImenaPolj(file.records.first());
     if (header.noValue) {
-        result.outcome = ImportResult::Outcome::HeaderEmpty;
+        result.outcome = core::Outcome::unchanged();
         return result;
     }
     if (header.refusal) {
-        result.outcome = ImportResult::Outcome::Refused;
+        result.outcome = core::Outcome::refused(shownText(*header.refusal));
         result.message = header.refusal;
         return result;
     }
     const int count = int(file.records.size()) - 1;
     auto refused = [&result](const RecordTest& test) {
-        result.outcome = ImportResult::Outcome::Refused;
+        result.outcome = core::Outcome::refused(shownText(*test.refusal));
         result.refused = 1;
         result.message = test.refusal;
         result.existingLabel = test.existingLabel;
@@ -301,7 +312,9 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
                 DodajUcencaVBazo(conn, file.records[n], header.columns, true, n, labels);
             if (test.refusal) return refused(test);
         } catch (const db::DbError&) {
-            result.outcome = ImportResult::Outcome::Failed;
+            result.outcome = core::Outcome::failed(
+                QStringLiteral("The student in row # could not be written: nothing was imported."));
+            result.outcome.argument = n;
             result.error = std::current_exception();
             result.failedRecord = n;
             return result;

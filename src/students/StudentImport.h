@@ -24,6 +24,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/Outcome.h"
+
 namespace dd::db {
 class Connection;
 }
@@ -74,16 +76,16 @@ struct RecordTest {
 RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const QStringList& columns,
                             bool write, int recordNumber, QSet<QString>& labelsOfFile);
 
-// What an import came to.
+// What an import came to. outcome:
+//   Saved      every record inserted (none from an empty file or a lone header);
+//   Unchanged  the header holds no value: nothing to say, nothing done;
+//   Refused    a header or record refused: text is its warning as shown (message holds its
+//              parts), existingLabel the student already present;
+//   Failed     the file could not be read (text as shown, no error), or the database refused
+//              a record (error, at failedRecord, the record's number also the argument of
+//              text); rolled back.
 struct ImportResult {
-    enum class Outcome {
-        Imported,     // every record inserted (none from an empty file or a lone header)
-        HeaderEmpty,  // the header holds no value: nothing to say, nothing done
-        Refused,      // a header or record refused: message (and existingLabel)
-        Unreadable,   // the file could not be read: message
-        Failed,       // the database refused a record: error, at failedRecord; rolled back
-    };
-    Outcome outcome = Outcome::Imported;
+    core::Outcome outcome = core::Outcome::saved();
     int inserted = 0;
     int refused = 0;  // records refused (the first refusal ends the import)
     std::optional<ImportMessage> message;

@@ -63,6 +63,18 @@ int StoreTimetable(db::Recordset& rs, const QString& name, int arrangementId, bo
     return id;
 }
 
+core::Outcome CheckTimetableUnscheduled(db::Connection& conn, int timetableId,
+                                        const QString& name, ScheduledRefusal action) {
+    const bool scheduled =
+        conn.scalar("SELECT EXISTS (SELECT 1 FROM VELJAVNOST_URNIKA WHERE ID_URNIKA = ?)",
+                    {timetableId})
+            .toBool();
+    if (!scheduled) return core::Outcome::unchanged();
+    const char* text =
+        action == ScheduledRefusal::CopyTurn ? kTextTurnCopyScheduled : kTextDeleteScheduled;
+    return core::Outcome::refused(QString::fromLatin1(text), 0, name);
+}
+
 void DeleteTimetable(db::Connection& conn, int timetableId) {
     conn.execute("DELETE FROM URNIKI WHERE ID = ?", {timetableId});
 }

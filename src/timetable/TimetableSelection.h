@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Outcome.h"
+
 namespace dd::db {
 class Connection;
 class Recordset;
@@ -56,6 +58,17 @@ bool FindTurn(dd::db::Recordset& turns, int turnId);
 // updates it; a new timetable then gets the first periods of every unit of the current
 // arrangement. Runs inside the caller's transaction. Returns the timetable's id.
 int StoreTimetable(dd::db::Recordset& rs, const QString& name, int arrangementId, bool adding);
+
+// What a scheduled timetable (one with a validity interval) refuses.
+enum class ScheduledRefusal {
+    CopyTurn,    // copying a turn into it
+    DeleteTurn,  // unscheduling the lessons of a turn
+    Delete,      // deleting it
+};
+// Refused, with the status-line warning of the action naming the timetable, when the
+// timetable is scheduled; Unchanged when the action may go on.
+core::Outcome CheckTimetableUnscheduled(dd::db::Connection& conn, int timetableId,
+                                        const QString& name, ScheduledRefusal action);
 
 // Deletes the timetable; its lessons, validity intervals and unit frames go with it.
 void DeleteTimetable(dd::db::Connection& conn, int timetableId);

@@ -8,9 +8,8 @@
 #include "students/ElectiveSeed.h"
 
 using dd::students::CheckElectiveGroupDeletion;
-using dd::students::GroupDeletionCheck;
 using dd::test::ElectiveSeed;
-using Outcome = GroupDeletionCheck::Outcome;
+using Kind = dd::core::Outcome::Kind;
 
 namespace {
 
@@ -36,14 +35,14 @@ TEST(AutomaticAssignmentRules, DeletingTheGroupsAsksRefusesOrNeedsNothing) {
     // Another arrangement's group and an ordinary program count for nothing.
     ElectiveGroup(p, p.arrangement("Other"));
     p.insert("PROGRAMI", {{"OZNAKA", "P"}, {"ID_RAZ_PREDMETNIKA", p.arrangementId}});
-    EXPECT_EQ(check(true).outcome, Outcome::NothingToDelete);
-    EXPECT_EQ(check(false).outcome, Outcome::NothingToDelete);
+    EXPECT_EQ(check(true).kind, Kind::Unchanged);
+    EXPECT_EQ(check(false).kind, Kind::Unchanged);
 
     const int program = ElectiveGroup(p, p.arrangementId);
-    GroupDeletionCheck c = check(true);
-    EXPECT_EQ(c.outcome, Outcome::Ask);
+    dd::core::Outcome c = check(true);
+    EXPECT_EQ(c.kind, Kind::Ask);
     EXPECT_EQ(c.text, "All groups of elective set will be deleted before starting assignments.");
-    EXPECT_EQ(c.secondLine, "");
+    EXPECT_EQ(c.extraLine, "");
     EXPECT_EQ(check(false).text, "Confirm deletion of all elective groups.");
 
     // In the arrangement and in a timetable without a validity interval: still asked, with
@@ -51,15 +50,40 @@ TEST(AutomaticAssignmentRules, DeletingTheGroupsAsksRefusesOrNeedsNothing) {
     const int row = ArrangementRow(p, program);
     p.lesson(p.timetable(p.arrangementId, "Draft"), row);
     c = check(false);
-    EXPECT_EQ(c.outcome, Outcome::Ask);
-    EXPECT_EQ(c.secondLine, "The groups will be deleted also from all arrangements and timetables");
+    EXPECT_EQ(c.kind, Kind::Ask);
+    EXPECT_EQ(c.extraLine, "The groups will be deleted also from all arrangements and timetables");
 
     p.lesson(p.timetable(p.arrangementId, "Autumn", true), row);
     c = check(true);
-    EXPECT_EQ(c.outcome, Outcome::Refused);
+    EXPECT_EQ(c.kind, Kind::Refused);
     EXPECT_EQ(c.text, "Automatic assignement is not possible because some elective groups are "
                       "already scheduled.");
     EXPECT_EQ(check(false).text, "Some elective groups are already scheduled and cannot be deleted.");
+}
+
+TEST(AutomaticAssignmentRules, DeleteAllDeletesOnlyOnceConfirmedAndNeverAScheduledGroup) {
+    ElectiveSeed p;
+    const auto groups = [&] {
+        return p.count("PROGRAMI", "ID_RAZ_PREDMETNIKA = ? AND ID_IZBIRNEGA_NABORA = -1",
+                       {p.arrangementId});
+    };
+    const auto deleteAll = [&](bool confirmed) {
+        return dd::students::DeleteAllElectiveGroups(p.db(), p.arrangementId, confirmed).kind;
+    };
+    EXPECT_EQ(deleteAll(false), Kind::Unchanged);  // nothing to ask
+
+    ElectiveGroup(p, p.arrangementId);
+    EXPECT_EQ(deleteAll(false), Kind::Ask);
+    EXPECT_EQ(groups(), 1);
+    EXPECT_EQ(CheckElectiveGroupDeletion(p.db(), p.arrangementId, true, true).kind,
+              Kind::Unchanged);
+    EXPECT_EQ(deleteAll(true), Kind::Saved);
+    EXPECT_EQ(groups(), 0);
+
+    const int scheduled = ElectiveGroup(p, p.arrangementId);
+    p.lesson(p.timetable(p.arrangementId, "Autumn", true), ArrangementRow(p, scheduled));
+    EXPECT_EQ(deleteAll(true), Kind::Refused);
+    EXPECT_EQ(groups(), 1);
 }
 
 TEST(AutomaticAssignmentRules, OnlySelectedSubjectsOfTheArrangementWithoutTeacherRefuseTheOption) {
@@ -83,12 +107,13 @@ TEST(AutomaticAssignmentRules, OnlySelectedSubjectsOfTheArrangementWithoutTeache
 
     EXPECT_EQ(dd::students::SelectedSubjectsWithoutTeacher(p.db(), p.arrangementId),
               (QStringList{"AB", "CD"}));
-    EXPECT_EQ(dd::students::CheckUseTeachers(p.db(), p.arrangementId),
-              "Subjects:  AB, CD has no teacher assigned.");
+    const dd::core::Outcome refusal = dd::students::CheckUseTeachers(p.db(), p.arrangementId);
+    EXPECT_EQ(refusal.kind, Kind::Refused);
+    EXPECT_EQ(refusal.text, "Subjects:  AB, CD has no teacher assigned.");
 
     p.teaches(p.teacher("T2"), p.subjectOf(ab));
     p.teaches(p.teacher("T3"), p.subjectOf(cd));
-    EXPECT_EQ(dd::students::CheckUseTeachers(p.db(), p.arrangementId), std::nullopt);
+    EXPECT_EQ(dd::students::CheckUseTeachers(p.db(), p.arrangementId).kind, Kind::Unchanged);
 }
 
 }  // namespace

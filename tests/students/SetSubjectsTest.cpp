@@ -44,11 +44,11 @@ TEST(SetSubjects, TheChecksOfASaveInTheirOrder) {
         {"an edited row", good, false, {}, std::nullopt, {}},
     };
     for (const auto& c : cases) {
-        const auto refusal = CheckSetSubject(p.db(), set, c.fields, c.adding, c.subject, "ART");
-        ASSERT_EQ(refusal.has_value(), c.field.has_value()) << c.what;
-        if (!refusal) continue;
-        EXPECT_EQ(refusal->field, *c.field) << c.what;
-        EXPECT_EQ(refusal->text, c.text) << c.what;
+        const auto outcome = CheckSetSubject(p.db(), set, c.fields, c.adding, c.subject, "ART");
+        ASSERT_EQ(outcome.refused(), c.field.has_value()) << c.what;
+        if (!outcome.refused()) continue;
+        EXPECT_EQ(SetSubjectField(outcome.field), *c.field) << c.what;
+        EXPECT_EQ(outcome.text, c.text) << c.what;
     }
 }
 

@@ -15,6 +15,7 @@
 
 using namespace dd;
 using namespace dd::students;
+using Kind = dd::core::Outcome::Kind;
 
 namespace {
 
@@ -36,12 +37,7 @@ class StudentImportTest : public ::testing::Test {
                               [this](const QString& text) { progress << text; });
     }
     // The warning as the status line shows it.
-    static QString shown(const ImportResult& r) {
-        if (!r.message) return {};
-        return core::SubstituteHash(
-            core::SubstituteHash(r.message->text, r.message->arg1, r.message->quote),
-            r.message->arg2, r.message->quote);
-    }
+    static QString shown(const ImportResult& r) { return r.outcome.text; }
 
     test::SeededProject project;
     QStringList progress;
@@ -93,7 +89,7 @@ TEST_F(StudentImportTest, EveryValueFollowsItsColumnsRule) {
         "ABCDEFGHIJKLMNOP;anna-marie;o'neil;abcdefghijklmnopqrst;female;2005-03-14;5;abcd;nat;x\r\n"
         "S2;\"bo;b\";;NOVAK;m;;70;a;\r\n"
         "S3;Cene;;Kos;F;;-5;;tech\r\n");
-    ASSERT_EQ(r.outcome, ImportResult::Outcome::Imported) << shown(r).toStdString();
+    ASSERT_TRUE(r.outcome.stored()) << shown(r).toStdString();
     EXPECT_EQ(r.inserted, 3);
     EXPECT_EQ(
         project.count("KSV_UCENEC",
@@ -116,7 +112,7 @@ TEST_F(StudentImportTest, EveryValueFollowsItsColumnsRule) {
 
 TEST_F(StudentImportTest, ACommaInsideAValueKeepsTheStudentInOneRecord) {
     const ImportResult r = import("ID;Last name;Name;Sex;Class\nS1;Novak, Kos;Ana;F;1a\n");
-    ASSERT_EQ(r.outcome, ImportResult::Outcome::Imported) << shown(r).toStdString();
+    ASSERT_TRUE(r.outcome.stored()) << shown(r).toStdString();
     EXPECT_EQ(project.count("KSV_UCENEC"), 1);
     EXPECT_EQ(project.count("KSV_UCENEC", "PRIIMEK = 'Novak, kos' AND PARALELKA = '1A'"), 1);
 }
@@ -148,7 +144,7 @@ TEST_F(StudentImportTest, ARefusedRecordEndsTheImportBeforeAnythingIsWritten) {
     };
     for (const auto& c : cases) {
         const ImportResult r = import(header + c.rows);
-        EXPECT_EQ(r.outcome, ImportResult::Outcome::Refused) << c.what;
+        EXPECT_TRUE(r.outcome.refused()) << c.what;
         EXPECT_EQ(shown(r), c.warning) << c.what;
         EXPECT_EQ(r.existingLabel, c.existing) << c.what;
         EXPECT_EQ(project.count("KSV_UCENEC"), 1) << c.what;
@@ -162,7 +158,8 @@ TEST_F(StudentImportTest, ARecordTheDatabaseRefusesRollsTheWholeImportBack) {
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const ImportResult r =
         import("ID;Last name;Name;Sex\nN1;A;A;M\nN2;B;B;M\nN3;C;C;F\nN4;D;D;F\n");
-    EXPECT_EQ(r.outcome, ImportResult::Outcome::Failed);
+    EXPECT_EQ(r.outcome.kind, Kind::Failed);
+    EXPECT_EQ(r.outcome.argument.toInt(), 3);
     EXPECT_EQ(r.failedRecord, 3);
     EXPECT_TRUE(r.error);
     EXPECT_EQ(project.count("KSV_UCENEC"), 0);
@@ -173,11 +170,11 @@ TEST_F(StudentImportTest, FilesWithoutStudentsInsertNothing) {
     for (const QByteArray& bytes : {QByteArray(), QByteArray("ID;Name;Last name;Sex\r\n"),
                                     QByteArray("ID;Name;Last name;Sex\n\n  \n")}) {
         const ImportResult r = import(bytes);
-        EXPECT_EQ(r.outcome, ImportResult::Outcome::Imported);
+        EXPECT_TRUE(r.outcome.stored());
         EXPECT_EQ(r.inserted, 0);
         EXPECT_FALSE(r.message.has_value());
     }
-    EXPECT_EQ(import("\nS1;A;A;M\n").outcome, ImportResult::Outcome::HeaderEmpty);
+    EXPECT_EQ(import("\nS1;A;A;M\n").outcome.kind, Kind::Unchanged);
     EXPECT_EQ(project.count("KSV_UCENEC"), 0);
 }
 
@@ -204,10 +201,11 @@ TEST_F(StudentImportTest, AWideTextFileIsNamedAsAnEncodingTheImportDoesNotRead) 
                                 utf16(true, false), QByteArray(utf32.encode(text))};
     for (const QByteArray& bytes : files) {
         const ImportResult r = import(bytes);
-        EXPECT_EQ(r.outcome, ImportResult::Outcome::Unreadable);
-        EXPECT_EQ(shown(r), "The file  '" + file(bytes) +
-                                "' is not in an encoding that the import reads. Save it as "
-                                "UTF-8 or Windows-1250 text and import it again.");
+        EXPECT_EQ(r.outcome.kind, Kind::Failed);
+        EXPECT_FALSE(r.error);
+        EXPECT_EQ(r.outcome.text, "The file  '" + file(bytes) +
+                                      "' is not in an encoding that the import reads. Save it "
+                                      "as UTF-8 or Windows-1250 text and import it again.");
     }
     EXPECT_EQ(project.count("KSV_UCENEC"), 0);
 }
@@ -218,7 +216,7 @@ TEST_F(StudentImportTest, ControlCharactersAreDroppedFromEveryValue) {
     static const char raw[] =
         "I\x00" "D;Last name;Name;Sex;Field\nS\x01" "1;Ko\x00s;An\x1B" "a\x7F;F;A\tB\n";
     const ImportResult r = import(QByteArray(raw, sizeof raw - 1));
-    ASSERT_EQ(r.outcome, ImportResult::Outcome::Imported) << shown(r).toStdString();
+    ASSERT_TRUE(r.outcome.stored()) << shown(r).toStdString();
     EXPECT_EQ(project.count("KSV_UCENEC",
                             "OZNAKA = 'S1' AND PRIIMEK = 'Kos' AND IME = 'Ana' AND USMERITEV = 'A;B'"),
               1);
@@ -236,7 +234,7 @@ TEST_F(StudentImportTest, ProgressIsToldEveryThousandRecordsAndTheEndCountsTheSt
                                      "Writing 2000", "Writing 2500"}));
     EXPECT_EQ(ImportSummary(r), "Import ended: 2500 students added, 0 refused.");
     r = import("ID;Last name;Name;Sex\nN1;Kos;Ana;F\nS7;Kos;Ana;F\n");
-    EXPECT_EQ(r.outcome, ImportResult::Outcome::Refused);
+    EXPECT_TRUE(r.outcome.refused());
     EXPECT_EQ(ImportSummary(r), "Import ended: 0 students added, 1 refused.");
     EXPECT_EQ(project.count("KSV_UCENEC"), 2500);
 }
@@ -244,8 +242,9 @@ TEST_F(StudentImportTest, ProgressIsToldEveryThousandRecordsAndTheEndCountsTheSt
 TEST_F(StudentImportTest, AFileThatCannotBeReadIsSaid) {
     const QString missing = project.folder().file("none.csv");
     const ImportResult r = ImportStudents(project.db(), missing, {});
-    EXPECT_EQ(r.outcome, ImportResult::Outcome::Unreadable);
-    EXPECT_EQ(shown(r), "The file  '" + missing + "' cannot be read.");
+    EXPECT_EQ(r.outcome.kind, Kind::Failed);
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.outcome.text, "The file  '" + missing + "' cannot be read.");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The statements of the page "Selection" on a small project: names of timetables, the frames
-// of a new one, deleting, unscheduling a turn, the turn found after a copy and the warning of
+// of a new one, what a scheduled timetable refuses, deleting, unscheduling a turn, the turn found after a copy and the warning of
 // subjects without a teacher.
 
 #include <gtest/gtest.h>
@@ -179,6 +179,26 @@ TEST_F(SelectionProject, DeletingATimetableTakesItsLessonsFramesAndValidityAlong
     EXPECT_EQ(f.count("VELJAVNOST_URNIKA"), 0);
     EXPECT_EQ(f.count("TERMINI", "ID_URNIKA = 2"), 1);
     EXPECT_EQ(f.count("ODDELKI_OKVIR", "ID_URNIKA = 2"), 1);
+}
+
+TEST_F(SelectionProject, OnlyAScheduledTimetableRefusesACopyOfATurnAnUnschedulingAndADelete) {
+    f.insert("VELJAVNOST_URNIKA", {{"ID_URNIKA", 2}, {"VELJA_OD", "2026-09-01"}});
+    const struct {
+        ScheduledRefusal action;
+        const char* text;
+    } cases[] = {{ScheduledRefusal::CopyTurn, kTextTurnCopyScheduled},
+                 {ScheduledRefusal::DeleteTurn, kTextDeleteScheduled},
+                 {ScheduledRefusal::Delete, kTextDeleteScheduled}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        // The current timetable 1 is not scheduled; the validity of timetable 2 is its own.
+        EXPECT_EQ(CheckTimetableUnscheduled(f.db(), 1, "T", c.action).kind,
+                  core::Outcome::Kind::Unchanged);
+        const core::Outcome refused = CheckTimetableUnscheduled(f.db(), 2, "Other", c.action);
+        EXPECT_TRUE(refused.refused());
+        EXPECT_EQ(refused.text, QString::fromLatin1(c.text));
+        EXPECT_EQ(refused.argument.toString(), "Other");
+    }
 }
 
 TEST_F(SelectionProject, UnschedulingATurnTakesItsLessonsAndPermanentOnesOnlyWhenAsked) {

@@ -244,7 +244,7 @@ void Run(const QString& op, const QString& folder) {
         Connection c;
         c.open(project);
         const auto result = dd::students::ImportStudents(c, In(folder, "students.csv"), {});
-        if (result.outcome != dd::students::ImportResult::Outcome::Imported)
+        if (!result.outcome.stored())
             throw std::runtime_error("students not imported");
     } else if (op == "electives") {
         RunElectives(project);

@@ -185,21 +185,6 @@ void OddVPredmTab::storeRecord(db::Recordset& rs, bool) {
     SaveProgramUnitGroups(connection(), currentArrangement(), rs.value("ID"), added, removed);
 }
 
-// Programs are not deleted on this page (no Delete key).
-void OddVPredmTab::deleteRecord(db::Recordset&) {}
-
-int OddVPredmTab::scheduledUses(const db::Recordset&) {
-    return 0;
-}
-
-bool OddVPredmTab::hasDependants(const db::Recordset&) {
-    return false;
-}
-
-QVariant OddVPredmTab::displayText(const db::Recordset& rs) const {
-    return rs.value("OZNAKA");
-}
-
 // --- Page 30: the programs of a unit ------------------------------------------------------
 
 PredmVOddTab::PredmVOddTab(shell::RecordPage* page)
@@ -267,21 +252,6 @@ void PredmVOddTab::storeRecord(db::Recordset& rs, bool) {
     collectMoves(*mover_, added, removed);
     if (added.isEmpty() && removed.isEmpty()) return;
     SaveUnitPrograms(connection(), currentArrangement(), rs.value("ID"), added, removed);
-}
-
-// Units are not deleted on this page (no Delete key).
-void PredmVOddTab::deleteRecord(db::Recordset&) {}
-
-int PredmVOddTab::scheduledUses(const db::Recordset&) {
-    return 0;
-}
-
-bool PredmVOddTab::hasDependants(const db::Recordset&) {
-    return false;
-}
-
-QVariant PredmVOddTab::displayText(const db::Recordset& rs) const {
-    return rs.value("OZNAKA");
 }
 
 // --- The window ---------------------------------------------------------------------------

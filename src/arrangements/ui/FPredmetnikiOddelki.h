@@ -39,10 +39,6 @@ class OddVPredmTab : public shell::EditingTab {
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
-    void deleteRecord(db::Recordset& rs) override;
-    int scheduledUses(const db::Recordset& rs) override;
-    bool hasDependants(const db::Recordset& rs) override;
-    QVariant displayText(const db::Recordset& rs) const override;
 
   private:
     void fillLists(const QVariant& programId, const QVariant& label);
@@ -69,10 +65,6 @@ class PredmVOddTab : public shell::EditingTab {
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
-    void deleteRecord(db::Recordset& rs) override;
-    int scheduledUses(const db::Recordset& rs) override;
-    bool hasDependants(const db::Recordset& rs) override;
-    QVariant displayText(const db::Recordset& rs) const override;
 
   private:
     void testRemoval(int index, bool& cancel);

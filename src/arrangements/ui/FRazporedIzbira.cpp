@@ -114,7 +114,7 @@ void RazporediTab::refreshRecords() {}
 void RazporediTab::rowChanged() {
     shell::EditingTab::rowChanged();
     enableTabStrip();
-    if (!holdSelection_) selectCurrentRow();
+    if (!holdSelection_ && !Storing()) selectCurrentRow();
 }
 
 void RazporediTab::selectCurrentRow() {
@@ -139,13 +139,8 @@ void RazporediTab::storeRecord(db::Recordset& rs, bool adding) {
     EnrolAllUnits(connection(), newId_);
 }
 
-bool RazporediTab::save(bool adding) {
-    bool saved = false;
-    {
-        QScopedValueRollback<bool> hold(holdSelection_, true);
-        saved = shell::EditingTab::save(adding);
-    }
-    if (!saved) return false;
+// The stored row is current: a new arrangement without a timetable and turn.
+void RazporediTab::afterSave(bool adding, const core::Outcome&) {
     if (adding) {
         core::CurrentContext& context = core::current();
         context.arrangementId = newId_;
@@ -155,7 +150,6 @@ bool RazporediTab::save(bool adding) {
     } else {
         selectCurrentRow();
     }
-    return true;
 }
 
 // --- Deleting -----------------------------------------------------------------------------

@@ -8,7 +8,8 @@
 // The tab is an editing tab with one field, the name, and no remembered id of its own: it
 // opens on the current arrangement (the first row when that is gone). Its own requeries
 // (showing, saving, the copy) hold the selection back, because the grid passes other rows on
-// the way, and make the row it ends on current afterwards. The tab strip is enabled only
+// the way (a save holds it through the base's Storing()), and make the row it ends on
+// current afterwards. The tab strip is enabled only
 // while the list has rows, so no page of the group is reached without an arrangement.
 
 #include "shell/EditingTab.h"
@@ -47,7 +48,7 @@ class RazporediTab : public shell::EditingTab {
     void afterShow(int pageId) override;
     void refreshRecords() override;
     void rowChanged() override;
-    bool save(bool adding) override;
+    void afterSave(bool adding, const core::Outcome& saved) override;
 
   private:
     void copy(bool& cancel);

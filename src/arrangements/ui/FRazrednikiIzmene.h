@@ -43,11 +43,7 @@ class OddVRazpTab : public shell::EditingTab {
     void clearFields() override;
     bool checkFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
-    void deleteRecord(db::Recordset&) override {}
     void rowChanged() override;
-    int scheduledUses(const db::Recordset&) override { return 0; }
-    bool hasDependants(const db::Recordset&) override { return false; }
-    QVariant displayText(const db::Recordset&) const override { return {}; }
 
   private:
     bool shiftCheck();

@@ -390,25 +390,22 @@ GroupInput SkupineTab::input() const {
     return in;
 }
 
-// The record tab's handler holds the busy state and reports a failure (the statements ran
-// in one transaction, so nothing of it stays).
-bool SkupineTab::save(bool add) {
-    if (!checkFields()) return false;
+// After the label check (checkFields). The record tab settles the answer, holds the busy
+// state and reports a failure (the statements ran in one transaction, so nothing of it
+// stays). The grid shows the written row before the warning that goes with the save.
+core::Outcome SkupineTab::saveRecord(bool add, bool) {
     if (!add && unitLabel_->Text().trimmed().isEmpty()) unitLabel_->setText(label_->Text());
-    if (!settled([this] { return SubjectGroups::CheckGroupUnitLabel(unitLabel_->Text()); }))
-        return false;
-    // The grid shows the written row before the warning that goes with the save.
-    return settled([&] {
-        SubjectGroups groups = logic();
-        GroupInput in = input();
-        const core::Outcome out =
-            add ? groups.CreateGroup(in) : groups.SaveGroup(currentRow(), in, changeConfirmed_);
-        showPeriods(in);
-        if (!out.stored()) return out;
-        if (add) Grid()->AddNewCancel();
-        showRowOfProgram(out.id.toInt());
-        return out;
-    });
+    const core::Outcome unitLabel = SubjectGroups::CheckGroupUnitLabel(unitLabel_->Text());
+    if (unitLabel.keepsEditing()) return unitLabel;
+    SubjectGroups groups = logic();
+    GroupInput in = input();
+    const core::Outcome out =
+        add ? groups.CreateGroup(in) : groups.SaveGroup(currentRow(), in, changeConfirmed_);
+    showPeriods(in);
+    if (!out.stored()) return out;
+    if (add) Grid()->AddNewCancel();
+    showRowOfProgram(out.id.toInt());
+    return out;
 }
 
 void SkupineTab::showRowOfProgram(int programId) {

@@ -6,8 +6,8 @@
 // twice) and the member units.
 //
 // The tab is a standard editing tab (shell/RecordTab.h, shell/EditingTab.h) that writes
-// through its own statements (arrangements/SubjectGroups.h) instead of the recordset: the
-// rows come from a join. It remembers no row, a row change leaves the focus where it is, and
+// through the rules of arrangements/SubjectGroups.h (saveRecord) instead of the recordset:
+// the rows come from a join. It remembers no row, a row change leaves the focus where it is, and
 // after a save the grid stands on the row of the written program. The window FPredmeti lives
 // with the basic data; the arrangements register it again with this tab added
 // (ArrangementPages.cpp).
@@ -52,14 +52,11 @@ class SkupineTab : public shell::EditingTab {
     void loadFields(const db::Recordset& rs) override;
     void clearFields() override;
     bool checkFields() override;
-    bool save(bool adding) override;
-    void storeRecord(db::Recordset&, bool) override {}
+    core::Outcome saveRecord(bool adding, bool confirmed) override;
+    QWidget* fieldOf(int field) const override;
     void deleteRecord(db::Recordset& rs) override;
     std::optional<QString> deleteRefusal(const db::Recordset& rs) override;
     DeleteQuestion deleteQuestion(const db::Recordset& rs) override;
-    int scheduledUses(const db::Recordset&) override { return 0; }
-    bool hasDependants(const db::Recordset&) override { return false; }
-    QVariant displayText(const db::Recordset&) const override { return {}; }
     void afterShow(int pageId) override;
     void rowChanged() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,7 +68,6 @@ class SkupineTab : public shell::EditingTab {
     GroupInput input() const;
     void FillMemberLists();
     void LockGroupTurn();
-    QWidget* fieldOf(int field) const;
     // The answer of a rule shown (shell::settle); focused: a refusal's field takes the focus.
     // True when the work goes on.
     bool settled(const std::function<core::Outcome()>& rule, bool focused = true);

@@ -120,39 +120,21 @@ void AvtomatskoFrame::ResetAutomaticPage() {
 
 void AvtomatskoFrame::onButtonClick(int type, bool& cancel) {
     if (type == kTypeAssign) RunAutomaticAssignment(cancel);
-    if (type == kTypeDeleteAll) DeleteElectiveGroups(cancel, false);
+    if (type == kTypeDeleteAll) DeleteElectiveGroups(cancel);
 }
 
 void AvtomatskoFrame::step(bool& cancel, const std::function<void()>& work) {
     if (!busy_.step(work)) cancel = true;
 }
 
-// True when the old groups may go: there are none, or the planner confirmed the question.
-// A refusal is shown on the status line.
-bool AvtomatskoFrame::accepted(const GroupDeletionCheck& check) {
-    using Outcome = GroupDeletionCheck::Outcome;
-    switch (check.outcome) {
-        case Outcome::NothingToDelete:
-            return true;
-        case Outcome::Refused:
-            core::ShowMessage(core::kMsgStatusWarning, check.text);
-            return false;
-        case Outcome::Ask:
-            return core::ConfirmAction(check.text, check.secondLine, {}, CommandId::Delete);
-    }
-    return false;
-}
-
-void AvtomatskoFrame::DeleteElectiveGroups(bool& cancel, bool forAssignment) {
+void AvtomatskoFrame::DeleteElectiveGroups(bool& cancel) {
     step(cancel, [&] {
-        const GroupDeletionCheck check =
-            CheckElectiveGroupDeletion(window_->connection(), arrangementId(), forAssignment);
-        if (check.outcome == GroupDeletionCheck::Outcome::NothingToDelete) return;
-        if (!accepted(check)) {
-            cancel = true;
-            return;
-        }
-        students::DeleteElectiveGroups(window_->connection(), arrangementId());
+        const core::Outcome outcome = shell::settle(
+            [this](bool confirmed) {
+                return DeleteAllElectiveGroups(window_->connection(), arrangementId(), confirmed);
+            },
+            CommandId::Delete);
+        if (outcome.keepsEditing()) cancel = true;
     });
 }
 
@@ -165,7 +147,13 @@ void AvtomatskoFrame::RunAutomaticAssignment(bool& cancel) {
     bool stopped = false;
     step(stopped, [&] {
         // Asked now, but the old groups go only with the saved result.
-        if (!accepted(CheckElectiveGroupDeletion(window_->connection(), arrangementId(), true))) {
+        const core::Outcome deletion = shell::settle(
+            [this](bool confirmed) {
+                return CheckElectiveGroupDeletion(window_->connection(), arrangementId(), true,
+                                                  confirmed);
+            },
+            CommandId::Delete);
+        if (deletion.keepsEditing()) {
             stopped = true;
             return;
         }
@@ -192,10 +180,12 @@ void AvtomatskoFrame::RunAutomaticAssignment(bool& cancel) {
 void AvtomatskoFrame::onUseTeachersValidate(bool& cancel) {
     if (upostevajUcitelje_->Value() != 1) return;
     if (!shell::reported([&] {
-            if (const auto refusal = CheckUseTeachers(window_->connection(), arrangementId())) {
-                core::ShowMessage(core::kMsgStatusWarning, *refusal);
-                cancel = true;
-            }
+            cancel = shell::settle(
+                         [this](bool) {
+                             return CheckUseTeachers(window_->connection(), arrangementId());
+                         },
+                         CommandId::Ok)
+                         .refused();
         }))
         cancel = true;
 }

@@ -27,10 +27,6 @@ class VoLabelNavadna;
 class VoText;
 }  // namespace dd::controls
 
-namespace dd::students {
-struct GroupDeletionCheck;
-}
-
 namespace dd::students::ui {
 
 class FIzbirni;
@@ -53,13 +49,12 @@ class AvtomatskoFrame : public QWidget {
     void ResetAutomaticPage();
     // F5: the question about the old groups, the run, its result and, on Save, the write.
     void RunAutomaticAssignment(bool& cancel);
-    // F10 (forAssignment false): deletes every elective group of the arrangement after the
-    // question; refused while one is scheduled.
-    void DeleteElectiveGroups(bool& cancel, bool forAssignment);
+    // F10: deletes every elective group of the arrangement after the question; refused while
+    // one is scheduled.
+    void DeleteElectiveGroups(bool& cancel);
 
   private:
     void layOut();
-    static bool accepted(const GroupDeletionCheck& check);
     void onButtonClick(int type, bool& cancel);
     // Runs work as a step of the busy count; a failure cancels the key.
     void step(bool& cancel, const std::function<void()>& work);

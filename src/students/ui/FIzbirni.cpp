@@ -27,15 +27,15 @@ namespace dd::students::ui {
 FIzbirni::FIzbirni(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
       avtomatsko_(new AvtomatskoFrame(this)),
+      setSubjects_(new IzbirniPredmetiTab(this)),
+      setUnits_(new OddelkiNaboraTab(this)),
       selections_(new IzbirniUcenciTab(this)),
+      perSubject_(new RazporedUcenciIzbirnihTab(this)),
       perStudent_(new RazporedIzbirniUcencevTab(this)),
       izbirneSkupine_(new IzbirneSkupineTab(this)),
       emptyFrame_(new QWidget(this)),
       emptyClient_(new controls::VoComndBarClient(this)) {
     new IzbirniNaboriTab(this);
-    new IzbirniPredmetiTab(this);
-    new OddelkiNaboraTab(this);
-    new RazporedUcenciIzbirnihTab(this);
     setObjectName(core::window::kFIzbirni);
     emptyFrame_->setObjectName(QStringLiteral("EmptyFrame"));
     emptyFrame_->hide();
@@ -55,6 +55,12 @@ void FIzbirni::PrikaziForm(int pageId) {
 void FIzbirni::showPage(int pageId) {
     if (TabOf(pageId)) {
         RecordPage::showPage(pageId);
+    } else if (pageId == core::page::kElectiveSetSubjects) {
+        setSubjects_->ShowTab(pageId);
+    } else if (pageId == core::page::kElectiveSetUnits) {
+        setUnits_->ShowTab(pageId);
+    } else if (pageId == core::page::kAssignmentPerSubject) {
+        perSubject_->ShowTab(pageId);
     } else if (pageId == core::page::kStudentSelections) {
         selections_->ShowTab(pageId);
     } else if (pageId == core::page::kAssignmentPerStudent ||

@@ -24,8 +24,11 @@ namespace dd::students::ui {
 inline constexpr const char* kTextNoTeacher = "No teacher is assigned for this subject.";
 
 class AvtomatskoFrame;
+class IzbirniPredmetiTab;
 class IzbirniUcenciTab;
+class OddelkiNaboraTab;
 class RazporedIzbirniUcencevTab;
+class RazporedUcenciIzbirnihTab;
 class IzbirneSkupineTab;
 
 class FIzbirni : public shell::RecordPage {
@@ -37,6 +40,9 @@ class FIzbirni : public shell::RecordPage {
 
     int CurrentPageId() const { return currentPageId_; }
     AvtomatskoFrame* Avtomatsko() const { return avtomatsko_; }
+    IzbirniPredmetiTab* SetSubjects() const { return setSubjects_; }
+    OddelkiNaboraTab* SetUnits() const { return setUnits_; }
+    RazporedUcenciIzbirnihTab* AssignmentPerSubject() const { return perSubject_; }
     IzbirniUcenciTab* Selections() const { return selections_; }
     RazporedIzbirniUcencevTab* AssignmentPerStudent() const { return perStudent_; }
     IzbirneSkupineTab* ElectiveGroupsTab() const { return izbirneSkupine_; }
@@ -53,7 +59,10 @@ class FIzbirni : public shell::RecordPage {
 
   private:
     AvtomatskoFrame* avtomatsko_;
+    IzbirniPredmetiTab* setSubjects_;        // page 36
+    OddelkiNaboraTab* setUnits_;             // page 37
     IzbirniUcenciTab* selections_;          // page 38
+    RazporedUcenciIzbirnihTab* perSubject_;  // page 40
     RazporedIzbirniUcencevTab* perStudent_;  // pages 41 and 42
     IzbirneSkupineTab* izbirneSkupine_;
     QWidget* emptyFrame_;

@@ -15,8 +15,16 @@ FUcenci::FUcenci(QWidget* parent, controls::VoComndBar* bar)
       ofSubjects_(new RazporedUcencevTab(this)) {
     setObjectName(core::window::kFUcenci);
     setTabPage(core::page::kStudentRegister, register_);
-    setTabPage(core::page::kStudentsInUnits, inUnits_);
-    setTabPage(core::page::kStudentsOfSubjects, ofSubjects_);
+}
+
+// The register is a record tab; the two mover pages stand on the master-detail base.
+void FUcenci::showPage(int pageId) {
+    if (pageId == core::page::kStudentsInUnits)
+        inUnits_->ShowTab(pageId);
+    else if (pageId == core::page::kStudentsOfSubjects)
+        ofSubjects_->ShowTab(pageId);
+    else
+        RecordPage::showPage(pageId);
 }
 
 // The window refreshes the bar after the page is set up; the register's Delete year key

@@ -28,6 +28,9 @@ class FUcenci : public shell::RecordPage {
     UcenciOddelkiTab* StudentsInUnits() const { return inUnits_; }
     RazporedUcencevTab* StudentsOfSubjects() const { return ofSubjects_; }
 
+  protected:
+    void showPage(int pageId) override;
+
   private:
     UcenciTab* register_;
     UcenciOddelkiTab* inUnits_;

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "controls/ChainMember.h"
+#include "controls/FocusChain.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
@@ -37,15 +38,8 @@ namespace {
 constexpr int kLabelWidth = 2700;
 constexpr int kNormWidth = 3;
 
-shell::RecordTab::Settings subjectSettings() {
-    shell::RecordTab::Settings s;
-    s.gridCaption = QStringLiteral("Subjects in sets");
-    s.gridFields = QStringLiteral("OZNAKA;STEVILO_UR;NORMATIV_MAX;NORMATIV_MIN;STEVILO_UCITELJEV;TIP");
-    s.gridFieldCaptions = QStringLiteral("Subject;Hr;Max;Min;Teac;Type;");
-    s.entityCaption = QStringLiteral("Subject");
-    s.newCaption = QStringLiteral("New subject");
-    s.labelColumn = QStringLiteral("OZNAKA");
-    s.nameColumn = QStringLiteral("IME");
+shell::MasterDetailTab::Settings subjectSettings() {
+    shell::MasterDetailTab::Settings s;
     s.findPrompt = QStringLiteral("Selection set");
     s.findByName = true;
     s.keys = {CommandId::Find, CommandId::Edit,  CommandId::AddNew,
@@ -60,9 +54,8 @@ QString text(const db::Recordset& rs, const char* column) {
 }  // namespace
 
 IzbirniPredmetiTab::IzbirniPredmetiTab(FIzbirni* window)
-    : RecordTab(window, subjectSettings()),
+    : MasterDetailTab(window, subjectSettings()),
       window_(window),
-      setsGrid_(controls::namedControl<controls::VoDataGrid>(this, "IzbirniPredmetiNaboriDG")),
       subject_(controls::chainMember<controls::VoComboBox>(Editor(), "IzbirniPredmetOznakaDC", "F", 0)),
       periods_(chainTextField(Editor(), "IzbirniPredmetiSteviloUrE", "M", 1, VoText::kDigits)),
       normMax_(chainTextField(Editor(), "NormativMaxE", "M", 2, VoText::kDigits)),
@@ -70,10 +63,10 @@ IzbirniPredmetiTab::IzbirniPredmetiTab(FIzbirni* window)
       teachers_(chainTextField(Editor(), "SteviloUciteljevE", "L", 4, VoText::kDigits)) {
     for (auto*& caption : captions_) caption = new controls::VoLabelNavadna(Editor());
     setObjectName(QStringLiteral("IzbirniPredmetiFrame"));
-    Grid()->setObjectName(QStringLiteral("IzbirniPredmetiDG"));
+    OwnerGrid()->setObjectName(QStringLiteral("IzbirniPredmetiNaboriDG"));
+    RowsGrid()->setObjectName(QStringLiteral("IzbirniPredmetiDG"));
     Editor()->setObjectName(QStringLiteral("IzbirniPredmetiCon"));
     Client()->setObjectName(QStringLiteral("IzbirniPredmetiBar"));
-    window->setTabPage(core::page::kElectiveSetSubjects, this);
 
     // A field left below 1 keeps the focus; the periods also when left with the mouse.
     const auto check = [](VoText* field, auto rule) {
@@ -100,17 +93,6 @@ IzbirniPredmetiTab::IzbirniPredmetiTab(FIzbirni* window)
     });
     connect(teachers_, &VoText::Validating, this, check(teachers_, CheckSetSubjectTeachers));
     connect(subject_, &controls::VoComboBox::Change, this, &IzbirniPredmetiTab::onSubjectChange);
-    connect(setsGrid_, &controls::VoDataGrid::RowColChange, this, &IzbirniPredmetiTab::onSetChanged);
-    // The subject of a saved row stays: the field is open only for a new one.
-    connect(Client(), &controls::VoComndBarClient::EditBegin, this, [this] {
-        subject_->setLocked(controls::stateOf(Bar()) == controls::VoComndBar::kEdit);
-    });
-    // After the tab's own New (the grid's new row): the list for the set and the defaults.
-    connect(Client(), &controls::VoComndBarClient::ButtonClick, this, [this](int type, bool&) {
-        if (type != core::kBtnNew || !adding()) return;
-        reopenFreeSubjects();
-        FillSetSubjectDefaults();
-    });
 }
 
 // --- The sets and their subjects ----------------------------------------------------------
@@ -120,35 +102,33 @@ QVariant IzbirniPredmetiTab::currentSet() const {
     return sets_.value("ID");
 }
 
-void IzbirniPredmetiTab::openRecords(db::Recordset& rs) {
-    OpenSetSubjects(connection(), rs, currentSet());
+void IzbirniPredmetiTab::openSubjects() {
+    OpenSetSubjects(connection(), subjects_, currentSet());
 }
 
-// Each showing reads the sets of the arrangement current now.
-void IzbirniPredmetiTab::refreshRecords() {
-    OpenElectiveSets(connection(), sets_, core::current().arrangementId);
-    setsGrid_->setDataSource(&sets_);
-    openRecords(Records());
-    Grid()->setDataSource(&Records());
+void IzbirniPredmetiTab::build() {
+    tolerant([this] { OpenElectiveSets(connection(), sets_, core::current().arrangementId); });
+    tolerant([this] { openSubjects(); });
+    tolerant([this] { OpenFreeSubjects(connection(), freeSubjects_, QVariant()); });
+    layOut();
 }
 
-void IzbirniPredmetiTab::layOut(shell::ui::PageLayout& layout) {
-    OpenElectiveSets(connection(), sets_, core::current().arrangementId);
-    OpenSetSubjects(connection(), Records(), currentSet());
-    OpenFreeSubjects(connection(), freeSubjects_, QVariant());
-    setsGrid_->setDataFieldLenChrs(QStringLiteral("6"));
-    layout.LayoutGrid(setsGrid_, QStringLiteral("Elective sets"), &sets_, QStringLiteral("IME"),
+void IzbirniPredmetiTab::layOut() {
+    shell::ui::PageLayout layout(Page(), this);
+    OwnerGrid()->setDataFieldLenChrs(QStringLiteral("6"));
+    layout.LayoutGrid(OwnerGrid(), QStringLiteral("Elective sets"), &sets_, QStringLiteral("IME"),
                       QString(), 0, 0);
-    RecordTab::layOut(layout);
-}
-
-void IzbirniPredmetiTab::layOutFields(shell::ui::PageLayout& layout) {
+    layout.LayoutGrid(RowsGrid(), QStringLiteral("Subjects in sets"), &subjects_,
+                      QStringLiteral("OZNAKA;STEVILO_UR;NORMATIV_MAX;NORMATIV_MIN;"
+                                     "STEVILO_UCITELJEV;TIP"),
+                      QStringLiteral("Subject;Hr;Max;Min;Teac;Type;"), 0, 0);
+    layout.LayoutControl(Editor(), 0, 0);
     layout.BeginFieldLayout(std::nullopt, std::nullopt, kLabelWidth);
     shell::ui::FieldArgs label =
         shell::ui::boundFieldArgs("Label", "OZNAKA;Ime;Tip", &freeSubjects_);
     layout.LayoutField(captions_[0], subject_, label);
     layout.LayoutField(captions_[1], periods_,
-                       shell::ui::boundFieldArgs("Num. of hours", "STEVILO_UR", &Records()));
+                       shell::ui::boundFieldArgs("Num. of hours", "STEVILO_UR", &subjects_));
     const struct {
         VoText* field;
         const char* caption;
@@ -159,30 +139,31 @@ void IzbirniPredmetiTab::layOutFields(shell::ui::PageLayout& layout) {
     int i = 2;
     for (const auto& n : norms) {
         shell::ui::FieldArgs args = shell::ui::boundFieldArgs(QString::fromLatin1(n.caption),
-                                                              QString::fromLatin1(n.column), &Records());
+                                                              QString::fromLatin1(n.column), &subjects_);
         args.width = kNormWidth;
         layout.LayoutField(captions_[i++], n.field, args);
     }
+    controls::InitControlChain(Editor());
 }
 
-void IzbirniPredmetiTab::AttachBar() {
-    controls::VoComndBar* bar = Bar();
-    if (!bar) return;
-    std::vector<controls::VoComndBar::Param> params{setsGrid_, Grid()};
-    for (CommandId key : settings().keys) params.emplace_back(key);
-    bar->Init(Client(), Editor(), params);
-}
-
-void IzbirniPredmetiTab::onSetChanged() {
+// Another set: its subjects, the first of them in the editor.
+void IzbirniPredmetiTab::ownerChanged() {
     shell::reported([&] {
-        openRecords(Records());
-        Grid()->setDataSource(&Records());
-        Fill();
+        quietly([this] {
+            openSubjects();
+            RowsGrid()->setDataSource(&subjects_);
+        });
+        fill();
         if (sets_.isOpen() && sets_.hasCurrentRow())
             core::RememberedSetId() = core::ToInteger(sets_.value("ID"));
         if (controls::VoComndBar* bar = Bar()) bar->UpdateButtons();
         focusFields();
     });
+}
+
+void IzbirniPredmetiTab::rowChanged() {
+    shell::reported([this] { fill(); });
+    focusFields();
 }
 
 void IzbirniPredmetiTab::reopenFreeSubjects() {
@@ -192,7 +173,21 @@ void IzbirniPredmetiTab::reopenFreeSubjects() {
 
 // --- The fields ---------------------------------------------------------------------------
 
-void IzbirniPredmetiTab::loadFields(const db::Recordset& rs) {
+void IzbirniPredmetiTab::fill() {
+    const bool row = subjects_.isOpen() && subjects_.hasCurrentRow() &&
+                     subjects_.editMode() != db::EditMode::Add;
+    shell::ui::SetEditorCaption(Editor(), State(), QStringLiteral("Subject"),
+                                QStringLiteral("New subject"),
+                                row ? subjects_.value("OZNAKA") : QVariant(),
+                                row ? subjects_.value("IME") : QVariant());
+    if (row)
+        loadFields();
+    else
+        clearFields();
+}
+
+void IzbirniPredmetiTab::loadFields() {
+    const db::Recordset& rs = subjects_;
     subject_->setText(text(rs, "OZNAKA"));
     normMax_->setText(text(rs, "NORMATIV_MAX"));
     normMin_->setText(text(rs, "NORMATIV_MIN"));
@@ -207,7 +202,7 @@ void IzbirniPredmetiTab::clearFields() {
     subject_->setText({});
 }
 
-void IzbirniPredmetiTab::clearAddNew() {
+void IzbirniPredmetiTab::clearNew() {
     FillSetSubjectDefaults();
 }
 
@@ -221,10 +216,6 @@ void IzbirniPredmetiTab::FillSetSubjectDefaults() {
 
 SetSubjectFields IzbirniPredmetiTab::fields() const {
     return {periods_->Text(), normMax_->Text(), normMin_->Text(), teachers_->Text()};
-}
-
-bool IzbirniPredmetiTab::adding() const {
-    return controls::stateOf(Bar()) == controls::VoComndBar::kAdd;
 }
 
 QVariant IzbirniPredmetiTab::chosenSubject() {
@@ -254,77 +245,82 @@ void IzbirniPredmetiTab::onSubjectChange() {
     });
 }
 
-// --- Saving and deleting ------------------------------------------------------------------
+// --- The bar ------------------------------------------------------------------------------
 
-bool IzbirniPredmetiTab::accept(const std::optional<SetSubjectRefusal>& refusal) {
-    if (!refusal) return true;
-    QWidget* field = subject_;
-    switch (refusal->field) {
-        case SetSubjectField::Subject:
-            field = subject_;
-            break;
-        case SetSubjectField::Periods:
-            field = periods_;
-            break;
-        case SetSubjectField::NormMax:
-            field = normMax_;
-            break;
-        case SetSubjectField::NormMin:
-            field = normMin_;
-            break;
-        case SetSubjectField::Teachers:
-            field = teachers_;
-            break;
-    }
-    // The focus first: the field it leaves would clear the status line when it validates.
-    shell::ui::SafeSetFocus(field);
-    core::ShowMessage(core::kMsgStatusWarning, refusal->text, refusal->argument);
-    return false;
+// The subject of a saved row stays: the field is open only for a new one.
+void IzbirniPredmetiTab::editBegin() {
+    subject_->setLocked(State() == controls::VoComndBar::kEdit);
 }
 
-bool IzbirniPredmetiTab::save(bool add) {
+// A new row: the list of the set's free subjects and the defaults.
+void IzbirniPredmetiTab::startNew() {
+    fill();
+    reopenFreeSubjects();
+    FillSetSubjectDefaults();
+}
+
+QWidget* IzbirniPredmetiTab::fieldOf(int field) const {
+    switch (SetSubjectField(field)) {
+        case SetSubjectField::Subject:
+            return subject_;
+        case SetSubjectField::Periods:
+            return periods_;
+        case SetSubjectField::NormMax:
+            return normMax_;
+        case SetSubjectField::NormMin:
+            return normMin_;
+        case SetSubjectField::Teachers:
+            return teachers_;
+    }
+    return subject_;
+}
+
+core::Outcome IzbirniPredmetiTab::saveRow(bool add, bool) {
     const QVariant setId = currentSet();
     const QVariant subjectId = add ? chosenSubject() : QVariant();
-    if (!accept(CheckSetSubject(connection(), setId, fields(), add, subjectId, subject_->Text())))
-        return false;
-    const QVariant rowId = add ? QVariant() : Records().value("ID");
-    QVariant saved;
-    if (!shell::reported(
-            [&] { saved = SaveSetSubject(connection(), setId, rowId, subjectId, fields()); }))
-        return false;
-    if (add) Grid()->AddNewCancel();
-    core::RequeryAtKey(Records(), QString(), Grid());
-    core::FindAndShow(QStringLiteral("ID_PREDMETA"), saved, Records(), Grid());
-    Fill();
-    return true;
+    const core::Outcome check =
+        CheckSetSubject(connection(), setId, fields(), add, subjectId, subject_->Text());
+    if (check.refused()) return check;
+    const QVariant rowId = add ? QVariant() : subjects_.value("ID");
+    return core::Outcome::saved(SaveSetSubject(connection(), setId, rowId, subjectId, fields()));
 }
 
-shell::RecordTab::DeleteQuestion IzbirniPredmetiTab::deleteQuestion(const db::Recordset&) {
-    return {};
+// The subjects read again on the saved one.
+void IzbirniPredmetiTab::afterSave(bool add, const core::Outcome& saved) {
+    if (add) RowsGrid()->AddNewCancel();
+    core::RequeryAtKey(subjects_, QString(), RowsGrid());
+    core::FindAndShow(QStringLiteral("ID_PREDMETA"), saved.id, subjects_, RowsGrid());
+    fill();
 }
 
-void IzbirniPredmetiTab::deleteRecord(db::Recordset& rs) {
-    DeleteSetSubject(connection(), rs.value("ID"));
+// F9 deletes at once.
+core::Outcome IzbirniPredmetiTab::deleteRow(bool) {
+    DeleteSetSubject(connection(), subjects_.value("ID"));
+    return core::Outcome::saved();
+}
+
+void IzbirniPredmetiTab::addCanceled() {
+    fill();
+}
+
+void IzbirniPredmetiTab::editCanceled() {
+    if (subjects_.isOpen() && subjects_.editMode() != db::EditMode::None) subjects_.cancelUpdate();
+    fill();
 }
 
 // --- Showing ------------------------------------------------------------------------------
 
-void IzbirniPredmetiTab::beforeShow(int) {
-    rememberedOnShow_ = core::RememberedSetId();
-}
-
+// Each showing reads the sets of the arrangement current now, on the remembered set.
 void IzbirniPredmetiTab::afterShow(int) {
-    core::FindAndShow(QStringLiteral("ID"), rememberedOnShow_, sets_, setsGrid_);
-    onSetChanged();
-}
-
-void IzbirniPredmetiTab::rowChanged() {
-    focusFields();
+    const int remembered = core::RememberedSetId();
+    tolerant([this] { OpenElectiveSets(connection(), sets_, core::current().arrangementId); });
+    OwnerGrid()->setDataSource(&sets_);
+    core::FindAndShow(QStringLiteral("ID"), remembered, sets_, OwnerGrid());
 }
 
 // The maximum keeps the focus where the subject field cannot take it.
 void IzbirniPredmetiTab::focusFields() {
-    if (controls::stateOf(Bar()) == controls::VoComndBar::kFind) return;
+    if (State() == controls::VoComndBar::kFind) return;
     shell::ui::SafeSetFocus(normMax_);
     shell::ui::SafeSetFocus(subject_);
 }

@@ -1,7 +1,9 @@
 #include "students/ui/OddelkiNaboraTab.h"
 
 #include <functional>
+#include <utility>
 
+#include "controls/FocusChain.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
 #include "controls/VoDataGrid.h"
@@ -20,17 +22,13 @@ namespace dd::students::ui {
 
 namespace {
 
-shell::RecordTab::Settings unitsSettings() {
-    shell::RecordTab::Settings s;
-    s.gridCaption = QStringLiteral("Elective sets");
-    s.gridFields = QStringLiteral("IME");
-    s.gridFieldWidths = QStringLiteral("6");
-    s.entityCaption = QStringLiteral("Selection set");
-    s.labelColumn = QStringLiteral("IME");
+shell::MasterDetailTab::Settings unitsSettings() {
+    shell::MasterDetailTab::Settings s;
     s.findPrompt = QStringLiteral("Selection set");
     s.findByName = true;
     s.keys = {core::CommandId::Find, core::CommandId::Edit, core::CommandId::Undo,
               core::CommandId::Save};
+    s.rowsGrid = false;
     return s;
 }
 
@@ -45,27 +43,28 @@ QList<int> ids(int count, const std::function<QString(int)>& item) {
 }  // namespace
 
 OddelkiNaboraTab::OddelkiNaboraTab(shell::RecordPage* page)
-    : RecordTab(page, unitsSettings()), mover_(new controls::VoMoverBox(Editor())) {
+    : MasterDetailTab(page, unitsSettings()), mover_(new controls::VoMoverBox(Editor())) {
     setObjectName(QStringLiteral("OddelkiNaboraFrame"));
-    Grid()->setObjectName(QStringLiteral("OddelkiVSkupiniSkupineDG"));
+    OwnerGrid()->setObjectName(QStringLiteral("OddelkiVSkupiniSkupineDG"));
     Editor()->setObjectName(QStringLiteral("OddelkiVSkupiniCon"));
     Client()->setObjectName(QStringLiteral("OddelkiVSkupiniBar"));
     mover_->setObjectName(QStringLiteral("OddelkiNaboraMov"));
     mover_->setIdField(QStringLiteral("ID"));
-    page->setTabPage(core::page::kElectiveSetUnits, this);
 }
 
-void OddelkiNaboraTab::openRecords(db::Recordset& rs) {
-    OpenElectiveSets(connection(), rs, core::current().arrangementId);
+// --- Building and showing -----------------------------------------------------------------
+
+void OddelkiNaboraTab::build() {
+    tolerant([this] { OpenElectiveSets(connection(), sets_, core::current().arrangementId); });
+    layOut();
 }
 
-// Each showing reads the sets of the arrangement current now.
-void OddelkiNaboraTab::refreshRecords() {
-    openRecords(Records());
-    Grid()->setDataSource(&Records());
-}
-
-void OddelkiNaboraTab::layOutFields(shell::ui::PageLayout& layout) {
+void OddelkiNaboraTab::layOut() {
+    shell::ui::PageLayout layout(Page(), this);
+    OwnerGrid()->setDataFieldLenChrs(QStringLiteral("6"));
+    layout.LayoutGrid(OwnerGrid(), QStringLiteral("Elective sets"), &sets_, QStringLiteral("IME"),
+                      QString(), 0, 0);
+    layout.LayoutControl(Editor(), 0, 0);
     layout.BeginFieldLayout(std::nullopt, std::nullopt, std::nullopt);
     shell::ui::FieldArgs args;
     args.binding = QStringLiteral("OZNAKA");
@@ -73,54 +72,74 @@ void OddelkiNaboraTab::layOutFields(shell::ui::PageLayout& layout) {
     layout.LayoutField(nullptr, mover_, args);
     mover_->SetCaptions(QStringLiteral("Units in programs"), QStringLiteral("selected"),
                         QStringLiteral("Available"));
+    controls::InitControlChain(Editor());
+}
+
+// Each showing reads the sets of the arrangement current now, on the remembered set.
+void OddelkiNaboraTab::afterShow(int) {
+    const int remembered = core::RememberedSetId();
+    tolerant([this] { OpenElectiveSets(connection(), sets_, core::current().arrangementId); });
+    OwnerGrid()->setDataSource(&sets_);
+    core::FindAndShow(QStringLiteral("ID"), remembered, sets_, OwnerGrid());
+    justShown_ = true;
+}
+
+bool OddelkiNaboraTab::hasSet() const {
+    return core::HasRecords(sets_) && sets_.hasCurrentRow();
+}
+
+// The set is remembered; a row change gives the mover the focus (not while a Find runs, nor
+// when the page is shown).
+void OddelkiNaboraTab::ownerChanged() {
+    if (hasSet()) core::RememberedSetId() = core::ToInteger(sets_.value("ID"));
+    shell::reported([this] { ShowSet(); });
+    if (!std::exchange(justShown_, false) && State() != controls::VoComndBar::kFind)
+        shell::ui::SafeSetFocus(mover_);
+}
+
+void OddelkiNaboraTab::editCanceled() {
+    ShowSet();
 }
 
 // NapolniOddelkeNabora: the set's units on the left, every other unit on the right; filling
 // the lists starts the record of moves afresh.
-void OddelkiNaboraTab::loadFields(const db::Recordset& rs) {
-    const QVariant set = rs.value("ID");
-    OpenSetUnits(connection(), units_, set);
+void OddelkiNaboraTab::ShowSet() {
+    if (!hasSet()) {
+        shell::ui::SetEditorCaption(Editor(), State(), QStringLiteral("Selection set"), QString(),
+                                    {}, {});
+        mover_->setRowSourceLeft(nullptr);
+        mover_->setRowSourceRight(nullptr);
+        mover_->SetCaptions(QStringLiteral("Sets in units"));
+        return;
+    }
+    shell::ui::SetEditorCaption(Editor(), State(), QStringLiteral("Selection set"), QString(),
+                                sets_.value("IME"), {});
+    OpenSetUnits(connection(), units_, sets_.value("ID"));
     OpenAllUnits(connection(), allUnits_);
     // The left source first: it empties the added and removed sets.
     mover_->setRowSourceLeft(&units_);
     mover_->setRowSourceRight(&allUnits_);
-    mover_->SetCaptions(kTitle + core::FieldValue(rs, "IME").toString());
+    mover_->SetCaptions(kTitle + core::FieldValue(sets_, "IME").toString());
 }
 
-void OddelkiNaboraTab::clearFields() {
-    mover_->setRowSourceLeft(nullptr);
-    mover_->setRowSourceRight(nullptr);
-    mover_->SetCaptions(QStringLiteral("Sets in units"));
-}
+// --- Saving -------------------------------------------------------------------------------
 
-// The moves of the current set in one transaction, then the lists as stored. A failure
-// travels to the tab's handler, which reports it; the moves stay for another try.
-bool OddelkiNaboraTab::save(bool) {
-    db::Recordset& sets = Records();
-    if (!core::HasRecords(sets) || !sets.hasCurrentRow()) return true;
+// The moves of the current set in one transaction; a failure leaves the moves for another
+// try.
+core::Outcome OddelkiNaboraTab::saveRow(bool, bool) {
+    if (!hasSet()) return core::Outcome::unchanged();
     const QList<int> added =
         ids(mover_->AddedItemsCount(), [this](int i) { return mover_->AddedItems(i); });
     const QList<int> removed =
         ids(mover_->RemovedItemsCount(), [this](int i) { return mover_->RemovedItems(i); });
-    if (!added.isEmpty() || !removed.isEmpty())
-        SaveSetUnits(connection(), sets.value("ID"), added, removed);
-    Fill();
-    return true;
+    if (added.isEmpty() && removed.isEmpty()) return core::Outcome::unchanged();
+    SaveSetUnits(connection(), sets_.value("ID"), added, removed);
+    return core::Outcome::saved();
 }
 
-// Binding the grid moves the current row, and the row change overwrites the remembered set.
-void OddelkiNaboraTab::beforeShow(int) {
-    rememberedOnShow_ = core::RememberedSetId();
-}
-
-void OddelkiNaboraTab::afterShow(int) {
-    core::FindAndShow(QStringLiteral("ID"), rememberedOnShow_, Records(), Grid());
-}
-
-void OddelkiNaboraTab::rowChanged() {
-    const db::Recordset& rs = Records();
-    if (rs.isOpen() && rs.hasCurrentRow()) core::RememberedSetId() = core::ToInteger(rs.value("ID"));
-    if (controls::stateOf(Bar()) != controls::VoComndBar::kFind) shell::ui::SafeSetFocus(mover_);
+// The lists as stored.
+void OddelkiNaboraTab::afterSave(bool, const core::Outcome&) {
+    ShowSet();
 }
 
 }  // namespace dd::students::ui

@@ -1,6 +1,7 @@
 #include "students/ui/RazporedUcencevTab.h"
 
 #include "controls/ChainMember.h"
+#include "controls/FocusChain.h"
 #include "controls/VoCheckBox.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoComndBar.h"
@@ -18,6 +19,7 @@
 #include "platform/gui/Twips.h"
 #include "shell/Guarded.h"
 #include "shell/PageLayout.h"
+#include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
 #include "students/ui/StudentMoverPages.h"
 
@@ -30,15 +32,10 @@ namespace {
 constexpr int kChoicesWidth = 2700;  // the mover's extra width that frameIzbira1 takes
 constexpr const char* kTitle = "Students of subjects";
 
-shell::RecordTab::Settings subjectSettings() {
-    shell::RecordTab::Settings s;
-    s.gridCaption = QStringLiteral("Subjects");
-    s.gridFields = QStringLiteral("OznakaSkuPre;OznakaPre;OznakaTurnusa");
-    s.gridFieldCaptions = QStringLiteral("Groups;Subjects;Tu");
-    s.gridFieldWidths = QStringLiteral("7;7;1");
-    s.entityCaption = QStringLiteral("Unit");
-    s.labelColumn = QStringLiteral("OznakaSkuOdd");
+shell::MasterDetailTab::Settings subjectSettings() {
+    shell::MasterDetailTab::Settings s;
     s.keys = {CommandId::Find, CommandId::Edit, CommandId::Undo, CommandId::Save};
+    s.rowsGrid = false;
     return s;
 }
 
@@ -52,7 +49,7 @@ void offerChoices(controls::VoComboBox* combo, db::Recordset& choices) {
 }  // namespace
 
 RazporedUcencevTab::RazporedUcencevTab(shell::RecordPage* page)
-    : RecordTab(page, subjectSettings()),
+    : MasterDetailTab(page, subjectSettings()),
       mover_(controls::chainMember<controls::VoMoverBox>(Editor(), "RazporedUcencevMov", "FL", 0)),
       frameIzbira1_(controls::namedControl<controls::VoFrame>(Editor(), "frameIzbira1")),
       sex_{controls::namedControl<controls::VoOption>(frameIzbira1_, "FantjeInDekletaOB"),
@@ -67,8 +64,8 @@ RazporedUcencevTab::RazporedUcencevTab(shell::RecordPage* page)
       unassignedOnly_(controls::namedControl<controls::VoCheckBox>(frameIzbira1_,
                                                                    "PrikaziNerazporejenePredCB")) {
     setObjectName(QStringLiteral("RazporedUcenciFrame"));
-    Grid()->setObjectName(QStringLiteral("PredmetiDG"));
-    Grid()->setDataFieldAlign(QStringLiteral("L;L;C"));
+    OwnerGrid()->setObjectName(QStringLiteral("PredmetiDG"));
+    OwnerGrid()->setDataFieldAlign(QStringLiteral("L;L;C"));
     Editor()->setObjectName(QStringLiteral("RazporedUcencevCon"));
     Client()->setObjectName(QStringLiteral("RazporedUcencevBar"));
     mover_->setDodatenOkvirWidth(kChoicesWidth);
@@ -108,31 +105,28 @@ RazporedUcencevTab::RazporedUcencevTab(shell::RecordPage* page)
 
 // --- Building -----------------------------------------------------------------------------
 
-void RazporedUcencevTab::openRecords(db::Recordset& rs) {
-    OpenSubjectRows(connection(), rs, core::current().arrangementId);
+void RazporedUcencevTab::build() {
+    tolerant([this] { OpenSubjectRows(connection(), subjectRows_, core::current().arrangementId); });
     // The fields are read once, on the first display.
-    OpenFieldChoices(connection(), fieldChoices_);
-    offerChoices(field_, fieldChoices_);
+    tolerant([this] {
+        OpenFieldChoices(connection(), fieldChoices_);
+        offerChoices(field_, fieldChoices_);
+    });
+    layOut();
 }
 
-// Every display reads the subject rows of the current arrangement again.
-void RazporedUcencevTab::refreshRecords() {
-    OpenSubjectRows(connection(), Records(), core::current().arrangementId);
-    RecordTab::refreshRecords();
-}
-
-void RazporedUcencevTab::layOut(shell::ui::PageLayout& layout) {
-    layout.LayoutGrid(Grid(), settings().gridCaption, &Records(), settings().gridFields,
-                      settings().gridFieldCaptions, 0, 0);
+void RazporedUcencevTab::layOut() {
+    shell::ui::PageLayout layout(Page(), this);
+    OwnerGrid()->setDataFieldLenChrs(QStringLiteral("7;7;1"));
+    layout.LayoutGrid(OwnerGrid(), QStringLiteral("Subjects"), &subjectRows_,
+                      QStringLiteral("OznakaSkuPre;OznakaPre;OznakaTurnusa"),
+                      QStringLiteral("Groups;Subjects;Tu"), 0, 0);
     layout.LayoutControl(Editor(), 0, 0);
     layout.BeginFieldLayout(90, std::nullopt, 0);
-    layOutFields(layout);
-}
-
-void RazporedUcencevTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutMover(layout, mover_, Editor(), 420, QString::fromLatin1(kTitle),
                 QStringLiteral("attend subject"));
     placeChoices();
+    controls::InitControlChain(Editor());
 }
 
 // frameIzbira1 stands in the mover's extra width, level with its lists.
@@ -156,35 +150,51 @@ void RazporedUcencevTab::placeChoices() {
 
 // --- Showing ------------------------------------------------------------------------------
 
-// The grid stays on its first row.
+// Every display reads the subject rows of the current arrangement again; the grid stands on
+// its first row.
 void RazporedUcencevTab::afterShow(int) {
-    Records().moveFirst();
+    tolerant([this] { OpenSubjectRows(connection(), subjectRows_, core::current().arrangementId); });
+    OwnerGrid()->setDataSource(&subjectRows_);
+    if (core::HasRecords(subjectRows_)) subjectRows_.moveFirst();
+}
+
+void RazporedUcencevTab::ownerChanged() {
+    shell::reported([this] { ShowCurrentRow(); });
+}
+
+void RazporedUcencevTab::editCanceled() {
+    ShowCurrentRow();
 }
 
 bool RazporedUcencevTab::hasRow() const {
-    const db::Recordset& rs = const_cast<RazporedUcencevTab*>(this)->Records();
-    return rs.isOpen() && rs.hasCurrentRow();
+    return subjectRows_.isOpen() && subjectRows_.hasCurrentRow();
 }
 
 SubjectRowKey RazporedUcencevTab::currentRow() const {
-    return SubjectRowOf(const_cast<RazporedUcencevTab*>(this)->Records());
+    return SubjectRowOf(subjectRows_);
 }
 
-void RazporedUcencevTab::loadFields(const db::Recordset&) {
+// The row with its lists; without one both lists are empty, and the captions and the unit
+// and group lists stay.
+void RazporedUcencevTab::ShowCurrentRow() {
     core::ScopedBusy busy;
+    if (!hasRow()) {
+        shell::ui::SetEditorCaption(Editor(), State(), QStringLiteral("Unit"), QString(), {}, {});
+        clearLists();
+        return;
+    }
     ShowSubjectRow();
     FillSubjectLists(true);
 }
 
-// No subject rows: both lists empty; the captions and the unit and group lists stay.
-void RazporedUcencevTab::clearFields() {
+void RazporedUcencevTab::clearLists() {
     mover_->setRowSourceLeft(nullptr);
     mover_->setRowSourceRight(nullptr);
 }
 
 void RazporedUcencevTab::ShowSubjectRow() {
     if (!hasRow()) return;
-    const db::Recordset& rs = Records();
+    const db::Recordset& rs = subjectRows_;
     const bool unit = core::NzNumber(rs.value("JeOddelek")) != 0;
     shell::ui::SetEditorCaption(Editor(), controls::stateOf(Bar()),
                                unit ? QStringLiteral("Unit") : QStringLiteral("Unit group"),
@@ -218,7 +228,7 @@ SubjectOffer RazporedUcencevTab::offer() const {
 void RazporedUcencevTab::FillSubjectLists(bool refillLeft) {
     core::ScopedBusy busy;
     if (!hasRow()) {
-        clearFields();
+        clearLists();
         return;
     }
     const int arrangement = core::current().arrangementId;
@@ -251,16 +261,17 @@ void RazporedUcencevTab::onUnassignedOnly() {
 
 // --- Saving -------------------------------------------------------------------------------
 
-// The left list as it stands, in one transaction. A failure is reported and the lists show
-// again what is stored.
-bool RazporedUcencevTab::save(bool) {
-    if (!hasRow()) return true;
-    if (!shell::reported([&] {
-            SaveSubjectStudents(connection(), core::current().arrangementId, currentRow(),
-                                leftListIds(mover_));
-        }))
-        FillSubjectLists(true);
-    return true;
+// The left list as it stands, in one transaction.
+core::Outcome RazporedUcencevTab::saveRow(bool, bool) {
+    if (!hasRow()) return core::Outcome::unchanged();
+    SaveSubjectStudents(connection(), core::current().arrangementId, currentRow(),
+                        leftListIds(mover_));
+    return core::Outcome::saved();
+}
+
+// Nothing of the moves remains pending: the lists show again what is stored.
+void RazporedUcencevTab::saveFailed(bool) {
+    FillSubjectLists(true);
 }
 
 }  // namespace dd::students::ui

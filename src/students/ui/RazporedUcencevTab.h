@@ -9,11 +9,14 @@
 // F11 drops the moves. The queries and the save live in students/StudentsOfSubjects.h.
 //
 // The filters work in browse state too and never mark the page's data as changed; a filter
-// list with fewer than two choices is empty and locked. A save that fails is reported and the
-// lists show again what is stored.
+// list with fewer than two choices is empty and locked. A save that fails is reported, the
+// lists show again what is stored and the bar stays in edit.
+//
+// The page stands on shell/MasterDetailTab.h without a rows grid: the subject rows are the
+// owners, the mover is the detail.
 
 #include "platform/db/Recordset.h"
-#include "shell/RecordTab.h"
+#include "shell/MasterDetailTab.h"
 #include "students/StudentsOfSubjects.h"
 
 namespace dd::controls {
@@ -27,7 +30,7 @@ class VoOption;
 
 namespace dd::students::ui {
 
-class RazporedUcencevTab : public shell::RecordTab {
+class RazporedUcencevTab : public shell::MasterDetailTab {
     Q_OBJECT
   public:
     explicit RazporedUcencevTab(shell::RecordPage* page);
@@ -47,20 +50,20 @@ class RazporedUcencevTab : public shell::RecordTab {
     // The left list (with refillLeft) and the offer.
     void FillSubjectLists(bool refillLeft);
 
+    db::Recordset& SubjectRows() { return subjectRows_; }
+
   protected:
-    void openRecords(db::Recordset& rs) override;
-    void layOut(shell::ui::PageLayout& layout) override;
-    void layOutFields(shell::ui::PageLayout& layout) override;
-    void loadFields(const db::Recordset& rs) override;
-    void clearFields() override;
-    void storeRecord(db::Recordset&, bool) override {}
-    void deleteRecord(db::Recordset&) override {}
-    DeleteQuestion deleteQuestion(const db::Recordset&) override { return {}; }
-    void refreshRecords() override;
+    void build() override;
     void afterShow(int pageId) override;
-    bool save(bool adding) override;
+    void ownerChanged() override;
+    core::Outcome saveRow(bool adding, bool confirmed) override;
+    void saveFailed(bool adding) override;
+    void editCanceled() override;
 
   private:
+    void layOut();
+    void ShowCurrentRow();
+    void clearLists();
     void placeChoices();
     void onSexOption(controls::VoOption* chosen);
     void onUnassignedOnly();
@@ -79,6 +82,7 @@ class RazporedUcencevTab : public shell::RecordTab {
     controls::VoComboBox* group_;
     controls::VoComboBox* unit_;
     controls::VoCheckBox* unassignedOnly_;
+    db::Recordset subjectRows_;
     db::Recordset subjectStudents_;  // SubjectStudentsR
     db::Recordset available_;        // AvailableStudentsR
     db::Recordset fieldChoices_;     // FieldChoicesR

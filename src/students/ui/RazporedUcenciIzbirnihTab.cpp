@@ -1,8 +1,10 @@
 #include "students/ui/RazporedUcenciIzbirnihTab.h"
 
 #include <QScopedValueRollback>
+#include <utility>
 
 #include "controls/ChainMember.h"
+#include "controls/FocusChain.h"
 #include "controls/VoCheckBox.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoDataGrid.h"
@@ -33,22 +35,17 @@ constexpr int kChoicesWidth = 1800;  // the mover's extra width that frameIzbira
 constexpr int kMoverNarrower = 300;
 constexpr const char* kEntity = "Students of subjects in groups";
 
-shell::RecordTab::Settings subjectSettings() {
-    shell::RecordTab::Settings s;
-    s.gridCaption = QStringLiteral("Subjects");
-    s.gridFields = QStringLiteral("OznakaPre;OznakaSkuPre");
-    s.gridFieldCaptions = QStringLiteral("Subject;Group");
-    s.gridFieldWidths = QStringLiteral("9;7");
-    s.entityCaption = QString::fromLatin1(kEntity);
-    s.labelColumn = QStringLiteral("ID_PreVSku");
+shell::MasterDetailTab::Settings subjectSettings() {
+    shell::MasterDetailTab::Settings s;
     s.keys = {CommandId::Find, CommandId::Edit, CommandId::Undo, CommandId::Save};
+    s.rowsGrid = false;
     return s;
 }
 
 }  // namespace
 
 RazporedUcenciIzbirnihTab::RazporedUcenciIzbirnihTab(shell::RecordPage* page)
-    : RecordTab(page, subjectSettings()),
+    : MasterDetailTab(page, subjectSettings()),
       mover_(controls::chainMember<controls::VoMoverBox>(Editor(), "RazporedUcencevMov", "FL", 0)),
       frameIzbira1_(namedControl<controls::VoFrame>(Editor(), "frameIzbira1")),
       freeOnly_(namedControl<VoCheckBox>(frameIzbira1_, "PrikaziNerazporejenePredCB")),
@@ -58,14 +55,13 @@ RazporedUcenciIzbirnihTab::RazporedUcenciIzbirnihTab(shell::RecordPage* page)
               namedControl<VoOption>(frameIzbira1_, "IzbraniInRezerveOB"),
               namedControl<VoOption>(frameIzbira1_, "VsiOB")} {
     setObjectName(QStringLiteral("RazporedUcenciIzbirnihFrame"));
-    Grid()->setObjectName(QStringLiteral("RazporedUcenciPredmetiDG"));
+    OwnerGrid()->setObjectName(QStringLiteral("RazporedUcenciPredmetiDG"));
     Editor()->setObjectName(QStringLiteral("RazporedUcencevCon"));
     Client()->setObjectName(QStringLiteral("RazporedUcencevBar"));
     mover_->setDodatenOkvirWidth(kChoicesWidth);
     mover_->setIdField(QStringLiteral("ID"));
     mover_->setSkupaj(QStringLiteral("Num. stud."));
     mover_->setSmallFont(true);
-    page->setTabPage(core::page::kAssignmentPerSubject, this);
 
     // The options get their state once, while the page is laid out.
     QScopedValueRollback<bool> filling(filling_, true);
@@ -110,29 +106,26 @@ RazporedUcenciIzbirnihTab::RazporedUcenciIzbirnihTab(shell::RecordPage* page)
 
 // --- Building -----------------------------------------------------------------------------
 
-// NapolniPredmeteSkupin: every display reads the subjects of the current arrangement again.
-void RazporedUcenciIzbirnihTab::openRecords(db::Recordset& rs) {
-    OpenElectiveSubjectList(connection(), rs, core::current().arrangementId);
+void RazporedUcenciIzbirnihTab::build() {
+    tolerant([this] {
+        OpenElectiveSubjectList(connection(), subjects_, core::current().arrangementId);
+    });
+    layOut();
 }
 
-void RazporedUcenciIzbirnihTab::refreshRecords() {
-    openRecords(Records());
-    RecordTab::refreshRecords();
-}
-
-void RazporedUcenciIzbirnihTab::layOut(shell::ui::PageLayout& layout) {
+void RazporedUcenciIzbirnihTab::layOut() {
     QScopedValueRollback<bool> filling(filling_, true);
-    layout.LayoutGrid(Grid(), settings().gridCaption, &Records(), settings().gridFields,
-                      settings().gridFieldCaptions, 0, 0);
+    shell::ui::PageLayout layout(Page(), this);
+    OwnerGrid()->setDataFieldLenChrs(QStringLiteral("9;7"));
+    layout.LayoutGrid(OwnerGrid(), QStringLiteral("Subjects"), &subjects_,
+                      QStringLiteral("OznakaPre;OznakaSkuPre"), QStringLiteral("Subject;Group"), 0,
+                      0);
     layout.LayoutControl(Editor(), 0, 0);
     layout.BeginFieldLayout(90, std::nullopt, 0);
-    layOutFields(layout);
-}
-
-void RazporedUcenciIzbirnihTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutMover(layout, mover_, Editor(), kMoverNarrower, QStringLiteral("Students of subjects"),
                 QStringLiteral("attend subject"));
     placeChoices();
+    controls::InitControlChain(Editor());
 }
 
 // frameIzbira1 stands in the mover's extra width, level with its lists.
@@ -152,37 +145,42 @@ void RazporedUcenciIzbirnihTab::placeChoices() {
 
 // --- Showing ------------------------------------------------------------------------------
 
-// No remembered row: the list stands on its first subject.
+// NapolniPredmeteSkupin: every display reads the subjects of the current arrangement again;
+// no remembered row: the list stands on its first subject.
 void RazporedUcenciIzbirnihTab::afterShow(int) {
-    if (core::HasRecords(Records())) Records().moveFirst();
-    Fill();
+    tolerant([this] {
+        OpenElectiveSubjectList(connection(), subjects_, core::current().arrangementId);
+    });
+    OwnerGrid()->setDataSource(&subjects_);
+    if (core::HasRecords(subjects_)) subjects_.moveFirst();
+    justShown_ = true;
 }
 
 bool RazporedUcenciIzbirnihTab::hasRow() const {
-    const db::Recordset& rs = const_cast<RazporedUcenciIzbirnihTab*>(this)->Records();
-    return rs.isOpen() && rs.hasCurrentRow();
+    return subjects_.isOpen() && subjects_.hasCurrentRow();
 }
 
-void RazporedUcenciIzbirnihTab::loadFields(const db::Recordset&) {
+// A row change gives the mover the focus (not while a Find runs, nor when the page is shown).
+void RazporedUcenciIzbirnihTab::ownerChanged() {
+    shell::reported([this] { ShowSubject(); });
+    if (!std::exchange(justShown_, false) && State() != controls::VoComndBar::kFind)
+        shell::ui::SafeSetFocus(mover_);
+}
+
+void RazporedUcenciIzbirnihTab::editCanceled() {
+    ShowSubject();
+}
+
+// The caption and the title, then both lists (empty without a subject).
+void RazporedUcenciIzbirnihTab::ShowSubject() {
     PrikaziPredmetSkupine();
     NapolniUcencePredmeta(true);
-}
-
-// No subject: both lists empty, the title with empty values.
-void RazporedUcenciIzbirnihTab::clearFields() {
-    PrikaziPredmetSkupine();
-    mover_->setRowSourceLeft(nullptr);
-    mover_->setRowSourceRight(nullptr);
-}
-
-void RazporedUcenciIzbirnihTab::rowChanged() {
-    if (controls::stateOf(Bar()) != controls::VoComndBar::kFind) shell::ui::SafeSetFocus(mover_);
 }
 
 void RazporedUcenciIzbirnihTab::PrikaziPredmetSkupine() {
     shell::ui::SetEditorCaption(Editor(), controls::stateOf(Bar()), QString::fromLatin1(kEntity),
                                 QString(), QVariant(), QVariant());
-    mover_->SetCaptions(ElectiveSubjectTitle(Records()), QStringLiteral("attend subject"),
+    mover_->SetCaptions(ElectiveSubjectTitle(subjects_), QStringLiteral("attend subject"),
                         QStringLiteral("Available"));
 }
 
@@ -205,7 +203,7 @@ void RazporedUcenciIzbirnihTab::NapolniUcencePredmeta(bool refillAttending) {
         return;
     }
     const int arrangement = core::current().arrangementId;
-    const ElectiveSubjectRow row = ElectiveSubjectRowOf(Records());
+    const ElectiveSubjectRow row = ElectiveSubjectRowOf(subjects_);
     if (refillAttending) {
         OpenAttendingStudents(connection(), attending_, arrangement, row);
         mover_->setRowSourceLeft(&attending_);
@@ -262,14 +260,13 @@ void RazporedUcenciIzbirnihTab::onChoice(VoOption* chosen) {
 
 // --- Saving -------------------------------------------------------------------------------
 
-// The moves in one transaction; the lists keep showing them. A failure reaches the tab's
-// handler, which reports it and keeps the edit open.
-bool RazporedUcenciIzbirnihTab::save(bool) {
-    if (!hasRow()) return true;
+// The moves in one transaction; the lists keep showing them.
+core::Outcome RazporedUcenciIzbirnihTab::saveRow(bool, bool) {
+    if (!hasRow()) return core::Outcome::unchanged();
     SaveSubjectAssignment(connection(), core::current().arrangementId,
-                          ElectiveSubjectRowOf(Records()), moverIds(mover_, true),
+                          ElectiveSubjectRowOf(subjects_), moverIds(mover_, true),
                           moverIds(mover_, false));
-    return true;
+    return core::Outcome::saved();
 }
 
 }  // namespace dd::students::ui

@@ -13,9 +13,12 @@
 // stay. Clearing "Unas. only" or "Only > Min." asks first; declining ticks it again. A save
 // runs in one transaction (students/SubjectAssignment.h): a failure is reported and the edit
 // stays open with its moves.
+//
+// The page stands on shell/MasterDetailTab.h without a rows grid: the subjects are the
+// owners, the mover is the detail.
 
 #include "platform/db/Recordset.h"
-#include "shell/RecordTab.h"
+#include "shell/MasterDetailTab.h"
 #include "students/SubjectAssignment.h"
 
 namespace dd::controls {
@@ -27,12 +30,12 @@ class VoOption;
 
 namespace dd::students::ui {
 
-class RazporedUcenciIzbirnihTab : public shell::RecordTab {
+class RazporedUcenciIzbirnihTab : public shell::MasterDetailTab {
     Q_OBJECT
   public:
     explicit RazporedUcenciIzbirnihTab(shell::RecordPage* page);
 
-    controls::VoDataGrid* RazporedUcenciPredmetiDG() const { return Grid(); }
+    controls::VoDataGrid* RazporedUcenciPredmetiDG() const { return OwnerGrid(); }
     controls::VoFrame* RazporedUcencevCon() const { return Editor(); }
     controls::VoMoverBox* RazporedUcencevMov() const { return mover_; }
     controls::VoFrame* frameIzbira1() const { return frameIzbira1_; }
@@ -48,21 +51,18 @@ class RazporedUcenciIzbirnihTab : public shell::RecordTab {
     // NapolniUcencePredmeta: the attending students (with refillAttending) and the offer.
     void NapolniUcencePredmeta(bool refillAttending);
 
+    db::Recordset& Subjects() { return subjects_; }
+
   protected:
-    void openRecords(db::Recordset& rs) override;
-    void refreshRecords() override;
-    void layOut(shell::ui::PageLayout& layout) override;
-    void layOutFields(shell::ui::PageLayout& layout) override;
-    void loadFields(const db::Recordset& rs) override;
-    void clearFields() override;
-    void storeRecord(db::Recordset&, bool) override {}
-    void deleteRecord(db::Recordset&) override {}
-    DeleteQuestion deleteQuestion(const db::Recordset&) override { return {}; }
+    void build() override;
     void afterShow(int pageId) override;
-    void rowChanged() override;
-    bool save(bool adding) override;
+    void ownerChanged() override;
+    core::Outcome saveRow(bool adding, bool confirmed) override;
+    void editCanceled() override;
 
   private:
+    void layOut();
+    void ShowSubject();
     void placeChoices();
     void refillOffer();
     void onFreeOnly();
@@ -78,9 +78,11 @@ class RazporedUcenciIzbirnihTab : public shell::RecordTab {
     controls::VoCheckBox* moreThanMin_;
     controls::VoCheckBox* unassignedOnly_;
     controls::VoOption* choice_[3];
+    db::Recordset subjects_;
     db::Recordset attending_;
     db::Recordset offered_;
     bool filling_ = false;  // Polnjenje: the page is being laid out
+    bool justShown_ = false;
 };
 
 }  // namespace dd::students::ui

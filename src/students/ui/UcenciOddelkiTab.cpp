@@ -39,19 +39,17 @@ namespace {
 constexpr int kChoicesWidth = 3900;  // the mover's extra width that frameIzbira takes
 constexpr const char* kTitle = "Students in units";
 
-shell::RecordTab::Settings unitSettings() {
-    shell::RecordTab::Settings s;
-    s.gridCaption = QStringLiteral("Units");
-    s.entityCaption = QStringLiteral("Unit");
-    s.nameColumn = QStringLiteral("IME");
+shell::MasterDetailTab::Settings unitSettings() {
+    shell::MasterDetailTab::Settings s;
     s.keys = {CommandId::Find, CommandId::Edit, CommandId::Undo, CommandId::Save};
+    s.rowsGrid = false;
     return s;
 }
 
 }  // namespace
 
 UcenciOddelkiTab::UcenciOddelkiTab(shell::RecordPage* page)
-    : RecordTab(page, unitSettings()),
+    : MasterDetailTab(page, unitSettings()),
       mover_(controls::chainMember<controls::VoMoverBox>(Editor(), "UcenciOddelkiMov", "FL", 0)),
       frameIzbira_(controls::namedControl<controls::VoFrame>(Editor(), "frameIzbira")),
       unassignedOnly_(
@@ -63,7 +61,7 @@ UcenciOddelkiTab::UcenciOddelkiTab(shell::RecordPage* page)
       combo1_(controls::namedControl<controls::VoComboBox>(frameIzbira_, "VoComboBox1")),
       combo2_(controls::namedControl<controls::VoComboBox>(frameIzbira_, "VoComboBox2")) {
     setObjectName(QStringLiteral("UcenciOddelkiFrame"));
-    Grid()->setObjectName(QStringLiteral("UcenciOddelkiDG"));
+    OwnerGrid()->setObjectName(QStringLiteral("UcenciOddelkiDG"));
     Editor()->setObjectName(QStringLiteral("UcenciOddelkiCon"));
     Client()->setObjectName(QStringLiteral("UcenciOddelkiBar"));
     mover_->setDodatenOkvirWidth(kChoicesWidth);
@@ -102,27 +100,20 @@ UcenciOddelkiTab::~UcenciOddelkiTab() {
 
 // --- Building -----------------------------------------------------------------------------
 
-void UcenciOddelkiTab::openRecords(db::Recordset& rs) {
-    OpenArrangementUnits(connection(), rs, core::current().arrangementId);
+void UcenciOddelkiTab::build() {
+    tolerant([this] { OpenArrangementUnits(connection(), units_, core::current().arrangementId); });
+    layOut();
 }
 
-// Another arrangement may be current since the last visit.
-void UcenciOddelkiTab::refreshRecords() {
-    OpenArrangementUnits(connection(), Records(), core::current().arrangementId);
-    RecordTab::refreshRecords();
-}
-
-void UcenciOddelkiTab::layOut(shell::ui::PageLayout& layout) {
-    layout.LayoutGrid(Grid(), settings().gridCaption, &Records(), QString(), QString(), 0, 0);
+void UcenciOddelkiTab::layOut() {
+    shell::ui::PageLayout layout(Page(), this);
+    layout.LayoutGrid(OwnerGrid(), QStringLiteral("Units"), &units_, QString(), QString(), 0, 0);
     layout.LayoutControl(Editor(), 0, 0);
     layout.BeginFieldLayout(300, std::nullopt, 0);
-    layOutFields(layout);
-}
-
-void UcenciOddelkiTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutMover(layout, mover_, Editor(), 690, QString::fromLatin1(kTitle),
                 QStringLiteral("In unit"));
     placeChoices();
+    controls::InitControlChain(Editor());
 }
 
 // frameIzbira stands in the mover's extra width, level with its lists.
@@ -139,35 +130,38 @@ void UcenciOddelkiTab::placeChoices() {
 
 // --- Showing ------------------------------------------------------------------------------
 
-void UcenciOddelkiTab::beforeShow(int) {
-    rememberedOnShow_ = core::RememberedUnitId();
-}
-
+// Every show reads the units of the arrangement current now, on the remembered one; the
+// source lists start empty.
 void UcenciOddelkiTab::afterShow(int) {
-    core::FindAndShow(QStringLiteral("ID_ODDELKA"), rememberedOnShow_, Records(), Grid());
+    const int remembered = core::RememberedUnitId();
+    tolerant([this] { OpenArrangementUnits(connection(), units_, core::current().arrangementId); });
+    OwnerGrid()->setDataSource(&units_);
+    core::FindAndShow(QStringLiteral("ID_ODDELKA"), remembered, units_, OwnerGrid());
     shell::reported([this] { NapolniComoboBoksa(); });
-    Fill();
 }
 
-void UcenciOddelkiTab::rowChanged() {
-    const db::Recordset& rs = Records();
-    if (rs.isOpen() && rs.hasCurrentRow())
-        core::RememberedUnitId() = int(core::NzNumber(rs.value("ID_ODDELKA")));
+void UcenciOddelkiTab::ownerChanged() {
+    if (units_.isOpen() && units_.hasCurrentRow())
+        core::RememberedUnitId() = int(core::NzNumber(units_.value("ID_ODDELKA")));
+    shell::reported([this] { ShowUnit(); });
+}
+
+void UcenciOddelkiTab::editCanceled() {
+    ShowUnit();
 }
 
 QVariant UcenciOddelkiTab::currentUnit() const {
-    const db::Recordset& rs = const_cast<UcenciOddelkiTab*>(this)->Records();
-    if (!rs.isOpen() || !rs.hasCurrentRow()) return {};
-    return rs.value("ID_ODDELKA");
+    if (!units_.isOpen() || !units_.hasCurrentRow()) return {};
+    return units_.value("ID_ODDELKA");
 }
 
-// ShowUnit: the caption comes with the row (entity "Unit"), then both lists.
-void UcenciOddelkiTab::loadFields(const db::Recordset&) {
+// ShowUnit: the caption ("Unit:  label  name"), then both lists.
+void UcenciOddelkiTab::ShowUnit() {
     core::ScopedBusy busy;
-    FillUnitLists(true);
-}
-
-void UcenciOddelkiTab::clearFields() {
+    const bool unit = !currentUnit().isNull();
+    shell::ui::SetEditorCaption(Editor(), State(), QStringLiteral("Unit"), QString(),
+                                unit ? units_.value("OZNAKA") : QVariant(),
+                                unit ? units_.value("IME") : QVariant());
     FillUnitLists(true);
 }
 
@@ -230,9 +224,8 @@ void UcenciOddelkiTab::FillUnitLists(bool refillLeft) {
     const UnitOffer o = offer();
     OpenUnitOffer(connection(), available_, arrangement, o);
     mover_->setRowSourceRight(&available_);
-    const db::Recordset& rs = Records();
     mover_->SetCaptions(QString::fromLatin1(kTitle) + QStringLiteral(":  ") +
-                            core::JoinCodeName(rs.value("OZNAKA"), rs.value("IME")),
+                            core::JoinCodeName(units_.value("OZNAKA"), units_.value("IME")),
                         {}, UnitOfferCaption(o));
 }
 
@@ -287,17 +280,16 @@ void UcenciOddelkiTab::onUnassignedOnly() {
 
 // --- Saving -------------------------------------------------------------------------------
 
-// The moves since Edit, in one transaction. A failure is reported and the lists show again
-// what is stored: nothing of the moves remains pending.
-bool UcenciOddelkiTab::save(bool) {
-    const std::vector<int> removed = moverIds(mover_, false);
-    const std::vector<int> added = moverIds(mover_, true);
-    if (!shell::reported([&] {
-            SaveUnitStudents(connection(), core::current().arrangementId, currentUnit(), removed,
-                             added);
-        }))
-        shell::reported([this] { FillUnitLists(true); });
-    return true;
+// The moves since Edit, in one transaction.
+core::Outcome UcenciOddelkiTab::saveRow(bool, bool) {
+    SaveUnitStudents(connection(), core::current().arrangementId, currentUnit(),
+                     moverIds(mover_, false), moverIds(mover_, true));
+    return core::Outcome::saved();
+}
+
+// Nothing of the moves remains pending: the lists show again what is stored.
+void UcenciOddelkiTab::saveFailed(bool) {
+    FillUnitLists(true);
 }
 
 // --- Keys ---------------------------------------------------------------------------------

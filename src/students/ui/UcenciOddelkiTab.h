@@ -9,12 +9,16 @@
 // The filters work in browse state too and never mark the page's data as changed. Unticking
 // "Unassigned only" asks first, since a student moved in from another unit loses that unit.
 // Enter moves on to the next control while browsing (a combo's open list takes it first).
-// A save that fails is reported and the lists show again what is stored.
+// A save that fails is reported, the lists show again what is stored and the bar stays in
+// edit.
+//
+// The page stands on shell/MasterDetailTab.h without a rows grid: the units are the owners,
+// the mover is the detail.
 
 #include <QVariant>
 
 #include "platform/db/Recordset.h"
-#include "shell/RecordTab.h"
+#include "shell/MasterDetailTab.h"
 #include "students/StudentsInUnits.h"
 
 namespace dd::controls {
@@ -28,7 +32,7 @@ class VoOption;
 
 namespace dd::students::ui {
 
-class UcenciOddelkiTab : public shell::RecordTab {
+class UcenciOddelkiTab : public shell::MasterDetailTab {
     Q_OBJECT
   public:
     explicit UcenciOddelkiTab(shell::RecordPage* page);
@@ -49,23 +53,20 @@ class UcenciOddelkiTab : public shell::RecordTab {
     // The left list (with refillLeft) and the offer with its caption and the mover's title.
     void FillUnitLists(bool refillLeft);
 
+    db::Recordset& Units() { return units_; }
+
   protected:
-    void openRecords(db::Recordset& rs) override;
-    void layOut(shell::ui::PageLayout& layout) override;
-    void layOutFields(shell::ui::PageLayout& layout) override;
-    void loadFields(const db::Recordset& rs) override;
-    void clearFields() override;
-    void storeRecord(db::Recordset&, bool) override {}
-    void deleteRecord(db::Recordset&) override {}
-    DeleteQuestion deleteQuestion(const db::Recordset&) override { return {}; }
-    void refreshRecords() override;
-    void beforeShow(int pageId) override;
+    void build() override;
     void afterShow(int pageId) override;
-    void rowChanged() override;
-    bool save(bool adding) override;
+    void ownerChanged() override;
+    core::Outcome saveRow(bool adding, bool confirmed) override;
+    void saveFailed(bool adding) override;
+    void editCanceled() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void layOut();
+    void ShowUnit();
     void placeChoices();
     void onSourceChosen();
     void onSourceOption(controls::VoOption* chosen);
@@ -82,11 +83,11 @@ class UcenciOddelkiTab : public shell::RecordTab {
     controls::VoLabelNavadna* label2_;
     controls::VoComboBox* combo1_;
     controls::VoComboBox* combo2_;
+    db::Recordset units_;
     db::Recordset combo1Choices_;  // Combo1ChoicesR
     db::Recordset combo2Choices_;  // Combo2ChoicesR
     db::Recordset unitStudents_;   // UnitStudentsR
     db::Recordset available_;      // AvailableStudentsR
-    int rememberedOnShow_ = -1;
 };
 
 }  // namespace dd::students::ui

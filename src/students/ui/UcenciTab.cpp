@@ -257,49 +257,36 @@ void UcenciTab::ImportFromFile() {
 }
 
 void UcenciTab::ImportStudents(const QString& path) {
-    using Outcome = ImportResult::Outcome;
     core::ScopedBusy busy;
     const ImportResult result =
         students::ImportStudents(connection(), path, [](const QString& progress) {
             core::ShowMessage(core::kMsgStatus, progress);
             core::DoEvents();
         });
-    switch (result.outcome) {
-        case Outcome::Imported:
-            setUpAgain();
-            core::ShowMessage(core::kMsgStatus, ImportSummary(result));
-            return;
-        case Outcome::HeaderEmpty:
-            return;
-        case Outcome::Refused:
-            if (!result.existingLabel.isEmpty() && core::HasRecords(Records()))
-                core::FindAndShow(QStringLiteral("Oznaka"), result.existingLabel, Records(),
-                                  Grid());
-            // The refusal's warning, then what the import came to.
-            // (as the one argument of "#", so that a "#" of a value stays as it is)
-            core::ShowMessage(
-                core::kMsgStatusWarning, QStringLiteral("#"),
-                core::SubstituteHash(core::SubstituteHash(result.message->text,
-                                                          result.message->arg1,
-                                                          result.message->quote),
-                                     result.message->arg2, result.message->quote) +
-                    QStringLiteral(" ") + ImportSummary(result),
-                {}, false);
-            return;
-        case Outcome::Unreadable:
-            core::ShowMessage(core::kMsgWarning, result.message->text, result.message->arg1);
-            return;
-        case Outcome::Failed:
-            try {
-                std::rethrow_exception(result.error);
-            } catch (const std::exception& error) {
-                core::ReportError(
-                    error,
-                    QStringLiteral(
-                        "The student in row # could not be written: nothing was imported."),
-                    result.failedRecord);
-            }
-            return;
+    const core::Outcome& answer = result.outcome;
+    if (answer.stored()) {
+        setUpAgain();
+        core::ShowMessage(core::kMsgStatus, ImportSummary(result));
+        return;
+    }
+    // The texts come filled: each is the one argument of "#", so that a "#" of a value stays.
+    if (answer.refused()) {
+        if (!result.existingLabel.isEmpty() && core::HasRecords(Records()))
+            core::FindAndShow(QStringLiteral("Oznaka"), result.existingLabel, Records(), Grid());
+        // The refusal's warning, then what the import came to.
+        core::ShowMessage(core::kMsgStatusWarning, QStringLiteral("#"),
+                          answer.text + QStringLiteral(" ") + ImportSummary(result), {}, false);
+        return;
+    }
+    if (answer.kind != core::Outcome::Kind::Failed) return;
+    if (!result.error) {
+        core::ShowMessage(core::kMsgWarning, QStringLiteral("#"), answer.text, {}, false);
+        return;
+    }
+    try {
+        std::rethrow_exception(result.error);
+    } catch (const std::exception& error) {
+        core::ReportError(error, answer.text, answer.argument);
     }
 }
 

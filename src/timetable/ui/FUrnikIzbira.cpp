@@ -351,14 +351,12 @@ void TimetablesTab::storeRecord(db::Recordset& rs, bool adding) {
     StoreTimetable(rs, urnikiImeE_->Text(), arrangementId(), adding);
 }
 
-bool TimetablesTab::save(bool adding) {
-    if (!shell::RecordTab::save(adding)) return false;
-    // The stored row is current again: it is the current timetable.
+// The stored row is current again: it is the current timetable.
+void TimetablesTab::afterSave(bool adding, const core::Outcome&) {
     core::SelectTimetable(Records());
     resumeTimetableId_ = core::current().timetableId;
     if (adding) refreshTurn();
     shell::ui::EnableTabStrip(true);
-    return true;
 }
 
 void TimetablesTab::onCancelAddNew() {
@@ -387,8 +385,11 @@ void TimetablesTab::onEditEnd() {
 // --- Commands -----------------------------------------------------------------------------
 
 std::optional<QString> TimetablesTab::deleteRefusal(const db::Recordset& rs) {
-    if (!core::TimetableHasValidity()) return std::nullopt;
-    return core::SubstituteHash(QString::fromLatin1(kTextDeleteScheduled), rs.value("IME"));
+    const core::Outcome refusal = CheckTimetableUnscheduled(
+        connection(), core::current().timetableId, rs.value("IME").toString(),
+        ScheduledRefusal::Delete);
+    if (!refusal.refused()) return std::nullopt;
+    return core::SubstituteHash(refusal.text, refusal.argument);
 }
 
 shell::RecordTab::DeleteQuestion TimetablesTab::deleteQuestion(const db::Recordset& rs) {
@@ -400,10 +401,15 @@ void TimetablesTab::deleteRecord(db::Recordset& rs) {
     DeleteTimetable(connection(), rs.value("ID").toInt());
 }
 
-bool TimetablesTab::refuseScheduled(const QString& text) {
-    if (!core::TimetableHasValidity()) return false;
-    core::ShowMessage(core::kMsgStatusWarning, text, core::current().timetableName);
-    return true;
+bool TimetablesTab::refusedScheduled(ScheduledRefusal action) {
+    const core::CurrentContext& context = core::current();
+    return shell::settle(
+               [&](bool) {
+                   return CheckTimetableUnscheduled(connection(), context.timetableId,
+                                                    context.timetableName, action);
+               },
+               core::CommandId::Save)
+        .refused();
 }
 
 void TimetablesTab::onButtonClick(int type, bool& cancel) {
@@ -440,7 +446,7 @@ void TimetablesTab::copyTimetable() {
 }
 
 void TimetablesTab::copyTurn(bool& cancel) {
-    if (refuseScheduled(QString::fromLatin1(kTextTurnCopyScheduled))) {
+    if (refusedScheduled(ScheduledRefusal::CopyTurn)) {
         cancel = true;
         return;
     }
@@ -459,7 +465,7 @@ void TimetablesTab::copyTurn(bool& cancel) {
 }
 
 void TimetablesTab::unscheduleTurn(bool& cancel) {
-    if (refuseScheduled(QString::fromLatin1(kTextDeleteScheduled))) {
+    if (refusedScheduled(ScheduledRefusal::DeleteTurn)) {
         cancel = true;
         return;
     }

@@ -31,6 +31,10 @@ class VoLabelNavadna;
 class VoText;
 }  // namespace dd::controls
 
+namespace dd::timetable {
+enum class ScheduledRefusal;
+}
+
 namespace dd::timetable::ui {
 
 // The frame "UrnikiFrame": both grids, the turn, the name and the warning option.
@@ -69,7 +73,7 @@ class TimetablesTab : public shell::RecordTab {
     void afterShow(int pageId) override;
     void refreshRecords() override;
     void rowChanged() override;
-    bool save(bool adding) override;
+    void afterSave(bool adding, const core::Outcome& saved) override;
     void AttachBar() override;
 
   private:
@@ -86,7 +90,8 @@ class TimetablesTab : public shell::RecordTab {
     void copyTimetable();
     void copyTurn(bool& cancel);
     void unscheduleTurn(bool& cancel);
-    bool refuseScheduled(const QString& text);
+    // The current timetable refuses the action while it is scheduled (the warning shown).
+    bool refusedScheduled(ScheduledRefusal action);
     void onEditBegin();
     void onEditEnd();
     void onCancelAddNew();

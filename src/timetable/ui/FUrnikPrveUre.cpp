@@ -130,13 +130,6 @@ void FirstPeriodsTab::storeRecord(db::Recordset& rs, bool) {
                          labels());
 }
 
-// The page has no Delete key.
-void FirstPeriodsTab::deleteRecord(db::Recordset&) {}
-
-shell::RecordTab::DeleteQuestion FirstPeriodsTab::deleteQuestion(const db::Recordset&) {
-    return {};
-}
-
 void FirstPeriodsTab::rowChanged() {
     const controls::VoComndBar* bar = Bar();
     if (!bar || bar->State() != controls::VoComndBar::kFind) shell::ui::SafeSetFocus(days_[0]);

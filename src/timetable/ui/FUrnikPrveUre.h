@@ -39,8 +39,6 @@ class FirstPeriodsTab : public shell::RecordTab {
     void clearFields() override;
     bool checkFields() override;
     void storeRecord(db::Recordset& rs, bool adding) override;
-    void deleteRecord(db::Recordset& rs) override;
-    DeleteQuestion deleteQuestion(const db::Recordset& rs) override;
     void rowChanged() override;
 
   private:

@@ -34,7 +34,7 @@ class IzbirniPredmetiTabTest : public test::ElectivesWindowTest {
                                                       {"ID_TURNUSA", 1},
                                                       {"ID_RAZ_PREDMETNIKA", project.arrangementId}}));
     }
-    IzbirniPredmetiTab* tab() { return static_cast<IzbirniPredmetiTab*>(page->TabOf(core::page::kElectiveSetSubjects)); }
+    IzbirniPredmetiTab* tab() { return page->SetSubjects(); }
     void chooseSubject(const QString& label) {
         QLineEdit* edit = tab()->IzbirniPredmetOznakaDC()->inner()->textBox();
         edit->setFocus();
@@ -62,7 +62,7 @@ TEST_F(IzbirniPredmetiTabTest, NewRowsStartWithTheDefaultsAndCountTheSubjectsTea
     project.subject("BIO");
     open(core::page::kElectiveSetSubjects);
     EXPECT_EQ(tab()->IzbirniPredmetiNaboriDG()->Caption(), "Elective sets");
-    EXPECT_EQ(tab()->Grid()->Caption(), "Subjects in sets");
+    EXPECT_EQ(tab()->IzbirniPredmetiDG()->Caption(), "Subjects in sets");
     EXPECT_EQ(core::RememberedSetId(), sport);
 
     driver.key(Qt::Key_F6);

@@ -18,7 +18,7 @@ namespace {
 
 class OddelkiNaboraTabTest : public test::ElectivesWindowTest {
   protected:
-    OddelkiNaboraTab* tab() { return static_cast<OddelkiNaboraTab*>(page->TabOf(core::page::kElectiveSetUnits)); }
+    OddelkiNaboraTab* tab() { return page->SetUnits(); }
     controls::VoMoverBox* mover() { return tab()->OddelkiNaboraMov(); }
     QStringList left() { return test::PageDriver::labels(mover()->ListLeft()); }
     QStringList right() { return test::PageDriver::labels(mover()->ListRight()); }
@@ -34,7 +34,7 @@ class OddelkiNaboraTabTest : public test::ElectivesWindowTest {
 TEST_F(OddelkiNaboraTabTest, WithoutSetsTheMoverIsEmptyAndTitledSetsInUnits) {
     project.unit("1A");
     open(core::page::kElectiveSetUnits);
-    EXPECT_EQ(tab()->Grid()->Caption(), "Elective sets");
+    EXPECT_EQ(tab()->OwnerGrid()->Caption(), "Elective sets");
     EXPECT_EQ(driver.bar().KeyCount(), 4);
     EXPECT_EQ(mover()->CaptionLabel(0)->text(), "Sets in units");
     EXPECT_TRUE(left().isEmpty());

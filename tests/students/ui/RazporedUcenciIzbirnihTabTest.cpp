@@ -25,8 +25,7 @@ namespace {
 class RazporedUcenciIzbirnihTabTest : public test::ElectivesWindowTest {
   protected:
     RazporedUcenciIzbirnihTab* tab() {
-        return static_cast<RazporedUcenciIzbirnihTab*>(
-            page->TabOf(core::page::kAssignmentPerSubject));
+        return page->AssignmentPerSubject();
     }
     controls::VoMoverBox* mover() { return tab()->RazporedUcencevMov(); }
     QStringList items(int side) {

@@ -79,9 +79,9 @@ TEST_F(StudentMoverPagesTest, APlacedStudentMovesIntoAnotherUnitAfterTheQuestion
     seed.attend(seed.s1, seed.g12, seed.mAng, seed.programP, 0);
     open(core::page::kStudentsInUnits);
     auto* tab = page->StudentsInUnits();
-    EXPECT_EQ(tab->Grid()->Caption(), "Units");
+    EXPECT_EQ(tab->OwnerGrid()->Caption(), "Units");
     EXPECT_EQ(tab->Editor()->Caption(), "Unit:  1B");
-    EXPECT_EQ(tab->Records().value("OZNAKA").toString(), "1B");
+    EXPECT_EQ(tab->Units().value("OZNAKA").toString(), "1B");
     EXPECT_EQ(mover()->CaptionLabel(0)->text(), "Students in units:  1B");
     EXPECT_EQ(mover()->CaptionLabel(1)->text(), "In unit");
     EXPECT_EQ(mover()->CaptionLabel(2)->text(), "Available");
@@ -121,7 +121,7 @@ TEST_F(StudentMoverPagesTest, APlacedStudentMovesIntoAnotherUnitAfterTheQuestion
 
 TEST_F(StudentMoverPagesTest, AStudentMovedInAndOutAgainLeavesNoTrace) {
     open(core::page::kStudentsInUnits);
-    ASSERT_EQ(page->StudentsInUnits()->Records().value("OZNAKA").toString(), "1A");
+    ASSERT_EQ(page->StudentsInUnits()->Units().value("OZNAKA").toString(), "1A");
     driver.key(Qt::Key_F5);
     driver.moveItem(mover()->ListRight(), "Dolenc");
     driver.moveItem(mover()->ListLeft(), "Dolenc");
@@ -178,6 +178,9 @@ TEST_F(StudentMoverPagesTest, ARefusedSaveIsReportedAndTheListsShowWhatIsStored)
     driver.key(Qt::Key_F12);
     ASSERT_EQ(driver.messages().size(), 1);
     EXPECT_TRUE(driver.messages().last().contains("refused"));
+    // The save did not go through: the bar stays in edit with the data marked changed.
+    EXPECT_EQ(driver.state(), VoComndBar::kEdit);
+    EXPECT_TRUE(driver.bar().DataChanged());
     EXPECT_EQ(items(0), (QStringList{"Abel", "Bolt"}));
     EXPECT_EQ(unitRows(seed.s2), 1);
     EXPECT_EQ(unitRows(seed.s4), 0);
@@ -190,7 +193,7 @@ class StudentsOfSubjectsPageTest : public StudentMoverPagesTest {
     students::ui::RazporedUcencevTab* tab() { return page->StudentsOfSubjects(); }
     // Down the grid by keys to the row of a unit group, member, program and turn.
     void goTo(int unitGroup, int member, int program, int turn) {
-        db::Recordset& rs = tab()->Records();
+        db::Recordset& rs = tab()->SubjectRows();
         for (int i = 0; i < rs.recordCount(); ++i) {
             if (rs.value("ID_SkuOdd").toInt() == unitGroup &&
                 rs.value("ID_PreVSku").toInt() == member &&
@@ -208,7 +211,7 @@ TEST_F(StudentsOfSubjectsPageTest, AStudentSavedIntoAMemberAttendsItAloneInThatR
     seed.attend(seed.s1, seed.u1A, seed.mAng, seed.programP, 1);
     seed.attend(seed.s1, seed.u1A, seed.mAng, seed.programQ, 0);
     open(core::page::kStudentsOfSubjects);
-    EXPECT_EQ(tab()->Grid()->Caption(), "Subjects");
+    EXPECT_EQ(tab()->OwnerGrid()->Caption(), "Subjects");
     goTo(seed.u1A, seed.mAng, seed.programP, 0);
     EXPECT_EQ(tab()->Editor()->Caption(), "Unit:  1A");
     EXPECT_TRUE(mover()->CaptionLabel(0)->text().startsWith(
@@ -236,6 +239,23 @@ TEST_F(StudentsOfSubjectsPageTest, AStudentSavedIntoAMemberAttendsItAloneInThatR
                             "AND ID_TURNUSA = 0",
                             {seed.s1, seed.mAng, seed.programP}),
               0);
+}
+
+TEST_F(StudentsOfSubjectsPageTest, ARefusedSaveIsReportedAndKeepsTheEditOpen) {
+    open(core::page::kStudentsOfSubjects);
+    goTo(seed.u1A, seed.mNem, seed.programP, 0);
+    project.db().execute(
+        "CREATE TRIGGER REFUSE BEFORE INSERT ON KSV_UCENCI_PREDMETA "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    driver.key(Qt::Key_F5);
+    driver.moveItem(mover()->ListRight(), "1A - Bolt");
+    driver.key(Qt::Key_F12);
+    ASSERT_EQ(driver.messages().size(), 1);
+    EXPECT_TRUE(driver.messages().last().contains("refused"));
+    EXPECT_EQ(driver.state(), VoComndBar::kEdit);
+    EXPECT_TRUE(driver.bar().DataChanged());
+    EXPECT_EQ(items(0), QStringList{});  // as stored
+    EXPECT_EQ(project.count("KSV_UCENCI_PREDMETA", "ID_UCENCA = ?", {seed.s2}), 0);
 }
 
 TEST_F(StudentsOfSubjectsPageTest, FilterListsLockWithFewerThanTwoChoicesAndNarrowTheOffer) {

@@ -130,7 +130,7 @@ TEST_F(StudentsNavigationTest, TheUnitAndSubjectPagesShareTheWindowAndAreReached
     EXPECT_EQ(nav->CurrentChildForm(), page);
     EXPECT_TRUE(page->StudentsOfSubjects()->isVisible());
     EXPECT_FALSE(page->StudentsInUnits()->isVisible());
-    EXPECT_EQ(page->StudentsOfSubjects()->Records().value("OznakaSkuPre").toString(), "$JEZ");
+    EXPECT_EQ(page->StudentsOfSubjects()->SubjectRows().value("OznakaSkuPre").toString(), "$JEZ");
     key(Qt::Key_F5);
     EXPECT_EQ(nav->CommandBar()->State(), controls::VoComndBar::kEdit);
 }
@@ -193,12 +193,11 @@ TEST_F(StudentsNavigationTest, TheElectiveGroupsPageIsReachedByItsPageIdAndSaves
 
     // The assignment per subject lists the new group's subject.
     nav->onTabClick(core::page::kAssignmentPerSubject);
-    auto* perSubject = qobject_cast<students::ui::RazporedUcenciIzbirnihTab*>(
-        page->TabOf(core::page::kAssignmentPerSubject));
+    students::ui::RazporedUcenciIzbirnihTab* perSubject = page->AssignmentPerSubject();
     ASSERT_NE(perSubject, nullptr);
     EXPECT_TRUE(perSubject->isVisible());
     EXPECT_EQ(nav->CommandBar()->KeyCount(), 4);
-    EXPECT_EQ(perSubject->Records().value("OznakaSkuPre").toString(), "$E1");
+    EXPECT_EQ(perSubject->Subjects().value("OznakaSkuPre").toString(), "$E1");
 }
 
 }  // namespace
