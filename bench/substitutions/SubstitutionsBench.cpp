@@ -174,7 +174,7 @@ void BM_StoreAndRefresh(benchmark::State& state) {
         // A candidate, then "free": each press writes and reads the page again.
         planner.ChooseCandidate(planner.CandidateRowChosen() == 0 ? 1 : 0);
         const StoreResult result = planner.Store();
-        benchmark::DoNotOptimize(result.outcome);
+        benchmark::DoNotOptimize(result.change);
     }
 }
 BENCHMARK(BM_StoreAndRefresh)->Unit(benchmark::kMillisecond);
