@@ -66,7 +66,7 @@ void RegisterFUrnikRocno() {
 }
 
 FUrnikRocno::FUrnikRocno(QWidget* parent)
-    : shell::PageWindow(parent),
+    : shell::ToolPage(parent, {.bar = false, .enterMovesOn = false}),
       m_(timetable::SharedModel()),
       controller_(std::make_unique<BoardController>(connection(), m_, *this)),
       oddelekDG_(new controls::VoDataGrid(this)),
@@ -82,11 +82,9 @@ FUrnikRocno::FUrnikRocno(QWidget* parent)
     setObjectName(core::window::kFUrnikRocno);
     build();
     connectEvents();
-    qApp->installEventFilter(this);
 }
 
 FUrnikRocno::~FUrnikRocno() {
-    qApp->removeEventFilter(this);
     gui::UnhookMouseWheel(this);
 }
 
@@ -201,15 +199,13 @@ void FUrnikRocno::run(F f) {
 
 // ---- showing --------------------------------------------------------------------------------
 
-void FUrnikRocno::PrikaziForm(int pageId) {
-    handInConnection();
+void FUrnikRocno::showPage(int pageId) {
     gui::HookMouseWheel(this, this);
     // The grid lays itself out when first shown; the carrier and the zones need its sizes.
     show();
     prenosnik_->setVisinaUre(urnik_->VisinaTermina / gui::kTwipsPerPixel);
     run([pageId](BoardController& c) { c.PrikaziForm(pageId); });
     shell::ui::ShowAndActivate(this);
-    core::SetBusy(false);
     if (!controller_->state().EditingEnabled) urnikInfo_->setEnabled(false);
 }
 
@@ -265,47 +261,39 @@ void FUrnikRocno::popUp() {
 
 // ---- keys and the pointer -------------------------------------------------------------------
 
+// The lists tell the controller when they take the focus.
 bool FUrnikRocno::eventFilter(QObject* watched, QEvent* event) {
-    const auto type = event->type();
-    if (type == QEvent::FocusIn && watched == oddelekDG_->View()) {
+    if (event->type() != QEvent::FocusIn) return shell::ToolPage::eventFilter(watched, event);
+    if (watched == oddelekDG_->View())
         run([](BoardController& c) { c.Page().UnitListFocus(); });
-        return false;
-    }
-    if (type == QEvent::FocusIn && watched == uciteljDG_->View()) {
+    else if (watched == uciteljDG_->View())
         run([](BoardController& c) { c.Page().TeacherListFocus(); });
-        return false;
-    }
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!isVisible() || !widget || (widget != this && !isAncestorOf(widget))) return false;
-    QWidget* focus = QApplication::focusWidget();
-    if (focus ? widget != focus : widget != this) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    const int code = controls::KeyCodeOf(key);
-    if (type == QEvent::KeyRelease) {
-        if (!key->isAutoRepeat()) run([code](BoardController& c) { c.Page().KeyUp(code); });
-        return false;
-    }
-    const int shift = controls::ShiftMaskOf(key->modifiers().toInt());
-    if (core::Busy()) return false;
-    if (tabKey(key, shift)) return true;
-    if (code == 0) return false;
+    return false;
+}
+
+bool FUrnikRocno::keyDown(int keyCode, int shift, const QKeyEvent& event) {
+    if (tabKey(event, shift)) return true;
+    if (keyCode == 0) return false;
     bool handled = false;
-    run([&](BoardController& c) { handled = c.Commands().KeyDown(code, shift); });
+    run([&](BoardController& c) { handled = c.Commands().KeyDown(keyCode, shift); });
     return handled;
+}
+
+void FUrnikRocno::keyUp(int keyCode, int, const QKeyEvent& event) {
+    if (!event.isAutoRepeat()) run([keyCode](BoardController& c) { c.Page().KeyUp(keyCode); });
 }
 
 // Ctrl(+Shift)+digit chooses a tab, as on the data pages; not while the tab strip is disabled
 // (a lesson carried or a chain of moves waiting for its confirmation).
-bool FUrnikRocno::tabKey(const QKeyEvent* key, int shift) {
+bool FUrnikRocno::tabKey(const QKeyEvent& key, int shift) {
     if (!(shift & kCtrlHeld) || !shell::ui::TabStripEnabled()) return false;
-    int digit = shell::DigitKeyOf(key);
+    int digit = shell::DigitKeyOf(&key);
     return digit != 0 && shell::CheckTabSelect(digit, shift);
 }
 
 void FUrnikRocno::mouseMoveEvent(QMouseEvent* event) {
     run([](BoardController& c) { c.Moves().ClearHover(); });
-    shell::PageWindow::mouseMoveEvent(event);
+    shell::ToolPage::mouseMoveEvent(event);
 }
 
 int FUrnikRocno::carrierLeft() const {

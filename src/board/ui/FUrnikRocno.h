@@ -9,11 +9,14 @@
 // a matter of pixels and twips, is worked out here. Every call into the controller runs
 // inside one guard that reports a failure in mode 5, so no exception leaves an event handler;
 // the lists' row changes caused by the controller itself are not sent back to it.
+//
+// A tool page without the shared bar's keys: its keys (Ctrl+digit for a tab, then those of
+// BoardCommands) come through keyDown, their releases through keyUp.
 
 #include <memory>
 
 #include "board/BoardController.h"
-#include "shell/PageWindow.h"
+#include "shell/ToolPage.h"
 
 namespace dd::controls {
 class VoDataGrid;
@@ -30,13 +33,12 @@ class VoUrnik;
 class VoUrnikInfo;
 class VoUrnikOpozorilo;
 
-class FUrnikRocno : public shell::PageWindow, public BoardView {
+class FUrnikRocno : public shell::ToolPage, public BoardView {
     Q_OBJECT
   public:
     explicit FUrnikRocno(QWidget* parent = nullptr);
     ~FUrnikRocno() override;
 
-    void PrikaziForm(int pageId) override;
     void MouseWheel(int& keys, int& delta, int& x, int& y) override;
     void PopUpMenu(shell::PopUpCommand command) override;
 
@@ -52,6 +54,9 @@ class FUrnikRocno : public shell::PageWindow, public BoardView {
     VoPrenosnik* Prenosnik() const { return prenosnik_; }
 
   protected:
+    void showPage(int pageId) override;
+    bool keyDown(int keyCode, int shift, const QKeyEvent& event) override;
+    void keyUp(int keyCode, int shift, const QKeyEvent& event) override;
     bool RefuseUnload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -105,7 +110,7 @@ class FUrnikRocno : public shell::PageWindow, public BoardView {
     template <class F>
     void run(F f);
     void popUp();
-    bool tabKey(const QKeyEvent* key, int shift);
+    bool tabKey(const QKeyEvent& key, int shift);
     void moveCarrierTo(int leftTwips, int topTwips);
     int carrierLeft() const;
     int carrierTop() const;

@@ -1,11 +1,9 @@
 #include "printing/ui/FIzbiraTiskalnika.h"
 
-#include <QKeyEvent>
 #include <QListWidget>
 
+#include "controls/VoStatusLine.h"
 #include "controls/VoTipka.h"
-#include "platform/gui/MSistFun.h"
-#include "platform/gui/Twips.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::printing {
@@ -14,27 +12,17 @@ namespace {
 constexpr int kOkEntry = 32;      // catalogue: Enter "OK"
 constexpr int kCancelEntry = 31;  // catalogue: Esc "Cancel"
 
-void placeTwips(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(gui::twipsToPixels(QRect(left, top, width, height)));
-}
-
 }  // namespace
 
 FIzbiraTiskalnika::FIzbiraTiskalnika(const gui::PrinterRequest& request, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : shell::ModalDialog(parent, QStringLiteral("FIzbiraTiskalnika"), QStringLiteral("Printer"),
+                         3825, 5565),
       printers_(new QListWidget(this)) {
-    setWindowTitle(QStringLiteral("Printer"));
-    setFixedSize(gui::twipsToPixels(QSize(3825, 5565)));
-    placeTwips(printers_, 120, 240, 3495, 4350);
-    const int entries[2] = {kOkEntry, kCancelEntry};
-    const int lefts[2] = {1200, 120};
-    for (int i = 0; i < 2; ++i) {
-        gumb_[i] = new controls::VoTipka(this);
-        gumb_[i]->SetNormalButton(entries[i]);
-        placeTwips(gumb_[i], lefts[i], 4800, 975, 570);
-        connect(gumb_[i], &controls::VoTipka::Click, this, [this, i](bool&) { press(i); });
-    }
+    // The close box answers as Cancel does.
+    setWindowFlags(windowFlags() | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    place(printers_, 120, 240, 3495, 4350);
+    placeKeys(kOkEntry, 1200, 120, 4800, kCancelEntry);
+    StatusLine()->hide();
     shell::ui::CenterOnMainWindow(this);
 
     // The last entry of the current printer's name wins; without one the first is selected.
@@ -44,8 +32,7 @@ FIzbiraTiskalnika::FIzbiraTiskalnika(const gui::PrinterRequest& request, QWidget
         if (request.printers[i] == request.current) selected = i;
     }
     if (selected >= 0) printers_->setCurrentRow(selected);
-    connect(printers_, &QListWidget::itemDoubleClicked, this, [this] { press(kOk); });
-    printers_->installEventFilter(this);
+    connect(printers_, &QListWidget::itemDoubleClicked, this, [this] { Press(); });
     printers_->setFocus();
 }
 
@@ -55,39 +42,10 @@ std::optional<QString> FIzbiraTiskalnika::Choose(const gui::PrinterRequest& requ
     return dialog.chosen();
 }
 
-void FIzbiraTiskalnika::press(int index) {
-    if (index == kCancel) {
-        reject();
-        return;
-    }
+void FIzbiraTiskalnika::Press() {
     if (const QListWidgetItem* item = printers_->currentItem(); item && item->isSelected())
         chosen_ = item->text();
-    QDialog::accept();
-}
-
-// QDialog's own Enter handling lands here too; it is the OK key.
-void FIzbiraTiskalnika::accept() {
-    press(kOk);
-}
-
-bool FIzbiraTiskalnika::handleKey(QKeyEvent* event) {
-    const int vk = gui::VirtualKeyFromQt(event->key());
-    for (int i : {kOk, kCancel}) {
-        if (vk != 0 && gumb_[i]->KeyCode() == vk) {
-            press(i);
-            return true;
-        }
-    }
-    return false;
-}
-
-void FIzbiraTiskalnika::keyPressEvent(QKeyEvent* event) {
-    if (!handleKey(event)) QDialog::keyPressEvent(event);
-}
-
-bool FIzbiraTiskalnika::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) return true;
-    return QDialog::eventFilter(watched, event);
+    finish();
 }
 
 void InstallPrinterDialog() {

@@ -2,15 +2,16 @@
 // The printer dialog "Printer": the installed printers by device name, the one in use
 // preselected; OK (Enter, or a double click on a printer) answers the selected name, Cancel
 // (Esc, or the close box) answers nothing. The window sees every key first and compares it
-// with the key codes of its two keys, OK first; the other keys move the selection.
+// with the key codes of its two keys, OK first (shell::DialogKeys); the other keys move the
+// selection. The status line of the dialog base stays hidden.
 //
 // The dialog only answers; making the answer the current printer is SelectPrinter's job, so
 // the dialog is the Qt dialog back end's printer choice and tests can script it away.
 
-#include <QDialog>
 #include <optional>
 
 #include "platform/gui/DialogBackend.h"
+#include "shell/ModalDialog.h"
 
 class QListWidget;
 
@@ -20,7 +21,7 @@ class VoTipka;
 
 namespace dd::printing {
 
-class FIzbiraTiskalnika : public QDialog {
+class FIzbiraTiskalnika : public shell::ModalDialog {
     Q_OBJECT
   public:
     explicit FIzbiraTiskalnika(const gui::PrinterRequest& request, QWidget* parent = nullptr);
@@ -29,23 +30,15 @@ class FIzbiraTiskalnika : public QDialog {
     std::optional<QString> chosen() const { return chosen_; }
 
     QListWidget* PrintersLB() const { return printers_; }
-    controls::VoTipka* Gumb(int index) const { return gumb_[index]; }
 
     // Shows the dialog modally over the main window and returns its answer.
     static std::optional<QString> Choose(const gui::PrinterRequest& request);
 
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // OK: answers the selected printer and closes.
+    void Press() override;
 
   private:
-    enum Key { kOk = 0, kCancel = 1 };
-    bool handleKey(QKeyEvent* event);
-    void press(int index);
-    void accept() override;
-
     QListWidget* printers_;
-    controls::VoTipka* gumb_[2];
     std::optional<QString> chosen_;
 };
 

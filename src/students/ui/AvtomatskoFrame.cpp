@@ -119,57 +119,62 @@ void AvtomatskoFrame::ResetAutomaticPage() {
 // --- The keys -----------------------------------------------------------------------------
 
 void AvtomatskoFrame::onButtonClick(int type, bool& cancel) {
-    if (!shell::reported([&] {
-            if (type == kTypeAssign) RunAutomaticAssignment(cancel);
-            if (type == kTypeDeleteAll) DeleteElectiveGroups(cancel);
-        }))
-        cancel = true;
-    core::SetBusy(false);
+    if (type == kTypeAssign) RunAutomaticAssignment(cancel);
+    if (type == kTypeDeleteAll) DeleteElectiveGroups(cancel);
+}
+
+void AvtomatskoFrame::step(bool& cancel, const std::function<void()>& work) {
+    if (!busy_.step(work)) cancel = true;
 }
 
 void AvtomatskoFrame::DeleteElectiveGroups(bool& cancel) {
-    core::ScopedBusy busy;
-    const core::Outcome outcome = shell::settle(
-        [this](bool confirmed) {
-            return DeleteAllElectiveGroups(window_->connection(), arrangementId(), confirmed);
-        },
-        CommandId::Delete);
-    if (outcome.keepsEditing()) cancel = true;
+    step(cancel, [&] {
+        const core::Outcome outcome = shell::settle(
+            [this](bool confirmed) {
+                return DeleteAllElectiveGroups(window_->connection(), arrangementId(), confirmed);
+            },
+            CommandId::Delete);
+        if (outcome.keepsEditing()) cancel = true;
+    });
 }
 
 void AvtomatskoFrame::RunAutomaticAssignment(bool& cancel) {
-    core::ScopedBusy busy;
     AssignmentOptions options;
     options.MaxGroups = AssignmentOptions::LimitFromField(steviloSkupin_->Text());
     options.MaxMembers = AssignmentOptions::LimitFromField(steviloPredmetov_->Text());
     options.UseTeachers = upostevajUcitelje_->Value() == 1;
-    // Asked now, but the old groups go only with the saved result.
-    const core::Outcome deletion = shell::settle(
-        [this](bool confirmed) {
-            return CheckElectiveGroupDeletion(window_->connection(), arrangementId(), true,
-                                              confirmed);
-        },
-        CommandId::Delete);
-    if (deletion.keepsEditing()) {
-        cancel = true;
-        return;
-    }
-    core::SetBusy(true);
     ElectiveAssignment run(options);
-    if (const auto refusal = run.LoadAssignmentData(window_->connection(), arrangementId())) {
-        core::ShowMessage(core::kMsgStatusWarning, *refusal);
+    bool stopped = false;
+    step(stopped, [&] {
+        // Asked now, but the old groups go only with the saved result.
+        const core::Outcome deletion = shell::settle(
+            [this](bool confirmed) {
+                return CheckElectiveGroupDeletion(window_->connection(), arrangementId(), true,
+                                                  confirmed);
+            },
+            CommandId::Delete);
+        if (deletion.keepsEditing()) {
+            stopped = true;
+            return;
+        }
+        if (const auto refusal = run.LoadAssignmentData(window_->connection(), arrangementId())) {
+            core::ShowMessage(core::kMsgStatusWarning, *refusal);
+            stopped = true;
+            return;
+        }
+        run.RunPhases();
+    });
+    if (stopped) {
         cancel = true;
         return;
     }
-    run.RunPhases();
-    core::SetBusy(false);
+    // The result is shown, and answered, with the busy state ended.
     const int answer = core::ShowMessageWithButtons(AssignmentResultText(run.Result()),
                                                     core::kIconInformation,
                                                     {core::ToInt(CommandId::Save),
                                                      core::ToInt(CommandId::Cancel)});
     if (answer != 0) return;
-    core::SetBusy(true);
-    ReplaceElectiveGroups(window_->connection(), arrangementId(), run);
+    step(cancel, [&] { ReplaceElectiveGroups(window_->connection(), arrangementId(), run); });
 }
 
 void AvtomatskoFrame::onUseTeachersValidate(bool& cancel) {

@@ -8,8 +8,15 @@
 // (students/ElectiveAssignment.h), shows its counts and, on Save, replaces the old groups by
 // the new ones in one transaction: Cancel, or a write that fails, leaves the old groups.
 // The rules that refuse or ask live in students/AutomaticAssignmentRules.h.
+//
+// A frame of the electives window, not a page of its own: the window's key handling serves
+// it, and it keeps its end of the shared bar and a busy count of its own (shell/ToolPage.h).
+// The work of each key runs as a step of that count: busy meanwhile, a failure reported in
+// mode 5 and the key cancelled.
 
 #include <QWidget>
+
+#include "shell/ToolPage.h"
 
 namespace dd::controls {
 class VoCheckBox;
@@ -49,6 +56,8 @@ class AvtomatskoFrame : public QWidget {
   private:
     void layOut();
     void onButtonClick(int type, bool& cancel);
+    // Runs work as a step of the busy count; a failure cancels the key.
+    void step(bool& cancel, const std::function<void()>& work);
     void onUseTeachersValidate(bool& cancel);
     controls::VoComndBar* bar() const;
 
@@ -60,6 +69,7 @@ class AvtomatskoFrame : public QWidget {
     controls::VoText* steviloSkupin_;
     controls::VoCheckBox* upostevajUcitelje_;
     controls::VoComndBarClient* bar_;
+    shell::BusyCount busy_;
 };
 
 }  // namespace dd::students::ui

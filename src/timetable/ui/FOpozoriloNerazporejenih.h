@@ -4,11 +4,13 @@
 // current turn (ListUnassignedSubjects in timetable/TimetableSelection.h), since they cannot
 // be placed. The planner can switch the warning off here: "Do not show this message next
 // time" sets the option at once and mirrors it in the page's box "Warning of unarranged
-// subjects". OK (Enter) closes the window.
+// subjects". OK (Enter) closes the window; it is the only key, and the status line stays
+// hidden.
 
-#include <QDialog>
 #include <QPointer>
 #include <QStringList>
+
+#include "shell/ModalDialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -25,7 +27,7 @@ namespace dd::timetable::ui {
 // the option (may be null).
 void ShowFOpozoriloNerazporejenih(const QStringList& lines, controls::VoCheckBox* pageOption);
 
-class FOpozoriloNerazporejenih : public QDialog {
+class FOpozoriloNerazporejenih : public shell::ModalDialog {
     Q_OBJECT
   public:
     FOpozoriloNerazporejenih(const QStringList& lines, controls::VoCheckBox* pageOption,
@@ -35,16 +37,17 @@ class FOpozoriloNerazporejenih : public QDialog {
     QLabel* Label1() const { return label1_; }
     QListWidget* ListaNedelocenih() const { return lista_; }
     QCheckBox* CheckUP() const { return checkUP_; }
-    controls::VoTipka* Naprej() const { return naprej_; }
+    controls::VoTipka* Naprej() const { return Gumb(0); }
+
+    // OK: closes the window.
+    void Press() override;
 
   private:
     void optionClicked(bool ticked);
-    void finish();
 
     QLabel* label1_;
     QListWidget* lista_;
     QCheckBox* checkUP_;
-    controls::VoTipka* naprej_;
     QPointer<controls::VoCheckBox> pageOption_;
 };
 

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QHideEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -11,7 +10,6 @@
 #include "controls/FocusChain.h"
 #include "controls/VoCheckBox.h"
 #include "controls/VoComndBar.h"
-#include "controls/VoComndBarClient.h"
 #include "controls/VoFrame.h"
 #include "controls/VoStatusLine.h"
 #include "core/CommandIds.h"
@@ -23,8 +21,6 @@
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Twips.h"
 #include "shell/FGlavna.h"
-#include "shell/Guarded.h"
-#include "shell/KeyDispatch.h"
 #include "shell/Navigation.h"
 #include "shell/PageLayout.h"
 #include "shell/PageRegistry.h"
@@ -38,7 +34,6 @@ namespace {
 
 constexpr int kKeyConstruct = core::ToInt(core::CommandId::Construct);
 constexpr int kKeyContinue = core::ToInt(core::CommandId::Continue);
-constexpr int kKeyEnter = 13;
 constexpr int kTimerMs = 200;
 constexpr int kProgressTop = 6400;     // twips
 constexpr int kProgressHeight = 3150;  // twips
@@ -68,14 +63,13 @@ void RegisterFUrnikAvtomatsko() {
 }
 
 FUrnikAvtomatsko::FUrnikAvtomatsko(QWidget* parent)
-    : shell::PageWindow(parent),
+    : shell::ToolPage(parent, {.bar = true, .enterMovesOn = true}),
       avtoFrame_(new QWidget(this)),
       avtoCon_(new controls::VoFrame(avtoFrame_)),
       selitev_(new controls::VoCheckBox(avtoCon_)),
       kabineti_(new controls::VoCheckBox(avtoCon_)),
       tretjiKrog_(new controls::VoCheckBox(avtoCon_)),
       sestavljenoL_(new QLabel(avtoFrame_)),
-      toolBar_(new controls::VoComndBarClient(this)),
       timer1_(new QTimer(this)),
       melody_(new Melody(this)) {
     setObjectName(core::window::kFUrnikAvtomatsko);
@@ -83,7 +77,6 @@ FUrnikAvtomatsko::FUrnikAvtomatsko(QWidget* parent)
 }
 
 FUrnikAvtomatsko::~FUrnikAvtomatsko() {
-    qApp->removeEventFilter(this);
     delete progress_;
 }
 
@@ -118,43 +111,35 @@ void FUrnikAvtomatsko::build() {
     sestavljenoL_->setPalette(palette);
     sestavljenoL_->hide();
 
-    connect(toolBar_, &controls::VoComndBarClient::ButtonClick, this,
-            [this](int, bool&) { Press(); });
     timer1_->setInterval(kTimerMs);
     connect(timer1_, &QTimer::timeout, this, &FUrnikAvtomatsko::timerTick);
-    keys_ = std::make_unique<shell::KeyPreview>(this);
-    // Installed after the key preview, so Enter reaches this page first.
-    qApp->installEventFilter(this);
 }
 
 // ---- showing -------------------------------------------------------------------------------
 
-void FUrnikAvtomatsko::PrikaziForm(int) {
-    handInConnection();
+void FUrnikAvtomatsko::showPage(int) {
     timer1_->stop();
-    core::SetBusy(true);
+    PokaziDaDelam(true);
     hide();
     shell::FCommandBar* barWindow =
         shell::Navigation::Current() ? shell::Navigation::Current()->CommandBarWindow() : nullptr;
     if (barWindow) barWindow->hide();
     if (!core::TabLoaded(core::page::kAutomatic, true)) layoutPage();
     avtoFrame_->show();
-    attachBar(kKeyConstruct);
+    showKey(kKeyConstruct);
     pressCount_ = 0;
     sestavljenoL_->hide();
-    shell::reported([this] {
+    step([this] {
         showOptions();
         if (core::TimetableHasValidity()) {
             if (controls::VoStatusLine* line = statusLine())
                 line->setEmphasisedText(QString::fromLatin1(kTextScheduled));
-            if (controls::CommandBar())
-                controls::CommandBar()->ButtonActivate(false, {kKeyConstruct});
+            activateKeys(false, {core::CommandId::Construct});
         }
     });
     shell::ui::ShowAndActivate(this);
     if (barWindow) barWindow->show();
     controls::SetChainEditable(avtoCon_, true, true);
-    core::SetBusy(false);
     pageReady_ = true;
 }
 
@@ -180,13 +165,13 @@ void FUrnikAvtomatsko::layoutPage() {
                                labelHeight);
 }
 
-void FUrnikAvtomatsko::attachBar(int keyId) {
+void FUrnikAvtomatsko::showKey(int keyId) {
     shownKey_ = keyId;
-    controls::VoComndBar* bar = controls::CommandBar();
-    if (!bar) return;
-    bar->Init(toolBar_, avtoCon_, {keyId});
-    bar->ButtonActivate(true, {keyId});
-    bar->setShowChangeDisabled(true);
+    attachBar(avtoCon_, std::vector<int>{keyId});
+}
+
+void FUrnikAvtomatsko::barKey(int, bool&) {
+    Press();
 }
 
 void FUrnikAvtomatsko::showOptions() {
@@ -210,13 +195,14 @@ void FUrnikAvtomatsko::onOptionClick(int option, controls::VoCheckBox* box) {
 
 void FUrnikAvtomatsko::Press() {
     if (running_) return;
+    running_ = true;
     UstaviGlasbo();
     sestavljenoL_->hide();
-    core::SetBusy(true);
+    // Held over the whole press, until finishPress has let the window catch up.
+    PokaziDaDelam(true);
     EnableMainWindow(false);
     ++pressCount_;
-    running_ = true;
-    const bool done = shell::reported([this] {
+    const bool done = step([this] {
         if (pressCount_ == 1 && !prepare()) {
             pressCount_ = 0;
         } else if (pressCount_ == 2) {
@@ -226,7 +212,7 @@ void FUrnikAvtomatsko::Press() {
     if (!done) {
         // A failed load or save leaves the stored timetable as it was.
         pressCount_ = 0;
-        attachBar(kKeyConstruct);
+        showKey(kKeyConstruct);
     }
     running_ = false;
     finishPress();
@@ -245,7 +231,7 @@ bool FUrnikAvtomatsko::prepare() {
         pressCount_ = 2;
         return true;
     }
-    attachBar(kKeyContinue);
+    showKey(kKeyContinue);
     core::ShowStatusText(PreparationText(Preparation::Overbooked, overbooked), true);
     return true;
 }
@@ -273,7 +259,7 @@ void FUrnikAvtomatsko::construct() {
     options.ContinueUntilStopped = tretjiKrog_->Value() == 1;
     engine_->SetOptions(options);
     engine_->Begin();
-    attachBar(kKeyConstruct);
+    showKey(kKeyConstruct);
     engine_->SestaviUrnik();
     if (options.UseGeneralRooms) engine_->UseGeneralRooms();
     if (options.ContinueUntilStopped) engine_->RunThirdRound();
@@ -290,7 +276,7 @@ void FUrnikAvtomatsko::finishPress() {
     EnableMainWindow(true);
     core::DoEvents();
     pageReady_ = true;
-    core::SetBusy(false);
+    PokaziDaDelam(false);
 }
 
 // ---- what the engine reports ---------------------------------------------------------------
@@ -417,7 +403,7 @@ void FUrnikAvtomatsko::UstaviGlasbo() {
 
 void FUrnikAvtomatsko::hideEvent(QHideEvent* event) {
     if (pageReady_) UstaviGlasbo();
-    shell::PageWindow::hideEvent(event);
+    shell::ToolPage::hideEvent(event);
 }
 
 bool FUrnikAvtomatsko::RefuseUnload() {
@@ -426,22 +412,10 @@ bool FUrnikAvtomatsko::RefuseUnload() {
     if (engine_ && engine_->ThirdRoundRunning()) engine_->Stop();
     core::SetThirdRoundRunning(false);
     if (running_) return true;
-    if (shell::PageWindow::RefuseUnload()) return true;
+    if (shell::ToolPage::RefuseUnload()) return true;
     core::ScopedBusy busy;
     UstaviGlasbo();
     return false;
-}
-
-// Enter moves on to the next option, whichever it is.
-bool FUrnikAvtomatsko::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget != QApplication::focusWidget() || !isAncestorOf(widget)) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (controls::KeyCodeOf(key) != kKeyEnter || core::Busy()) return false;
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &tab);
-    return true;
 }
 
 }  // namespace dd::timetable::ui

@@ -11,6 +11,8 @@
 // At the end the melody starts, the lessons are saved (one transaction) and the status line
 // shows the share constructed. A scheduled timetable cannot be constructed.
 //
+// A tool page with the shared bar's key; Enter moves on to the next option.
+//
 // The three option boxes mirror ConstructionOptions 1 to 3 of the settings on a click by the
 // planner; the brake box is offered only with more than one building.
 
@@ -18,7 +20,7 @@
 #include <memory>
 #include <utility>
 
-#include "shell/PageWindow.h"
+#include "shell/ToolPage.h"
 #include "timetable/Construction.h"
 #include "timetable/TimetableModel.h"
 #include "timetable/ui/FAvtomatskoTretjiKrog.h"
@@ -28,14 +30,9 @@ class QTimer;
 
 namespace dd::controls {
 class VoCheckBox;
-class VoComndBarClient;
 class VoFrame;
 class VoStatusLine;
 }  // namespace dd::controls
-
-namespace dd::shell {
-class KeyPreview;
-}
 
 namespace dd::timetable::ui {
 
@@ -44,13 +41,12 @@ class Melody;
 inline constexpr const char* kTextScheduled =
     "The timetable is already scheduled. The construction of timetables is disabled.";
 
-class FUrnikAvtomatsko : public shell::PageWindow, private ConstructionSink {
+class FUrnikAvtomatsko : public shell::ToolPage, private ConstructionSink {
     Q_OBJECT
   public:
     explicit FUrnikAvtomatsko(QWidget* parent = nullptr);
     ~FUrnikAvtomatsko() override;
 
-    void PrikaziForm(int pageId) override;
     // One press of the shown key, Construct or Continue.
     void Press();
     // Loads the model and builds frames and loads; false (with its warning) without blocks.
@@ -77,9 +73,10 @@ class FUrnikAvtomatsko : public shell::PageWindow, private ConstructionSink {
     Melody* Music() const { return melody_; }
 
   protected:
+    void showPage(int pageId) override;
+    void barKey(int type, bool& cancel) override;
     bool RefuseUnload() override;
     void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // ConstructionSink.
@@ -92,7 +89,7 @@ class FUrnikAvtomatsko : public shell::PageWindow, private ConstructionSink {
     void showThirdRound();
     void build();
     void layoutPage();
-    void attachBar(int keyId);
+    void showKey(int keyId);
     void showOptions();
     void onOptionClick(int option, controls::VoCheckBox* box);
     bool prepare();
@@ -109,10 +106,8 @@ class FUrnikAvtomatsko : public shell::PageWindow, private ConstructionSink {
     controls::VoCheckBox* kabineti_;
     controls::VoCheckBox* tretjiKrog_;
     QLabel* sestavljenoL_;
-    controls::VoComndBarClient* toolBar_;
     QTimer* timer1_;
     Melody* melody_;
-    std::unique_ptr<shell::KeyPreview> keys_;
     TimetableModel model_;
     std::unique_ptr<Construction> engine_;
     QPointer<FAvtomatskoTretjiKrog> progress_;
