@@ -19,11 +19,11 @@ void RegisterPages() {
     timetable::ui::RegisterTimetablePages();
     basicdata::RegisterBasicDataPages();
     printing::RegisterTimetablePrintoutPages();
-    board::RegisterFUrnikRocno();
+    board::RegisterBoardPage();
     arrangements::RegisterArrangementPages();
-    students::ui::RegisterFUcenci();
+    students::ui::RegisterStudentPages();
     substitutions::ui::RegisterSubstitutionPages();
-    students::ui::RegisterFIzbirni();
+    students::ui::RegisterElectivePages();
     calendar::ui::RegisterCalendarPages();
     reports::ui::RegisterReportPages();
 }

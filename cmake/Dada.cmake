@@ -44,8 +44,8 @@ set(DADA_UNITY_BATCH 8 CACHE STRING "Sources compiled together in one unit of a 
 
 # Sources that are compiled on their own in a unity build, from the top of the source tree.
 set(DADA_UNITY_APART
-    src/arrangements/ui/RazpOddTab.cpp
-    src/arrangements/ui/RazpUciTab.cpp
+    src/arrangements/ui/UnitArrangementTab.cpp
+    src/arrangements/ui/TeacherArrangementTab.cpp
     src/board/ui/FUrnikRocno.cpp
     src/board/ui/VoSprotniInfo.cpp
     src/board/ui/VoTermin.cpp
@@ -68,14 +68,14 @@ set(DADA_UNITY_APART
     src/reports/ReplacementReports.cpp
     src/reports/StudentReports.cpp
     src/shell/FOzadje.cpp
-    src/students/ui/IzbirneSkupineTab.cpp
-    src/students/ui/IzbirniNaboriTab.cpp
-    src/students/ui/IzbirniPredmetiTab.cpp
-    src/students/ui/RazporedIzbirniUcencevTab.cpp
-    src/students/ui/RazporedUcencevTab.cpp
-    src/students/ui/RazporedUcenciIzbirnihTab.cpp
-    src/students/ui/UcenciOddelkiTab.cpp
-    src/students/ui/UcenciTab.cpp
+    src/students/ui/ElectiveGroupTab.cpp
+    src/students/ui/ElectiveSetsTab.cpp
+    src/students/ui/ElectiveSubjectsTab.cpp
+    src/students/ui/AssignmentPerStudentTab.cpp
+    src/students/ui/StudentsOfSubjectsTab.cpp
+    src/students/ui/AssignmentPerSubjectTab.cpp
+    src/students/ui/StudentsInUnitsTab.cpp
+    src/students/ui/StudentRegisterTab.cpp
     src/substitutions/ui/FSestavljanjeSuplenc.cpp
     src/timetable/TurnCopy.cpp
     src/timetable/ui/FBrisanjeUrnikaOddelka.cpp

@@ -177,49 +177,49 @@ bool ReportTemplateMissing() {
     return false;
 }
 
-enum class Outcome { Open, InUse, End };
+enum class OpenStep { Open, InUse, End };
 
 // The option database is renewed when it is missing, not ours, damaged or outdated; a
 // newer one ends the program untouched, and so does one in use unless the planner tries
 // again.
-Outcome RenewIfNeeded(DatabaseFileState st, int version) {
+OpenStep RenewIfNeeded(DatabaseFileState st, int version) {
     const ProgramPaths& p = Paths();
     Connection& c = OptionConnection();
     const bool outdated = st == DatabaseFileState::Usable && version < kSchemaVersion;
-    if (st == DatabaseFileState::Usable && !outdated) return Outcome::Open;
+    if (st == DatabaseFileState::Usable && !outdated) return OpenStep::Open;
     c.close();
-    if (st == DatabaseFileState::InUse) return Outcome::InUse;
+    if (st == DatabaseFileState::InUse) return OpenStep::InUse;
     if (st == DatabaseFileState::Newer) {
         ReportFileState(st, p.optionDbPath, kMsgError);
-        return Outcome::End;
+        return OpenStep::End;
     }
     if (!QFileInfo::exists(p.optionTemplatePath)) {
         ReportTemplateMissing();
-        return Outcome::End;
+        return OpenStep::End;
     }
     if (st == DatabaseFileState::NotOurs || st == DatabaseFileState::Damaged)
         ReportFileState(st, p.optionDbPath, kMsgWarning);
     try {
         RenewOptionDatabase(outdated);
     } catch (const DbError& e) {
-        if (e.isBusy()) return Outcome::InUse;
+        if (e.isBusy()) return OpenStep::InUse;
         ReportError(e);
-        return Outcome::End;
+        return OpenStep::End;
     }
     const DatabaseFileState renewed = ExamineDatabaseFile(c, p.optionDbPath);
-    if (renewed == DatabaseFileState::InUse) return Outcome::InUse;
-    if (renewed == DatabaseFileState::Usable) return Outcome::Open;
+    if (renewed == DatabaseFileState::InUse) return OpenStep::InUse;
+    if (renewed == DatabaseFileState::Usable) return OpenStep::Open;
     ReportFileState(renewed, p.optionDbPath, kMsgError);
-    return Outcome::End;
+    return OpenStep::End;
 }
 
-Outcome TryOpenOptionDatabase() {
+OpenStep TryOpenOptionDatabase() {
     const ProgramPaths& p = Paths();
     Connection& c = OptionConnection();
     int version = 0;
     const DatabaseFileState st = ExamineDatabaseFile(c, p.optionDbPath, &version);
-    const Outcome renewed = RenewIfNeeded(st, version);
-    if (renewed != Outcome::Open) return renewed;
+    const OpenStep renewed = RenewIfNeeded(st, version);
+    if (renewed != OpenStep::Open) return renewed;
     const WriteAccess access = TestWriteAccess(c);
     if (access == WriteAccess::Writable) {
         // An option database written before the search indexes gets them, so that the
@@ -231,12 +231,12 @@ Outcome TryOpenOptionDatabase() {
             tx.commit();
         } catch (const DbError&) {
         }
-        return Outcome::Open;
+        return OpenStep::Open;
     }
     c.close();
-    if (access == WriteAccess::InUse) return Outcome::InUse;
+    if (access == WriteAccess::InUse) return OpenStep::InUse;
     ShowMessage(kMsgError, kWriteProtected, p.optionDbPath);
-    return Outcome::End;
+    return OpenStep::End;
 }
 
 // Opens ProjectConnection on a usable, writable project, asking again while another program
@@ -320,9 +320,9 @@ bool OpenOptionDatabase() {
     state.optionSchoolName.clear();
     AdoptInstalledOptionDatabase();
     for (;;) {
-        const Outcome outcome = TryOpenOptionDatabase();
-        if (outcome == Outcome::End) return false;
-        if (outcome == Outcome::Open) break;
+        const OpenStep step = TryOpenOptionDatabase();
+        if (step == OpenStep::End) return false;
+        if (step == OpenStep::Open) break;
         if (!AskTryAgain(Paths().optionDbPath)) return false;
     }
     state.optionSchoolName = ReadIniAttribute(kIniSchoolName, &OptionConnection());

@@ -8,7 +8,7 @@ QString StudentNameSql(const QString& table) {
     return TeacherNameSql(table, true);
 }
 
-QString QPredmetiUcenciSql() {
+QString SubjectRowsSql() {
     return QStringLiteral(
         " (SELECT SKUPINE_ODDELKOV.OZNAKA AS OznakaSkuOdd, SKUPINE_PREDMETOV.OZNAKA AS "
         "OznakaSkuPre, "

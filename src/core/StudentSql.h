@@ -30,6 +30,6 @@ QString StudentNameSql(const QString& table = QStringLiteral("KSV_UCENEC"));
 //   ID_PREDMETA, ID_IZBIRNEGA_PREDMETA     the subject and the elective subject it stands for
 //   ID_NADREJENEGAPREVSKU                  the first-cycle member of a later cycle
 // JeOddelek and NiIzbirni are 1 or 0: test them with "<> 0".
-QString QPredmetiUcenciSql();
+QString SubjectRowsSql();
 
 }  // namespace dd::core

@@ -79,7 +79,7 @@ QString subjectMembersSql() {
                "CAST(QPredmetiUcenci.ID_SkuOdd AS TEXT) || '.' || "
                "CAST(QPredmetiUcenci.ID_PROGRAMA AS TEXT) || '.' || "
                "CAST(QPredmetiUcenci.ID_TURNUSA AS TEXT) AS ID FROM ") +
-           core::QPredmetiUcenciSql() + QStringLiteral(" INNER JOIN ") +
+           core::SubjectRowsSql() + QStringLiteral(" INNER JOIN ") +
            QString::fromLatin1(kStudentsOfSubjects) +
            QStringLiteral(
                " ON QPredmetiUcenci.ID_PROGRAMA = QUcenciPredmeta.ID_PROGRAMA "

@@ -5,7 +5,7 @@
 //
 // How a page uses it
 // ------------------
-// The smallest page on it is the Units tab (basicdata/ui/FOddelki, OddelkiTab): copy it. A
+// The smallest page on it is the Units tab (basicdata/ui/FOddelki, UnitsTab): copy it. A
 // tab derives from EditingTab instead of RecordTab, names its label field with setLabelField
 // (in its constructor) and states, beside what a RecordTab states:
 //   - EditingSettings: the entity's remembered id (RememberedTeacherId() ...), the text of the

@@ -7,7 +7,7 @@
 // How a page uses it
 // ------------------
 // The smallest page on it is the School tab of the infrastructure window
-// (basicdata/ui/FInfrastruktura.cpp, SolaTab): copy it. The page window creates the tab and
+// (basicdata/ui/FInfrastruktura.cpp, SchoolTab): copy it. The page window creates the tab and
 // calls ShowTab(pageId) from its showPage. The subclass states what is its own:
 //   - Settings: the keys of the bar (Edit, Undo, Save by default; Import or others beside);
 //   - build()          lays the fields out in Editor() (PageLayout), once per visit of the

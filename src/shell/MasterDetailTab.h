@@ -7,7 +7,7 @@
 //
 // How a page uses it
 // ------------------
-// The smallest page on it is the units of the elective sets (students/ui/OddelkiNaboraTab, a
+// The smallest page on it is the units of the elective sets (students/ui/SetUnitsTab, a
 // mover beside the owners): copy it; a rows grid instead of the mover is Settings::rowsGrid.
 // A page window (shell/RecordPage.h) creates the tab and shows it from its showPage
 // (ShowTab(pageId)). The subclass states what is its own:

@@ -41,7 +41,7 @@ void OpenSubjectRows(db::Connection& conn, db::Recordset& rs, int arrangementId)
             " AS Ucitelj, QPredmetiUcenci.ID_PreVSku, QPredmetiUcenci.ID_SkuOdd, "
             "QPredmetiUcenci.ID_PROGRAMA, QPredmetiUcenci.ID_PREDMETNIKA, "
             "QPredmetiUcenci.ID_TURNUSA AS ID_Turnusa, QPredmetiUcenci.ID_SkuPre FROM" +
-            core::QPredmetiUcenciSql() +
+            core::SubjectRowsSql() +
             "LEFT JOIN RAZPORED ON QPredmetiUcenci.ID_PreVSku = RAZPORED.ID_PREDMETI_V_SKUPINI "
             "AND QPredmetiUcenci.ID_PROGRAMA = RAZPORED.ID_PROGRAMA "
             "AND QPredmetiUcenci.ID_SkuOdd = RAZPORED.ID_SKUPINE_ODDELKOV "
@@ -73,7 +73,7 @@ void OpenOtherMembers(db::Connection& conn, db::Recordset& rs, int arrangementId
             " AS Skupina, QPredmetiUcenci.ID_PreVSku, QPredmetiUcenci.ID_SkuOdd, "
             "QPredmetiUcenci.ID_PROGRAMA, QPredmetiUcenci.ID_PREDMETNIKA, "
             "QPredmetiUcenci.ID_TURNUSA AS ID_Turnusa FROM" +
-            core::QPredmetiUcenciSql() +
+            core::SubjectRowsSql() +
             "WHERE QPredmetiUcenci.ID_PREDMETNIKA = ? AND QPredmetiUcenci.ID_SkuOdd NOT IN ("
             "SELECT ODDELKI_V_SKUPINI.ID_SKUPINE FROM ODDELKI_V_SKUPINI WHERE ID_ODDELKA NOT IN ("
             "SELECT ODDELKI_V_SKUPINI.ID_ODDELKA FROM ODDELKI_V_SKUPINI "

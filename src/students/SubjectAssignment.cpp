@@ -114,7 +114,7 @@ void OpenElectiveSubjectList(db::Connection& conn, db::Recordset& rs, int arrang
             "QPredmetiUcenci.ID_PROGRAMA, QPredmetiUcenci.ID_PREDMETNIKA, "
             "QPredmetiUcenci.ID_TURNUSA AS ID_Turnusa, QPredmetiUcenci.ID_SkuPre, "
             "QPredmetiUcenci.ID_IZBIRNEGA_PREDMETA, IZBIRNI_NABORI.PREDPONA AS Predpona FROM" +
-            core::QPredmetiUcenciSql() +
+            core::SubjectRowsSql() +
             "LEFT JOIN RAZPORED ON QPredmetiUcenci.ID_PREDMETNIKA = RAZPORED.ID_PREDMETNIKA "
             "AND QPredmetiUcenci.ID_SkuOdd = RAZPORED.ID_SKUPINE_ODDELKOV "
             "AND QPredmetiUcenci.ID_PROGRAMA = RAZPORED.ID_PROGRAMA "

@@ -162,7 +162,7 @@ TEST(QPredmetiUcenciTest, MembersCarryTheirElectiveSetAndFirstCycleMember) {
         project.db(),
         "SELECT OznakaSkuOdd, OznakaPre, ImeNabora, ID_IZBIRNEGA_PREDMETA, ID_NADREJENEGAPREVSKU, "
         "JeOddelek, NiIzbirni, ID_PREDMETA FROM" +
-            core::QPredmetiUcenciSql() + "WHERE OznakaSkuPre = '$IZB'");
+            core::SubjectRowsSql() + "WHERE OznakaSkuPre = '$IZB'");
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.value("OznakaSkuOdd").toString(), "EL");
     EXPECT_EQ(rs.value("ImeNabora").toString(), "Arts");
@@ -173,7 +173,7 @@ TEST(QPredmetiUcenciTest, MembersCarryTheirElectiveSetAndFirstCycleMember) {
     EXPECT_EQ(rs.value("ID_PREDMETA").toInt(), seed.iz1);
     // The general one-subject groups never take part.
     EXPECT_EQ(project.db()
-                  .scalar("SELECT COUNT(*) FROM" + core::QPredmetiUcenciSql() +
+                  .scalar("SELECT COUNT(*) FROM" + core::SubjectRowsSql() +
                           "WHERE OznakaSkuPre NOT LIKE '$%'")
                   .toInt(),
               0);

@@ -5,7 +5,7 @@
 #include "arrangements/ui/FRazporedIzbira.h"
 #include "arrangements/ui/FRazporedi.h"
 #include "arrangements/ui/FRazrednikiIzmene.h"
-#include "arrangements/ui/SkupineTab.h"
+#include "arrangements/ui/SubjectGroupsTab.h"
 #include "core/PageMap.h"
 #include "shell/PageRegistry.h"
 #include "shell/RecordPage.h"
@@ -27,7 +27,7 @@ void RegisterArrangementPages() {
     // The subject window belongs to the basic data, its Groups tab to the arrangements.
     shell::ExtendPageWindow(kFPredmeti, core::page::kSubjectGroups, [](shell::PageWindow* window) {
         if (auto* subjects = qobject_cast<shell::RecordPage*>(window))
-            subjects->setTabPage(core::page::kSubjectGroups, new SkupineTab(subjects));
+            subjects->setTabPage(core::page::kSubjectGroups, new SubjectGroupsTab(subjects));
     });
 }
 

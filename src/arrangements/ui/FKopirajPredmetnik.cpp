@@ -18,7 +18,7 @@
 
 namespace dd::arrangements {
 
-bool ShowFKopirajPredmetnik(PredmetnikiTab* page) {
+bool ShowCopyProgramDialog(ProgramsTab* page) {
     bool copied = false;
     shell::reported([&] {
         FKopirajPredmetnik dialog(shell::ui::MainWindow() ? shell::ui::MainWindow() : page, *page);
@@ -29,7 +29,7 @@ bool ShowFKopirajPredmetnik(PredmetnikiTab* page) {
     return copied;
 }
 
-FKopirajPredmetnik::FKopirajPredmetnik(QWidget* parent, PredmetnikiTab& page)
+FKopirajPredmetnik::FKopirajPredmetnik(QWidget* parent, ProgramsTab& page)
     : shell::ModalDialog(parent, page.connection(), QStringLiteral("FKopirajPredmetnik"),
                          QStringLiteral("Copy program"), core::ToInt(core::CommandId::Copy)),
       page_(page) {

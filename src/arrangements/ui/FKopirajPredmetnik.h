@@ -15,16 +15,16 @@ class VoText;
 
 namespace dd::arrangements {
 
-class PredmetnikiTab;
+class ProgramsTab;
 
 // Copies the program TrenutniIDPredmetnika of the page through the dialog; true when a copy
 // was made (TrenutniIDPredmetnika is then the copy's id).
-bool ShowFKopirajPredmetnik(PredmetnikiTab* page);
+bool ShowCopyProgramDialog(ProgramsTab* page);
 
 class FKopirajPredmetnik : public shell::ModalDialog {
     Q_OBJECT
   public:
-    FKopirajPredmetnik(QWidget* parent, PredmetnikiTab& page);
+    FKopirajPredmetnik(QWidget* parent, ProgramsTab& page);
 
     // Copy (F7): checks the label, copies, closes; a refused label or a failure keeps it open.
     void Press() override;
@@ -36,7 +36,7 @@ class FKopirajPredmetnik : public shell::ModalDialog {
   private:
     void build();
 
-    PredmetnikiTab& page_;
+    ProgramsTab& page_;
     controls::VoFrame* izPredmetnikaCon_ = nullptr;
     controls::VoText* izPredmetnikaE_ = nullptr;
     controls::VoFrame* vPredmetnikCon_ = nullptr;

@@ -43,7 +43,7 @@ const char* const kCaptions[6] = {
 
 }  // namespace
 
-bool ShowFKopirajRazpored(QWidget* parent, db::Connection& conn, const QString& sourceName) {
+bool ShowCopyArrangementDialog(QWidget* parent, db::Connection& conn, const QString& sourceName) {
     bool copied = false;
     shell::reported([&] {
         FKopirajRazpored dialog(parent, conn, sourceName);

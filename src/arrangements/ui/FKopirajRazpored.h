@@ -4,7 +4,7 @@
 // in arrangements/ArrangementCopy.h; the dialog shows the options, checks the name and runs
 // the copy, reporting a failure and staying open.
 //
-// The selection page opens it with ShowFKopirajRazpored() and afterwards requeries its list:
+// The selection page opens it with ShowCopyArrangementDialog() and afterwards requeries its list:
 // after a copy the new arrangement is the current one (timetable and turn none), after
 // Cancel the current arrangement is unchanged.
 
@@ -23,7 +23,7 @@ namespace dd::arrangements {
 
 // Copies the current arrangement, whose name the caller shows (sourceName), through the
 // dialog; true when a copy was made.
-bool ShowFKopirajRazpored(QWidget* parent, db::Connection& conn, const QString& sourceName);
+bool ShowCopyArrangementDialog(QWidget* parent, db::Connection& conn, const QString& sourceName);
 
 class FKopirajRazpored : public shell::ModalDialog {
     Q_OBJECT

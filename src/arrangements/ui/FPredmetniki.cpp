@@ -2,7 +2,7 @@
 
 #include "arrangements/Programs.h"
 #include "arrangements/ui/FKopirajPredmetnik.h"
-#include "arrangements/ui/PreVPredTab.h"
+#include "arrangements/ui/SubjectsInProgramsTab.h"
 #include "controls/ChainMember.h"
 #include "controls/VoComndBarClient.h"
 #include "controls/VoDataGrid.h"
@@ -51,7 +51,7 @@ shell::EditingTab::EditingSettings programBasics() {
 
 }  // namespace
 
-PredmetnikiTab::PredmetnikiTab(shell::RecordPage* page)
+ProgramsTab::ProgramsTab(shell::RecordPage* page)
     : shell::EditingTab(page, programSettings(), programBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
       oznaka_(chainMember<VoText>(Editor(), QStringLiteral("PredmetnikiOznakaE"),
@@ -69,32 +69,32 @@ PredmetnikiTab::PredmetnikiTab(shell::RecordPage* page)
             });
 }
 
-void PredmetnikiTab::openRecords(db::Recordset& rs) {
+void ProgramsTab::openRecords(db::Recordset& rs) {
     OpenPrograms(rs, connection(), core::current().arrangementId);
 }
 
 // The programs depend on the current arrangement: read anew on every show.
-void PredmetnikiTab::refreshRecords() {
+void ProgramsTab::refreshRecords() {
     openRecords(Records());
     Grid()->setDataSource(&Records());
 }
 
-void PredmetnikiTab::layOutFields(shell::ui::PageLayout& layout) {
+void ProgramsTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Name", "OZNAKA"}, {ime_, "Remark", "IME"}});
 }
 
-void PredmetnikiTab::loadFields(const db::Recordset& rs) {
+void ProgramsTab::loadFields(const db::Recordset& rs) {
     oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
     ime_->setText(core::FieldValue(rs, "IME").toString());
 }
 
-void PredmetnikiTab::clearFields() {
+void ProgramsTab::clearFields() {
     oznaka_->setText(QString());
     ime_->setText(QString());
 }
 
 // After the empty label: no other ordinary program of the arrangement may have the label.
-bool PredmetnikiTab::checkFields() {
+bool ProgramsTab::checkFields() {
     if (!shell::EditingTab::checkFields()) return false;
     const db::Recordset& rs = Records();
     const QVariant self = rs.editMode() == db::EditMode::Add ? QVariant() : rs.value("ID");
@@ -110,28 +110,28 @@ bool PredmetnikiTab::checkFields() {
                 .keepsEditing();
 }
 
-void PredmetnikiTab::storeRecord(db::Recordset& rs, bool) {
+void ProgramsTab::storeRecord(db::Recordset& rs, bool) {
     StoreProgram(rs, oznaka_->Text(), ime_->Text(), core::current().arrangementId);
 }
 
-int PredmetnikiTab::scheduledUses(const db::Recordset& rs) {
+int ProgramsTab::scheduledUses(const db::Recordset& rs) {
     return ScheduledProgramLessons(connection(), rs.value("ID"));
 }
 
-bool PredmetnikiTab::hasDependants(const db::Recordset& rs) {
+bool ProgramsTab::hasDependants(const db::Recordset& rs) {
     return ProgramHasLessons(connection(), rs.value("ID"));
 }
 
-QVariant PredmetnikiTab::displayText(const db::Recordset&) const {
+QVariant ProgramsTab::displayText(const db::Recordset&) const {
     return core::JoinCodeName(oznaka_->Text(), ime_->Text());
 }
 
-void PredmetnikiTab::deleteRecord(db::Recordset& rs) {
+void ProgramsTab::deleteRecord(db::Recordset& rs) {
     DeleteProgram(connection(), rs.value("ID"));
 }
 
 // The dialog writes by itself; the list is read again where it stood, copied or not.
-void PredmetnikiTab::copy(bool& cancel) {
+void ProgramsTab::copy(bool& cancel) {
     db::Recordset& rs = Records();
     if (!core::HasRecords(rs)) {
         cancel = true;
@@ -139,7 +139,7 @@ void PredmetnikiTab::copy(bool& cancel) {
     }
     TrenutniIDPredmetnika = rs.value("ID").toInt();
     Grid()->SaveRowPos();
-    ShowFKopirajPredmetnik(this);
+    ShowCopyProgramDialog(this);
     shell::reported([&] {
         core::ScopedBusy busy;
         core::RestoreGridRow(rs, *Grid());
@@ -150,8 +150,8 @@ void PredmetnikiTab::copy(bool& cancel) {
 
 FPredmetniki::FPredmetniki(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
-      programs_(new PredmetnikiTab(this)),
-      subjects_(new PreVPredTab(this)) {
+      programs_(new ProgramsTab(this)),
+      subjects_(new SubjectsInProgramsTab(this)) {
     setTabPage(core::page::kPrograms, programs_);
 }
 

@@ -22,13 +22,13 @@ class VoText;
 
 namespace dd::arrangements {
 
-class PreVPredTab;
+class SubjectsInProgramsTab;
 
 // The programs tab (input frame VnosPredmetnikiFrame).
-class PredmetnikiTab : public shell::EditingTab {
+class ProgramsTab : public shell::EditingTab {
     Q_OBJECT
   public:
-    explicit PredmetnikiTab(shell::RecordPage* page);
+    explicit ProgramsTab(shell::RecordPage* page);
 
     // The programs: the copy dialog sizes its fields from its columns.
     db::Recordset& PredmetnikiR() { return Records(); }
@@ -63,16 +63,16 @@ class FPredmetniki : public shell::RecordPage {
   public:
     explicit FPredmetniki(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
-    PredmetnikiTab* Programs() const { return programs_; }
-    PreVPredTab* SubjectsInPrograms() const { return subjects_; }
+    ProgramsTab* Programs() const { return programs_; }
+    SubjectsInProgramsTab* SubjectsInPrograms() const { return subjects_; }
 
   protected:
     // Page 22 is a tab of its own kind.
     void showPage(int pageId) override;
 
   private:
-    PredmetnikiTab* programs_;
-    PreVPredTab* subjects_;
+    ProgramsTab* programs_;
+    SubjectsInProgramsTab* subjects_;
 };
 
 }  // namespace dd::arrangements

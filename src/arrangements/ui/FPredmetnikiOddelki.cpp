@@ -89,7 +89,7 @@ void collectMoves(const VoMoverBox& mover, QStringList& added, QStringList& remo
 
 }  // namespace
 
-OddVPredmTab::OddVPredmTab(shell::RecordPage* page)
+UnitsInProgramsTab::UnitsInProgramsTab(shell::RecordPage* page)
     : shell::EditingTab(page, unitsInProgramsSettings(), unitsInProgramsBasics()),
       mover_(new VoMoverBox(Editor())) {
     setObjectName(QStringLiteral("OddVPredmFrame"));
@@ -102,24 +102,24 @@ OddVPredmTab::OddVPredmTab(shell::RecordPage* page)
     mover_->setIdField(kGroupId);
     mover_->setMoveAllAllowed(false);
     mover_->SetCaptions(kMoverTitle, QStringLiteral("In program"), QStringLiteral("Available"));
-    connect(mover_, &VoMoverBox::ListChanged, this, &OddVPredmTab::onListChanged);
-    connect(mover_, &VoMoverBox::OpClick, this, &OddVPredmTab::testRemoval);
+    connect(mover_, &VoMoverBox::ListChanged, this, &UnitsInProgramsTab::onListChanged);
+    connect(mover_, &VoMoverBox::OpClick, this, &UnitsInProgramsTab::testRemoval);
 }
 
 // --- Showing ------------------------------------------------------------------------------
 
-void OddVPredmTab::openRecords(db::Recordset& rs) {
+void UnitsInProgramsTab::openRecords(db::Recordset& rs) {
     OpenPrograms(rs, connection(),
                  currentArrangement());  // the same list as the programs page
 }
 
 // The programs depend on the current arrangement: read anew on every show.
-void OddVPredmTab::refreshRecords() {
+void UnitsInProgramsTab::refreshRecords() {
     openRecords(Records());
     Grid()->setDataSource(&Records());
 }
 
-void OddVPredmTab::layOutFields(shell::ui::PageLayout& layout) {
+void UnitsInProgramsTab::layOutFields(shell::ui::PageLayout& layout) {
     OpenProgramUnitGroups(inProgram_, connection(), currentArrangement(), QVariant());
     OpenProgramUnitGroups(available_, connection(), currentArrangement(), QVariant());
     shell::ui::FieldArgs args;
@@ -130,12 +130,12 @@ void OddVPredmTab::layOutFields(shell::ui::PageLayout& layout) {
     layout.LayoutField(nullptr, mover_, args);
 }
 
-void OddVPredmTab::loadFields(const db::Recordset& rs) {
+void UnitsInProgramsTab::loadFields(const db::Recordset& rs) {
     fillLists(rs.value("ID"), rs.value("OZNAKA"));
 }
 
 // No program: both lists empty, the title ends after its colon.
-void OddVPredmTab::clearFields() {
+void UnitsInProgramsTab::clearFields() {
     OpenProgramUnitGroups(inProgram_, connection(), currentArrangement(), QVariant());
     OpenProgramUnitGroups(available_, connection(), currentArrangement(), QVariant());
     mover_->setRowSourceLeft(&inProgram_);
@@ -144,14 +144,14 @@ void OddVPredmTab::clearFields() {
 }
 
 // Filling the left list forgets the moves; the offer follows from what it holds.
-void OddVPredmTab::fillLists(const QVariant& programId, const QVariant& label) {
+void UnitsInProgramsTab::fillLists(const QVariant& programId, const QVariant& label) {
     OpenProgramUnitGroups(inProgram_, connection(), currentArrangement(), programId);
     mover_->setRowSourceLeft(&inProgram_);
     fillAvailable();
     mover_->SetCaptions(kMoverTitle + kColon + label.toString());
 }
 
-void OddVPredmTab::fillAvailable() {
+void UnitsInProgramsTab::fillAvailable() {
     QVector<int> ids = mover_->GetList(0);
     if (!ids.isEmpty()) ids.removeFirst();  // the placeholder
     OpenAvailableUnitGroups(available_, connection(), ids);
@@ -160,14 +160,14 @@ void OddVPredmTab::fillAvailable() {
 
 // After a move the offer is computed from the left list as it now stands; the records of
 // the moves stay.
-void OddVPredmTab::onListChanged() {
+void UnitsInProgramsTab::onListChanged() {
     shell::reported([&] { fillAvailable(); });
 }
 
 // --- Moving a group out -------------------------------------------------------------------
 
 // The mover stands the left list's recordset on the group (a saved one only).
-void OddVPredmTab::testRemoval(int index, bool& cancel) {
+void UnitsInProgramsTab::testRemoval(int index, bool& cancel) {
     if (index != 0 || !inProgram_.hasCurrentRow() || !Records().hasCurrentRow()) return;
     testPairingRemoval(connection(), Records().value("ID"), inProgram_.value(kGroupId),
                        PairingRemoval::Unit, cancel);
@@ -177,7 +177,7 @@ void OddVPredmTab::testRemoval(int index, bool& cancel) {
 
 // The pairings only; the program's own row is not written. The frame's transaction holds
 // the inserts and deletes together, and a failure keeps the moves for another try.
-void OddVPredmTab::storeRecord(db::Recordset& rs, bool) {
+void UnitsInProgramsTab::storeRecord(db::Recordset& rs, bool) {
     QStringList added;
     QStringList removed;
     collectMoves(*mover_, added, removed);
@@ -187,7 +187,7 @@ void OddVPredmTab::storeRecord(db::Recordset& rs, bool) {
 
 // --- Page 30: the programs of a unit ------------------------------------------------------
 
-PredmVOddTab::PredmVOddTab(shell::RecordPage* page)
+ProgramsInUnitsTab::ProgramsInUnitsTab(shell::RecordPage* page)
     : shell::EditingTab(page, programsInUnitsSettings(), programsInUnitsBasics()),
       mover_(new VoMoverBox(Editor())) {
     setObjectName(QStringLiteral("PredmVOddFrame"));
@@ -199,14 +199,14 @@ PredmVOddTab::PredmVOddTab(shell::RecordPage* page)
     mover_->setTabIndex(0);
     mover_->setIdField(kProgramId);
     mover_->SetCaptions(kUnitMoverTitle, QStringLiteral("In unit"), QStringLiteral("Available"));
-    connect(mover_, &VoMoverBox::OpClick, this, &PredmVOddTab::testRemoval);
+    connect(mover_, &VoMoverBox::OpClick, this, &ProgramsInUnitsTab::testRemoval);
 }
 
-void PredmVOddTab::openRecords(db::Recordset& rs) {
+void ProgramsInUnitsTab::openRecords(db::Recordset& rs) {
     basicdata::OpenUnits(rs, connection());  // every unit, by label
 }
 
-void PredmVOddTab::layOutFields(shell::ui::PageLayout& layout) {
+void ProgramsInUnitsTab::layOutFields(shell::ui::PageLayout& layout) {
     OpenUnitPrograms(inUnit_, connection(), currentArrangement(), QVariant());
     OpenUnitPrograms(available_, connection(), currentArrangement(), QVariant());
     shell::ui::FieldArgs args;
@@ -219,7 +219,7 @@ void PredmVOddTab::layOutFields(shell::ui::PageLayout& layout) {
 
 // Filling the left list forgets the moves. The offer is read once per fill: a move on this
 // page does not change it.
-void PredmVOddTab::loadFields(const db::Recordset& rs) {
+void ProgramsInUnitsTab::loadFields(const db::Recordset& rs) {
     const QVariant unitId = rs.value("ID");
     OpenUnitPrograms(inUnit_, connection(), currentArrangement(), unitId);
     mover_->setRowSourceLeft(&inUnit_);
@@ -230,7 +230,7 @@ void PredmVOddTab::loadFields(const db::Recordset& rs) {
 }
 
 // No unit: both lists empty (a unit's programs without a unit are none).
-void PredmVOddTab::clearFields() {
+void ProgramsInUnitsTab::clearFields() {
     OpenUnitPrograms(inUnit_, connection(), currentArrangement(), QVariant());
     OpenUnitPrograms(available_, connection(), currentArrangement(), QVariant());
     mover_->setRowSourceLeft(&inUnit_);
@@ -238,7 +238,7 @@ void PredmVOddTab::clearFields() {
 }
 
 // Index 0 stands the left list's recordset on a saved program; index 1 takes them all.
-void PredmVOddTab::testRemoval(int index, bool& cancel) {
+void ProgramsInUnitsTab::testRemoval(int index, bool& cancel) {
     if ((index != 0 && index != 1) || !Records().hasCurrentRow()) return;
     if (index == 0 && !inUnit_.hasCurrentRow()) return;
     testPairingRemoval(connection(), index == 0 ? inUnit_.value(kProgramId) : QVariant(),
@@ -246,7 +246,7 @@ void PredmVOddTab::testRemoval(int index, bool& cancel) {
 }
 
 // The unit's own group joins or leaves the programs; the unit's row is not written.
-void PredmVOddTab::storeRecord(db::Recordset& rs, bool) {
+void ProgramsInUnitsTab::storeRecord(db::Recordset& rs, bool) {
     QStringList added;
     QStringList removed;
     collectMoves(*mover_, added, removed);
@@ -258,8 +258,8 @@ void PredmVOddTab::storeRecord(db::Recordset& rs, bool) {
 
 FPredmetnikiOddelki::FPredmetnikiOddelki(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
-      unitsInPrograms_(new OddVPredmTab(this)),
-      programsInUnits_(new PredmVOddTab(this)) {
+      unitsInPrograms_(new UnitsInProgramsTab(this)),
+      programsInUnits_(new ProgramsInUnitsTab(this)) {
     setObjectName(core::window::kFPredmetnikiOddelki);
     setTabPage(core::page::kUnitsInPrograms, unitsInPrograms_);
     setTabPage(core::page::kProgramsInUnits, programsInUnits_);

@@ -25,10 +25,10 @@ class VoMoverBox;
 namespace dd::arrangements {
 
 // The tab of page 29 (input frame OddVPredmFrame).
-class OddVPredmTab : public shell::EditingTab {
+class UnitsInProgramsTab : public shell::EditingTab {
     Q_OBJECT
   public:
-    explicit OddVPredmTab(shell::RecordPage* page);
+    explicit UnitsInProgramsTab(shell::RecordPage* page);
 
     controls::VoMoverBox* OddVPredmMov() const { return mover_; }
 
@@ -52,10 +52,10 @@ class OddVPredmTab : public shell::EditingTab {
 };
 
 // The tab of page 30 (input frame PredmVOddFrame).
-class PredmVOddTab : public shell::EditingTab {
+class ProgramsInUnitsTab : public shell::EditingTab {
     Q_OBJECT
   public:
-    explicit PredmVOddTab(shell::RecordPage* page);
+    explicit ProgramsInUnitsTab(shell::RecordPage* page);
 
     controls::VoMoverBox* PredmVOddMov() const { return mover_; }
 
@@ -79,12 +79,12 @@ class FPredmetnikiOddelki : public shell::RecordPage {
   public:
     explicit FPredmetnikiOddelki(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
-    OddVPredmTab* UnitsInPrograms() const { return unitsInPrograms_; }
-    PredmVOddTab* ProgramsInUnits() const { return programsInUnits_; }
+    UnitsInProgramsTab* UnitsInPrograms() const { return unitsInPrograms_; }
+    ProgramsInUnitsTab* ProgramsInUnits() const { return programsInUnits_; }
 
   private:
-    OddVPredmTab* unitsInPrograms_;
-    PredmVOddTab* programsInUnits_;
+    UnitsInProgramsTab* unitsInPrograms_;
+    ProgramsInUnitsTab* programsInUnits_;
 };
 
 }  // namespace dd::arrangements

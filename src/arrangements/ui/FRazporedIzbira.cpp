@@ -51,7 +51,7 @@ shell::EditingTab::EditingSettings selectionBasics() {
 
 }  // namespace
 
-RazporediTab::RazporediTab(shell::RecordPage* page)
+ArrangementsTab::ArrangementsTab(shell::RecordPage* page)
     : shell::EditingTab(page, selectionSettings(), selectionBasics()),
       imeL_(new controls::VoLabelNavadna(Editor())),
       ime_(new VoText(Editor())) {
@@ -71,11 +71,11 @@ RazporediTab::RazporediTab(shell::RecordPage* page)
             });
 }
 
-void RazporediTab::openRecords(db::Recordset& rs) {
+void ArrangementsTab::openRecords(db::Recordset& rs) {
     OpenArrangements(rs, connection());
 }
 
-void RazporediTab::layOutFields(shell::ui::PageLayout& layout) {
+void ArrangementsTab::layOutFields(shell::ui::PageLayout& layout) {
     shell::ui::FieldArgs args;
     args.caption = QStringLiteral("Name");
     args.binding = QStringLiteral("IME");
@@ -83,23 +83,23 @@ void RazporediTab::layOutFields(shell::ui::PageLayout& layout) {
     layout.LayoutField(imeL_, ime_, args);
 }
 
-void RazporediTab::loadFields(const db::Recordset& rs) {
+void ArrangementsTab::loadFields(const db::Recordset& rs) {
     ime_->setText(core::FieldValue(rs, "IME").toString());
 }
 
-void RazporediTab::clearFields() {
+void ArrangementsTab::clearFields() {
     ime_->setText(QString());
 }
 
 // --- Showing and moving -------------------------------------------------------------------
 
 // Laying the grid out and binding it pass over rows that must not become current.
-void RazporediTab::beforeShow(int pageId) {
+void ArrangementsTab::beforeShow(int pageId) {
     holdSelection_ = true;
     shell::EditingTab::beforeShow(pageId);
 }
 
-void RazporediTab::afterShow(int) {
+void ArrangementsTab::afterShow(int) {
     holdSelection_ = false;
     db::Recordset& rs = Records();
     if (core::HasRecords(rs) && !core::FindCurrentArrangement(rs)) ClearTimetableAndTurn();
@@ -109,15 +109,15 @@ void RazporediTab::afterShow(int) {
 }
 
 // The list is read once per visit of the group; it changes only on this page.
-void RazporediTab::refreshRecords() {}
+void ArrangementsTab::refreshRecords() {}
 
-void RazporediTab::rowChanged() {
+void ArrangementsTab::rowChanged() {
     shell::EditingTab::rowChanged();
     enableTabStrip();
     if (!holdSelection_ && !Storing()) selectCurrentRow();
 }
 
-void RazporediTab::selectCurrentRow() {
+void ArrangementsTab::selectCurrentRow() {
     const db::Recordset& rs = Records();
     const controls::VoComndBar* bar = Bar();
     if (bar && bar->State() == controls::VoComndBar::kAdd) return;
@@ -125,14 +125,14 @@ void RazporediTab::selectCurrentRow() {
     MakeRowCurrent(rs);
 }
 
-void RazporediTab::enableTabStrip() {
+void ArrangementsTab::enableTabStrip() {
     const db::Recordset& rs = Records();
     shell::ui::EnableTabStrip(rs.isOpen() && rs.recordCount() > 0);
 }
 
 // --- Saving -------------------------------------------------------------------------------
 
-void RazporediTab::storeRecord(db::Recordset& rs, bool adding) {
+void ArrangementsTab::storeRecord(db::Recordset& rs, bool adding) {
     StoreArrangementName(rs, ime_->Text());
     if (!adding) return;
     newId_ = int(connection().lastInsertRowId());
@@ -140,7 +140,7 @@ void RazporediTab::storeRecord(db::Recordset& rs, bool adding) {
 }
 
 // The stored row is current: a new arrangement without a timetable and turn.
-void RazporediTab::afterSave(bool adding, const core::Outcome&) {
+void ArrangementsTab::afterSave(bool adding, const core::Outcome&) {
     if (adding) {
         core::CurrentContext& context = core::current();
         context.arrangementId = newId_;
@@ -154,20 +154,20 @@ void RazporediTab::afterSave(bool adding, const core::Outcome&) {
 
 // --- Deleting -----------------------------------------------------------------------------
 
-int RazporediTab::scheduledUses(const db::Recordset& rs) {
+int ArrangementsTab::scheduledUses(const db::Recordset& rs) {
     return ScheduledArrangementRows(connection(), rs.value("ID"));
 }
 
-bool RazporediTab::hasDependants(const db::Recordset& rs) {
+bool ArrangementsTab::hasDependants(const db::Recordset& rs) {
     return ArrangementLessons(connection(), rs.value("ID")) > 0;
 }
 
-QVariant RazporediTab::displayText(const db::Recordset&) const {
+QVariant ArrangementsTab::displayText(const db::Recordset&) const {
     return {};
 }
 
 // The row that the grid shows afterwards becomes current, with no timetable and turn.
-void RazporediTab::deleteRecord(db::Recordset& rs) {
+void ArrangementsTab::deleteRecord(db::Recordset& rs) {
     const QVariant id = rs.value("ID");
     DeleteArrangement(connection(), id);
     if (id.toInt() == core::current().arrangementId) {
@@ -179,12 +179,12 @@ void RazporediTab::deleteRecord(db::Recordset& rs) {
 
 // --- Copying ------------------------------------------------------------------------------
 
-void RazporediTab::copy(bool& cancel) {
+void ArrangementsTab::copy(bool& cancel) {
     if (!core::HasRecords(Records())) {
         cancel = true;
         return;
     }
-    ShowFKopirajRazpored(this, connection(), ime_->Text());
+    ShowCopyArrangementDialog(this, connection(), ime_->Text());
     shell::reported([&] {
         core::ScopedBusy busy;
         db::Recordset& rs = Records();
@@ -203,7 +203,7 @@ void RazporediTab::copy(bool& cancel) {
 // --- The window ---------------------------------------------------------------------------
 
 FRazporedIzbira::FRazporedIzbira(QWidget* parent, controls::VoComndBar* bar)
-    : RecordPage(parent, bar), tab_(new RazporediTab(this)) {
+    : RecordPage(parent, bar), tab_(new ArrangementsTab(this)) {
     setTabPage(core::page::kArrangementSelection, tab_);
     setTabPage(core::page::kReportArrangementSelection, tab_);
 }

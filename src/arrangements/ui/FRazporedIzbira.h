@@ -24,10 +24,10 @@ class VoText;
 namespace dd::arrangements {
 
 // The selection tab (input frame RazporediFrame).
-class RazporediTab : public shell::EditingTab {
+class ArrangementsTab : public shell::EditingTab {
     Q_OBJECT
   public:
-    explicit RazporediTab(shell::RecordPage* page);
+    explicit ArrangementsTab(shell::RecordPage* page);
 
     // The arrangements by name: the copy dialog sizes its name field from it.
     db::Recordset& RazporediR() { return Records(); }
@@ -66,14 +66,14 @@ class FRazporedIzbira : public shell::RecordPage {
   public:
     explicit FRazporedIzbira(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
-    RazporediTab* Arrangements() const { return tab_; }
+    ArrangementsTab* Arrangements() const { return tab_; }
 
   protected:
     // Both page ids show the one list and share the loaded flag of page 27.
     void showPage(int pageId) override;
 
   private:
-    RazporediTab* tab_;
+    ArrangementsTab* tab_;
 };
 
 }  // namespace dd::arrangements

@@ -1,5 +1,5 @@
 #pragma once
-// The arrangement window: page 31, the arrangement by teacher (RazpUciTab), and page 32, the
+// The arrangement window: page 31, the arrangement by teacher (TeacherArrangementTab), and page 32, the
 // arrangement by unit. The window owns what both pages share: showing a page with the other
 // page's frame hidden (HidePageFrames), the unload, the keys and the wheel. Its record-page
 // base hooks the wheel, runs every key through the shared key handling (the wheel as PgUp /
@@ -25,8 +25,8 @@ class VoDataGrid;
 
 namespace dd::arrangements {
 
-class RazpOddTab;
-class RazpUciTab;
+class UnitArrangementTab;
+class TeacherArrangementTab;
 
 class FRazporedi : public shell::RecordPage {
     Q_OBJECT
@@ -37,8 +37,8 @@ class FRazporedi : public shell::RecordPage {
     // Hides the frames of both pages.
     void HidePageFrames();
 
-    RazpUciTab* RazpUciFrame() const { return teacherPage_; }
-    RazpOddTab* RazpOddFrame() const { return unitPage_; }
+    TeacherArrangementTab* RazpUciFrame() const { return teacherPage_; }
+    UnitArrangementTab* RazpOddFrame() const { return unitPage_; }
 
     int ShiftState() const;
     bool LastKeyAccepts() const { return lastKeyAccepts_; }
@@ -55,8 +55,8 @@ class FRazporedi : public shell::RecordPage {
   private:
     void onKeyDown(int keyCode, int shift);
 
-    RazpUciTab* teacherPage_;
-    RazpOddTab* unitPage_;
+    TeacherArrangementTab* teacherPage_;
+    UnitArrangementTab* unitPage_;
     bool lastKeyAccepts_ = false;
     bool moveAfterAccept_ = false;
 };

@@ -49,7 +49,7 @@ bool onRow(const db::Recordset& list) {
 
 }  // namespace
 
-OddVRazpTab::OddVRazpTab(shell::RecordPage* page)
+MentorsAndShiftsTab::MentorsAndShiftsTab(shell::RecordPage* page)
     : shell::EditingTab(page, mentorSettings(), mentorBasics()),
       captions_{
           namedControl<controls::VoLabelNavadna>(Editor(), QStringLiteral("OddVRazpRazrednikL")),
@@ -70,19 +70,19 @@ OddVRazpTab::OddVRazpTab(shell::RecordPage* page)
 
 // --- Showing ------------------------------------------------------------------------------
 
-void OddVRazpTab::openRecords(db::Recordset& rs) {
+void MentorsAndShiftsTab::openRecords(db::Recordset& rs) {
     OpenMentorRows(rs, connection(), core::current().arrangementId);
 }
 
 // The rows depend on the current arrangement: read anew on every show.
-void OddVRazpTab::refreshRecords() {
+void MentorsAndShiftsTab::refreshRecords() {
     openRecords(Records());
     Grid()->setDataSource(&Records());
 }
 
 // The teachers and shifts are read here only, so the lists stay as they were until the page
 // is laid out again.
-void OddVRazpTab::layOutFields(shell::ui::PageLayout& layout) {
+void MentorsAndShiftsTab::layOutFields(shell::ui::PageLayout& layout) {
     OpenMentorTeachers(teachers_, connection());
     OpenShifts(shifts_, connection());
     layout.BeginFieldLayout(kFieldLeftTwips);
@@ -96,7 +96,7 @@ void OddVRazpTab::layOutFields(shell::ui::PageLayout& layout) {
 
 // Setting a text moves the list to the first row of that label; the mentor is then found
 // again by the row's id.
-void OddVRazpTab::loadFields(const db::Recordset& rs) {
+void MentorsAndShiftsTab::loadFields(const db::Recordset& rs) {
     mentor_->setText(core::FieldValue(rs, "OZNAKA_RAZREDNIKA").toString());
     const QVariant mentorId = rs.value("ID_RAZREDNIKA");
     if (!mentorId.isNull() && core::HasRecords(teachers_)) {
@@ -106,12 +106,12 @@ void OddVRazpTab::loadFields(const db::Recordset& rs) {
     shift_->setText(core::FieldValue(rs, "IZMENA").toString());
 }
 
-void OddVRazpTab::clearFields() {
+void MentorsAndShiftsTab::clearFields() {
     mentor_->setText(QString());
     shift_->setText(QString());
 }
 
-void OddVRazpTab::rowChanged() {
+void MentorsAndShiftsTab::rowChanged() {
     shell::EditingTab::rowChanged();
     const controls::VoComndBar* bar = Bar();
     if (!bar || bar->State() != controls::VoComndBar::kFind) shell::ui::SafeSetFocus(mentor_);
@@ -121,29 +121,29 @@ void OddVRazpTab::rowChanged() {
 
 // The shift must name a row of its list: empty, or left on no row by the typing, it is
 // refused before anything is written.
-bool OddVRazpTab::shiftCheck() {
+bool MentorsAndShiftsTab::shiftCheck() {
     return !shell::settle([this](bool) { return CheckUnitShift(shift_->Text(), onRow(shifts_)); },
                           core::CommandId::Save, [this](int) -> QWidget* { return shift_; })
                 .refused();
 }
 
-bool OddVRazpTab::checkFields() {
+bool MentorsAndShiftsTab::checkFields() {
     return shiftCheck();
 }
 
-QVariant OddVRazpTab::mentorId() const {
+QVariant MentorsAndShiftsTab::mentorId() const {
     if (mentor_->Text().trimmed().isEmpty() || !onRow(teachers_)) return QVariant();
     return teachers_.value("ID");
 }
 
 // Two columns of this unit's row and nothing else; the tab requeries at the unit's label.
-void OddVRazpTab::storeRecord(db::Recordset& rs, bool) {
+void MentorsAndShiftsTab::storeRecord(db::Recordset& rs, bool) {
     StoreMentorAndShift(connection(), rs.value("ID_PREDMETNIKA"), rs.value("ID_ODDELKA"),
                         mentorId(), shifts_.value("ID"));
 }
 
 FRazrednikiIzmene::FRazrednikiIzmene(QWidget* parent, controls::VoComndBar* bar)
-    : RecordPage(parent, bar), tab_(new OddVRazpTab(this)) {
+    : RecordPage(parent, bar), tab_(new MentorsAndShiftsTab(this)) {
     setTabPage(core::page::kMentorsAndShifts, tab_);
 }
 

@@ -25,10 +25,10 @@ class VoLabelNavadna;
 namespace dd::arrangements {
 
 // The tab of page 28 (input frame OddVRazpFrame).
-class OddVRazpTab : public shell::EditingTab {
+class MentorsAndShiftsTab : public shell::EditingTab {
     Q_OBJECT
   public:
-    explicit OddVRazpTab(shell::RecordPage* page);
+    explicit MentorsAndShiftsTab(shell::RecordPage* page);
 
     controls::VoComboBox* OddVRazpRazrednikDC() const { return mentor_; }
     controls::VoComboBox* OddVRazpIzmenaDC() const { return shift_; }
@@ -61,10 +61,10 @@ class FRazrednikiIzmene : public shell::RecordPage {
   public:
     explicit FRazrednikiIzmene(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
-    OddVRazpTab* MentorsAndShifts() const { return tab_; }
+    MentorsAndShiftsTab* MentorsAndShifts() const { return tab_; }
 
   private:
-    OddVRazpTab* tab_;
+    MentorsAndShiftsTab* tab_;
 };
 
 }  // namespace dd::arrangements

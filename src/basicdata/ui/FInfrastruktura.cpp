@@ -1,6 +1,6 @@
 #include "basicdata/ui/FInfrastruktura.h"
 
-#include "basicdata/ui/SkuProTab.h"
+#include "basicdata/ui/RoomGroupTab.h"
 #include "controls/ChainMember.h"
 #include "controls/FocusChain.h"
 #include "controls/VoCheckBox.h"
@@ -67,7 +67,7 @@ shell::FormTab::Settings schoolSettings() {
 
 }  // namespace
 
-SolaTab::SolaTab(shell::RecordPage* page, const Infrastructure& infra)
+SchoolTab::SchoolTab(shell::RecordPage* page, const Infrastructure& infra)
     : FormTab(page, schoolSettings()),
       infra_(infra),
       solaL_(new controls::VoLabelNavadna(Editor())),
@@ -88,17 +88,17 @@ SolaTab::SolaTab(shell::RecordPage* page, const Infrastructure& infra)
     });
 }
 
-void SolaTab::buttonClick(int type, bool& cancel) {
+void SchoolTab::buttonClick(int type, bool& cancel) {
     if (type == core::kBtnImport) shell::guarded(cancel, [this] { ImportInfrastructure(); });
 }
 
 // Without its row (a file renewed from the template) the name can still be edited: the bar
 // refuses Edit on an empty recordset, and the save adds the row.
-db::Recordset* SolaTab::barRecords() {
+db::Recordset* SchoolTab::barRecords() {
     return settings_.hasCurrentRow() ? &settings_ : nullptr;
 }
 
-void SolaTab::build() {
+void SchoolTab::build() {
     infra_.OpenSchoolRow(settings_);
     shell::ui::PageLayout layout(Page(), this);
     layout.LayoutControl(Editor(), 0, 0);
@@ -111,25 +111,25 @@ void SolaTab::build() {
     controls::InitControlChain(Editor());
 }
 
-void SolaTab::fill() {
+void SchoolTab::fill() {
     solaE_->setText(core::FieldValue(settings_, "VREDNOST").toString());
     core::Project().optionSchoolName = solaE_->Text();
 }
 
-QWidget* SolaTab::fieldOf(int field) const {
+QWidget* SchoolTab::fieldOf(int field) const {
     return field == kSchoolNameField ? solaE_ : nullptr;
 }
 
-core::Outcome SolaTab::save(bool) {
+core::Outcome SchoolTab::save(bool) {
     return infra_.SaveSchoolName(settings_, solaE_->Text());
 }
 
 // A row added to a file without one is read back, so Undo and the next save see it.
-void SolaTab::afterSave(const core::Outcome&) {
+void SchoolTab::afterSave(const core::Outcome&) {
     if (settings_.recordCount() == 0) infra_.OpenSchoolRow(settings_);
 }
 
-void SolaTab::ImportInfrastructure() {
+void SchoolTab::ImportInfrastructure() {
     const QString path = shell::ui::FileDialog(
         shell::ui::kFileOpen, QStringLiteral("Select file that contain infrastructure"),
         core::Settings().folders[core::kProjectFolder], QString(), shell::ui::kProjectFileFilter);
@@ -161,7 +161,7 @@ QVariant InfrastructureTab::displayText(const db::Recordset& rs) const {
 
 // --- Buildings ----------------------------------------------------------------------------
 
-StavbeTab::StavbeTab(shell::RecordPage* page, const Infrastructure& infra)
+BuildingsTab::BuildingsTab(shell::RecordPage* page, const Infrastructure& infra)
     : InfrastructureTab(page, tabSettings("Buildings", "Building", "New building"),
                         tabBasics("Confirm deletion of building #.",
                                   "The rooms in the building will be deleted to."),
@@ -177,34 +177,34 @@ StavbeTab::StavbeTab(shell::RecordPage* page, const Infrastructure& infra)
     setNameField(ime_);
 }
 
-void StavbeTab::openRecords(db::Recordset& rs) {
+void BuildingsTab::openRecords(db::Recordset& rs) {
     infra_.OpenBuildings(rs);
 }
 
-void StavbeTab::layOutFields(shell::ui::PageLayout& layout) {
+void BuildingsTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
 }
 
-void StavbeTab::loadFields(const db::Recordset& rs) {
+void BuildingsTab::loadFields(const db::Recordset& rs) {
     oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
     ime_->setText(core::FieldValue(rs, "IME").toString());
 }
 
-void StavbeTab::clearFields() {
+void BuildingsTab::clearFields() {
     oznaka_->setText({});
     ime_->setText({});
 }
 
-void StavbeTab::storeRecord(db::Recordset& rs, bool) {
+void BuildingsTab::storeRecord(db::Recordset& rs, bool) {
     infra_.StoreBuilding(rs, oznaka_->Text(), ime_->Text());
 }
 
-bool StavbeTab::hasDependants(const db::Recordset& rs) {
+bool BuildingsTab::hasDependants(const db::Recordset& rs) {
     return infra_.RoomsInBuilding(rs.value("ID")) > 0;
 }
 
 // The last building is refused in a warning box; the status line stays empty.
-std::optional<QString> StavbeTab::deleteRefusal(const db::Recordset& rs) {
+std::optional<QString> BuildingsTab::deleteRefusal(const db::Recordset& rs) {
     const int count = rs.recordCount();
     if (!shell::settle([count](bool) { return Infrastructure::CheckBuildingDeletion(count); },
                        core::CommandId::Delete, {}, shell::RefusalShown::WarningBox)
@@ -213,13 +213,13 @@ std::optional<QString> StavbeTab::deleteRefusal(const db::Recordset& rs) {
     return QString();
 }
 
-void StavbeTab::deleteRecord(db::Recordset& rs) {
+void BuildingsTab::deleteRecord(db::Recordset& rs) {
     infra_.DeleteBuilding(rs.value("ID"));
 }
 
 // --- Rooms --------------------------------------------------------------------------------
 
-ProstoriTab::ProstoriTab(shell::RecordPage* page, const Infrastructure& infra)
+RoomsTab::RoomsTab(shell::RecordPage* page, const Infrastructure& infra)
     : InfrastructureTab(page, tabSettings("Rooms", "Room", "New room"),
                         tabBasics("Confirm deletion of room #.", ""), infra),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
@@ -247,26 +247,26 @@ ProstoriTab::ProstoriTab(shell::RecordPage* page, const Infrastructure& infra)
     });
 }
 
-void ProstoriTab::openRecords(db::Recordset& rs) {
+void RoomsTab::openRecords(db::Recordset& rs) {
     infra_.OpenRooms(rs);
     infra_.OpenBuildings(buildings_);
 }
 
 // Every later showing offers the buildings as they are now and starts on the first room.
-void ProstoriTab::refreshRecords() {
+void RoomsTab::refreshRecords() {
     core::RequeryAtKey(buildings_, QString());
     stavba_->setRowSource(&buildings_);
     core::RequeryAtKey(Records(), QString(), Grid());
     if (core::HasRecords(Records())) Records().moveFirst();
 }
 
-void ProstoriTab::layOutFields(shell::ui::PageLayout& layout) {
+void RoomsTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
     layout.LayoutField(captions_[2], stavba_, boundFieldArgs("Building", "OZNAKA", &buildings_));
     layout.LayoutField(nullptr, kabinet_, {});
 }
 
-void ProstoriTab::loadFields(const db::Recordset& rs) {
+void RoomsTab::loadFields(const db::Recordset& rs) {
     oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
     ime_->setText(core::FieldValue(rs, "IME").toString());
     stavba_->setText(core::FieldValue(rs, "STAVBA").toString());
@@ -274,7 +274,7 @@ void ProstoriTab::loadFields(const db::Recordset& rs) {
 }
 
 // The values of a new room: ticked, and the one building when there is only one.
-void ProstoriTab::clearFields() {
+void RoomsTab::clearFields() {
     oznaka_->setText({});
     ime_->setText({});
     const bool single = buildings_.isOpen() && buildings_.recordCount() == 1;
@@ -283,11 +283,11 @@ void ProstoriTab::clearFields() {
     kabinet_->setValue(1);
 }
 
-bool ProstoriTab::checkFields() {
+bool RoomsTab::checkFields() {
     return shell::EditingTab::checkFields() && buildingCheck(true);
 }
 
-bool ProstoriTab::buildingCheck(bool focus) {
+bool RoomsTab::buildingCheck(bool focus) {
     const auto field = [this](int) -> QWidget* { return stavba_; };
     const bool chosen = chosenBuildingId().isValid();
     return !shell::settle([chosen](bool) { return Infrastructure::CheckRoomBuilding(chosen); },
@@ -297,7 +297,7 @@ bool ProstoriTab::buildingCheck(bool focus) {
 }
 
 // The building whose label the field shows; invalid for an empty or unknown text.
-QVariant ProstoriTab::chosenBuildingId() const {
+QVariant RoomsTab::chosenBuildingId() const {
     const QString text = stavba_->Text();
     if (text.isEmpty() || !core::HasRecords(buildings_)) return {};
     for (int row = 1; row <= buildings_.recordCount(); ++row)
@@ -306,12 +306,12 @@ QVariant ProstoriTab::chosenBuildingId() const {
     return {};
 }
 
-void ProstoriTab::storeRecord(db::Recordset& rs, bool adding) {
+void RoomsTab::storeRecord(db::Recordset& rs, bool adding) {
     infra_.StoreRoom(
         rs, {oznaka_->Text(), ime_->Text(), chosenBuildingId(), kabinet_->Value() != 0}, adding);
 }
 
-void ProstoriTab::deleteRecord(db::Recordset& rs) {
+void RoomsTab::deleteRecord(db::Recordset& rs) {
     infra_.DeleteRoom(rs.value("ID"));
 }
 
@@ -320,10 +320,10 @@ void ProstoriTab::deleteRecord(db::Recordset& rs) {
 FInfrastruktura::FInfrastruktura(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
       infra_(core::OptionConnection()),
-      school_(new SolaTab(this, infra_)),
-      buildings_(new StavbeTab(this, infra_)),
-      rooms_(new ProstoriTab(this, infra_)),
-      roomGroups_(new SkuProTab(this, infra_)) {
+      school_(new SchoolTab(this, infra_)),
+      buildings_(new BuildingsTab(this, infra_)),
+      rooms_(new RoomsTab(this, infra_)),
+      roomGroups_(new RoomGroupTab(this, infra_)) {
     setObjectName(core::window::kFInfrastruktura);
     setTabPage(core::page::kOptionBuildings, buildings_);
     setTabPage(core::page::kOptionRooms, rooms_);

@@ -9,7 +9,7 @@
 // stands. Buildings are read once per visit of the group; Rooms re-reads its rooms and the
 // buildings of its Building field on every later showing, starting on the first room. Every
 // deletion removes the room groups left without rooms in the same transaction. Room groups
-// (page 3) edits the planner's nested "$" groups (basicdata/ui/SkuProTab.h).
+// (page 3) edits the planner's nested "$" groups (basicdata/ui/RoomGroupTab.h).
 
 #include "basicdata/Infrastructure.h"
 #include "platform/db/Recordset.h"
@@ -29,14 +29,14 @@ class VoText;
 
 namespace dd::basicdata {
 
-class SkuProTab;
+class RoomGroupTab;
 
 // The School tab (frame SolaFrame): the school name of the option database, on the form tab
 // of the shell (no grid); the name's rule is Infrastructure::SaveSchoolName.
-class SolaTab : public shell::FormTab {
+class SchoolTab : public shell::FormTab {
     Q_OBJECT
   public:
-    SolaTab(shell::RecordPage* page, const Infrastructure& infra);
+    SchoolTab(shell::RecordPage* page, const Infrastructure& infra);
 
     controls::VoText* SolaE() const { return solaE_; }
     controls::VoFrame* SolaCon() const { return Editor(); }
@@ -80,10 +80,10 @@ class InfrastructureTab : public shell::EditingTab {
 };
 
 // The Buildings tab (frame VnosStavbFrame).
-class StavbeTab : public InfrastructureTab {
+class BuildingsTab : public InfrastructureTab {
     Q_OBJECT
   public:
-    StavbeTab(shell::RecordPage* page, const Infrastructure& infra);
+    BuildingsTab(shell::RecordPage* page, const Infrastructure& infra);
 
     controls::VoText* StavbeOznakaE() const { return oznaka_; }
     controls::VoText* StavbeImeE() const { return ime_; }
@@ -106,10 +106,10 @@ class StavbeTab : public InfrastructureTab {
 };
 
 // The Rooms tab (frame VnosProstoriFrame).
-class ProstoriTab : public InfrastructureTab {
+class RoomsTab : public InfrastructureTab {
     Q_OBJECT
   public:
-    ProstoriTab(shell::RecordPage* page, const Infrastructure& infra);
+    RoomsTab(shell::RecordPage* page, const Infrastructure& infra);
 
     controls::VoText* ProstoriOznakaE() const { return oznaka_; }
     controls::VoText* ProstoriImeE() const { return ime_; }
@@ -145,10 +145,10 @@ class FInfrastruktura : public shell::RecordPage {
     explicit FInfrastruktura(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
     ~FInfrastruktura() override;
 
-    SolaTab* School() const { return school_; }
-    StavbeTab* Buildings() const { return buildings_; }
-    ProstoriTab* Rooms() const { return rooms_; }
-    SkuProTab* RoomGroupsTab() const { return roomGroups_; }
+    SchoolTab* School() const { return school_; }
+    BuildingsTab* Buildings() const { return buildings_; }
+    RoomsTab* Rooms() const { return rooms_; }
+    RoomGroupTab* RoomGroupsTab() const { return roomGroups_; }
 
     void PrikaziForm(int pageId) override;
 
@@ -157,10 +157,10 @@ class FInfrastruktura : public shell::RecordPage {
 
   private:
     Infrastructure infra_;
-    SolaTab* school_;
-    StavbeTab* buildings_;
-    ProstoriTab* rooms_;
-    SkuProTab* roomGroups_;
+    SchoolTab* school_;
+    BuildingsTab* buildings_;
+    RoomsTab* rooms_;
+    RoomGroupTab* roomGroups_;
 };
 
 }  // namespace dd::basicdata

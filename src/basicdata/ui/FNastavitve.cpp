@@ -34,7 +34,7 @@ shell::RecordTab::Settings periodSettings() {
 
 }  // namespace
 
-UreTab::UreTab(shell::RecordPage* page)
+PeriodsTab::PeriodsTab(shell::RecordPage* page)
     : shell::EditingTab(page, periodSettings(), EditingSettings{}),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
       oznaka_(chainTextField(Editor(), "UreOznakaE", "F", 0, VoText::kUpper)),
@@ -52,30 +52,30 @@ UreTab::UreTab(shell::RecordPage* page)
     });
 }
 
-void UreTab::openRecords(db::Recordset& rs) {
+void PeriodsTab::openRecords(db::Recordset& rs) {
     OpenPeriods(rs, connection());
 }
 
-void UreTab::layOutFields(shell::ui::PageLayout& layout) {
+void PeriodsTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
 }
 
-void UreTab::loadFields(const db::Recordset& rs) {
+void PeriodsTab::loadFields(const db::Recordset& rs) {
     oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
     ime_->setText(core::FieldValue(rs, "IME").toString());
 }
 
-void UreTab::clearFields() {
+void PeriodsTab::clearFields() {
     oznaka_->setText(QString());
     ime_->setText(QString());
 }
 
 // The label first, then the name: the first refusal stops the save.
-bool UreTab::checkFields() {
+bool PeriodsTab::checkFields() {
     return shell::EditingTab::checkFields() && nameCheck(true);
 }
 
-bool UreTab::nameCheck(bool focus) {
+bool PeriodsTab::nameCheck(bool focus) {
     const auto field = [this](int) -> QWidget* { return ime_; };
     return !shell::settle([this](bool) { return CheckPeriodName(ime_->Text()); },
                           core::CommandId::Save,
@@ -83,15 +83,15 @@ bool UreTab::nameCheck(bool focus) {
                 .refused();
 }
 
-void UreTab::storeRecord(db::Recordset& rs, bool) {
+void PeriodsTab::storeRecord(db::Recordset& rs, bool) {
     StorePeriod(rs, oznaka_->Text(), ime_->Text());
 }
 
 FNastavitve::FNastavitve(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
-      periods_(new UreTab(this)),
-      turnsShifts_(new TurnIzmeTab(this)),
-      startingPeriods_(new PUraTab(this)) {
+      periods_(new PeriodsTab(this)),
+      turnsShifts_(new TurnsShiftsTab(this)),
+      startingPeriods_(new StartingPeriodsTab(this)) {
     setTabPage(core::page::kPeriods, periods_);
 }
 

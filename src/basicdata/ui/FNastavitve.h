@@ -1,14 +1,14 @@
 #pragma once
 // The time-structure window: page 4 Periods, on which the planner renames the sixteen
 // periods of a day (label and name; both must be given, labels may repeat); pages 5 (turns,
-// shifts and norms, TurnIzmeTab, a form) and 6 (starting periods, PUraTab, a master-detail
+// shifts and norms, TurnsShiftsTab, a form) and 6 (starting periods, StartingPeriodsTab, a master-detail
 // tab) are its other tabs. The Periods tab is an editing tab that only edits: the bar offers
 // Edit, Undo and Save, and every failed save is reported as it is, never read as a duplicate.
 // Labels may repeat, so a save finds the period again by its number.
 
 #include "shell/EditingTab.h"
-#include "basicdata/ui/PUraTab.h"
-#include "basicdata/ui/TurnIzmeTab.h"
+#include "basicdata/ui/StartingPeriodsTab.h"
+#include "basicdata/ui/TurnsShiftsTab.h"
 #include "shell/RecordPage.h"
 
 namespace dd::controls {
@@ -20,10 +20,10 @@ class VoText;
 namespace dd::basicdata {
 
 // The Periods tab (frame UreFrame).
-class UreTab : public shell::EditingTab {
+class PeriodsTab : public shell::EditingTab {
     Q_OBJECT
   public:
-    explicit UreTab(shell::RecordPage* page);
+    explicit PeriodsTab(shell::RecordPage* page);
 
     controls::VoText* UreOznakaE() const { return oznaka_; }
     controls::VoText* UreImeE() const { return ime_; }
@@ -49,17 +49,17 @@ class FNastavitve : public shell::RecordPage {
   public:
     explicit FNastavitve(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
-    UreTab* Periods() const { return periods_; }
-    TurnIzmeTab* TurnsShifts() const { return turnsShifts_; }
-    PUraTab* StartingPeriods() const { return startingPeriods_; }
+    PeriodsTab* Periods() const { return periods_; }
+    TurnsShiftsTab* TurnsShifts() const { return turnsShifts_; }
+    StartingPeriodsTab* StartingPeriods() const { return startingPeriods_; }
 
   protected:
     void showPage(int pageId) override;
 
   private:
-    UreTab* periods_;
-    TurnIzmeTab* turnsShifts_;
-    PUraTab* startingPeriods_;
+    PeriodsTab* periods_;
+    TurnsShiftsTab* turnsShifts_;
+    StartingPeriodsTab* startingPeriods_;
 };
 
 }  // namespace dd::basicdata

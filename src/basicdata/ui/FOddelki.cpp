@@ -42,7 +42,7 @@ shell::EditingTab::EditingSettings unitBasics() {
 
 }  // namespace
 
-OddelkiTab::OddelkiTab(shell::RecordPage* page)
+UnitsTab::UnitsTab(shell::RecordPage* page)
     : shell::EditingTab(page, unitSettings(), unitBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
       oznaka_(chainTextField(Editor(), "OddelkiOznakaE", "F", 0, VoText::kUpper)),
@@ -55,42 +55,42 @@ OddelkiTab::OddelkiTab(shell::RecordPage* page)
     setNameField(ime_);
 }
 
-void OddelkiTab::openRecords(db::Recordset& rs) {
+void UnitsTab::openRecords(db::Recordset& rs) {
     OpenUnits(rs, connection());
 }
 
-void OddelkiTab::layOutFields(shell::ui::PageLayout& layout) {
+void UnitsTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
 }
 
-void OddelkiTab::loadFields(const db::Recordset& rs) {
+void UnitsTab::loadFields(const db::Recordset& rs) {
     oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
     ime_->setText(core::FieldValue(rs, "IME").toString());
 }
 
-void OddelkiTab::clearFields() {
+void UnitsTab::clearFields() {
     oznaka_->setText(QString());
     ime_->setText(QString());
 }
 
-void OddelkiTab::storeRecord(db::Recordset& rs, bool adding) {
+void UnitsTab::storeRecord(db::Recordset& rs, bool adding) {
     StoreUnit(rs, connection(), {oznaka_->Text(), ime_->Text()}, adding);
 }
 
-int OddelkiTab::scheduledUses(const db::Recordset& rs) {
+int UnitsTab::scheduledUses(const db::Recordset& rs) {
     return ScheduledUnitLessons(connection(), rs.value("ID"));
 }
 
-bool OddelkiTab::hasDependants(const db::Recordset& rs) {
+bool UnitsTab::hasDependants(const db::Recordset& rs) {
     return UnitHasArrangementRows(connection(), rs.value("ID"));
 }
 
 // The question names the unit as the editor shows it.
-QVariant OddelkiTab::displayText(const db::Recordset&) const {
+QVariant UnitsTab::displayText(const db::Recordset&) const {
     return core::JoinCodeName(oznaka_->Text(), ime_->Text());
 }
 
-void OddelkiTab::deleteRecord(db::Recordset& rs) {
+void UnitsTab::deleteRecord(db::Recordset& rs) {
     DeleteUnit(connection(), rs.value("ID"));
 }
 
@@ -114,7 +114,7 @@ AssignmentTab::Page unitRoomsPage() {
 
 FOddelki::FOddelki(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
-      units_(new OddelkiTab(this)),
+      units_(new UnitsTab(this)),
       unitRooms_(new AssignmentTab(this, unitRoomsPage())) {
     setTabPage(core::page::kUnits, units_);
 }

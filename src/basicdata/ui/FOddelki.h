@@ -18,10 +18,10 @@ class VoText;
 namespace dd::basicdata {
 
 // The Units tab (input frame VnosOddelkiFrame).
-class OddelkiTab : public shell::EditingTab {
+class UnitsTab : public shell::EditingTab {
     Q_OBJECT
   public:
-    explicit OddelkiTab(shell::RecordPage* page);
+    explicit UnitsTab(shell::RecordPage* page);
 
     controls::VoText* OddelkiOznakaE() const { return oznaka_; }
     controls::VoText* OddelkiImeE() const { return ime_; }
@@ -48,14 +48,14 @@ class FOddelki : public shell::RecordPage {
   public:
     explicit FOddelki(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
-    OddelkiTab* Units() const { return units_; }
+    UnitsTab* Units() const { return units_; }
     AssignmentTab* UnitRooms() const { return unitRooms_; }
 
   protected:
     void showPage(int pageId) override;
 
   private:
-    OddelkiTab* units_;
+    UnitsTab* units_;
     AssignmentTab* unitRooms_;
 };
 

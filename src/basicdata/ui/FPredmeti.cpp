@@ -48,7 +48,7 @@ shell::EditingTab::EditingSettings subjectBasics() {
 
 }  // namespace
 
-PredmetiTab::PredmetiTab(shell::RecordPage* page)
+SubjectsTab::SubjectsTab(shell::RecordPage* page)
     : shell::EditingTab(page, subjectSettings(), subjectBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
                 new controls::VoLabelNavadna(Editor())},
@@ -67,11 +67,11 @@ PredmetiTab::PredmetiTab(shell::RecordPage* page)
     setNameField(ime_);
 }
 
-void PredmetiTab::openRecords(db::Recordset& rs) {
+void SubjectsTab::openRecords(db::Recordset& rs) {
     OpenSubjects(rs, connection());
 }
 
-void PredmetiTab::layOutFields(shell::ui::PageLayout& layout) {
+void SubjectsTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_,
                       {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}, {tip_, "Type", "TIP"}});
     // Not bound: the page fills and reads it; its caption stands on the box itself, which
@@ -82,45 +82,45 @@ void PredmetiTab::layOutFields(shell::ui::PageLayout& layout) {
     layout.LayoutField(nullptr, kabinet_, box);
 }
 
-void PredmetiTab::loadFields(const db::Recordset& rs) {
+void SubjectsTab::loadFields(const db::Recordset& rs) {
     oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
     ime_->setText(core::FieldValue(rs, "IME").toString());
     tip_->setText(core::FieldValue(rs, "TIP").toString());
     kabinet_->setValue(core::FieldValue(rs, "KABINETNI").toInt() != 0 ? 1 : 0);
 }
 
-void PredmetiTab::clearFields() {
+void SubjectsTab::clearFields() {
     for (VoText* text : {oznaka_, ime_, tip_}) text->setText(QString());
     kabinet_->setValue(0);
 }
 
-void PredmetiTab::storeRecord(db::Recordset& rs, bool adding) {
+void SubjectsTab::storeRecord(db::Recordset& rs, bool adding) {
     StoreSubject(rs, connection(),
                  {oznaka_->Text(), ime_->Text(), tip_->Text(), kabinet_->Value() != 0}, adding);
 }
 
 // Shown again in the same visit, the tab keeps its rows as they are.
-void PredmetiTab::refreshRecords() {}
+void SubjectsTab::refreshRecords() {}
 
-std::optional<QString> PredmetiTab::deleteRefusal(const db::Recordset& rs) {
+std::optional<QString> SubjectsTab::deleteRefusal(const db::Recordset& rs) {
     if (scheduledUses(rs) == 0) return std::nullopt;
     return core::SubstituteHash(editingSettings().scheduledRefusal, oznaka_->Text());
 }
 
-int PredmetiTab::scheduledUses(const db::Recordset& rs) {
+int SubjectsTab::scheduledUses(const db::Recordset& rs) {
     return ScheduledSubjectLessons(connection(), rs.value("ID"));
 }
 
-bool PredmetiTab::hasDependants(const db::Recordset& rs) {
+bool SubjectsTab::hasDependants(const db::Recordset& rs) {
     return SubjectHasArrangementRows(connection(), rs.value("ID"));
 }
 
 // The question names the subject as the editor shows it.
-QVariant PredmetiTab::displayText(const db::Recordset&) const {
+QVariant SubjectsTab::displayText(const db::Recordset&) const {
     return core::JoinCodeName(oznaka_->Text(), ime_->Text());
 }
 
-void PredmetiTab::deleteRecord(db::Recordset& rs) {
+void SubjectsTab::deleteRecord(db::Recordset& rs) {
     DeleteSubject(connection(), rs.value("ID"));
 }
 
@@ -148,7 +148,7 @@ AssignmentTab::Page subjectTeachersPage() {
 
 FPredmeti::FPredmeti(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
-      subjects_(new PredmetiTab(this)),
+      subjects_(new SubjectsTab(this)),
       requiredRooms_(new AssignmentTab(this, requiredRoomsPage())),
       subjectTeachers_(new AssignmentTab(this, subjectTeachersPage())) {
     setTabPage(core::page::kSubjects, subjects_);

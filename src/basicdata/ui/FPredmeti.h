@@ -3,7 +3,7 @@
 // enters each one's label, name, type and whether it needs a specialized room; pages 12
 // (required rooms) and 13 (teachers) are its assignment tabs (AssignmentTab), and page 8
 // (subject groups of the current arrangement) is the Groups tab that the arrangement pages add
-// when they register this window again (arrangements/ui/SkupineTab.h). The Subjects tab is a standard basic-data
+// when they register this window again (arrangements/ui/SubjectGroupsTab.h). The Subjects tab is a standard basic-data
 // tab whose label is unique (a duplicate is trapped) and whose rows come in pairs: every subject is
 // also its own one-member subject group, kept in step by basicdata/Subjects.h in the save's
 // transaction. Unlike the other tabs it keeps its recordset as it is when it is shown again
@@ -23,10 +23,10 @@ class VoText;
 namespace dd::basicdata {
 
 // The Subjects tab (input frame VnosPredmetiFrame).
-class PredmetiTab : public shell::EditingTab {
+class SubjectsTab : public shell::EditingTab {
     Q_OBJECT
   public:
-    explicit PredmetiTab(shell::RecordPage* page);
+    explicit SubjectsTab(shell::RecordPage* page);
 
     controls::VoText* PredmetiOznakaE() const { return oznaka_; }
     controls::VoText* PredmetiImeE() const { return ime_; }
@@ -59,7 +59,7 @@ class FPredmeti : public shell::RecordPage {
   public:
     explicit FPredmeti(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
-    PredmetiTab* Subjects() const { return subjects_; }
+    SubjectsTab* Subjects() const { return subjects_; }
     AssignmentTab* RequiredRooms() const { return requiredRooms_; }
     AssignmentTab* SubjectTeachers() const { return subjectTeachers_; }
 
@@ -69,7 +69,7 @@ class FPredmeti : public shell::RecordPage {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    PredmetiTab* subjects_;
+    SubjectsTab* subjects_;
     AssignmentTab* requiredRooms_;
     AssignmentTab* subjectTeachers_;
 };

@@ -50,7 +50,7 @@ int& RememberedObjectId(const ReservationKind& kind) {
 
 // --- The tab --------------------------------------------------------------------------------
 
-PrepovediTab::PrepovediTab(shell::RecordPage* page, const ReservationKind& kind)
+ReservationsTab::ReservationsTab(shell::RecordPage* page, const ReservationKind& kind)
     : shell::EditingTab(page, TabSettings(kind), EditingSettingsOf(kind)),
       kind_(kind),
       logic_(connection(), kind),
@@ -60,17 +60,17 @@ PrepovediTab::PrepovediTab(shell::RecordPage* page, const ReservationKind& kind)
     tabelaFG_->setTag("FL");
 }
 
-void PrepovediTab::openRecords(db::Recordset& rs) {
+void ReservationsTab::openRecords(db::Recordset& rs) {
     logic_.OpenObjectList(rs);
 }
 
-void PrepovediTab::layOutFields(shell::ui::PageLayout&) {
+void ReservationsTab::layOutFields(shell::ui::PageLayout&) {
     const int left = std::max(0, (Editor()->width() - tabelaFG_->width()) / 2);
     tabelaFG_->move(left, gui::twipsToPixels(kGridTop));
 }
 
 // The stored reservations of the object, then the snapshot the save compares with.
-void PrepovediTab::loadFields(const db::Recordset& rs) {
+void ReservationsTab::loadFields(const db::Recordset& rs) {
     const ReservationCells cells = logic_.Load(rs.value("ID").toInt());
     QTableWidget* fg = tabelaFG_->FG();
     tabelaFG_->ClearCells(false);
@@ -83,38 +83,38 @@ void PrepovediTab::loadFields(const db::Recordset& rs) {
     snapshot_ = tabelaFG_->Cells();
 }
 
-void PrepovediTab::clearFields() {
+void ReservationsTab::clearFields() {
     tabelaFG_->ClearCells(true);
     snapshot_ = tabelaFG_->Cells();
 }
 
 // The object itself does not change: the difference from the stored state is written (a
 // failure leaves the grid as the planner left it and the bar in edit state).
-void PrepovediTab::storeRecord(db::Recordset& rs, bool) {
+void ReservationsTab::storeRecord(db::Recordset& rs, bool) {
     if (!core::HasRecords(rs) || !rs.hasCurrentRow()) return;
     logic_.Save(rs.value("ID").toInt(), tabelaFG_->Cells(), snapshot_);
 }
 
-void PrepovediTab::deleteRecord(db::Recordset&) {
+void ReservationsTab::deleteRecord(db::Recordset&) {
     logic_.DeleteAll();
 }
 
-shell::RecordTab::DeleteQuestion PrepovediTab::deleteQuestion(const db::Recordset&) {
+shell::RecordTab::DeleteQuestion ReservationsTab::deleteQuestion(const db::Recordset&) {
     return {QStringLiteral("Confirm deletion of all reservations."), QString(), QVariant()};
 }
 
-QVariant PrepovediTab::captionName(const db::Recordset& rs) const {
+QVariant ReservationsTab::captionName(const db::Recordset& rs) const {
     if (kind_.teachers) return core::TeacherDisplayName(rs);
     return rs.value("IME");
 }
 
 // The list returns to the remembered object (the editing tab), the headings are new.
-void PrepovediTab::afterShow(int pageId) {
+void ReservationsTab::afterShow(int pageId) {
     shell::EditingTab::afterShow(pageId);
     writeHeadings();
 }
 
-void PrepovediTab::writeHeadings() {
+void ReservationsTab::writeHeadings() {
     QTableWidget* fg = tabelaFG_->FG();
     fg->setUpdatesEnabled(false);
     const QStringList periods = logic_.PeriodNames();
@@ -132,11 +132,11 @@ FPrepovedi::FPrepovedi(QWidget* parent, controls::VoComndBar* bar)
     setObjectName(core::window::kFPrepovedi);
     for (int pageId : {core::page::kRoomReservations, core::page::kUnitReservations,
                        core::page::kTeacherReservations})
-        setTabPage(pageId, new PrepovediTab(this, *ReservationKindOf(pageId)));
+        setTabPage(pageId, new ReservationsTab(this, *ReservationKindOf(pageId)));
 }
 
-PrepovediTab* FPrepovedi::Tab(int pageId) const {
-    return qobject_cast<PrepovediTab*>(TabOf(pageId));
+ReservationsTab* FPrepovedi::Tab(int pageId) const {
+    return qobject_cast<ReservationsTab*>(TabOf(pageId));
 }
 
 }  // namespace dd::basicdata

@@ -26,10 +26,10 @@ namespace dd::basicdata {
 // that lists them.
 int& RememberedObjectId(const ReservationKind& kind);
 
-class PrepovediTab : public shell::EditingTab {
+class ReservationsTab : public shell::EditingTab {
     Q_OBJECT
   public:
-    PrepovediTab(shell::RecordPage* page, const ReservationKind& kind);
+    ReservationsTab(shell::RecordPage* page, const ReservationKind& kind);
 
     controls::VoFGPrepovedi* TabelaFG() const { return tabelaFG_; }
     const ReservationCells& Snapshot() const { return snapshot_; }
@@ -59,7 +59,7 @@ class FPrepovedi : public shell::RecordPage {
   public:
     explicit FPrepovedi(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
-    PrepovediTab* Tab(int pageId) const;
+    ReservationsTab* Tab(int pageId) const;
 };
 
 }  // namespace dd::basicdata

@@ -34,7 +34,7 @@ shell::EditingTab::EditingSettings roomBasics() {
 
 // --- Rooms --------------------------------------------------------------------------------
 
-ProstoriViewTab::ProstoriViewTab(shell::RecordPage* page)
+RoomsViewTab::RoomsViewTab(shell::RecordPage* page)
     : InfrastructureViewTab(
           page,
           viewSettings("Rooms", "Room", "New room",
@@ -59,19 +59,19 @@ ProstoriViewTab::ProstoriViewTab(shell::RecordPage* page)
     kabinet_->setTabIndex(3);
 }
 
-void ProstoriViewTab::openRecords(db::Recordset& rs) {
+void RoomsViewTab::openRecords(db::Recordset& rs) {
     OpenProjectRooms(rs, connection());
     OpenProjectBuildings(buildings_, connection());
 }
 
 // The buildings first, so that the Building field finds the label of the refilled room.
-void ProstoriViewTab::refreshRecords() {
+void RoomsViewTab::refreshRecords() {
     core::RequeryAtKey(buildings_, QString());
     stavba_->setRowSource(&buildings_);
     InfrastructureViewTab::refreshRecords();
 }
 
-void ProstoriViewTab::layOutFields(shell::ui::PageLayout& layout) {
+void RoomsViewTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
     layout.LayoutField(captions_[2], stavba_, boundFieldArgs("Building", "OZNAKA", &buildings_));
     shell::ui::FieldArgs box;
@@ -79,26 +79,26 @@ void ProstoriViewTab::layOutFields(shell::ui::PageLayout& layout) {
     layout.LayoutField(nullptr, kabinet_, box);
 }
 
-void ProstoriViewTab::loadFields(const db::Recordset& rs) {
+void RoomsViewTab::loadFields(const db::Recordset& rs) {
     oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
     ime_->setText(core::FieldValue(rs, "IME").toString());
     stavba_->setText(core::FieldValue(rs, "STAVBA").toString());
     kabinet_->setValue(core::FieldValue(rs, "KABINET").toInt() != 0 ? 1 : 0);
 }
 
-void ProstoriViewTab::clearFields() {
+void RoomsViewTab::clearFields() {
     oznaka_->setText({});
     ime_->setText({});
     stavba_->setText({});
     kabinet_->setValue(0);
 }
 
-void ProstoriViewTab::storeRecord(db::Recordset& rs, bool) {
+void RoomsViewTab::storeRecord(db::Recordset& rs, bool) {
     StoreSpecialized(rs, kabinet_->Value() != 0);
 }
 
 // Remembers the room; the check box, the one field that can change, takes the focus.
-void ProstoriViewTab::rowChanged() {
+void RoomsViewTab::rowChanged() {
     InfrastructureViewTab::rowChanged();
     const controls::VoComndBar* bar = Bar();
     if (!bar || bar->State() != controls::VoComndBar::kFind) shell::ui::SafeSetFocus(kabinet_);
@@ -106,7 +106,7 @@ void ProstoriViewTab::rowChanged() {
 
 // --- Room groups --------------------------------------------------------------------------
 
-SkuProViewTab::SkuProViewTab(shell::RecordPage* page)
+RoomGroupViewTab::RoomGroupViewTab(shell::RecordPage* page)
     : InfrastructureViewTab(page, viewSettings("Room groups", "Room group", "New room group"), {}),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
       oznaka_(textField(QStringLiteral("SkuProOznakaE"), QStringLiteral("F"), 0)),
@@ -123,18 +123,18 @@ SkuProViewTab::SkuProViewTab(shell::RecordPage* page)
     members_->setListField(QStringLiteral("OZNAKA"));
 }
 
-void SkuProViewTab::openRecords(db::Recordset& rs) {
+void RoomGroupViewTab::openRecords(db::Recordset& rs) {
     OpenProjectRoomGroups(rs, connection());
 }
 
-void SkuProViewTab::layOutFields(shell::ui::PageLayout& layout) {
+void RoomGroupViewTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
     shell::ui::FieldArgs list;
     list.caption = QStringLiteral("Rooms");
     layout.LayoutField(nullptr, members_, list);
 }
 
-void SkuProViewTab::loadFields(const db::Recordset& rs) {
+void RoomGroupViewTab::loadFields(const db::Recordset& rs) {
     oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
     ime_->setText(core::FieldValue(rs, "IME").toString());
     core::ScopedBusy busy;
@@ -143,7 +143,7 @@ void SkuProViewTab::loadFields(const db::Recordset& rs) {
 }
 
 // No group: the member list is empty.
-void SkuProViewTab::clearFields() {
+void RoomGroupViewTab::clearFields() {
     oznaka_->setText({});
     ime_->setText({});
     core::CloseRecordset(memberRecords_);
@@ -154,8 +154,8 @@ void SkuProViewTab::clearFields() {
 
 FProstori::FProstori(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
-      rooms_(new ProstoriViewTab(this)),
-      roomGroups_(new SkuProViewTab(this)) {
+      rooms_(new RoomsViewTab(this)),
+      roomGroups_(new RoomGroupViewTab(this)) {
     setObjectName(core::window::kFProstori);
     setTabPage(core::page::kRooms, rooms_);
     setTabPage(core::page::kRoomGroups, roomGroups_);

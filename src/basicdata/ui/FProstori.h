@@ -29,10 +29,10 @@ class VoText;
 namespace dd::basicdata {
 
 // The rooms of page 9 (frame VnosProstoriFrame).
-class ProstoriViewTab : public InfrastructureViewTab {
+class RoomsViewTab : public InfrastructureViewTab {
     Q_OBJECT
   public:
-    explicit ProstoriViewTab(shell::RecordPage* page);
+    explicit RoomsViewTab(shell::RecordPage* page);
 
     controls::VoText* ProstoriOznakaE() const { return oznaka_; }
     controls::VoText* ProstoriImeE() const { return ime_; }
@@ -59,10 +59,10 @@ class ProstoriViewTab : public InfrastructureViewTab {
 };
 
 // The room groups of page 10 (frame VnosSkuProFrame).
-class SkuProViewTab : public InfrastructureViewTab {
+class RoomGroupViewTab : public InfrastructureViewTab {
     Q_OBJECT
   public:
-    explicit SkuProViewTab(shell::RecordPage* page);
+    explicit RoomGroupViewTab(shell::RecordPage* page);
 
     controls::VoText* SkuProOznakaE() const { return oznaka_; }
     controls::VoText* SkuProImeE() const { return ime_; }
@@ -89,12 +89,12 @@ class FProstori : public shell::RecordPage {
   public:
     explicit FProstori(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
-    ProstoriViewTab* Rooms() const { return rooms_; }
-    SkuProViewTab* RoomGroups() const { return roomGroups_; }
+    RoomsViewTab* Rooms() const { return rooms_; }
+    RoomGroupViewTab* RoomGroups() const { return roomGroups_; }
 
   private:
-    ProstoriViewTab* rooms_;
-    SkuProViewTab* roomGroups_;
+    RoomsViewTab* rooms_;
+    RoomGroupViewTab* roomGroups_;
 };
 
 }  // namespace dd::basicdata

@@ -11,7 +11,7 @@
 
 namespace dd::basicdata {
 
-StavbeViewTab::StavbeViewTab(shell::RecordPage* page)
+BuildingsViewTab::BuildingsViewTab(shell::RecordPage* page)
     : InfrastructureViewTab(page, viewSettings("Buildings", "Building", "New building"), {}),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
       oznaka_(textField(QStringLiteral("StavbeOznakaE"), QStringLiteral("F"), 0)),
@@ -23,26 +23,26 @@ StavbeViewTab::StavbeViewTab(shell::RecordPage* page)
     setLabelField(oznaka_);
 }
 
-void StavbeViewTab::openRecords(db::Recordset& rs) {
+void BuildingsViewTab::openRecords(db::Recordset& rs) {
     OpenProjectBuildings(rs, connection());
 }
 
-void StavbeViewTab::layOutFields(shell::ui::PageLayout& layout) {
+void BuildingsViewTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_, {{oznaka_, "Label", "OZNAKA"}, {ime_, "Name", "IME"}});
 }
 
-void StavbeViewTab::loadFields(const db::Recordset& rs) {
+void BuildingsViewTab::loadFields(const db::Recordset& rs) {
     oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
     ime_->setText(core::FieldValue(rs, "IME").toString());
 }
 
-void StavbeViewTab::clearFields() {
+void BuildingsViewTab::clearFields() {
     oznaka_->setText({});
     ime_->setText({});
 }
 
 FStavbe::FStavbe(QWidget* parent, controls::VoComndBar* bar)
-    : RecordPage(parent, bar), buildings_(new StavbeViewTab(this)) {
+    : RecordPage(parent, bar), buildings_(new BuildingsViewTab(this)) {
     setObjectName(core::window::kFStavbe);
     setTabPage(core::page::kBuildings, buildings_);
 }

@@ -17,10 +17,10 @@ class VoText;
 namespace dd::basicdata {
 
 // The buildings of page 7 (frame VnosStavbFrame).
-class StavbeViewTab : public InfrastructureViewTab {
+class BuildingsViewTab : public InfrastructureViewTab {
     Q_OBJECT
   public:
-    explicit StavbeViewTab(shell::RecordPage* page);
+    explicit BuildingsViewTab(shell::RecordPage* page);
 
     controls::VoText* StavbeOznakaE() const { return oznaka_; }
     controls::VoText* StavbeImeE() const { return ime_; }
@@ -44,10 +44,10 @@ class FStavbe : public shell::RecordPage {
   public:
     explicit FStavbe(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
-    StavbeViewTab* Buildings() const { return buildings_; }
+    BuildingsViewTab* Buildings() const { return buildings_; }
 
   private:
-    StavbeViewTab* buildings_;
+    BuildingsViewTab* buildings_;
 };
 
 }  // namespace dd::basicdata

@@ -39,7 +39,7 @@ shell::EditingTab::EditingSettings teacherBasics() {
 
 }  // namespace
 
-UciteljiTab::UciteljiTab(shell::RecordPage* page)
+TeacherTab::TeacherTab(shell::RecordPage* page)
     : shell::EditingTab(page, teacherSettings(), teacherBasics()),
       captions_{new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor()),
                 new controls::VoLabelNavadna(Editor()), new controls::VoLabelNavadna(Editor())},
@@ -54,11 +54,11 @@ UciteljiTab::UciteljiTab(shell::RecordPage* page)
     setLabelField(oznaka_);
 }
 
-void UciteljiTab::openRecords(db::Recordset& rs) {
+void TeacherTab::openRecords(db::Recordset& rs) {
     OpenTeachers(rs, connection());
 }
 
-void UciteljiTab::layOutFields(shell::ui::PageLayout& layout) {
+void TeacherTab::layOutFields(shell::ui::PageLayout& layout) {
     layOutBoundFields(layout, captions_,
                       {{oznaka_, "Label", "OZNAKA"},
                        {ime_, "Name", "IME"},
@@ -66,39 +66,39 @@ void UciteljiTab::layOutFields(shell::ui::PageLayout& layout) {
                        {priimek_, "Last name", "PRIIMEK"}});
 }
 
-void UciteljiTab::loadFields(const db::Recordset& rs) {
+void TeacherTab::loadFields(const db::Recordset& rs) {
     oznaka_->setText(core::FieldValue(rs, "OZNAKA").toString());
     ime_->setText(core::FieldValue(rs, "IME").toString());
     priimek_->setText(core::FieldValue(rs, "PRIIMEK").toString());
     vmesnoIme_->setText(core::FieldValue(rs, "VMESNOIME").toString());
 }
 
-void UciteljiTab::clearFields() {
+void TeacherTab::clearFields() {
     for (VoText* text : {oznaka_, ime_, vmesnoIme_, priimek_}) text->setText(QString());
 }
 
 // "Teacher:  " and the label with the full name (TeacherCodeAndName's join).
-QVariant UciteljiTab::captionName(const db::Recordset& rs) const {
+QVariant TeacherTab::captionName(const db::Recordset& rs) const {
     return core::TeacherDisplayName(rs);
 }
 
-void UciteljiTab::storeRecord(db::Recordset& rs, bool) {
+void TeacherTab::storeRecord(db::Recordset& rs, bool) {
     StoreTeacher(rs, {oznaka_->Text(), ime_->Text(), vmesnoIme_->Text(), priimek_->Text()});
 }
 
-int UciteljiTab::scheduledUses(const db::Recordset& rs) {
+int TeacherTab::scheduledUses(const db::Recordset& rs) {
     return ScheduledTeacherLessons(connection(), rs.value("ID"));
 }
 
-bool UciteljiTab::hasDependants(const db::Recordset& rs) {
+bool TeacherTab::hasDependants(const db::Recordset& rs) {
     return TeacherHasArrangementRows(connection(), rs.value("ID"));
 }
 
-QVariant UciteljiTab::displayText(const db::Recordset& rs) const {
+QVariant TeacherTab::displayText(const db::Recordset& rs) const {
     return core::TeacherDisplayName(rs);
 }
 
-void UciteljiTab::deleteRecord(db::Recordset& rs) {
+void TeacherTab::deleteRecord(db::Recordset& rs) {
     DeleteTeacher(connection(), rs.value("ID"));
 }
 
@@ -126,7 +126,7 @@ AssignmentTab::Page teachesPage() {
 
 FUcitelji::FUcitelji(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
-      teachers_(new UciteljiTab(this)),
+      teachers_(new TeacherTab(this)),
       preferredRooms_(new AssignmentTab(this, preferredRoomsPage())),
       teaches_(new AssignmentTab(this, teachesPage())) {
     setTabPage(core::page::kTeachers, teachers_);

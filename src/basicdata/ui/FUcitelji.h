@@ -18,10 +18,10 @@ class VoText;
 namespace dd::basicdata {
 
 // The Teachers tab (input frame VnosUciteljiFrame).
-class UciteljiTab : public shell::EditingTab {
+class TeacherTab : public shell::EditingTab {
     Q_OBJECT
   public:
-    explicit UciteljiTab(shell::RecordPage* page);
+    explicit TeacherTab(shell::RecordPage* page);
 
     controls::VoText* UciteljiOznakaE() const { return oznaka_; }
     controls::VoText* UciteljiImeE() const { return ime_; }
@@ -53,7 +53,7 @@ class FUcitelji : public shell::RecordPage {
   public:
     explicit FUcitelji(QWidget* parent = nullptr, controls::VoComndBar* bar = nullptr);
 
-    UciteljiTab* Teachers() const { return teachers_; }
+    TeacherTab* Teachers() const { return teachers_; }
     AssignmentTab* PreferredRooms() const { return preferredRooms_; }
     AssignmentTab* Teaches() const { return teaches_; }
 
@@ -61,7 +61,7 @@ class FUcitelji : public shell::RecordPage {
     void showPage(int pageId) override;
 
   private:
-    UciteljiTab* teachers_;
+    TeacherTab* teachers_;
     AssignmentTab* preferredRooms_;
     AssignmentTab* teaches_;
 };

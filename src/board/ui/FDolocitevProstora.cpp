@@ -27,7 +27,7 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 }  // namespace
 
-bool ShowFDolocitevProstora(timetable::TimetableModel& model, bool potrjevanje) {
+bool ShowRoomChoiceDialog(timetable::TimetableModel& model, bool potrjevanje) {
     FDolocitevProstora dialog(model, potrjevanje);
     dialog.exec();
     return dialog.Shrani();

@@ -23,7 +23,7 @@ class VoLabel;
 namespace dd::board {
 
 // Shows the dialog modally for the board's model; returns its Shrani.
-bool ShowFDolocitevProstora(timetable::TimetableModel& model, bool potrjevanje);
+bool ShowRoomChoiceDialog(timetable::TimetableModel& model, bool potrjevanje);
 
 class FDolocitevProstora : public shell::ModalDialog {
     Q_OBJECT

@@ -60,7 +60,7 @@ QAction* Item(const char* name) {
 
 }  // namespace
 
-void RegisterFUrnikRocno() {
+void RegisterBoardPage() {
     shell::RegisterPageWindow(core::window::kFUrnikRocno,
                               [](QWidget* parent) { return new FUrnikRocno(parent); });
 }
@@ -532,7 +532,7 @@ void FUrnikRocno::ShowLoadReport(const QString& report) {
 }
 
 bool FUrnikRocno::ShowRoomDialog(bool potrjevanje) {
-    return ShowFDolocitevProstora(m_, potrjevanje);
+    return ShowRoomChoiceDialog(m_, potrjevanje);
 }
 
 bool FUrnikRocno::ShowUnscheduleDialog(const QStringList& texts, bool& includePermanent) {

@@ -134,6 +134,6 @@ class FUrnikRocno : public shell::ToolPage, public BoardView {
 };
 
 // Registers the page window with the page registry.
-void RegisterFUrnikRocno();
+void RegisterBoardPage();
 
 }  // namespace dd::board

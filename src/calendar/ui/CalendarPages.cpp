@@ -5,7 +5,7 @@
 namespace dd::calendar::ui {
 
 void RegisterCalendarPages() {
-    RegisterFKoledar();
+    RegisterCalendarPage();
 }
 
 }  // namespace dd::calendar::ui

@@ -449,7 +449,7 @@ void FKoledar::layOutLowerHalf() {
     const int pageHeight = gui::pixelsToTwips(height());
     view_->LayOut(pageWidth);
     view_->setGeometry(0, 0, width(), view_->height());
-    const int h = view_->KoledarframeHeight();
+    const int h = view_->calendarFrameHeight();
     const int top = h + 180;
     const int frameHeight = std::max(pageHeight - h - 240, 3000);
     Place(urnikiFrame_, 0, top, 6960, frameHeight);
@@ -517,7 +517,7 @@ bool FKoledar::RefuseUnload() {
     return false;
 }
 
-void RegisterFKoledar() {
+void RegisterCalendarPage() {
     shell::RegisterPageWindow(core::window::kFKoledar,
                               [](QWidget* parent) { return new FKoledar(parent); });
 }

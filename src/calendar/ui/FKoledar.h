@@ -123,6 +123,6 @@ class FKoledar : public shell::ToolPage {
 };
 
 // Registers the window with the page registry.
-void RegisterFKoledar();
+void RegisterCalendarPage();
 
 }  // namespace dd::calendar::ui

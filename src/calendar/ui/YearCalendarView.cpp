@@ -308,7 +308,7 @@ void YearCalendarView::ShowSchoolYearOfToday() {
     calendar_.ShowSchoolYear(sys::today());
 }
 
-int YearCalendarView::KoledarframeHeight() const {
+int YearCalendarView::calendarFrameHeight() const {
     return gui::pixelsToTwips(koledarFrame_->height());
 }
 

@@ -61,9 +61,9 @@ class YearCalendarView : public QWidget {
     // The grid's set-up and the school year of today with today selected.
     void ShowSchoolYearOfToday();
     // Lays the grid and the two frames out for a page width (twips); the height it takes is
-    // KoledarframeHeight() + 120.
+    // calendarFrameHeight() + 120.
     void LayOut(int pageWidthTwips);
-    int KoledarframeHeight() const;
+    int calendarFrameHeight() const;
 
     void NapolniKoledar();
     void NapisiCaption();

@@ -14,28 +14,28 @@
 #include "shell/KeyDispatch.h"
 #include "shell/PageRegistry.h"
 #include "students/ui/AvtomatskoFrame.h"
-#include "students/ui/IzbirneSkupineTab.h"
-#include "students/ui/IzbirniNaboriTab.h"
-#include "students/ui/IzbirniPredmetiTab.h"
-#include "students/ui/IzbirniUcenciTab.h"
-#include "students/ui/OddelkiNaboraTab.h"
-#include "students/ui/RazporedIzbirniUcencevTab.h"
-#include "students/ui/RazporedUcenciIzbirnihTab.h"
+#include "students/ui/ElectiveGroupTab.h"
+#include "students/ui/ElectiveSetsTab.h"
+#include "students/ui/ElectiveSubjectsTab.h"
+#include "students/ui/StudentSelectionsTab.h"
+#include "students/ui/SetUnitsTab.h"
+#include "students/ui/AssignmentPerStudentTab.h"
+#include "students/ui/AssignmentPerSubjectTab.h"
 
 namespace dd::students::ui {
 
 FIzbirni::FIzbirni(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
       avtomatsko_(new AvtomatskoFrame(this)),
-      setSubjects_(new IzbirniPredmetiTab(this)),
-      setUnits_(new OddelkiNaboraTab(this)),
-      selections_(new IzbirniUcenciTab(this)),
-      perSubject_(new RazporedUcenciIzbirnihTab(this)),
-      perStudent_(new RazporedIzbirniUcencevTab(this)),
-      izbirneSkupine_(new IzbirneSkupineTab(this)),
+      setSubjects_(new ElectiveSubjectsTab(this)),
+      setUnits_(new SetUnitsTab(this)),
+      selections_(new StudentSelectionsTab(this)),
+      perSubject_(new AssignmentPerSubjectTab(this)),
+      perStudent_(new AssignmentPerStudentTab(this)),
+      izbirneSkupine_(new ElectiveGroupTab(this)),
       emptyFrame_(new QWidget(this)),
       emptyClient_(new controls::VoComndBarClient(this)) {
-    new IzbirniNaboriTab(this);
+    new ElectiveSetsTab(this);
     setObjectName(core::window::kFIzbirni);
     emptyFrame_->setObjectName(QStringLiteral("EmptyFrame"));
     emptyFrame_->hide();
@@ -106,7 +106,7 @@ bool FIzbirni::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void RegisterFIzbirni() {
+void RegisterElectivePages() {
     shell::RegisterPageWindow(core::window::kFIzbirni,
                              [](QWidget* parent) { return new FIzbirni(parent); });
 }

@@ -24,12 +24,12 @@ namespace dd::students::ui {
 inline constexpr const char* kTextNoTeacher = "No teacher is assigned for this subject.";
 
 class AvtomatskoFrame;
-class IzbirniPredmetiTab;
-class IzbirniUcenciTab;
-class OddelkiNaboraTab;
-class RazporedIzbirniUcencevTab;
-class RazporedUcenciIzbirnihTab;
-class IzbirneSkupineTab;
+class ElectiveSubjectsTab;
+class StudentSelectionsTab;
+class SetUnitsTab;
+class AssignmentPerStudentTab;
+class AssignmentPerSubjectTab;
+class ElectiveGroupTab;
 
 class FIzbirni : public shell::RecordPage {
     Q_OBJECT
@@ -40,12 +40,12 @@ class FIzbirni : public shell::RecordPage {
 
     int CurrentPageId() const { return currentPageId_; }
     AvtomatskoFrame* Avtomatsko() const { return avtomatsko_; }
-    IzbirniPredmetiTab* SetSubjects() const { return setSubjects_; }
-    OddelkiNaboraTab* SetUnits() const { return setUnits_; }
-    RazporedUcenciIzbirnihTab* AssignmentPerSubject() const { return perSubject_; }
-    IzbirniUcenciTab* Selections() const { return selections_; }
-    RazporedIzbirniUcencevTab* AssignmentPerStudent() const { return perStudent_; }
-    IzbirneSkupineTab* ElectiveGroupsTab() const { return izbirneSkupine_; }
+    ElectiveSubjectsTab* SetSubjects() const { return setSubjects_; }
+    SetUnitsTab* SetUnits() const { return setUnits_; }
+    AssignmentPerSubjectTab* AssignmentPerSubject() const { return perSubject_; }
+    StudentSelectionsTab* Selections() const { return selections_; }
+    AssignmentPerStudentTab* AssignmentPerStudent() const { return perStudent_; }
+    ElectiveGroupTab* ElectiveGroupsTab() const { return izbirneSkupine_; }
     QWidget* EmptyFrame() const { return emptyFrame_; }
 
     // OpozoriloBrezUcitelja: the subjects page chose a subject without teachers; the next
@@ -59,12 +59,12 @@ class FIzbirni : public shell::RecordPage {
 
   private:
     AvtomatskoFrame* avtomatsko_;
-    IzbirniPredmetiTab* setSubjects_;        // page 36
-    OddelkiNaboraTab* setUnits_;             // page 37
-    IzbirniUcenciTab* selections_;          // page 38
-    RazporedUcenciIzbirnihTab* perSubject_;  // page 40
-    RazporedIzbirniUcencevTab* perStudent_;  // pages 41 and 42
-    IzbirneSkupineTab* izbirneSkupine_;
+    ElectiveSubjectsTab* setSubjects_;        // page 36
+    SetUnitsTab* setUnits_;             // page 37
+    StudentSelectionsTab* selections_;          // page 38
+    AssignmentPerSubjectTab* perSubject_;  // page 40
+    AssignmentPerStudentTab* perStudent_;  // pages 41 and 42
+    ElectiveGroupTab* izbirneSkupine_;
     QWidget* emptyFrame_;
     controls::VoComndBarClient* emptyClient_;
     int currentPageId_ = -1;
@@ -72,6 +72,6 @@ class FIzbirni : public shell::RecordPage {
 };
 
 // Makes the electives window reachable from the navigation; called once at start-up.
-void RegisterFIzbirni();
+void RegisterElectivePages();
 
 }  // namespace dd::students::ui

@@ -2,17 +2,17 @@
 
 #include "core/PageMap.h"
 #include "shell/PageRegistry.h"
-#include "students/ui/RazporedUcencevTab.h"
-#include "students/ui/UcenciOddelkiTab.h"
-#include "students/ui/UcenciTab.h"
+#include "students/ui/StudentsOfSubjectsTab.h"
+#include "students/ui/StudentsInUnitsTab.h"
+#include "students/ui/StudentRegisterTab.h"
 
 namespace dd::students::ui {
 
 FUcenci::FUcenci(QWidget* parent, controls::VoComndBar* bar)
     : RecordPage(parent, bar),
-      register_(new UcenciTab(this)),
-      inUnits_(new UcenciOddelkiTab(this)),
-      ofSubjects_(new RazporedUcencevTab(this)) {
+      register_(new StudentRegisterTab(this)),
+      inUnits_(new StudentsInUnitsTab(this)),
+      ofSubjects_(new StudentsOfSubjectsTab(this)) {
     setObjectName(core::window::kFUcenci);
     setTabPage(core::page::kStudentRegister, register_);
 }
@@ -34,7 +34,7 @@ void FUcenci::PrikaziForm(int pageId) {
     if (pageId == core::page::kStudentRegister) register_->ActivateDeleteYear();
 }
 
-void RegisterFUcenci() {
+void RegisterStudentPages() {
     shell::RegisterPageWindow(core::window::kFUcenci,
                               [](QWidget* parent) { return new FUcenci(parent); });
 }

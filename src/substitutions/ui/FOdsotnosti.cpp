@@ -59,7 +59,7 @@ QTableWidgetItem* HeaderItem(const QString& text) {
 
 }  // namespace
 
-void RegisterFOdsotnosti() {
+void RegisterAbsencesPage() {
     shell::RegisterPageWindow(core::window::kFOdsotnosti,
                               [](QWidget* parent) { return new FOdsotnosti(parent); });
 }

@@ -76,6 +76,6 @@ class FOdsotnosti : public shell::ToolPage {
     QLabel* informacijaL_;
 };
 
-void RegisterFOdsotnosti();
+void RegisterAbsencesPage();
 
 }  // namespace dd::substitutions::ui

@@ -111,7 +111,7 @@ void Mark0(QTableWidget* grid, int row, const QColor& colour) {
 
 }  // namespace
 
-void RegisterFSestavljanjeSuplenc() {
+void RegisterSubstitutionPlannerPage() {
     shell::RegisterPageWindow(core::window::kFSestavljanjeSuplenc,
                               [](QWidget* parent) { return new FSestavljanjeSuplenc(parent); });
 }

@@ -98,6 +98,6 @@ class FSestavljanjeSuplenc : public shell::ToolPage {
     QTableWidget* prostoriFG_;
 };
 
-void RegisterFSestavljanjeSuplenc();
+void RegisterSubstitutionPlannerPage();
 
 }  // namespace dd::substitutions::ui

@@ -6,8 +6,8 @@
 namespace dd::substitutions::ui {
 
 void RegisterSubstitutionPages() {
-    RegisterFOdsotnosti();
-    RegisterFSestavljanjeSuplenc();
+    RegisterAbsencesPage();
+    RegisterSubstitutionPlannerPage();
 }
 
 }  // namespace dd::substitutions::ui

@@ -24,7 +24,7 @@ constexpr int kDialogColour = 7;
 
 }  // namespace
 
-bool ShowFKopirajTurnus(db::Connection& conn, const QString& sourceTurnLabel) {
+bool ShowCopyTurnDialog(db::Connection& conn, const QString& sourceTurnLabel) {
     FKopirajTurnus dialog(conn, sourceTurnLabel);
     dialog.exec();
     core::DoEvents();

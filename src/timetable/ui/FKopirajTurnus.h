@@ -1,7 +1,7 @@
 #pragma once
 // The dialog "Copy turn": copies the all-turns lessons of the current turn of the current
 // timetable into another turn (CopyTurnTimetable in timetable/TurnCopy.h), which becomes the
-// current turn. The selection page opens it with ShowFKopirajTurnus for a timetable that is
+// current turn. The selection page opens it with ShowCopyTurnDialog for a timetable that is
 // not scheduled, then shows the current turn again.
 //
 // Copy turn (F8) refuses on the dialog's status line while no timetable or turn is current
@@ -27,7 +27,7 @@ namespace dd::timetable::ui {
 // Shows the dialog modally over the main window. sourceTurnLabel: the label the selection
 // page shows for the current turn. True when the copy was made (the target turn is then
 // current).
-bool ShowFKopirajTurnus(db::Connection& conn, const QString& sourceTurnLabel);
+bool ShowCopyTurnDialog(db::Connection& conn, const QString& sourceTurnLabel);
 
 class FKopirajTurnus : public shell::ModalDialog {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #pragma once
 // The dialog "Copy timetable": copies the current timetable into a new timetable of the
 // current arrangement under a new name (CopyTimetable in timetable/TimetableCopy.h) and makes
-// the copy the current timetable. The selection page opens it with ShowFKopirajUrnik, then
+// the copy the current timetable. The selection page opens it with ShowCopyTimetableDialog, then
 // requeries its timetables and selects the current one by name.
 //
 // Copy (F7) checks the name on the dialog's own status line ("Name should not be empty.",
@@ -22,7 +22,7 @@ namespace dd::timetable::ui {
 // Shows the dialog modally over the main window. sourceName: the name the selection page
 // shows for the current timetable; startName: the name the new one starts with (the current
 // timetable row's). True when a copy was made.
-bool ShowFKopirajUrnik(db::Connection& conn, const QString& sourceName, const QString& startName);
+bool ShowCopyTimetableDialog(db::Connection& conn, const QString& sourceName, const QString& startName);
 
 class FKopirajUrnik : public shell::ModalDialog {
     Q_OBJECT

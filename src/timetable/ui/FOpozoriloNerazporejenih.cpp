@@ -31,7 +31,7 @@ QFont SansSerif(double points) {
 
 }  // namespace
 
-void ShowFOpozoriloNerazporejenih(const QStringList& lines, controls::VoCheckBox* pageOption) {
+void ShowUnscheduledWarning(const QStringList& lines, controls::VoCheckBox* pageOption) {
     FOpozoriloNerazporejenih window(lines, pageOption);
     window.exec();
 }

@@ -25,7 +25,7 @@ namespace dd::timetable::ui {
 
 // Shows the lines modally, centred on the screen. pageOption: the page's box that mirrors
 // the option (may be null).
-void ShowFOpozoriloNerazporejenih(const QStringList& lines, controls::VoCheckBox* pageOption);
+void ShowUnscheduledWarning(const QStringList& lines, controls::VoCheckBox* pageOption);
 
 class FOpozoriloNerazporejenih : public shell::ModalDialog {
     Q_OBJECT

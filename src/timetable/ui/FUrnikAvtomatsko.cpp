@@ -57,7 +57,7 @@ void EnableMainWindow(bool enabled) {
 
 }  // namespace
 
-void RegisterFUrnikAvtomatsko() {
+void RegisterConstructionPage() {
     shell::RegisterPageWindow(core::window::kFUrnikAvtomatsko,
                               [](QWidget* parent) { return new FUrnikAvtomatsko(parent); });
 }

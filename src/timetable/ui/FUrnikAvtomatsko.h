@@ -125,6 +125,6 @@ class FUrnikAvtomatsko : public shell::ToolPage, private ConstructionSink {
 };
 
 // Registers the page window with the page registry.
-void RegisterFUrnikAvtomatsko();
+void RegisterConstructionPage();
 
 }  // namespace dd::timetable::ui

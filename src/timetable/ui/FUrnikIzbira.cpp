@@ -53,7 +53,7 @@ shell::RecordTab::Settings TabSettings() {
 
 }  // namespace
 
-void RegisterFUrnikIzbira() {
+void RegisterTimetableSelectionPage() {
     shell::RegisterPageWindow(core::window::kFUrnikIzbira,
                               [](QWidget* parent) { return new FUrnikIzbira(parent); });
 }
@@ -86,7 +86,7 @@ void FUrnikIzbira::warnOfUnassignedSubjects() {
         ListUnassignedSubjects(connection(), context.arrangementId, context.turnId);
     if (lines.isEmpty()) return;
     core::SetBusy(false);
-    ShowFOpozoriloNerazporejenih(lines, tab_->OpzoriloNerazporejeniiCB());
+    ShowUnscheduledWarning(lines, tab_->OpzoriloNerazporejeniiCB());
     core::SetBusy(true);
     core::DoEvents();
 }
@@ -434,7 +434,7 @@ void TimetablesTab::onButtonClick(int type, bool& cancel) {
 
 void TimetablesTab::copyTimetable() {
     db::Recordset& timetables = Records();
-    ShowFKopirajUrnik(connection(), urnikiImeE_->Text(),
+    ShowCopyTimetableDialog(connection(), urnikiImeE_->Text(),
                       core::FieldValue(timetables, "IME").toString());
     // The copy, or after a cancel the timetable chosen before: rebinding the grid shows its
     // first row, which would become current.
@@ -450,7 +450,7 @@ void TimetablesTab::copyTurn(bool& cancel) {
         cancel = true;
         return;
     }
-    ShowFKopirajTurnus(connection(), turnusDC_->Text());
+    ShowCopyTurnDialog(connection(), turnusDC_->Text());
     if (!core::HasRecords(turns_)) return;
     // The whole list: the target turn may sort before the source turn.
     if (FindTurn(turns_, core::current().turnId)) {

@@ -143,6 +143,6 @@ class FUrnikIzbira : public shell::RecordPage {
     TimetablesTab* tab_;
 };
 
-void RegisterFUrnikIzbira();
+void RegisterTimetableSelectionPage();
 
 }  // namespace dd::timetable::ui

@@ -35,7 +35,7 @@ shell::RecordTab::Settings TabSettings() {
 
 }  // namespace
 
-void RegisterFUrnikPrveUre() {
+void RegisterFirstPeriodsPage() {
     shell::RegisterPageWindow(core::window::kFUrnikPrveUre,
                               [](QWidget* parent) { return new FUrnikPrveUre(parent); });
 }

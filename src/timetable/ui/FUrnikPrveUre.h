@@ -68,6 +68,6 @@ class FUrnikPrveUre : public shell::RecordPage {
     FirstPeriodsTab* tab_;
 };
 
-void RegisterFUrnikPrveUre();
+void RegisterFirstPeriodsPage();
 
 }  // namespace dd::timetable::ui

@@ -9,9 +9,9 @@
 namespace dd::timetable::ui {
 
 void RegisterTimetablePages() {
-    RegisterFUrnikIzbira();
-    RegisterFUrnikPrveUre();
-    RegisterFUrnikAvtomatsko();
+    RegisterTimetableSelectionPage();
+    RegisterFirstPeriodsPage();
+    RegisterConstructionPage();
     shell::RegisterUnscheduleDialog(&AskUnschedule);
 }
 

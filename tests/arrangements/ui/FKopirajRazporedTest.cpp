@@ -220,7 +220,7 @@ TEST_F(CopyDialog, EscClosesWithoutTouchingAnythingAndRestoresTheBarsTracking) {
         Type(*d, "Winter");
         QTest::keyClick(d->nameField()->textBox(), Qt::Key_Escape);
     });
-    EXPECT_FALSE(ShowFKopirajRazpored(nullptr, f.db(), "Autumn"));
+    EXPECT_FALSE(ShowCopyArrangementDialog(nullptr, f.db(), "Autumn"));
     EXPECT_FALSE(tracking);
     EXPECT_FALSE(bar.ShowChangeDisabled());
     controls::SetCommandBar(nullptr);

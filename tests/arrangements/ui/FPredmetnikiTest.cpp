@@ -37,7 +37,7 @@ class FPredmetnikiTest : public ::testing::Test {
         driver->show(core::page::kPrograms);
         return page;
     }
-    arrangements::PredmetnikiTab* tab() { return page->Programs(); }
+    arrangements::ProgramsTab* tab() { return page->Programs(); }
     QString currentLabel() { return tab()->Records().value("OZNAKA").toString(); }
     QString caption() { return tab()->Editor()->Caption(); }
     QStringList listed() {

@@ -45,7 +45,7 @@ class FRazporedIzbiraTest : public ::testing::Test {
         driver->show(pageId);
         return page;
     }
-    arrangements::RazporediTab* tab() { return page->Arrangements(); }
+    arrangements::ArrangementsTab* tab() { return page->Arrangements(); }
     QString currentName() { return tab()->Records().value("IME").toString(); }
     QString caption() { return tab()->Editor()->Caption(); }
     // The key at a position of the bar: Edit, New, Copy, Delete, Undo, Save.

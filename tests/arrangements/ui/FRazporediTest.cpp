@@ -10,7 +10,7 @@
 #include "arrangements/ArrangementSeed.h"
 #include "arrangements/ui/ArrangementPages.h"
 #include "arrangements/ui/FRazporedi.h"
-#include "arrangements/ui/RazpUciTab.h"
+#include "arrangements/ui/TeacherArrangementTab.h"
 #include "controls/VoCBText.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoDataGrid.h"
@@ -27,7 +27,7 @@
 
 using namespace dd;
 using arrangements::FRazporedi;
-using arrangements::RazpUciTab;
+using arrangements::TeacherArrangementTab;
 using controls::VoComboBox;
 using controls::VoComndBar;
 
@@ -80,12 +80,12 @@ class FRazporediTest : public ::testing::Test {
             .toInt();
     }
 
-    RazpUciTab* open() {
+    TeacherArrangementTab* open() {
         page = driver.place(new FRazporedi);
         driver.show(core::page::kArrangementByTeacher);
         return tab();
     }
-    RazpUciTab* tab() { return page->RazpUciFrame(); }
+    TeacherArrangementTab* tab() { return page->RazpUciFrame(); }
     void choose(VoComboBox* combo, const QString& text) {
         QLineEdit* edit = combo->inner()->textBox();
         edit->setFocus();

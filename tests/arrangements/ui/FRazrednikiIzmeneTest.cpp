@@ -39,7 +39,7 @@ class FRazrednikiIzmeneTest : public ::testing::Test {
         core::current().arrangementId = -1;
     }
 
-    arrangements::OddVRazpTab* open() {
+    arrangements::MentorsAndShiftsTab* open() {
         page = driver.place(new FRazrednikiIzmene);
         driver.show(core::page::kMentorsAndShifts);
         return page->MentorsAndShifts();

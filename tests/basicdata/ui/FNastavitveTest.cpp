@@ -38,7 +38,7 @@ class FNastavitveTest : public ::testing::Test {
     }
     void TearDown() override { core::ClearTabLoaded(); }
 
-    basicdata::UreTab* tab() { return page->Periods(); }
+    basicdata::PeriodsTab* tab() { return page->Periods(); }
     controls::VoText* label() { return tab()->UreOznakaE(); }
     controls::VoText* name() { return tab()->UreImeE(); }
     int period() { return tab()->Records().value("URA").toInt(); }
@@ -204,11 +204,11 @@ TEST_F(TurnsShiftsTest, UncheckingAskedOrRefusedBoxesSpringsBack) {
 // Page 6: the first periods of each turn and shift.
 class StartingPeriodsTest : public TurnsShiftsTest {
   protected:
-    basicdata::PUraTab* start() { return page->StartingPeriods(); }
+    basicdata::StartingPeriodsTab* start() { return page->StartingPeriods(); }
     QString shownShift() { return start()->ShiftRows().value("OZNAKA").toString(); }
     QStringList days() {
         QStringList out;
-        for (int i = 0; i < basicdata::PUraTab::kDays; ++i) out << start()->PUraDanDC(i)->Text();
+        for (int i = 0; i < basicdata::StartingPeriodsTab::kDays; ++i) out << start()->PUraDanDC(i)->Text();
         return out;
     }
     void typeDay(int day, const QString& text) {

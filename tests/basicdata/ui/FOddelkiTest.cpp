@@ -32,7 +32,7 @@ class FOddelkiTest : public ::testing::Test {
         driver.show(core::page::kUnits);
         return page;
     }
-    basicdata::OddelkiTab* tab() { return page->Units(); }
+    basicdata::UnitsTab* tab() { return page->Units(); }
     controls::VoText* label() { return tab()->OddelkiOznakaE(); }
     controls::VoText* name() { return tab()->OddelkiImeE(); }
     QString currentLabel() { return tab()->Records().value("OZNAKA").toString(); }

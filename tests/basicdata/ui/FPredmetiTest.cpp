@@ -33,7 +33,7 @@ class FPredmetiTest : public ::testing::Test {
         driver.show(core::page::kSubjects);
         return page;
     }
-    basicdata::PredmetiTab* tab() { return page->Subjects(); }
+    basicdata::SubjectsTab* tab() { return page->Subjects(); }
     controls::VoText* label() { return tab()->PredmetiOznakaE(); }
     controls::VoText* name() { return tab()->PredmetiImeE(); }
     controls::VoText* type() { return tab()->PredmetiTipE(); }

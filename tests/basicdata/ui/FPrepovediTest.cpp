@@ -84,7 +84,7 @@ class ReservationsPage : public ::testing::Test {
         core::setMessageHandler(previous);
     }
 
-    PrepovediTab* Tab() const { return page->Tab(core::page::kTeacherReservations); }
+    ReservationsTab* Tab() const { return page->Tab(core::page::kTeacherReservations); }
     controls::VoFGPrepovedi* Grid() const { return Tab()->TabelaFG(); }
     void Key(Qt::Key qtKey) {
         QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier);

@@ -39,7 +39,7 @@ class FUciteljiTest : public ::testing::Test {
         driver = std::make_unique<test::PageDriver>();
         open();
     }
-    basicdata::UciteljiTab* tab() { return page->Teachers(); }
+    basicdata::TeacherTab* tab() { return page->Teachers(); }
     QString currentLabel() { return tab()->Records().value("OZNAKA").toString(); }
     QString caption() { return tab()->Editor()->Caption(); }
 

@@ -51,7 +51,7 @@ TEST_F(ReservationsNavigationTest, OpensOnTheTeacherOfTheTeachersPageAndStores) 
 
     auto* page = qobject_cast<basicdata::FPrepovedi*>(Pick(core::page::kTeacherReservations));
     ASSERT_NE(page, nullptr);
-    basicdata::PrepovediTab* tab = page->Tab(core::page::kTeacherReservations);
+    basicdata::ReservationsTab* tab = page->Tab(core::page::kTeacherReservations);
     EXPECT_EQ(tab->Records().value("OZNAKA").toString(), "BB");
     EXPECT_EQ(nav->CommandBar()->KeyCount(), 5);
 

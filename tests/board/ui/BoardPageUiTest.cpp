@@ -91,7 +91,7 @@ TEST(BoardPageUi, CtrlShiftDigitChoosesTheSubTabUnlessALessonIsCarried) {
     nav.RegisterLoadedWindow(new QWidget(client));  // dialog holder
     nav.SetContextSource([] { return dd::core::HeaderContext{"Main", "Autumn", "I"}; },
                          [] { return true; });
-    RegisterFUrnikRocno();
+    RegisterBoardPage();
     dd::core::RememberedTabs(dd::core::kTimetableGroup) = {3, kPageAllTimetables};
     main.show();
     QApplication::setActiveWindow(&main);

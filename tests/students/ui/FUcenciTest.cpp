@@ -21,7 +21,7 @@
 #include "shell/PageRegistry.h"
 #include "students/ui/FBrisanjeLetnika.h"
 #include "students/ui/FUcenci.h"
-#include "students/ui/UcenciTab.h"
+#include "students/ui/StudentRegisterTab.h"
 #include "support/PageDriver.h"
 #include "support/SeededProject.h"
 
@@ -48,7 +48,7 @@ class FUcenciTest : public ::testing::Test {
         driver.show(core::page::kStudentRegister);
         return page;
     }
-    students::ui::UcenciTab* tab() { return page->Register(); }
+    students::ui::StudentRegisterTab* tab() { return page->Register(); }
     int student(const QString& label, const QString& lastName, int year = 2020,
                 const QString& sex = "M") {
         return int(project.insert(

@@ -20,8 +20,8 @@
 #include "core/PageMap.h"
 #include "students/StudentsSeed.h"
 #include "students/ui/FUcenci.h"
-#include "students/ui/RazporedUcencevTab.h"
-#include "students/ui/UcenciOddelkiTab.h"
+#include "students/ui/StudentsOfSubjectsTab.h"
+#include "students/ui/StudentsInUnitsTab.h"
 #include "support/PageDriver.h"
 
 using namespace dd;
@@ -190,7 +190,7 @@ TEST_F(StudentMoverPagesTest, ARefusedSaveIsReportedAndTheListsShowWhatIsStored)
 
 class StudentsOfSubjectsPageTest : public StudentMoverPagesTest {
   protected:
-    students::ui::RazporedUcencevTab* tab() { return page->StudentsOfSubjects(); }
+    students::ui::StudentsOfSubjectsTab* tab() { return page->StudentsOfSubjects(); }
     // Down the grid by keys to the row of a unit group, member, program and turn.
     void goTo(int unitGroup, int member, int program, int turn) {
         db::Recordset& rs = tab()->SubjectRows();

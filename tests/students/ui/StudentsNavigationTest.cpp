@@ -19,13 +19,13 @@
 #include "students/ui/FIzbirni.h"
 #include "students/StudentsSeed.h"
 #include "students/ui/FUcenci.h"
-#include "students/ui/IzbirniUcenciTab.h"
-#include "students/ui/RazporedIzbirniUcencevTab.h"
-#include "students/ui/IzbirneSkupineTab.h"
-#include "students/ui/RazporedUcenciIzbirnihTab.h"
-#include "students/ui/RazporedUcencevTab.h"
-#include "students/ui/UcenciOddelkiTab.h"
-#include "students/ui/UcenciTab.h"
+#include "students/ui/StudentSelectionsTab.h"
+#include "students/ui/AssignmentPerStudentTab.h"
+#include "students/ui/ElectiveGroupTab.h"
+#include "students/ui/AssignmentPerSubjectTab.h"
+#include "students/ui/StudentsOfSubjectsTab.h"
+#include "students/ui/StudentsInUnitsTab.h"
+#include "students/ui/StudentRegisterTab.h"
 #include "support/NavigationFixture.h"
 
 using namespace dd;
@@ -37,8 +37,8 @@ class StudentsNavigationTest : public test::NavigationFixture {
   protected:
     void SetUp() override {
         NavigationFixture::SetUp();
-        students::ui::RegisterFUcenci();
-        students::ui::RegisterFIzbirni();
+        students::ui::RegisterStudentPages();
+        students::ui::RegisterElectivePages();
         unregisterAfterwards({core::window::kFUcenci, core::window::kFIzbirni});
         ASSERT_TRUE(openNavigation(1000, 667));
         nav->ShowTabGroup(2, "&Elementary data");
@@ -152,7 +152,7 @@ TEST_F(StudentsNavigationTest, TheElectiveGroupsPageIsReachedByItsPageIdAndSaves
     nav->onTabClick(core::page::kElectiveGroups);
     auto* page = qobject_cast<students::ui::FIzbirni*>(nav->CurrentChildForm());
     ASSERT_NE(page, nullptr);
-    students::ui::IzbirneSkupineTab* tab = page->ElectiveGroupsTab();
+    students::ui::ElectiveGroupTab* tab = page->ElectiveGroupsTab();
     ASSERT_TRUE(tab->isVisible());
     key(Qt::Key_F6);
     tab->OznakaSkupineE()->textBox()->setFocus();
@@ -170,7 +170,7 @@ TEST_F(StudentsNavigationTest, TheElectiveGroupsPageIsReachedByItsPageIdAndSaves
 
     // The assignment per subject lists the new group's subject.
     nav->onTabClick(core::page::kAssignmentPerSubject);
-    students::ui::RazporedUcenciIzbirnihTab* perSubject = page->AssignmentPerSubject();
+    students::ui::AssignmentPerSubjectTab* perSubject = page->AssignmentPerSubject();
     ASSERT_NE(perSubject, nullptr);
     EXPECT_TRUE(perSubject->isVisible());
     EXPECT_EQ(nav->CommandBar()->KeyCount(), 4);
