@@ -109,7 +109,8 @@ DatabaseFileState Examine(Connection& c, const QString& path, int* version) {
         *version = SchemaVersion(c);
         if (*version > kSchemaVersion) return DatabaseFileState::Newer;
         if (*version < 1) return DatabaseFileState::NotOurs;
-        if (*version == kSchemaVersion && !HasCurrentStructure(c)) return DatabaseFileState::Damaged;
+        if (*version == kSchemaVersion && !HasCurrentStructure(c))
+            return DatabaseFileState::Damaged;
         return DatabaseFileState::Usable;
     } catch (const DbError& e) {
         if (e.isBusy()) return DatabaseFileState::InUse;

@@ -52,7 +52,8 @@ core::Outcome settle(const std::function<core::Outcome(bool)>& rule, core::Comma
         case core::Outcome::Kind::Saved:
         case core::Outcome::Kind::Unchanged:
             if (!outcome.text.isEmpty())
-                core::ShowMessage(core::kMsgStatusWarning, outcome.text, outcome.argument, outcome.argument2);
+                core::ShowMessage(core::kMsgStatusWarning, outcome.text, outcome.argument,
+                                  outcome.argument2);
             break;
         case core::Outcome::Kind::Declined:
             if (QWidget* field = fieldOf && outcome.field ? fieldOf(outcome.field) : nullptr)

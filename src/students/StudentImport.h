@@ -2,11 +2,12 @@
 // The import of students from a semicolon-separated text file with a header record.
 //
 // The file is read whole (UTF-8, or Windows-1250 when it is not valid UTF-8; UTF-16 and
-// UTF-32 text is refused as an encoding the import does not read); each line is one record (a comma inside a value never splits a student), a line end at the very end
-// and blank lines after the last record are no records. Records are numbered from 1, the
-// first after the header being record 1. Each record passes through NormaliseCsvLine, is
-// split at ";" and each value passes through RestoreSemicolons. Control characters (a zero
-// byte, a bell ...) are dropped from every record; a Tab stays.
+// UTF-32 text is refused as an encoding the import does not read); each line is one record (a comma
+// inside a value never splits a student), a line end at the very end and blank lines after the last
+// record are no records. Records are numbered from 1, the first after the header being record 1.
+// Each record passes through NormaliseCsvLine, is split at ";" and each value passes through
+// RestoreSemicolons. Control characters (a zero byte, a bell ...) are dropped from every record; a
+// Tab stays.
 //
 // ImportStudents runs two passes over the records: a checking pass that tests every record
 // and writes nothing, then a writing pass that tests each record again and inserts it, all

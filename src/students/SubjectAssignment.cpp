@@ -24,8 +24,9 @@ const char* const kChoicesOfSubject =
 
 // "S" chosen, "R" reserve, a blank for none, "-", the unit, "-", the name.
 QString studentItem() {
-    return QString("(SELECT CASE WHEN COUNT(*) = 0 THEN ' ' WHEN SUM(C.TIP = 'I') > 0 THEN 'S' "
-                   "ELSE 'R' END ") +
+    return QString(
+               "(SELECT CASE WHEN COUNT(*) = 0 THEN ' ' WHEN SUM(C.TIP = 'I') > 0 THEN 'S' "
+               "ELSE 'R' END ") +
            kChoicesOfSubject + ") || '-' || ODDELKI.OZNAKA || '-' || " + core::StudentNameSql() +
            " AS UCENEC";
 }
@@ -98,8 +99,8 @@ const char* const kUnassignedOnly =
 
 ElectiveSubjectRow ElectiveSubjectRowOf(const db::Recordset& rs) {
     if (!rs.isOpen() || !rs.hasCurrentRow()) return {};
-    return {rs.value("ID_SkuOdd"),        rs.value("ID_PROGRAMA"), rs.value("ID_PreVSku"),
-            rs.value("ID_Turnusa"),       rs.value("ID_SkuPre"),   rs.value("ID_IZBIRNEGA_PREDMETA"),
+    return {rs.value("ID_SkuOdd"),  rs.value("ID_PROGRAMA"), rs.value("ID_PreVSku"),
+            rs.value("ID_Turnusa"), rs.value("ID_SkuPre"),   rs.value("ID_IZBIRNEGA_PREDMETA"),
             rs.value("ID_PREDMETA")};
 }
 
@@ -187,7 +188,8 @@ void SaveSubjectAssignment(db::Connection& conn, int arrangementId, const Electi
     const QVariantMap k = keys(arrangementId, row);
     const ElectivePlace place{row.unitGroupId, row.programId, row.memberId, row.turnId};
     db::Transaction tx(conn);
-    for (int student : removed) RemoveStudentFromGroup(conn, arrangementId, row.unitGroupId, student);
+    for (int student : removed)
+        RemoveStudentFromGroup(conn, arrangementId, row.unitGroupId, student);
     for (int student : added) {
         RemoveStudentFromGroup(conn, arrangementId, row.unitGroupId, student);
         RemoveElectiveSubjectOfStudent(conn, arrangementId, student, row.electiveSubjectId);

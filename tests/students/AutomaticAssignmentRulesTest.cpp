@@ -16,9 +16,9 @@ namespace {
 // An elective group of the arrangement (the program is enough for the rules), optionally with
 // an arrangement row and a lesson in a timetable, scheduled or not.
 int ElectiveGroup(ElectiveSeed& p, int arrangement) {
-    return int(p.insert("PROGRAMI", {{"OZNAKA", "$0001"},
-                                     {"ID_RAZ_PREDMETNIKA", arrangement},
-                                     {"ID_IZBIRNEGA_NABORA", -1}}));
+    return int(p.insert(
+        "PROGRAMI",
+        {{"OZNAKA", "$0001"}, {"ID_RAZ_PREDMETNIKA", arrangement}, {"ID_IZBIRNEGA_NABORA", -1}}));
 }
 int ArrangementRow(ElectiveSeed& p, int program) {
     return int(p.insert("RAZPORED", {{"ID_PREDMETNIKA", p.arrangementId},
@@ -56,9 +56,11 @@ TEST(AutomaticAssignmentRules, DeletingTheGroupsAsksRefusesOrNeedsNothing) {
     p.lesson(p.timetable(p.arrangementId, "Autumn", true), row);
     c = check(true);
     EXPECT_EQ(c.kind, Kind::Refused);
-    EXPECT_EQ(c.text, "Automatic assignement is not possible because some elective groups are "
-                      "already scheduled.");
-    EXPECT_EQ(check(false).text, "Some elective groups are already scheduled and cannot be deleted.");
+    EXPECT_EQ(c.text,
+              "Automatic assignement is not possible because some elective groups are "
+              "already scheduled.");
+    EXPECT_EQ(check(false).text,
+              "Some elective groups are already scheduled and cannot be deleted.");
 }
 
 TEST(AutomaticAssignmentRules, DeleteAllDeletesOnlyOnceConfirmedAndNeverAScheduledGroup) {

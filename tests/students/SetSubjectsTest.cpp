@@ -27,15 +27,35 @@ TEST(SetSubjects, TheChecksOfASaveInTheirOrder) {
         std::optional<SetSubjectField> field;
         QString text;
     } cases[] = {
-        {"no teachers", {"2", "20", "5", "0"}, false, {}, SetSubjectField::Teachers,
+        {"no teachers",
+         {"2", "20", "5", "0"},
+         false,
+         {},
+         SetSubjectField::Teachers,
          "Number of teachers cannot be 0."},
-        {"no periods", {"", "20", "5", "1"}, false, {}, SetSubjectField::Periods,
+        {"no periods",
+         {"", "20", "5", "1"},
+         false,
+         {},
+         SetSubjectField::Periods,
          "Number of periods cannot be 0."},
-        {"no maximum", {"2", "", "5", "1"}, false, {}, SetSubjectField::NormMax,
+        {"no maximum",
+         {"2", "", "5", "1"},
+         false,
+         {},
+         SetSubjectField::NormMax,
          "Max. num. of students cannot be empty."},
-        {"no minimum", {"2", "20", "", "1"}, false, {}, SetSubjectField::NormMin,
+        {"no minimum",
+         {"2", "20", "", "1"},
+         false,
+         {},
+         SetSubjectField::NormMin,
          "Min. num. of students cannot be empty."},
-        {"minimum above maximum", {"2", "5", "6", "1"}, false, {}, SetSubjectField::NormMin,
+        {"minimum above maximum",
+         {"2", "5", "6", "1"},
+         false,
+         {},
+         SetSubjectField::NormMin,
          "Min. num. of students cannot be above the maximum."},
         {"no subject", good, true, {}, SetSubjectField::Subject, "Choose a subject from the list."},
         {"subject in the set", good, true, taken, SetSubjectField::Subject,
@@ -69,14 +89,19 @@ TEST(SetSubjects, ASavedSubjectIsNoLongerFreeAndADeletedOneTakesItsChoicesAndMem
     EXPECT_EQ(freeLabels(), (QStringList{"ART", "BIO", "CHE"}));
     EXPECT_EQ(dd::students::SaveSetSubject(p.db(), set, {}, art, {"2", "20", "5", "3"}), art);
     EXPECT_EQ(freeLabels(), (QStringList{"BIO", "CHE"}));
-    const int row = p.db().scalar("SELECT ID FROM IZBIRNI_PREDMETI WHERE ID_PREDMETA = ?", {art}).toInt();
-    EXPECT_EQ(p.count("IZBIRNI_PREDMETI", "ID = ? AND ID_IZBIRNEGA_NABORA = ? AND NORMATIV_MAX = 20 "
-                                          "AND STEVILO_UR = 2 AND NORMATIV_MIN = 5 AND "
-                                          "STEVILO_UCITELJEV = 3", {row, set}),
+    const int row =
+        p.db().scalar("SELECT ID FROM IZBIRNI_PREDMETI WHERE ID_PREDMETA = ?", {art}).toInt();
+    EXPECT_EQ(p.count("IZBIRNI_PREDMETI",
+                      "ID = ? AND ID_IZBIRNEGA_NABORA = ? AND NORMATIV_MAX = 20 "
+                      "AND STEVILO_UR = 2 AND NORMATIV_MIN = 5 AND "
+                      "STEVILO_UCITELJEV = 3",
+                      {row, set}),
               1);
     dd::students::SaveSetSubject(p.db(), set, row, {}, {"4", "30", "6", "2"});
-    EXPECT_EQ(p.count("IZBIRNI_PREDMETI", "ID = ? AND ID_PREDMETA = ? AND STEVILO_UR = 4 AND "
-                                          "NORMATIV_MAX = 30", {row, art}),
+    EXPECT_EQ(p.count("IZBIRNI_PREDMETI",
+                      "ID = ? AND ID_PREDMETA = ? AND STEVILO_UR = 4 AND "
+                      "NORMATIV_MAX = 30",
+                      {row, art}),
               1);
 
     // Its choice and its member in an elective group go with it.
@@ -87,8 +112,8 @@ TEST(SetSubjects, ASavedSubjectIsNoLongerFreeAndADeletedOneTakesItsChoicesAndMem
     const int group = int(p.insert("SKUPINE_PREDMETOV", {{"OZNAKA", "$0001"},
                                                          {"ID_RAZ_PREDMETNIKA", p.arrangementId},
                                                          {"ID_IZBIRNEGA_PROGRAMA", program}}));
-    p.insert("PREDMETI_V_SKUPINI", {{"ID_SKUPINE", group}, {"ID_PREDMETA", art},
-                                    {"ID_IZBIRNEGA_PREDMETA", row}});
+    p.insert("PREDMETI_V_SKUPINI",
+             {{"ID_SKUPINE", group}, {"ID_PREDMETA", art}, {"ID_IZBIRNEGA_PREDMETA", row}});
     dd::students::DeleteSetSubject(p.db(), row);
     EXPECT_EQ(p.count("IZBIRNI_PREDMETI", "ID = ?", {row}), 0);
     EXPECT_EQ(p.count("IZBIRNI_PREDMETI_UCENCI"), 0);

@@ -214,12 +214,16 @@ TEST_F(StudentImportTest, AWideTextFileIsNamedAsAnEncodingTheImportDoesNotRead) 
 // the values; a Tab stays the value's semicolon.
 TEST_F(StudentImportTest, ControlCharactersAreDroppedFromEveryValue) {
     static const char raw[] =
-        "I\x00" "D;Last name;Name;Sex;Field\nS\x01" "1;Ko\x00s;An\x1B" "a\x7F;F;A\tB\n";
+        "I\x00"
+        "D;Last name;Name;Sex;Field\nS\x01"
+        "1;Ko\x00s;An\x1B"
+        "a\x7F;F;A\tB\n";
     const ImportResult r = import(QByteArray(raw, sizeof raw - 1));
     ASSERT_TRUE(r.outcome.stored()) << shown(r).toStdString();
-    EXPECT_EQ(project.count("KSV_UCENEC",
-                            "OZNAKA = 'S1' AND PRIIMEK = 'Kos' AND IME = 'Ana' AND USMERITEV = 'A;B'"),
-              1);
+    EXPECT_EQ(
+        project.count("KSV_UCENEC",
+                      "OZNAKA = 'S1' AND PRIIMEK = 'Kos' AND IME = 'Ana' AND USMERITEV = 'A;B'"),
+        1);
 }
 
 // The progress is told for the first and the last record of each pass and every thousandth
@@ -229,9 +233,9 @@ TEST_F(StudentImportTest, ProgressIsToldEveryThousandRecordsAndTheEndCountsTheSt
     for (int i = 1; i <= 2500; ++i) bytes += "S" + QByteArray::number(i) + ";Kos;Ana;F\n";
     ImportResult r = import(bytes);
     EXPECT_EQ(r.inserted, 2500);
-    EXPECT_EQ(progress, QStringList({"Checking 1", "Checking 1000", "Checking 2000",
-                                     "Checking 2500", "Writing 1", "Writing 1000",
-                                     "Writing 2000", "Writing 2500"}));
+    EXPECT_EQ(progress,
+              QStringList({"Checking 1", "Checking 1000", "Checking 2000", "Checking 2500",
+                           "Writing 1", "Writing 1000", "Writing 2000", "Writing 2500"}));
     EXPECT_EQ(ImportSummary(r), "Import ended: 2500 students added, 0 refused.");
     r = import("ID;Last name;Name;Sex\nN1;Kos;Ana;F\nS7;Kos;Ana;F\n");
     EXPECT_TRUE(r.outcome.refused());

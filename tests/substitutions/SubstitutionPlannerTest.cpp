@@ -53,9 +53,10 @@ TEST(Planner, StoringKeepsTheChoiceAndRereadsTheDay) {
 
     // Storing again without touching anything keeps the row as it is.
     EXPECT_EQ(planner.Store().change, StoreChange::Updated);
-    EXPECT_EQ(school.count("SUPLENCE", "ID_UCITELJA = ? AND ID_PREDMETA IS NULL AND ID_PROSTORA = ?",
-                           {a, room}),
-              1);
+    EXPECT_EQ(
+        school.count("SUPLENCE", "ID_UCITELJA = ? AND ID_PREDMETA IS NULL AND ID_PROSTORA = ?",
+                     {a, room}),
+        1);
 }
 
 }  // namespace

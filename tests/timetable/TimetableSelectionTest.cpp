@@ -1,6 +1,6 @@
 // The statements of the page "Selection" on a small project: names of timetables, the frames
-// of a new one, what a scheduled timetable refuses, deleting, unscheduling a turn, the turn found after a copy and the warning of
-// subjects without a teacher.
+// of a new one, what a scheduled timetable refuses, deleting, unscheduling a turn, the turn found
+// after a copy and the warning of subjects without a teacher.
 
 #include <gtest/gtest.h>
 

@@ -27,23 +27,23 @@
 // it into place leaves a new one, a write in place the same one. A trial's outcome must
 // agree on both: old content in the old file, new content in the file the operation leaves.
 
+#include <sys/stat.h>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "ElectiveSchool.h"
 #include "core/ImportSelection.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
 #include "core/Schema.h"
-#include "ElectiveSchool.h"
 #include "examples/ExampleSchool.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -178,9 +178,10 @@ void Prepare(const QString& op, const QString& folder) {
         dd::db::Transaction tx(c);
         for (int day = 1; day <= 5; ++day)
             for (int period = 0; period < 16; ++period)
-                c.execute("INSERT INTO PREPOVEDI_UCITELJEV (ID_UCITELJA, DAN, URA) "
-                          "SELECT ID, ?, ? FROM UCITELJI",
-                          {day, period});
+                c.execute(
+                    "INSERT INTO PREPOVEDI_UCITELJEV (ID_UCITELJA, DAN, URA) "
+                    "SELECT ID, ?, ? FROM UCITELJI",
+                    {day, period});
         tx.commit();
         c.execute("DELETE FROM PREPOVEDI_UCITELJEV");
         if (c.scalar("PRAGMA freelist_count").toLongLong() == 0)
@@ -244,8 +245,7 @@ void Run(const QString& op, const QString& folder) {
         Connection c;
         c.open(project);
         const auto result = dd::students::ImportStudents(c, In(folder, "students.csv"), {});
-        if (!result.outcome.stored())
-            throw std::runtime_error("students not imported");
+        if (!result.outcome.stored()) throw std::runtime_error("students not imported");
     } else if (op == "electives") {
         RunElectives(project);
     }
@@ -287,8 +287,8 @@ void Record(const QString& op, const QString& folder) {
         throw std::runtime_error("the old and the new file cannot be told apart by content");
     QFile out(In(folder, "expected.txt"));
     out.open(QIODevice::WriteOnly);
-    out.write((e.old + "\n" + e.fresh + "\n" + (e.replaces ? "replaces" : "in place") + "\n")
-                  .toUtf8());
+    out.write(
+        (e.old + "\n" + e.fresh + "\n" + (e.replaces ? "replaces" : "in place") + "\n").toUtf8());
 }
 
 void Mark(const QString& op, const QString& folder) {
@@ -337,7 +337,8 @@ int Check(const QString& op, const QString& folder) {
     }
     if (digest == e.fresh) {
         if (sameFile != e.replaces) return std::printf("new\n"), 0;
-        std::printf("the new content %s\n", sameFile ? "written into the old file" : "in a new file");
+        std::printf("the new content %s\n",
+                    sameFile ? "written into the old file" : "in a new file");
         return 1;
     }
     std::printf("half\n");

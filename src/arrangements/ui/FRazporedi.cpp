@@ -1,7 +1,7 @@
 #include "arrangements/ui/FRazporedi.h"
 
-#include "arrangements/ui/UnitArrangementTab.h"
 #include "arrangements/ui/TeacherArrangementTab.h"
+#include "arrangements/ui/UnitArrangementTab.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
 #include "controls/VoDataGrid.h"
@@ -17,7 +17,9 @@ constexpr int kShiftBit = 1;
 }
 
 FRazporedi::FRazporedi(QWidget* parent, controls::VoComndBar* bar)
-    : RecordPage(parent, bar), teacherPage_(new TeacherArrangementTab(this)), unitPage_(new UnitArrangementTab(this)) {
+    : RecordPage(parent, bar),
+      teacherPage_(new TeacherArrangementTab(this)),
+      unitPage_(new UnitArrangementTab(this)) {
     setObjectName(core::window::kFRazporedi);
     Keys()->setKeyDownObserver([this](int keyCode, int shift) { onKeyDown(keyCode, shift); });
     connect(unitPage_->RazpOddBar(), &controls::VoComndBarClient::KeyProcessEditAccepted, this,

@@ -1,6 +1,6 @@
 #pragma once
-// The arrangement window: page 31, the arrangement by teacher (TeacherArrangementTab), and page 32, the
-// arrangement by unit. The window owns what both pages share: showing a page with the other
+// The arrangement window: page 31, the arrangement by teacher (TeacherArrangementTab), and page 32,
+// the arrangement by unit. The window owns what both pages share: showing a page with the other
 // page's frame hidden (HidePageFrames), the unload, the keys and the wheel. Its record-page
 // base hooks the wheel, runs every key through the shared key handling (the wheel as PgUp /
 // PgDn) and keeps the hidden "Past" box.

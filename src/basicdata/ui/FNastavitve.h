@@ -1,14 +1,14 @@
 #pragma once
 // The time-structure window: page 4 Periods, on which the planner renames the sixteen
 // periods of a day (label and name; both must be given, labels may repeat); pages 5 (turns,
-// shifts and norms, TurnsShiftsTab, a form) and 6 (starting periods, StartingPeriodsTab, a master-detail
-// tab) are its other tabs. The Periods tab is an editing tab that only edits: the bar offers
-// Edit, Undo and Save, and every failed save is reported as it is, never read as a duplicate.
-// Labels may repeat, so a save finds the period again by its number.
+// shifts and norms, TurnsShiftsTab, a form) and 6 (starting periods, StartingPeriodsTab, a
+// master-detail tab) are its other tabs. The Periods tab is an editing tab that only edits: the bar
+// offers Edit, Undo and Save, and every failed save is reported as it is, never read as a
+// duplicate. Labels may repeat, so a save finds the period again by its number.
 
-#include "shell/EditingTab.h"
 #include "basicdata/ui/StartingPeriodsTab.h"
 #include "basicdata/ui/TurnsShiftsTab.h"
+#include "shell/EditingTab.h"
 #include "shell/RecordPage.h"
 
 namespace dd::controls {

@@ -3,11 +3,12 @@
 // enters each one's label, name, type and whether it needs a specialized room; pages 12
 // (required rooms) and 13 (teachers) are its assignment tabs (AssignmentTab), and page 8
 // (subject groups of the current arrangement) is the Groups tab that the arrangement pages add
-// when they register this window again (arrangements/ui/SubjectGroupsTab.h). The Subjects tab is a standard basic-data
-// tab whose label is unique (a duplicate is trapped) and whose rows come in pairs: every subject is
-// also its own one-member subject group, kept in step by basicdata/Subjects.h in the save's
-// transaction. Unlike the other tabs it keeps its recordset as it is when it is shown again
-// during the same visit of its group; the window lets go of the wheel when it closes.
+// when they register this window again (arrangements/ui/SubjectGroupsTab.h). The Subjects tab is a
+// standard basic-data tab whose label is unique (a duplicate is trapped) and whose rows come in
+// pairs: every subject is also its own one-member subject group, kept in step by
+// basicdata/Subjects.h in the save's transaction. Unlike the other tabs it keeps its recordset as
+// it is when it is shown again during the same visit of its group; the window lets go of the wheel
+// when it closes.
 
 #include "basicdata/ui/AssignmentTab.h"
 #include "shell/EditingTab.h"

@@ -29,7 +29,8 @@ shell::MasterDetailTab::Settings startSettings() {
 
 }  // namespace
 
-StartingPeriodsTab::StartingPeriodsTab(shell::RecordPage* page) : shell::MasterDetailTab(page, startSettings()) {
+StartingPeriodsTab::StartingPeriodsTab(shell::RecordPage* page)
+    : shell::MasterDetailTab(page, startSettings()) {
     setObjectName(QStringLiteral("PUraFrame"));
     OwnerGrid()->setObjectName(QStringLiteral("PUraDG"));
     RowsGrid()->setObjectName(QStringLiteral("PUraIzmeneDG"));

@@ -246,7 +246,8 @@ void FIzpisOsnovnihNastavitve::preparePage() {
         SetReportCaption(title, QString(), QString());
     exportFolderSlot_ = page->exportFolder;
 
-    if (pageId_ == kPageStudentsOfGroup) setBox(individualStudents_, PrintOption(kIndividualStudents));
+    if (pageId_ == kPageStudentsOfGroup)
+        setBox(individualStudents_, PrintOption(kIndividualStudents));
     if (ObjectListOf(pageId_)) showObjectList();
     if (pageId_ == kPageStudentsOfGroup) {
         place(individualStudents_, twipsOf(chooser_->x() + chooser_->width()) + 150,
@@ -456,7 +457,8 @@ void FIzpisOsnovnihNastavitve::onMemoFocus(bool in) {
 // --- Keys ---------------------------------------------------------------------------------------
 
 bool FIzpisOsnovnihNastavitve::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == memo_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == memo_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         onMemoFocus(event->type() == QEvent::FocusIn);
         return false;
     }
@@ -616,8 +618,8 @@ shell::PrintoutWindow::OutputFile FIzpisOsnovnihNastavitve::outputFile() const {
 
 void FIzpisOsnovnihNastavitve::runOutput(int buttonType, bool& cancel) {
     const auto kind = exportKind(buttonType);
-    if (kind && !AskExportFile(QString::fromLatin1(kind->extension),
-                               QString::fromLatin1(kind->filter))) {
+    if (kind &&
+        !AskExportFile(QString::fromLatin1(kind->extension), QString::fromLatin1(kind->filter))) {
         cancel = true;
         return;
     }

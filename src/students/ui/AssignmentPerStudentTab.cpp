@@ -59,8 +59,10 @@ QString textOf(const db::Recordset& rs, const char* column) {
 AssignmentPerStudentTab::AssignmentPerStudentTab(FIzbirni* window)
     : MasterDetailTab(window, assignmentSettings()),
       window_(window),
-      chooserL_(controls::namedControl<controls::VoLabelNavadna>(Editor(), "RazporedIzbirniPredmetL")),
-      chooser_(controls::chainMember<controls::VoComboBox>(Editor(), "RazporedIzbirniPredmetDC", "FL", 0)),
+      chooserL_(
+          controls::namedControl<controls::VoLabelNavadna>(Editor(), "RazporedIzbirniPredmetL")),
+      chooser_(controls::chainMember<controls::VoComboBox>(Editor(), "RazporedIzbirniPredmetDC",
+                                                           "FL", 0)),
       info_(new QLabel(Editor())) {
     setObjectName(QStringLiteral("RazporedIzbirniUcencevFrame"));
     OwnerGrid()->setObjectName(QStringLiteral("RazporedIzbirniUcenciDG"));
@@ -153,9 +155,9 @@ void AssignmentPerStudentTab::layOut() {
     layout.LayoutControl(Editor(), 0, 0);
     Editor()->setCaption(QStringLiteral("Subject"));
     layout.BeginFieldLayout(std::nullopt, std::nullopt, kLabelWidth);
-    layout.LayoutField(chooserL_, chooser_,
-                       shell::ui::boundFieldArgs("Label", "OZNAKA:10;TipPredmeta;SteviloUcencev",
-                                                 &choices_));
+    layout.LayoutField(
+        chooserL_, chooser_,
+        shell::ui::boundFieldArgs("Label", "OZNAKA:10;TipPredmeta;SteviloUcencev", &choices_));
     // The information label below the chooser, from the caption's left edge to the frame's.
     const QRect field = shell::ui::TwipsGeometry(chooser_);
     const int left = std::max(120, field.left() - kLabelWidth);

@@ -67,10 +67,10 @@ ElectiveGroupTab::ElectiveGroupTab(shell::RecordPage* page)
                                         VoText::kDigits)),
       turnusL_(namedControl<Label>(Editor(), QStringLiteral("TurnusSkupineL"))),
       turnus_(chainMember<VoComboBox>(Editor(), QStringLiteral("TurnusSkupineDC"), "M", 3)),
-      predmeti_(chainMember<VoMoverBox>(Editor(), QStringLiteral("IzbirneSkupinePredmetiMov"), "M",
-                                        4)),
-      oddelki_(chainMember<VoMoverBox>(Editor(), QStringLiteral("IzbirneSkupineOddelkiMov"), "L",
-                                       5)) {
+      predmeti_(
+          chainMember<VoMoverBox>(Editor(), QStringLiteral("IzbirneSkupinePredmetiMov"), "M", 4)),
+      oddelki_(
+          chainMember<VoMoverBox>(Editor(), QStringLiteral("IzbirneSkupineOddelkiMov"), "L", 5)) {
     setObjectName(QStringLiteral("IzbirneSkupineFrame"));
     OwnerGrid()->setObjectName(QStringLiteral("IzbirneSkupineDG"));
     Editor()->setObjectName(QStringLiteral("IzbirneSkupineCon"));
@@ -83,7 +83,8 @@ ElectiveGroupTab::ElectiveGroupTab(shell::RecordPage* page)
     predmeti_->setIdField(QStringLiteral("ID"));
     oddelki_->setIdField(QStringLiteral("ID"));
 
-    connect(oznaka_, &VoText::Validating, this, [this](bool& cancel) { cancel = !validateLabel(); });
+    connect(oznaka_, &VoText::Validating, this,
+            [this](bool& cancel) { cancel = !validateLabel(); });
     // A turn chosen renews the offer at once; a group being shown refills it at its end.
     const auto turnChosen = [this] {
         if (!filling_) RefillAvailableSubjects();
@@ -126,14 +127,17 @@ void ElectiveGroupTab::layOut() {
                       QString(), kGroupsGridWidth, 0);
     layout.LayoutControl(Editor(), 0, 0);
     layout.BeginFieldLayout();
-    layout.LayoutField(oznakaL_, oznaka_, boundFieldArgs("Label", QStringLiteral("OZNAKA"), &groups_));
-    layout.LayoutField(zahtevnostL_, zahtevnost_,
-                       boundFieldArgs("Difficulty", QStringLiteral("Zahtevnost;Opis"), &difficulties_));
+    layout.LayoutField(oznakaL_, oznaka_,
+                       boundFieldArgs("Label", QStringLiteral("OZNAKA"), &groups_));
+    layout.LayoutField(
+        zahtevnostL_, zahtevnost_,
+        boundFieldArgs("Difficulty", QStringLiteral("Zahtevnost;Opis"), &difficulties_));
     shell::ui::FieldArgs length;
     length.caption = QStringLiteral("Period len.");
     layout.LayoutField(dolzinaL_, dolzina_, length);
     dolzina_->setWidthInChar(3);
-    layout.LayoutField(turnusL_, turnus_, boundFieldArgs("Turn", QStringLiteral("OZNAKA"), &turns_));
+    layout.LayoutField(turnusL_, turnus_,
+                       boundFieldArgs("Turn", QStringLiteral("OZNAKA"), &turns_));
 
     // The two movers share the height below the fields.
     const shell::ui::PageLayoutState& s = layout.State();
@@ -143,7 +147,8 @@ void ElectiveGroupTab::layOut() {
     movers.listFieldRight = QStringLiteral("Vnos");
     movers.height = free / 2 - kFieldGap;
     layout.LayoutField(nullptr, predmeti_, movers);
-    predmeti_->SetCaptions(QStringLiteral("Subjects"), QStringLiteral("Contains  periods  sel./res."),
+    predmeti_->SetCaptions(QStringLiteral("Subjects"),
+                           QStringLiteral("Contains  periods  sel./res."),
                            QStringLiteral("Available  periods  sel./res."));
     movers.binding = QStringLiteral("OZNAKA");
     movers.listFieldRight = QStringLiteral("OZNAKA");
@@ -162,8 +167,7 @@ void ElectiveGroupTab::fitMovers() {
     const int room = Editor()->width() - predmeti_->x() - gui::twipsToPixels(120);
     const int needed = gui::twipsToPixels(predmeti_->WidthToShow(entry));
     const int width = std::max(predmeti_->width(), std::min(room, needed));
-    for (controls::VoMoverBox* mover : {predmeti_, oddelki_})
-        mover->resize(width, mover->height());
+    for (controls::VoMoverBox* mover : {predmeti_, oddelki_}) mover->resize(width, mover->height());
 }
 
 // Every show reads the groups of the arrangement current now; the tab then shows the group.

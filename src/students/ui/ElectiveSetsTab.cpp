@@ -9,12 +9,12 @@
 #include "controls/VoText.h"
 #include "core/Context.h"
 #include "core/MBaza.h"
-#include "core/PageMap.h"
 #include "core/MGlavni.h"
+#include "core/PageMap.h"
 #include "core/ProjectFiles.h"
 #include "core/TextHelpers.h"
-#include "shell/RecordPage.h"
 #include "shell/PageLayout.h"
+#include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"
 #include "students/ElectiveSets.h"
 
@@ -51,7 +51,8 @@ ElectiveSetsTab::ElectiveSetsTab(shell::RecordPage* page)
     : RecordTab(page, setsSettings()),
       ime_(chainTextField(Editor(), "IzbirniNaboriImeE", "F", 0, VoText::kWordCapitals)),
       predpona_(chainTextField(Editor(), "IzbirniNaboriPredponaE", "M", 1, VoText::kWordCapitals)),
-      turnus_(controls::chainMember<controls::VoComboBox>(Editor(), "IzbirniNaboriTurnusDC", "L", 2)) {
+      turnus_(
+          controls::chainMember<controls::VoComboBox>(Editor(), "IzbirniNaboriTurnusDC", "L", 2)) {
     const char* names[] = {"IzbirniNaboriImeL", "IzbirniNaboriPredponaL", "IzbirniNaboriTurnusL"};
     for (int i = 0; i < 3; ++i)
         captions_[i] = controls::namedControl<controls::VoLabelNavadna>(Editor(), names[i]);
@@ -156,7 +157,8 @@ bool ElectiveSetsTab::checkFields() {
 }
 
 void ElectiveSetsTab::storeRecord(db::Recordset& rs, bool adding) {
-    if (!adding && removeFromGroups_) RemoveSetFromGroups(connection(), arrangementId(), rs.value("ID"));
+    if (!adding && removeFromGroups_)
+        RemoveSetFromGroups(connection(), arrangementId(), rs.value("ID"));
     removeFromGroups_ = false;
     StoreElectiveSet(rs, arrangementId(), fields(), *TurnIdOf(connection(), turnus_->Text()));
 }

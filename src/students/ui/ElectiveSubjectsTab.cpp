@@ -42,7 +42,7 @@ shell::MasterDetailTab::Settings subjectSettings() {
     shell::MasterDetailTab::Settings s;
     s.findPrompt = QStringLiteral("Selection set");
     s.findByName = true;
-    s.keys = {CommandId::Find, CommandId::Edit,  CommandId::AddNew,
+    s.keys = {CommandId::Find,      CommandId::Edit, CommandId::AddNew,
               CommandId::DeleteAlt, CommandId::Undo, CommandId::Save};
     return s;
 }
@@ -56,7 +56,8 @@ QString text(const db::Recordset& rs, const char* column) {
 ElectiveSubjectsTab::ElectiveSubjectsTab(FIzbirni* window)
     : MasterDetailTab(window, subjectSettings()),
       window_(window),
-      subject_(controls::chainMember<controls::VoComboBox>(Editor(), "IzbirniPredmetOznakaDC", "F", 0)),
+      subject_(
+          controls::chainMember<controls::VoComboBox>(Editor(), "IzbirniPredmetOznakaDC", "F", 0)),
       periods_(chainTextField(Editor(), "IzbirniPredmetiSteviloUrE", "M", 1, VoText::kDigits)),
       normMax_(chainTextField(Editor(), "NormativMaxE", "M", 2, VoText::kDigits)),
       normMin_(chainTextField(Editor(), "NormativMinE", "M", 3, VoText::kDigits)),
@@ -138,8 +139,8 @@ void ElectiveSubjectsTab::layOut() {
                  {teachers_, "Num. of available teachers", "STEVILO_UCITELJEV"}};
     int i = 2;
     for (const auto& n : norms) {
-        shell::ui::FieldArgs args = shell::ui::boundFieldArgs(QString::fromLatin1(n.caption),
-                                                              QString::fromLatin1(n.column), &subjects_);
+        shell::ui::FieldArgs args = shell::ui::boundFieldArgs(
+            QString::fromLatin1(n.caption), QString::fromLatin1(n.column), &subjects_);
         args.width = kNormWidth;
         layout.LayoutField(captions_[i++], n.field, args);
     }
@@ -176,10 +177,9 @@ void ElectiveSubjectsTab::reopenFreeSubjects() {
 void ElectiveSubjectsTab::fill() {
     const bool row = subjects_.isOpen() && subjects_.hasCurrentRow() &&
                      subjects_.editMode() != db::EditMode::Add;
-    shell::ui::SetEditorCaption(Editor(), State(), QStringLiteral("Subject"),
-                                QStringLiteral("New subject"),
-                                row ? subjects_.value("OZNAKA") : QVariant(),
-                                row ? subjects_.value("IME") : QVariant());
+    shell::ui::SetEditorCaption(
+        Editor(), State(), QStringLiteral("Subject"), QStringLiteral("New subject"),
+        row ? subjects_.value("OZNAKA") : QVariant(), row ? subjects_.value("IME") : QVariant());
     if (row)
         loadFields();
     else

@@ -3,9 +3,10 @@
 // sets of the arrangement in the grid and one mover box in the editor: its left list holds
 // the set's units, its right list the other units of the project. A master-detail tab
 // (shell/MasterDetailTab.h) without a rows grid and without New and Delete: Edit (F5),
-// moves, Save (F12), or Undo (F11) to see the stored units again. The save writes only the units moved since the lists were
-// filled, in one transaction; a failure is reported and the moves stay for another try.
-// The set is remembered in RememberedSetId, which the sets and subjects pages share.
+// moves, Save (F12), or Undo (F11) to see the stored units again. The save writes only the units
+// moved since the lists were filled, in one transaction; a failure is reported and the moves stay
+// for another try. The set is remembered in RememberedSetId, which the sets and subjects pages
+// share.
 
 #include "platform/db/Recordset.h"
 #include "shell/MasterDetailTab.h"

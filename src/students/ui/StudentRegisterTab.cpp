@@ -88,7 +88,8 @@ StudentRegisterTab::StudentRegisterTab(shell::RecordPage* page)
     });
     connect(spol_, &controls::VoComboBox::Validating, this,
             [this, refuse](bool& cancel) { refuse(CheckStudentSex(spol_->Text()), cancel); });
-    connect(Client(), &controls::VoComndBarClient::ButtonClick, this, &StudentRegisterTab::onButtonClick);
+    connect(Client(), &controls::VoComndBarClient::ButtonClick, this,
+            &StudentRegisterTab::onButtonClick);
 }
 
 // --- The fields ---------------------------------------------------------------------------

@@ -106,7 +106,8 @@ StudentsOfSubjectsTab::StudentsOfSubjectsTab(shell::RecordPage* page)
 // --- Building -----------------------------------------------------------------------------
 
 void StudentsOfSubjectsTab::build() {
-    tolerant([this] { OpenSubjectRows(connection(), subjectRows_, core::current().arrangementId); });
+    tolerant(
+        [this] { OpenSubjectRows(connection(), subjectRows_, core::current().arrangementId); });
     // The fields are read once, on the first display.
     tolerant([this] {
         OpenFieldChoices(connection(), fieldChoices_);
@@ -153,7 +154,8 @@ void StudentsOfSubjectsTab::placeChoices() {
 // Every display reads the subject rows of the current arrangement again; the grid stands on
 // its first row.
 void StudentsOfSubjectsTab::afterShow(int) {
-    tolerant([this] { OpenSubjectRows(connection(), subjectRows_, core::current().arrangementId); });
+    tolerant(
+        [this] { OpenSubjectRows(connection(), subjectRows_, core::current().arrangementId); });
     OwnerGrid()->setDataSource(&subjectRows_);
     if (core::HasRecords(subjectRows_)) subjectRows_.moveFirst();
 }
@@ -197,8 +199,8 @@ void StudentsOfSubjectsTab::ShowSubjectRow() {
     const db::Recordset& rs = subjectRows_;
     const bool unit = core::NzNumber(rs.value("JeOddelek")) != 0;
     shell::ui::SetEditorCaption(Editor(), controls::stateOf(Bar()),
-                               unit ? QStringLiteral("Unit") : QStringLiteral("Unit group"),
-                               QString(), rs.value("OznakaSkuOdd"), {});
+                                unit ? QStringLiteral("Unit") : QStringLiteral("Unit group"),
+                                QString(), rs.value("OznakaSkuOdd"), {});
     QString title = QString::fromLatin1(kTitle) + QStringLiteral(": ") +
                     core::JoinCodeName(rs.value("OznakaSkuPre"), rs.value("OznakaPre")) +
                     QStringLiteral("    Turn ") + core::FieldValue(rs, "OznakaTurnusa").toString();

@@ -239,8 +239,8 @@ void FSestavljanjeSuplenc::layOut() {
     PlaceTwips(uciteljUreFG_, 120 + 1450 + 80, kGridTop, 1280, kGridHeight);
     PlaceTwips(predmetiUciteljaFG_, 120 + 1450 + 80 + 1280 + 120, kGridTop, 1450, 3000);
     const int legendHeight = 4 * kRowTwips + 60;
-    PlaceTwips(tockeFG_, 120 + 1450 + 80 + 1280 + 120, kGridTop + kGridHeight - legendHeight,
-               1280, legendHeight);
+    PlaceTwips(tockeFG_, 120 + 1450 + 80 + 1280 + 120, kGridTop + kGridHeight - legendHeight, 1280,
+               legendHeight);
     PlaceTwips(prostoriFG_, 120, kGridTop, 1150, kGridHeight);
     fitColumns();
 }
@@ -251,13 +251,14 @@ void FSestavljanjeSuplenc::layOut() {
 void FSestavljanjeSuplenc::fitColumns() {
     for (QTableWidget* grid : {oddUreFg_, uciteljUreFG_}) {
         const int marker = gui::twipsToPixels(250);
-        const int fitted = controls::FittedColumnWidth(
-            grid, 0, {QString::number(kPeriodCount - 1)}, marker);
+        const int fitted =
+            controls::FittedColumnWidth(grid, 0, {QString::number(kPeriodCount - 1)}, marker);
         grid->setColumnWidth(0, fitted);
         grid->setColumnWidth(1, gui::twipsToPixels(1000) - (fitted - marker));
     }
     const int text = gui::twipsToPixels(850);
-    const int fitted = controls::FittedColumnWidth(prostoriFG_, 1, {QStringLiteral("no room")}, text);
+    const int fitted =
+        controls::FittedColumnWidth(prostoriFG_, 1, {QStringLiteral("no room")}, text);
     prostoriFG_->setColumnWidth(1, fitted);
     const int extra = fitted - text;
     prostoriFG_->resize(prostoriFG_->width() + extra, prostoriFG_->height());
@@ -273,8 +274,7 @@ void FSestavljanjeSuplenc::fitLegend() {
     for (int r = 0; r < tockeFG_->rowCount(); ++r) captions << tockeFG_->item(r, 0)->text();
     captions << QStringLiteral("Occupied") << QStringLiteral("Released")
              << QStringLiteral("Replacing");
-    const int column =
-        controls::FittedColumnWidth(tockeFG_, 0, captions, gui::twipsToPixels(1200));
+    const int column = controls::FittedColumnWidth(tockeFG_, 0, captions, gui::twipsToPixels(1200));
     tockeFG_->setColumnWidth(0, column);
     const int row = std::max(gui::twipsToPixels(kRowTwips), tockeFG_->fontMetrics().height() + 2);
     tockeFG_->verticalHeader()->setMinimumSectionSize(1);
@@ -404,8 +404,7 @@ void FSestavljanjeSuplenc::showPeriods() {
     oddUreFg_->show();
     // The unit's marker follows its slots.
     if (planner_->SelectedUnitRow() >= 0)
-        Mark0(oddelkiFG_, planner_->SelectedUnitRow(),
-              AllSubstituted(slots) ? kGreen : kRed);
+        Mark0(oddelkiFG_, planner_->SelectedUnitRow(), AllSubstituted(slots) ? kGreen : kRed);
     setRow(oddUreFg_, planner_->SelectedPeriod());
     showLessons();
     showCandidates();

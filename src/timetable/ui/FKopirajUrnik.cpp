@@ -23,7 +23,8 @@ constexpr int kDialogColour = 7;
 
 }  // namespace
 
-bool ShowCopyTimetableDialog(db::Connection& conn, const QString& sourceName, const QString& startName) {
+bool ShowCopyTimetableDialog(db::Connection& conn, const QString& sourceName,
+                             const QString& startName) {
     FKopirajUrnik dialog(conn, sourceName, startName);
     dialog.exec();
     core::DoEvents();

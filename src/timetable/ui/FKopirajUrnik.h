@@ -22,7 +22,8 @@ namespace dd::timetable::ui {
 // Shows the dialog modally over the main window. sourceName: the name the selection page
 // shows for the current timetable; startName: the name the new one starts with (the current
 // timetable row's). True when a copy was made.
-bool ShowCopyTimetableDialog(db::Connection& conn, const QString& sourceName, const QString& startName);
+bool ShowCopyTimetableDialog(db::Connection& conn, const QString& sourceName,
+                             const QString& startName);
 
 class FKopirajUrnik : public shell::ModalDialog {
     Q_OBJECT

@@ -28,8 +28,8 @@
 #include "support/PageDriver.h"
 
 using namespace dd;
-using arrangements::SubjectGroupsTab;
 using arrangements::SubjectGroups;
+using arrangements::SubjectGroupsTab;
 using controls::VoComndBar;
 using controls::VoMoverBox;
 
@@ -55,7 +55,9 @@ class SubjectGroupsTabTest : public ::testing::Test {
         driver.show(core::page::kSubjectGroups);
         return tab();
     }
-    SubjectGroupsTab* tab() { return qobject_cast<SubjectGroupsTab*>(page->TabOf(core::page::kSubjectGroups)); }
+    SubjectGroupsTab* tab() {
+        return qobject_cast<SubjectGroupsTab*>(page->TabOf(core::page::kSubjectGroups));
+    }
     controls::MoverList* list(VoMoverBox* mover, int side) {
         return side == 0 ? mover->ListLeft() : mover->ListRight();
     }

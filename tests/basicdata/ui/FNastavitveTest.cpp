@@ -208,7 +208,8 @@ class StartingPeriodsTest : public TurnsShiftsTest {
     QString shownShift() { return start()->ShiftRows().value("OZNAKA").toString(); }
     QStringList days() {
         QStringList out;
-        for (int i = 0; i < basicdata::StartingPeriodsTab::kDays; ++i) out << start()->PUraDanDC(i)->Text();
+        for (int i = 0; i < basicdata::StartingPeriodsTab::kDays; ++i)
+            out << start()->PUraDanDC(i)->Text();
         return out;
     }
     void typeDay(int day, const QString& text) {

@@ -273,9 +273,10 @@ TEST_F(CalendarPage, TheListsShowTheirDatesAndCaptionsWhole) {
         QTableView* view;
         int firstDate;
     };
-    const Case cases[] = {{"validity", core::page::kSchedule, page->VeljavnostDG(), 0},
-                          {"holidays", core::page::kHolidays, page->ProstiDG(), 1},
-                          {"changed days", core::page::kDayChange, page->SprememenjeniDneviDg(), 0}};
+    const Case cases[] = {
+        {"validity", core::page::kSchedule, page->VeljavnostDG(), 0},
+        {"holidays", core::page::kHolidays, page->ProstiDG(), 1},
+        {"changed days", core::page::kDayChange, page->SprememenjeniDneviDg(), 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         driver.show(c.page);

@@ -13,8 +13,8 @@
 #include "controls/VoMoverBox.h"
 #include "controls/VoOption.h"
 #include "students/ElectiveGroups.h"
-#include "students/ui/ElectivesWindowFixture.h"
 #include "students/ui/AssignmentPerSubjectTab.h"
+#include "students/ui/ElectivesWindowFixture.h"
 
 using namespace dd;
 using controls::VoComndBar;
@@ -24,9 +24,7 @@ namespace {
 
 class AssignmentPerSubjectTabTest : public test::ElectivesWindowTest {
   protected:
-    AssignmentPerSubjectTab* tab() {
-        return page->AssignmentPerSubject();
-    }
+    AssignmentPerSubjectTab* tab() { return page->AssignmentPerSubject(); }
     controls::VoMoverBox* mover() { return tab()->RazporedUcencevMov(); }
     QStringList items(int side) {
         return test::PageDriver::labels(side == 0 ? mover()->ListLeft() : mover()->ListRight());
@@ -45,10 +43,11 @@ class AssignmentPerSubjectTabTest : public test::ElectivesWindowTest {
         ana = project.studentOf(project.student(unit, "Ana"));
         bor = project.studentOf(project.student(unit, "Bor"));
         for (int s : {ana, bor})
-            project.choose(int(project.db()
-                                   .scalar("SELECT ID FROM KSV_UCENCI_ODDELKA WHERE ID_UCENCA = ?", {s})
-                                   .toInt()),
-                           art);
+            project.choose(
+                int(project.db()
+                        .scalar("SELECT ID FROM KSV_UCENCI_ODDELKA WHERE ID_UCENCA = ?", {s})
+                        .toInt()),
+                art);
         students::ElectiveGroupInput in;
         in.label = "G";
         in.turnId = 0;
@@ -56,10 +55,12 @@ class AssignmentPerSubjectTabTest : public test::ElectivesWindowTest {
         in.unitCount = 1;
         in.addedSubjects = {art, bio};
         in.addedUnits = {unit};
-        ASSERT_TRUE(
-            students::SaveElectiveGroup(project.db(), project.arrangementId, QVariant(), in).stored());
+        ASSERT_TRUE(students::SaveElectiveGroup(project.db(), project.arrangementId, QVariant(), in)
+                        .stored());
     }
-    int rowsOf(int student) { return project.count("KSV_UCENCI_PREDMETA", "ID_UCENCA = ?", {student}); }
+    int rowsOf(int student) {
+        return project.count("KSV_UCENCI_PREDMETA", "ID_UCENCA = ?", {student});
+    }
 
     int art = 0, ana = 0, bor = 0;
 };
@@ -130,8 +131,9 @@ TEST_F(AssignmentPerSubjectTabTest, MovesAreSavedByKeysAndUndoDropsThem) {
 TEST_F(AssignmentPerSubjectTabTest, AFailingSaveIsReportedAndKeepsTheMoves) {
     seedGroup();
     open(core::page::kAssignmentPerSubject);
-    project.db().execute("CREATE TRIGGER refuse BEFORE INSERT ON KSV_UCENCI_PREDMETA "
-                         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    project.db().execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON KSV_UCENCI_PREDMETA "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     driver.key(Qt::Key_F5);
     driver.moveItem(mover()->ListRight(), "S-1A-Ana");
     driver.answerConfirm(true);  // OK of the report

@@ -18,8 +18,8 @@
 #include "controls/VoText.h"
 #include "core/ProjectFiles.h"
 #include "students/ElectiveGroups.h"
-#include "students/ui/ElectivesWindowFixture.h"
 #include "students/ui/ElectiveGroupTab.h"
+#include "students/ui/ElectivesWindowFixture.h"
 
 using namespace dd;
 using controls::VoComndBar;
@@ -36,7 +36,8 @@ class ElectiveGroupTabTest : public test::ElectivesWindowTest {
         u2 = project.unit("1B");
         set = project.electiveSet(0);
         for (int u : {u1, u2})
-            project.insert("IZBIRNI_NABORI_ODDELKI", {{"ID_IZBIRNEGA_NABORA", set}, {"ID_ODDELKA", u}});
+            project.insert("IZBIRNI_NABORI_ODDELKI",
+                           {{"ID_IZBIRNEGA_NABORA", set}, {"ID_ODDELKA", u}});
         art = project.electiveSubject(set, "ART", 10, 1, 2);
         bio = project.electiveSubject(set, "BIO", 10, 1, 1);
         project.students(u1, 2, art);
@@ -218,8 +219,9 @@ TEST_F(ElectiveGroupTabTest, AMoveOnAnArrangedGroupAsksOnceAndTheSaveDropsItsArr
     EXPECT_EQ(items(units()->ListLeft()), QStringList{"1A"});
     driver.key(Qt::Key_F12);
     EXPECT_EQ(project.count("RAZPORED"), 0);
-    EXPECT_EQ(project.count("ODDELKI_V_SKUPINI", "ID_SKUPINE IN (SELECT ID FROM SKUPINE_ODDELKOV "
-                                                 "WHERE ID_IZBIRNEGA_PROGRAMA = ?)",
+    EXPECT_EQ(project.count("ODDELKI_V_SKUPINI",
+                            "ID_SKUPINE IN (SELECT ID FROM SKUPINE_ODDELKOV "
+                            "WHERE ID_IZBIRNEGA_PROGRAMA = ?)",
                             {g}),
               1);
     EXPECT_EQ(items(subjects()->ListLeft()), (QStringList{"ART", "BIO"}));
@@ -242,8 +244,9 @@ TEST_F(ElectiveGroupTabTest, AScheduledGroupRefusesMovesButKeepsItsLabelEditable
 
 TEST_F(ElectiveGroupTabTest, AFailingSaveIsReportedAndTheBarStaysAdding) {
     open(core::page::kElectiveGroups);
-    project.db().execute("CREATE TRIGGER refuse BEFORE INSERT ON PREDMETI_V_PROGRAMU "
-                         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    project.db().execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON PREDMETI_V_PROGRAMU "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     driver.key(Qt::Key_F6);
     driver.type(tab()->OznakaSkupineE(), "G");
     move(subjects()->ListRight(), "ART");

@@ -11,8 +11,8 @@
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoText.h"
 #include "core/ProjectFiles.h"
-#include "students/ui/ElectivesWindowFixture.h"
 #include "students/ui/ElectiveSetsTab.h"
+#include "students/ui/ElectivesWindowFixture.h"
 
 using namespace dd;
 using controls::VoComndBar;
@@ -22,7 +22,9 @@ namespace {
 
 class ElectiveSetsTabTest : public test::ElectivesWindowTest {
   protected:
-    ElectiveSetsTab* tab() { return static_cast<ElectiveSetsTab*>(page->TabOf(core::page::kElectiveSets)); }
+    ElectiveSetsTab* tab() {
+        return static_cast<ElectiveSetsTab*>(page->TabOf(core::page::kElectiveSets));
+    }
     void chooseTurn(const QString& label) {
         QLineEdit* edit = tab()->IzbirniNaboriTurnusDC()->inner()->textBox();
         edit->setFocus();
@@ -35,15 +37,17 @@ class ElectiveSetsTabTest : public test::ElectivesWindowTest {
         driver.type(tab()->IzbirniNaboriPredponaE(), prefix);
     }
     int set(const QString& name, const QString& prefix, int arrangement = 0) {
-        return int(project.insert("IZBIRNI_NABORI",
-                                  {{"IME", name},
-                                   {"PREDPONA", prefix},
-                                   {"ID_TURNUSA", 1},
-                                   {"ID_RAZ_PREDMETNIKA", arrangement ? arrangement
-                                                                      : project.arrangementId}}));
+        return int(project.insert(
+            "IZBIRNI_NABORI",
+            {{"IME", name},
+             {"PREDPONA", prefix},
+             {"ID_TURNUSA", 1},
+             {"ID_RAZ_PREDMETNIKA", arrangement ? arrangement : project.arrangementId}}));
     }
     QString current() { return tab()->Records().value("IME").toString(); }
-    int members(int group) { return project.count("PREDMETI_V_SKUPINI", "ID_SKUPINE = ?", {group}); }
+    int members(int group) {
+        return project.count("PREDMETI_V_SKUPINI", "ID_SKUPINE = ?", {group});
+    }
 };
 
 TEST_F(ElectiveSetsTabTest, NewSetsAreCheckedAndStoredInTheArrangement) {
@@ -60,8 +64,9 @@ TEST_F(ElectiveSetsTabTest, NewSetsAreCheckedAndStoredInTheArrangement) {
     typeSet("sport", "SP");
     driver.grab("electives-sets-new");
     driver.key(Qt::Key_F12);
-    EXPECT_EQ(project.count("IZBIRNI_NABORI", "IME = 'Sport' AND PREDPONA = 'SP' AND "
-                                              "ID_TURNUSA = 0 AND ID_RAZ_PREDMETNIKA = ?",
+    EXPECT_EQ(project.count("IZBIRNI_NABORI",
+                            "IME = 'Sport' AND PREDPONA = 'SP' AND "
+                            "ID_TURNUSA = 0 AND ID_RAZ_PREDMETNIKA = ?",
                             {project.arrangementId}),
               1);
     // The bar goes on to the next new set; Esc shows the saved one.
@@ -91,8 +96,9 @@ TEST_F(ElectiveSetsTabTest, NewSetsAreCheckedAndStoredInTheArrangement) {
     typeSet("Music", "MU");
     chooseTurn("I");
     driver.key(Qt::Key_F12);
-    EXPECT_EQ(project.count("IZBIRNI_NABORI", "IME = 'Music' AND ID_TURNUSA = 1 AND "
-                                              "ID_RAZ_PREDMETNIKA = ?",
+    EXPECT_EQ(project.count("IZBIRNI_NABORI",
+                            "IME = 'Music' AND ID_TURNUSA = 1 AND "
+                            "ID_RAZ_PREDMETNIKA = ?",
                             {project.arrangementId}),
               1);
     driver.key(Qt::Key_Escape);
@@ -103,7 +109,8 @@ TEST_F(ElectiveSetsTabTest, NewSetsAreCheckedAndStoredInTheArrangement) {
     driver.key(Qt::Key_F12);
     EXPECT_EQ(driver.state(), VoComndBar::kEdit);
     EXPECT_EQ(driver.status(), "");
-    EXPECT_EQ(project.count("IZBIRNI_NABORI", "ID_RAZ_PREDMETNIKA = ?", {project.arrangementId}), 2);
+    EXPECT_EQ(project.count("IZBIRNI_NABORI", "ID_RAZ_PREDMETNIKA = ?", {project.arrangementId}),
+              2);
 }
 
 TEST_F(ElectiveSetsTabTest, ATurnChangeAsksAfterTheChecksAndRemovesMembersWithTheSave) {
@@ -112,9 +119,8 @@ TEST_F(ElectiveSetsTabTest, ATurnChangeAsksAfterTheChecksAndRemovesMembersWithTh
     const int sport = set("Sport", "SP");
     set("Art", "AR");
     const int subject = project.electiveSubject(sport, "FOO", 10, 1);
-    const int group = int(project.insert("SKUPINE_PREDMETOV", {{"OZNAKA", "$0001"},
-                                                               {"ID_RAZ_PREDMETNIKA",
-                                                                project.arrangementId}}));
+    const int group = int(project.insert(
+        "SKUPINE_PREDMETOV", {{"OZNAKA", "$0001"}, {"ID_RAZ_PREDMETNIKA", project.arrangementId}}));
     project.insert("PREDMETI_V_SKUPINI", {{"ID_SKUPINE", group},
                                           {"ID_PREDMETA", project.subjectOf(subject)},
                                           {"ID_IZBIRNEGA_PREDMETA", subject}});
@@ -135,8 +141,9 @@ TEST_F(ElectiveSetsTabTest, ATurnChangeAsksAfterTheChecksAndRemovesMembersWithTh
     driver.type(tab()->IzbirniNaboriImeE(), "Sport");
     driver.answerConfirm(false);
     driver.key(Qt::Key_F12);
-    EXPECT_EQ(driver.messages(), QStringList{"Changing the turn will cause the removal of all "
-                                             "subjects of this elective set from elective groups."});
+    EXPECT_EQ(driver.messages(),
+              QStringList{"Changing the turn will cause the removal of all "
+                          "subjects of this elective set from elective groups."});
     EXPECT_EQ(driver.state(), VoComndBar::kEdit);
     EXPECT_EQ(members(group), 1);
     // A turn that does not exist is refused before anything is asked.
@@ -158,16 +165,18 @@ TEST_F(ElectiveSetsTabTest, ATurnChangeAsksAfterTheChecksAndRemovesMembersWithTh
 TEST_F(ElectiveSetsTabTest, DeletionIsRefusedWhenScheduledAndAsksOtherwise) {
     const int sport = set("Sport", "SP");
     const int subject = project.electiveSubject(sport, "FOO", 10, 1);
-    const int program = int(project.insert("PROGRAMI", {{"OZNAKA", "$0001"},
-                                                        {"ID_RAZ_PREDMETNIKA", project.arrangementId},
-                                                        {"ID_IZBIRNEGA_NABORA", -1}}));
-    const int group = int(project.insert("SKUPINE_PREDMETOV", {{"OZNAKA", "$0001"},
-                                                               {"ID_RAZ_PREDMETNIKA", project.arrangementId},
-                                                               {"ID_IZBIRNEGA_PROGRAMA", program}}));
-    const int member = int(project.insert("PREDMETI_V_SKUPINI",
-                                          {{"ID_SKUPINE", group},
-                                           {"ID_PREDMETA", project.subjectOf(subject)},
-                                           {"ID_IZBIRNEGA_PREDMETA", subject}}));
+    const int program =
+        int(project.insert("PROGRAMI", {{"OZNAKA", "$0001"},
+                                        {"ID_RAZ_PREDMETNIKA", project.arrangementId},
+                                        {"ID_IZBIRNEGA_NABORA", -1}}));
+    const int group =
+        int(project.insert("SKUPINE_PREDMETOV", {{"OZNAKA", "$0001"},
+                                                 {"ID_RAZ_PREDMETNIKA", project.arrangementId},
+                                                 {"ID_IZBIRNEGA_PROGRAMA", program}}));
+    const int member =
+        int(project.insert("PREDMETI_V_SKUPINI", {{"ID_SKUPINE", group},
+                                                  {"ID_PREDMETA", project.subjectOf(subject)},
+                                                  {"ID_IZBIRNEGA_PREDMETA", subject}}));
     const int row = int(project.insert("RAZPORED", {{"ID_PREDMETNIKA", project.arrangementId},
                                                     {"ID_PROGRAMA", program},
                                                     {"ID_PREDMETI_V_SKUPINI", member},
@@ -194,7 +203,8 @@ TEST_F(ElectiveSetsTabTest, DeletionIsRefusedWhenScheduledAndAsksOtherwise) {
 }
 
 TEST_F(ElectiveSetsTabTest, AWheelNotchIsOnePageWhateverItsDelta) {
-    for (int i = 0; i < 40; ++i) set(QString("S%1").arg(i, 2, 10, QChar('0')), QString("P%1").arg(i));
+    for (int i = 0; i < 40; ++i)
+        set(QString("S%1").arg(i, 2, 10, QChar('0')), QString("P%1").arg(i));
     open(core::page::kElectiveSets);
     ASSERT_EQ(current(), "S00");
     driver.key(Qt::Key_PageDown);

@@ -14,8 +14,8 @@
 #include "controls/VoText.h"
 #include "core/MGlavni.h"
 #include "core/ProjectFiles.h"
-#include "students/ui/ElectivesWindowFixture.h"
 #include "students/ui/ElectiveSubjectsTab.h"
+#include "students/ui/ElectivesWindowFixture.h"
 
 using namespace dd;
 using controls::VoComndBar;
@@ -29,10 +29,11 @@ class ElectiveSubjectsTabTest : public test::ElectivesWindowTest {
         ElectivesWindowTest::SetUp();
         core::Project().defaultNormMax = 25;
         core::Project().defaultNormMin = 12;
-        sport = int(project.insert("IZBIRNI_NABORI", {{"IME", "Sport"},
-                                                      {"PREDPONA", "SP"},
-                                                      {"ID_TURNUSA", 1},
-                                                      {"ID_RAZ_PREDMETNIKA", project.arrangementId}}));
+        sport =
+            int(project.insert("IZBIRNI_NABORI", {{"IME", "Sport"},
+                                                  {"PREDPONA", "SP"},
+                                                  {"ID_TURNUSA", 1},
+                                                  {"ID_RAZ_PREDMETNIKA", project.arrangementId}}));
     }
     ElectiveSubjectsTab* tab() { return page->SetSubjects(); }
     void chooseSubject(const QString& label) {
@@ -81,9 +82,10 @@ TEST_F(ElectiveSubjectsTabTest, NewRowsStartWithTheDefaultsAndCountTheSubjectsTe
     driver.type(tab()->IzbirniPredmetiSteviloUrE(), "2");
     driver.grab("electives-set-subjects-new");
     driver.key(Qt::Key_F12);
-    EXPECT_EQ(project.count("IZBIRNI_PREDMETI", "ID_IZBIRNEGA_NABORA = ? AND ID_PREDMETA = ? AND "
-                                                "STEVILO_UR = 2 AND NORMATIV_MAX = 25 AND "
-                                                "NORMATIV_MIN = 12 AND STEVILO_UCITELJEV = 3",
+    EXPECT_EQ(project.count("IZBIRNI_PREDMETI",
+                            "ID_IZBIRNEGA_NABORA = ? AND ID_PREDMETA = ? AND "
+                            "STEVILO_UR = 2 AND NORMATIV_MAX = 25 AND "
+                            "NORMATIV_MIN = 12 AND STEVILO_UCITELJEV = 3",
                             {sport, three}),
               1);
     // The next row is offered only what is not in the set yet; nothing chosen is refused.

@@ -23,10 +23,11 @@ class SetUnitsTabTest : public test::ElectivesWindowTest {
     QStringList left() { return test::PageDriver::labels(mover()->ListLeft()); }
     QStringList right() { return test::PageDriver::labels(mover()->ListRight()); }
     int set(const QString& name) {
-        return int(project.insert("IZBIRNI_NABORI", {{"IME", name},
-                                                     {"PREDPONA", name.left(2)},
-                                                     {"ID_TURNUSA", 1},
-                                                     {"ID_RAZ_PREDMETNIKA", project.arrangementId}}));
+        return int(
+            project.insert("IZBIRNI_NABORI", {{"IME", name},
+                                              {"PREDPONA", name.left(2)},
+                                              {"ID_TURNUSA", 1},
+                                              {"ID_RAZ_PREDMETNIKA", project.arrangementId}}));
     }
     int unitRows() { return project.count("IZBIRNI_NABORI_ODDELKI"); }
 };
@@ -85,9 +86,10 @@ TEST_F(SetUnitsTabTest, AFailingSaveWritesNothingAndKeepsTheMoves) {
     project.unit("1B");
     core::RememberedSetId() = sport;
     open(core::page::kElectiveSetUnits);
-    project.db().execute("CREATE TRIGGER refuse BEFORE INSERT ON IZBIRNI_NABORI_ODDELKI "
-                         "WHEN NEW.ID_ODDELKA = (SELECT ID FROM ODDELKI WHERE OZNAKA = '1B') "
-                         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    project.db().execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON IZBIRNI_NABORI_ODDELKI "
+        "WHEN NEW.ID_ODDELKA = (SELECT ID FROM ODDELKI WHERE OZNAKA = '1B') "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     driver.key(Qt::Key_F5);
     driver.moveItem(mover()->ListRight(), "1A");
     driver.moveItem(mover()->ListRight(), "1B");

@@ -7,10 +7,10 @@
 
 #include "controls/Appearance.h"
 #include "controls/MoverList.h"
-#include "controls/VoLabel.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
+#include "controls/VoLabel.h"
 #include "controls/VoMoverBox.h"
 #include "controls/VoOption.h"
 #include "core/Tables.h"
@@ -31,11 +31,13 @@ class StudentSelectionsTabTest : public test::ElectivesWindowTest {
         core::RememberedUnitId() = 0;
         core::RememberedStudentId() = 0;
         u1A = project.unit("1A");
-        sport = int(project.insert("IZBIRNI_NABORI", {{"IME", "Sport"},
-                                                      {"PREDPONA", "SP"},
-                                                      {"ID_TURNUSA", 1},
-                                                      {"ID_RAZ_PREDMETNIKA", project.arrangementId}}));
-        project.insert("IZBIRNI_NABORI_ODDELKI", {{"ID_IZBIRNEGA_NABORA", sport}, {"ID_ODDELKA", u1A}});
+        sport =
+            int(project.insert("IZBIRNI_NABORI", {{"IME", "Sport"},
+                                                  {"PREDPONA", "SP"},
+                                                  {"ID_TURNUSA", 1},
+                                                  {"ID_RAZ_PREDMETNIKA", project.arrangementId}}));
+        project.insert("IZBIRNI_NABORI_ODDELKI",
+                       {{"ID_IZBIRNEGA_NABORA", sport}, {"ID_ODDELKA", u1A}});
         art = project.electiveSubject(sport, "ART", 20, 5);
         bio = project.electiveSubject(sport, "BIO", 20, 5);
         che = project.electiveSubject(sport, "CHE", 20, 5);
@@ -44,9 +46,7 @@ class StudentSelectionsTabTest : public test::ElectivesWindowTest {
         project.choose(abel, art);
         project.choose(abel, bio, "R");
     }
-    StudentSelectionsTab* tab() {
-        return page->Selections();
-    }
+    StudentSelectionsTab* tab() { return page->Selections(); }
     QStringList labels(controls::MoverList* list) { return test::PageDriver::labels(list); }
     controls::VoMoverBox* chosen() { return tab()->IzbirniUcenciIzbraniMov(); }
     controls::VoMoverBox* reserves() { return tab()->IzbirniUcenciRezerveMov(); }
@@ -97,7 +97,8 @@ TEST_F(StudentSelectionsTabTest, AReplacedChoiceIsSavedForTheSameStudentAndNever
     driver.grab("electives-selections-edit");
     driver.key(Qt::Key_F12);
     EXPECT_EQ(rows("ID_UCENCI_ODDELKA = ? AND TIP = 'I'", {abel}), 1);
-    EXPECT_EQ(rows("ID_UCENCI_ODDELKA = ? AND TIP = 'I' AND ID_IZBIRNEGA_PREDMETA = ?", {abel, che}), 1);
+    EXPECT_EQ(
+        rows("ID_UCENCI_ODDELKA = ? AND TIP = 'I' AND ID_IZBIRNEGA_PREDMETA = ?", {abel, che}), 1);
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(current("Oznaka"), "Abel");
     EXPECT_EQ(current("Izbir"), "1");
@@ -162,7 +163,8 @@ TEST_F(StudentSelectionsTabTest, TheSortOptionsShowWholeAlsoWhileLocked) {
     for (const controls::VoOption* option : options) {
         SCOPED_TRACE(option->Caption().toStdString());
         EXPECT_FALSE(option->isEnabled());
-        const QColor text = option->optionB()->palette().color(QPalette::Disabled, QPalette::WindowText);
+        const QColor text =
+            option->optionB()->palette().color(QPalette::Disabled, QPalette::WindowText);
         EXPECT_GT(std::abs(text.lightness() - back.lightness()), 100);
     }
 }
@@ -191,8 +193,9 @@ TEST_F(StudentSelectionsTabTest, DeleteAllAsksWithTheArrangementsNameAndTakesEve
 TEST_F(StudentSelectionsTabTest, AFailingSaveIsReportedAndTheEditStaysOpen) {
     core::RememberedStudentId() = project.studentOf(abel);
     open(core::page::kStudentSelections);
-    project.db().execute("CREATE TRIGGER refuse BEFORE INSERT ON IZBIRNI_PREDMETI_UCENCI "
-                         "WHEN NEW.TIP = 'R' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    project.db().execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON IZBIRNI_PREDMETI_UCENCI "
+        "WHEN NEW.TIP = 'R' BEGIN SELECT RAISE(ABORT, 'refused'); END");
     driver.key(Qt::Key_F5);
     driver.moveItem(chosen()->ListRight(), "SP-CHE");
     driver.moveItem(chosen()->ListLeft(), "SP-ART");
@@ -202,7 +205,8 @@ TEST_F(StudentSelectionsTabTest, AFailingSaveIsReportedAndTheEditStaysOpen) {
     ASSERT_EQ(driver.messages().size(), 1);
     EXPECT_TRUE(driver.messages()[0].contains("refused"));
     EXPECT_EQ(driver.state(), VoComndBar::kEdit);
-    EXPECT_EQ(rows("ID_UCENCI_ODDELKA = ? AND TIP = 'I' AND ID_IZBIRNEGA_PREDMETA = ?", {abel, art}), 1);
+    EXPECT_EQ(
+        rows("ID_UCENCI_ODDELKA = ? AND TIP = 'I' AND ID_IZBIRNEGA_PREDMETA = ?", {abel, art}), 1);
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(labels(chosen()->ListLeft()), QStringList{"SP-CHE"});
 }

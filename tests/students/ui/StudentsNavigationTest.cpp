@@ -9,23 +9,23 @@
 #include <QTest>
 
 #include "controls/MoverList.h"
+#include "controls/VoCheckBox.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoMoverBox.h"
-#include "core/Context.h"
 #include "controls/VoText.h"
+#include "core/Context.h"
 #include "core/PageMap.h"
-#include "controls/VoCheckBox.h"
-#include "students/ui/AvtomatskoFrame.h"
-#include "students/ui/FIzbirni.h"
 #include "students/StudentsSeed.h"
-#include "students/ui/FUcenci.h"
-#include "students/ui/StudentSelectionsTab.h"
 #include "students/ui/AssignmentPerStudentTab.h"
-#include "students/ui/ElectiveGroupTab.h"
 #include "students/ui/AssignmentPerSubjectTab.h"
-#include "students/ui/StudentsOfSubjectsTab.h"
-#include "students/ui/StudentsInUnitsTab.h"
+#include "students/ui/AvtomatskoFrame.h"
+#include "students/ui/ElectiveGroupTab.h"
+#include "students/ui/FIzbirni.h"
+#include "students/ui/FUcenci.h"
 #include "students/ui/StudentRegisterTab.h"
+#include "students/ui/StudentSelectionsTab.h"
+#include "students/ui/StudentsInUnitsTab.h"
+#include "students/ui/StudentsOfSubjectsTab.h"
 #include "support/NavigationFixture.h"
 
 using namespace dd;
@@ -86,7 +86,8 @@ TEST_F(StudentsNavigationTest, TheAutomaticAssignmentIsReachedByItsPageIdAndStar
     limit->selectAll();
     QTest::keyClicks(limit, "5");
     key(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(tab->UpostevajUciteljeCB()->check()));
+    EXPECT_EQ(QApplication::focusWidget(),
+              static_cast<QWidget*>(tab->UpostevajUciteljeCB()->check()));
     nav->onTabClick(core::page::kAutomaticAssignment);
     EXPECT_EQ(tab->AvtomatskoSteviloPredmetovE()->Text(), "0");
 }
@@ -140,13 +141,13 @@ TEST_F(StudentsNavigationTest, TheElectiveGroupsPageIsReachedByItsPageIdAndSaves
     const int arrangement = project.arrangement("2026");
     core::current().arrangementId = arrangement;
     const int unit = project.unit("1A");
-    const int set = int(project.insert("IZBIRNI_NABORI", {{"IME", "Set"},
-                                                          {"ID_TURNUSA", 0},
-                                                          {"ID_RAZ_PREDMETNIKA", arrangement}}));
+    const int set = int(
+        project.insert("IZBIRNI_NABORI",
+                       {{"IME", "Set"}, {"ID_TURNUSA", 0}, {"ID_RAZ_PREDMETNIKA", arrangement}}));
     project.insert("IZBIRNI_NABORI_ODDELKI", {{"ID_IZBIRNEGA_NABORA", set}, {"ID_ODDELKA", unit}});
-    const int art = int(project.insert(
-        "IZBIRNI_PREDMETI",
-        {{"ID_IZBIRNEGA_NABORA", set}, {"ID_PREDMETA", project.subject("ART")}, {"STEVILO_UR", 2}}));
+    const int art = int(project.insert("IZBIRNI_PREDMETI", {{"ID_IZBIRNEGA_NABORA", set},
+                                                            {"ID_PREDMETA", project.subject("ART")},
+                                                            {"STEVILO_UR", 2}}));
     project.insert("IZBIRNI_PREDMETI_UCENCI", {{"ID_IZBIRNEGA_PREDMETA", art}, {"TIP", "I"}});
 
     nav->onTabClick(core::page::kElectiveGroups);
@@ -157,8 +158,8 @@ TEST_F(StudentsNavigationTest, TheElectiveGroupsPageIsReachedByItsPageIdAndSaves
     key(Qt::Key_F6);
     tab->OznakaSkupineE()->textBox()->setFocus();
     QTest::keyClicks(tab->OznakaSkupineE()->textBox(), "e1");
-    for (controls::VoMoverBox* mover : {tab->IzbirneSkupinePredmetiMov(),
-                                        tab->IzbirneSkupineOddelkiMov()}) {
+    for (controls::VoMoverBox* mover :
+         {tab->IzbirneSkupinePredmetiMov(), tab->IzbirneSkupineOddelkiMov()}) {
         mover->ListRight()->setFocus();
         mover->ListRight()->setListIndex(0);
         QTest::keyClick(mover->ListRight(), Qt::Key_Insert);
