@@ -127,8 +127,9 @@ double Measure(int students, const QString& folder, const Settings& s) {
     for (int i = 0; i < s.Repeat; ++i) {
         run = std::make_unique<ElectiveAssignment>(s.Options);
         Time(load, [&] {
-            if (auto refusal = run->LoadAssignmentData(conn, ids.ArrangementId)) {
-                std::fprintf(stderr, "%s\n", qPrintable(*refusal));
+            if (const dd::core::Outcome answer = run->LoadAssignmentData(conn, ids.ArrangementId);
+                answer.refused()) {
+                std::fprintf(stderr, "%s\n", qPrintable(answer.text));
                 std::exit(1);
             }
         });

@@ -11,7 +11,7 @@
 //
 // One run:
 //   ElectiveAssignment run({maxGroups, maxMembers, useTeachers});
-//   if (auto refusal = run.LoadAssignmentData(conn, arrangementId)) -> status-line warning
+//   run.LoadAssignmentData(conn, arrangementId)  -> refused: a status-line warning
 //   run.RunPhases();
 //   run.Result()                     -> the counts the planner sees before saving
 //   WriteElectiveGroups(conn, arrangementId, run)   (ElectiveGroupWriter.h) on Save
@@ -33,6 +33,8 @@
 
 #include <QString>
 #include <optional>
+
+#include "core/Outcome.h"
 #include <utility>
 #include <vector>
 
@@ -140,8 +142,9 @@ class ElectiveAssignment {
     // Fills the working lists from the arrangement's elective sets and choices. A subject
     // that somebody chose but that lacks its largest norm (Null or 0), its smallest norm, its
     // periods (Null or 0) or its set's turn cannot be assigned: the run is refused with a
-    // status-line warning naming every such subject, and the lists stay empty.
-    std::optional<QString> LoadAssignmentData(db::Connection& conn, int arrangementId);
+    // status-line warning naming every such subject, and the lists stay empty. Unchanged
+    // when the lists are filled.
+    core::Outcome LoadAssignmentData(db::Connection& conn, int arrangementId);
     // Every phase in order.
     void RunPhases();
     AssignmentResult Result() const;

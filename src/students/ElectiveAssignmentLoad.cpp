@@ -68,8 +68,7 @@ bool canBeAssigned(const QVariantMap& row) {
 
 }  // namespace
 
-std::optional<QString> ElectiveAssignment::LoadAssignmentData(db::Connection& conn,
-                                                              int arrangementId) {
+core::Outcome ElectiveAssignment::LoadAssignmentData(db::Connection& conn, int arrangementId) {
     clearLists();
     const QVariantList twice{arrangementId, arrangementId};
     const QList<QVariantMap> subjectRows = db::selectRows(conn, kSubjectsSql, twice);
@@ -124,9 +123,9 @@ std::optional<QString> ElectiveAssignment::LoadAssignmentData(db::Connection& co
         const ElectiveSubject& subject = subjects_[s];
         if (!valid[s] && subject.ChosenCount + subject.ReserveCount > 0) refused << subject.label;
     }
-    if (refused.isEmpty()) return std::nullopt;
+    if (refused.isEmpty()) return core::Outcome::unchanged();
     clearLists();
-    return kRefusal + ":  " + refused.join(", ");
+    return core::Outcome::refused(kRefusal + ":  " + refused.join(", "));
 }
 
 bool ElectiveAssignment::GroupIsWritten(int group) const {

@@ -157,7 +157,7 @@ TEST(ElectiveAssignment, LoadingOrdersSubjectsChoosersStudentsAndTeachers) {
     p.teaches(t1, p.subjectOf(a));
 
     ElectiveAssignment run;
-    ASSERT_FALSE(run.LoadAssignmentData(p.db(), p.arrangementId));
+    ASSERT_FALSE(run.LoadAssignmentData(p.db(), p.arrangementId).refused());
     const auto& subjects = run.Subjects();
     ASSERT_EQ(subjects.size(), 3u);
     EXPECT_EQ(subjects[0].ElectiveSubjectId, b);  // three 'I' choosers
@@ -208,9 +208,9 @@ TEST(ElectiveAssignment, RefusesASubjectItCannotDivideOrPlace) {
         p.students(unit, 2, good);
         p.students(unit, 1, bad, "R");
         ElectiveAssignment run;
-        const auto refusal = run.LoadAssignmentData(p.db(), p.arrangementId);
-        ASSERT_TRUE(refusal) << c.what;
-        EXPECT_EQ(*refusal,
+        const dd::core::Outcome load = run.LoadAssignmentData(p.db(), p.arrangementId);
+        ASSERT_TRUE(load.refused()) << c.what;
+        EXPECT_EQ(load.text,
                   "Automatic assignment is not possible. Subjects without norms, periods or "
                   "turn:  BAD")
             << c.what;

@@ -19,7 +19,7 @@ namespace {
 
 // A run over the seeded arrangement, all phases done.
 void Assign(ElectiveSeed& p, ElectiveAssignment& run) {
-    ASSERT_FALSE(run.LoadAssignmentData(p.db(), p.arrangementId));
+    ASSERT_FALSE(run.LoadAssignmentData(p.db(), p.arrangementId).refused());
     run.RunPhases();
 }
 
@@ -179,7 +179,7 @@ TEST(ElectiveGroupWriter, AGroupWithoutPeriodsWritesNothing) {
     const int none = p.electiveSubject(p.electiveSet(), "S0", 10, 0, 0);
     const int enrolment = p.students(unit, 1, none);
     ElectiveAssignment run;
-    ASSERT_TRUE(run.LoadAssignmentData(p.db(), p.arrangementId));
+    ASSERT_TRUE(run.LoadAssignmentData(p.db(), p.arrangementId).refused());
     dd::students::ElectiveSubject subject;
     subject.ElectiveSubjectId = none;
     subject.SubjectId = p.subjectOf(none);
@@ -232,7 +232,7 @@ TEST(ElectiveGroupWriter, AMemberSplitFrom35KeepsItsStudentsInOneWrittenGroup) {
     p.students(u1, 20, subject);
     p.students(u2, 15, subject);
     ElectiveAssignment run;
-    ASSERT_FALSE(run.LoadAssignmentData(p.db(), p.arrangementId));
+    ASSERT_FALSE(run.LoadAssignmentData(p.db(), p.arrangementId).refused());
     const int g = run.AddGroup(1);
     const int m = run.AddMember(g, 0, kNoIndex);
     for (int c = 0; c < 35; ++c) run.AssignChooser(0, c, g, m);

@@ -149,8 +149,8 @@ void RunElectives(const QString& project, bool useTeachers = true) {
     dd::students::AssignmentOptions options;
     options.UseTeachers = useTeachers;
     dd::students::ElectiveAssignment run(options);
-    if (auto refusal = run.LoadAssignmentData(c, arrangement))
-        throw std::runtime_error(refusal->toStdString());
+    if (const dd::core::Outcome load = run.LoadAssignmentData(c, arrangement); load.refused())
+        throw std::runtime_error(load.text.toStdString());
     run.RunPhases();
     dd::students::ReplaceElectiveGroups(c, arrangement, run);
 }

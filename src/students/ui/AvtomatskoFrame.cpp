@@ -157,8 +157,10 @@ void AvtomatskoFrame::RunAutomaticAssignment(bool& cancel) {
             stopped = true;
             return;
         }
-        if (const auto refusal = run.LoadAssignmentData(window_->connection(), arrangementId())) {
-            core::ShowMessage(core::kMsgStatusWarning, *refusal);
+        const core::Outcome load = shell::settle(
+            [&](bool) { return run.LoadAssignmentData(window_->connection(), arrangementId()); },
+            CommandId::Assign);
+        if (load.refused()) {
             stopped = true;
             return;
         }
