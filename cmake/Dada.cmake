@@ -22,8 +22,9 @@
 #   optimisation and macro values as the header's own target; the helpers see to that, and a
 #   library whose dependencies include a window library counts as widget code. With ccache the
 #   launcher passes the settings ccache needs to cache code built on a precompiled header
-#   (sloppiness pch_defines,time_macros and, for GCC, -fpch-preprocess). A target none of
-#   whose files declares a Q_OBJECT compiles its (empty) moc unit without the header.
+#   (sloppiness pch_defines,time_macros; -fpch-preprocess for GCC, a header without time
+#   stamps for clang). A target none of whose files declares a Q_OBJECT compiles its (empty)
+#   moc unit without the header.
 # - Unity builds (DADA_UNITY, on): the libraries and test executables compile their sources
 #   in batches of DADA_UNITY_BATCH files, one compiler run a batch, so the headers are read
 #   once a batch instead of once a file. A source that cannot share a unit with the others
@@ -119,6 +120,8 @@ if(DADA_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
     endforeach()
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+    elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
     endif()
 endif()
 
