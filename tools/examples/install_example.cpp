@@ -1,8 +1,10 @@
 // Installs the example school a new user opens first; run.sh runs it after the build.
 //
 //   dada_install_example PROGRAM_FOLDER
+//   dada_install_example --help
 //
-// PROGRAM_FOLDER is the program's folder (the template pl.opp lies there); the option
+// PROGRAM_FOLDER is the program's folder (the template pl.opp lies there; a folder without it
+// is refused before anything is created); the option
 // database and "TimeTables" are found as the program finds them. Prints what it does when it
 // installs the example and nothing when the example is there already; a failure is written
 // to the error output with exit status 1.
@@ -13,6 +15,7 @@
 
 #include "core/Paths.h"
 #include "examples/ExampleInstall.h"
+#include "examples/InstallArguments.h"
 #include "platform/db/DbError.h"
 
 int main(int argc, char** argv) {
@@ -20,13 +23,21 @@ int main(int argc, char** argv) {
     // The program's names, so that the user's data folder is the program's.
     QCoreApplication::setApplicationName("DadadeDeziv");
     QCoreApplication::setOrganizationName("DadadeDeziv");
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: dada_install_example PROGRAM_FOLDER\n");
-        return 2;
+    const dd::examples::InstallArguments args =
+        dd::examples::ParseInstallArguments(app.arguments().mid(1));
+    switch (args.What) {
+        case dd::examples::InstallArguments::Action::Help:
+            std::printf("%s", qPrintable(dd::examples::InstallUsage()));
+            return 0;
+        case dd::examples::InstallArguments::Action::Refuse:
+            std::fprintf(stderr, "%s\n%s", qPrintable(args.Error),
+                         qPrintable(dd::examples::InstallUsage()));
+            return 2;
+        case dd::examples::InstallArguments::Action::Install:
+            break;
     }
     try {
-        dd::core::SetUpPaths(args[0]);
+        dd::core::SetUpPaths(args.ProgramFolder);
         const dd::core::ProgramPaths& paths = dd::core::Paths();
         if (QFileInfo::exists(paths.exampleProjectPath)) return 0;
         std::printf("Installing the example school (its timetable is constructed) ...\n");
