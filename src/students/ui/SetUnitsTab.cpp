@@ -13,6 +13,7 @@
 #include "core/MBaza.h"
 #include "core/PageMap.h"
 #include "core/TextHelpers.h"
+#include "shell/Guarded.h"
 #include "shell/PageLayout.h"
 #include "shell/RecordPage.h"
 #include "shell/WindowHelpers.h"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Compiles the changed source files each on its own (syntax only, on the precompiled headers,
+# as a build with -DDADA_UNITY=OFF does), so that a file that compiles only inside its unity
+# batch is found before it lands.
+#
+#   scripts/check-alone.sh            the files changed in the last six hours of the history
+#   scripts/check-alone.sh REV        the files changed since REV
+#   scripts/check-alone.sh --all      every file (some 20 minutes of processor time)
+#
+# The build folder build-alone keeps its configuration and precompiled headers between runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${ALONE_BUILD:-build-alone}
+jobs=${JOBS:-$(nproc)}
+
+files=()
+if [ "${1:-}" != "--all" ]; then
+    if [ -n "${1:-}" ]; then
+        base=$1
+    else
+        # The newest commit older than six hours before HEAD: what the last session changed.
+        since=$(( $(git log -1 --format=%ct HEAD) - 6 * 3600 ))
+        base=$(git rev-list -1 --before="$since" HEAD 2>/dev/null || true)
+        [ -n "$base" ] || base=$(git rev-list --max-parents=0 HEAD | tail -n 1)
+    fi
+    mapfile -t files < <(git diff --name-only --diff-filter=d "$base" -- \
+        'src/*.cpp' 'tests/*.cpp' 'tools/*.cpp' 'app/*.cpp' 'bench/*.cpp')
+    if [ ${#files[@]} -eq 0 ]; then
+        echo "No source file changed since $base."
+        exit 0
+    fi
+    echo "Compiling the ${#files[@]} source files changed since $(git rev-parse --short "$base") on their own"
+fi
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDADA_UNITY=OFF \
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake --build "$build" --parallel "$jobs" --target dada_pch_core dada_pch_widgets dada_pch_tests \
+    >/dev/null
+python3 scripts/check-alone.py "$build" "$jobs" "${files[@]}"
