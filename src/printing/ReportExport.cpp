@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <algorithm>
+#include <vector>
 
 #include "core/FileAside.h"
 #include "core/Paths.h"
@@ -27,15 +28,43 @@ const QString kPlainTable = QStringLiteral("<TABLE BORDER=0 Width=0>");
 
 constexpr const char* kWriteProtected = "File # is write protected.";
 constexpr const char* kDoesNotExist = "File # does not exist.";
+constexpr const char* kTablesLeftOut =
+    "The XML file would leave out # of the report's # tables: nothing was written.";
 
 core::Outcome finished() {
     return core::Outcome::warned(core::Outcome::Kind::Saved, QStringLiteral("Export is finished."));
 }
 
+// Control characters (tab, line feed and return aside), the two code points that are no
+// characters (U+FFFE, U+FFFF) and halves of a surrogate pair without their other half: what
+// a project file may hold but no export carries. XML 1.0 has no place for them at all, and
+// in an HTML page or a CSV line they are noise that other programs stumble over.
+bool exportable(char32_t c) {
+    if (c == u'\t' || c == u'\n' || c == u'\r') return true;
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
+QString withoutUnexportable(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (exportable(c.unicode())) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // The item's value as text: numbers without the blanks of the printed form.
 QString itemText(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return QString();
-    return PrintForm(value).measured;
+    return withoutUnexportable(PrintForm(value).measured);
 }
 
 // Characters the code page lacks would turn into "?"; a character reference keeps them.
@@ -57,15 +86,6 @@ QString htmlText(const QVariant& value) {
     if (text.isEmpty()) return QStringLiteral("&nbsp;");
     text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
     return withCharacterReferences(core::HtmlLatin2(text));
-}
-
-// XML 1.0 has no place for control characters other than tab, line feed and return.
-QString withoutControls(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') out += c;
-    return out;
 }
 
 }  // namespace
@@ -139,7 +159,12 @@ void writeBlockPage(ExportFile& out, const ReportBlock& block) {
         out.writeLine(QString::fromLatin1(line));
 }
 
-// Opening and closing the tagged elements of the XML tree; untagged levels write nothing.
+// The XML tree. The builders tag what the file is to hold where they design its XML (a
+// report's header, the substitutions of a day); untagged levels then write nothing and
+// untagged values are left out. Most reports tag nothing of their tables, and their rows
+// belong in the file all the same: rows without any tag are written whole, as Rows of
+// Cells in a Table, a cell of several values holding one Value element each. The writer
+// counts the values it wrote, so that the export can tell a block that none reached.
 class XmlWriter {
   public:
     explicit XmlWriter(ExportFile& out) : out_(out) {}
@@ -154,22 +179,118 @@ class XmlWriter {
         out_.writeLine(QString(indent_, QLatin1Char(' ')) + "</" + tag + ">");
         indent_ -= 2;
     }
-    void item(const ReportItem& item) {
-        if (item.XmlTag.isEmpty() || itemText(item.Value).isEmpty()) return;
-        const QString text = withCharacterReferences(withoutControls(XmlEscape(item.Value)));
-        out_.writeLine(QString(indent_ + 2, QLatin1Char(' ')) + "<" + item.XmlTag + ">" + text +
-                       "</" + item.XmlTag + ">");
+    // A value one level below the element open now; an empty text writes nothing.
+    void value(const QString& tag, const QVariant& value) {
+        if (tag.isEmpty() || itemText(value).isEmpty()) return;
+        const QString text = withCharacterReferences(XmlEscape(value));
+        out_.writeLine(QString(indent_ + 2, QLatin1Char(' ')) + "<" + tag + ">" + text + "</" +
+                       tag + ">");
+        ++written_;
     }
+    void empty(const QString& tag) {
+        out_.writeLine(QString(indent_ + 2, QLatin1Char(' ')) + "<" + tag + "/>");
+    }
+    int written() const { return written_; }
 
   private:
     ExportFile& out_;
     int indent_ = 0;
+    int written_ = 0;
 };
+
+bool holdsText(const ReportItem& item) {
+    return !itemText(item.Value).isEmpty();
+}
+
+bool holdsText(const ReportRow& row) {
+    for (const ReportColumn& cell : row.Columns)
+        for (const ReportLine& line : cell.Lines)
+            for (const ReportItem& item : line.Items)
+                if (holdsText(item)) return true;
+    return false;
+}
+
+bool holdsText(const ReportBlock& block) {
+    return std::any_of(block.Rows.begin(), block.Rows.end(),
+                       [](const ReportRow& row) { return holdsText(row); });
+}
+
+bool tagged(const ReportRow& row) {
+    if (!row.XmlTag.isEmpty()) return true;
+    for (const ReportColumn& cell : row.Columns) {
+        if (!cell.XmlTag.isEmpty()) return true;
+        for (const ReportLine& line : cell.Lines) {
+            if (!line.XmlTag.isEmpty()) return true;
+            for (const ReportItem& item : line.Items)
+                if (!item.XmlTag.isEmpty()) return true;
+        }
+    }
+    return false;
+}
+
+void writeTaggedRow(XmlWriter& xml, const ReportRow& row) {
+    xml.open(row.XmlTag);
+    for (const ReportColumn& cell : row.Columns) {
+        xml.open(cell.XmlTag);
+        for (const ReportLine& line : cell.Lines) {
+            xml.open(line.XmlTag);
+            for (const ReportItem& item : line.Items) xml.value(item.XmlTag, item.Value);
+            xml.close(line.XmlTag);
+        }
+        xml.close(cell.XmlTag);
+    }
+    xml.close(row.XmlTag);
+}
+
+void writeWholeCell(XmlWriter& xml, const ReportColumn& cell) {
+    std::vector<const ReportItem*> values;
+    for (const ReportLine& line : cell.Lines)
+        for (const ReportItem& item : line.Items)
+            if (holdsText(item)) values.push_back(&item);
+    const QString tag = QStringLiteral("Cell");
+    if (values.empty()) return xml.empty(tag);
+    if (values.size() == 1) return xml.value(tag, values.front()->Value);
+    xml.open(tag);
+    for (const ReportItem* item : values) xml.value(QStringLiteral("Value"), item->Value);
+    xml.close(tag);
+}
+
+void writeWholeRow(XmlWriter& xml, const ReportRow& row) {
+    xml.open(QStringLiteral("Row"));
+    for (const ReportColumn& cell : row.Columns) writeWholeCell(xml, cell);
+    xml.close(QStringLiteral("Row"));
+}
+
+// A block with a tag of its own is written by its tags alone. In any other block a row that
+// carries a tag is written by its tags, and each run of rows without one is a Table; rows
+// without any text (spacing, empty frames) carry nothing and are passed over.
+void writeBlock(XmlWriter& xml, const ReportBlock& block) {
+    const QString table = QStringLiteral("Table");
+    if (!block.XmlTag.isEmpty()) {
+        xml.open(block.XmlTag);
+        for (const ReportRow& row : block.Rows) writeTaggedRow(xml, row);
+        xml.close(block.XmlTag);
+        return;
+    }
+    bool inTable = false;
+    for (const ReportRow& row : block.Rows) {
+        if (tagged(row)) {
+            if (inTable) xml.close(table);
+            inTable = false;
+            writeTaggedRow(xml, row);
+        } else if (holdsText(row)) {
+            if (!inTable) xml.open(table);
+            inTable = true;
+            writeWholeRow(xml, row);
+        }
+    }
+    if (inTable) xml.close(table);
+}
 
 // A field of a CSV line; quoted only when it holds what would split or end it.
 QString csvField(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return QString();
-    QString text = PrintForm(value).written;
+    QString text = withoutUnexportable(PrintForm(value).written);
     if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
         return text;
@@ -217,7 +338,9 @@ QString XmlEscape(const QVariant& value) {
 }
 
 QString HtmlPageName(const QString& kind, const QString& name, const QString& suffix) {
-    return core::SafeFileName(kind) + "_" + core::SafeFileName(name) + suffix + ".html";
+    // The name of a page is written into the menu page too.
+    return withoutUnexportable(core::SafeFileName(kind) + "_" + core::SafeFileName(name) + suffix +
+                               ".html");
 }
 
 namespace {
@@ -318,24 +441,20 @@ core::Outcome ExportXml(const QString& path) {
     out.writeLine(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1250\" ?>"));
     out.writeLine(QStringLiteral("<root>"));
     XmlWriter xml(out);
+    int withText = 0;
+    int leftOut = 0;
     for (const ReportBlock& block : CurrentReport().Blocks) {
-        xml.open(block.XmlTag);
-        for (const ReportRow& row : block.Rows) {
-            xml.open(row.XmlTag);
-            for (const ReportColumn& cell : row.Columns) {
-                xml.open(cell.XmlTag);
-                for (const ReportLine& line : cell.Lines) {
-                    xml.open(line.XmlTag);
-                    for (const ReportItem& item : line.Items) xml.item(item);
-                    xml.close(line.XmlTag);
-                }
-                xml.close(cell.XmlTag);
-            }
-            xml.close(row.XmlTag);
-        }
-        xml.close(block.XmlTag);
+        const int before = xml.written();
+        writeBlock(xml, block);
+        if (!holdsText(block)) continue;
+        ++withText;
+        if (xml.written() == before) ++leftOut;
     }
     out.writeLine(QStringLiteral("</root>"));
+    // A file without some of the report's tables is no export of the report; the target
+    // keeps what it held.
+    if (leftOut > 0)
+        return core::Outcome::refused(QString::fromLatin1(kTablesLeftOut), 0, leftOut, withText);
     out.commit();
     return finished();
 }

@@ -508,8 +508,9 @@ void NapolniIzbirneObrazce(db::Connection& conn, const ArrangementReportRequest&
     const QString units = unitList(request.chosenIds, params);
     db::Recordset rs;
     core::OpenRecordset(rs, selectionFormsSql(units), params, &conn);
-    const bool rendered = printed(request.buttonType) || request.buttonType == core::kBtnCsv;
-    if (!core::HasRecords(rs) || !rendered)
+    // Every file (CSV, HTML, XML) takes the file rendering: a file of the forms that held
+    // no student would be no export of them.
+    if (!core::HasRecords(rs))
         beginEmpty(request, kSelectionTitle);
     else if (printed(request.buttonType))
         NapolniIzbirneObrazcePrinter(conn, rs, request);

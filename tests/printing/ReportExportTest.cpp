@@ -3,7 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include "core/Paths.h"
 #include "platform/text/Codepage.h"
@@ -120,20 +123,39 @@ TEST_F(ReportExportTest, HtmlAndXmlTextsAreEscapedAndKeepEveryCharacter) {
     EXPECT_EQ(xml, expected);
 }
 
-TEST_F(ReportExportTest, XmlWritesOnlyTaggedLevelsIndentedByTheirDepth) {
-    AddBlock(false, 0, false, -1, "", false);
-    addItemRow({"MAT"});
-    ExportXml(file("plain.xml"));
-    EXPECT_EQ(readLines(file("plain.xml")).size(), 4);  // three lines and the last line end
+// A block with its own tag writes its tagged levels, indented by their depth, and leaves out
+// what is untagged (here the caption row); elsewhere rows without tags are written whole.
+TEST_F(ReportExportTest, XmlWritesTaggedBlocksByTheirTagsAndUntaggedBlocksWhole) {
+    AddBlock(false, 0, false, -1, "", false);  // no text: nothing
+    addItemRow({QString()});
+    ExportXml(file("empty.xml"));
+    EXPECT_EQ(readLines(file("empty.xml")).size(), 4);  // three lines and the last line end
 
     BeginReport(false, false);
     AddBlock(false, 0, false, -1, "", false, "Teacher");
+    addItemRow({"Subject", "Hours"});
     AddRow(0, false, false, false, "Day");
     AddColumn(2, 2000, false, false);  // untagged cell and line
     AddLine(240, 0);
     AddItem("MAT", 0, true, 0, 0, "Subject");
     AddItem(7, 0, true, 0, 0, "Hours");
-    ExportXml(file("tagged.xml"));
+    AddBlock(false, 0, false, -1, "", false);
+    AddRow(0, false, false, false);
+    AddCell("Unit: 1A", 2, 0, 2000, 240);
+    addItemRow({QString()});  // a row without text
+    AddRow(0, false, false, false);
+    AddCell("Kos Ana", 2, 0, 2000, 240);
+    AddCell(QString(), 2, 0, 2000, 240);
+    AddColumn(2, 2000, false, false);
+    AddLine(240, 0);
+    AddItem("a & b", 0, true, 0, 0);
+    AddLine(240, 0);
+    AddItem(0, 0, true, 0, 0);
+    // A header's tagged row, then a table in the same block.
+    AddBlock(false, 0, false, -1, "", false);
+    addItemRow({"School"}, "SchoolName");
+    addItemRow({"Label"});
+    const core::Outcome answer = ExportXml(file("tagged.xml"));
     const QStringList expected = {
         R"(<?xml version="1.0" encoding="windows-1250" ?>)",
         "<root>",
@@ -143,10 +165,96 @@ TEST_F(ReportExportTest, XmlWritesOnlyTaggedLevelsIndentedByTheirDepth) {
         "      <Hours>7</Hours>",
         "    </Day>",
         "  </Teacher>",
+        "  <Table>",
+        "    <Row>",
+        "      <Cell>Unit: 1A</Cell>",
+        "    </Row>",
+        "    <Row>",
+        "      <Cell>Kos Ana</Cell>",
+        "      <Cell/>",
+        "      <Cell>",
+        "        <Value>a &amp; b</Value>",
+        "        <Value>0</Value>",
+        "      </Cell>",
+        "    </Row>",
+        "  </Table>",
+        "  <SchoolName>School</SchoolName>",
+        "  <Table>",
+        "    <Row>",
+        "      <Cell>Label</Cell>",
+        "    </Row>",
+        "  </Table>",
         "</root>",
         "",
     };
     EXPECT_EQ(readLines(file("tagged.xml")), expected);
+    EXPECT_TRUE(finished(answer));
+}
+
+// A block whose tags select none of its values would be missing from the file: the file is
+// not written and the answer says how many of the report's tables would be left out.
+TEST_F(ReportExportTest, XmlThatWouldLeaveOutATableIsNotWrittenAndSaysSo) {
+    const QString path = file("r.xml");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    AddBlock(false, 0, false, -1, "", false);
+    addItemRow({"School"}, "SchoolName");
+    for (int i = 0; i < 2; ++i) {
+        AddBlock(false, 0, false, -1, "", false, "Unit");
+        addItemRow({"Kos Ana"});
+    }
+    AddBlock(false, 0, false, -1, "", false, "Unit");  // no text to lose
+    addItemRow({QString()});
+    const core::Outcome answer = ExportXml(path);
+    EXPECT_TRUE(answer.refused());
+    EXPECT_EQ(answer.text,
+              "The XML file would leave out # of the report's # tables: nothing was written.");
+    EXPECT_EQ(answer.argument, 2);
+    EXPECT_EQ(answer.argument2, 3);
+    EXPECT_EQ(readBytes(path), "old");
+}
+
+// No export carries control characters, U+FFFE, U+FFFF or half a surrogate pair; tab, line
+// ends and whole pairs stay. The XML stays well-formed.
+TEST_F(ReportExportTest, NoExportCarriesWhatXmlForbidsOrControlCharacters) {
+    QString odd;
+    for (char16_t c = 0; c < 0x20; ++c)
+        if (c != u'\t' && c != u'\n' && c != u'\r') odd += QChar(c);
+    for (char16_t c = 0x7F; c <= 0x9F; ++c) odd += QChar(c);
+    odd += QChar(0xFFFE);
+    odd += QChar(0xFFFF);
+    odd += QChar(0xD800);  // a high half alone
+    const QString smile = QString::fromUtf8("\U0001F600");
+    const QString value = "a" + odd + "b" + smile + QChar(0xDC00) + "c\td";
+    AddBlock(false, 0, false, -1, "Name" + odd, false);
+    addItemRow({value}, "V");
+    AddBlock(false, 0, false, -1, "", false);
+    addItemRow({value});
+    ASSERT_TRUE(finished(ExportXml(file("r.xml"))));
+    ASSERT_TRUE(finished(ExportHtml(file("r.html"))));
+    ASSERT_TRUE(finished(ExportCsv(file("r.csv"))));
+    ASSERT_TRUE(ExportHtmlIndex(file("menu.html"), "", "Unit"));
+
+    const QString xml = text::fromCp1250(readBytes(file("r.xml")));
+    EXPECT_TRUE(xml.contains("<V>ab&#128512;c\td</V>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<Cell>ab&#128512;c\td</Cell>")) << xml.toStdString();
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    const QString xmllint = QStandardPaths::findExecutable("xmllint");
+    if (!xmllint.isEmpty()) EXPECT_EQ(QProcess::execute(xmllint, {"--noout", file("r.xml")}), 0);
+
+    EXPECT_TRUE(readBytes(file("r.html")).contains(">ab&#128512;c\td</TD>"));
+    EXPECT_TRUE(readBytes(file("menu.html")).contains(">Name</a>"));
+    EXPECT_EQ(readBytes(file("r.csv")), text::toCp1250("ab" + smile + "c\td") + "\r\n\r\n" +
+                                            text::toCp1250("ab" + smile + "c\td"));
+    for (const char* name : {"r.xml", "r.html", "r.csv", "menu.html"})
+        for (char c : readBytes(file(QString::fromLatin1(name))))
+            EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\r' ||
+                        c == '\n')
+                << name << " holds " << int(c);
 }
 
 TEST_F(ReportExportTest, CsvFlattensRowsByLineAndItemIndex) {

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "controls/VoLabel.h"
+#include "core/Context.h"
 #include "core/MGlavni.h"
 #include "core/Paths.h"
 #include "core/Tables.h"
@@ -197,6 +198,35 @@ TEST_F(ReportOutputTest, ToFileKeyWritesTheKindTheFileNames) {
               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     EXPECT_TRUE(core::Settings().folders[kBasicListsFolder].isEmpty());
     EXPECT_FALSE(core::Busy());
+}
+
+// Page 88 of two chosen units written "To file" as XML holds the students of both.
+TEST_F(ReportOutputTest, StudentsOfTwoUnitsReachTheirXmlFile) {
+    dd::test::TempDir out;
+    const int arrangement = project.arrangement("2026");
+    core::current().arrangementId = arrangement;
+    core::current().arrangementName = "2026";
+    const auto student = [&](const QString& surname, int unit) {
+        const qint64 id = project.insert(
+            "KSV_UCENEC", {{"OZNAKA", surname.left(1)}, {"PRIIMEK", surname}, {"IME", "Ana"}});
+        project.insert("KSV_UCENCI_ODDELKA",
+                       {{"ID_UCENCA", id}, {"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
+    };
+    const int u1 = project.unit("1A"), u2 = project.unit("2B");
+    student("Kos", u1);
+    student("Bor", u2);
+    FIzpisOsnovnihNastavitve* page = open(kPageStudentsOfUnit);
+    page->IzborMTB()->AddItem(u1);
+    page->IzborMTB()->AddItem(u2);
+    dialogs->answerPath(out.file("students.xml"));
+    key(Qt::Key_F6);
+    QFile xml(out.file("students.xml"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QByteArray text = xml.readAll();
+    for (const char* row : {"<Cell>Unit: 1A</Cell>", "<Cell>Kos Ana</Cell>",
+                            "<Cell>Unit: 2B</Cell>", "<Cell>Bor Ana</Cell>"})
+        EXPECT_TRUE(text.contains(row)) << row << "\n" << text.toStdString();
+    EXPECT_EQ(messages.shown.last(), "Export is finished.");
 }
 
 // Printed on the PDF printer, the file's question proposes the report's name and date (the
