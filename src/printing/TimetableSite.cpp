@@ -179,9 +179,10 @@ QString incompleteText(const SiteFiles& files) {
     constexpr int kNamed = 10;
     const int failed = static_cast<int>(files.failures.size());
     const int all = failed + static_cast<int>(files.written.size());
-    QString text = QStringLiteral("The site is not complete: %1 of its %2 files could not be written.")
-                       .arg(failed)
-                       .arg(all);
+    QString text =
+        QStringLiteral("The site is not complete: %1 of its %2 files could not be written.")
+            .arg(failed)
+            .arg(all);
     for (const QString& line : files.failures.mid(0, kNamed)) text += "\r\n" + line;
     if (failed > kNamed) text += QStringLiteral("\r\nand %1 more.").arg(failed - kNamed);
     return text;
@@ -257,8 +258,7 @@ core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStude
                            "dots.gif"};
     for (const ListPage& list : kLists) taken.insert(listFileName(list.base).toLower());
     const QString suffix = SiteSuffix();
-    const QString menu =
-        SiteFileName(core::SafeFileName(SiteKindPlural(pageId) + suffix), taken);
+    const QString menu = SiteFileName(core::SafeFileName(SiteKindPlural(pageId) + suffix), taken);
     UstvariFrameSet(exportFileName, menu, SiteMenuWidth(pageId, unitAndStudentName), files);
     if (!UstvariHtmlSezaname(db, folder, files))
         return core::Outcome::refused(QStringLiteral("Cannot form the lists"));
@@ -273,14 +273,15 @@ core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStude
         const QString& file = pageFiles[static_cast<qsizetype>(i)];
         if (file.isEmpty()) continue;
         const ReportBlock& block = blocks[i];
-        if (writeSiteFile(folder + file,
-                          [&](ExportFile& out) { WriteHtmlBlockPage(out, block); }, files))
+        if (writeSiteFile(
+                folder + file, [&](ExportFile& out) { WriteHtmlBlockPage(out, block); }, files))
             linked.emplace_back(file, block.Name);
     }
     QStringList lists;
     for (const char* list : kMenuLists)
         if (files.written.contains(listFileName(list))) lists << listFileName(list);
-    writeSiteFile(folder + menu, [&](ExportFile& out) { fillMenu(out, linked, lists); }, files);
+    writeSiteFile(
+        folder + menu, [&](ExportFile& out) { fillMenu(out, linked, lists); }, files);
 
     if (!files.failures.isEmpty()) return core::Outcome::failed(incompleteText(files));
     return core::Outcome::warned(core::Outcome::Kind::Saved, QStringLiteral("Export is finished."));

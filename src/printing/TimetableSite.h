@@ -25,7 +25,7 @@
 namespace dd::db {
 class Connection;
 class Recordset;
-}
+}  // namespace dd::db
 
 namespace dd::printing {
 

@@ -2,10 +2,10 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
@@ -19,9 +19,9 @@
 #include "controls/VoNapis.h"
 #include "controls/VoTipka.h"
 #include "core/MGlavni.h"
-#include "shell/WindowHelpers.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
+#include "shell/WindowHelpers.h"
 
 namespace dd::shell::ui {
 namespace {

@@ -161,8 +161,9 @@ TEST_F(TimetableSiteTest, ASiteFileThatCannotBeCopiedIsNamedAndTheSiteIsNotFinis
     ASSERT_TRUE(QDir(site.path()).mkdir("pl.css"));
     const core::Outcome answer = writeSite(kPageUnits, false, "index.html");
     EXPECT_EQ(answer.kind, core::Outcome::Kind::Failed);
-    EXPECT_TRUE(answer.text.endsWith("\r\npl.css: write protected\r\n"
-                                     "dots.gif: missing from the program folder"))
+    EXPECT_TRUE(
+        answer.text.endsWith("\r\npl.css: write protected\r\n"
+                             "dots.gif: missing from the program folder"))
         << qPrintable(answer.text);
     EXPECT_TRUE(QFile::exists(site.file("Unit_5a_A_1_T_2_I.html")));
     EXPECT_TRUE(QFile::exists(site.file("pl.gif")));
@@ -185,12 +186,12 @@ TEST_F(TimetableSiteTest, LongAndForeignNamesGetAPageEachThatItsLinkReaches) {
         const char* firstName;
     };
     const Teacher teachers[] = {
-        {"AAA", QString(300, QLatin1Char('W')), "Long"},        // too many letters
-        {"BBB", QString(150, QChar(0x0416)), "Ž"},               // too many bytes
-        {"CCC", QString(150, QChar(0x0416)) + "x", "Ž"},         // cut alike
+        {"AAA", QString(300, QLatin1Char('W')), "Long"},  // too many letters
+        {"BBB", QString(150, QChar(0x0416)), "Ž"},        // too many bytes
+        {"CCC", QString(150, QChar(0x0416)) + "x", "Ž"},  // cut alike
         {"DDD", QString::fromUtf8("Иванов"), "Пётр"},
         {"EEE", QString::fromUtf8("Smith & <Co> 😀"), "Zoë"},
-        {"FFF", "Novak", "Ana"},                                 // the same name as NOV
+        {"FFF", "Novak", "Ana"},  // the same name as NOV
     };
     ChosenIds ids = {0, 1};
     int id = 2;

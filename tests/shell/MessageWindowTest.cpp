@@ -188,7 +188,8 @@ TEST(FSporocilo, ATextTallerThanTheScreenScrollsInAWindowThatFits) {
     // As the site's failures once named their pages: many lines, some of them long.
     QStringList lines;
     for (int i = 0; i < 120; ++i)
-        lines << QString("Teacher_%1.html: write protected ").arg(i) + QString("word ").repeated(i % 7);
+        lines << QString("Teacher_%1.html: write protected ").arg(i) +
+                     QString("word ").repeated(i % 7);
     FSporocilo window;
     window.Init(lines.join("\r\n"), 1, {ToInt(CommandId::Ok)});
     window.show();
