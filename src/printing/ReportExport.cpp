@@ -419,6 +419,10 @@ bool ExportHtmlIndex(const QString& path, const QString& suffix, const QString& 
     return true;
 }
 
+void WriteHtmlBlockPage(ExportFile& out, const ReportBlock& block) {
+    writeBlockPage(out, block);
+}
+
 bool ExportHtmlPages(const QString& suffix, const QString& folder, const QString& kind,
                      QStringList* skipped) {
     for (const ReportBlock& block : CurrentReport().Blocks) {

@@ -33,6 +33,9 @@
 
 namespace dd::printing {
 
+class ExportFile;
+struct ReportBlock;
+
 core::Outcome ExportHtml(const QString& path);
 // The report as one HTML page for the planner (the report windows' HTML): the program's
 // pl.css is copied beside it first when the path names a folder. "Export is finished." only
@@ -48,6 +51,8 @@ bool ExportHtmlIndex(const QString& path, const QString& suffix, const QString& 
 // that cannot be opened is skipped and its path added to skipped when given.
 bool ExportHtmlPages(const QString& suffix, const QString& folder, const QString& kind,
                      QStringList* skipped = nullptr);
+// The page of one block, as ExportHtmlPages writes it, into an open file.
+void WriteHtmlBlockPage(ExportFile& out, const ReportBlock& block);
 // Copies a file of the program folder (pl.css, pl.gif, dots.gif) into folder (which ends
 // with a separator), replacing one that is there, through a file built beside it. Saved, or
 // refused with the status-line text that names the file missing or that cannot be put there.

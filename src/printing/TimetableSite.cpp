@@ -1,8 +1,16 @@
 #include "printing/TimetableSite.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
+#include <QStringList>
+#include <QStringView>
+#include <QUrl>
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/MBaza.h"
 #include "core/MainWindowState.h"
@@ -13,12 +21,13 @@
 #include "platform/db/Recordset.h"
 #include "platform/sys/Clock.h"
 #include "printing/ExportFile.h"
+#include "printing/HtmlText.h"
+#include "printing/ReportDocument.h"
 #include "printing/ReportExport.h"
 #include "printing/TimetablePrintouts.h"
 
 namespace dd::printing {
 namespace {
-
 
 // A lesson of the current timetable in any turn, of a unit group with a member unit.
 const char* const kListLessons =
@@ -63,7 +72,120 @@ QString folderOf(const QString& path) {
 }
 
 QString listText(const db::Recordset& rs, const char* field) {
-    return core::HtmlLatin2(core::FieldValue(rs, field).toString());
+    return HtmlText(core::FieldValue(rs, field).toString());
+}
+
+// The three lists in the order of the menu, with their titles.
+struct ListPage {
+    void (*open)(db::Connection&, db::Recordset&);
+    const char* base;
+    const char* title;
+};
+const ListPage kLists[] = {{openTeacherList, "Teachers", "List of teachers"},
+                           {openRoomList, "Rooms", "List of rooms"},
+                           {openSubjectList, "Subjects", "List of subjects"}};
+const char* const kMenuLists[] = {"Teachers", "Subjects", "Rooms"};
+
+QString listFileName(const char* base) {
+    return core::SafeFileName(QString::fromLatin1(base) + ".html");
+}
+
+// The longest start of text whose UTF-8 takes at most bytes; never splits a character.
+QString cutToBytes(const QString& text, int bytes) {
+    QString out;
+    int used = 0;
+    for (char32_t c : QStringView(text).toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        used += static_cast<int>(one.toUtf8().size());
+        if (used > bytes) break;
+        out += one;
+    }
+    return out;
+}
+
+// stem, tag and ".html", cut when too long: as much of the stem as fits, "~" and the first
+// characters of a hash of the whole stem, then the tag.
+QString fittedName(const QString& stem, const QString& tag) {
+    const QString whole = stem + tag + ".html";
+    if (whole.toUtf8().size() <= kSiteNameBytes) return whole;
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(stem.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    const QString end = "~" + hash + tag + ".html";
+    return cutToBytes(stem, kSiteNameBytes - static_cast<int>(end.toUtf8().size())) + end;
+}
+
+// The reason in a commit failure of path ("The file <path> could not be written: <reason>").
+QString commitReason(const ExportError& error, const QString& path) {
+    const QString text = QString::fromUtf8(error.what());
+    const QString prefix = QStringLiteral("The file %1 could not be written: ").arg(path);
+    return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
+}
+
+// Writes one file of the site, its lines put in by fill, and enters it in files.
+bool writeSiteFile(const QString& path, const std::function<void(ExportFile&)>& fill,
+                   SiteFiles& files) {
+    const QString name = QFileInfo(path).fileName();
+    ExportFile out;
+    // A file that cannot be opened is also named on the status line, where it fails.
+    if (!out.open(path)) {
+        files.failures << name + ": write protected";
+        return false;
+    }
+    fill(out);
+    try {
+        out.commit();
+    } catch (const ExportError& error) {
+        files.failures << name + ": " + commitReason(error, path);
+        return false;
+    }
+    files.written << name;
+    return true;
+}
+
+void writeHead(ExportFile& out) {
+    out.writeLine(HtmlHeadLines().join(QStringLiteral("\r\n")));
+}
+
+QString menuLink(const QString& fileName, const QString& text) {
+    return "<A class=item  href=\"" + SiteLink(fileName) + "\">" + HtmlText(text) + "</a><br>";
+}
+
+// The menu: a link to every page and list that was written.
+void fillMenu(ExportFile& out, const std::vector<std::pair<QString, QString>>& pages,
+              const QStringList& lists) {
+    out.writeLine(QStringLiteral("<HTML>"));
+    out.writeLine(QStringLiteral("<HEAD>"));
+    writeHead(out);
+    for (const char* line :
+         {"<base target=\"main\">", "</HEAD>", "<BODY>", "<p align=center>",
+          "<img border=0 src=pl.gif width=32 height=32><br>", "</P>", "<p align=left>"})
+        out.writeLine(QString::fromLatin1(line));
+    for (const auto& [file, text] : pages) out.writeLine(menuLink(file, text));
+    out.writeLine(QStringLiteral("<br>"));
+    for (const QString& list : lists) out.writeLine(menuLink(list, QFileInfo(list).baseName()));
+    for (const char* line : {"</P>", "</BODY>", "</HTML>"})
+        out.writeLine(QString::fromLatin1(line));
+}
+
+// A program file that could not be copied, named as the other files of the site are.
+QString copyFailure(const core::Outcome& copy, const QString& source) {
+    const QString name = QFileInfo(copy.argument.toString()).fileName();
+    return copy.argument.toString() == source ? name + ": missing from the program folder"
+                                              : name + ": write protected";
+}
+
+// How many of the site's files are missing, and which, at most ten of them by name.
+QString incompleteText(const SiteFiles& files) {
+    constexpr int kNamed = 10;
+    const int failed = static_cast<int>(files.failures.size());
+    const int all = failed + static_cast<int>(files.written.size());
+    QString text =
+        QStringLiteral("The site is not complete: %1 of its %2 files could not be written.")
+            .arg(failed)
+            .arg(all);
+    for (const QString& line : files.failures.mid(0, kNamed)) text += "\r\n" + line;
+    if (failed > kNamed) text += QStringLiteral("\r\nand %1 more.").arg(failed - kNamed);
+    return text;
 }
 
 }  // namespace
@@ -96,64 +218,104 @@ QString SiteSuffix() {
     return core::SafeFileName("_" + c.arrangementName + "_" + c.timetableName + "_" + c.turnLabel);
 }
 
+QString SiteFileName(const QString& stem, QSet<QString>& taken) {
+    QString name = fittedName(stem, QString());
+    for (int n = 2; taken.contains(name.toLower()); ++n)
+        name = fittedName(stem, "~" + QString::number(n));
+    taken.insert(name.toLower());
+    return name;
+}
+
+QStringList SitePageNames(const QStringList& names, const QString& kind, const QString& suffix,
+                          QSet<QString>& taken) {
+    QStringList pages;
+    for (const QString& name : names)
+        pages << (name.isEmpty() ? QString()
+                                 : SiteFileName(core::SafeFileName(kind) + "_" +
+                                                    core::SafeFileName(name) + suffix,
+                                                taken));
+    return pages;
+}
+
+QString SiteLink(const QString& fileName) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+}
+
 core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStudentName,
                                const QString& exportFileName) {
     const QString folder = folderOf(exportFileName);
     const core::ProgramPaths& paths = core::Paths();
-    // Every file that fails is named once: a page where it fails (OpenOutputFile), a program
-    // file in the answer. The answer says whether the whole site was written.
-    core::Outcome copied = core::Outcome::saved();
+    SiteFiles files;
     for (const QString& source : {paths.logoPath, paths.styleSheetPath, paths.dotsImagePath}) {
-        core::Outcome copy = CopyProgramFile(source, folder);
-        if (!copy.stored()) copied = std::move(copy);
+        const core::Outcome copy = CopyProgramFile(source, folder);
+        if (copy.stored())
+            files.written << QFileInfo(source).fileName();
+        else
+            files.failures << copyFailure(copy, source);
     }
-    const core::Outcome notFinished = copied.stored() ? core::Outcome::unchanged() : copied;
+    // No file of the site takes the name of another, the chosen one included.
+    QSet<QString> taken = {QFileInfo(exportFileName).fileName().toLower(), "pl.gif", "pl.css",
+                           "dots.gif"};
+    for (const ListPage& list : kLists) taken.insert(listFileName(list.base).toLower());
     const QString suffix = SiteSuffix();
-    const QString menu = core::SafeFileName(SiteKindPlural(pageId) + suffix + ".html");
-    bool complete = UstvariFrameSet(exportFileName, menu, SiteMenuWidth(pageId, unitAndStudentName));
-    if (!UstvariHtmlSezaname(db, folder))
+    const QString menu = SiteFileName(core::SafeFileName(SiteKindPlural(pageId) + suffix), taken);
+    UstvariFrameSet(exportFileName, menu, SiteMenuWidth(pageId, unitAndStudentName), files);
+    if (!UstvariHtmlSezaname(db, folder, files))
         return core::Outcome::refused(QStringLiteral("Cannot form the lists"));
-    if (!ExportHtmlIndex(folder + menu, suffix, SiteKind(pageId))) return notFinished;
-    QStringList skipped;
-    if (!ExportHtmlPages(suffix, folder, SiteKind(pageId), &skipped)) return notFinished;
-    if (!complete || !skipped.isEmpty() || !copied.stored()) return notFinished;
+
+    // The pages first, so that the menu links only those that were written.
+    const std::vector<ReportBlock>& blocks = CurrentReport().Blocks;
+    QStringList names;
+    for (const ReportBlock& block : blocks) names << block.Name;
+    const QStringList pageFiles = SitePageNames(names, SiteKind(pageId), suffix, taken);
+    std::vector<std::pair<QString, QString>> linked;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const QString& file = pageFiles[static_cast<qsizetype>(i)];
+        if (file.isEmpty()) continue;
+        const ReportBlock& block = blocks[i];
+        if (writeSiteFile(
+                folder + file, [&](ExportFile& out) { WriteHtmlBlockPage(out, block); }, files))
+            linked.emplace_back(file, block.Name);
+    }
+    QStringList lists;
+    for (const char* list : kMenuLists)
+        if (files.written.contains(listFileName(list))) lists << listFileName(list);
+    writeSiteFile(
+        folder + menu, [&](ExportFile& out) { fillMenu(out, linked, lists); }, files);
+
+    if (!files.failures.isEmpty()) return core::Outcome::failed(incompleteText(files));
     return core::Outcome::warned(core::Outcome::Kind::Saved, QStringLiteral("Export is finished."));
 }
 
-bool UstvariFrameSet(const QString& exportFileName, const QString& menuFileName, int menuWidth) {
-    ExportFile out;
-    if (!out.open(exportFileName)) return false;
-    out.writeLine(QStringLiteral("<HTML><HEAD>"));
-    out.writeLine(HtmlHeadLines().join(QStringLiteral("\r\n")));
-    out.writeLine(QStringLiteral("</HEAD>"));
-    out.writeLine(QString("<frameset cols=\"%1,*\">").arg(menuWidth));
-    out.writeLine("<frame name=\"vsebina\" target=\"main\" scrolling=\"auto\" src=\"" +
-                  menuFileName + "\">");
-    out.writeLine(QStringLiteral("<frame name=\"main\" src=\"") + "Teachers.html" +
-                  "\" target=\"main\" scrolling=\"auto\" noresize>");
-    for (const char* line :
-         {"<noframes>",
-          "<body><table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\"><tr><td>",
-          "</td></tr></table><table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" "
-          "width=\"100%\"><tr><td valign=\"top\" width=\"1%\">",
-          "</td><td valign=\"top\" width=\"24\"></td><td valign=\"top\">",
-          "<p>This page uses frames, but your browser doesn't support them.",
-          "</td></tr></table></body>", "</noframes>", "</frameset>", "</html>"})
-        out.writeLine(QString::fromLatin1(line));
-    out.commit();
-    return true;
+bool UstvariFrameSet(const QString& exportFileName, const QString& menuFileName, int menuWidth,
+                     SiteFiles& files) {
+    return writeSiteFile(
+        exportFileName,
+        [&](ExportFile& out) {
+            out.writeLine(QStringLiteral("<HTML><HEAD>"));
+            writeHead(out);
+            out.writeLine(QStringLiteral("</HEAD>"));
+            out.writeLine(QString("<frameset cols=\"%1,*\">").arg(menuWidth));
+            out.writeLine("<frame name=\"vsebina\" target=\"main\" scrolling=\"auto\" src=\"" +
+                          SiteLink(menuFileName) + "\">");
+            out.writeLine("<frame name=\"main\" src=\"" + SiteLink(listFileName("Teachers")) +
+                          "\" target=\"main\" scrolling=\"auto\" noresize>");
+            for (const char* line :
+                 {"<noframes>",
+                  "<body><table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" "
+                  "width=\"100%\"><tr><td>",
+                  "</td></tr></table><table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" "
+                  "width=\"100%\"><tr><td valign=\"top\" width=\"1%\">",
+                  "</td><td valign=\"top\" width=\"24\"></td><td valign=\"top\">",
+                  "<p>This page uses frames, but your browser doesn't support them.",
+                  "</td></tr></table></body>", "</noframes>", "</frameset>", "</html>"})
+                out.writeLine(QString::fromLatin1(line));
+        },
+        files);
 }
 
-bool UstvariHtmlSezaname(db::Connection& db, const QString& folder) {
-    struct List {
-        void (*open)(db::Connection&, db::Recordset&);
-        const char* base;
-        const char* title;
-    };
-    const List lists[] = {{openTeacherList, "Teachers", "List of teachers"},
-                          {openRoomList, "Rooms", "List of rooms"},
-                          {openSubjectList, "Subjects", "List of subjects"}};
-    for (const List& list : lists) {
+bool UstvariHtmlSezaname(db::Connection& db, const QString& folder, SiteFiles& files) {
+    for (const ListPage& list : kLists) {
         db::Recordset rs;
         try {
             list.open(db, rs);
@@ -161,50 +323,52 @@ bool UstvariHtmlSezaname(db::Connection& db, const QString& folder) {
             // A damaged file: the caller names the lists that could not be formed.
             return false;
         }
-        const bool written = UstvariSeznam(rs, folder, QString::fromLatin1(list.base),
-                                           QString::fromLatin1(list.title));
+        UstvariSeznam(rs, folder, QString::fromLatin1(list.base), QString::fromLatin1(list.title),
+                      files);
         core::CloseRecordset(rs);
-        if (!written) return false;
     }
     return true;
 }
 
 bool UstvariSeznam(db::Recordset& list, const QString& folder, const QString& baseName,
-                   const QString& title) {
-    ExportFile out;
-    if (!out.open(folder + core::SafeFileName(baseName + ".html"))) return false;
-    out.writeLine(QStringLiteral("<HTML><HEAD>"));
-    out.writeLine(HtmlHeadLines().join(QStringLiteral("\r\n")));
-    for (const char* line : {"</HEAD>", "<BODY>", "<table border=\"0\" width=\"100%\">", "<tr>"})
-        out.writeLine(QString::fromLatin1(line));
-    out.writeLine("<td width=\"45%\"><p align=\"center\"><a class=Title>" +
-                  core::HtmlLatin2(core::Project().schoolName) + "</a></p></td>");
-    for (const char* line : {"</tr>", "</table>", "<table border=\"0\" width=\"100%\">", "<tr>"})
-        out.writeLine(QString::fromLatin1(line));
-    out.writeLine("<td width=\"33%\"><a class=Title>" + core::HtmlLatin2(title) + "</a></td>");
-    out.writeLine(QStringLiteral("<td width=\"33%\">"));
-    out.writeLine("<p align=\"center\"><a class=Title>" + QStringLiteral("DadadeDeziv") + " " +
-                  core::VersionText() + "</a></p>");
-    out.writeLine(QStringLiteral("</td>"));
-    out.writeLine(QStringLiteral("<td width=\"34%\">"));
-    out.writeLine("<p align=\"right\"><a class=title>" + QStringLiteral("Date") + ": " +
-                  QLocale().toString(sys::today(), QLocale::ShortFormat) + "</a></td>");
-    for (const char* line : {"</tr>", "</table><br>", "<table border=\"0\" width=\"100%\">"})
-        out.writeLine(QString::fromLatin1(line));
-    if (list.isOpen()) {
-        for (list.moveFirst(); !list.eof(); list.moveNext()) {
-            out.writeLine(QStringLiteral("<tr>"));
-            out.writeLine("<td width=\"12%\"><a class=List>" + listText(list, "Oznaka") +
-                          "</a></td>");
-            out.writeLine("<td width=\"88%\"><a class=List>" + listText(list, "Opis") +
-                          "</a></td>");
-            out.writeLine(QStringLiteral("</tr>"));
+                   const QString& title, SiteFiles& files) {
+    const auto fill = [&](ExportFile& out) {
+        out.writeLine(QStringLiteral("<HTML><HEAD>"));
+        writeHead(out);
+        for (const char* line :
+             {"</HEAD>", "<BODY>", "<table border=\"0\" width=\"100%\">", "<tr>"})
+            out.writeLine(QString::fromLatin1(line));
+        out.writeLine("<td width=\"45%\"><p align=\"center\"><a class=Title>" +
+                      HtmlText(core::Project().schoolName) + "</a></p></td>");
+        for (const char* line :
+             {"</tr>", "</table>", "<table border=\"0\" width=\"100%\">", "<tr>"})
+            out.writeLine(QString::fromLatin1(line));
+        out.writeLine("<td width=\"33%\"><a class=Title>" + HtmlText(title) + "</a></td>");
+        out.writeLine(QStringLiteral("<td width=\"33%\">"));
+        out.writeLine("<p align=\"center\"><a class=Title>" +
+                      HtmlText(QStringLiteral("DadadeDeziv") + " " + core::VersionText()) +
+                      "</a></p>");
+        out.writeLine(QStringLiteral("</td>"));
+        out.writeLine(QStringLiteral("<td width=\"34%\">"));
+        out.writeLine("<p align=\"right\"><a class=title>" + QStringLiteral("Date") + ": " +
+                      HtmlText(QLocale().toString(sys::today(), QLocale::ShortFormat)) +
+                      "</a></td>");
+        for (const char* line : {"</tr>", "</table><br>", "<table border=\"0\" width=\"100%\">"})
+            out.writeLine(QString::fromLatin1(line));
+        if (list.isOpen()) {
+            for (list.moveFirst(); !list.eof(); list.moveNext()) {
+                out.writeLine(QStringLiteral("<tr>"));
+                out.writeLine("<td width=\"12%\"><a class=List>" + listText(list, "Oznaka") +
+                              "</a></td>");
+                out.writeLine("<td width=\"88%\"><a class=List>" + listText(list, "Opis") +
+                              "</a></td>");
+                out.writeLine(QStringLiteral("</tr>"));
+            }
         }
-    }
-    for (const char* line : {"</table>", "</BODY>", "</HTML>"})
-        out.writeLine(QString::fromLatin1(line));
-    out.commit();
-    return true;
+        for (const char* line : {"</table>", "</BODY>", "</HTML>"})
+            out.writeLine(QString::fromLatin1(line));
+    };
+    return writeSiteFile(folder + core::SafeFileName(baseName + ".html"), fill, files);
 }
 
 }  // namespace dd::printing

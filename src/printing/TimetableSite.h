@@ -4,21 +4,34 @@
 // one page per timetable of the current document, the lists of teachers, rooms and subjects
 // of the current timetable and copies of pl.gif, pl.css and dots.gif.
 //
-// Every file is written whole or not at all (ExportFile). A file that cannot be written is
-// named on the status line once, when it fails; one that cannot be copied from the program
-// folder is named by the answer (core::Outcome) the window shows. The answer is "Export is
-// finished." only when every file was written.
+// File names and links. A page's name is built from the object's name (SafeFileName) and
+// may hold any letter, so it is cut to kSiteNameBytes bytes of UTF-8 (the file system counts
+// bytes, and the file is built aside under a longer name) and kept unique within the site,
+// without regard to case. A link is the file name percent-encoded as UTF-8 (SiteLink): pure
+// ASCII, so it reaches the file whatever code page the menu is written in. The menu links a
+// page only when it was written.
+//
+// Every file is written whole or not at all (ExportFile), each on its own: one that cannot be
+// written does not stop the others. The answer is "Export is finished." only when every file
+// was written; otherwise it fails with a message that says how many files are missing and
+// names each with its reason. A list that cannot be read (a damaged file) stops the site.
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "core/Outcome.h"
 
 namespace dd::db {
 class Connection;
 class Recordset;
-}
+}  // namespace dd::db
 
 namespace dd::printing {
+
+// The longest file name the site makes, in bytes of UTF-8. Well below the 255 bytes of the
+// common file systems: the name of the file built aside is longer than the target's.
+inline constexpr int kSiteNameBytes = 200;
 
 // The kind words and menu width of a page.
 QString SiteKind(int pageId);        // "Unit", "Teacher", "Student", "Room"
@@ -27,19 +40,37 @@ int SiteMenuWidth(int pageId, bool unitAndStudentName);
 // The suffix of the site's file names: arrangement, timetable and turn, file-safe.
 QString SiteSuffix();
 
+// stem + ".html" cut to kSiteNameBytes and different from every name in taken (compared
+// in lower case), which it joins. A cut name keeps a short hash of the whole stem, so that
+// names cut alike stay apart and the same object gets the same name at every export.
+QString SiteFileName(const QString& stem, QSet<QString>& taken);
+// The page names of the objects, in order: S(kind) + "_" + S(name) + suffix, made a site
+// file name by SiteFileName against taken. An empty name gets no page (an empty text).
+QStringList SitePageNames(const QStringList& names, const QString& kind, const QString& suffix,
+                          QSet<QString>& taken);
+// The link (href) to a file of the site.
+QString SiteLink(const QString& fileName);
+
+// What became of the files of a site: the names of those written, and for each one that
+// could not be written a sentence that names it and says why.
+struct SiteFiles {
+    QStringList written;
+    QStringList failures;
+};
+
 // Writes the site of the current document into the folder of exportFileName, the lists from
-// db. Saved with "Export is finished." when every file was written; refused with "Cannot form
-// the lists" or with the program file that could not be copied; unchanged when a file that
-// failed was already named. unitAndStudentName is the students page's "Print unit and
-// students name".
+// db. Saved with "Export is finished." when every file was written; failed with the message
+// that names the files that were not; refused with "Cannot form the lists" when a list cannot
+// be read. unitAndStudentName is the students page's "Print unit and students name".
 core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStudentName,
                                const QString& exportFileName);
-// The frame set; false when the file could not be written.
-bool UstvariFrameSet(const QString& exportFileName, const QString& menuFileName, int menuWidth);
-// The three list pages into folder (which ends with a separator); false when the lists
-// cannot be read or a page cannot be written.
-bool UstvariHtmlSezaname(db::Connection& db, const QString& folder);
+// The frame set; false when the file could not be written (entered in files).
+bool UstvariFrameSet(const QString& exportFileName, const QString& menuFileName, int menuWidth,
+                     SiteFiles& files);
+// The three list pages into folder (which ends with a separator), each entered in files;
+// false only when the lists cannot be read.
+bool UstvariHtmlSezaname(db::Connection& db, const QString& folder, SiteFiles& files);
 bool UstvariSeznam(db::Recordset& list, const QString& folder, const QString& baseName,
-                   const QString& title);
+                   const QString& title, SiteFiles& files);
 
 }  // namespace dd::printing

@@ -4,11 +4,16 @@
 // question, the confirmations and the modeless progress message. Keys answer by their
 // keyboard key (Enter, Esc, F9 ...) or a click; every other key is swallowed, so an OK window
 // closes only with Enter or a click. Closed in any other way, it answers its last button.
+//
+// The window never grows taller than the screen's available height: a text too long for it
+// stands in a box that scrolls (the wheel, the scroll bar, or the arrow and page keys, which
+// the window otherwise swallows).
 
 #include <QDialog>
 #include <vector>
 
 class QLineEdit;
+class QScrollArea;
 
 namespace dd::controls {
 class VoNapis;
@@ -33,6 +38,8 @@ class FSporocilo : public QDialog {
     int ShowModal();
 
     dd::controls::VoNapis* tekst() const { return tekst_; }
+    // The box the text stands in; it scrolls when the text is taller than it.
+    QScrollArea* textBox() const { return textBox_; }
     dd::controls::VoTipka* gumb(int i) const { return gumb_[i]; }
     int buttonCount() const { return buttons_; }
     int iconType() const { return iconType_; }
@@ -49,7 +56,10 @@ class FSporocilo : public QDialog {
   private:
     void choose(int index);
     bool handleKey(QKeyEvent* event);
+    bool scrollText(int key);
+    int availableHeightTwips() const;
 
+    QScrollArea* textBox_;
     dd::controls::VoNapis* tekst_;
     dd::controls::VoTipka* gumb_[3];
     QLineEdit* text1_;

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
 
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
@@ -21,6 +25,12 @@ QStringList fileLines(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromLatin1(f.readAll()).split("\r\n");
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
 }
 
 class TimetableSiteTest : public ::testing::Test {
@@ -117,49 +127,138 @@ TEST_F(TimetableSiteTest, MenuWidthsOfTheKinds) {
     EXPECT_EQ(fileLines(site.file("s.html"))[4], "<frameset cols=\"250,*\">");
 }
 
-TEST_F(TimetableSiteTest, AFileThatCannotBeWrittenIsNamedInsteadOfFinished) {
-    // The chosen name is taken by a folder: the frame set cannot be written, the rest is.
+TEST_F(TimetableSiteTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreWritten) {
+    // The chosen name is taken by a folder, and so is a timetable page's.
     ASSERT_TRUE(QDir(site.path()).mkdir("index.html"));
-    EXPECT_EQ(writeSite(kPageUnits, false, "index.html").kind, core::Outcome::Kind::Unchanged);
-    EXPECT_TRUE(QFile::exists(site.file("Units_A_1_T_2_I.html")));
-    EXPECT_TRUE(QFile::exists(site.file("Unit_5a_A_1_T_2_I.html")));
-    EXPECT_FALSE(messages.texts.contains("Export is finished."));
-    EXPECT_EQ(messages.texts.last(), "File # is write protected.");
-    EXPECT_EQ(messages.args.last(), site.file("index.html"));
-    EXPECT_EQ(messages.args.count(site.file("index.html")), 1);  // named once
-
-    // A timetable page that cannot be written.
-    messages.texts.clear();
-    ASSERT_TRUE(QDir(site.path()).rmdir("index.html"));
-    ASSERT_TRUE(QFile::remove(site.file("Unit_5a_A_1_T_2_I.html")));
     ASSERT_TRUE(QDir(site.path()).mkdir("Unit_5a_A_1_T_2_I.html"));
-    EXPECT_EQ(writeSite(kPageUnits, false, "index.html").kind, core::Outcome::Kind::Unchanged);
-    EXPECT_FALSE(messages.texts.contains("Export is finished."));
-    EXPECT_EQ(messages.args.last(), site.file("Unit_5a_A_1_T_2_I.html"));
+    s.unit(12, "5b");
+    s.row(2, 12, 31, 1, 1);
+    s.lesson(2, 21, 2, 1, 1);
+    PrintUnitTimetables(PrintoutOptions{}, {0, 11, 12});
+    const core::Outcome answer = writeSite(kPageUnits, false, "index.html");
+    EXPECT_EQ(answer.kind, core::Outcome::Kind::Failed);
+    EXPECT_EQ(answer.text,
+              "The site is not complete: 2 of its 10 files could not be written.\r\n"
+              "index.html: write protected\r\n"
+              "Unit_5a_A_1_T_2_I.html: write protected");
+    EXPECT_FALSE(answer.text.contains('#'));  // the message window would drop it
+    // The page after the failed one is written, and the menu links only what exists.
+    EXPECT_TRUE(QFile::exists(site.file("Unit_5b_A_1_T_2_I.html")));
+    const QStringList links = fileLines(site.file("Units_A_1_T_2_I.html")).filter("<A class");
+    EXPECT_EQ(links, QStringList({R"(<A class=item  href="Unit_5b_A_1_T_2_I.html">5b</a><br>)",
+                                  R"(<A class=item  href="Teachers.html">Teachers</a><br>)",
+                                  R"(<A class=item  href="Subjects.html">Subjects</a><br>)",
+                                  R"(<A class=item  href="Rooms.html">Rooms</a><br>)"}));
+    // Each named once on the status line, where it failed.
+    EXPECT_EQ(messages.args.count(site.file("index.html")), 1);
     EXPECT_EQ(messages.args.count(site.file("Unit_5a_A_1_T_2_I.html")), 1);
+    EXPECT_FALSE(messages.texts.contains("Export is finished."));
 }
 
 TEST_F(TimetableSiteTest, ASiteFileThatCannotBeCopiedIsNamedAndTheSiteIsNotFinished) {
-    // Missing from the program folder: named by its path there; the pages are still written.
+    // Missing from the program folder, and its place in the site taken by a folder.
     ASSERT_TRUE(QFile::remove(program.file("dots.gif")));
-    const core::Outcome missing = writeSite(kPageUnits, false, "index.html");
-    EXPECT_TRUE(QFile::exists(site.file("Unit_5a_A_1_T_2_I.html")));
-    EXPECT_TRUE(QFile::exists(site.file("pl.css")));
-    EXPECT_TRUE(missing.refused());
-    EXPECT_EQ(missing.text, "File # does not exist.");
-    EXPECT_EQ(missing.argument, program.file("dots.gif"));
-
-    // Its place in the site is taken: named by its path in the site.
-    messages.texts.clear();
-    messages.args.clear();
-    QFile(program.file("dots.gif")).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(QFile::remove(site.file("pl.css")));
     ASSERT_TRUE(QDir(site.path()).mkdir("pl.css"));
-    const core::Outcome taken = writeSite(kPageUnits, false, "index.html");
-    EXPECT_TRUE(taken.refused());
-    EXPECT_EQ(taken.text, "File # is write protected.");
-    EXPECT_EQ(taken.argument, site.file("pl.css"));
-    EXPECT_TRUE(QFile::exists(site.file("dots.gif")));
+    const core::Outcome answer = writeSite(kPageUnits, false, "index.html");
+    EXPECT_EQ(answer.kind, core::Outcome::Kind::Failed);
+    EXPECT_TRUE(
+        answer.text.endsWith("\r\npl.css: write protected\r\n"
+                             "dots.gif: missing from the program folder"))
+        << qPrintable(answer.text);
+    EXPECT_TRUE(QFile::exists(site.file("Unit_5a_A_1_T_2_I.html")));
+    EXPECT_TRUE(QFile::exists(site.file("pl.gif")));
+}
+
+// The files the links and frames of a page reach, decoded.
+QStringList linkedFiles(const QString& page) {
+    QStringList files;
+    static const QRegularExpression href(QStringLiteral("(?:item  href|src)=\"([^\"]*)\""));
+    for (const QRegularExpressionMatch& m : href.globalMatch(fileLines(page).join('\n')))
+        files << QUrl::fromPercentEncoding(m.captured(1).toLatin1());
+    return files;
+}
+
+TEST_F(TimetableSiteTest, LongAndForeignNamesGetAPageEachThatItsLinkReaches) {
+    core::Project().schoolName = QString::fromUtf8("Šola & <Ліцей>");
+    struct Teacher {
+        const char* label;
+        QString surname;
+        const char* firstName;
+    };
+    const Teacher teachers[] = {
+        {"AAA", QString(300, QLatin1Char('W')), "Long"},  // too many letters
+        {"BBB", QString(150, QChar(0x0416)), "Ž"},        // too many bytes
+        {"CCC", QString(150, QChar(0x0416)) + "x", "Ž"},  // cut alike
+        {"DDD", QString::fromUtf8("Иванов"), "Пётр"},
+        {"EEE", QString::fromUtf8("Smith & <Co> 😀"), "Zoë"},
+        {"FFF", "Novak", "Ana"},  // the same name as NOV
+    };
+    ChosenIds ids = {0, 1};
+    int id = 2;
+    for (const Teacher& t : teachers) {
+        s.teacher(id, t.label, t.surname, QString::fromUtf8(t.firstName));
+        s.row(id, 11, 31, id, 1);
+        s.lesson(id, 21, 3, id, 1);
+        ids.push_back(id++);
+    }
+    PrintTeacherTimetables(PrintoutOptions{}, ids);
+    const core::Outcome answer = writeSite(kPageTeachers, false, "index.html");
+    core::Project().schoolName.clear();
+    ASSERT_TRUE(finished(answer)) << qPrintable(answer.text);
+
+    // Every teacher has a page of its own, and every link of the site reaches a file.
+    const QStringList menuFiles = linkedFiles(site.file("index.html"));
+    ASSERT_EQ(menuFiles.size(), 2);
+    QStringList linked = linkedFiles(site.file(menuFiles[0]));
+    const QStringList pages = linked.filter(QRegularExpression("^Teacher_"));
+    EXPECT_EQ(pages.size(), 7);
+    EXPECT_EQ(QSet<QString>(pages.begin(), pages.end()).size(), 7);
+    linked << menuFiles;
+    for (const QString& file : linked) {
+        EXPECT_TRUE(QFileInfo(site.file(file)).isFile()) << qPrintable(file);
+        EXPECT_LE(file.toUtf8().size(), kSiteNameBytes) << qPrintable(file);
+    }
+    EXPECT_TRUE(pages.contains(QString::fromUtf8("Teacher_Иванов_Пётр_A_1_T_2_I.html")));
+
+    // Letters the code page lacks are references, in the menu and in the lists alike.
+    const QByteArray menu = readBytes(site.file(menuFiles[0]));
+    EXPECT_FALSE(menu.contains('?'));
+    EXPECT_TRUE(menu.contains("&#1048;&#1074;&#1072;&#1085;&#1086;&#1074; &#1055;"));
+    const QByteArray teachersList = readBytes(site.file("Teachers.html"));
+    EXPECT_FALSE(teachersList.contains('?'));
+    EXPECT_TRUE(teachersList.contains("Smith &amp; &lt;Co&gt; &#128512;"));
+    EXPECT_TRUE(teachersList.contains("<a class=Title>\xA9ola &amp; &lt;&#1051;"));
+}
+
+TEST(TimetableSiteNames, NamesAreCutByBytesAndKeptApart) {
+    const QString longStem = QString(300, QLatin1Char('W'));
+    const QString cyrillic = QString(150, QChar(0x0416));  // two bytes a letter
+    QSet<QString> taken = {"index.html"};
+    const QString shortName = SiteFileName("Teacher_Novak_A", taken);
+    const QString cutLong = SiteFileName(longStem, taken);
+    const QString cutCyrillic = SiteFileName(cyrillic, taken);
+    const QString cutAlike = SiteFileName(cyrillic + "x", taken);
+    EXPECT_EQ(shortName, "Teacher_Novak_A.html");
+    for (const QString& name : {cutLong, cutCyrillic, cutAlike}) {
+        EXPECT_LE(name.toUtf8().size(), kSiteNameBytes);
+        EXPECT_GE(name.toUtf8().size(), kSiteNameBytes - 1);  // never a character split
+        EXPECT_TRUE(name.endsWith(".html"));
+        EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name);
+    }
+    EXPECT_TRUE(cutCyrillic.startsWith(cyrillic.left(90)));
+    EXPECT_NE(cutCyrillic, cutAlike);
+    // The same object gets the same name at the next export.
+    QSet<QString> again;
+    EXPECT_EQ(SiteFileName(longStem, again), cutLong);
+    // Names equal without regard to case, also the chosen file's, stay apart.
+    EXPECT_EQ(SiteFileName("INDEX", taken), "INDEX~2.html");
+    EXPECT_EQ(SiteFileName("teacher_novak_a", taken), "teacher_novak_a~2.html");
+    EXPECT_EQ(SiteFileName("Teacher_Novak_A", taken), "Teacher_Novak_A~3.html");
+    EXPECT_EQ(SitePageNames({"5a", "", "5/a"}, "Unit", "_I", taken),
+              QStringList({"Unit_5a_I.html", "", "Unit_5_a_I.html"}));
+    // A link is the name in UTF-8, percent-encoded: plain ASCII that a browser decodes.
+    EXPECT_EQ(SiteLink(QString::fromUtf8("Teacher_Ана_&_A.html")),
+              "Teacher_%D0%90%D0%BD%D0%B0_%26_A.html");
 }
 
 TEST_F(TimetableSiteTest, ListsThatCannotBeFormedStopTheSite) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -178,4 +182,37 @@ TEST(FSporocilo, LayoutFollowsTextIconAndButtons) {
     noIcon.Init("Centred", 0, {ToInt(CommandId::Yes), ToInt(CommandId::No)});
     EXPECT_EQ(noIcon.tekst()->textElement()->alignment() & Qt::AlignHorizontal_Mask,
               Qt::AlignHCenter);
+}
+
+TEST(FSporocilo, ATextTallerThanTheScreenScrollsInAWindowThatFits) {
+    // As the site's failures once named their pages: many lines, some of them long.
+    QStringList lines;
+    for (int i = 0; i < 120; ++i)
+        lines << QString("Teacher_%1.html: write protected ").arg(i) +
+                     QString("word ").repeated(i % 7);
+    FSporocilo window;
+    window.Init(lines.join("\r\n"), 1, {ToInt(CommandId::Ok)});
+    window.show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(window.frameGeometry().height(), screen.height());
+    EXPECT_GE(window.frameGeometry().top(), screen.top());
+    EXPECT_LE(window.frameGeometry().bottom(), screen.bottom());
+    // Nothing of the text is lost: it scrolls, by the keys as well, and Enter still answers.
+    const QScrollArea* box = window.textBox();
+    EXPECT_GE(window.tekst()->height(),
+              window.tekst()->textElement()->heightForWidth(window.tekst()->width()));
+    QScrollBar* bar = box->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_GE(window.gumb(0)->y(), box->geometry().bottom());
+    QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_TRUE(window.isVisible());
+    QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+
+    // A short text keeps its box without a scroll bar.
+    window.Init("Short", 1, {ToInt(CommandId::Ok)});
+    window.show();
+    EXPECT_EQ(window.textBox()->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(window.textBox()->height(), window.tekst()->height());
 }
