@@ -309,7 +309,8 @@ QString GroupSubjectEntry(const QVariant& prefix, const QString& label, int peri
 }
 
 QString WidestGroupSubjectEntry(db::Connection& conn) {
-    // A column without a declared size (a file made elsewhere) counts as the template's.
+    // A column without a declared size (a file made by another tool) counts as 10 characters
+    // for a prefix and 15 for a label.
     const auto sizeOf = [&conn](const QString& sql, const QString& column, int otherwise) {
         db::Recordset rs;
         rs.open(conn, sql);
