@@ -85,13 +85,32 @@ void VoMoverBox::setRowSourceLeft(db::Recordset* rs) {
     fill(0);
     added_.clear();
     removed_.clear();
-    if (!locked_) SetButtonVisibility();
+    if (!locked_) buttonsAfterFilling();
 }
 
 void VoMoverBox::setRowSourceRight(db::Recordset* rs) {
     source_[1] = rs;
     fill(1);
-    if (!locked_) SetButtonVisibility();
+    if (!locked_) buttonsAfterFilling();
+}
+
+// A page refills the lists while the focus is anywhere (in a find pop-up, in the owner grid, in
+// one of the lists). The buttons follow the list that holds the focus; a list left empty hands
+// the focus to the other one when that has items, so the keys go on moving; without the focus
+// in the box the buttons are idle.
+void VoMoverBox::buttonsAfterFilling() {
+    const QWidget* focus = QApplication::focusWidget();
+    const int side = focus == list_[0] ? 0 : focus == list_[1] ? 1 : -1;
+    if (side < 0) {
+        idleButtons();
+        return;
+    }
+    if (list_[side]->count() == 0 && list_[1 - side]->count() > 0) {
+        list_[1 - side]->setFocus();  // its focus handling updates the buttons
+        return;
+    }
+    active_ = side;
+    SetButtonVisibility();
 }
 
 void VoMoverBox::fill(int side) {
@@ -123,8 +142,9 @@ void VoMoverBox::fill(int side) {
     if (added) {
         FillIDLIsts();
         NapisiStevilo();
-        if (!locked_) list->setFocusPolicy(list->count() > 0 ? Qt::StrongFocus : Qt::ClickFocus);
     }
+    // A list is a tab stop exactly when it has items, also when a filling left it empty.
+    if (!locked_) list->setFocusPolicy(list->count() > 0 ? Qt::StrongFocus : Qt::ClickFocus);
     NapisiStevilo();
 }
 
@@ -392,7 +412,7 @@ bool VoMoverBox::eventFilter(QObject* watched, QEvent* event) {
                 case QEvent::KeyPress:
                     return listKey(side, static_cast<QKeyEvent*>(event));
                 case QEvent::FocusIn:
-                    listFocusIn(side);
+                    listFocusIn(side, static_cast<QFocusEvent*>(event)->reason());
                     break;
                 case QEvent::FocusOut:
                     listFocusOut(side);
@@ -428,9 +448,18 @@ bool VoMoverBox::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void VoMoverBox::listFocusIn(int side) {
+void VoMoverBox::listFocusIn(int side, Qt::FocusReason reason) {
     if (locked_) {
         past_->setFocus();
+        return;
+    }
+    // The window gives the focus back to the list that held it before a pop-up or another
+    // window took it; when the lists were refilled meanwhile and that list is now empty, the
+    // other list takes it, as after a move.
+    const bool restored =
+        reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    if (restored && list_[side]->count() == 0 && list_[1 - side]->count() > 0) {
+        list_[1 - side]->setFocus();
         return;
     }
     active_ = side;
@@ -467,6 +496,10 @@ bool VoMoverBox::listKey(int side, QKeyEvent* event) {
     switch (key) {
         case Qt::Key_Insert: {
             if (locked_) return true;
+            // The list that takes the key is the active one, however it got the focus, so its
+            // buttons stand as its keys need them.
+            active_ = side;
+            SetButtonVisibility();
             const int single = side == 0 ? 0 : 2;
             if (mods == Qt::NoModifier && op_[single]->isVisible())
                 OpClickMove(single);
@@ -478,8 +511,9 @@ bool VoMoverBox::listKey(int side, QKeyEvent* event) {
             return true;
         }
         case Qt::Key_Up:
-            // A list reached along the chain has nothing selected yet: Up selects its first
-            // item (the list alone would not move from there), the next Up leaves the box.
+            // A list reached by the keys has nothing selected yet, though its current row
+            // may stand anywhere: Up or Down selects its first item (the list alone would not
+            // move from there, or would step past it); the next one moves on.
             if (list->ListIndex() < 0 && list->count() > 0) {
                 list->setListIndex(0);
                 return true;
@@ -494,6 +528,10 @@ bool VoMoverBox::listKey(int side, QKeyEvent* event) {
             }
             return true;
         case Qt::Key_Down:
+            if (list->ListIndex() < 0 && list->count() > 0) {
+                list->setListIndex(0);
+                return true;
+            }
             if (list->count() > 0 && list->ListIndex() != list->count() - 1) return false;
             if (side == 1) {
                 int code = dd::gui::kVkDown;

@@ -108,7 +108,8 @@ class VoMoverBox : public QWidget, public VoInputControl, public MoverPair {
     void selectByCode(int side, int index);
     void layoutParts();
     bool listKey(int side, QKeyEvent* event);
-    void listFocusIn(int side);
+    void listFocusIn(int side, Qt::FocusReason reason);
+    void buttonsAfterFilling();
     void listFocusOut(int side);
 
     dd::db::Recordset* source_[2] = {nullptr, nullptr};

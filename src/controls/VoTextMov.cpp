@@ -46,7 +46,10 @@ VoTextMov::VoTextMov(QWidget* parent) : QWidget(parent), MoverPair(1) {
     }
     for (int i = 0; i < 4; ++i)
         connect(op_[i], &QPushButton::clicked, this, [this, i] { OpMove(i); });
-    setFocusPolicy(Qt::StrongFocus);
+    // The page gives the control the focus (SetInnerFocus, or setFocus, which hands it on to the
+    // right list); Tab goes straight to its lists, so that it is never caught in the control.
+    setFocusPolicy(Qt::NoFocus);
+    updateTabStops();
     SetObjFocusClrs(false, false, false);
     SetButtonVisibility();
 }
@@ -76,6 +79,12 @@ void VoTextMov::FillList() {
         }
     }
     rebuildChosen();
+    updateTabStops();
+}
+
+// A list is a tab stop exactly when it has items; a click still gives an empty one the focus.
+void VoTextMov::updateTabStops() {
+    for (MoverList* l : list_) l->setFocusPolicy(l->count() > 0 ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void VoTextMov::rebuildChosen() {
@@ -130,6 +139,7 @@ void VoTextMov::OpMove(int index) {
         source->clear();
     }
     rebuildChosen();
+    updateTabStops();
     int reported = index;
     Q_EMIT OpClick(reported);
     SetButtonVisibility();

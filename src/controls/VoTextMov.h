@@ -74,6 +74,7 @@ class VoTextMov : public QWidget, public VoInputControl, public MoverPair {
 
   private:
     void rebuildChosen();
+    void updateTabStops();
     bool handleKey(int side, QKeyEvent* event);
     // Raises ListKeyDown; swallow keeps the key from the list box.
     bool passOn(int side, int keyCode, int shift, bool swallow);

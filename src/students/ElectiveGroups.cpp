@@ -17,6 +17,8 @@ constexpr int kLabelLength = 10;
 constexpr int kEntryLabelWidth = 11;
 constexpr int kEntryNumbersWidth = 10;
 constexpr int kDefaultDifficulty = 2;
+constexpr int kPrefixSize = 10;
+constexpr int kSubjectLabelSize = 15;
 
 // Counts of a subject's choices, for the entries of both subject lists.
 const char* const kEntryColumns =
@@ -304,6 +306,24 @@ QString GroupSubjectEntry(const QVariant& prefix, const QString& label, int peri
     const QString c = QString::number(chosen);
     const int blanks = std::max(kEntryNumbersWidth - int(p.size()) - int(c.size()), 1);
     return text + p + QString(blanks, ' ') + c + "/" + QString::number(reserves);
+}
+
+QString WidestGroupSubjectEntry(db::Connection& conn) {
+    // A column without a declared size (a file made by another tool) counts as 10 characters
+    // for a prefix and 15 for a label.
+    const auto sizeOf = [&conn](const QString& sql, const QString& column, int otherwise) {
+        db::Recordset rs;
+        rs.open(conn, sql);
+        const int size = rs.field(column).definedSize();
+        return size > 0 ? size : otherwise;
+    };
+    const int prefix = sizeOf(QStringLiteral("SELECT PREDPONA FROM IZBIRNI_NABORI WHERE 0 = 1"),
+                              QStringLiteral("PREDPONA"), kPrefixSize);
+    const int label = sizeOf(QStringLiteral("SELECT OZNAKA FROM PREDMETI WHERE 0 = 1"),
+                             QStringLiteral("OZNAKA"), kSubjectLabelSize);
+    // W is the widest letter, should the list's font not be of fixed pitch.
+    return GroupSubjectEntry(QString(prefix, QLatin1Char('W')), QString(label, QLatin1Char('W')),
+                             99, 999, 99);
 }
 
 void OpenGroupSubjects(db::Connection& conn, db::Recordset& rs, const QVariant& groupId) {

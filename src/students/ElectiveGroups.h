@@ -63,6 +63,10 @@ ElectiveGroupLine ReadElectiveGroupLine(db::Connection& conn, const QVariant& gr
 // the selections take 10 characters, then the selections "/" the reserves.
 QString GroupSubjectEntry(const QVariant& prefix, const QString& label, int periods, int chosen,
                           int reserves);
+// The widest entry the subject lists may have to show: a prefix and a label as long as the
+// project's columns allow (the label is not cut at 11), two-digit periods and reserves and
+// three-digit selections.
+QString WidestGroupSubjectEntry(db::Connection& conn);
 // The subject lists (ID of IZBIRNI_PREDMETI, Vnos the entry), by periods, prefix and label;
 // only subjects that some student chose or holds as a reserve. The group's first-cycle
 // members, once per member; the subjects of the arrangement's sets of the turn.

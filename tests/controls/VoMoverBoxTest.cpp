@@ -279,6 +279,101 @@ TEST_F(MoverTest, ArrowsLeaveTheListsAtTheirEnds) {
     EXPECT_TRUE(before.isAncestorOf(QApplication::focusWidget()));
 }
 
+// The keys alone: the box reached along the chain, Up and Down selecting from the first item
+// and passing to the other list at the ends, Ins and Shift+Ins, Left and Right.
+TEST_F(MoverTest, KeysAloneMoveItemsFromAListTheKeysReached) {
+    controls::VoFrame frame;
+    frame.resize(700, 400);
+    controls::VoText before(&frame);
+    before.setTag("F");
+    before.setTabIndex(0);
+    box.setParent(&frame);
+    const auto release = qScopeGuard([this] { box.setParent(nullptr); });
+    box.setTag("L");
+    box.setTabIndex(1);
+    box.move(0, 50);
+    controls::InitControlChain(&frame);
+    load({{1, "A"}, {2, "B"}}, {{3, "C"}, {4, "D"}, {5, "E"}});
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+
+    controls::FocusNextControl(&before);  // Enter or Tab on the field before the box
+    ASSERT_TRUE(box.ListLeft()->hasFocus());
+    key(Qt::Key_Down);  // nothing selected yet: the first item, not the second
+    EXPECT_EQ(box.ListLeft()->ListIndex(), 0);
+    key(Qt::Key_Down);
+    EXPECT_EQ(box.ListLeft()->ListIndex(), 1);
+    key(Qt::Key_Down);  // past the last: the first candidate
+    ASSERT_TRUE(box.ListRight()->hasFocus());
+    EXPECT_EQ(box.ListRight()->ListIndex(), 0);
+    key(Qt::Key_Down);
+    key(Qt::Key_Insert);  // D in
+    EXPECT_EQ(shown(box.ListLeft()), QStringList({"A", "B", "D"}));
+    EXPECT_EQ(box.ListRight()->ListIndex(), 1);  // E, where D stood
+    key(Qt::Key_Left);
+    ASSERT_TRUE(box.ListLeft()->hasFocus());
+    key(Qt::Key_Down);
+    key(Qt::Key_Insert);  // A out
+    EXPECT_EQ(shown(box.ListRight()), QStringList({"A", "C", "E"}));
+    key(Qt::Key_Right);
+    key(Qt::Key_Insert, Qt::ShiftModifier);  // all in
+    EXPECT_EQ(box.ListCount(1), 0);
+    EXPECT_EQ(added(), QStringList({"4", "3", "5"}));
+    EXPECT_EQ(box.RemovedItemsCount(), 0);
+    EXPECT_EQ(box.ListRight()->focusPolicy() & Qt::TabFocus, 0);  // empty: no tab stop
+}
+
+// The page refills the lists while the focus is elsewhere or in a list the new owner leaves
+// empty (a unit found by F3 while editing): the keys go on moving from the list with items.
+TEST_F(MoverTest, ARefillKeepsTheKeysAndButtonsWithAListThatHasItems) {
+    load({{1, "A"}}, {{2, "B"}});
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    auto visible = [this] {
+        QString s;
+        for (int i = 0; i < 4; ++i)
+            s += box.Button(i)->isVisibleTo(&box) && box.Button(i)->isEnabled() ? '1' : '0';
+        return s;
+    };
+    box.ListLeft()->setFocus();
+    ASSERT_EQ(visible(), "1100");
+
+    db::Recordset none, offer;
+    fillRs(none, {});
+    fillRs(offer, {{2, "B"}, {3, "C"}});
+    box.setRowSourceLeft(&none);
+    box.setRowSourceRight(&offer);
+    EXPECT_TRUE(box.ListRight()->hasFocus());
+    EXPECT_EQ(visible(), "0011");
+    EXPECT_EQ(box.ListLeft()->focusPolicy() & Qt::TabFocus, 0);  // empty: no tab stop
+    QTest::keyClick(box.ListRight(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(shown(box.ListLeft()), QStringList({"B", "C"}));
+
+    // Refilled while a pop-up holds the focus: idle buttons; the focus given back to the list
+    // that the refill emptied goes on to the list with items.
+    box.ListLeft()->setFocus();
+    QWidget popup;
+    popup.show();
+    QApplication::setActiveWindow(&popup);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+    box.setRowSourceLeft(&none);
+    box.setRowSourceRight(&offer);
+    EXPECT_EQ(visible(), "0000");
+    EXPECT_TRUE(box.Button(2)->isVisibleTo(&box));
+    popup.hide();
+    QApplication::setActiveWindow(&box);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    EXPECT_TRUE(box.ListRight()->hasFocus());
+    EXPECT_EQ(visible(), "0011");
+    QTest::keyClick(box.ListRight(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(box.ListCount(0), 2);
+}
+
 TEST_F(MoverTest, ReadOnlyBoxMovesNothing) {
     load({{1, "A"}}, {{2, "B"}});
     box.setLocked(true);

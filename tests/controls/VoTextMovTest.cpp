@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -197,4 +198,43 @@ TEST(TextMovMouseTest, TheButtonsMoveWhenClicked) {
     clickItem(mov.List(1), 2);
     QTest::mouseClick(mov.Button(2), Qt::LeftButton);  // "<"
     EXPECT_EQ(mov.GetListNum().size(), 2);
+}
+
+// Tab on a printout page reaches each list that has items, in order, and leaves the control:
+// it is never caught in the control, which would hand the focus back to its right list.
+TEST(TextMovTabTest, TabStopsAtTheListsThatHaveItems) {
+    QWidget page;
+    page.resize(400, 300);
+    QLineEdit before(&page);
+    VoTextMov mov(&page);
+    mov.setGeometry(0, 30, 5000 / 15, 3000 / 15);
+    mov.setListField("OZNAKA");
+    mov.setIdField("ID");
+    QLineEdit after(&page);
+    db::Recordset rs;
+    fillRs(rs, {{7, "7A"}, {9, "9B"}, {3, "3C"}});
+    mov.setRowSource(&rs);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    const auto tabs = [&](Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, m);
+        return QApplication::focusWidget();
+    };
+
+    mov.SetInnerFocus(1);
+    QTest::keyClick(mov.List(1), Qt::Key_Insert);  // one chosen
+    before.setFocus();
+    EXPECT_EQ(tabs(), mov.List(0));
+    EXPECT_EQ(tabs(), mov.List(1));
+    EXPECT_EQ(tabs(), &after);
+    EXPECT_EQ(tabs(Qt::ShiftModifier), mov.List(1));
+    EXPECT_EQ(tabs(Qt::ShiftModifier), mov.List(0));
+    EXPECT_EQ(tabs(Qt::ShiftModifier), &before);
+
+    QTest::keyClick(mov.List(0), Qt::Key_Right);
+    QTest::keyClick(mov.List(1), Qt::Key_Insert, Qt::ShiftModifier);  // all chosen
+    before.setFocus();
+    EXPECT_EQ(tabs(), mov.List(0));
+    EXPECT_EQ(tabs(), &after);  // the empty list is no stop
 }

@@ -160,10 +160,12 @@ void ElectiveGroupTab::layOut() {
 }
 
 // A subject's entry carries its periods and counts in columns of a fixed font: both movers
-// take the width that shows a full entry (a set's prefix, the label, two-digit periods and
-// reserves, three-digit selections), within the frame.
+// take the width that shows the widest entry (the longest prefix and label the columns allow,
+// two-digit periods and reserves, three-digit selections), within the frame.
 void ElectiveGroupTab::fitMovers() {
-    const QString entry = GroupSubjectEntry(QStringLiteral("SP"), QString(), 10, 100, 10);
+    QString entry;
+    tolerant([&] { entry = WidestGroupSubjectEntry(connection()); });
+    if (entry.isEmpty()) return;
     const int room = Editor()->width() - predmeti_->x() - gui::twipsToPixels(120);
     const int needed = gui::twipsToPixels(predmeti_->WidthToShow(entry));
     const int width = std::max(predmeti_->width(), std::min(room, needed));

@@ -2,12 +2,15 @@
 // list, the dates that follow the clock, the option boxes with their "[print]" slots, and the
 // directions of pages 90 to 92.
 
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "controls/VoFrame.h"
 #include "controls/VoKoledar.h"
 #include "controls/VoLabel.h"
 #include "controls/VoNapis.h"
+#include "controls/VoTextMov.h"
 #include "core/Context.h"
 #include "core/MGlavni.h"
 #include "core/WorkingDates.h"
@@ -59,6 +62,40 @@ TEST_F(ReportWindowTest, AnObjectListOffersItsRowsWithTheFocusOnAvailable) {
     EXPECT_TRUE(page->CheckSelection(chosen, cancel));
     EXPECT_FALSE(cancel);
     EXPECT_EQ(chosen.size(), 2);
+}
+
+// The picker of page 88 by keys alone: the arrows move the selection, Ins and Shift+Ins move
+// from the list the keys reached, Left and Right pass between the lists, and Tab comes round
+// to each list that has items.
+TEST_F(ReportWindowTest, ThePickerOfUnitsWorksByKeysAlone) {
+    for (const char* unit : {"1A", "1B", "2A"}) project.unit(unit);
+    FIzpisOsnovnihNastavitve* page = show(kPageStudentsOfUnit);
+    controls::VoTextMov* list = page->IzborMTB();
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    ASSERT_EQ(QApplication::focusWidget(), list->List(1));
+    key(Qt::Key_Down);
+    key(Qt::Key_Insert);  // 1B
+    key(Qt::Key_Insert);  // 2A, now where 1B stood
+    EXPECT_EQ(items(list, 0), (QStringList{"1B", "2A"}));
+    key(Qt::Key_Left);
+    key(Qt::Key_Down);
+    key(Qt::Key_Insert);  // 2A back
+    key(Qt::Key_Right);
+    key(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(items(list, 0), (QStringList{"1A", "1B", "2A"}));
+    EXPECT_EQ(list->GetListNum().size(), 4);
+
+    // Tab from the emptied right list comes round to the chosen list, never back into the
+    // empty one.
+    QList<QWidget*> reached;
+    for (int i = 0; i < 12 && !reached.contains(list->List(0)); ++i) {
+        key(Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    EXPECT_TRUE(reached.contains(list->List(0)));
+    EXPECT_FALSE(reached.contains(list->List(1)));
 }
 
 // The one-date pages share the working date, starting on today, and resolve it whenever it

@@ -123,10 +123,12 @@ TEST_F(ElectiveGroupTabTest, TheMoversCaptionsShowWholeWithinTheirBands) {
     }
 }
 
-// A subject's entry shows its periods and counts whole in both lists, three-digit selections
-// included, and the movers stay inside the frame.
+// A subject's entry shows its periods and counts whole in both lists, three-digit selections,
+// the longest prefix and the longest label included, and the movers stay inside the frame.
 TEST_F(ElectiveGroupTabTest, TheSubjectEntriesShowTheirCountsWhole) {
     project.students(u1, 120, bio);
+    project.db().execute("UPDATE IZBIRNI_NABORI SET PREDPONA = 'PREFIXTENC'");
+    project.students(u1, 1, project.electiveSubject(set, "WWWWWWWWWW", 10, 1, 10));
     group("$G", {art}, {u1});
     open(core::page::kElectiveGroups);
     driver.grab("electives-groups-counts");

@@ -1,6 +1,7 @@
 // The units-of-sets page (37) driven by keys: the mover's title and lists for the current
 // set, moves that cancel out, a saved move, Undo, and a failing save that keeps the moves.
 
+#include <QApplication>
 #include <QLabel>
 
 #include "controls/MoverList.h"
@@ -100,6 +101,57 @@ TEST_F(SetUnitsTabTest, AFailingSaveWritesNothingAndKeepsTheMoves) {
     EXPECT_EQ(unitRows(), 0);
     EXPECT_EQ(driver.state(), VoComndBar::kEdit);
     EXPECT_EQ(left(), (QStringList{"1A", "1B"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The mover by keys alone: Edit gives it the focus, the arrows select and pass between the
+// lists, type-ahead and Delete, Ins and Shift+Ins, and F12 writes the moves.
+TEST_F(SetUnitsTabTest, TheMoverWorksByKeysAlone) {
+    const int sport = set("Sport");
+    const int a = project.unit("1A");
+    for (const char* unit : {"1B", "1C"}) project.unit(unit);
+    project.insert("IZBIRNI_NABORI_ODDELKI", {{"ID_IZBIRNEGA_NABORA", sport}, {"ID_ODDELKA", a}});
+    core::RememberedSetId() = sport;
+    open(core::page::kElectiveSetUnits);
+    const auto focused = [this]() -> int {
+        QWidget* f = QApplication::focusWidget();
+        return f == mover()->ListLeft() ? 0 : f == mover()->ListRight() ? 1 : -1;
+    };
+    const auto selected = [this](controls::MoverList* l) {
+        const int i = l->ListIndex();
+        return i < 0 ? QString() : test::PageDriver::labels(l).value(i);
+    };
+
+    driver.key(Qt::Key_F5);
+    ASSERT_EQ(focused(), 0);
+    driver.key(Qt::Key_Down);
+    EXPECT_EQ(selected(mover()->ListLeft()), "1A");
+    driver.key(Qt::Key_Down);  // past the last member: the first candidate
+    ASSERT_EQ(focused(), 1);
+    EXPECT_EQ(selected(mover()->ListRight()), "1B");
+    driver.key(Qt::Key_Down);
+    driver.key(Qt::Key_Insert);  // 1C in
+    EXPECT_EQ(left(), (QStringList{"1A", "1C"}));
+    driver.key(Qt::Key_Left);
+    ASSERT_EQ(focused(), 0);
+    driver.key(Qt::Key_1);
+    driver.key(Qt::Key_C);  // type-ahead
+    EXPECT_EQ(selected(mover()->ListLeft()), "1C");
+    driver.key(Qt::Key_Delete);
+    EXPECT_EQ(selected(mover()->ListLeft()), "");
+    driver.key(Qt::Key_Up);
+    driver.key(Qt::Key_Insert);  // 1A out
+    EXPECT_EQ(left(), QStringList{"1C"});
+    driver.key(Qt::Key_Right);
+    ASSERT_EQ(focused(), 1);
+    driver.key(Qt::Key_Insert, Qt::ShiftModifier);  // all in
+    EXPECT_EQ(left(), (QStringList{"1A", "1B", "1C"}));
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(unitRows(), 3);
+
 }
 
 }  // namespace
