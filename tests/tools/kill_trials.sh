@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kill trials: stops the driver program with kill -9 at random moments of each long write
 # and checks that the file at its final name is then the whole old file or the whole new one,
-# with SQLite's integrity check ok (by content and by the file's identity: kill_driver).
+# with SQLite's integrity check ok, or for a PDF a whole one (by content and by the file's
+# identity: kill_driver).
 #
 #   kill_trials.sh DRIVER [TRIALS [OPERATION...]]
 #
@@ -18,7 +19,7 @@ driver=${1:?usage: kill_trials.sh DRIVER [TRIALS [OPERATION...]]}
 trials=${2:-20}
 shift $(( $# < 2 ? $# : 2 ))
 ops=("$@")
-[ ${#ops[@]} -gt 0 ] || ops=(upgrade renewal compaction import-new import-over save students electives)
+[ ${#ops[@]} -gt 0 ] || ops=(upgrade renewal compaction import-new import-over save students electives pdf)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kill-trials.XXXXXX")
 [ -n "${KEEP_FAILED:-}" ] || trap 'rm -rf "$work"' EXIT
