@@ -444,7 +444,8 @@ int Check(const QString& op, const QString& folder) {
 
 int main(int argc, char** argv) {
     // Printing needs fonts, so the PDF's runs are a GUI application (offscreen).
-    const bool gui = argc > 2 && std::string_view(argv[2]) == "pdf";
+    const bool gui = argc > 2 && std::string_view(argv[2]) == "pdf" &&
+                     (std::string_view(argv[1]) == "prepare" || std::string_view(argv[1]) == "run");
     std::unique_ptr<QCoreApplication> app = gui ? std::make_unique<QApplication>(argc, argv)
                                                 : std::make_unique<QCoreApplication>(argc, argv);
     const QStringList args = app->arguments();

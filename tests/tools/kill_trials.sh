@@ -8,7 +8,7 @@
 #
 # DRIVER is the built kill_driver; TRIALS per operation (20 by default, as ctest runs it; give
 # more by hand); the operations default to all of them. Each trial stops the run at a random
-# moment of its own share of one and a half times the longest of two undisturbed runs, so
+# moment of its own share of one and a half times the longest of three undisturbed runs, so
 # the first trials stop it early and the last ones after it ended. Exits 1 when any trial
 # left a file that is neither (it is kept, and its folder named, when KEEP_FAILED is set),
 # and when an operation's trials never saw one of the two outcomes: such trials could not
@@ -36,7 +36,7 @@ for op in "${ops[@]}"; do
         continue
     fi
     span=0
-    for run in 1 2; do
+    for run in 1 2 3; do
         cp -r "$base" "$work/timing"
         start=$(now_us)
         "$driver" run "$op" "$work/timing" >/dev/null 2>&1
