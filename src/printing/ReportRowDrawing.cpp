@@ -266,10 +266,14 @@ void drawItemInCell(const ReportItem& item, int& x, int y, int shareWidth, bool 
     const TextStyle& style = TextStyles(item.TextStyle);
     const PrintedText text = PrintForm(item.Value);
     double textWidth = out->textWidth(text.measured);
+    double lowered = 0;  // a fitted text stands in the middle of the line its size took
     if (cell) {
         const double room = roomInCell(item, style.Alignment, x, w, *cell);
-        if (textWidth > room && room > 0)
+        if (textWidth > room && room > 0) {
+            const double height = out->textHeight(QStringLiteral("X"));
             textWidth = fitFont(*out, item.TextStyle, text.measured, textWidth, room);
+            lowered = (height - out->textHeight(QStringLiteral("X"))) / 2.0;
+        }
     }
     const int padding = CurrentTextPadding();
     double left = 0;
@@ -284,7 +288,7 @@ void drawItemInCell(const ReportItem& item, int& x, int y, int shareWidth, bool 
             left = x + (item.Padding ? padding : 0);
             break;
     }
-    double top = y;
+    double top = y + lowered;
     if (raiseByTextHeight) top -= out->textHeight(QStringLiteral("X"));
     top -= item.VerticalOffset;
     out->drawText(RoundHalfEven(left), top, text.written);

@@ -186,6 +186,8 @@ TEST_F(ReportRowDrawingTest, TextWiderThanItsBoxIsFittedInside) {
         ASSERT_NE(text, nullptr);
         EXPECT_NEAR(text->x1, c.x, 1);
         EXPECT_NEAR(text->font.size, c.size, 0.01);
+        // 23 twips of height per point: a smaller text is lowered by half what it lost.
+        EXPECT_NEAR(text->y1, 445 + (10 - c.size) * 23 / 2, 0.01);
         EXPECT_EQ(printer.findText("next")->font.size, 10) << "the next cell keeps its size";
     }
 }
