@@ -9,11 +9,11 @@
 // nothing changes for a text that fits.
 //
 // A row is TopOffset + 45 + its tallest cell + 45 high; a row of running text is TopOffset +
-// its tallest cell, its text at its top. Cells start at x 400 on every
-// horizontal page. After an overflow the next horizontal page continues the row shifted
-// left by the printable width less 360, so its first 360 twips repeat the last 360 of the
-// page before; a forced break starts the next cell at the left margin instead, after the
-// row's first cell again when that cell asks for it.
+// its tallest cell, its text at its top. Cells start at x 400 on every horizontal page.
+// After an overflow the next horizontal page continues the row shifted left by the printable
+// width less 360, so its first 360 twips repeat the last 360 of the page before; a forced
+// break starts the next cell at the left margin instead, after the row's first cell again
+// when that cell asks for it.
 
 #include <QString>
 #include <QVariant>

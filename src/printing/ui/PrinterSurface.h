@@ -8,12 +8,14 @@
 // are kept (failed, errorText) for the engine to report; nothing is swallowed here.
 //
 // The PDF printer writes a file: it asks for the file name when a job begins, unless one was
-// given beforehand; cancelling that question cancels the job. The PDF is written into a file
-// beside the chosen one ("<name>.printing-XXXXXX") and renamed over it only when the job ends
-// without an error, so the chosen name always holds the file it held before or the whole new
-// PDF, whenever the program stops; a job that fails or is abandoned removes its file. The question
-// proposes the folder and name the printing window gave (setProposedFile; "Report.pdf" in the
-// documents folder without one) and keeps the path chosen (ChosenFile).
+// given beforehand; cancelling that question cancels the job. The question proposes the
+// folder and name the printing window gave (setProposedFile; "Report.pdf" in the documents
+// folder without one) and keeps the path chosen (ChosenFile).
+//
+// The PDF is written into a file beside the chosen one ("<name>.printing-XXXXXX") and renamed
+// over it only when the job ends without an error, so the chosen name holds the file it held
+// before or the whole new PDF whenever the program stops; a job that fails or is abandoned
+// removes its file, and the next job for the name removes one a stopped program left.
 
 #include <QPainter>
 #include <QPrinter>
