@@ -20,6 +20,7 @@ inline constexpr const char* kWorkCompacting = "compacting";
 inline constexpr const char* kWorkImporting = "importing";
 inline constexpr const char* kWorkUpgrading = "upgrading";
 inline constexpr const char* kWorkRenewing = "renewing";
+inline constexpr const char* kWorkPrinting = "printing";
 
 // Removes what an interrupted work of this kind left beside target.
 void RemoveStaleFilesBeside(const QString& target, const char* work);

@@ -121,6 +121,11 @@ void AddRow(int topOffset, bool repeatAsHeader, bool newTable, bool border, cons
     block->Rows.push_back(std::move(row));
 }
 
+void AddRunningTextRow(const QString& xmlTag) {
+    AddRow(0, false, false, false, xmlTag);
+    if (ReportRow* row = lastRow()) row->RunningText = true;
+}
+
 void AddColumn(int boxStyle, const QVariant& width, bool repeatFirstColumn, bool pageBreakBefore,
                const QString& xmlTag) {
     ReportRow* row = lastRow();

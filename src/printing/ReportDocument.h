@@ -48,6 +48,10 @@ struct ReportRow {
     bool NewTable = false;
     bool RepeatAsHeader = false;
     int TopOffset = 0;
+    // Running text (the directions of a form): the row is as high as its lines say, without
+    // the gaps that set a table's cells off above and below their text, so that the line
+    // heights a builder gives are the distances of the printed lines.
+    bool RunningText = false;
     bool Border = false;
     std::vector<ReportColumn> Columns;
     QString XmlTag;
@@ -88,6 +92,8 @@ void AddBlock(bool keepTogether, int spacingAfter, bool newPage, int headerRows,
               const QString& name, bool border, const QString& xmlTag = QString());
 void AddRow(int topOffset, bool repeatAsHeader, bool newTable, bool border,
             const QString& xmlTag = QString());
+// A row of running text: no top offset, no flags, as high as its tallest cell.
+void AddRunningTextRow(const QString& xmlTag = QString());
 // width is rounded to a whole number, halves to the even neighbour.
 void AddColumn(int boxStyle, const QVariant& width, bool repeatFirstColumn, bool pageBreakBefore,
                const QString& xmlTag = QString());

@@ -48,6 +48,10 @@ DrawingSurface* target() {
     return PageState().OutputTarget;
 }
 
+int innerGap(const ReportRow& row) {
+    return row.RunningText ? 0 : kRowInnerGap;
+}
+
 // The place of cell k in one of the two passes of a row.
 enum class Pass { Boxes, Contents };
 
@@ -65,7 +69,7 @@ struct RowDrawer {
             if (cell.BoxStyle != 0) DrawCellBox(x, top, x + cell.Width, bottom, cell.BoxStyle);
             return;
         }
-        int y = top + row.TopOffset + kRowInnerGap;
+        int y = top + row.TopOffset + innerGap(row);
         DrawCell(cell, x, y, false);
     }
 
@@ -106,9 +110,9 @@ int rowBottom(const ReportRow& row, int y) {
     for (const ReportColumn& cell : row.Columns) {
         int height = 0;
         for (const ReportLine& line : cell.Lines) height += line.Height;
-        bottom = std::max(bottom, contentTop + kRowInnerGap + height);
+        bottom = std::max(bottom, contentTop + innerGap(row) + height);
     }
-    return bottom + kRowInnerGap;
+    return bottom + innerGap(row);
 }
 
 }  // namespace
@@ -183,8 +187,12 @@ void DrawCellLine(const ReportColumn& cell, const ReportLine& line, int x, int& 
         if (!line.Items.empty() && line.Items[0].Width == 0)
             share = RoundHalfEven(static_cast<double>(cell.Width) /
                                   static_cast<double>(line.Items.size()));
+        // Text in a cell with a box stays inside the box: it never runs into the next column.
+        const CellSpan span{x, x + cell.Width};
+        const CellSpan* within = cell.BoxStyle > 0 ? &span : nullptr;
         int itemX = x;
-        for (const ReportItem& item : line.Items) DrawItem(item, itemX, y, share, false);
+        for (const ReportItem& item : line.Items)
+            drawItemInCell(item, itemX, y, share, false, within);
     }
     y += line.Height;
 }
@@ -203,6 +211,51 @@ void SetItemFont(int textStyle) {
 }
 
 void DrawItem(const ReportItem& item, int& x, int y, int shareWidth, bool raiseByTextHeight) {
+    drawItemInCell(item, x, y, shareWidth, raiseByTextHeight, nullptr);
+}
+
+namespace {
+
+// The width the text of an item may take without leaving its cell: from where its alignment
+// puts it to the cell's edge, keeping the gap the engine keeps inside an item (the padding
+// for a padded item, else the gap of an unpadded right-aligned text); a centred text keeps
+// that gap on both sides of its centre.
+double roomInCell(const ReportItem& item, int alignment, int x, int w, const CellSpan& cell) {
+    const int padding = CurrentTextPadding();
+    const double gap = item.Padding && alignment != kAlignCenter ? padding : kRightTextGap;
+    switch (alignment) {
+        case kAlignRight:
+            return x + w - gap - (cell.left + gap);
+        case kAlignCenter: {
+            const double centre = x + w / 2.0;
+            return 2.0 * (std::min(centre - cell.left, cell.right - centre) - gap);
+        }
+        default:
+            return cell.right - gap - (x + (item.Padding ? padding : 0));
+    }
+}
+
+// Sets a font small enough for the text to take no more than room; returns its width then.
+double fitFont(DrawingSurface& out, int textStyle, const QString& text, double width, double room) {
+    const TextStyle& style = TextStyles(textStyle);
+    SurfaceFont font;
+    font.name = style.FontName;
+    font.bold = style.Bold;
+    font.italic = style.Italic;
+    font.size = TextStyleSize(textStyle) * fontScale();
+    // Widths follow the size closely; a few rounds absorb what they do not.
+    for (int round = 0; round < 4 && width > room; ++round) {
+        font.size *= room / width * (round == 0 ? 1.0 : 0.99);
+        out.setFont(font);
+        width = out.textWidth(text);
+    }
+    return width;
+}
+
+}  // namespace
+
+void drawItemInCell(const ReportItem& item, int& x, int y, int shareWidth, bool raiseByTextHeight,
+                    const CellSpan* cell) {
     const int w = shareWidth != 0 ? shareWidth : item.Width;
     DrawingSurface* out = target();
     if (!out) {
@@ -212,7 +265,16 @@ void DrawItem(const ReportItem& item, int& x, int y, int shareWidth, bool raiseB
     SetItemFont(item.TextStyle);
     const TextStyle& style = TextStyles(item.TextStyle);
     const PrintedText text = PrintForm(item.Value);
-    const double textWidth = out->textWidth(text.measured);
+    double textWidth = out->textWidth(text.measured);
+    double lowered = 0;  // a fitted text stands in the middle of the line its size took
+    if (cell) {
+        const double room = roomInCell(item, style.Alignment, x, w, *cell);
+        if (textWidth > room && room > 0) {
+            const double height = out->textHeight(QStringLiteral("X"));
+            textWidth = fitFont(*out, item.TextStyle, text.measured, textWidth, room);
+            lowered = (height - out->textHeight(QStringLiteral("X"))) / 2.0;
+        }
+    }
     const int padding = CurrentTextPadding();
     double left = 0;
     switch (style.Alignment) {
@@ -226,7 +288,7 @@ void DrawItem(const ReportItem& item, int& x, int y, int shareWidth, bool raiseB
             left = x + (item.Padding ? padding : 0);
             break;
     }
-    double top = y;
+    double top = y + lowered;
     if (raiseByTextHeight) top -= out->textHeight(QStringLiteral("X"));
     top -= item.VerticalOffset;
     out->drawText(RoundHalfEven(left), top, text.written);

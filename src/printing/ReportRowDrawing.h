@@ -4,11 +4,16 @@
 // cells run past the printable width or a cell asks for a break; the count of horizontal
 // pages of the whole document; and text widths for callers that wrap text themselves.
 //
-// A row is TopOffset + 45 + its tallest cell + 45 high. Cells start at x 400 on every
-// horizontal page. After an overflow the next horizontal page continues the row shifted
-// left by the printable width less 360, so its first 360 twips repeat the last 360 of the
-// page before; a forced break starts the next cell at the left margin instead, after the
-// row's first cell again when that cell asks for it.
+// Columns never overlap: in a cell with a box, a text wider than the room its alignment
+// leaves it is written in a size that fits (headers of narrow columns, long values), and
+// nothing changes for a text that fits.
+//
+// A row is TopOffset + 45 + its tallest cell + 45 high; a row of running text is TopOffset +
+// its tallest cell, its text at its top. Cells start at x 400 on every horizontal page.
+// After an overflow the next horizontal page continues the row shifted left by the printable
+// width less 360, so its first 360 twips repeat the last 360 of the page before; a forced
+// break starts the next cell at the left margin instead, after the row's first cell again
+// when that cell asks for it.
 
 #include <QString>
 #include <QVariant>
@@ -32,6 +37,14 @@ void DrawCellLine(const ReportColumn& cell, const ReportLine& line, int x, int& 
                   bool measureOnly);
 // x grows by the width the item takes. With shareWidth 0 the item's own width counts.
 void DrawItem(const ReportItem& item, int& x, int y, int shareWidth, bool raiseByTextHeight);
+// The same for an item inside a cell with a box (from left to right): a text that would run
+// past the box, into the next column, is written in a smaller size that keeps it inside.
+struct CellSpan {
+    int left = 0;
+    int right = 0;
+};
+void drawItemInCell(const ReportItem& item, int& x, int y, int shareWidth, bool raiseByTextHeight,
+                    const CellSpan* cell);
 void SetItemFont(int textStyle);
 void DrawCellBox(int x1, int y1, int x2, int y2, int boxStyle);
 // The width of text in a text style on the printer (never the preview), whole twips.

@@ -473,8 +473,10 @@ void IzpisiNavodilo(const QString& directions, int width) {
 }
 
 void RazdeliVrstico(const QString& line, int width) {
+    // Rows of running text, so that its lines stand 180 twips apart and a paragraph ends 270
+    // below its last line.
     const auto addLine = [width](const QString& text, int height) {
-        printing::AddRow(0, false, false, false);
+        printing::AddRunningTextRow();
         printing::AddCell(text, kBoxNone, kRowHeader, width, height);
     };
     QString current;

@@ -76,6 +76,20 @@ TEST_F(ReportRowDrawingTest, RowIsGapTallestCellGapHighAndBoxesSpanIt) {
     EXPECT_EQ(printer.findText("T")->y1, 545) << "TopOffset lowers the contents";
 }
 
+TEST_F(ReportRowDrawingTest, RunningTextRowIsAsHighAsItsLines) {
+    AddRunningTextRow();
+    AddCell("line", 2, 0, 1000, 180);
+    EXPECT_FALSE(lastRow().RepeatAsHeader || lastRow().NewTable || lastRow().Border);
+    EXPECT_EQ(drawLastRow(), 400 + 180);
+    EXPECT_EQ(printer.findText("line")->y1, 400) << "its text stands at its top";
+    ASSERT_EQ(printer.boxes().size(), 1u);
+    EXPECT_EQ(printer.boxes()[0].y2, 580);
+
+    AddRow(0, false, false, false);
+    AddCell("table", 2, 0, 1000, 180);
+    EXPECT_EQ(drawLastRow(), 400 + 45 + 180 + 45) << "other rows keep their gaps";
+}
+
 TEST_F(ReportRowDrawingTest, MeasuringDrawsNothing) {
     AddRow(0, false, false, false);
     AddCell("A", 2, 0, 1000, 240);
@@ -139,6 +153,42 @@ TEST_F(ReportRowDrawingTest, HorizontalPlacementByAlignmentPaddingAndSizes) {
         ASSERT_NE(printer.findText("ab"), nullptr);
         EXPECT_EQ(printer.findText("ab")->x1, c.x);
         EXPECT_EQ(printer.findText("ab")->font.size, c.size);
+    }
+}
+
+// A text wider than its boxed cell is written smaller so that it stays inside the box; in a
+// cell without a box, and where it fits, it is written as the style says.
+TEST_F(ReportRowDrawingTest, TextWiderThanItsBoxIsFittedInside) {
+    struct Case {
+        const char* text;
+        int box;
+        int style;
+        int width;
+        double x;
+        double size;
+    };
+    // 10 twips per point and character: "Enrolment year" is 1400 wide at 10 points.
+    const Case cases[] = {
+        {"Enrolment year", 4, 13, 1200, 430, 10.0 * 1140 / 1400},  // centred: 30 each side
+        {"Enrolment year", 0, 13, 1200, 300, 10},                  // no box: runs over
+        {"Enrolment year", 4, 13, 1500, 450, 10},                  // fits: as it was
+        {"abcdefghij", 2, 0, 1000, 490, 8.2},                      // padded left: 90 each side
+        {"abcdefghij", 2, 4, 1000, 490, 8.2},                      // padded right
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " box " << c.box << " width " << c.width);
+        printer.reset();
+        AddRow(0, false, false, false);
+        AddCell(c.text, c.box, c.style, c.width, 240);
+        AddCell("next", 2, 0, 1000, 240);
+        drawLastRow();
+        const auto* text = printer.findText(c.text);
+        ASSERT_NE(text, nullptr);
+        EXPECT_NEAR(text->x1, c.x, 1);
+        EXPECT_NEAR(text->font.size, c.size, 0.01);
+        // 23 twips of height per point: a smaller text is lowered by half what it lost.
+        EXPECT_NEAR(text->y1, 445 + (10 - c.size) * 23 / 2, 0.01);
+        EXPECT_EQ(printer.findText("next")->font.size, 10) << "the next cell keeps its size";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
 #include "printing/ReportDocument.h"
+#include "printing/ReportRowDrawing.h"
 #include "reports/ArrangementReports.h"
 #include "reports/ArrangementSchool.h"
 #include "reports/ElectiveForms.h"
@@ -129,6 +130,16 @@ TEST_F(ElectiveFormsTest, ListsAndDirectionsWrapToTheirWidth) {
         lines.emplace_back(rowTexts(row)[0], row.Columns[0].Lines[0].Height);
     EXPECT_EQ(lines, (std::vector<std::pair<QString, int>>{
                          {"", 240}, {"one two", 180}, {"three four", 270}, {"five", 270}}));
+    // On paper the lines of a paragraph stand 180 twips apart and a paragraph ends 270 below
+    // its last line; the empty row before them is a table row with its gaps (240 + 90).
+    std::vector<int> tops;
+    int y = 0;
+    for (const printing::ReportRow& row : printing::CurrentReport().Blocks[0].Rows) {
+        tops.push_back(y);
+        printing::DrawRow(row, y, 0, true);
+    }
+    EXPECT_EQ(tops, (std::vector<int>{0, 330, 510, 780}));
+    EXPECT_EQ(y, 1050);
 
     printing::BeginReport(false, false);
     printing::AddBlock(false, 0, false, -1, QString(), false);

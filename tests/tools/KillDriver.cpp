@@ -17,8 +17,9 @@
 // Operations: upgrade (a version-18 project), renewal (a version-18 option database),
 // compaction (a project with free pages), import-new (to a name that does not exist),
 // import-over (over another project), save (a construction storing its lessons), students
-// (the import of 5,000 students from a file into a school) and electives (the automatic
-// assignment's groups written over the groups of an earlier run).
+// (the import of 5,000 students from a file into a school), electives (the automatic
+// assignment's groups written over the groups of an earlier run) and pdf (a long report
+// printed on the PDF printer over a PDF of the same name).
 //
 // The content of a file is a digest of every row of every table, the rows of a table sorted
 // (a compaction may renumber the rowids of tables without a key), of its schema and of its
@@ -26,8 +27,13 @@
 // The identity of a file is its inode: an operation that builds the file aside and renames
 // it into place leaves a new one, a write in place the same one. A trial's outcome must
 // agree on both: old content in the old file, new content in the file the operation leaves.
+//
+// A PDF carries the time it was written, so a new one is told by its form instead: a whole
+// PDF (its header, its end mark and a cross-reference table where the trailer says) with the
+// number of pages of an undisturbed run; the old one by the digest of its bytes.
 
 #include <sys/stat.h>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -36,6 +42,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string_view>
 
 #include "ElectiveSchool.h"
 #include "core/ImportSelection.h"
@@ -48,6 +56,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/gui/Fonts.h"
+#include "printing/ReportDocument.h"
+#include "printing/ReportLayout.h"
+#include "printing/ReportStyles.h"
+#include "printing/ui/PrinterSurface.h"
 #include "students/ElectiveAssignment.h"
 #include "students/ElectiveGroupWriter.h"
 #include "students/StudentImport.h"
@@ -75,9 +88,68 @@ QString In(const QString& folder, const char* name) {
 // The file whose content the trial judges.
 QString FinalName(const QString& op, const QString& folder) {
     if (op == "renewal") return In(folder, "pl.opm");
+    if (op == "pdf") return In(folder, "report.pdf");
     if (op.startsWith("import")) return In(folder, "new.plr");
     return In(folder, "project.plr");
 }
+
+// --- The PDF ----------------------------------------------------------------------------
+
+// A list of students as the report pages print it: a heading row repeated on every page
+// and the footer; rows many pages long.
+void PrintStudentList(const QString& path, int rows) {
+    using namespace dd::printing;
+    dd::gui::installFontSubstitutions();
+    InitReportStyles();
+    UseNormalFont();
+    PrinterSurface pdf(kPdfPrinterName);
+    SetReportPrinter(&pdf);
+    BeginReport(false, false);
+    SetPageFooter("school.plr", "Students");
+    AddBlock(false, 0, false, 0, "", false);
+    AddRow(0, true, false, false);
+    for (const char* caption : {"Student", "ID", "Enrolment year", "Class"})
+        AddCell(QString::fromLatin1(caption), 4, 13, 2000, 210);
+    for (int i = 1; i <= rows; ++i) {
+        AddRow(0, false, false, false);
+        AddCell(QString("Novak Ana %1").arg(i), 2, 0, 2000, 210);
+        AddCell(QString("K%1").arg(i), 2, 4, 2000, 210);
+        AddCell(2020 + i % 5, 2, 4, 2000, 210);
+        AddCell(QString(QChar('A' + i % 4)), 2, 0, 2000, 210);
+    }
+    pdf.setOutputFile(path);
+    PageState().PageCount = 0;
+    const bool printed = PrintDocument();
+    SetReportPrinter(nullptr);
+    if (!printed) throw std::runtime_error("the PDF was not printed");
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+QString BytesDigest(const QString& path) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha1).toHex());
+}
+
+// The pages of a whole PDF, or -1 when the file is not one: it begins with its header, ends
+// with its end mark, and the trailer's offset leads to the cross-reference table.
+int PdfPages(const QString& path) {
+    const QByteArray bytes = ReadAll(path);
+    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF")) return -1;
+    const qsizetype at = bytes.lastIndexOf("startxref");
+    if (at < 0) return -1;
+    bool ok = false;
+    const qsizetype xref =
+        bytes.mid(at + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    if (!ok || xref <= 0 || xref >= bytes.size() || bytes.mid(xref, 4) != "xref") return -1;
+    return static_cast<int>(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"));
+}
+
+constexpr int kOldRows = 40;
+constexpr int kNewRows = 6000;
 
 QString Digest(const QString& path) {
     Connection c;
@@ -204,6 +276,9 @@ void Prepare(const QString& op, const QString& folder) {
         // The groups of a first run are there; the trial's run replaces them.
         dd::bench::WriteElectiveSchool(project, 1500, kSeed);
         RunElectives(project, false);
+    } else if (op == "pdf") {
+        // A good PDF of a shorter list has the name the trial's run prints to.
+        PrintStudentList(FinalName(op, folder), kOldRows);
     }
 }
 
@@ -224,6 +299,10 @@ void RunSave(const QString& project) {
 }
 
 void Run(const QString& op, const QString& folder) {
+    if (op == "pdf") {
+        PrintStudentList(FinalName(op, folder), kNewRows);
+        return;
+    }
     SetUpProgram(folder);
     const QString project = In(folder, "project.plr");
     if (!dd::core::OpenOptionDatabase()) throw std::runtime_error("no option database");
@@ -268,8 +347,11 @@ struct Expected {
 // Notes the old and new content: the new one from a run on a copy of the folder.
 void Record(const QString& op, const QString& folder) {
     const QString target = FinalName(op, folder);
+    const bool pdf = op == "pdf";
     Expected e;
-    e.old = QFileInfo::exists(target) ? Digest(target) : QStringLiteral("absent");
+    e.old = !QFileInfo::exists(target) ? QStringLiteral("absent")
+            : pdf                      ? BytesDigest(target)
+                                       : Digest(target);
     const QString copy = folder + ".expect";
     QDir(copy).removeRecursively();
     QDir().mkpath(copy);
@@ -279,7 +361,9 @@ void Record(const QString& op, const QString& folder) {
     Run(op, copy);
     dd::core::ProjectConnection().close();
     dd::core::OptionConnection().close();
-    e.fresh = Digest(FinalName(op, copy));
+    e.fresh = pdf ? QString::number(PdfPages(FinalName(op, copy))) : Digest(FinalName(op, copy));
+    if (pdf && e.fresh.toInt() < 2 * PdfPages(target))
+        throw std::runtime_error("the new PDF is not a whole and longer one");
     e.replaces = Identity(FinalName(op, copy)) != before;
     QDir(copy).removeRecursively();
     // A trial whose two outcomes look alike proves nothing: the harness fails instead.
@@ -319,6 +403,17 @@ int Check(const QString& op, const QString& folder) {
         std::printf("%s\n", ok ? "old" : "missing");
         return ok ? 0 : 1;
     }
+    if (op == "pdf") {
+        const bool sameFile = identity == original;
+        if (BytesDigest(target) == e.old)
+            return sameFile ? (std::printf("old\n"), 0)
+                            : (std::printf("the old content in another file\n"), 1);
+        const int pages = PdfPages(target);
+        if (pages < 0) return std::printf("half\n"), 1;
+        if (QString::number(pages) != e.fresh) return std::printf("a PDF of %d pages\n", pages), 1;
+        if (sameFile == e.replaces) return std::printf("the new PDF in the old file\n"), 1;
+        return std::printf("new\n"), 0;
+    }
     {
         Connection c;
         c.open(target);
@@ -348,8 +443,12 @@ int Check(const QString& op, const QString& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    // Printing needs fonts, so the PDF's runs are a GUI application (offscreen).
+    const bool gui = argc > 2 && std::string_view(argv[2]) == "pdf" &&
+                     (std::string_view(argv[1]) == "prepare" || std::string_view(argv[1]) == "run");
+    std::unique_ptr<QCoreApplication> app = gui ? std::make_unique<QApplication>(argc, argv)
+                                                : std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList args = app->arguments();
     if (args.size() != 4) {
         std::fprintf(stderr, "usage: kill_driver prepare|mark|run|check OPERATION FOLDER\n");
         return 2;

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Kill trials: stops the driver program with kill -9 at random moments of each long write
 # and checks that the file at its final name is then the whole old file or the whole new one,
-# with SQLite's integrity check ok (by content and by the file's identity: kill_driver).
+# with SQLite's integrity check ok, or for a PDF a whole one (by content and by the file's
+# identity: kill_driver).
 #
 #   kill_trials.sh DRIVER [TRIALS [OPERATION...]]
 #
 # DRIVER is the built kill_driver; TRIALS per operation (20 by default, as ctest runs it; give
 # more by hand); the operations default to all of them. Each trial stops the run at a random
-# moment of its own share of one and a half times the longest of two undisturbed runs, so
+# moment of its own share of one and a half times the longest of three undisturbed runs, so
 # the first trials stop it early and the last ones after it ended. Exits 1 when any trial
 # left a file that is neither (it is kept, and its folder named, when KEEP_FAILED is set),
 # and when an operation's trials never saw one of the two outcomes: such trials could not
@@ -18,7 +19,7 @@ driver=${1:?usage: kill_trials.sh DRIVER [TRIALS [OPERATION...]]}
 trials=${2:-20}
 shift $(( $# < 2 ? $# : 2 ))
 ops=("$@")
-[ ${#ops[@]} -gt 0 ] || ops=(upgrade renewal compaction import-new import-over save students electives)
+[ ${#ops[@]} -gt 0 ] || ops=(upgrade renewal compaction import-new import-over save students electives pdf)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kill-trials.XXXXXX")
 [ -n "${KEEP_FAILED:-}" ] || trap 'rm -rf "$work"' EXIT
@@ -35,7 +36,7 @@ for op in "${ops[@]}"; do
         continue
     fi
     span=0
-    for run in 1 2; do
+    for run in 1 2 3; do
         cp -r "$base" "$work/timing"
         start=$(now_us)
         "$driver" run "$op" "$work/timing" >/dev/null 2>&1

@@ -1,8 +1,13 @@
 #include "printing/ui/PrinterSurface.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <utility>
 
+#include "core/FileAside.h"
+#include "platform/db/DbError.h"
 #include "platform/gui/DialogBackend.h"
 
 namespace dd::printing {
@@ -20,8 +25,18 @@ PrinterSurface::PrinterSurface(const QString& printerName)
     printer_->setPrinterName(printerName);
 }
 
+namespace {
+
+QString cannotWrite(const QString& path) {
+    return QStringLiteral("The file %1 cannot be written.").arg(QDir::toNativeSeparators(path));
+}
+
+}  // namespace
+
+// A job still open here was abandoned: its PDF is not put in place.
 PrinterSurface::~PrinterSurface() {
     if (painter_.isActive()) painter_.end();
+    core::RemoveBuiltFile(pdfBuilt_);
 }
 
 double PrinterSurface::pixelsPerTwip() const {
@@ -43,6 +58,41 @@ void PrinterSurface::fail(const QString& text) {
     error_ = text;
 }
 
+bool PrinterSurface::startPdfFile(const QString& target) {
+    pdfTarget_ = target;
+    const QFileInfo info(target);
+    // The rename would replace a file the planner may not write; refuse it as writing would.
+    if (info.isDir() || (info.exists() && !info.isWritable())) {
+        fail(cannotWrite(target));
+        return false;
+    }
+    try {
+        pdfBuilt_ = core::StartFileBeside(target, core::kWorkPrinting);
+    } catch (const db::DbError&) {
+        fail(cannotWrite(target));
+        return false;
+    }
+    // The printer creates the file itself, with the permissions every new file gets.
+    QFile::remove(pdfBuilt_);
+    printer_->setOutputFileName(pdfBuilt_);
+    return true;
+}
+
+void PrinterSurface::finishPdfFile() {
+    const QString built = std::exchange(pdfBuilt_, QString());
+    if (built.isEmpty()) return;
+    if (failed_) {
+        core::RemoveBuiltFile(built);
+        return;
+    }
+    try {
+        core::PutInPlace(built, pdfTarget_, built);
+    } catch (const db::DbError&) {
+        core::RemoveBuiltFile(built);
+        fail(cannotWrite(pdfTarget_));
+    }
+}
+
 bool PrinterSurface::askForFile() {
     gui::FileRequest request;
     request.title = kPdfPrinterName;
@@ -56,28 +106,28 @@ bool PrinterSurface::askForFile() {
     const std::optional<QString> path = gui::dialogs().saveFile(request);
     if (!path || path->trimmed().isEmpty()) return false;
     chosenFile_ = *path;
-    printer_->setOutputFileName(*path);
     return true;
 }
 
 DocumentStart PrinterSurface::beginDocument() {
     if (painter_.isActive()) painter_.end();
+    core::RemoveBuiltFile(std::exchange(pdfBuilt_, QString()));
     failed_ = false;
     error_.clear();
     chosenFile_.clear();
     pendingPage_ = false;
     if (pdf_) {
-        if (!outputFile_.isEmpty()) {
-            printer_->setOutputFileName(outputFile_);
-            outputFile_.clear();
-        } else if (!askForFile()) {
-            return DocumentStart::Cancelled;
+        QString target = std::exchange(outputFile_, QString());
+        if (target.isEmpty()) {
+            if (!askForFile()) return DocumentStart::Cancelled;
+            target = chosenFile_;
         }
+        if (!startPdfFile(target)) return DocumentStart::Failed;
     }
     if (!painter_.begin(printer_.get())) {
-        fail(pdf_ ? QStringLiteral("The file %1 cannot be written.")
-                        .arg(QDir::toNativeSeparators(printer_->outputFileName()))
+        fail(pdf_ ? cannotWrite(pdfTarget_)
                   : QStringLiteral("The printer does not accept the document."));
+        finishPdfFile();
         return DocumentStart::Failed;
     }
     return DocumentStart::Started;
@@ -107,6 +157,7 @@ void PrinterSurface::endDocument() {
     if (!painter_.end()) fail(QStringLiteral("The document could not be finished."));
     if (printer_->printerState() == QPrinter::Error)
         fail(QStringLiteral("The printer reported an error."));
+    finishPdfFile();
 }
 
 }  // namespace dd::printing

@@ -11,6 +11,11 @@
 // given beforehand; cancelling that question cancels the job. The question proposes the
 // folder and name the printing window gave (setProposedFile; "Report.pdf" in the documents
 // folder without one) and keeps the path chosen (ChosenFile).
+//
+// The PDF is written into a file beside the chosen one ("<name>.printing-XXXXXX") and renamed
+// over it only when the job ends without an error, so the chosen name holds the file it held
+// before or the whole new PDF whenever the program stops; a job that fails or is abandoned
+// removes its file, and the next job for the name removes one a stopped program left.
 
 #include <QPainter>
 #include <QPrinter>
@@ -63,6 +68,10 @@ class PrinterSurface : public PainterSurface {
   private:
     void fail(const QString& text);
     bool askForFile();
+    // Starts the PDF beside target; false (the failure kept) when it cannot be written.
+    bool startPdfFile(const QString& target);
+    // Puts a PDF that was written whole in place of its target, or removes it.
+    void finishPdfFile();
 
     QString name_;
     bool pdf_ = false;
@@ -72,6 +81,8 @@ class PrinterSurface : public PainterSurface {
     QString proposedFolder_;
     QString proposedName_;
     QString chosenFile_;
+    QString pdfTarget_;  // the file the job's PDF replaces
+    QString pdfBuilt_;   // the file the job writes, beside it
     bool pendingPage_ = false;
     bool failed_ = false;
     QString error_;

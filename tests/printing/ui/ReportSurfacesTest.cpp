@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
@@ -207,6 +208,53 @@ TEST_F(ReportSurfacesTest, PdfFileThatCannotBeWrittenIsReported) {
     dialogs->answerPath(std::nullopt);
     EXPECT_FALSE(PrintCurrentPage()) << "cancelled";
     EXPECT_EQ(messages.texts.size(), 1) << "a cancelled file choice is no error";
+}
+
+// The PDF is written beside its name and takes the name only when the job ends well: until
+// then, and after a job that failed or was abandoned, the name holds the file it held.
+TEST_F(ReportSurfacesTest, PdfTakesItsNameOnlyWhenWhole) {
+    test::TempDir dir;
+    const QString path = dir.file("list.pdf");
+    const QByteArray old = "%PDF-1.4 an earlier, good report";
+    const auto writeOld = [&] {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(old);
+    };
+    const auto content = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
+    };
+    const auto files = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+    writeOld();
+    // A run stopped while it printed left its file beside the name; the next job clears it.
+    QFile stale(path + ".printing-Ab12Cd");
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("%PDF-1.4 half");
+    stale.close();
+    buildTeacherList(70);
+    {
+        PrinterSurface surface(kPdfPrinterName);
+        surface.setOutputFile(path);
+        ASSERT_EQ(surface.beginDocument(), DocumentStart::Started);
+        surface.drawText(400, 400, "first sheet");
+        surface.newPage();
+        surface.drawText(400, 400, "second sheet");
+        EXPECT_EQ(content(), old) << "while the job runs";
+        ASSERT_EQ(files().size(), 2) << files().join(", ").toStdString();
+        EXPECT_FALSE(files().contains("list.pdf.printing-Ab12Cd"));
+    }  // abandoned without endDocument
+    EXPECT_EQ(content(), old);
+    EXPECT_EQ(files(), QStringList{"list.pdf"});
+
+    gui::ScopedScriptedDialogs dialogs;
+    dialogs->answerPath(path);
+    ASSERT_TRUE(PrintDocument());
+    const QByteArray fresh = content();
+    EXPECT_TRUE(fresh.startsWith("%PDF-") && fresh.trimmed().endsWith("%%EOF"))
+        << fresh.left(40).toStdString();
+    EXPECT_EQ(files(), QStringList{"list.pdf"});
+    EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST_F(ReportSurfacesTest, SelectPrinterOffersThePrintersWithTheCurrentOne) {

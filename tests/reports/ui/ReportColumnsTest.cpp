@@ -1,0 +1,218 @@
+// Columns of a printed report never overlap: every page of the report window is printed as
+// the planner prints it (the normal sizes, the PDF printer's fonts and printable area), and
+// no text may run across the edge of a cell's box into the next column. Headers of narrow
+// columns ("Enrolment year" on page 74) are the texts that used to.
+
+#include <QMap>
+#include <memory>
+#include <vector>
+
+#include "core/Context.h"
+#include "core/MGlavni.h"
+#include "core/ProjectFiles.h"
+#include "platform/db/Recordset.h"
+#include "printing/DrawingSurface.h"
+#include "printing/ReportDocument.h"
+#include "printing/ReportLayout.h"
+#include "printing/ReportRowDrawing.h"
+#include "reports/ArrangementSchool.h"
+#include "reports/ReportPages.h"
+#include "reports/ui/ReportWindowFixture.h"
+
+namespace dd::reports::test {
+namespace {
+
+// Lays out on the printer's metrics and keeps where each text and box went.
+class MeasuringSurface : public printing::DrawingSurface {
+  public:
+    struct Text {
+        int sheet;
+        double x, y, width;
+        QString text;
+    };
+    struct Box {
+        int sheet;
+        double x1, y1, x2, y2;
+    };
+    explicit MeasuringSurface(printing::DrawingSurface& metrics) : metrics_(metrics) {}
+
+    double scaleWidth() const override { return metrics_.scaleWidth(); }
+    double scaleHeight() const override { return metrics_.scaleHeight(); }
+    QString deviceName() const override { return metrics_.deviceName(); }
+    void setFont(const printing::SurfaceFont& font) override { metrics_.setFont(font); }
+    void setForeColor(int) override {}
+    double textWidth(const QString& text) override { return metrics_.textWidth(text); }
+    double textHeight(const QString& text) override { return metrics_.textHeight(text); }
+    void drawText(double x, double y, const QString& text) override {
+        texts.push_back({sheet, x, y, metrics_.textWidth(text.trimmed()), text});
+    }
+    void drawLine(double, double, double, double, int, printing::PenStyle, int) override {}
+    void drawBox(double x1, double y1, double x2, double y2, int, int, int) override {
+        boxes.push_back({sheet, x1, y1, x2, y2});
+    }
+    void clear() override {}
+    void newPage() override { ++sheet; }
+
+    // The texts that run across a vertical edge of a box they stand in.
+    QStringList crossings() const {
+        QStringList out;
+        for (const Text& t : texts) {
+            if (t.text.trimmed().isEmpty()) continue;
+            for (const Box& b : boxes) {
+                if (b.sheet != t.sheet || t.y < b.y1 || t.y >= b.y2) continue;
+                for (double edge : {b.x1, b.x2})
+                    if (t.x < edge - 1 && t.x + t.width > edge + 1)
+                        out << QString("\"%1\" (%2 to %3) across %4")
+                                   .arg(t.text)
+                                   .arg(t.x)
+                                   .arg(t.x + t.width)
+                                   .arg(edge);
+            }
+        }
+        return out;
+    }
+    // The texts that stand in a box.
+    QStringList boxedTexts() const {
+        QStringList out;
+        for (const Text& t : texts)
+            for (const Box& b : boxes)
+                if (b.sheet == t.sheet && t.y >= b.y1 && t.y < b.y2 && t.x >= b.x1 && t.x < b.x2) {
+                    out << t.text.trimmed();
+                    break;
+                }
+        return out;
+    }
+
+    std::vector<Text> texts;
+    std::vector<Box> boxes;
+    int sheet = 1;
+
+  private:
+    printing::DrawingSurface& metrics_;
+};
+
+class ReportColumnsTest : public ReportWindowTest {
+  protected:
+    void SetUp() override {
+        ReportWindowTest::SetUp();
+        school = std::make_unique<ArrangementSchool>(project);
+        printing::SetReportPrinter(&printing::CurrentPrinter());
+        core::current().arrangementId = school->arrangement;
+        core::current().arrangementName = "2026";
+        fillSchool();
+    }
+    void TearDown() override {
+        school.reset();
+        ReportWindowTest::TearDown();
+    }
+
+    // A little of everything the pages list, with names as long as schools give them.
+    void fillSchool() {
+        ArrangementSchool& s = *school;
+        const int mentor = project.teacher("NOV", "Ana Marija", "", "Novak Kovačič");
+        const int teacher = project.teacher("KOS", "Eva", "", "Kos");
+        const int unit = project.unit("1A", "First grade A");
+        const int other = project.unit("2B", "Second grade B");
+        const int maths = project.subject("MAT", "Mathematics");
+        const int arts = project.subject("ART", "Fine arts");
+        const int room = project.room("R12", "Chemistry laboratory");
+        project.insert("STAVBE", {{"OZNAKA", "MAIN"}, {"IME", "Main building"}});
+        project.db().execute("UPDATE PROSTORI SET KABINET = -1 WHERE ID = ?", {room});
+        s.unitInArrangement(unit, {}, mentor);
+        s.unitInArrangement(other, {}, teacher);
+        const int program = s.program("P1", "First grade");
+        const int group = s.subjectGroup("MATG", {maths});
+        s.programRow(program, group, ArrangementSchool::kTurnI, 4, 1);
+        const int unitGroup = s.unitGroup("G1A", {unit});
+        s.follows(program, unitGroup);
+        project.arrangementRow(s.arrangement, teacher, unit, maths);
+        const int set = s.electiveSet("Arts and crafts", {unit, other});
+        const int electives = s.program("IZB", "", 0, set);
+        const int artsGroup = s.subjectGroup("ARTS", {}, electives);
+        const int setSubject = s.setSubject(set, arts, 2);
+        const int member = s.member(artsGroup, arts, {}, setSubject);
+        const QString directions =
+            "Choose the elective subjects you would like to attend next year, in the order "
+            "of your preference, and name a reserve subject for each of them.\r\n"
+            "Return the form to your mentor.";
+        for (int pageId : {kPageSelectionForms, kPageUnassignedForms, kPageAssignmentForms})
+            SaveDirections(project.db(), pageId, s.arrangement, directions);
+        for (int i = 1; i <= 3; ++i) {
+            const int student =
+                s.student(QString("S%1").arg(i), "Novak Kovačič", "Ana Marija", i % 2 ? "M" : "Z");
+            project.db().execute(
+                "UPDATE KSV_UCENEC SET LETOVPISA = 2024, PARALELKA = 'A', USMERITEV = 'GIM' "
+                "WHERE ID = ?",
+                {student});
+            const int membership = s.inUnit(student, unit);
+            s.choice(membership, setSubject, "I");
+            if (i == 1)
+                s.inSubject(student, unitGroup, electives, member, ArrangementSchool::kTurnI);
+        }
+    }
+
+    // Prints the page to the measuring surface; the pages of chosen objects get all of them.
+    MeasuringSurface print(int pageId) {
+        FIzpisOsnovnihNastavitve* page = show(pageId);
+        MeasuringSurface out(printing::CurrentPrinter());
+        page->setPreviewFunction([&](int) {
+            printing::SetReportPrinter(&out);
+            printing::ReportPageState& st = printing::PageState();
+            st.PreviewMode = 0;
+            st.OutputTarget = &out;
+            st.HorizontalPageCount = 1;
+            printing::CountHorizontalPages();
+            const int pages = printing::CountPages();
+            for (int n = 1; n <= pages; ++n)
+                for (int h = 1; h <= st.HorizontalPageCount; ++h) {
+                    st.PageNumber = n;
+                    st.HorizontalPage = h;
+                    printing::RenderPage();
+                }
+            printing::SetReportPrinter(&printing::CurrentPrinter());
+            // DADA_REPORT_PDF_DIR keeps each page's PDF, to be looked at.
+            const QString folder = qEnvironmentVariable("DADA_REPORT_PDF_DIR");
+            if (!folder.isEmpty()) {
+                printing::CurrentPrinter().setOutputFile(folder +
+                                                         QString("/page-%1.pdf").arg(pageId));
+                printing::PrintDocument();
+            }
+            return false;
+        });
+        db::Recordset objects;
+        OpenObjectList(project.db(), objects, pageId, school->arrangement);
+        if (objects.isOpen())
+            for (objects.moveFirst(); !objects.eof(); objects.moveNext()) {
+                bool whole = false;
+                const int id = objects.value(ObjectListOf(pageId)->idField).toInt(&whole);
+                if (whole) page->IzborMTB()->AddItem(id);
+            }
+        key(Qt::Key_F5);
+        return out;
+    }
+
+    std::unique_ptr<ArrangementSchool> school;
+};
+
+TEST_F(ReportColumnsTest, NoTextOfAnyReportPageRunsIntoTheNextColumn) {
+    QMap<int, QStringList> boxed;
+    for (int pageId = 0; pageId < 200; ++pageId) {
+        if (!IsReportPage(pageId)) continue;
+        SCOPED_TRACE(testing::Message() << "page " << pageId);
+        const MeasuringSurface out = print(pageId);
+        EXPECT_EQ(out.crossings(), QStringList());
+        boxed[pageId] = out.boxedTexts();
+    }
+    // The test proves something only where tables were printed.
+    EXPECT_TRUE(boxed[kPageStudents].contains("Enrolment year"));
+    int withTables = 0;
+    for (const QStringList& texts : boxed) withTables += texts.isEmpty() ? 0 : 1;
+    EXPECT_GE(withTables, boxed.size() * 2 / 3) << boxed.keys().size() << " pages";
+    QStringList empty;
+    for (auto it = boxed.begin(); it != boxed.end(); ++it)
+        if (it.value().isEmpty()) empty << QString::number(it.key());
+    RecordProperty("pages without a table", empty.join(", ").toStdString());
+}
+
+}  // namespace
+}  // namespace dd::reports::test
