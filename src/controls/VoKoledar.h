@@ -81,6 +81,7 @@ class VoKoledar : public QWidget {
     void paintHeads(bool focused);
     void currentCellChanged(int row, int col);
     void setCurrentCell(int row, int col);
+    bool stepsOutOfMonth(int key);
 
     VoLabel* label_;
     QToolButton* nazB_;
@@ -91,6 +92,7 @@ class VoKoledar : public QWidget {
     int lastRow_ = 0;
     int lastCol_ = 0;
     bool drawing_ = false;
+    bool drawn_ = false;
     bool layingOut_ = false;
 };
 
