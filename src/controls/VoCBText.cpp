@@ -213,8 +213,7 @@ void VoCBText::onTextChanged() {
             DropAndSearch();
             // A typed text that the search kept is a change of the record as much as a
             // choice is: the bar then stores it or says why not, never dropping it unasked.
-            if (ShowDataChanged && textE_->text() != keyDownText_)
-                core::SetCommandBarDataChanged();
+            if (ShowDataChanged && textE_->text() != keyDownText_) core::SetCommandBarDataChanged();
         }
     }
     if (!locked_) Q_EMIT SoftChange();

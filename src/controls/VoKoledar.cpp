@@ -134,7 +134,9 @@ VoKoledar::VoKoledar(QWidget* parent)
     ClearGrid();
     paintHeads(false);
     connect(grid_, &QTableWidget::currentCellChanged, this,
-            [this](int row, int col, int, int) { currentCellChanged(row, col); });
+            [this](int row, int col, int previousRow, int previousCol) {
+                currentCellChanged(row, col, previousRow, previousCol);
+            });
 
     SetBackground(this, palette().color(QPalette::Button));
     layOut();
@@ -300,12 +302,18 @@ void VoKoledar::setCurrentCell(int row, int col) {
     drawing_ = false;
 }
 
-void VoKoledar::currentCellChanged(int row, int col) {
+void VoKoledar::currentCellChanged(int row, int col, int previousRow, int previousCol) {
     if (drawing_ || row < 0 || col < 0) return;
     bool ok = false;
     const int day = row > 0 ? grid_->item(row, col)->text().toInt(&ok) : 0;
     if (!ok || day < 1) {
-        setCurrentCell(lastRow_, lastCol_);
+        // Before the planner's first choice there is no last day to go back to (LastRow is
+        // still the head row): the current cell stays on the day it left.
+        if (lastRow_ < 1 && previousRow > 0 && previousCol >= 0 &&
+            !ItemAt(grid_, previousRow, previousCol)->text().isEmpty())
+            setCurrentCell(previousRow, previousCol);
+        else
+            setCurrentCell(lastRow_, lastCol_);
         return;
     }
     lastRow_ = row;

@@ -327,8 +327,8 @@ TEST_F(ComboTest, TypingMarksTheDataChanged) {
 // follow the window's tab order.
 TEST_F(ComboTest, KeysOpenTheListAndTabLeavesAComboOutsideAChain) {
     subjects({"MATH", "ART"});
-    for (const QKeyCombination k : {Qt::ALT | Qt::Key_Down, Qt::CTRL | Qt::Key_Down,
-                                    QKeyCombination(Qt::Key_F4)}) {
+    for (const QKeyCombination k :
+         {Qt::ALT | Qt::Key_Down, Qt::CTRL | Qt::Key_Down, QKeyCombination(Qt::Key_F4)}) {
         QTest::keyClick(box(), k.key(), k.keyboardModifiers());
         EXPECT_TRUE(combo->ListDropped()) << k.toCombined();
         key(Qt::Key_Escape);

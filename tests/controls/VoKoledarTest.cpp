@@ -216,18 +216,25 @@ TEST_F(Picker, ArrowKeysAtTheEdgesOfTheMonth) {
         Qt::Key key;
         QDate to;
     } cases[] = {
-        {D(2027, 2, 1), Qt::Key_Left, D(2027, 1, 1)},     // the 1st on a Monday
-        {D(2027, 1, 31), Qt::Key_Right, D(2027, 2, 1)},   // the last day on a Sunday
-        {D(2026, 11, 30), Qt::Key_Down, D(2026, 12, 1)},  // the last day in row 6
-        {D(2024, 12, 30), Qt::Key_Down, D(2025, 1, 1)},   // the day before the last, row 6
-        {D(2026, 12, 1), Qt::Key_Left, D(2026, 12, 1)},   // the empty cell before the 1st
-        {D(2026, 12, 1), Qt::Key_Up, D(2026, 12, 1)},     // the head row
+        {D(2027, 2, 1), Qt::Key_Left, D(2027, 1, 1)},       // the 1st on a Monday
+        {D(2027, 1, 31), Qt::Key_Right, D(2027, 2, 1)},     // the last day on a Sunday
+        {D(2026, 11, 30), Qt::Key_Down, D(2026, 12, 1)},    // the last day in row 6
+        {D(2024, 12, 30), Qt::Key_Down, D(2025, 1, 1)},     // the day before the last, row 6
+        {D(2026, 12, 1), Qt::Key_Left, D(2026, 12, 1)},     // the empty cell before the 1st
+        {D(2026, 12, 1), Qt::Key_Up, D(2026, 12, 1)},       // the head row
         {D(2026, 12, 31), Qt::Key_Right, D(2026, 12, 31)},  // the empty cell after the last
         {D(2026, 12, 31), Qt::Key_Down, D(2026, 12, 31)},
-        {D(2026, 12, 14), Qt::Key_Left, D(2026, 12, 14)},  // Monday: the grid's edge
+        {D(2026, 12, 14), Qt::Key_Left, D(2026, 12, 14)},   // Monday: the grid's edge
         {D(2026, 12, 13), Qt::Key_Right, D(2026, 12, 13)},  // Sunday likewise
     };
     kol->SetFocus1();
+    // Before the planner's first choice the current cell stays on the date: no head cell
+    // takes it, and the next arrow counts from the date.
+    kol->SetDate(D(2026, 12, 1), true);
+    QTest::keyClick(kol->Grid(), Qt::Key_Up);
+    EXPECT_EQ(Text(kol->Grid()->currentRow(), kol->Grid()->currentColumn()), "1");
+    QTest::keyClick(kol->Grid(), Qt::Key_Right);
+    EXPECT_EQ(kol->GetDate(), D(2026, 12, 2));
     for (const auto& c : cases) {
         // The start is the planner's own choice, so the last chosen cell is the start.
         kol->SetDate(c.from.day() == 1 ? c.from.addDays(1) : c.from.addDays(-1), true);

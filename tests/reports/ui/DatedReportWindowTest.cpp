@@ -120,9 +120,9 @@ TEST_F(ReportWindowTest, RealizationPagesWarnOnAnEmptyChoiceAndBuildTheChosenObj
 // from there: Up on the working date's picker goes back a week.
 TEST_F(ReportWindowTest, ThePickersStandOnTheirDatesWhenAPageShows) {
     const QDate wednesday(2025, 1, 8);
-    for (const int pageId : {int(core::page::kReportReplacementsForTeachers),
-                             int(kPageRealizationTimetables), int(kPageRealizationTeachers),
-                             int(kPageRealizationUnits)}) {
+    for (const int pageId :
+         {int(core::page::kReportReplacementsForTeachers), int(kPageRealizationTimetables),
+          int(kPageRealizationTeachers), int(kPageRealizationUnits)}) {
         core::CurrentDate() = wednesday;
         FIzpisOsnovnihNastavitve* page = show(pageId);
         ASSERT_NE(page, nullptr);
