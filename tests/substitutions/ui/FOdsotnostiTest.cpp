@@ -196,6 +196,9 @@ TEST_F(AbsencePage, OneTabLeadsFromThePickerToTheAbsenceGrid) {
     ASSERT_EQ(QApplication::focusWidget(), page->UreFG());
     QTest::keyClick(page->UreFG(), Qt::Key_Backtab);
     ASSERT_EQ(QApplication::focusWidget(), page->Kol()->Grid());
+    QTest::keyClick(page->Kol()->Grid(), Qt::Key_Backtab);
+    EXPECT_FALSE(page->Kol()->isAncestorOf(QApplication::focusWidget()));
+    page->Kol()->SetFocus1();
     QTest::keyClick(page->Kol()->Grid(), Qt::Key_Tab);
     QTest::keyClick(page->UreFG(), Qt::Key_Right);
     driver.key(Qt::Key_Insert);
