@@ -24,11 +24,13 @@ class VoFrame;
 inline constexpr int kChainMaxMembers = 50;
 
 // A control that owns a floating drop-down list (the combo): while the list floats, the
-// page hands it Enter and Esc.
+// page hands it Enter and Esc, and before a key of the command bar has the list take its
+// highlighted row (AcceptDropDown, as Enter does but without moving on).
 class DropDownOwner {
   public:
     virtual ~DropDownOwner() = default;
     virtual void ProcessKeyDown(int& keyCode, int shift) = 0;
+    virtual void AcceptDropDown() = 0;
 };
 
 void InitControlChain(VoFrame* container);

@@ -211,6 +211,9 @@ void VoCBText::onTextChanged() {
             if (ShowDataChanged) core::SetCommandBarDataChanged();
         } else {
             DropAndSearch();
+            // A typed text that the search kept is a change of the record as much as a
+            // choice is: the bar then stores it or says why not, never dropping it unasked.
+            if (ShowDataChanged && textE_->text() != keyDownText_) core::SetCommandBarDataChanged();
         }
     }
     if (!locked_) Q_EMIT SoftChange();
@@ -323,7 +326,8 @@ void VoCBText::selectAllIfEditable() {
 
 void VoCBText::ProcessKeyDown(int& keyCode, int shift) {
     rememberKeyDown();
-    if (shift == 2 && keyCode == gui::kVkDown && !FListDropped) {
+    // Ctrl+Down, and Alt+Down as elsewhere on the desktop, open a closed list.
+    if ((shift == 2 || shift == 4) && keyCode == gui::kVkDown && !FListDropped) {
         keyCode = 0;
         ProcessDropClick(false);
         return;

@@ -5,10 +5,12 @@
 // holds one of these filling its area. Layout unit: pixels.
 //
 // Typing searches the rows by prefix as the planner types and takes back a character that
-// no row allows; the list opens on the first typed character (also on F4, Ctrl+Down and the
-// drop button) and floats above the window so that no frame of the page clips it. Enter, a
-// mouse press on a row or the drop button accept the highlighted row; Esc restores the text
-// that stood before; losing the focus closes the list without accepting.
+// no row allows; the list opens on the first typed character (also on F4, Ctrl+Down,
+// Alt+Down and the drop button) and floats above the window so that no frame of the page
+// clips it. Enter, a mouse press on a row or the drop button accept the highlighted row; Esc
+// restores the text that stood before; losing the focus closes the list without accepting.
+// A typed text marks the page's data changed (with ShowDataChanged), as a choice does: the
+// record-editing protocol then stores or refuses it rather than dropping it unasked.
 //
 // Every search goes through the recordset's Find from its first row with the typed or
 // chosen text kept apart as a value (never built into a criterion text), so a value with an

@@ -6,6 +6,7 @@
 #include "controls/VoCBText.h"
 #include "core/MBaza.h"
 #include "platform/db/Recordset.h"
+#include "platform/gui/MSistFun.h"
 
 namespace dd::controls {
 
@@ -21,6 +22,8 @@ VoComboBox::VoComboBox(QWidget* parent) : QWidget(parent), textE_(new VoCBText(t
     connect(textE_, &VoCBText::NiListeClick, this, &VoComboBox::NiListeClick);
     connect(textE_, &VoCBText::test, this, &VoComboBox::test);
     connect(textE_, &VoCBText::KeyDown, this, [this](int& keyCode, int& shift, bool& done) {
+        // Outside a chain Tab has no neighbour to go to here: the window's tab order moves on.
+        if (keyCode == gui::kVkTab && Tag().isEmpty()) return;
         done = HandleControlKey(keyCode, shift, ActiveControl(), textE_->ListDropped());
     });
     setLocked(true);
@@ -78,6 +81,10 @@ void VoComboBox::Validate(bool& cancel) {
 
 void VoComboBox::ProcessKeyDown(int& keyCode, int shift) {
     textE_->ProcessKeyDown(keyCode, shift);
+}
+
+void VoComboBox::AcceptDropDown() {
+    if (textE_->ListDropped()) textE_->ProcessDropClick(false);
 }
 
 void VoComboBox::resizeEvent(QResizeEvent*) {

@@ -3,7 +3,8 @@
 // forwards and whose events it relays, and its part in the input-control protocol (Locked,
 // the chain neighbours, Validate, and ProcessKeyDown, which the page's key handling calls
 // while the drop list floats). The keys the inner control does not use for its list go to
-// the focus chain (Up, Down, Enter, Tab, Shift+Tab).
+// the focus chain (Up, Down, Enter, Tab, Shift+Tab); a combo outside any chain leaves Tab
+// and Shift+Tab to the window's tab order.
 
 #include <QWidget>
 
@@ -41,6 +42,7 @@ class VoComboBox : public QWidget, public VoInputControl, public DropDownOwner {
     void Validate(bool& cancel) override;
     QWidget* inputWidget() override { return this; }
     void ProcessKeyDown(int& keyCode, int shift) override;
+    void AcceptDropDown() override;
 
     VoCBText* inner() const { return textE_; }
 

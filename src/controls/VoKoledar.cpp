@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -92,9 +93,11 @@ VoKoledar::VoKoledar(QWidget* parent)
     label_->setLabelStyle(VoLabel::kFlat);
     nazB_->setObjectName(QStringLiteral("NazB"));
     napB_->setObjectName(QStringLiteral("NapB"));
+    // The month buttons hand the focus to the grid when clicked and are no stops of Tab:
+    // Tab leads from the grid straight to the host's next control.
     for (QToolButton* b : {nazB_, napB_}) {
         b->setAutoRaise(false);
-        b->setFocusPolicy(Qt::TabFocus);
+        b->setFocusPolicy(Qt::NoFocus);
         b->setIconSize(QSize(15, 21));
     }
     nazB_->setIcon(TriangleIcon(Qt::LeftArrow, 15, 21));
@@ -131,7 +134,9 @@ VoKoledar::VoKoledar(QWidget* parent)
     ClearGrid();
     paintHeads(false);
     connect(grid_, &QTableWidget::currentCellChanged, this,
-            [this](int row, int col, int, int) { currentCellChanged(row, col); });
+            [this](int row, int col, int previousRow, int previousCol) {
+                currentCellChanged(row, col, previousRow, previousCol);
+            });
 
     SetBackground(this, palette().color(QPalette::Button));
     layOut();
@@ -185,9 +190,10 @@ void VoKoledar::layOut() {
     Place(napB_, width - 405, 0, 335, 335);
     nazB_->raise();
     napB_->raise();
-    drawing_ = true;
-    grid_->setCurrentCell(grid_->currentRow() < 0 ? 0 : grid_->currentRow(), kSundayCol);
-    drawing_ = false;
+    // Before the first month is drawn the current cell has no day to stand on; once drawn it
+    // stays on the date's cell (or the planner's last choice) whatever the layout does, so
+    // that the first arrow key counts from the date.
+    if (!drawn_) setCurrentCell(grid_->currentRow() < 0 ? 0 : grid_->currentRow(), kSundayCol);
     SetBackground(this, kBackground);
     layingOut_ = false;
 }
@@ -272,6 +278,7 @@ void VoKoledar::Refresh() {
         if (col == kSundayCol) ++row;
     }
     setCurrentCell(shownRow, shownCol);
+    drawn_ = true;
     grid_->setUpdatesEnabled(true);
     label_->setCaption(QLocale().toString(shownDate_, QStringLiteral("MMMM yyyy")));
 }
@@ -295,12 +302,18 @@ void VoKoledar::setCurrentCell(int row, int col) {
     drawing_ = false;
 }
 
-void VoKoledar::currentCellChanged(int row, int col) {
+void VoKoledar::currentCellChanged(int row, int col, int previousRow, int previousCol) {
     if (drawing_ || row < 0 || col < 0) return;
     bool ok = false;
     const int day = row > 0 ? grid_->item(row, col)->text().toInt(&ok) : 0;
     if (!ok || day < 1) {
-        setCurrentCell(lastRow_, lastCol_);
+        // Before the planner's first choice there is no last day to go back to (LastRow is
+        // still the head row): the current cell stays on the day it left.
+        if (lastRow_ < 1 && previousRow > 0 && previousCol >= 0 &&
+            !ItemAt(grid_, previousRow, previousCol)->text().isEmpty())
+            setCurrentCell(previousRow, previousCol);
+        else
+            setCurrentCell(lastRow_, lastCol_);
         return;
     }
     lastRow_ = row;
@@ -325,10 +338,39 @@ void VoKoledar::paintHeads(bool focused) {
     grid_->setUpdatesEnabled(true);
 }
 
+// An arrow key that would leave the grid from the first or the last day of the month steps
+// into the neighbouring month as the month buttons do. Every other arrow stays inside the
+// grid: a day is chosen, an empty or head cell puts the current cell back, and at the edge
+// of the grid nothing moves.
+bool VoKoledar::stepsOutOfMonth(int key) {
+    const int row = grid_->currentRow();
+    const int col = grid_->currentColumn();
+    if (row < 1 || col < 0 || ItemAt(grid_, row, col)->text().isEmpty()) return false;
+    const auto empty = [this](int r, int c) {
+        return r < 1 || r >= kRowsCols || ItemAt(grid_, r, c)->text().isEmpty();
+    };
+    if (key == Qt::Key_Left && col == 0 && empty(row - 1, kSundayCol)) {
+        PreviousMonth();
+        return true;
+    }
+    if ((key == Qt::Key_Right && col == kSundayCol && empty(row + 1, 0)) ||
+        (key == Qt::Key_Down && row == kRowsCols - 1)) {
+        NextMonth();
+        return true;
+    }
+    return false;
+}
+
 bool VoKoledar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_) {
         if (event->type() == QEvent::FocusIn) paintHeads(true);
         if (event->type() == QEvent::FocusOut) paintHeads(false);
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                stepsOutOfMonth(key->key()))
+                return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -12,8 +12,12 @@
 // date still raises DateChanged and GetDate gives the old date.
 //
 // The shown month and the date may differ: SetDate without refresh changes the date only.
-// A click on a head cell or an empty cell puts the current cell back on the last day the
-// planner chose (LastRow, LastCol) and raises nothing; so does an arrow key into such a cell.
+// Drawing puts the current cell on the date's cell, where it stays through later layout
+// passes, so the first arrow key counts from the date. A click on a head cell or an empty
+// cell puts the current cell back on the last day the planner chose (LastRow, LastCol) and
+// raises nothing; so does an arrow key into such a cell. An arrow that would leave the grid
+// from the first or the last day of the month steps into the neighbouring month as the
+// month buttons do. The month buttons take no Tab stop: they hand the focus to the grid.
 // Today is bold black on green, marked dates (SetDates, positions 1 up) are yellow, Saturday
 // is blue and Sunday red; the head row shows in the focus colours while the grid has the
 // focus. Layout unit: pixels, sizes given in twips. The seven columns and rows share the
@@ -79,8 +83,9 @@ class VoKoledar : public QWidget {
     QSize neededCellSize() const;
     void fitGrid();
     void paintHeads(bool focused);
-    void currentCellChanged(int row, int col);
+    void currentCellChanged(int row, int col, int previousRow, int previousCol);
     void setCurrentCell(int row, int col);
+    bool stepsOutOfMonth(int key);
 
     VoLabel* label_;
     QToolButton* nazB_;
@@ -91,6 +96,7 @@ class VoKoledar : public QWidget {
     int lastRow_ = 0;
     int lastCol_ = 0;
     bool drawing_ = false;
+    bool drawn_ = false;
     bool layingOut_ = false;
 };
 

@@ -13,14 +13,33 @@
 
 namespace dd::shell {
 
+namespace {
+
+// A key that one of the bar's keys answers to (F12 Save and the like).
+bool IsBarKey(int keyCode, int shift) {
+    const controls::VoComndBar* bar = controls::CommandBar();
+    if (!bar) return false;
+    for (int p = 0; p < bar->KeyCount(); ++p)
+        if (controls::IsCommandKey(keyCode, shift, bar->KeyId(p))) return true;
+    return false;
+}
+
+}  // namespace
+
 void HandleFormKeyDown(int& keyCode, int shift, int& lastShift) {
     if (gui::DropDownAttached()) {
-        if (keyCode != gui::kVkReturn && keyCode != gui::kVkEscape) return;
-        int key = keyCode;
-        keyCode = 0;
-        if (auto* owner = dynamic_cast<controls::DropDownOwner*>(controls::ActiveControl()))
-            owner->ProcessKeyDown(key, shift);
-        return;
+        auto* owner = dynamic_cast<controls::DropDownOwner*>(controls::ActiveControl());
+        if (keyCode == gui::kVkReturn || keyCode == gui::kVkEscape) {
+            int key = keyCode;
+            keyCode = 0;
+            if (owner) owner->ProcessKeyDown(key, shift);
+            return;
+        }
+        // A key of the bar is the window's, list or not: the list takes its row first, so
+        // that Save stores what the field shows.
+        if (!owner || !IsBarKey(keyCode, shift)) return;
+        owner->AcceptDropDown();
+        if (gui::DropDownAttached()) return;
     }
     if (core::Busy()) return;
     if (controls::HandleFormEnterKey(keyCode, shift, controls::ActiveControl())) return;

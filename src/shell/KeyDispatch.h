@@ -1,7 +1,8 @@
 #pragma once
 // The key handling of a data page: every key the page sees goes to HandleFormKeyDown,
 // which hands it to the right receiver, in this order: an open drop-down list (Enter and
-// Esc only, nothing else happens then), nothing while the program is busy, the focus chain
+// Esc; a key of the bar has the list take its row and goes on, any other key is the
+// list's), nothing while the program is busy, the focus chain
 // (NumLock, Enter moving on), the tab strip (Ctrl+digit) and finally the command bar
 // (Escape, PgUp/PgDn, Enter as the save key, the function keys).
 //

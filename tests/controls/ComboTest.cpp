@@ -302,6 +302,46 @@ TEST_F(ComboTest, EmptyingByTypingMarksTheDataChanged) {
     EXPECT_TRUE(bar.DataChanged());
 }
 
+// A typed text that the search keeps is a change of the record; a refused character or a
+// combo that does not show changes marks nothing.
+TEST_F(ComboTest, TypingMarksTheDataChanged) {
+    subjects({"MATH", "ART"});
+    controls::VoComndBar bar;
+    test::ScopedCommandBar sharedBar(&bar);
+    const struct {
+        const char* typed;
+        bool showChanges;
+        bool marked;
+    } cases[] = {{"ma", true, true}, {"x", true, false}, {"ma", false, false}};
+    for (const auto& c : cases) {
+        bar.UpdateStatus(false);
+        combo->setShowDataChanged(c.showChanges);
+        combo->setText("");
+        type(c.typed);
+        EXPECT_EQ(bar.DataChanged(), c.marked) << c.typed << c.showChanges;
+        combo->inner()->HideDropList();
+    }
+}
+
+// Alt+Down and F4 open a closed list as Ctrl+Down does; outside a chain Tab and Shift+Tab
+// follow the window's tab order.
+TEST_F(ComboTest, KeysOpenTheListAndTabLeavesAComboOutsideAChain) {
+    subjects({"MATH", "ART"});
+    for (const QKeyCombination k :
+         {Qt::ALT | Qt::Key_Down, Qt::CTRL | Qt::Key_Down, QKeyCombination(Qt::Key_F4)}) {
+        QTest::keyClick(box(), k.key(), k.keyboardModifiers());
+        EXPECT_TRUE(combo->ListDropped()) << k.toCombined();
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(combo->ListDropped());
+    }
+    auto* after = new QLineEdit(&window);
+    after->show();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), box());
+}
+
 // In a chain the Enter that accepts a row also moves on, validating the combo on the way.
 TEST_F(ComboTest, EnterInTheOpenListAcceptsAndMovesAlongTheChain) {
     controls::VoFrame frame(&window);

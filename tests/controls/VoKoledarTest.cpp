@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTableWidget>
 #include <QTest>
@@ -183,6 +184,99 @@ TEST_F(Picker, ThePlannerPicksDaysWithTheMouseAndTheArrowKeys) {
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(kol->GetDate(), D(2024, 10, 1));
     EXPECT_EQ(Text(kol->Grid()->currentRow(), kol->Grid()->currentColumn()), "23");
+}
+
+// The first arrow key counts from the date the host set, whatever layout passes came
+// between (the host shows the picker after setting it, or resizes it).
+TEST_F(Picker, TheCurrentCellIsTheDateTheHostSet) {
+    for (int day = 14; day <= 20; ++day) {  // Monday to Sunday, the third week of December 2026
+        const QDate date = D(2026, 12, day);
+        kol->hide();
+        kol->SetDate(date, true);
+        kol->show();
+        kol->resize(10, 10);
+        EXPECT_EQ(kol->Grid()->currentRow(), 3) << day;
+        EXPECT_EQ(kol->Grid()->currentColumn(), date.dayOfWeek() - 1) << day;
+        kol->SetFocus1();
+        QTest::keyClick(kol->Grid(), Qt::Key_Up);
+        EXPECT_EQ(kol->GetDate(), date.addDays(-7)) << day;
+    }
+}
+
+// An arrow that would leave the grid from the first or the last day steps into the
+// neighbouring month as the month buttons do; into an empty or head cell the current cell
+// goes back to the last chosen day; at the grid's edge inside the month nothing moves.
+TEST_F(Picker, ArrowKeysAtTheEdgesOfTheMonth) {
+    const auto cellOf = [](const QDate& d) {
+        const int first = D(d.year(), d.month(), 1).dayOfWeek() - 1;
+        return QPoint(d.dayOfWeek() - 1, 1 + (first + d.day() - 1) / 7);
+    };
+    const struct {
+        QDate from;
+        Qt::Key key;
+        QDate to;
+    } cases[] = {
+        {D(2027, 2, 1), Qt::Key_Left, D(2027, 1, 1)},       // the 1st on a Monday
+        {D(2027, 1, 31), Qt::Key_Right, D(2027, 2, 1)},     // the last day on a Sunday
+        {D(2026, 11, 30), Qt::Key_Down, D(2026, 12, 1)},    // the last day in row 6
+        {D(2024, 12, 30), Qt::Key_Down, D(2025, 1, 1)},     // the day before the last, row 6
+        {D(2026, 12, 1), Qt::Key_Left, D(2026, 12, 1)},     // the empty cell before the 1st
+        {D(2026, 12, 1), Qt::Key_Up, D(2026, 12, 1)},       // the head row
+        {D(2026, 12, 31), Qt::Key_Right, D(2026, 12, 31)},  // the empty cell after the last
+        {D(2026, 12, 31), Qt::Key_Down, D(2026, 12, 31)},
+        {D(2026, 12, 14), Qt::Key_Left, D(2026, 12, 14)},   // Monday: the grid's edge
+        {D(2026, 12, 13), Qt::Key_Right, D(2026, 12, 13)},  // Sunday likewise
+    };
+    kol->SetFocus1();
+    // Before the planner's first choice the current cell stays on the date: no head cell
+    // takes it, and the next arrow counts from the date.
+    kol->SetDate(D(2026, 12, 1), true);
+    QTest::keyClick(kol->Grid(), Qt::Key_Up);
+    EXPECT_EQ(Text(kol->Grid()->currentRow(), kol->Grid()->currentColumn()), "1");
+    QTest::keyClick(kol->Grid(), Qt::Key_Right);
+    EXPECT_EQ(kol->GetDate(), D(2026, 12, 2));
+    for (const auto& c : cases) {
+        // The start is the planner's own choice, so the last chosen cell is the start.
+        kol->SetDate(c.from.day() == 1 ? c.from.addDays(1) : c.from.addDays(-1), true);
+        const QPoint start = cellOf(c.from);
+        Click(start.y(), start.x());
+        ASSERT_EQ(kol->GetDate(), c.from);
+        changes = 0;
+        QTest::keyClick(kol->Grid(), c.key);
+        const QString label = c.from.toString(Qt::ISODate) + " " + QString::number(c.key, 16);
+        EXPECT_EQ(kol->GetDate(), c.to) << qPrintable(label);
+        EXPECT_EQ(changes, c.to == c.from ? 0 : 1) << qPrintable(label);
+        const QPoint now = cellOf(c.to);
+        EXPECT_EQ(kol->Grid()->currentRow(), now.y()) << qPrintable(label);
+        EXPECT_EQ(kol->Grid()->currentColumn(), now.x()) << qPrintable(label);
+        EXPECT_EQ(kol->Label()->Caption(), QLocale().toString(c.to, "MMMM yyyy"));
+        EXPECT_TRUE(kol->Grid()->hasFocus());
+    }
+}
+
+// The month buttons take no Tab stop: Tab leads from the grid to the host's next control
+// and Shift+Tab back again; a click on a button still leaves the focus on the grid.
+TEST_F(Picker, TabLeadsFromTheGridToTheHostsNextControl) {
+    QWidget form;
+    auto* before = new QLineEdit(&form);
+    auto* picker = new VoKoledar(&form);
+    auto* after = new QLineEdit(&form);
+    picker->move(0, 30);
+    after->move(0, 250);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    picker->SetDate(D(2026, 12, 7), true);
+    picker->SetFocus1();
+    QTest::keyClick(picker->Grid(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), picker->Grid());
+    QTest::keyClick(picker->Grid(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    QTest::mouseClick(picker->NapB(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), picker->Grid());
+    EXPECT_EQ(picker->GetDate(), D(2027, 1, 1));
 }
 
 TEST_F(Picker, HeadRowShowsWhetherTheGridHasTheFocus) {

@@ -3,6 +3,8 @@
 // a tab reaches it, warns on an empty choice and otherwise builds the chosen objects over the
 // period its pickers show.
 
+#include <QTableWidget>
+
 #include "controls/VoCheckBox.h"
 #include "controls/VoKoledar.h"
 #include "core/MGlavni.h"
@@ -112,6 +114,32 @@ TEST_F(ReportWindowTest, RealizationPagesWarnOnAnEmptyChoiceAndBuildTheChosenObj
     key(Qt::Key_F5);
     EXPECT_EQ(previews, 2);
     EXPECT_FALSE(documentTexts().filter("Realization of timetables  -  ").isEmpty());
+}
+
+// Each picker a dated page shows stands on its date's cell, so the first arrow key counts
+// from there: Up on the working date's picker goes back a week.
+TEST_F(ReportWindowTest, ThePickersStandOnTheirDatesWhenAPageShows) {
+    const QDate wednesday(2025, 1, 8);
+    for (const int pageId :
+         {int(core::page::kReportReplacementsForTeachers), int(kPageRealizationTimetables),
+          int(kPageRealizationTeachers), int(kPageRealizationUnits)}) {
+        core::CurrentDate() = wednesday;
+        FIzpisOsnovnihNastavitve* page = show(pageId);
+        ASSERT_NE(page, nullptr);
+        for (controls::VoKoledar* picker : {page->Koledar(), page->KoledarDo()}) {
+            if (!picker->isVisible()) continue;
+            const QDate date = picker->GetDate();
+            const QTableWidget* grid = picker->Grid();
+            EXPECT_EQ(grid->currentColumn(), date.dayOfWeek() - 1) << pageId;
+            EXPECT_EQ(grid->item(grid->currentRow(), grid->currentColumn())->text(),
+                      QString::number(date.day()))
+                << pageId;
+        }
+    }
+    controls::VoKoledar* picker = show(core::page::kReportReplacementsForTeachers)->Koledar();
+    picker->SetFocus1();
+    QTest::keyClick(picker->Grid(), Qt::Key_Up);
+    EXPECT_EQ(core::CurrentDate(), wednesday.addDays(-7));
 }
 
 }  // namespace

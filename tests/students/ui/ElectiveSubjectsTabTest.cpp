@@ -4,6 +4,7 @@
 // delete; then the rows read back.
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <functional>
 
@@ -113,6 +114,38 @@ TEST_F(ElectiveSubjectsTabTest, NewRowsStartWithTheDefaultsAndCountTheSubjectsTe
     ASSERT_EQ(driver.state(), VoComndBar::kEdit);
     EXPECT_TRUE(tab()->IzbirniPredmetOznakaDC()->Locked());
     driver.key(Qt::Key_Escape);
+}
+
+// The window sees F12 before the subject's open list: the list takes its row and the row is
+// stored. A subject typed and left with Tab is a change too: leaving the new row stores it.
+TEST_F(ElectiveSubjectsTabTest, ATypedSubjectIsSavedNeverDroppedUnasked) {
+    const int french = project.subject("FRE");
+    const int german = project.subject("GER");
+    open(core::page::kElectiveSetSubjects);
+    const auto typed = [this](const QString& label) {
+        QLineEdit* edit = tab()->IzbirniPredmetOznakaDC()->inner()->textBox();
+        edit->setFocus();
+        QTest::keyClicks(edit, label);
+    };
+    const auto stored = [this](int subject) {
+        return project.count("IZBIRNI_PREDMETI", "ID_IZBIRNEGA_NABORA = ? AND ID_PREDMETA = ?",
+                             {sport, subject});
+    };
+
+    driver.key(Qt::Key_F6);
+    typed("FRE");
+    ASSERT_TRUE(tab()->IzbirniPredmetOznakaDC()->ListDropped());
+    driver.key(Qt::Key_F12);
+    driver.regainActivation();
+    EXPECT_FALSE(tab()->IzbirniPredmetOznakaDC()->ListDropped());
+    EXPECT_EQ(stored(french), 1);
+    ASSERT_EQ(driver.state(), VoComndBar::kAdd);
+
+    typed("GER");
+    driver.key(Qt::Key_Tab);
+    EXPECT_FALSE(tab()->IzbirniPredmetOznakaDC()->ListDropped());
+    driver.key(Qt::Key_PageUp);
+    EXPECT_EQ(stored(german), 1);
 }
 
 TEST_F(ElectiveSubjectsTabTest, TheNumbersAreCheckedAndADeleteAsksNothing) {

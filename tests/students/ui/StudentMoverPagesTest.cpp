@@ -167,6 +167,32 @@ TEST_F(StudentMoverPagesTest, TheSourceListsNarrowTheOffer) {
     EXPECT_EQ(driver.state(), VoComndBar::kBrowse);
 }
 
+// The source combos by keys alone: Alt+Down or F4 opens the list, Down and Enter choose,
+// and Tab moves on from each.
+TEST_F(StudentMoverPagesTest, TheSourceCombosOpenAndLeaveByKeys) {
+    open(core::page::kStudentsInUnits);
+    auto* tab = page->StudentsInUnits();
+    controls::VoComboBox* year = tab->VoComboBox1();
+    year->inner()->textBox()->setFocus();
+    driver.key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(year->ListDropped());
+    driver.key(Qt::Key_Down);
+    driver.key(Qt::Key_Return);
+    driver.regainActivation();
+    EXPECT_FALSE(year->ListDropped());
+    EXPECT_FALSE(year->Text().isEmpty());
+    EXPECT_FALSE(tab->VoComboBox2()->Locked());
+    year->inner()->textBox()->setFocus();
+    driver.key(Qt::Key_F4);
+    EXPECT_TRUE(year->ListDropped());
+    driver.key(Qt::Key_Escape);
+    driver.regainActivation();
+    driver.key(Qt::Key_Tab);
+    EXPECT_TRUE(tab->VoComboBox2()->isAncestorOf(QApplication::focusWidget()));
+    driver.key(Qt::Key_Tab);
+    EXPECT_FALSE(tab->VoComboBox2()->isAncestorOf(QApplication::focusWidget()));
+}
+
 TEST_F(StudentMoverPagesTest, ARefusedSaveIsReportedAndTheListsShowWhatIsStored) {
     open(core::page::kStudentsInUnits);
     project.db().execute(

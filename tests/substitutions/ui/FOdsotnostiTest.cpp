@@ -188,6 +188,23 @@ TEST_F(AbsencePage, TheMonthPickerShowsAndTakesAMonday) {
     EXPECT_TRUE(wholeInView(mondayRow, 6));
 }
 
+// One Tab leads from the picker to the absence grid, whose keys then add an absence; the
+// month buttons take no stop on the way, and Shift+Tab leads back to the picker.
+TEST_F(AbsencePage, OneTabLeadsFromThePickerToTheAbsenceGrid) {
+    page->Kol()->SetFocus1();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), page->UreFG());
+    QTest::keyClick(page->UreFG(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), page->Kol()->Grid());
+    QTest::keyClick(page->Kol()->Grid(), Qt::Key_Backtab);
+    EXPECT_FALSE(page->Kol()->isAncestorOf(QApplication::focusWidget()));
+    page->Kol()->SetFocus1();
+    QTest::keyClick(page->Kol()->Grid(), Qt::Key_Tab);
+    QTest::keyClick(page->UreFG(), Qt::Key_Right);
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(intervals(absent), "0-0");
+}
+
 TEST_F(AbsencePage, AFailingChangeIsReportedAndTheGridShowsWhatIsStored) {
     school.db().execute("CREATE TRIGGER no_insert BEFORE INSERT ON ODSOTNOSTI_UCITELJEV "
                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END");

@@ -122,6 +122,26 @@ TEST_F(PlannerPage, OpensOnTheSharedDateAndHidesTheGridsWithoutAffectedLessons) 
     EXPECT_TRUE(page->InformacijaL()->text().contains("Time table: Autumn"));
 }
 
+// The first arrow key on the picker counts from the date the page set when it was shown:
+// a day back with Left, a week back with Up, to the Monday of the absent teacher's lesson.
+TEST_F(PlannerPage, TheFirstArrowKeyCountsFromTheShownDate) {
+    const struct {
+        QDate shown;
+        Qt::Key key;
+    } cases[] = {{kMonday.addDays(1), Qt::Key_Left}, {kMonday.addDays(7), Qt::Key_Up}};
+    for (const auto& c : cases) {
+        core::CurrentDate() = c.shown;
+        driver.show(core::page::kReplacements);
+        QTableWidget* grid = page->Kol()->Grid();
+        EXPECT_EQ(grid->currentColumn(), c.shown.dayOfWeek() - 1);
+        page->Kol()->SetFocus1();
+        QTest::keyClick(grid, c.key);
+        EXPECT_EQ(core::CurrentDate(), kMonday);
+        ASSERT_TRUE(page->OddelkiFG()->isVisible());
+        EXPECT_EQ(page->OddelkiFG()->item(0, 1)->text(), "1A");
+    }
+}
+
 TEST_F(PlannerPage, InsStoresTheChoiceAndKeepsItChosen) {
     moveTo(page->UciteljiFG(), 2);  // BBB
     moveTo(page->ProstoriFG(), 2);  // R2
