@@ -73,8 +73,9 @@ const QString kDamaged =
 const QString kNewer = QStringLiteral(
     "The file # was made by a newer version of the program and cannot be used by this one.");
 // A project that another program has open for writing is opened here read-only, or not at all.
-const QString kOpenElsewhereQuestion = QStringLiteral(
-    "The project # is open in another program.\r\n\r\nDo you want to open it read-only?");
+const QString kOpenElsewhere = QStringLiteral("The project # is open in another program.");
+const QString kOpenElsewhereQuestion =
+    kOpenElsewhere + QStringLiteral("\r\n\r\nDo you want to open it read-only?");
 const QString kReadOnlyUpgrade = QStringLiteral(
     "The project # must be upgraded, which cannot be done while it is open in another program.");
 const QString kReadOnlyCaption = QStringLiteral(" (read-only)");
@@ -381,6 +382,10 @@ bool NewEmptyProject(const QString& chosenPath) {
         return false;
     }
     if (ProjectConnection().isOpen() && SameFile(path, ProjectConnection().path())) CloseProject();
+    if (QFileInfo::exists(path) && !ProjectLock().take(path)) {
+        ShowMessage(kMsgWarning, kOpenElsewhere, path);
+        return false;
+    }
     try {
         CopyFileOver(optionDb, path);
     } catch (const DbError& e) {

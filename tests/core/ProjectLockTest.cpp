@@ -40,7 +40,14 @@ TEST_F(ProjectLockTest, ASecondProgramIsToldAndOpensTheProjectReadOnlyOrNotAtAll
     const QString path = MakeProject("school.plr");
     core::ProjectLock otherProgram;
     ASSERT_TRUE(otherProgram.take(path));
+    // No new project is written over it.
+    MakeDatabase(core::Paths().optionDbPath);
+    Exec(path, {"INSERT INTO UCITELJI (ID, OZNAKA) VALUES (5, 'ART1')"});
+    EXPECT_FALSE(core::NewEmptyProject(path));
+    EXPECT_TRUE(messages.has(core::kMsgWarning, "The project # is open in another program."));
+    EXPECT_EQ(Scalar(path, "SELECT count(*) FROM UCITELJI").toInt(), 1);
 
+    messages.shown.clear();
     messages.answers = {core::kAnswerNo};
     EXPECT_FALSE(core::OpenProject(path));
     ASSERT_TRUE(messages.has(core::kMsgQuestion, question));
