@@ -65,8 +65,7 @@ TEST_F(ProjectLockTest, ASecondProgramIsToldAndOpensTheProjectReadOnlyOrNotAtAll
     EXPECT_EQ(messages.shown.last().mode, core::kMsgCurrentError);
     EXPECT_EQ(messages.shown.last().arg1, QVariant(path));
     core::CompactProject();
-    EXPECT_TRUE(
-        messages.has(core::kMsgWarning, QString::fromLatin1(core::kReadOnlyProjectText)));
+    EXPECT_TRUE(messages.has(core::kMsgWarning, QString::fromLatin1(core::kReadOnlyProjectText)));
     EXPECT_EQ(Scalar(path, "SELECT VREDNOST FROM INI WHERE ATRIBUT = 'Verzija'"), QVariant("19"));
 
     // Once the other program has closed it, opening it again opens it for writing and marks it.
@@ -111,8 +110,9 @@ TEST_F(ProjectLockTest, CompactionKeepsTheMarkAndTheOtherProgramsWritesNameTheRe
         // Free pages, so that the compaction writes a smaller file in the project's place.
         db::Transaction tx(core::ProjectConnection());
         for (int i = 100; i < 400; ++i)
-            core::ProjectConnection().execute("INSERT INTO UCITELJI (ID, OZNAKA, IME) VALUES (?, ?, ?)",
-                                              {i, QString("T%1").arg(i), QString(40, 'n')});
+            core::ProjectConnection().execute(
+                "INSERT INTO UCITELJI (ID, OZNAKA, IME) VALUES (?, ?, ?)",
+                {i, QString("T%1").arg(i), QString(40, 'n')});
         core::ProjectConnection().execute("DELETE FROM UCITELJI");
         tx.commit();
     }

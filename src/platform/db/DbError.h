@@ -21,19 +21,19 @@ inline constexpr const char* kDamagedFileText = "The file has incorrect structur
 class DbError : public std::runtime_error {
   public:
     enum class Kind {
-        Other,        // any other failure of the engine
-        Duplicate,    // unique index or primary key violated
-        Constraint,   // other constraint (foreign key, not null, check)
-        DamagedFile,  // missing table or column, not a database, corrupt file
-        Missing,      // the file does not exist
-        ReadOnly,     // the file or its folder is write protected
-        Closed,       // the connection or recordset is not open
-        Usage,        // misuse of the layer (bad criterion, no current row, unknown field)
-        RowMissing,   // an update or delete found no row to change, or the stored row is
-                      // no longer the one the recordset read (changed by another program)
-        Busy,         // another connection or program holds a lock on the file
-        Replaced,     // the file was replaced or moved since the connection opened it
-        ReadOnlyOpen, // a write on a connection opened for reading only
+        Other,         // any other failure of the engine
+        Duplicate,     // unique index or primary key violated
+        Constraint,    // other constraint (foreign key, not null, check)
+        DamagedFile,   // missing table or column, not a database, corrupt file
+        Missing,       // the file does not exist
+        ReadOnly,      // the file or its folder is write protected
+        Closed,        // the connection or recordset is not open
+        Usage,         // misuse of the layer (bad criterion, no current row, unknown field)
+        RowMissing,    // an update or delete found no row to change, or the stored row is
+                       // no longer the one the recordset read (changed by another program)
+        Busy,          // another connection or program holds a lock on the file
+        Replaced,      // the file was replaced or moved since the connection opened it
+        ReadOnlyOpen,  // a write on a connection opened for reading only
     };
 
     DbError(Kind kind, const QString& message, int sqliteCode = 0, long nativeNumber = 0);

@@ -324,8 +324,7 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 }
 
 // The changed columns of one table of the row: (field index, quoted column).
-std::vector<std::pair<int, QString>> changedColumns(const Recordset::Data& d,
-                                                    const QString& table,
+std::vector<std::pair<int, QString>> changedColumns(const Recordset::Data& d, const QString& table,
                                                     const std::vector<char>& dirty) {
     std::vector<std::pair<int, QString>> out;
     for (size_t i = 0; i < d.fields.size(); ++i) {

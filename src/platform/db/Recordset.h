@@ -14,12 +14,12 @@
 // is written only while the columns the edit changes still hold the values this recordset
 // read (in the edit's transaction), so that a change stored meanwhile by another connection
 // or program is never overwritten; otherwise it throws DbError(RowMissing), as it does for
-// a row that is gone, and the caller requeries to show the stored row. cancelUpdate() drops the edit. deleteCurrent() deletes the
-// base row. Failures throw DbError and leave the recordset's row as it was; a failed
-// update keeps the pending edit, so the caller can correct it or cancelUpdate(). Moving
-// to another row (and filter, sort, find) saves a pending edit first, as ADO does.
-// After deleteCurrent() the cursor stands between rows: moveNext() reaches the row that
-// followed the deleted one.
+// a row that is gone, and the caller requeries to show the stored row. cancelUpdate() drops
+// the edit. deleteCurrent() deletes the base row. Failures throw DbError and leave the
+// recordset's row as it was; a failed update keeps the pending edit, so the caller can
+// correct it or cancelUpdate(). Moving to another row (and filter, sort, find) saves a
+// pending edit first, as ADO does. After deleteCurrent() the cursor stands between rows:
+// moveNext() reaches the row that followed the deleted one.
 //
 // clone() shares the rows (an update through one is seen by the other) with a cursor,
 // filter and sort of its own, as ADO's Clone does.

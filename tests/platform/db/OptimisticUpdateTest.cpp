@@ -74,15 +74,13 @@ TEST_F(OptimisticUpdateTest, OnlyTheChangedColumnsAreCompared) {
         {"UPDATE UCITELJI SET PRIIMEK = 'CVETKO' WHERE ID = 9", "PRIIMEK", "Novak", true},
         {"UPDATE UCITELJI SET AKTIVEN = -1 WHERE ID = 9", "AKTIVEN", true, true},
         {"UPDATE UCITELJI SET NORMA = 0.5 WHERE ID = 9", "NORMA", 1.0, true},
-        {"UPDATE UCITELJI SET ROJEN = '1999-09-09' WHERE ID = 9", "ROJEN", QDate(2000, 1, 1),
-         true},
+        {"UPDATE UCITELJI SET ROJEN = '1999-09-09' WHERE ID = 9", "ROJEN", QDate(2000, 1, 1), true},
         {"DELETE FROM UCITELJI WHERE ID = 9", "IME", "X", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.otherChange);
         conn.execute("DELETE FROM UCITELJI WHERE ID = 9");
-        conn.execute(
-            "INSERT INTO UCITELJI VALUES (9, 'ab', 'Cene', 'Cvetko', 0, NULL, 0.0)");
+        conn.execute("INSERT INTO UCITELJI VALUES (9, 'ab', 'Cene', 'Cvetko', 0, NULL, 0.0)");
         mine.requery();
         ASSERT_TRUE(mine.find("ID = 9"));
         other.execute(c.otherChange);
@@ -107,7 +105,8 @@ TEST_F(OptimisticUpdateTest, ARowSavedTwiceWithoutARequeryComparesWithWhatItWrot
     mine.update();
     Recordset clone = mine.clone();
     ASSERT_TRUE(clone.find("ID = 9"));
-    for (const char* column : {"NORMA", "AKTIVEN", "ROJEN", "IME"}) clone.setValue(column, mine.value(column));
+    for (const char* column : {"NORMA", "AKTIVEN", "ROJEN", "IME"})
+        clone.setValue(column, mine.value(column));
     clone.update();
     saveAll("Cene", "Cvetko");
     EXPECT_EQ(stored("IME"), QVariant("Cene"));
