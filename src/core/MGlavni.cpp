@@ -73,6 +73,12 @@ void applyCurrentError(QString& text, int& flags, QString& suffix) {
         text = "File # does not exist.";
     } else if (e.number == kErrWriteProtected) {
         text = "File # is write protected.\r\nRemove protection and try again.";
+    } else if (e.number == kErrRowChanged) {
+        text = kRowChangedText;
+    } else if (e.number == kErrFileReplaced) {
+        text = kFileReplacedText;
+    } else if (e.number == kErrReadOnlyProject) {
+        text = kReadOnlyProjectText;
     } else {
         flags = kFlagsCritical;
         if (e.number != 0 || !e.description.isEmpty())
@@ -347,6 +353,15 @@ void SetCurrentError(const std::exception& error) {
         case Kind::ReadOnly:
             SetCurrentError(kErrWriteProtected, db->message());
             return;
+        case Kind::RowMissing:
+            SetCurrentError(kErrRowChanged, db->message());
+            return;
+        case Kind::Replaced:
+            SetCurrentError(kErrFileReplaced, db->message());
+            return;
+        case Kind::ReadOnlyOpen:
+            SetCurrentError(kErrReadOnlyProject, db->message());
+            return;
         default:
             SetCurrentError(db->number(), db->message());
     }
@@ -362,7 +377,15 @@ RunTimeError CurrentError() {
 
 int ReportError(const std::exception& error, const QString& text, const QVariant& arg1) {
     SetCurrentError(error);
-    const int result = ShowMessage(kMsgCurrentError, text, arg1);
+    // The texts of the file errors name their file; the error knows it when the caller does not.
+    QVariant file = arg1;
+    const long n = currentError.number;
+    const bool namesFile = n == kErrFileNotFound || n == kErrWriteProtected ||
+                           n == kErrFileReplaced || n == kErrReadOnlyProject;
+    if (const auto* db = dynamic_cast<const dd::db::DbError*>(&error);
+        db && namesFile && file.isNull() && !db->path().isEmpty())
+        file = db->path();
+    const int result = ShowMessage(kMsgCurrentError, text, file);
     ClearCurrentError();
     return result;
 }

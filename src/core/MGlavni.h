@@ -54,6 +54,22 @@ inline constexpr const char* kInternalErrorText = "Internal error of DadadeDeziv
 inline constexpr long kErrTableMissing = -2147217865;  // 0x80040E37
 inline constexpr long kErrFileNotFound = 53;
 inline constexpr long kErrWriteProtected = 70;
+// An optimistic save found the stored row changed or gone (the provider's number).
+inline constexpr long kErrRowChanged = -2147217864;
+// Our own numbers: a write after another program replaced the open file, and a write on a
+// project opened read-only because another program has it open.
+inline constexpr long kErrFileReplaced = 75;
+inline constexpr long kErrReadOnlyProject = 76;
+
+inline constexpr const char* kRowChangedText =
+    "The record was changed or deleted in another program after it was read here, so it was "
+    "not saved.";
+inline constexpr const char* kFileReplacedText =
+    "File # was replaced by another program (a compaction, for example) after it was opened "
+    "here.\r\nOpen the project again to go on working.";
+inline constexpr const char* kReadOnlyProjectText =
+    "Project # is open read-only, because it is open in another program.\r\nClose it there "
+    "and open it again here to make changes.";
 
 // Shows a message (see the modes). arg1 and arg2 fill the first and the next "#" of text;
 // quote puts text values in apostrophes. Returns 1 for the modal messages, 6 or 7 for a
@@ -133,7 +149,8 @@ void SetCurrentError(long number, const QString& description);
 void SetCurrentError(const std::exception& error);
 void ClearCurrentError();
 RunTimeError CurrentError();
-// Reports a caught exception in mode 5 with text (may be empty) and arg1 for its "#".
+// Reports a caught exception in mode 5 with text (may be empty) and arg1 for its "#"; without
+// arg1 a database error's file fills it.
 int ReportError(const std::exception& error, const QString& text = QString(),
                 const QVariant& arg1 = QVariant());
 

@@ -10,6 +10,7 @@
 #include "core/MGlavni.h"
 #include "core/Paths.h"
 #include "core/ProjectCopy.h"
+#include "core/ProjectLock.h"
 #include "core/Schema.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
@@ -52,6 +53,8 @@ void SplitProjectPath(const QString& path) {
 bool FailOpen() {
     EnableMenus(false);
     ProjectConnection().close();
+    OpenProjectLock().release();
+    state.readOnly = false;
     return false;
 }
 
@@ -69,6 +72,13 @@ const QString kDamaged =
     QStringLiteral("The file # is damaged.\r\nA backup copy of it, or a compaction, may help.");
 const QString kNewer = QStringLiteral(
     "The file # was made by a newer version of the program and cannot be used by this one.");
+// A project that another program has open for writing is opened here read-only, or not at all.
+const QString kOpenElsewhere = QStringLiteral("The project # is open in another program.");
+const QString kOpenElsewhereQuestion =
+    kOpenElsewhere + QStringLiteral("\r\n\r\nDo you want to open it read-only?");
+const QString kReadOnlyUpgrade = QStringLiteral(
+    "The project # must be upgraded, which cannot be done while it is open in another program.");
+const QString kReadOnlyCaption = QStringLiteral(" (read-only)");
 
 // The tables that every schema version of a project (and of the option database) holds.
 const char* const kProjectTables[] = {"INI", "TURNUSI", "URE", "UCITELJI", "ODDELKI", "PREDMETI"};
@@ -240,15 +250,38 @@ OpenStep TryOpenOptionDatabase() {
     return OpenStep::End;
 }
 
+// The project is open in another program: read-only when the planner agrees. Nothing is
+// written then, not even the repairs of opening: the other program has made them.
+bool OpenReadOnly(const QString& path) {
+    ProjectConnection().close();
+    if (ShowMessage(kMsgQuestion, kOpenElsewhereQuestion, path) != kAnswerYes) return false;
+    try {
+        ProjectConnection().openReadOnly(path);
+        if (SchemaVersion(ProjectConnection()) < kSchemaVersion) {
+            ShowMessage(kMsgWarning, kReadOnlyUpgrade, path);
+            return false;
+        }
+    } catch (const DbError& e) {
+        ReportError(e, QString(), path);
+        return false;
+    }
+    state.readOnly = true;
+    return true;
+}
+
 // Opens ProjectConnection on a usable, writable project, asking again while another program
-// holds the file. False when the planner has been told why not (or gave up).
+// holds the file. A project that another program has open for writing (its lock is held) is
+// opened read-only when the planner agrees. False when the planner has been told why not (or
+// gave up).
 bool OpenProjectFile(const QString& path) {
     for (;;) {
         DatabaseFileState st = ExamineDatabaseFile(ProjectConnection(), path);
         if (st == DatabaseFileState::Usable) {
+            if (!OpenProjectLock().take(path)) return OpenReadOnly(path);
             const WriteAccess access = TestWriteAccess(ProjectConnection());
             if (access == WriteAccess::Writable) return true;
             ProjectConnection().close();
+            OpenProjectLock().release();
             if (access == WriteAccess::ReadOnly) {
                 ShowMessage(kMsgWarning, kWriteProtected, path);
                 return false;
@@ -349,6 +382,10 @@ bool NewEmptyProject(const QString& chosenPath) {
         return false;
     }
     if (ProjectConnection().isOpen() && SameFile(path, ProjectConnection().path())) CloseProject();
+    if (QFileInfo::exists(path) && !ProjectLock().take(path)) {
+        ShowMessage(kMsgWarning, kOpenElsewhere, path);
+        return false;
+    }
     try {
         CopyFileOver(optionDb, path);
     } catch (const DbError& e) {
@@ -382,12 +419,20 @@ bool OpenProject(const QString& path) {
 }
 
 bool OpenProjectDatabase(const QString& path, bool testOpen) {
+    // The project open so far is closed from here on, and so is its lock.
+    ProjectConnection().close();
+    OpenProjectLock().release();
+    state.readOnly = false;
     if (testOpen && !TestOpen(path)) return FailOpen();
     if (!OpenProjectFile(path)) return FailOpen();
     try {
-        if (!UpgradeProject()) return FailOpen();
+        if (!state.readOnly) {
+            if (!UpgradeProject()) return FailOpen();
+            // An upgrade writes a new file in the old one's place (kept as a backup).
+            OpenProjectLock().take(ProjectConnection().path());
+        }
         ValidateCurrentIds();
-        {
+        if (!state.readOnly) {
             db::Transaction tx(ProjectConnection());
             SeedTurns();
             SeedShifts();
@@ -398,7 +443,7 @@ bool OpenProjectDatabase(const QString& path, bool testOpen) {
             ensureSearchIndexes(ProjectConnection());
             tx.commit();
         }
-        EnsureTeacherCountColumn(ProjectConnection());
+        if (!state.readOnly) EnsureTeacherCountColumn(ProjectConnection());
         LoadDefaultNorms();
         state.schoolName = ReadIniAttribute(kIniSchoolName);
     } catch (const DbError& e) {
@@ -406,7 +451,8 @@ bool OpenProjectDatabase(const QString& path, bool testOpen) {
         return FailOpen();
     }
     if (frame) {
-        frame->SetCaption(kTitle + " " + state.schoolName + " - " + state.projectFileName);
+        frame->SetCaption(kTitle + " " + state.schoolName + " - " + state.projectFileName +
+                          (state.readOnly ? kReadOnlyCaption : QString()));
         frame->NapisiImeSole(state.schoolName);
     }
     EnableMenus(true);
@@ -417,6 +463,8 @@ bool OpenProjectDatabase(const QString& path, bool testOpen) {
 
 void CloseProject() {
     ProjectConnection().close();
+    OpenProjectLock().release();
+    state.readOnly = false;
     EnableMenus(false);
 }
 
@@ -558,8 +606,13 @@ void CompactProject() {
         ShowMessage(kMsgWarning, kNoProject);
         return;
     }
-    ScopedBusy busy;
     const QString path = state.projectPath();
+    // The file is replaced: never under the program that has it open for writing.
+    if (state.readOnly) {
+        ShowMessage(kMsgWarning, QString::fromLatin1(kReadOnlyProjectText), path);
+        return;
+    }
+    ScopedBusy busy;
     QString compacted;
     try {
         compacted = StartFileBeside(path, kWorkCompacting);

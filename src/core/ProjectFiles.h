@@ -49,6 +49,9 @@ struct ProjectState {
     long defaultNormMax = 28;  // default size limits of elective groups
     long defaultNormMin = 14;
     bool singleTurn = true;  // at most the turns 0 and I
+    // Opened for reading only, because another program has it open for writing (its
+    // ProjectLock is held): every write fails with a message that says so.
+    bool readOnly = false;
     long rememberedTeacherId = -1;
     long rememberedProgramId = -1;
     long rememberedRoomId = -1;
@@ -83,8 +86,9 @@ bool OpenProject(const QString& path);
 // Opens the file as the project (testOpen: try it on a connection of its own first). Before
 // anything is written the file is examined (ExamineDatabaseFile): one that is not a project,
 // damaged or of a newer version is named as such, one in use by another program may be tried
-// again, and none of them is changed. On a failure no project is open and the main window is
-// in its no-project state.
+// again, and none of them is changed. The open project holds the file's ProjectLock; a project
+// that another program holds so is opened read-only when the planner agrees (or not at all).
+// On a failure no project is open and the main window is in its no-project state.
 bool OpenProjectDatabase(const QString& path, bool testOpen);
 
 // Closes the open project, if any, and puts the main window in its no-project state.
@@ -98,7 +102,8 @@ void UpdateSingleTurnFlag();
 void SavePreferencesAsDefault();
 
 // Removes unused space from the open project. The compacted copy replaces the file only when
-// it is complete; on any failure the file stays as it was and is opened again.
+// it is complete; on any failure the file stays as it was and is opened again. A project open
+// read-only is not compacted.
 void CompactProject();
 
 // What a database file is, found out before anything is written to it.

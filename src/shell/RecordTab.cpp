@@ -188,6 +188,11 @@ bool RecordTab::store(bool adding) {
 }
 
 bool RecordTab::refuseStore(const db::DbError& error, const QVariant& storedLabel) {
+    if (error.isConflict() && records_.hasCurrentRow()) {
+        showStoredRecord();
+        core::ReportError(error);
+        return false;
+    }
     const bool duplicate = error.nativeError() == db::kNativeDuplicate;
     if (!duplicate || settings_.duplicateText.isEmpty()) {
         core::ReportError(error);
@@ -200,6 +205,16 @@ bool RecordTab::refuseStore(const db::DbError& error, const QVariant& storedLabe
     if (QWidget* field = labelField()) ui::SafeSetFocus(field);
     core::ShowMessage(core::kMsgStatusWarning, settings_.duplicateText);
     return false;
+}
+
+// Another program stored the record (or deleted it) after this page read it: in place of the
+// typed values the editor shows what is stored, so that the planner sees the other program's
+// change before making his own again, and the bar has nothing pending to store over it.
+void RecordTab::showStoredRecord() {
+    if (records_.editMode() != db::EditMode::None) records_.cancelUpdate();
+    RequeryAtKey(records_, records_.hasField("ID") ? QStringLiteral("ID") : requeryKey(), grid_);
+    Fill();
+    if (VoComndBar* bar = Bar()) bar->UpdateStatus(false);
 }
 
 const QString& RecordTab::requeryKey() const {

@@ -48,7 +48,9 @@
 //           SaveRowPos, deleteRecord inside one transaction, RestoreRowPos.
 // A unique label refused by the database (with duplicateText set) puts the stored label back
 // into the recordset's edit buffer, warns on the status line and focuses the label field; the
-// typed fields stay so the planner can correct them. Every other failure of a flow is
+// typed fields stay so the planner can correct them. A save refused because another program
+// changed or deleted the record since it was read (the recordset's optimistic update) drops
+// the edit, shows the stored record and then says why. Every other failure of a flow is
 // reported with ShowMessage mode 5 and answered with cancel, so the bar keeps its state. The
 // busy state covers every flow that touches data.
 
@@ -187,6 +189,7 @@ class RecordTab : public QWidget {
     bool store(bool adding);
     const QString& requeryKey() const;
     bool refuseStore(const db::DbError& error, const QVariant& storedLabel);
+    void showStoredRecord();
     void requeryAfterStore(bool adding);
     void recoverAfterRollback(bool adding);
     void onRowColChange();

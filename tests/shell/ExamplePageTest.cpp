@@ -24,6 +24,7 @@
 #include "controls/VoText.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "platform/db/Connection.h"
 #include "platform/gui/MSistFun.h"
 #include "shell/ExampleRoomsPage.h"
 #include "shell/FIskanje.h"
@@ -284,6 +285,35 @@ TEST_F(ExamplePageTest, FailedSaveIsReportedRolledBackAndKeepsTheBarInItsState) 
     key(Qt::Key_F12);
     EXPECT_EQ(project.count("PROSTORI", "OZNAKA = 'R7'"), 1);
     EXPECT_EQ(project.count("PROSTORI"), 4);
+}
+
+TEST_F(ExamplePageTest, ASaveOverWhatAnotherProgramStoredIsRefusedAndShowsTheStoredRecord) {
+    // Another program, on a connection of its own, renames the room this page shows.
+    db::Connection otherProgram;
+    otherProgram.open(project.path());
+    otherProgram.execute("UPDATE PROSTORI SET IME = 'Aname' WHERE OZNAKA = 'R1'");
+
+    key(Qt::Key_F5);
+    type(page.LabelField(), "R1X");
+    key(Qt::Key_F12);
+    ASSERT_EQ(answers.shown.size(), 1);
+    EXPECT_EQ(answers.shown.last(), QString::fromLatin1(core::kRowChangedText));
+    // Nothing of the other program's save is lost, nothing of this one written.
+    EXPECT_EQ(project.count("PROSTORI", "OZNAKA = 'R1' AND IME = 'Aname'"), 1);
+    EXPECT_EQ(project.count("PROSTORI", "OZNAKA = 'R1X'"), 0);
+    // The editor shows the stored record, and the bar has nothing pending to store over it.
+    EXPECT_EQ(page.LabelField()->Text(), "R1");
+    EXPECT_EQ(page.NameField()->Text(), "Aname");
+    EXPECT_EQ(current(), "R1");
+    EXPECT_FALSE(bar.DataChanged());
+    EXPECT_FALSE(core::Busy());
+
+    // Changed again on what is stored, the record saves.
+    EXPECT_EQ(bar.State(), controls::VoComndBar::kEdit);
+    type(page.LabelField(), "R1X");
+    key(Qt::Key_F12);
+    EXPECT_EQ(project.count("PROSTORI", "OZNAKA = 'R1X' AND IME = 'Aname'"), 1);
+    EXPECT_EQ(answers.shown.size(), 1);
 }
 
 TEST_F(ExamplePageTest, FailedDeleteRemovesNothingAndIsReported) {

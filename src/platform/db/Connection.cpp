@@ -28,6 +28,9 @@ void fail(Connection& conn, int rc) {
     const QString msg =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     DbError e = DbError::fromSqlite(code ? code : rc, msg);
+    if (e.kind() == DbError::Kind::ReadOnly && conn.isReadOnly())
+        e = DbError(DbError::Kind::ReadOnlyOpen, msg, e.sqliteCode());
+    e.setPath(conn.path());
     conn.setLastNativeError(e.nativeError() ? e.nativeError() : (code ? code : rc));
     throw e;
 }
@@ -490,6 +493,14 @@ void Connection::open(const QString& path) {
     openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
 }
 
+void Connection::openReadOnly(const QString& path) {
+    close();
+    if (!QFileInfo::exists(path))
+        throw DbError(DbError::Kind::Missing, "The file " + path + " is missing.");
+    openWith(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    readOnly_ = true;
+}
+
 void Connection::create(const QString& path) {
     close();
     openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
@@ -531,6 +542,7 @@ void Connection::close() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     path_.clear();
+    readOnly_ = false;
 }
 
 namespace {

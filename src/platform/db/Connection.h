@@ -38,10 +38,13 @@ class Connection {
     // Opens an existing file. Throws DbError (Missing when the file does not exist,
     // DamagedFile when it is no SQLite database). A connection that is open is closed first.
     void open(const QString& path);
+    // Opens an existing file for reading only: every write fails with DbError(ReadOnlyOpen).
+    void openReadOnly(const QString& path);
     // Creates a new, empty database file (or opens it when it exists).
     void create(const QString& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    bool isReadOnly() const { return readOnly_; }
     QString path() const { return path_; }
 
     // Runs one statement (or several separated by ";" when params are empty); returns the
@@ -93,6 +96,7 @@ class Connection {
     std::unique_ptr<Kept> kept_;
     sqlite3* db_ = nullptr;
     QString path_;
+    bool readOnly_ = false;
     long lastNative_ = 0;
 };
 

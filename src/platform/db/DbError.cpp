@@ -43,6 +43,11 @@ DbError DbError::fromSqlite(int code, const QString& sqliteMessage) {
         return DbError(Kind::Busy, sqliteMessage, code);
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         return DbError(Kind::DamagedFile, kDamagedFileText, code);
+    // Written after a compaction (or a copy by hand) put another file in the place of the open
+    // one: not write protection, and the open file is not the one on the disk any more.
+    if (code == SQLITE_READONLY_DBMOVED)
+        return DbError(Kind::Replaced,
+                       "The file was replaced by another program after it was opened.", code);
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM)
         return DbError(Kind::ReadOnly, sqliteMessage, code);
     if (sqliteMessage.startsWith("no such table") || sqliteMessage.startsWith("no such column") ||

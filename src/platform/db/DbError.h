@@ -21,16 +21,19 @@ inline constexpr const char* kDamagedFileText = "The file has incorrect structur
 class DbError : public std::runtime_error {
   public:
     enum class Kind {
-        Other,        // any other failure of the engine
-        Duplicate,    // unique index or primary key violated
-        Constraint,   // other constraint (foreign key, not null, check)
-        DamagedFile,  // missing table or column, not a database, corrupt file
-        Missing,      // the file does not exist
-        ReadOnly,     // the file or its folder is write protected
-        Closed,       // the connection or recordset is not open
-        Usage,        // misuse of the layer (bad criterion, no current row, unknown field)
-        RowMissing,   // an update or delete found no row to change
-        Busy,         // another connection or program holds a lock on the file
+        Other,         // any other failure of the engine
+        Duplicate,     // unique index or primary key violated
+        Constraint,    // other constraint (foreign key, not null, check)
+        DamagedFile,   // missing table or column, not a database, corrupt file
+        Missing,       // the file does not exist
+        ReadOnly,      // the file or its folder is write protected
+        Closed,        // the connection or recordset is not open
+        Usage,         // misuse of the layer (bad criterion, no current row, unknown field)
+        RowMissing,    // an update or delete found no row to change, or the stored row is
+                       // no longer the one the recordset read (changed by another program)
+        Busy,          // another connection or program holds a lock on the file
+        Replaced,      // the file was replaced or moved since the connection opened it
+        ReadOnlyOpen,  // a write on a connection opened for reading only
     };
 
     DbError(Kind kind, const QString& message, int sqliteCode = 0, long nativeNumber = 0);
@@ -39,6 +42,9 @@ class DbError : public std::runtime_error {
     const QString& message() const { return message_; }
     int sqliteCode() const { return sqliteCode_; }
     long nativeError() const { return native_; }
+    // The file of the connection that failed; empty when the failure names no file.
+    const QString& path() const { return path_; }
+    void setPath(const QString& path) { path_ = path; }
     // ADO's Err.Number: kGenericFailure for a duplicate, else a number derived from the kind.
     long number() const;
 
@@ -46,6 +52,8 @@ class DbError : public std::runtime_error {
     bool isGenericFailure() const { return number() == kGenericFailure; }
     // A file in use is not a damaged one: it is left alone and may be tried again.
     bool isBusy() const { return kind_ == Kind::Busy; }
+    // An optimistic write found the stored row changed or gone since it was read.
+    bool isConflict() const { return kind_ == Kind::RowMissing; }
     // The engine found the file's pages damaged (not merely a file of another kind).
     bool isCorrupt() const;
 
@@ -57,6 +65,7 @@ class DbError : public std::runtime_error {
     QString message_;
     int sqliteCode_;
     long native_;
+    QString path_;
 };
 
 }  // namespace dd::db

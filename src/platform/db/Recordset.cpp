@@ -286,32 +286,133 @@ const FieldInfo* fieldOfTable(const Recordset::Data& d, const QString& table) {
     return nullptr;
 }
 
-void updateRow(Recordset::Data& d, const Row& row, const std::vector<QVariant>& pending,
+// Does whereFor name the table's row by its key (and not by every original value)?
+bool namedByKey(const Recordset::Data& d, const QString& table) {
+    const int keyCount = d.keyCounts.value(table);
+    if (keyCount == 0) return false;
+    QStringList keys;
+    for (const FieldInfo& f : d.fields)
+        if (f.isKey && !f.baseTable.isEmpty() && tableKey(f.baseSchema, f.baseTable) == table &&
+            !keys.contains(f.baseColumn, Qt::CaseInsensitive))
+            keys << f.baseColumn;
+    return keys.size() == keyCount;
+}
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    if (isNumber(a) && isNumber(b)) {
+        if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double)
+            return a.toDouble() == b.toDouble();
+        return a.toLongLong() == b.toLongLong();
+    }
+    if (a.typeId() == b.typeId()) return a == b;
+    return a.toString() == b.toString();
+}
+
+// The changed columns of one table of the row: (field index, quoted column).
+std::vector<std::pair<int, QString>> changedColumns(const Recordset::Data& d, const QString& table,
+                                                    const std::vector<char>& dirty) {
+    std::vector<std::pair<int, QString>> out;
+    for (size_t i = 0; i < d.fields.size(); ++i) {
+        const FieldInfo& f = d.fields[i];
+        if (dirty[i] && tableKey(f.baseSchema, f.baseTable) == table)
+            out.emplace_back(int(i), quoteIdentifier(f.baseColumn));
+    }
+    return out;
+}
+
+QString columnList(const std::vector<std::pair<int, QString>>& columns) {
+    QStringList names;
+    for (const auto& c : columns) names << c.second;
+    return names.join(", ");
+}
+
+[[noreturn]] void failRowMissing(Recordset::Data& d) {
+    d.conn->setLastNativeError(-1);
+    DbError e(DbError::Kind::RowMissing, kRowMissing);
+    e.setPath(d.conn->path());
+    throw e;
+}
+
+// Optimistic writing, as ADO's recordsets do it: a row named by its key is written only while
+// the columns that the edit changes still hold what the recordset read, so that a change that
+// another program stored meanwhile is never overwritten by the values this one read before it.
+// Both sides come from readCell, so a value that the layer converts compares with itself.
+// Returns the row's rowid, to read the written values back by; throws RowMissing when the row
+// is gone or changed.
+qint64 checkUnchanged(Recordset::Data& d, const QString& table, const Row& row,
+                      const std::vector<std::pair<int, QString>>& columns) {
+    QVariantList params;
+    const QString where = whereFor(d, table, row, params);
+    StmtPtr s = prepareOne(*d.conn, "SELECT rowid, " + columnList(columns) + " FROM " +
+                                        qualified(*fieldOfTable(d, table)) + " WHERE " + where);
+    bindList(*d.conn, s.get(), params);
+    if (!stepRow(*d.conn, s.get())) failRowMissing(d);
+    const qint64 rowid = sqlite3_column_int64(s.get(), 0);
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const int i = columns[k].first;
+        if (!sameValue(readCell(s.get(), int(k) + 1, d.fields[i].type), row.values[i]))
+            failRowMissing(d);
+    }
+    return rowid;
+}
+
+// The values that the file now holds in the row's changed columns of one table, read as
+// open() reads them, so that the next check of this row compares like with like.
+void readBack(Recordset::Data& d, const QString& table, qint64 rowid,
+              const std::vector<std::pair<int, QString>>& columns, std::vector<QVariant>& out) {
+    StmtPtr s = prepareOne(*d.conn, "SELECT " + columnList(columns) + " FROM " +
+                                        qualified(*fieldOfTable(d, table)) + " WHERE rowid = ?");
+    bindList(*d.conn, s.get(), {rowid});
+    if (!stepRow(*d.conn, s.get())) return;
+    for (size_t k = 0; k < columns.size(); ++k)
+        out[columns[k].first] = readCell(s.get(), int(k), d.fields[columns[k].first].type);
+}
+
+// Writes the edit to each base table of the changed fields and then takes the written values
+// into the row.
+void updateRow(Recordset::Data& d, Row& row, const std::vector<QVariant>& pending,
                const std::vector<char>& dirty) {
     for (size_t i = 0; i < d.fields.size(); ++i)
         if (dirty[i] && d.fields[i].baseTable.isEmpty())
             usage("The field " + d.fields[i].name + " cannot be updated.");
     std::vector<QString> tables;
     firstTable(d, dirty, &tables);
+    std::vector<QVariant> written = pending;
     Transaction tx(*d.conn);
     for (const QString& table : tables) {
+        const auto columns = changedColumns(d, table, dirty);
+        const bool byKey = namedByKey(d, table);
+        const qint64 rowid = byKey ? checkUnchanged(d, table, row, columns) : 0;
         QStringList sets;
         QVariantList params;
-        for (size_t i = 0; i < d.fields.size(); ++i) {
-            const FieldInfo& f = d.fields[i];
-            if (!dirty[i] || tableKey(f.baseSchema, f.baseTable) != table) continue;
-            sets << quoteIdentifier(f.baseColumn) + " = ?";
-            params << pending[i];
+        for (const auto& c : columns) {
+            sets << c.second + " = ?";
+            params << pending[c.first];
         }
         const QString where = whereFor(d, table, row, params);
         const QString sql = "UPDATE " + qualified(*fieldOfTable(d, table)) + " SET " +
                             sets.join(", ") + " WHERE " + where;
-        if (d.conn->execute(sql, params) != 1) {
-            d.conn->setLastNativeError(-1);
-            throw DbError(DbError::Kind::RowMissing, kRowMissing);
-        }
+        if (d.conn->execute(sql, params) != 1) failRowMissing(d);
+        if (byKey) readBack(d, table, rowid, columns, written);
     }
     tx.commit();
+    for (size_t i = 0; i < dirty.size(); ++i)
+        if (dirty[i]) row.values[i] = written[i];
 }
 
 Row insertRow(Recordset::Data& d, const std::vector<QVariant>& pending,
@@ -378,10 +479,7 @@ void deleteRow(Recordset::Data& d, const Row& row) {
     const QString where = whereFor(d, table, row, params);
     Transaction tx(*d.conn);
     const QString sql = "DELETE FROM " + qualified(*fieldOfTable(d, table)) + " WHERE " + where;
-    if (d.conn->execute(sql, params) != 1) {
-        d.conn->setLastNativeError(-1);
-        throw DbError(DbError::Kind::RowMissing, kRowMissing);
-    }
+    if (d.conn->execute(sql, params) != 1) failRowMissing(d);
     tx.commit();
 }
 
@@ -1029,12 +1127,13 @@ void Recordset::writeBack() {
     }
     if (c.gap || c.pos < 0 || c.pos >= int(c.view.size())) usage(kNoCurrentRow);
     Row& row = d.rows[c.view[c.pos]];
-    if (!d.inMemory) {
-        updateRow(d, row, c.pending, c.dirty);
-        d.conn->setLastNativeError(0);
+    if (d.inMemory) {
+        for (size_t i = 0; i < c.dirty.size(); ++i)
+            if (c.dirty[i]) row.values[i] = c.pending[i];
+        return;
     }
-    for (size_t i = 0; i < c.dirty.size(); ++i)
-        if (c.dirty[i]) row.values[i] = c.pending[i];
+    updateRow(d, row, c.pending, c.dirty);
+    d.conn->setLastNativeError(0);
 }
 
 void Recordset::deleteCurrent() {

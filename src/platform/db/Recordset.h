@@ -10,12 +10,16 @@
 // starts a new row (EditMode::Add); update() writes the edit to the base table of the
 // fields (the table the column came from) by its primary key, or by rowid when the query
 // selected it as a column, else by the row's original values; the new row is read back
-// with its defaults and keys. cancelUpdate() drops the edit. deleteCurrent() deletes the
-// base row. Failures throw DbError and leave the recordset's row as it was; a failed
-// update keeps the pending edit, so the caller can correct it or cancelUpdate(). Moving
-// to another row (and filter, sort, find) saves a pending edit first, as ADO does.
-// After deleteCurrent() the cursor stands between rows: moveNext() reaches the row that
-// followed the deleted one.
+// with its defaults and keys. The update is optimistic, as ADO's is: a row named by its key
+// is written only while the columns the edit changes still hold the values this recordset
+// read (in the edit's transaction), so that a change stored meanwhile by another connection
+// or program is never overwritten; otherwise it throws DbError(RowMissing), as it does for
+// a row that is gone, and the caller requeries to show the stored row. cancelUpdate() drops
+// the edit. deleteCurrent() deletes the base row. Failures throw DbError and leave the
+// recordset's row as it was; a failed update keeps the pending edit, so the caller can
+// correct it or cancelUpdate(). Moving to another row (and filter, sort, find) saves a
+// pending edit first, as ADO does. After deleteCurrent() the cursor stands between rows:
+// moveNext() reaches the row that followed the deleted one.
 //
 // clone() shares the rows (an update through one is seen by the other) with a cursor,
 // filter and sort of its own, as ADO's Clone does.

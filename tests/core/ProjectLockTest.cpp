@@ -1,0 +1,135 @@
+// Two programs on one project: the second one is told that the project is open in the other
+// and opens it read-only or not at all; the mark never outlives a program that crashed; a
+// compaction keeps the mark and the other program's writes say what happened to the file.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "ProjectFilesFixture.h"
+#include "core/ProjectLock.h"
+#include "platform/db/DbError.h"
+
+namespace dd::test {
+namespace {
+
+class ProjectLockTest : public ProjectFilesFixture {
+  protected:
+    void TearDown() override {
+        core::OpenProjectLock().release();
+        core::Project() = core::ProjectState();
+        ProjectFilesFixture::TearDown();
+    }
+    // The database error of a write through connection, reported as a page reports it.
+    db::DbError::Kind reportedWrite(db::Connection& connection) {
+        try {
+            connection.execute("UPDATE INI SET VREDNOST = 'x' WHERE ATRIBUT = 'Verzija'");
+        } catch (const db::DbError& e) {
+            core::ReportError(e);
+            return e.kind();
+        }
+        ADD_FAILURE() << "the write went through";
+        return db::DbError::Kind::Other;
+    }
+
+    const QString question = QStringLiteral(
+        "The project # is open in another program.\r\n\r\nDo you want to open it read-only?");
+};
+
+TEST_F(ProjectLockTest, ASecondProgramIsToldAndOpensTheProjectReadOnlyOrNotAtAll) {
+    const QString path = MakeProject("school.plr");
+    core::ProjectLock otherProgram;
+    ASSERT_TRUE(otherProgram.take(path));
+    // No new project is written over it.
+    MakeDatabase(core::Paths().optionDbPath);
+    Exec(path, {"INSERT INTO UCITELJI (ID, OZNAKA) VALUES (5, 'ART1')"});
+    EXPECT_FALSE(core::NewEmptyProject(path));
+    EXPECT_TRUE(messages.has(core::kMsgWarning, "The project # is open in another program."));
+    EXPECT_EQ(Scalar(path, "SELECT count(*) FROM UCITELJI").toInt(), 1);
+
+    messages.shown.clear();
+    messages.answers = {core::kAnswerNo};
+    EXPECT_FALSE(core::OpenProject(path));
+    ASSERT_TRUE(messages.has(core::kMsgQuestion, question));
+    EXPECT_EQ(messages.shown.first().arg1, QVariant(path));
+    EXPECT_FALSE(core::ProjectConnection().isOpen());
+    EXPECT_FALSE(frame.menusOpen);
+
+    messages.shown.clear();
+    messages.answers = {core::kAnswerYes};
+    ASSERT_TRUE(core::OpenProject(path));
+    EXPECT_TRUE(core::Project().readOnly);
+    EXPECT_TRUE(frame.caption.endsWith("school.plr (read-only)")) << qPrintable(frame.caption);
+    // Its writes are refused with the reason, naming the file; the other program's are not.
+    EXPECT_EQ(reportedWrite(core::ProjectConnection()), db::DbError::Kind::ReadOnlyOpen);
+    EXPECT_EQ(messages.shown.last().mode, core::kMsgCurrentError);
+    EXPECT_EQ(messages.shown.last().arg1, QVariant(path));
+    core::CompactProject();
+    EXPECT_TRUE(messages.has(core::kMsgWarning, QString::fromLatin1(core::kReadOnlyProjectText)));
+    EXPECT_EQ(Scalar(path, "SELECT VREDNOST FROM INI WHERE ATRIBUT = 'Verzija'"), QVariant("19"));
+
+    // Once the other program has closed it, opening it again opens it for writing and marks it.
+    otherProgram.release();
+    messages.shown.clear();
+    ASSERT_TRUE(core::OpenProject(path));
+    EXPECT_FALSE(core::Project().readOnly);
+    EXPECT_FALSE(messages.hasMode(core::kMsgQuestion));
+    EXPECT_FALSE(otherProgram.take(path));
+    core::CloseProject();
+    EXPECT_TRUE(otherProgram.take(path));
+}
+
+TEST_F(ProjectLockTest, AProgramThatCrashedLeavesNoMarkBehind) {
+    const QString path = MakeProject("school.plr");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        core::ProjectLock lock;
+        const char took = lock.take(path) ? 'y' : 'n';
+        (void)!write(ready[1], &took, 1);
+        for (;;) pause();
+    }
+    char took = 0;
+    ASSERT_EQ(read(ready[0], &took, 1), 1);
+    EXPECT_EQ(took, 'y');
+    core::ProjectLock mine;
+    EXPECT_FALSE(mine.take(path));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_TRUE(mine.take(path));
+}
+
+TEST_F(ProjectLockTest, CompactionKeepsTheMarkAndTheOtherProgramsWritesNameTheReplacedFile) {
+    const QString path = MakeProject("school.plr");
+    ASSERT_TRUE(core::OpenProject(path));
+    {
+        // Free pages, so that the compaction writes a smaller file in the project's place.
+        db::Transaction tx(core::ProjectConnection());
+        for (int i = 100; i < 400; ++i)
+            core::ProjectConnection().execute(
+                "INSERT INTO UCITELJI (ID, OZNAKA, IME) VALUES (?, ?, ?)",
+                {i, QString("T%1").arg(i), QString(40, 'n')});
+        core::ProjectConnection().execute("DELETE FROM UCITELJI");
+        tx.commit();
+    }
+    // A program that opened the file before the compaction (one that ignores the mark).
+    db::Connection before;
+    before.open(path);
+    core::CompactProject();
+    ASSERT_TRUE(core::ProjectConnection().isOpen());
+    core::ProjectLock otherProgram;
+    EXPECT_FALSE(otherProgram.take(path));
+
+    messages.shown.clear();
+    EXPECT_EQ(reportedWrite(before), db::DbError::Kind::Replaced);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.last().arg1, QVariant(path));
+    EXPECT_EQ(Scalar(path, "SELECT VREDNOST FROM INI WHERE ATRIBUT = 'Verzija'"), QVariant("19"));
+}
+
+}  // namespace
+}  // namespace dd::test
