@@ -33,9 +33,9 @@ constexpr HeaderLabel kLabels[] = {
 // The order in which a missing required label is named.
 constexpr const char* kRequiredOrder[] = {"ID", "Last name", "Name", "Sex"};
 
-constexpr int kLabelLength = 13;
-constexpr int kNameLength = 15;
-constexpr int kClassLength = 3;
+constexpr int kLabelLength = kImportLabelLength;
+constexpr int kNameLength = kImportNameLength;
+constexpr int kClassLength = kImportCodeLength;
 
 QString columnOf(const char* label) {
     for (const HeaderLabel& l : kLabels)
@@ -126,6 +126,10 @@ CsvRecords ReadCsvRecords(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return {{}, file.errorString()};
+    return CsvRecordsOf(bytes);
+}
+
+CsvRecords CsvRecordsOf(const QByteArray& bytes) {
     if (isWideText(bytes)) {
         CsvRecords wide;
         wide.error = QStringLiteral("The file is in an encoding that the import does not read.");
@@ -275,8 +279,14 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
         result.outcome = core::Outcome::failed(shownText(*result.message));
         return result;
     }
-    if (file.records.isEmpty()) return result;
-    const ImportHeader header = DolociImenaPolj(file.records.first());
+    return ImportCsvRecords(conn, file.records, progress);
+}
+
+ImportResult ImportCsvRecords(db::Connection& conn, const QStringList& records,
+                              const ImportProgress& progress) {
+    ImportResult result;
+    if (records.isEmpty()) return result;
+    const ImportHeader header = DolociImenaPolj(records.first());
     if (header.noValue) {
         result.outcome = core::Outcome::unchanged();
         return result;
@@ -286,7 +296,7 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
         result.message = header.refusal;
         return result;
     }
-    const int count = int(file.records.size()) - 1;
+    const int count = int(records.size()) - 1;
     auto refused = [&result](const RecordTest& test) {
         result.outcome = core::Outcome::refused(shownText(*test.refusal));
         result.refused = 1;
@@ -299,7 +309,7 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
         if (progress && showsProgress(n, count))
             progress(QStringLiteral("Checking ") + QString::number(n));
         const RecordTest test =
-            DodajUcencaVBazo(conn, file.records[n], header.columns, false, n, labels);
+            DodajUcencaVBazo(conn, records[n], header.columns, false, n, labels);
         if (test.refusal) return refused(test);
     }
     labels.clear();
@@ -309,7 +319,7 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
             progress(QStringLiteral("Writing ") + QString::number(n));
         try {
             const RecordTest test =
-                DodajUcencaVBazo(conn, file.records[n], header.columns, true, n, labels);
+                DodajUcencaVBazo(conn, records[n], header.columns, true, n, labels);
             if (test.refusal) return refused(test);
         } catch (const db::DbError&) {
             result.outcome = core::Outcome::failed(

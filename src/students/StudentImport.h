@@ -17,6 +17,7 @@
 // back. Values reach the INSERT only as bound parameters; the column names come from the
 // program's own table of header labels.
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,12 @@ class Connection;
 }
 
 namespace dd::students {
+
+// How many characters of a value the import keeps: of an ID, of a name (first, middle, last)
+// and of a class or field.
+inline constexpr int kImportLabelLength = 13;
+inline constexpr int kImportNameLength = 15;
+inline constexpr int kImportCodeLength = 3;
 
 // NormaliseCsvLine: a double quote flips the in-quotes state and is dropped; a ";" inside
 // quotes becomes a Tab; an apostrophe is dropped; a hyphen becomes a blank; every other
@@ -56,6 +63,8 @@ struct CsvRecords {
     bool wrongEncoding = false;    // UTF-16 or UTF-32 text: not an encoding the import reads
 };
 CsvRecords ReadCsvRecords(const QString& path);
+// The records of a file's bytes, as ReadCsvRecords reads them.
+CsvRecords CsvRecordsOf(const QByteArray& bytes);
 
 // DolociImenaPolj: the column of KSV_UCENEC of every header value ("" for a value that
 // matches no label, and for a label met again), or the warning for the first required label
@@ -99,6 +108,10 @@ struct ImportResult {
 using ImportProgress = std::function<void(const QString& text)>;
 ImportResult ImportStudents(db::Connection& conn, const QString& path,
                             const ImportProgress& progress);
+// The import of records read already, the header first: what ImportStudents does once it has
+// read its file.
+ImportResult ImportCsvRecords(db::Connection& conn, const QStringList& records,
+                              const ImportProgress& progress);
 // What the import says when it ends: how many students it added and how many records it
 // refused.
 QString ImportSummary(const ImportResult& result);

@@ -141,6 +141,8 @@ TEST_F(StudentImportTest, ARefusedRecordEndsTheImportBeforeAnythingIsWritten) {
         {"a date", "N1;A;A;M;2005-02-30;\n", "Wrong date in row 1", ""},
         {"a year too large", "N1;A;A;M;;\nN2;B;B;M;;40000\n",
          "Wrong format of  'LETOVPISA' in raw 2", ""},
+        {"a year that is no number", "N1;A;A;M;;nan\n", "Wrong format of  'LETOVPISA' in raw 1",
+         ""},
     };
     for (const auto& c : cases) {
         const ImportResult r = import(header + c.rows);
