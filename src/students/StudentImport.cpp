@@ -47,8 +47,15 @@ QStringList valuesOf(const QString& record) {
     return NormaliseCsvLine(record).split(QLatin1Char(';'));
 }
 
+// The first n characters of text, a character of two UTF-16 units not split at the end.
+QString cutTo(const QString& text, int n) {
+    if (text.size() <= n) return text;
+    return text.left(text.at(n - 1).isHighSurrogate() ? n - 1 : n);
+}
+
+// A case rule may lengthen a value ("ß" in capitals is "SS"): the value is cut after it.
 QString nameCase(const QString& v) {
-    return v.left(1).toUpper() + v.mid(1, kNameLength - 1).toLower();
+    return cutTo(v.left(1).toUpper() + v.mid(1).toLower(), kNameLength);
 }
 
 // The label as the register's NOCASE column compares it: ASCII letters without case.
@@ -208,7 +215,7 @@ ColumnValue columnValue(const QString& column, const QString& v, int recordNumbe
         return {{},
                 ImportMessage{QStringLiteral("Wrong format of # in raw ") + row, column, {}, true}};
     }
-    return {v.left(kClassLength).toUpper(), {}};
+    return {cutTo(v.toUpper(), kClassLength), {}};
 }
 
 }  // namespace
@@ -224,7 +231,7 @@ RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const Q
         const QString v = i < values.size() ? RestoreSemicolons(values[i]) : QString();
         ColumnValue value;
         if (column == QLatin1String("OZNAKA")) {
-            const QString label = v.left(kLabelLength);
+            const QString label = cutTo(v, kLabelLength);
             const bool present =
                 labelsOfFile.contains(labelKey(label)) ||
                 conn.scalar("SELECT EXISTS (SELECT 1 FROM KSV_UCENEC WHERE OZNAKA = ?)", {label})

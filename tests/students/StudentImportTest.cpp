@@ -110,6 +110,19 @@ TEST_F(StudentImportTest, EveryValueFollowsItsColumnsRule) {
     EXPECT_EQ(progress, (QStringList{"Checking 1", "Checking 3", "Writing 1", "Writing 3"}));
 }
 
+// A case rule that lengthens a value ("ß" in capitals is "SS") comes before the cut, so no
+// value is stored longer than the import keeps.
+TEST_F(StudentImportTest, AValueIsCutAfterItsCaseRule) {
+    const ImportResult r = import(QStringLiteral("ID;Last name;Name;Sex;Class;Field\n"
+                                                 "S1;ßabcdefghijklmnop;ßa;F;ßab;xßy\n")
+                                      .toUtf8());
+    ASSERT_TRUE(r.outcome.stored()) << shown(r).toStdString();
+    EXPECT_EQ(project.count("KSV_UCENEC",
+                            "PRIIMEK = 'SSabcdefghijklm' AND length(PRIIMEK) = 15 AND IME = 'SSa' "
+                            "AND PARALELKA = 'SSA' AND USMERITEV = 'XSS'"),
+              1);
+}
+
 TEST_F(StudentImportTest, ACommaInsideAValueKeepsTheStudentInOneRecord) {
     const ImportResult r = import("ID;Last name;Name;Sex;Class\nS1;Novak, Kos;Ana;F;1a\n");
     ASSERT_TRUE(r.outcome.stored()) << shown(r).toStdString();
