@@ -24,5 +24,6 @@ export ASAN_OPTIONS="abort_on_error=1:detect_leaks=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 "$build/tests/fuzz_student_import" -max_total_time="$seconds" -max_len=4096 \
+    -dict=tests/data/student_import.dict \
     -artifact_prefix="$build/findings/" \
     "$build/corpus/student_import" tests/data/student_import
