@@ -2,10 +2,13 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <optional>
 
 #include "core/MGlavni.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Reader.h"
+#include "platform/sys/Clock.h"
 #include "platform/text/Codepage.h"
 #include "students/StudentValues.h"
 
@@ -190,7 +193,8 @@ struct ColumnValue {
     std::optional<ImportMessage> refusal;
 };
 
-ColumnValue columnValue(const QString& column, const QString& v, int recordNumber) {
+ColumnValue columnValue(const QString& column, const QString& v, int recordNumber,
+                        int currentYear) {
     const QString row = QString::number(recordNumber);
     if (column == QLatin1String("IME") || column == QLatin1String("VMESNOIME") ||
         column == QLatin1String("PRIIMEK"))
@@ -211,7 +215,8 @@ ColumnValue columnValue(const QString& column, const QString& v, int recordNumbe
         return {{}, ImportMessage{QStringLiteral("Wrong date in row ") + row, {}, {}, true}};
     }
     if (column == QLatin1String("LETOVPISA")) {
-        if (const std::optional<int> year = NormaliseEnrolmentYear(v)) return {*year, {}};
+        if (const std::optional<int> year = NormaliseEnrolmentYear(v, currentYear))
+            return {*year, {}};
         return {{},
                 ImportMessage{QStringLiteral("Wrong format of # in raw ") + row, column, {}, true}};
     }
@@ -220,11 +225,59 @@ ColumnValue columnValue(const QString& column, const QString& v, int recordNumbe
 
 }  // namespace
 
-RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const QStringList& columns,
-                            bool write, int recordNumber, QSet<QString>& labelsOfFile) {
+struct ImportRun::Statements {
+    std::optional<db::Reader> labelPresent;
+    std::optional<db::Reader> insert;
+};
+
+ImportRun::ImportRun(db::Connection& conn, const QStringList& columns)
+    : conn_(conn),
+      columns_(columns),
+      currentYear_(sys::today().year()),
+      statements_(std::make_unique<Statements>()) {}
+
+ImportRun::~ImportRun() = default;
+
+bool ImportRun::labelPresent(const QString& label) {
+    const QVariantMap params{{QStringLiteral("Oznaka"), label}};
+    std::optional<db::Reader>& r = statements_->labelPresent;
+    if (r)
+        r->rerun(params);
+    else
+        r.emplace(conn_, "SELECT EXISTS (SELECT 1 FROM KSV_UCENEC WHERE OZNAKA = :Oznaka)", params);
+    const bool present = r->next() && r->toInt(0) != 0;
+    while (r->next()) {
+    }
+    return present;
+}
+
+void ImportRun::insert(const QVariantMap& values) {
+    std::optional<db::Reader>& r = statements_->insert;
+    if (r) {
+        r->rerun(values);
+    } else {
+        // The header's columns are the program's own names, and so are the parameters'.
+        QStringList names;
+        QStringList marks;
+        for (const QString& column : columns_) {
+            if (column.isEmpty()) continue;
+            names << column;
+            marks << QLatin1Char(':') + column;
+        }
+        r.emplace(conn_,
+                  "INSERT INTO KSV_UCENEC (" + names.join(QLatin1Char(',')) + ") VALUES (" +
+                      marks.join(QLatin1Char(',')) + ")",
+                  values);
+    }
+    while (r->next()) {
+    }
+}
+
+RecordTest DodajUcencaVBazo(ImportRun& run, const QString& record, bool write, int recordNumber,
+                            QSet<QString>& labelsOfFile) {
     const QStringList values = valuesOf(record);
-    QStringList names;
-    QVariantList bound;
+    const QStringList& columns = run.columns();
+    QVariantMap bound;
     for (int i = 0; i < columns.size(); ++i) {
         const QString& column = columns[i];
         if (column.isEmpty()) continue;
@@ -232,11 +285,7 @@ RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const Q
         ColumnValue value;
         if (column == QLatin1String("OZNAKA")) {
             const QString label = cutTo(v, kLabelLength);
-            const bool present =
-                labelsOfFile.contains(labelKey(label)) ||
-                conn.scalar("SELECT EXISTS (SELECT 1 FROM KSV_UCENEC WHERE OZNAKA = ?)", {label})
-                    .toBool();
-            if (present) {
+            if (labelsOfFile.contains(labelKey(label)) || run.labelPresent(label)) {
                 return {
                     ImportMessage{QStringLiteral("Student # in row # is already in the database."),
                                   QStringLiteral("ID ") + v, recordNumber, false},
@@ -245,19 +294,12 @@ RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const Q
             labelsOfFile.insert(labelKey(label));
             value.value = label;
         } else {
-            value = columnValue(column, v, recordNumber);
+            value = columnValue(column, v, recordNumber, run.currentYear());
             if (value.refusal) return {value.refusal, {}};
         }
-        names << column;
-        bound << value.value;
+        bound.insert(column, value.value);
     }
-    if (write) {
-        QStringList marks;
-        for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-        conn.execute("INSERT INTO KSV_UCENEC (" + names.join(QLatin1Char(',')) + ") VALUES (" +
-                         marks.join(QLatin1Char(',')) + ")",
-                     bound);
-    }
+    if (write) run.insert(bound);
     return {};
 }
 
@@ -311,13 +353,17 @@ ImportResult ImportCsvRecords(db::Connection& conn, const QStringList& records,
         result.existingLabel = test.existingLabel;
         return result;
     };
+    ImportRun run(conn, header.columns);
     QSet<QString> labels;
-    for (int n = 1; n <= count; ++n) {
-        if (progress && showsProgress(n, count))
-            progress(QStringLiteral("Checking ") + QString::number(n));
-        const RecordTest test =
-            DodajUcencaVBazo(conn, records[n], header.columns, false, n, labels);
-        if (test.refusal) return refused(test);
+    {
+        // Nothing is written here: the transaction only holds the file's lock for the pass.
+        db::Transaction read(conn);
+        for (int n = 1; n <= count; ++n) {
+            if (progress && showsProgress(n, count))
+                progress(QStringLiteral("Checking ") + QString::number(n));
+            const RecordTest test = DodajUcencaVBazo(run, records[n], false, n, labels);
+            if (test.refusal) return refused(test);
+        }
     }
     labels.clear();
     db::Transaction transaction(conn);
@@ -325,8 +371,7 @@ ImportResult ImportCsvRecords(db::Connection& conn, const QStringList& records,
         if (progress && showsProgress(n, count))
             progress(QStringLiteral("Writing ") + QString::number(n));
         try {
-            const RecordTest test =
-                DodajUcencaVBazo(conn, records[n], header.columns, true, n, labels);
+            const RecordTest test = DodajUcencaVBazo(run, records[n], true, n, labels);
             if (test.refusal) return refused(test);
         } catch (const db::DbError&) {
             result.outcome = core::Outcome::failed(

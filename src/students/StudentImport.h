@@ -10,8 +10,9 @@
 // Tab stays.
 //
 // ImportStudents runs two passes over the records: a checking pass that tests every record
-// and writes nothing, then a writing pass that tests each record again and inserts it, all
-// in one transaction. The first refused record ends the import with its warning; two
+// and writes nothing, in one read transaction (the file's lock is taken once, not once a
+// record), then a writing pass that tests each record again and inserts it, all in one
+// transaction. The first refused record ends the import with its warning; two
 // records with the same ID are refused in the checking pass like an ID already in the
 // register, so nothing is written. A record the database refuses rolls the whole import
 // back. Values reach the INSERT only as bound parameters; the column names come from the
@@ -22,8 +23,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/Outcome.h"
@@ -76,6 +79,32 @@ struct ImportHeader {
 };
 ImportHeader DolociImenaPolj(const QString& record);
 
+// What the records of one import share: the project, the header's columns, the current year
+// (read once: the enrolment year of every record falls back on it) and the two statements of
+// a record, the test for a label already present and the INSERT, each prepared on its first
+// use and run again for every further record.
+class ImportRun {
+  public:
+    ImportRun(db::Connection& conn, const QStringList& columns);
+    ~ImportRun();
+    ImportRun(const ImportRun&) = delete;
+    ImportRun& operator=(const ImportRun&) = delete;
+
+    const QStringList& columns() const { return columns_; }
+    int currentYear() const { return currentYear_; }
+    // Does the register hold a student of this label (as its NOCASE column compares)?
+    bool labelPresent(const QString& label);
+    // Inserts one student: a value for each column of the header, by column name.
+    void insert(const QVariantMap& values);
+
+  private:
+    struct Statements;
+    db::Connection& conn_;
+    QStringList columns_;
+    int currentYear_;
+    std::unique_ptr<Statements> statements_;
+};
+
 // DodajUcencaVBazo: tests one record against the header's columns and, with write, inserts
 // it. labelsOfFile holds the IDs of the records tested before in the same pass. A refusal
 // carries its warning; one of an ID already present also the label to show in the register.
@@ -83,8 +112,8 @@ struct RecordTest {
     std::optional<ImportMessage> refusal;
     QString existingLabel;
 };
-RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const QStringList& columns,
-                            bool write, int recordNumber, QSet<QString>& labelsOfFile);
+RecordTest DodajUcencaVBazo(ImportRun& run, const QString& record, bool write, int recordNumber,
+                            QSet<QString>& labelsOfFile);
 
 // What an import came to. outcome:
 //   Saved      every record inserted (none from an empty file or a lone header);

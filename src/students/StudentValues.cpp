@@ -49,7 +49,10 @@ int fullYear(const QString& digits) {
 }  // namespace
 
 std::optional<int> NormaliseEnrolmentYear(const QString& text) {
-    const int currentYear = sys::today().year();
+    return NormaliseEnrolmentYear(text, sys::today().year());
+}
+
+std::optional<int> NormaliseEnrolmentYear(const QString& text, int currentYear) {
     const std::optional<double> number = numberOf(text);
     if (!number) return currentYear;
     const double rounded = core::RoundHalfEven(*number);

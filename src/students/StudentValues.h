@@ -14,6 +14,9 @@ namespace dd::students {
 // the current year. A number outside the 16-bit range (-32768 to 32767) has no year: nothing;
 // so has "nan", which the locale reads as a number that is none.
 std::optional<int> NormaliseEnrolmentYear(const QString& text);
+// The same with the current year given: a caller that normalises many texts reads the clock
+// once.
+std::optional<int> NormaliseEnrolmentYear(const QString& text, int currentYear);
 
 // The date a text names, or an invalid date. Besides ISO ("2005-03-14") it reads three
 // numbers separated by blanks, dots, slashes or hyphens: year first when the first has more
