@@ -1,7 +1,6 @@
 #include "core/OrphanRows.h"
 
 #include <QHash>
-#include <QMap>
 #include <QVariant>
 #include <algorithm>
 #include <utility>
