@@ -1,7 +1,8 @@
 // The realization reports on a generated school, and the school-day counting under them.
 //
 // bench_realization [--scale N] [--runs N] [--objects N] [--check] [--plans]
-//   The reports as the report window builds them (the day counts of the period included)
+//   The reports as the report window builds them (BuildRealizationReports: the day counts of
+//   the period, the report table and the document, in one read transaction)
 //   over one school year (1 September 2026 to 24 June 2027) of a school of 300 teachers,
 //   120 units, 60 rooms and 10,000 lessons a week, with 15 teachers, 2 units and 3 rooms
 //   absent on every school day and the substitutions of four in five of the absent
@@ -44,6 +45,7 @@
 #include "platform/db/Connection.h"
 #include "PlanWatch.h"
 #include "reports/RealizationReports.h"
+#include "reports/ReportPages.h"
 #include "reports/SchoolDays.h"
 
 namespace {
@@ -306,14 +308,6 @@ void RunReports(const Options& o) {
                 school.teachers, school.units, school.rooms, 10000 * o.scale,
                 school.substitutions, built.elapsed());
     const dd::calendar::TurnList turns = dd::calendar::ReadTurnList(school.conn);
-    const auto scope = [&] {
-        dd::reports::RealizationScope s;
-        s.from = kYearFrom;
-        s.to = kYearTo;
-        s.turns = turns;
-        s.dayCounts = dd::reports::SchoolDayCounter(school.conn, turns).CountSchoolDays(s.from, s.to);
-        return s;
-    };
     std::optional<dd::bench::PlanWatch> watch;
     if (o.plans) watch.emplace(school.conn);
     const int teachers = o.objects > 0 ? std::min(o.objects, school.teachers) : school.teachers;
@@ -334,25 +328,31 @@ void RunReports(const Options& o) {
         std::fflush(stdout);
     };
     using namespace dd::reports;
-    time(QString("page 112 teachers %1").arg(teachers),
-         [&] { return IzracunajRealizacijoUciteljev(school.conn, scope(), Chosen(teachers)); });
-    time(QString("page 113 units %1 plain").arg(units),
-         [&] { return IzracunajRealizacijoOddelkov(school.conn, scope(), Chosen(units)); });
-    time(QString("page 113 units %1 less-detailed").arg(units), [&] {
-        return IzracunajRealizacijoOddelkovManjPodrobno(school.conn, scope(), Chosen(units));
-    });
-    time(QString("page 113 units %1 most-detailed").arg(units), [&] {
-        return IzracunajRealizacijoOddelkovCistoPodrobno(school.conn, scope(), Chosen(units));
-    });
-    time("page 114", [&] {
-        return IzracunajOdsotnostUciteljev(school.conn, Chosen(teachers), kYearFrom, kYearTo);
-    });
-    time("page 115", [&] {
-        return IzracunajOdsotnostOddelkov(school.conn, Chosen(units), kYearFrom, kYearTo);
-    });
-    time("page 116", [&] {
-        return IzracunajOdsotnostProstorov(school.conn, Chosen(rooms), kYearFrom, kYearTo);
-    });
+    // As the report window builds a page: its day counts, its report table and the document.
+    const auto page = [&](int pageId, int objects, bool details = false, bool separate = false) {
+        return [&school, &turns, pageId, objects, details, separate] {
+            RealizationInput in;
+            in.pageId = pageId;
+            in.from = kYearFrom;
+            in.to = kYearTo;
+            in.turns = turns;
+            in.chosenIds = Chosen(objects);
+            in.details = details;
+            in.separateGroups = separate;
+            dd::printing::ReportArray table;
+            BuildRealizationReports(school.conn, in, table);
+            return table;
+        };
+    };
+    time(QString("page 112 teachers %1").arg(teachers), page(kPageRealizationTeachers, teachers));
+    time(QString("page 113 units %1 plain").arg(units), page(kPageRealizationUnits, units));
+    time(QString("page 113 units %1 less-detailed").arg(units),
+         page(kPageRealizationUnits, units, true));
+    time(QString("page 113 units %1 most-detailed").arg(units),
+         page(kPageRealizationUnits, units, true, true));
+    time("page 114", page(kPageAbsencesTeachers, teachers));
+    time("page 115", page(kPageAbsencesUnits, units));
+    time("page 116", page(kPageAbsencesRooms, rooms));
     if (watch) {
         std::printf("statements whose plan scans a table:\n");
         for (const QString& line : watch->Scans()) std::printf("%s\n", qPrintable(line));

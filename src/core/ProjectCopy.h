@@ -21,6 +21,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "core/OrphanRows.h"
+
 namespace dd::db {
 class Connection;
 }
@@ -98,7 +100,11 @@ enum class InfrastructureSettings {
 };
 // Both sets, then Verzija "19" in the target, in one transaction: a table or column that an
 // older source lacks is left out, any other failure throws DbError and changes nothing.
+// Source rows that name rows the source lacks (a room without its building) are left out and
+// added to leftOut when it is given; without it they refuse the copy (OrphanRowsError, which
+// names them and tells the planner to compact that project, which offers to remove them).
 void CopyInfrastructure(const QString& sourcePath, db::Connection& target,
-                        InfrastructureSettings settings = InfrastructureSettings::SchoolAndNorms);
+                        InfrastructureSettings settings = InfrastructureSettings::SchoolAndNorms,
+                        OrphanRows* leftOut = nullptr);
 
 }  // namespace dd::core

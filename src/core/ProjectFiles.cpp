@@ -8,6 +8,7 @@
 #include "core/IniFile.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/OrphanRows.h"
 #include "core/Paths.h"
 #include "core/ProjectCopy.h"
 #include "core/ProjectLock.h"
@@ -163,24 +164,37 @@ bool AskTryAgain(const QString& path) {
 void RenewOptionDatabase(bool handOver) {
     const ProgramPaths& p = Paths();
     const QString built = StartFileBeside(p.optionDbPath, kWorkRenewing);
+    // Rows of the old file that name rows it lacks cannot enter the renewed one: they stay in
+    // the backup, and the planner is told which they are.
+    OrphanRows leftOut;
+    QString backup;
     try {
         CopyContentInto(p.optionTemplatePath, built);
         if (handOver) {
             Connection target;
             target.open(built);
             try {
-                CopyInfrastructure(p.optionDbPath, target);
+                CopyInfrastructure(p.optionDbPath, target, InfrastructureSettings::SchoolAndNorms,
+                                   &leftOut);
             } catch (const DbError& e) {
                 if (e.isBusy()) throw;
+                leftOut.clear();
                 ReportError(e);
             }
         }
-        if (QFileInfo::exists(p.optionDbPath)) KeepBackup(p.optionDbPath);
+        if (QFileInfo::exists(p.optionDbPath)) backup = KeepBackup(p.optionDbPath);
         PutInPlace(built, p.optionDbPath, p.optionTemplatePath);
     } catch (...) {
         RemoveBuiltFile(built);
         throw;
     }
+    if (!leftOut.isEmpty())
+        ShowMessage(kMsgWarning,
+                    QStringLiteral("The option database # has been renewed without these rows of "
+                                   "it, which name rows that do not exist:\r\n") +
+                        OrphanLines(leftOut).join(QStringLiteral("\r\n")) +
+                        QStringLiteral("\r\n\r\nIts old copy is kept as #."),
+                    QFileInfo(p.optionDbPath).fileName(), QFileInfo(backup).fileName());
 }
 
 bool ReportTemplateMissing() {
@@ -601,6 +615,28 @@ void SavePreferencesAsDefault() {
     ShowMessage(kMsgCloseProgress, QStringLiteral("Preferences saved."));
 }
 
+namespace {
+
+// The repair of the compaction: rows that name rows the project lacks (a room membership of a
+// deleted group) break its relations, and no upgrade, import or copy of the project can take
+// them. The planner is asked whether to remove them; a copy of the project as it was is kept.
+void RepairRelations(const QString& path) {
+    const OrphanRows orphans = FindOrphanRows(ProjectConnection());
+    if (orphans.isEmpty()) return;
+    const QString text =
+        QStringLiteral("Project # holds rows that name rows that do not exist:\r\n") +
+        OrphanLines(orphans).join(QStringLiteral("\r\n")) +
+        QStringLiteral("\r\n\r\nDo you want to remove them? A copy of the project as it is "
+                       "now is kept as #.");
+    if (ShowMessage(kMsgQuestion, text, state.projectFileName,
+                    QFileInfo(BackupName(path)).fileName()) != kAnswerYes)
+        return;
+    KeepBackup(path);
+    RemoveOrphanRows(ProjectConnection(), orphans);
+}
+
+}  // namespace
+
 void CompactProject() {
     if (!ProjectConnection().isOpen()) {
         ShowMessage(kMsgWarning, kNoProject);
@@ -615,6 +651,7 @@ void CompactProject() {
     ScopedBusy busy;
     QString compacted;
     try {
+        RepairRelations(path);
         compacted = StartFileBeside(path, kWorkCompacting);
         // VACUUM INTO writes a new database only into a file that is empty.
         QFile::remove(compacted);

@@ -103,7 +103,9 @@ void SavePreferencesAsDefault();
 
 // Removes unused space from the open project. The compacted copy replaces the file only when
 // it is complete; on any failure the file stays as it was and is opened again. A project open
-// read-only is not compacted.
+// read-only is not compacted. Rows that break the project's relations (a row naming a row that
+// does not exist) are named first, and removed when the planner agrees, a copy of the project
+// as it was kept as its backup.
 void CompactProject();
 
 // What a database file is, found out before anything is written to it.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/MBaza.h"
+#include "core/OrphanRows.h"
 #include "core/ProjectCopy.h"
 #include "core/SavedQueries.h"
 #include "core/Schema.h"
@@ -55,7 +56,8 @@ QString Marks(int n) {
 // clauses are the program's own; the ids in them are bound.
 class Copier {
   public:
-    Copier(Connection& target, int version) : target_(target), version_(version) {}
+    Copier(Connection& target, int version, const OrphanCopy& orphans = {})
+        : target_(target), version_(version), orphans_(orphans) {}
 
     int version() const { return version_; }
     Connection& target() { return target_; }
@@ -82,6 +84,11 @@ class Copier {
                                 " FROM src." + table + " " + where,
                             params);
         } catch (const DbError& e) {
+            if (IsForeignKeyFailure(e)) {
+                copyAcceptedRows(table, columns, where, params, deleteFirst);
+                step.commit();
+                return;
+            }
             if (!LacksTableOrColumn(e)) throw;
             return;  // the step rolls back: the table keeps what it held
         }
@@ -132,10 +139,42 @@ class Copier {
         step.commit();
     }
 
+    // At the end of an operation: the rows left out are refused (OrphanRowsError, so that the
+    // operation is undone) unless the caller leaves them out.
+    void settleOrphans() {
+        if (found_.isEmpty()) return;
+        if (!orphans_.leaveOut) throw OrphanRowsError(found_, orphans_.advice);
+        if (orphans_.leftOut) orphans_.leftOut->append(found_);
+        found_.clear();
+    }
+
     // A statement on the target alone: any failure fails the operation.
     void run(const QString& sql, const QVariantList& params = {}) { target_.execute(sql, params); }
 
   private:
+    // The source holds rows of table that name rows the target lacks. An import copies row by
+    // row, counting what is refused; otherwise the table is copied without them and they are
+    // noted, for settleOrphans.
+    void copyAcceptedRows(const QString& table, const QStringList& columns, const QString& where,
+                          const QVariantList& params, bool deleteFirst) {
+        if (losses_) {
+            rows(table, where, params, QString(), QVariant(), deleteFirst);
+            return;
+        }
+        found_.append(RowsMissingTheirParents(target_, table, QString::fromLatin1(kSourceAlias),
+                                              where, params));
+        const QString accepted =
+            RowsWithTheirParentsCondition(target_, table, QString::fromLatin1(kSourceAlias));
+        const QString trimmed = where.trimmed();
+        QString clause = "WHERE " + accepted;
+        if (trimmed.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive))
+            clause = "WHERE (" + trimmed.mid(6) + ") AND " + accepted;
+        const QString list = columns.join(", ");
+        target_.execute("INSERT INTO main." + table + " (" + list + ") SELECT " + list +
+                            " FROM src." + table + " " + clause,
+                        params);
+    }
+
     // The target's columns that the source table also has, bracketed, in the target's order;
     // setField is left out (it is written apart). Empty when the source lacks the table.
     QStringList sharedColumns(const QString& table, const QString& setField) {
@@ -205,6 +244,8 @@ class Copier {
 
     Connection& target_;
     int version_;
+    OrphanCopy orphans_;
+    OrphanRows found_;  // the rows left out so far
     ImportLosses* losses_ = nullptr;
     bool asked_ = false;
     QHash<QString, QSet<qint64>> lost_;  // ids of the rows counted as lost, by table
@@ -561,17 +602,19 @@ void OpenOrThrow(Connection& conn, const QString& path) {
 
 }  // namespace
 
-void CopySchoolAndRoomsStrict(Connection& target, bool withDefaultNorms) {
-    Copier c(target, kSchemaVersion);
+void CopySchoolAndRoomsStrict(Connection& target, bool withDefaultNorms, const OrphanCopy& orphans) {
+    Copier c(target, kSchemaVersion, orphans);
     db::Transaction tx(target);
     SchoolAndRooms(c, withDefaultNorms);
+    c.settleOrphans();
     tx.commit();
 }
 
-void CopyTimeStructureStrict(Connection& target) {
-    Copier c(target, kSchemaVersion);
+void CopyTimeStructureStrict(Connection& target, const OrphanCopy& orphans) {
+    Copier c(target, kSchemaVersion, orphans);
     db::Transaction tx(target);
     TimeStructure(c);
+    c.settleOrphans();
     tx.commit();
 }
 
@@ -593,14 +636,16 @@ void CopyArrangements(const QString& sourcePath, Connection& source, Connection&
     tx.commit();
 }
 
-void CopyOlderProject(const QString& sourcePath, Connection& source, Connection& target) {
-    Copier c(target, SourceVersion(source));
+void CopyOlderProject(const QString& sourcePath, Connection& source, Connection& target,
+                      const OrphanCopy& orphans) {
+    Copier c(target, SourceVersion(source), orphans);
     SourceAttachment attachment(target, sourcePath);
     db::Transaction tx(target);
     SchoolAndRooms(c);
     TimeStructure(c);
     BasicData(c, false);
     Arrangements(c, kAllArrangements, kAllTimetables);
+    c.settleOrphans();
     WriteIniAttribute(kIniVersion, QString::number(kSchemaVersion), &target);
     tx.commit();
 }
@@ -633,50 +678,6 @@ ImportResult ImportFromProject(const QString& sourcePath, const QString& targetP
 }
 
 namespace {
-
-// What the rows of a table are, in the closing message.
-QString RowsNoun(const QString& table) {
-    static const QHash<QString, QString> nouns{
-        {"RAZPORED", "arrangement rows"},
-        {"TERMINI", "lessons"},
-        {"ODDELKI_OKVIR", "first periods of units"},
-        {"UCITELJ_PROSTOR", "preferred rooms of teachers"},
-        {"PREDMET_PROSTOR", "rooms of subjects"},
-        {"ODDELEK_PROSTOR", "rooms of units"},
-        {"PREPOVEDI_PROSTOROV", "room reservations"},
-        {"PREDMETI_V_PROGRAMU", "subjects of programs"},
-        {"PROGRAM_SKUPINE", "units of programs"},
-        {"PROGRAMI", "programs"},
-        {"ODDELKI_V_PREDMETNIKU", "units of the arrangement"},
-        {"SKUPINE_PREDMETOV", "subject groups"},
-        {"PREDMETI_V_SKUPINI", "subjects in groups"},
-        {"SKUPINE_ODDELKOV", "unit groups"},
-        {"ODDELKI_V_SKUPINI", "units in groups"},
-        {"KSV_UCENEC", "students"},
-        {"URNIKI", "timetables"},
-    };
-    return nouns.value(table.toUpper(), "rows of " + table.toUpper());
-}
-
-// What a row of a table is, after "whose".
-QString RowNoun(const QString& table) {
-    static const QHash<QString, QString> nouns{
-        {"STAVBE", "building"},
-        {"PROSTORI", "room"},
-        {"SKUPINE_PROSTOROV", "room group"},
-        {"RAZPORED", "arrangement row"},
-        {"UCITELJI", "teacher"},
-        {"ODDELKI", "unit"},
-        {"PREDMETI", "subject"},
-        {"SKUPINE_PREDMETOV", "subject group"},
-        {"SKUPINE_ODDELKOV", "unit group"},
-        {"PROGRAMI", "program"},
-        {"PREDMETNIKI", "arrangement"},
-        {"URNIKI", "timetable"},
-        {"TURNUSI", "turn"},
-    };
-    return nouns.value(table.toUpper(), "row of " + table.toUpper());
-}
 
 QString LossText(const ImportLoss& loss) {
     const QString rows = RowsNoun(loss.table);

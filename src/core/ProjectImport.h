@@ -22,6 +22,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/OrphanRows.h"
+
 namespace dd::db {
 class Connection;
 }
@@ -42,11 +44,24 @@ enum ImportMode : int {
     kImportWithTimetable = 2  // one arrangement and one of its timetables
 };
 
+// What a whole-table copy does with source rows that name rows the target lacks (a room
+// membership of a deleted group; OrphanRows.h), which the target's relations refuse: the
+// table is copied without them. At the end of the operation, by default, the operation is
+// undone and OrphanRowsError names every such row, with advice (what the planner can do) as
+// its last line; with leaveOut the operation stands and they are added to leftOut (when
+// given). A new project's import counts them as losses instead.
+struct OrphanCopy {
+    bool leaveOut = false;
+    OrphanRows* leftOut = nullptr;
+    QString advice;
+};
+
 // The school name, default norms, buildings, rooms and room groups (strict: only what the
 // source lacks is left out). Without withDefaultNorms the target keeps its own norm rows.
-void CopySchoolAndRoomsStrict(db::Connection& target, bool withDefaultNorms = true);
+void CopySchoolAndRoomsStrict(db::Connection& target, bool withDefaultNorms = true,
+                              const OrphanCopy& orphans = {});
 // Turns, shifts, periods and first periods.
-void CopyTimeStructureStrict(db::Connection& target);
+void CopyTimeStructureStrict(db::Connection& target, const OrphanCopy& orphans = {});
 
 // Units, subjects, teachers, their general groups, reservations and room links; in an
 // upgrade (importMode false) also the students. source is the source file's own connection,
@@ -63,7 +78,8 @@ void CopyArrangements(const QString& sourcePath, db::Connection& source, db::Con
 
 // Everything of the project at sourcePath into target (a fresh copy of the option database),
 // ending with Verzija "19": the upgrade's copy. All or nothing.
-void CopyOlderProject(const QString& sourcePath, db::Connection& source, db::Connection& target);
+void CopyOlderProject(const QString& sourcePath, db::Connection& source, db::Connection& target,
+                      const OrphanCopy& orphans = {});
 
 // Why rows of a new project's import did not come across.
 enum class LossReason {

@@ -5,6 +5,7 @@
 #include "core/FileAside.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/OrphanRows.h"
 #include "core/Paths.h"
 #include "core/ProjectCopy.h"
 #include "core/ProjectFiles.h"
@@ -34,13 +35,24 @@ void ReportFailedUpgrade(const std::exception& e, const QString& name) {
 
 // Fills built, a copy of the option database, with everything of the older project at
 // oldPath, which is only read.
-void FillUpgradedProject(const QString& built, const QString& oldPath) {
+void FillUpgradedProject(const QString& built, const QString& oldPath, const OrphanCopy& orphans) {
     CopyContentInto(Paths().optionDbPath, built);
     Connection project;
     Connection old;
     OpenOrThrow(project, built);
     OpenOrThrow(old, oldPath);
-    CopyOlderProject(oldPath, old, project);
+    CopyOlderProject(oldPath, old, project, orphans);
+}
+
+// The old project holds rows that name rows it lacks: the upgraded one cannot hold them.
+// True when the planner wants the upgrade without them.
+bool AskUpgradeWithoutOrphans(const OrphanRowsError& e, const QString& name,
+                              const QString& backupName) {
+    const QString text = QStringLiteral("Project # holds rows that name rows that do not exist:") +
+                         QStringLiteral("\r\n") +
+                         OrphanLines(e.rows()).join(QStringLiteral("\r\n")) +
+                         QString::fromLatin1(kUpgradeWithoutOrphansQuestion);
+    return ShowMessage(kMsgQuestion | kKeepProgress, text, name, backupName) == kAnswerYes;
 }
 
 // The upgraded project takes its name; the old file is kept as the backup. Where the name
@@ -86,9 +98,20 @@ bool UpgradeProject() {
     // The new project is built beside its final name and takes it only when complete; until
     // then the old file stays where it was, as it was.
     QString built;
+    OrphanCopy orphans;
+    orphans.advice = QString::fromLatin1(kOrphansKeptAdvice);
     try {
         built = StartFileBeside(path, kWorkUpgrading);
-        FillUpgradedProject(built, oldPath);
+        try {
+            FillUpgradedProject(built, oldPath, orphans);
+        } catch (const OrphanRowsError& e) {
+            if (!AskUpgradeWithoutOrphans(e, oldName, backupName)) throw;
+            // The first copy was undone whole: the built file is filled again from the start.
+            RemoveBuiltFile(built);
+            built = StartFileBeside(path, kWorkUpgrading);
+            orphans.leaveOut = true;
+            FillUpgradedProject(built, oldPath, orphans);
+        }
         PutUpgradedInPlace(built, path, oldPath);
     } catch (const std::exception& e) {
         RemoveBuiltFile(built);

@@ -15,6 +15,18 @@ inline constexpr const char* kUpgradeQuestion =
     "Project # is formatted for older version of the program.\r\n\r\nProject will be upgraded "
     "to this version. Old version will be saved as #.\r\n\r\n Do you want to continue?";
 
+// Asked when the old project holds rows that name rows it lacks (a room membership of a
+// deleted group), after the lines that name them; its "#" are the project's name (asked before
+// the lines) and the backup's. Yes upgrades the project without these rows; the old file is
+// kept as the backup, as always.
+inline constexpr const char* kUpgradeWithoutOrphansQuestion =
+    "\r\n\r\nThe upgraded project cannot hold them. Do you want to upgrade it without them? "
+    "The project as it is now is kept as #.";
+// The last line of the failure when the planner keeps the rows: what can be done instead.
+inline constexpr const char* kOrphansKeptAdvice =
+    "The project has been kept as it was. When it is opened again, it can be upgraded without "
+    "these rows.";
+
 // Where the upgraded project is written: a ".KDR" file becomes ".plr" of the same name
 // unless that name exists; any other path stays.
 QString UpgradedProjectPath(const QString& path);

@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "core/MBaza.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Reader.h"
 #include "printing/ReportDocument.h"
 #include "reports/CalendarReports.h"
@@ -182,6 +183,9 @@ bool BuildRealizationReports(db::Connection& conn, const RealizationInput& in,
 
     QVariantList formats;
     const RealizationScope plain{in.from, in.to, in.turns, {}};
+    // A report runs thousands of statements: one read transaction takes the file's lock once
+    // for all of them, and they all read the same state of the file. It writes nothing.
+    db::Transaction read(conn);
     switch (in.pageId) {
         case kPageRealizationTimetables:
             table = SchoolDayCounter(conn, in.turns).IzacunajRealizacijoUrnikov(in.from, in.to);
@@ -220,6 +224,7 @@ bool BuildRealizationReports(db::Connection& conn, const RealizationInput& in,
             formats = {kLeft, 1500, kCenter, 2000};
             break;
     }
+    read.commit();
     printing::PrintArrayTable(kCenter, kDefaultWidth, table, formats);
     return true;
 }

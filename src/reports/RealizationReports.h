@@ -14,7 +14,8 @@
 //
 // Pages 112 to 116 need a choice: the window checks it (CheckSelection) before it calls; an
 // empty one here builds nothing. From after To counts nothing. Every id and date is bound.
-// Nothing is caught: a failing query travels to the output handler.
+// The day counts and the report of a page are read in one read transaction. Nothing is
+// caught: a failing query travels to the output handler.
 
 #include <QDate>
 #include <QString>

@@ -2,10 +2,13 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <optional>
 
 #include "core/MGlavni.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Reader.h"
+#include "platform/sys/Clock.h"
 #include "platform/text/Codepage.h"
 #include "students/StudentValues.h"
 
@@ -33,9 +36,9 @@ constexpr HeaderLabel kLabels[] = {
 // The order in which a missing required label is named.
 constexpr const char* kRequiredOrder[] = {"ID", "Last name", "Name", "Sex"};
 
-constexpr int kLabelLength = 13;
-constexpr int kNameLength = 15;
-constexpr int kClassLength = 3;
+constexpr int kLabelLength = kImportLabelLength;
+constexpr int kNameLength = kImportNameLength;
+constexpr int kClassLength = kImportCodeLength;
 
 QString columnOf(const char* label) {
     for (const HeaderLabel& l : kLabels)
@@ -47,8 +50,15 @@ QStringList valuesOf(const QString& record) {
     return NormaliseCsvLine(record).split(QLatin1Char(';'));
 }
 
+// The first n characters of text, a character of two UTF-16 units not split at the end.
+QString cutTo(const QString& text, int n) {
+    if (text.size() <= n) return text;
+    return text.left(text.at(n - 1).isHighSurrogate() ? n - 1 : n);
+}
+
+// A case rule may lengthen a value ("ß" in capitals is "SS"): the value is cut after it.
 QString nameCase(const QString& v) {
-    return v.left(1).toUpper() + v.mid(1, kNameLength - 1).toLower();
+    return cutTo(v.left(1).toUpper() + v.mid(1).toLower(), kNameLength);
 }
 
 // The label as the register's NOCASE column compares it: ASCII letters without case.
@@ -126,6 +136,10 @@ CsvRecords ReadCsvRecords(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return {{}, file.errorString()};
+    return CsvRecordsOf(bytes);
+}
+
+CsvRecords CsvRecordsOf(const QByteArray& bytes) {
     if (isWideText(bytes)) {
         CsvRecords wide;
         wide.error = QStringLiteral("The file is in an encoding that the import does not read.");
@@ -179,7 +193,8 @@ struct ColumnValue {
     std::optional<ImportMessage> refusal;
 };
 
-ColumnValue columnValue(const QString& column, const QString& v, int recordNumber) {
+ColumnValue columnValue(const QString& column, const QString& v, int recordNumber,
+                        int currentYear) {
     const QString row = QString::number(recordNumber);
     if (column == QLatin1String("IME") || column == QLatin1String("VMESNOIME") ||
         column == QLatin1String("PRIIMEK"))
@@ -200,32 +215,77 @@ ColumnValue columnValue(const QString& column, const QString& v, int recordNumbe
         return {{}, ImportMessage{QStringLiteral("Wrong date in row ") + row, {}, {}, true}};
     }
     if (column == QLatin1String("LETOVPISA")) {
-        if (const std::optional<int> year = NormaliseEnrolmentYear(v)) return {*year, {}};
+        if (const std::optional<int> year = NormaliseEnrolmentYear(v, currentYear))
+            return {*year, {}};
         return {{},
                 ImportMessage{QStringLiteral("Wrong format of # in raw ") + row, column, {}, true}};
     }
-    return {v.left(kClassLength).toUpper(), {}};
+    return {cutTo(v.toUpper(), kClassLength), {}};
 }
 
 }  // namespace
 
-RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const QStringList& columns,
-                            bool write, int recordNumber, QSet<QString>& labelsOfFile) {
+struct ImportRun::Statements {
+    std::optional<db::Reader> labelPresent;
+    std::optional<db::Reader> insert;
+};
+
+ImportRun::ImportRun(db::Connection& conn, const QStringList& columns)
+    : conn_(conn),
+      columns_(columns),
+      currentYear_(sys::today().year()),
+      statements_(std::make_unique<Statements>()) {}
+
+ImportRun::~ImportRun() = default;
+
+bool ImportRun::labelPresent(const QString& label) {
+    const QVariantMap params{{QStringLiteral("Oznaka"), label}};
+    std::optional<db::Reader>& r = statements_->labelPresent;
+    if (r)
+        r->rerun(params);
+    else
+        r.emplace(conn_, "SELECT EXISTS (SELECT 1 FROM KSV_UCENEC WHERE OZNAKA = :Oznaka)", params);
+    const bool present = r->next() && r->toInt(0) != 0;
+    while (r->next()) {
+    }
+    return present;
+}
+
+void ImportRun::insert(const QVariantMap& values) {
+    std::optional<db::Reader>& r = statements_->insert;
+    if (r) {
+        r->rerun(values);
+    } else {
+        // The header's columns are the program's own names, and so are the parameters'.
+        QStringList names;
+        QStringList marks;
+        for (const QString& column : columns_) {
+            if (column.isEmpty()) continue;
+            names << column;
+            marks << QLatin1Char(':') + column;
+        }
+        r.emplace(conn_,
+                  "INSERT INTO KSV_UCENEC (" + names.join(QLatin1Char(',')) + ") VALUES (" +
+                      marks.join(QLatin1Char(',')) + ")",
+                  values);
+    }
+    while (r->next()) {
+    }
+}
+
+RecordTest DodajUcencaVBazo(ImportRun& run, const QString& record, bool write, int recordNumber,
+                            QSet<QString>& labelsOfFile) {
     const QStringList values = valuesOf(record);
-    QStringList names;
-    QVariantList bound;
+    const QStringList& columns = run.columns();
+    QVariantMap bound;
     for (int i = 0; i < columns.size(); ++i) {
         const QString& column = columns[i];
         if (column.isEmpty()) continue;
         const QString v = i < values.size() ? RestoreSemicolons(values[i]) : QString();
         ColumnValue value;
         if (column == QLatin1String("OZNAKA")) {
-            const QString label = v.left(kLabelLength);
-            const bool present =
-                labelsOfFile.contains(labelKey(label)) ||
-                conn.scalar("SELECT EXISTS (SELECT 1 FROM KSV_UCENEC WHERE OZNAKA = ?)", {label})
-                    .toBool();
-            if (present) {
+            const QString label = cutTo(v, kLabelLength);
+            if (labelsOfFile.contains(labelKey(label)) || run.labelPresent(label)) {
                 return {
                     ImportMessage{QStringLiteral("Student # in row # is already in the database."),
                                   QStringLiteral("ID ") + v, recordNumber, false},
@@ -234,19 +294,12 @@ RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const Q
             labelsOfFile.insert(labelKey(label));
             value.value = label;
         } else {
-            value = columnValue(column, v, recordNumber);
+            value = columnValue(column, v, recordNumber, run.currentYear());
             if (value.refusal) return {value.refusal, {}};
         }
-        names << column;
-        bound << value.value;
+        bound.insert(column, value.value);
     }
-    if (write) {
-        QStringList marks;
-        for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-        conn.execute("INSERT INTO KSV_UCENEC (" + names.join(QLatin1Char(',')) + ") VALUES (" +
-                         marks.join(QLatin1Char(',')) + ")",
-                     bound);
-    }
+    if (write) run.insert(bound);
     return {};
 }
 
@@ -275,8 +328,14 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
         result.outcome = core::Outcome::failed(shownText(*result.message));
         return result;
     }
-    if (file.records.isEmpty()) return result;
-    const ImportHeader header = DolociImenaPolj(file.records.first());
+    return ImportCsvRecords(conn, file.records, progress);
+}
+
+ImportResult ImportCsvRecords(db::Connection& conn, const QStringList& records,
+                              const ImportProgress& progress) {
+    ImportResult result;
+    if (records.isEmpty()) return result;
+    const ImportHeader header = DolociImenaPolj(records.first());
     if (header.noValue) {
         result.outcome = core::Outcome::unchanged();
         return result;
@@ -286,7 +345,7 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
         result.message = header.refusal;
         return result;
     }
-    const int count = int(file.records.size()) - 1;
+    const int count = int(records.size()) - 1;
     auto refused = [&result](const RecordTest& test) {
         result.outcome = core::Outcome::refused(shownText(*test.refusal));
         result.refused = 1;
@@ -294,13 +353,17 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
         result.existingLabel = test.existingLabel;
         return result;
     };
+    ImportRun run(conn, header.columns);
     QSet<QString> labels;
-    for (int n = 1; n <= count; ++n) {
-        if (progress && showsProgress(n, count))
-            progress(QStringLiteral("Checking ") + QString::number(n));
-        const RecordTest test =
-            DodajUcencaVBazo(conn, file.records[n], header.columns, false, n, labels);
-        if (test.refusal) return refused(test);
+    {
+        // Nothing is written here: the transaction only holds the file's lock for the pass.
+        db::Transaction read(conn);
+        for (int n = 1; n <= count; ++n) {
+            if (progress && showsProgress(n, count))
+                progress(QStringLiteral("Checking ") + QString::number(n));
+            const RecordTest test = DodajUcencaVBazo(run, records[n], false, n, labels);
+            if (test.refusal) return refused(test);
+        }
     }
     labels.clear();
     db::Transaction transaction(conn);
@@ -308,8 +371,7 @@ ImportResult ImportStudents(db::Connection& conn, const QString& path,
         if (progress && showsProgress(n, count))
             progress(QStringLiteral("Writing ") + QString::number(n));
         try {
-            const RecordTest test =
-                DodajUcencaVBazo(conn, file.records[n], header.columns, true, n, labels);
+            const RecordTest test = DodajUcencaVBazo(run, records[n], true, n, labels);
             if (test.refusal) return refused(test);
         } catch (const db::DbError&) {
             result.outcome = core::Outcome::failed(

@@ -10,19 +10,23 @@
 // Tab stays.
 //
 // ImportStudents runs two passes over the records: a checking pass that tests every record
-// and writes nothing, then a writing pass that tests each record again and inserts it, all
-// in one transaction. The first refused record ends the import with its warning; two
+// and writes nothing, in one read transaction (the file's lock is taken once, not once a
+// record), then a writing pass that tests each record again and inserts it, all in one
+// transaction. The first refused record ends the import with its warning; two
 // records with the same ID are refused in the checking pass like an ID already in the
 // register, so nothing is written. A record the database refuses rolls the whole import
 // back. Values reach the INSERT only as bound parameters; the column names come from the
 // program's own table of header labels.
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/Outcome.h"
@@ -32,6 +36,12 @@ class Connection;
 }
 
 namespace dd::students {
+
+// How many characters of a value the import keeps: of an ID, of a name (first, middle, last)
+// and of a class or field.
+inline constexpr int kImportLabelLength = 13;
+inline constexpr int kImportNameLength = 15;
+inline constexpr int kImportCodeLength = 3;
 
 // NormaliseCsvLine: a double quote flips the in-quotes state and is dropped; a ";" inside
 // quotes becomes a Tab; an apostrophe is dropped; a hyphen becomes a blank; every other
@@ -56,6 +66,8 @@ struct CsvRecords {
     bool wrongEncoding = false;    // UTF-16 or UTF-32 text: not an encoding the import reads
 };
 CsvRecords ReadCsvRecords(const QString& path);
+// The records of a file's bytes, as ReadCsvRecords reads them.
+CsvRecords CsvRecordsOf(const QByteArray& bytes);
 
 // DolociImenaPolj: the column of KSV_UCENEC of every header value ("" for a value that
 // matches no label, and for a label met again), or the warning for the first required label
@@ -67,6 +79,32 @@ struct ImportHeader {
 };
 ImportHeader DolociImenaPolj(const QString& record);
 
+// What the records of one import share: the project, the header's columns, the current year
+// (read once: the enrolment year of every record falls back on it) and the two statements of
+// a record, the test for a label already present and the INSERT, each prepared on its first
+// use and run again for every further record.
+class ImportRun {
+  public:
+    ImportRun(db::Connection& conn, const QStringList& columns);
+    ~ImportRun();
+    ImportRun(const ImportRun&) = delete;
+    ImportRun& operator=(const ImportRun&) = delete;
+
+    const QStringList& columns() const { return columns_; }
+    int currentYear() const { return currentYear_; }
+    // Does the register hold a student of this label (as its NOCASE column compares)?
+    bool labelPresent(const QString& label);
+    // Inserts one student: a value for each column of the header, by column name.
+    void insert(const QVariantMap& values);
+
+  private:
+    struct Statements;
+    db::Connection& conn_;
+    QStringList columns_;
+    int currentYear_;
+    std::unique_ptr<Statements> statements_;
+};
+
 // DodajUcencaVBazo: tests one record against the header's columns and, with write, inserts
 // it. labelsOfFile holds the IDs of the records tested before in the same pass. A refusal
 // carries its warning; one of an ID already present also the label to show in the register.
@@ -74,8 +112,8 @@ struct RecordTest {
     std::optional<ImportMessage> refusal;
     QString existingLabel;
 };
-RecordTest DodajUcencaVBazo(db::Connection& conn, const QString& record, const QStringList& columns,
-                            bool write, int recordNumber, QSet<QString>& labelsOfFile);
+RecordTest DodajUcencaVBazo(ImportRun& run, const QString& record, bool write, int recordNumber,
+                            QSet<QString>& labelsOfFile);
 
 // What an import came to. outcome:
 //   Saved      every record inserted (none from an empty file or a lone header);
@@ -99,6 +137,10 @@ struct ImportResult {
 using ImportProgress = std::function<void(const QString& text)>;
 ImportResult ImportStudents(db::Connection& conn, const QString& path,
                             const ImportProgress& progress);
+// The import of records read already, the header first: what ImportStudents does once it has
+// read its file.
+ImportResult ImportCsvRecords(db::Connection& conn, const QStringList& records,
+                              const ImportProgress& progress);
 // What the import says when it ends: how many students it added and how many records it
 // refused.
 QString ImportSummary(const ImportResult& result);

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
 #include <limits>
 
 #include "core/TextHelpers.h"
@@ -48,11 +49,15 @@ int fullYear(const QString& digits) {
 }  // namespace
 
 std::optional<int> NormaliseEnrolmentYear(const QString& text) {
-    const int currentYear = sys::today().year();
+    return NormaliseEnrolmentYear(text, sys::today().year());
+}
+
+std::optional<int> NormaliseEnrolmentYear(const QString& text, int currentYear) {
     const std::optional<double> number = numberOf(text);
     if (!number) return currentYear;
     const double rounded = core::RoundHalfEven(*number);
-    if (rounded > std::numeric_limits<qint16>::max() ||
+    // "nan" reads as a number that is none: no comparison holds for it, and it has no int.
+    if (std::isnan(rounded) || rounded > std::numeric_limits<qint16>::max() ||
         rounded < std::numeric_limits<qint16>::min())
         return std::nullopt;
     const int year = int(rounded);

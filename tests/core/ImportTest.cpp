@@ -4,6 +4,7 @@
 
 #include "OlderProjects.h"
 #include "ProjectFilesFixture.h"
+#include "core/OrphanRows.h"
 #include "core/ProjectCopy.h"
 #include "core/ProjectImport.h"
 #include "platform/db/DbError.h"
@@ -279,6 +280,39 @@ TEST_F(ImportTest, InfrastructureCopyIsWholeOrNothing) {
     EXPECT_THROW(CopyInfrastructure(older, options), db::DbError);
     EXPECT_EQ(Target("SELECT OZNAKA AS x FROM STAVBE"), "B");
     EXPECT_EQ(Target("SELECT OZNAKA AS x FROM PROSTORI"), "R5");
+}
+
+// The infrastructure import into the option database refuses a source whose rows name rows
+// it lacks, naming them and what the planner can do; nothing changes.
+TEST_F(ImportTest, InfrastructureOfASourceWithRowsNamingMissingRowsIsRefusedNamingThem) {
+    db::Connection options;
+    options.open(target);
+    const QString broken = MakeProject("broken.plr");
+    Exec(broken, {"PRAGMA foreign_keys = OFF", "INSERT INTO STAVBE (ID, OZNAKA) VALUES (3, 'B')",
+                  "INSERT INTO PROSTORI (ID, OZNAKA, ID_STAVBE) VALUES (5, 'R5', 3), (6, 'R6', 9)"});
+    try {
+        CopyInfrastructure(broken, options, InfrastructureSettings::SchoolOnly);
+        ADD_FAILURE() << "copied";
+    } catch (const OrphanRowsError& e) {
+        EXPECT_EQ(e.message(),
+                  "Rooms (PROSTORI, 1 row: 6) name a building that does not exist.\r\nThey break the "
+                  "relations of the file broken.plr. Open it and compact it (Compact/repair "
+                  "current project), which offers to remove them; then try again.");
+    }
+    EXPECT_EQ(Target("SELECT OZNAKA AS x FROM PROSTORI"), "O1");
+}
+
+// A new project from another one leaves out the source's rows that name rows it lacks and
+// counts them, as it counts every row that cannot come across.
+TEST_F(ImportTest, RowsNamingRowsTheSourceLacksAreLeftOutAndCounted) {
+    Exec(source, {"PRAGMA foreign_keys = OFF",
+                  "INSERT INTO ODDELKI_V_SKUPINI (ID_ODDELKA, ID_SKUPINE) VALUES (77, 1)"});
+    const ImportResult result = ImportFromProject(source, target, kImportBasicData, -1, -1);
+    EXPECT_TRUE(result.completed);
+    EXPECT_TRUE(result.losses.lines().contains(
+        "Units in groups whose unit is missing in the source project: 1"))
+        << result.losses.lines().join('\n').toStdString();
+    EXPECT_EQ(Target("SELECT count(*) AS x FROM ODDELKI_V_SKUPINI"), "4");
 }
 
 }  // namespace

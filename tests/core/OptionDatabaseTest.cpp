@@ -100,6 +100,29 @@ TEST_F(OptionDatabaseTest, OutdatedIsRenewedKeepingItsInfrastructureAndABackup) 
               "Old school");
 }
 
+// Rows of the outdated file that name rows it lacks stay in its backup: the renewed file gets
+// everything else, and the planner is told which rows stayed behind.
+TEST_F(OptionDatabaseTest, RenewalLeavesOutRowsNamingMissingRowsAndSaysWhich) {
+    MakeOutdatedOptionDatabase("Old school");
+    Exec(opm(), {"PRAGMA foreign_keys = OFF",
+                 "INSERT INTO PROSTORI (ID, OZNAKA, ID_STAVBE) VALUES (6, 'R6', 4)",
+                 "INSERT INTO PROSTORI_V_SKUPINI (ID_SKUPINE, ID_PROSTORA) VALUES (8, 5)"});
+    ASSERT_TRUE(OpenOptionDatabase());
+    db::Connection& c = OptionConnection();
+    EXPECT_EQ(ReadIniAttribute("Verzija", &c), "19");
+    EXPECT_EQ(Project().optionSchoolName, "Old school");
+    EXPECT_EQ(c.scalar("SELECT group_concat(OZNAKA) FROM PROSTORI").toString(), "R5");
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM PROSTORI_V_SKUPINI").toInt(), 1);
+    EXPECT_EQ(c.scalar("SELECT group_concat(OZNAKA) FROM TURNUSI").toString(), "0,I,II");
+    EXPECT_TRUE(messages.has(
+        kMsgWarning,
+        "The option database # has been renewed without these rows of it, which name rows that "
+        "do not exist:\r\nRooms (PROSTORI, 1 row: 6) name a building that does not exist\r\n"
+        "Room memberships (PROSTORI_V_SKUPINI, 1 row: 2) name a room group that does not exist"
+        "\r\n\r\nIts old copy is kept as #."));
+    EXPECT_EQ(Scalar(opm() + ".bak", "SELECT count(*) FROM PROSTORI").toInt(), 2);
+}
+
 TEST_F(OptionDatabaseTest, UnreadableOptionDatabaseIsMovedAsideBeforeItIsRenewed) {
     QFile f(opm());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

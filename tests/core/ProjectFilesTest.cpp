@@ -504,6 +504,44 @@ TEST_F(ProjectFilesTest, CompactionReplacesTheFileAndReopensIt) {
     EXPECT_FALSE(FilesInFolder().join(",").contains("compact"));
 }
 
+// The compaction names the rows that break the project's relations and removes them when the
+// planner agrees, keeping a copy of the project as it was; answered No, it only compacts.
+TEST_F(ProjectFilesTest, CompactionOffersToRemoveRowsNamingMissingRowsKeepingACopy) {
+    const QString path = MakeProject("p.plr");
+    Exec(path, {"PRAGMA foreign_keys = OFF", "INSERT INTO STAVBE (ID, OZNAKA) VALUES (1, 'S')",
+                "INSERT INTO PROSTORI (ID, OZNAKA, ID_STAVBE) VALUES (1, 'R1', 1), (2, 'R2', 8)",
+                "INSERT INTO PROSTORI_V_SKUPINI (ID_SKUPINE, ID_PROSTORA) VALUES (9, 1)"});
+    for (const int answer : {kAnswerNo, kAnswerYes}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(OpenProject(path));
+        messages.shown.clear();
+        messages.answers = {answer};
+        CompactProject();
+        ASSERT_EQ(messages.shown.size(), 2u);
+        const test::ShownMessage& asked = messages.shown.first();
+        EXPECT_EQ(asked.mode, kMsgQuestion);
+        EXPECT_EQ(asked.arg1.toString(), "p.plr");
+        EXPECT_EQ(asked.text.toStdString(), std::string(
+                  "Project # holds rows that name rows that do not exist:\r\n"
+                  "Rooms (PROSTORI, 1 row: 2) name a building that does not exist\r\n"
+                  "Room memberships (PROSTORI_V_SKUPINI, 1 row: 1) name a room group that "
+                  "does not exist\r\n\r\nDo you want to remove them? A copy of the project as it is now "
+                  "is kept as #."));
+        EXPECT_TRUE(messages.has(kMsgInfo, "Project # has been compressed."));
+        ASSERT_TRUE(ProjectConnection().isOpen());
+        const bool removed = answer == kAnswerYes;
+        EXPECT_EQ(ProjectScalar("SELECT group_concat(OZNAKA) FROM PROSTORI").toString(),
+                  removed ? "R1" : "R1,R2");
+        EXPECT_EQ(ProjectScalar("SELECT count(*) FROM PROSTORI_V_SKUPINI").toInt(), removed ? 0 : 1);
+        EXPECT_EQ(QFileInfo::exists(path + ".bak"), removed);
+    }
+    EXPECT_EQ(Scalar(path + ".bak", "SELECT count(*) FROM PROSTORI").toInt(), 2);
+    // Nothing is left to ask about.
+    messages.shown.clear();
+    CompactProject();
+    EXPECT_FALSE(messages.hasMode(kMsgQuestion));
+}
+
 TEST_F(ProjectFilesTest, CompactionRemovesWhatAnInterruptedOneLeftAndNeverGrowsTheFile) {
     const QString path = MakeProject("p.plr");
     const QString other = MakeProject("other.plr");

@@ -179,6 +179,49 @@ TEST_F(UpgradeTest, FailedUpgradePutsTheOldProjectBack) {
     }
 }
 
+// Rows that name rows the old project lacks (written while its relations were not enforced)
+// cannot enter the upgraded project: the question names them, No keeps the project as it
+// was, Yes upgrades it without them and keeps the old file as the backup.
+TEST_F(UpgradeTest, RowsNamingMissingRowsAreNamedAndLeftOutWhenThePlannerAgrees) {
+    QStringList statements = kCommon;
+    statements << "PRAGMA foreign_keys = OFF"
+               << "INSERT INTO PROSTORI (ID, OZNAKA, ID_STAVBE) VALUES (2, 'R2', 7)"
+               << "INSERT INTO PROSTORI_V_SKUPINI (ID_SKUPINE, ID_PROSTORA) VALUES (9, 1), (9, 1)"
+               << "INSERT INTO ODDELKI VALUES (1, '1a', '')"
+               << "INSERT INTO PREPOVEDI_UCITELJEV (ID_UCITELJA, DAN, URA) VALUES (4, 1, 1)";
+    const QString path = OldProject("orphans.plr", 18, statements);
+    const QString before = Content(path);
+
+    rec.answers = {kAnswerYes, kAnswerNo};
+    EXPECT_FALSE(OpenProject(path));
+    ASSERT_EQ(Questions(), 2);
+    test::ShownMessage asked{};
+    for (const test::ShownMessage& m : rec.shown)
+        if (m.mode == kMsgQuestion) asked = m;
+    EXPECT_EQ(asked.arg1.toString(), "orphans.plr");
+    EXPECT_EQ(rec.backups.last(), "orphans.plr.bak");
+    for (const char* line : {"Rooms (PROSTORI, 1 row: 2) name a building that does not exist",
+                             "Room memberships (PROSTORI_V_SKUPINI, 2 rows: 2, 3) name a room group",
+                             "Teacher reservations (PREPOVEDI_UCITELJEV, 1 row: 1) name a teacher"})
+        EXPECT_TRUE(asked.text.contains(QLatin1String(line))) << line << "\n"
+                                                              << asked.text.toStdString();
+    EXPECT_TRUE(
+        rec.has(kMsgCurrentError, "Project # could not be upgraded; it has been kept as it was."));
+    EXPECT_EQ(Content(path), before);
+    EXPECT_FALSE(QFileInfo::exists(path + ".bak"));
+
+    rec.shown.clear();
+    rec.answers = {kAnswerYes, kAnswerYes};
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_TRUE(rec.has(kMsgCloseProgress, "Project # has been upgraded."));
+    EXPECT_EQ(Column("SELECT OZNAKA AS x FROM PROSTORI ORDER BY ID"), "R1");
+    EXPECT_EQ(ProjectConnection().scalar("SELECT count(*) FROM PROSTORI_V_SKUPINI").toInt(), 1);
+    EXPECT_EQ(Column("SELECT OZNAKA AS x FROM ODDELKI"), "1a");
+    EXPECT_EQ(ProjectConnection().scalar("SELECT count(*) FROM PREPOVEDI_UCITELJEV").toInt(), 0);
+    EXPECT_EQ(ProjectConnection().scalar("PRAGMA foreign_key_check").toString(), "");
+    EXPECT_EQ(Scalar(path + ".bak", "SELECT count(*) FROM PROSTORI").toInt(), 2);
+}
+
 const QStringList& kVersion6 = test::Version6School();
 
 TEST_F(UpgradeTest, Version6SharedRowsBecomeOnePerArrangement) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "core/IniFile.h"
 #include "core/Paths.h"
 #include "core/ProjectImport.h"
 #include "core/Schema.h"
@@ -104,6 +105,42 @@ TEST_F(ExampleInstallTest, InstallsAConstructedWeekOnceWithEveryLessonValid) {
 
 // The first run gives an option database without a school the example's school; one that
 // holds a school name, a building, a room or a room group is left as it was.
+// The example opens ready on its first start: its arrangement, timetable and turn are the
+// current ones of the settings file, so its arrangement's units are listed at once. A planner
+// who has a recent project keeps the ids of that project.
+TEST_F(ExampleInstallTest, TheExampleIsCurrentInTheSettingsUnlessAnotherProjectIsRecent) {
+    QDir().mkpath(dir.file("program"));
+    core::SetUpPaths(dir.file("program"), dir.file("userdata"), dir.file("documents"));
+    core::createSchemaFile(core::Paths().optionTemplatePath);
+    ASSERT_EQ(InstallExample(core::Paths(), kSmall), InstallResult::Installed);
+    const QString example = core::Paths().exampleProjectPath;
+    core::IniSettings settings;
+    core::IniCurrentIds ids;
+    core::LoadIni(settings, ids);
+    const QVariantMap chosen =
+        Rows(example, "SELECT (SELECT ID_PREDMETNIKA FROM URNIKI WHERE ID = " +
+                          QString::number(ids.timetableId) +
+                          ") AS A, (SELECT count(*) FROM ODDELKI_V_PREDMETNIKU WHERE "
+                          "ID_PREDMETNIKA = " +
+                          QString::number(ids.arrangementId) +
+                          ") AS UNITS, (SELECT count(*) FROM TURNUSI WHERE ID = " +
+                          QString::number(ids.turnId) + ") AS TURN")
+            .first();
+    EXPECT_GT(ids.arrangementId, 0);
+    EXPECT_EQ(chosen.value("A").toInt(), ids.arrangementId);
+    EXPECT_GT(chosen.value("UNITS").toInt(), 0);
+    EXPECT_EQ(chosen.value("TURN").toInt(), 1);
+
+    // Installed again after the planner worked on another project: the ids stay.
+    QFile::remove(example);
+    core::WriteIniSection("[recent files]", {example + ".other"});
+    QFile::copy(core::Paths().optionTemplatePath, example + ".other");
+    core::WriteIniSection("[arrangement]", {"77"});
+    ASSERT_EQ(InstallExample(core::Paths(), kSmall), InstallResult::Installed);
+    core::LoadIni(settings, ids);
+    EXPECT_EQ(ids.arrangementId, 77);
+}
+
 TEST_F(ExampleInstallTest, OptionDatabaseGetsTheSchoolOnlyWhenItHasNone) {
     const char* const infrastructure[] = {"STAVBE", "PROSTORI", "SKUPINE_PROSTOROV",
                                           "PROSTORI_V_SKUPINI"};

@@ -3,6 +3,7 @@
 // variant, and the absence lists over a period.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "printing/ReportDocument.h"
 #include "reports/CalendarReports.h"
@@ -122,6 +123,62 @@ TEST_F(RealizationReportsTest, AbsenceListsByObjectDateAndFirstPeriod) {
     ASSERT_TRUE(build(kPageAbsencesUnits, from, to, chosen({unit})));
     EXPECT_EQ(rows().mid(2), (QList<QStringList>{{"Unit", "Date", "From", "To"}}));
     EXPECT_EQ(rows().value(1).value(0), "Absent units  -  " + LongDateText(from) + " - " + LongDateText(to));
+}
+
+// A page's statements, its day counts' included, read in one read transaction: the file's
+// lock is taken once a report, not once a statement, and every statement sees the same file.
+TEST_F(RealizationReportsTest, EveryPageReadsInOneTransaction) {
+    const int teacher = school.teacher("NA", "Ana", "", "Novak");
+    const int unit = school.unit("1A");
+    const int room = school.room("R1");
+    school.row(teacher, unit, school.subject("MAT"));
+    school.teacherAbsence(teacher, D(2025, 9, 2), 1, 2);
+    struct Watch {
+        sqlite3* db = nullptr;
+        int reads = 0;
+        int outsideATransaction = 0;
+    } watch;
+    watch.db = school.db().handle();
+    const auto noted = [](unsigned, void* context, void* p, void*) {
+        auto* w = static_cast<Watch*>(context);
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(p)));
+        if (!sql.trimmed().startsWith("SELECT", Qt::CaseInsensitive)) return 0;
+        ++w->reads;
+        if (sqlite3_get_autocommit(w->db)) ++w->outsideATransaction;
+        return 0;
+    };
+    const struct {
+        int page;
+        QStringList ids;
+        bool details, separate;
+    } cases[] = {
+        {kPageRealizationTimetables, {}, false, false},
+        {kPageRealizationTeachers, chosen({teacher}), false, false},
+        {kPageRealizationUnits, chosen({unit}), false, false},
+        {kPageRealizationUnits, chosen({unit}), true, false},
+        {kPageRealizationUnits, chosen({unit}), true, true},
+        {kPageAbsencesTeachers, chosen({teacher}), false, false},
+        {kPageAbsencesUnits, chosen({unit}), false, false},
+        {kPageAbsencesRooms, chosen({room}), false, false},
+    };
+    RealizationInput in;
+    in.from = D(2025, 9, 1);
+    in.to = D(2025, 9, 30);
+    in.turns = calendar::ReadTurnList(school.db());
+    for (const auto& c : cases) {
+        in.pageId = c.page;
+        in.chosenIds = c.ids;
+        in.details = c.details;
+        in.separateGroups = c.separate;
+        watch.reads = watch.outsideATransaction = 0;
+        sqlite3_trace_v2(watch.db, SQLITE_TRACE_STMT, noted, &watch);
+        const bool built = BuildRealizationReports(school.db(), in, table);
+        sqlite3_trace_v2(watch.db, 0, nullptr, nullptr);
+        EXPECT_TRUE(built) << c.page;
+        EXPECT_GT(watch.reads, 0) << c.page;
+        EXPECT_EQ(watch.outsideATransaction, 0) << c.page;
+        EXPECT_FALSE(school.db().inTransaction()) << c.page;
+    }
 }
 
 }  // namespace

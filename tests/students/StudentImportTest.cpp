@@ -3,9 +3,11 @@
 // that the database refuses (nothing is half imported).
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QFile>
 #include <QStringEncoder>
+#include <algorithm>
 
 #include "core/MGlavni.h"
 #include "platform/sys/Clock.h"
@@ -110,6 +112,19 @@ TEST_F(StudentImportTest, EveryValueFollowsItsColumnsRule) {
     EXPECT_EQ(progress, (QStringList{"Checking 1", "Checking 3", "Writing 1", "Writing 3"}));
 }
 
+// A case rule that lengthens a value ("ß" in capitals is "SS") comes before the cut, so no
+// value is stored longer than the import keeps.
+TEST_F(StudentImportTest, AValueIsCutAfterItsCaseRule) {
+    const ImportResult r = import(QStringLiteral("ID;Last name;Name;Sex;Class;Field\n"
+                                                 "S1;ßabcdefghijklmnop;ßa;F;ßab;xßy\n")
+                                      .toUtf8());
+    ASSERT_TRUE(r.outcome.stored()) << shown(r).toStdString();
+    EXPECT_EQ(project.count("KSV_UCENEC",
+                            "PRIIMEK = 'SSabcdefghijklm' AND length(PRIIMEK) = 15 AND IME = 'SSa' "
+                            "AND PARALELKA = 'SSA' AND USMERITEV = 'XSS'"),
+              1);
+}
+
 TEST_F(StudentImportTest, ACommaInsideAValueKeepsTheStudentInOneRecord) {
     const ImportResult r = import("ID;Last name;Name;Sex;Class\nS1;Novak, Kos;Ana;F;1a\n");
     ASSERT_TRUE(r.outcome.stored()) << shown(r).toStdString();
@@ -141,6 +156,8 @@ TEST_F(StudentImportTest, ARefusedRecordEndsTheImportBeforeAnythingIsWritten) {
         {"a date", "N1;A;A;M;2005-02-30;\n", "Wrong date in row 1", ""},
         {"a year too large", "N1;A;A;M;;\nN2;B;B;M;;40000\n",
          "Wrong format of  'LETOVPISA' in raw 2", ""},
+        {"a year that is no number", "N1;A;A;M;;nan\n", "Wrong format of  'LETOVPISA' in raw 1",
+         ""},
     };
     for (const auto& c : cases) {
         const ImportResult r = import(header + c.rows);
@@ -241,6 +258,43 @@ TEST_F(StudentImportTest, ProgressIsToldEveryThousandRecordsAndTheEndCountsTheSt
     EXPECT_TRUE(r.outcome.refused());
     EXPECT_EQ(ImportSummary(r), "Import ended: 0 students added, 1 refused.");
     EXPECT_EQ(project.count("KSV_UCENEC"), 2500);
+}
+
+// The import prepares its two statements once and runs them again for every record, and every
+// statement it runs, the checking pass's included, runs inside a transaction (the file's lock
+// is taken once a pass, not once a record).
+TEST_F(StudentImportTest, ItsStatementsArePreparedOnceAndRunInsideTransactions) {
+    struct Watch {
+        sqlite3* db = nullptr;
+        int mostRunsOfASelect = 0;
+        int mostRunsOfAnInsert = 0;
+        int outsideATransaction = 0;
+    } watch;
+    watch.db = project.db().handle();
+    const auto noted = [](unsigned, void* context, void* p, void*) {
+        auto* w = static_cast<Watch*>(context);
+        auto* statement = static_cast<sqlite3_stmt*>(p);
+        const QString sql = QString::fromUtf8(sqlite3_sql(statement));
+        const int runs = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_RUN, 0);
+        if (sql.startsWith("SELECT"))
+            w->mostRunsOfASelect = std::max(w->mostRunsOfASelect, runs);
+        else if (sql.startsWith("INSERT"))
+            w->mostRunsOfAnInsert = std::max(w->mostRunsOfAnInsert, runs);
+        else
+            return 0;
+        if (sqlite3_get_autocommit(w->db)) ++w->outsideATransaction;
+        return 0;
+    };
+    QByteArray bytes = "ID;Last name;Name;Sex;Enrolment year\n";
+    for (int i = 1; i <= 50; ++i) bytes += "S" + QByteArray::number(i) + ";Kos;Ana;F;20\n";
+    sqlite3_trace_v2(watch.db, SQLITE_TRACE_STMT, noted, &watch);
+    const ImportResult r = import(bytes);
+    sqlite3_trace_v2(watch.db, 0, nullptr, nullptr);
+    ASSERT_EQ(r.inserted, 50);
+    // The label's test runs twice a record (both passes), the INSERT once.
+    EXPECT_GE(watch.mostRunsOfASelect, 99);
+    EXPECT_GE(watch.mostRunsOfAnInsert, 49);
+    EXPECT_EQ(watch.outsideATransaction, 0);
 }
 
 TEST_F(StudentImportTest, AFileThatCannotBeReadIsSaid) {

@@ -34,9 +34,10 @@ TEST_F(StudentValuesTest, EnrolmentYearsAreWidenedOrReplacedByTheCurrentYear) {
         ASSERT_TRUE(year.has_value()) << c.text;
         EXPECT_EQ(*year, c.year) << c.text;
     }
-    // Beyond a 16-bit number there is no year at all.
-    EXPECT_FALSE(NormaliseEnrolmentYear("32768").has_value());
-    EXPECT_FALSE(NormaliseEnrolmentYear("-40000").has_value());
+    // Beyond a 16-bit number there is no year at all, nor in what reads as a number that is
+    // none or an endless one.
+    for (const char* text : {"32768", "-40000", "nan", "NaN", " nan ", "inf", "-inf"})
+        EXPECT_FALSE(NormaliseEnrolmentYear(QString::fromLatin1(text)).has_value()) << text;
 }
 
 TEST_F(StudentValuesTest, DatesAreReadInIsoFormWithYearFirstAndInTheLocalesOrder) {

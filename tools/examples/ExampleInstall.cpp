@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/IniFile.h"
 #include "core/Paths.h"
 #include "core/ProjectCopy.h"
 #include "core/ProjectImport.h"
@@ -87,6 +88,19 @@ void MoveInto(const QString& from, const QString& to) {
                                                 QString::fromStdString(ec.message()));
 }
 
+// The example opens ready: when it is the project the program opens first (no recent
+// project exists), its arrangement, timetable and turn become current in the settings file.
+// The ids of another project the planner worked on stay as they are.
+void MakeExampleCurrent(const dd::core::ProgramPaths& paths, const ExampleIds& ids) {
+    // The settings file is the program's (core::Paths()): only that one can be written here.
+    if (paths.iniFilePath.isEmpty() || paths.iniFilePath != dd::core::Paths().iniFilePath) return;
+    for (const QString& recent : dd::core::ReadIniSection(QStringLiteral("[recent files]")))
+        if (!recent.trimmed().isEmpty() && QFileInfo::exists(recent.trimmed())) return;
+    dd::core::WriteIniSection(QStringLiteral("[arrangement]"), {QString::number(ids.ArrangementId)});
+    dd::core::WriteIniSection(QStringLiteral("[timetable]"), {QString::number(ids.TimetableId)});
+    dd::core::WriteIniSection(QStringLiteral("[turn]"), {QString::number(ids.TurnId)});
+}
+
 }  // namespace
 
 ConstructedWeek ConstructExampleTimetable(dd::db::Connection& conn, const ExampleIds& ids,
@@ -129,9 +143,10 @@ InstallResult InstallExample(const dd::core::ProgramPaths& paths, const InstallS
     if (!QDir().mkpath(folder))
         throw DbError(DbError::Kind::Other, "The folder " + folder + " cannot be created.");
     const QString building = FileBeside(target);
+    ExampleIds ids;
     try {
         {
-            const ExampleIds ids = CreateExampleProject(building, settings.Size, settings.Seed);
+            ids = CreateExampleProject(building, settings.Size, settings.Seed);
             dd::db::Connection conn;
             conn.open(building);
             const ConstructedWeek constructed =
@@ -144,6 +159,7 @@ InstallResult InstallExample(const dd::core::ProgramPaths& paths, const InstallS
         QFile::remove(building);
         throw;
     }
+    MakeExampleCurrent(paths, ids);
     return InstallResult::Installed;
 }
 

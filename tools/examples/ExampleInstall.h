@@ -11,7 +11,10 @@
 // the example's rows name. An option database that holds any of them is left alone.
 //
 // The example is built under a temporary name beside its place and takes its name only when
-// complete; an example that is there already is never touched.
+// complete; an example that is there already is never touched. When the program will open the
+// example first (no recent project exists), its arrangement, timetable and turn are written
+// as the current ones into the program's settings file, so that every page of the example
+// opens on them.
 
 #include <QString>
 #include <cstdint>

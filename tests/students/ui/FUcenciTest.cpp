@@ -13,6 +13,7 @@
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
 #include "controls/VoStatusLine.h"
+#include "core/CurrentArrangementHint.h"
 #include "controls/VoText.h"
 #include "controls/VoTipka.h"
 #include "core/Context.h"
@@ -318,6 +319,22 @@ TEST_F(FUcenciTest, F10DeletesTheChosenYearAndTheRegisterReloads) {
     EXPECT_EQ(project.count("KSV_UCENCI_PREDMETA"), 1);
     EXPECT_EQ(tab()->Records().recordCount(), 1);
     EXPECT_EQ(current(), "C");
+}
+
+// The pages of the current arrangement's students say, while none is current, why they are
+// empty and where one is chosen; with one current they say nothing of it.
+TEST_F(FUcenciTest, ArrangementPagesSayWhereOneIsChosenWhileNoneIsCurrent) {
+    page = driver.place(new FUcenci);
+    const int arrangement = project.arrangement("2024/25");
+    for (const int pageId : {core::page::kStudentsInUnits, core::page::kStudentsOfSubjects}) {
+        core::current().arrangementId = -1;
+        driver.show(pageId);
+        EXPECT_EQ(driver.status(), core::kNoCurrentArrangementText) << pageId;
+        core::current().arrangementId = arrangement;
+        driver.show(core::page::kStudentRegister);
+        driver.show(pageId);
+        EXPECT_NE(driver.status(), core::kNoCurrentArrangementText) << pageId;
+    }
 }
 
 TEST_F(FUcenciTest, DeleteYearIsOfferedOnlyWithStudents) {
