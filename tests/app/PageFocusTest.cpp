@@ -199,3 +199,36 @@ TEST_F(PageFocusTest, ATabChosenAgainByItsKeyGivesTheFocusBackToThePagesControl)
 }
 
 }  // namespace
+
+// The report of the students of units, chosen again by its keys, starts on its offer:
+// Shift+Ins moves every unit into "Selected".
+TEST_F(PageFocusTest, AReportChosenAgainByItsKeyTakesShiftInsOnItsOffer) {
+    nav->ShowTabGroup(12, "Students and electives");
+    auto* report = qobject_cast<reports::ui::FIzpisOsnovnihNastavitve*>(page());
+    ASSERT_TRUE(report);
+    ASSERT_EQ(shownPage(), core::page::kReportStudentsOfUnit);
+    press(1, false);
+    press(1, true);
+    key(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(report->IzborMTB()->List(0)->ListCount(), 2);
+    EXPECT_EQ(report->IzborMTB()->List(1)->ListCount(), 0);
+}
+
+// The elective groups, reached by the keys of their tab, ask before F9 deletes a group.
+TEST_F(PageFocusTest, F9OnTheElectiveGroupsReachedByTheirKeyAsksAndDeletes) {
+    const int arrangement = core::current().arrangementId;
+    const qint64 group = project.insert("PROGRAMI", {{"OZNAKA", "$E1"},
+                                                     {"IME", "$E1"},
+                                                     {"ID_RAZ_PREDMETNIKA", arrangement},
+                                                     {"ID_IZBIRNEGA_NABORA", -1}});
+    nav->ShowTabGroup(11, "Students and electives");
+    press(6, false);
+    ASSERT_EQ(shownPage(), core::page::kElectiveGroups);
+    press(6, false);  // chosen again
+    program->messages.answers.push_back(0);  // "Delete"
+    key(Qt::Key_F9);
+    ASSERT_EQ(program->messages.asked.size(), 1);
+    EXPECT_TRUE(program->messages.asked[0].startsWith("Confirm deletion of elective group"));
+    EXPECT_EQ(project.db().scalar("SELECT COUNT(*) FROM PROGRAMI WHERE ID = ?", {group}).toInt(),
+              0);
+}
