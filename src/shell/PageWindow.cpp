@@ -25,8 +25,8 @@ PageWindow::PageWindow(QWidget* parent) : QWidget(parent) {
     });
 }
 
-// The chain of the window in creation order (or as setTabOrder set it): its first control
-// inside the page that takes the focus by the Tab key.
+// Else the first control of the page in the window's focus chain (creation order, or as
+// setTabOrder set it) that the Tab key can reach.
 QWidget* PageWindow::FocusTarget() const {
     if (canTakeFocus(lastFocus_) && isAncestorOf(lastFocus_)) return lastFocus_;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {

@@ -20,7 +20,7 @@
 // The focus: a page that is given the focus itself (the navigation after PrikaziForm, a
 // tab chosen again by its key, ShowAndActivate, the window activated again) hands it on to
 // its control, so that the first key acts: the control the page gave the focus to while it
-// was shown (the one its Part names: the year grid, the month picker, the selection list),
+// was shown (the one the page names: the year grid, the month picker, the selection list),
 // else the first control of its focus chain (the page's focus holder "Past" on the record
 // pages, which stands for their grid). The navigation makes the page forget its control
 // before each showing, so a page that names none starts on its first control.

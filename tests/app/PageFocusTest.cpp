@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStringList>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <set>
+#include <string>
 
 #include "app/Pages.h"
 #include "calendar/ui/FKoledar.h"
@@ -25,6 +28,8 @@
 #include "controls/VoText.h"
 #include "core/Context.h"
 #include "core/PageMap.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "printing/ReportStyles.h"
 #include "printing/ui/FIzpisUrnikovNastavitve.h"
 #include "printing/ui/ReportPrinter.h"
