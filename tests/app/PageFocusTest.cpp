@@ -107,8 +107,14 @@ class PageFocusTest : public test::NavigationFixture {
                     [view] { return view->calendar().startdate.toString(Qt::ISODate); },
                     Qt::Key_Right, Qt::Key_Left};
         }
+        const auto picker = [](controls::VoKoledar* kol) {
+            return Expected{kol, [kol] { return kol->GetDate().toString(Qt::ISODate); },
+                            Qt::Key_Right, Qt::Key_Left};
+        };
         if (auto* absences = qobject_cast<substitutions::ui::FOdsotnosti*>(p))
-            return {absences->Kol()};
+            return picker(absences->Kol());
+        // The planner's and the reports' month pickers: their arrow keys follow the picker's
+        // own current cell, so the focus is checked.
         if (auto* planner = qobject_cast<substitutions::ui::FSestavljanjeSuplenc*>(p))
             return {planner->Kol()};
         // The selection lists are movers: their keys are the mover's own, the focus is checked.
@@ -183,8 +189,9 @@ TEST_F(PageFocusTest, EveryPageShownByItsKeysFocusesItsFirstControlAndItsArrowKe
             }
         }
     }
-    // The walk moved the grids of the record pages with two rows and the calendar's date.
-    for (int pageId : {4, 7, 9, 11, 14, 18, 27, 33, 51, 52, 53})
+    // The walk moved the grids of the record pages with two rows, the calendar's date and the
+    // absences' date.
+    for (int pageId : {4, 7, 9, 11, 14, 18, 27, 33, 51, 52, 53, 54, 55, 56})
         EXPECT_TRUE(moved.count(pageId)) << pageId;
 }
 
