@@ -7,6 +7,7 @@
 
 #include "controls/FocusChain.h"
 #include "controls/VoComndBar.h"
+#include "controls/VoDataGrid.h"
 #include "core/MGlavni.h"
 #include "platform/gui/MSistFun.h"
 #include "shell/Navigation.h"
@@ -96,6 +97,13 @@ void KeyPreview::MouseWheel(int delta) {
     dispatchKey(keyCode, lastShift_, lastShift_);
 }
 
+bool KeyPreview::restsOnHolder(const QWidget* focus) const {
+    if (!focus) return false;
+    if (focus == holder_) return true;
+    const auto* grid = qobject_cast<const controls::VoDataGrid*>(focus->parentWidget());
+    return grid && grid->Past() == focus;
+}
+
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
@@ -122,6 +130,9 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     // Ctrl+Shift+digit chooses a sub tab; Shift makes the digit key report its symbol.
     if (keyCode == 0 && (shift & 2)) keyCode = DigitKeyOf(key);
     if (keyCode == 0) return false;
+    if ((keyCode == gui::kVkUp || keyCode == gui::kVkDown) && (shift & ~1) == 0 &&
+        restsOnHolder(focus))
+        keyCode = keyCode == gui::kVkUp ? gui::kVkPrior : gui::kVkNext;
     if (keyDownObserver_) keyDownObserver_(keyCode, shift);
     return dispatchKey(keyCode, shift, lastShift_);
 }

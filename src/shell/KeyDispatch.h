@@ -10,6 +10,11 @@
 // key presses meant for any widget of the page and runs them through HandleFormKeyDown
 // first; a key that comes back as 0 is consumed and never reaches the control. Key
 // releases keep the page's LastShift.
+//
+// Up and Down (alone or with Shift) while the focus rests on the page's focus holder or on a
+// grid's (no field has it: the page was just shown, or a grid row was clicked) move the
+// record as PgUp and PgDn do, so a list page's first arrow key moves its grid; in a field
+// they stay the focus chain's keys.
 
 #include <QObject>
 #include <QPointer>
@@ -44,6 +49,9 @@ class KeyPreview : public QObject {
         keyDownObserver_ = std::move(observer);
     }
 
+    // The page's focus holder ("Past" of the record pages); none by default.
+    void setFocusHolder(QWidget* holder) { holder_ = holder; }
+
     int LastShift() const { return lastShift_; }
     int& LastShiftRef() { return lastShift_; }
 
@@ -51,7 +59,10 @@ class KeyPreview : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    bool restsOnHolder(const QWidget* focus) const;
+
     QPointer<QWidget> page_;
+    QPointer<QWidget> holder_;
     int lastShift_ = 0;
     std::function<void(int, int)> keyDownObserver_;
 };

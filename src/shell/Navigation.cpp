@@ -282,7 +282,12 @@ void Navigation::onTabClick(int pageId) {
         background_->SetInnerFrameVisible(tabStrip_->TabStrip()->SubRowVisible());
     if (!ShowPageWindow(pageId)) return;
     core::ClearStatusText();
-    if (auto* page = qobject_cast<PageWindow*>(current_.data())) page->PrikaziForm(pageId);
+    QPointer<PageWindow> page = qobject_cast<PageWindow*>(current_.data());
+    if (!page) return;
+    // The page starts on the control it names while it is shown, else on its first control.
+    page->ForgetFocus();
+    page->PrikaziForm(pageId);
+    if (page && page == current_) page->SettleFocus();
 }
 
 void ShowTabGroup(int group, const QString& title) {

@@ -104,7 +104,8 @@ class Navigation : public QObject {
     bool CurrentWithBar() const { return currentWithBar_; }
 
     // What a click on the tab of pageId does: the page's window becomes current and shows
-    // that page. Pages that no tab leads to are reached the same way.
+    // that page, then has the focus on its control (PageWindow::SettleFocus). Pages that no
+    // tab leads to are reached the same way.
     void onTabClick(int pageId);
 
   protected:

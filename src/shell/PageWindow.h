@@ -17,6 +17,14 @@
 //                        protocol override it.
 // Closing a page (close()) runs RefuseUnload; an accepted close deletes the window.
 //
+// The focus: a page that is given the focus itself (the navigation after PrikaziForm, a
+// tab chosen again by its key, ShowAndActivate, the window activated again) hands it on to
+// its control, so that the first key acts: the control the page gave the focus to while it
+// was shown (the one the page names: the year grid, the month picker, the selection list),
+// else the first control of its focus chain (the page's focus holder "Past" on the record
+// pages, which stands for their grid). The navigation makes the page forget its control
+// before each showing, so a page that names none starts on its first control.
+//
 // The project: a page and its tabs work on connection(), never on the core's global. The
 // base hands the open project's connection in when the page is shown (handInConnection, the
 // first step of every PrikaziForm); work that runs before the first showing gets it then.
@@ -29,6 +37,7 @@
 // TabLoaded(pageId, true) (one-time preparation), SetHeaderText and CurrentChildForm
 // (shell/Navigation.h).
 
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/gui/MSistFun.h"
@@ -63,14 +72,23 @@ class PageWindow : public QWidget, public gui::MouseWheelTarget {
     // The project's connection of the page (see above).
     db::Connection& connection() const;
 
+    // The control the page hands its focus to (see above); null when it has none.
+    QWidget* FocusTarget() const;
+    // Gives FocusTarget() the focus unless a control of the page has it already.
+    void SettleFocus();
+    // Forgets the control focused while the page was shown last.
+    void ForgetFocus() { lastFocus_ = nullptr; }
+
   protected:
     // Takes the open project's connection; PrikaziForm's first step.
     void handInConnection();
     virtual bool RefuseUnload();
     void closeEvent(QCloseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
   private:
     mutable db::Connection* connection_ = nullptr;
+    QPointer<QWidget> lastFocus_;
 };
 
 }  // namespace dd::shell

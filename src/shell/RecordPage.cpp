@@ -18,6 +18,7 @@ RecordPage::RecordPage(QWidget* parent, controls::VoComndBar* bar)
     past_->setObjectName(QStringLiteral("Past"));
     static_cast<QLineEdit*>(past_)->setReadOnly(true);
     past_->move(-gui::twipsToPixels(1000), -gui::twipsToPixels(1000));
+    keyPreview_->setFocusHolder(past_);
 }
 
 RecordPage::~RecordPage() = default;

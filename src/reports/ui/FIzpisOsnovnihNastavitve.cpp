@@ -208,7 +208,11 @@ void FIzpisOsnovnihNastavitve::PrikaziForm(int pageId) {
     const bool withList = ObjectListOf(pageId_).has_value();
     ShowPrinterName();
     shell::ui::ShowAndActivate(this);
-    if (withList) chooser_->SetInnerFocus(1);
+    // The first selection control takes the focus: the offer of the list, else the date.
+    if (withList)
+        chooser_->SetInnerFocus(1);
+    else if (fromPicker_->isVisible())
+        fromPicker_->SetFocus1();
     core::SetBusy(false);
 }
 
