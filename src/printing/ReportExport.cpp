@@ -12,6 +12,7 @@
 #include "platform/db/DbError.h"
 #include "platform/text/Codepage.h"
 #include "printing/ExportFile.h"
+#include "printing/HtmlText.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportRowDrawing.h"
 #include "printing/ReportStyles.h"
@@ -80,12 +81,12 @@ QString withCharacterReferences(const QString& text) {
     return out;
 }
 
-// The HTML text of an item or a link: "&" escaped so that a name with it reads as written.
+// The HTML text of an item or a link, as every page of the program writes text (HtmlText); an
+// empty cell keeps its height with a blank.
 QString htmlText(const QVariant& value) {
-    QString text = itemText(value);
+    const QString text = itemText(value);
     if (text.isEmpty()) return QStringLiteral("&nbsp;");
-    text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    return withCharacterReferences(core::HtmlLatin2(text));
+    return HtmlText(text);
 }
 
 }  // namespace

@@ -98,15 +98,16 @@ TEST_F(ReportExportTest, HtmlPageWritesHeadBlocksAndCellsAsNestedTables) {
 TEST_F(ReportExportTest, HtmlAndXmlTextsAreEscapedAndKeepEveryCharacter) {
     AddBlock(false, 0, false, -1, "", false);
     const QString odd = QString::fromUtf8("A & B <1>");
-    const QString letters = QString::fromUtf8("šŽ č 日");
+    const QString letters = QString::fromUtf8("šŽ č 日 ą");
     addItemRow({odd, letters, QString("x\x01y"), 0, QString()}, "V");
     ExportHtml(file("r.html"));
     ExportXml(file("r.xml"));
 
     const QByteArray html = readBytes(file("r.html"));
     EXPECT_TRUE(html.contains(">A &amp; B &lt;1&gt;</TD>"));
-    // š and Ž as the ISO-8859-2 bytes, č as itself, the rest as a character reference.
-    EXPECT_TRUE(html.contains(">\xB9\xAE \xE8 &#26085;</TD>")) << html.toStdString();
+    // š and Ž as the ISO-8859-2 bytes, č as itself, the rest as a character reference: ą too,
+    // whose Windows-1250 byte the page's ISO-8859-2 reads as š.
+    EXPECT_TRUE(html.contains(">\xB9\xAE \xE8 &#26085; &#261;</TD>")) << html.toStdString();
     EXPECT_TRUE(html.contains(">&nbsp;</TD>"));
 
     const QStringList xml = readLines(file("r.xml"));
@@ -114,7 +115,7 @@ TEST_F(ReportExportTest, HtmlAndXmlTextsAreEscapedAndKeepEveryCharacter) {
         R"(<?xml version="1.0" encoding="windows-1250" ?>)",
         "<root>",
         "  <V>A &amp; B &lt;1&gt;</V>",
-        QString::fromUtf8("  <V>šŽ č &#26085;</V>"),
+        QString::fromUtf8("  <V>šŽ č &#26085; ą</V>"),
         "  <V>xy</V>",
         "  <V>0</V>",
         "</root>",
