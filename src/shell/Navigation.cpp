@@ -9,6 +9,7 @@
 #include "controls/VoComndBar.h"
 #include "controls/VoStatusLine.h"
 #include "controls/VoTabStrip.h"
+#include "core/CurrentArrangementHint.h"
 #include "core/MGlavni.h"
 #include "shell/FCommandBar.h"
 #include "shell/FOzadjeTabStrip.h"
@@ -283,6 +284,7 @@ void Navigation::onTabClick(int pageId) {
     if (!ShowPageWindow(pageId)) return;
     core::ClearStatusText();
     if (auto* page = qobject_cast<PageWindow*>(current_.data())) page->PrikaziForm(pageId);
+    core::SayWhenPageLacksArrangement(pageId);
 }
 
 void ShowTabGroup(int group, const QString& title) {
