@@ -1,7 +1,8 @@
 #pragma once
 // The hint of a page that shows the rows of the current arrangement while none is current (a
 // project opened without one chosen): its lists are empty for that reason alone, and the
-// status line says so and where one is chosen.
+// status line says so and where one is chosen. The navigation gives it after every page it
+// shows that needs the current arrangement (PageNeedsCurrentArrangement).
 
 namespace dd::core {
 
@@ -11,5 +12,15 @@ inline constexpr const char* kNoCurrentArrangementText =
 // When no arrangement is current, shows kNoCurrentArrangementText as a status-line warning
 // and returns false; true when one is current (the hint, if it still stands, is cleared).
 bool SayWhenNoArrangementIsCurrent();
+
+// The pages reached by a tab that show or print the current arrangement's rows and say
+// nothing of their own without one: the arrangement pages (not its selection), the students'
+// and electives' arrangement pages, the timetable pages with the command bar beside the
+// selection (which chooses an arrangement itself), and the reports of an arrangement.
+bool PageNeedsCurrentArrangement(int pageId);
+
+// SayWhenNoArrangementIsCurrent for a page that needs the current arrangement; nothing for
+// any other page.
+void SayWhenPageLacksArrangement(int pageId);
 
 }  // namespace dd::core

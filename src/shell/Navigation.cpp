@@ -9,6 +9,7 @@
 #include "controls/VoComndBar.h"
 #include "controls/VoStatusLine.h"
 #include "controls/VoTabStrip.h"
+#include "core/CurrentArrangementHint.h"
 #include "core/MGlavni.h"
 #include "shell/FCommandBar.h"
 #include "shell/FOzadjeTabStrip.h"
@@ -288,6 +289,7 @@ void Navigation::onTabClick(int pageId) {
     page->ForgetFocus();
     page->PrikaziForm(pageId);
     if (page && page == current_) page->SettleFocus();
+    core::SayWhenPageLacksArrangement(pageId);
 }
 
 void ShowTabGroup(int group, const QString& title) {

@@ -17,7 +17,6 @@
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoMoverBox.h"
 #include "controls/VoOption.h"
-#include "core/CurrentArrangementHint.h"
 #include "core/Context.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
@@ -139,7 +138,6 @@ void StudentsInUnitsTab::afterShow(int) {
     OwnerGrid()->setDataSource(&units_);
     core::FindAndShow(QStringLiteral("ID_ODDELKA"), remembered, units_, OwnerGrid());
     shell::reported([this] { NapolniComoboBoksa(); });
-    core::SayWhenNoArrangementIsCurrent();
 }
 
 void StudentsInUnitsTab::ownerChanged() {

@@ -11,7 +11,6 @@
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoMoverBox.h"
 #include "controls/VoOption.h"
-#include "core/CurrentArrangementHint.h"
 #include "core/Context.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
@@ -159,7 +158,6 @@ void StudentsOfSubjectsTab::afterShow(int) {
         [this] { OpenSubjectRows(connection(), subjectRows_, core::current().arrangementId); });
     OwnerGrid()->setDataSource(&subjectRows_);
     if (core::HasRecords(subjectRows_)) subjectRows_.moveFirst();
-    core::SayWhenNoArrangementIsCurrent();
 }
 
 void StudentsOfSubjectsTab::ownerChanged() {

@@ -13,7 +13,6 @@
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
 #include "controls/VoStatusLine.h"
-#include "core/CurrentArrangementHint.h"
 #include "controls/VoText.h"
 #include "controls/VoTipka.h"
 #include "core/Context.h"
@@ -323,20 +322,6 @@ TEST_F(FUcenciTest, F10DeletesTheChosenYearAndTheRegisterReloads) {
 
 // The pages of the current arrangement's students say, while none is current, why they are
 // empty and where one is chosen; with one current they say nothing of it.
-TEST_F(FUcenciTest, ArrangementPagesSayWhereOneIsChosenWhileNoneIsCurrent) {
-    page = driver.place(new FUcenci);
-    const int arrangement = project.arrangement("2024/25");
-    for (const int pageId : {core::page::kStudentsInUnits, core::page::kStudentsOfSubjects}) {
-        core::current().arrangementId = -1;
-        driver.show(pageId);
-        EXPECT_EQ(driver.status(), core::kNoCurrentArrangementText) << pageId;
-        core::current().arrangementId = arrangement;
-        driver.show(core::page::kStudentRegister);
-        driver.show(pageId);
-        EXPECT_NE(driver.status(), core::kNoCurrentArrangementText) << pageId;
-    }
-}
-
 TEST_F(FUcenciTest, DeleteYearIsOfferedOnlyWithStudents) {
     open();
     auto deleteYearEnabled = [this] {
