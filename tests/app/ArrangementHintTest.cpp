@@ -22,7 +22,7 @@
 #include "shell/FTabStrip.h"
 #include "shell/MessageWindows.h"
 #include "shell/Navigation.h"
-#include "support/NavigationFixture.h"
+#include "app/ProgramPagesFixture.h"
 
 using namespace dd;
 namespace page = core::page;
@@ -47,15 +47,10 @@ std::optional<TabPath> tabPathOf(int pageId) {
     return std::nullopt;
 }
 
-class ArrangementHintTest : public test::NavigationFixture {
+class ArrangementHintTest : public test::ProgramPagesFixture {
   protected:
-    ArrangementHintTest() : NavigationFixture(QDate(2026, 12, 14)) {}
     void SetUp() override {
-        NavigationFixture::SetUp();
-        printing::InitReportStyles();
-        printing::ChoosePrinter(printing::kPdfPrinterName);
-        printing::InstallReportPrinter();
-        app::RegisterPages();
+        ProgramPagesFixture::SetUp();
         arrangement = project.arrangement("2026");
         project.unit("1A");
         project.teacher("JS", "John", "", "Smith");

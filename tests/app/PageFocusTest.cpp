@@ -40,21 +40,16 @@
 #include "students/ui/FIzbirni.h"
 #include "substitutions/ui/FOdsotnosti.h"
 #include "substitutions/ui/FSestavljanjeSuplenc.h"
-#include "support/NavigationFixture.h"
+#include "app/ProgramPagesFixture.h"
 
 using namespace dd;
 
 namespace {
 
-class PageFocusTest : public test::NavigationFixture {
+class PageFocusTest : public test::ProgramPagesFixture {
   protected:
-    PageFocusTest() : NavigationFixture(QDate(2026, 12, 14)) {}
     void SetUp() override {
-        NavigationFixture::SetUp();
-        printing::InitReportStyles();
-        printing::ChoosePrinter(printing::kPdfPrinterName);
-        printing::InstallReportPrinter();
-        app::RegisterPages();
+        ProgramPagesFixture::SetUp();
         const int arrangement = project.arrangement("2026");
         project.arrangement("2027");
         core::current().arrangementId = arrangement;

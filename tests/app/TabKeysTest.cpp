@@ -15,21 +15,16 @@
 #include "printing/ReportStyles.h"
 #include "printing/ui/ReportPrinter.h"
 #include "shell/Navigation.h"
-#include "support/NavigationFixture.h"
+#include "app/ProgramPagesFixture.h"
 
 using namespace dd;
 
 namespace {
 
-class TabKeysTest : public dd::test::NavigationFixture {
+class TabKeysTest : public test::ProgramPagesFixture {
   protected:
-    TabKeysTest() : NavigationFixture(QDate(2026, 12, 14)) {}
     void SetUp() override {
-        NavigationFixture::SetUp();
-        printing::InitReportStyles();
-        printing::ChoosePrinter(printing::kPdfPrinterName);
-        printing::InstallReportPrinter();
-        app::RegisterPages();
+        ProgramPagesFixture::SetUp();
         const int arrangement = project.arrangement("2026");
         core::current().arrangementId = arrangement;
         core::current().arrangementName = "2026";
