@@ -14,8 +14,11 @@ namespace {
 constexpr int kSqliteConstraintForeignKey = 787;  // SQLITE_CONSTRAINT_FOREIGNKEY
 constexpr int kIdsNamed = 10;
 
-QString Bracketed(const QString& identifier) {
-    return '[' + identifier + ']';
+// A name read from a schema, quoted so that whatever it holds it stays one name.
+QString Quoted(const QString& identifier) {
+    QString quoted = identifier;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return '"' + quoted + '"';
 }
 
 // One relation of a table: its column and the parent's table and key column.
@@ -29,15 +32,15 @@ QList<Relation> RelationsOf(db::Connection& conn, const QString& table) {
     QList<Relation> relations;
     if (!db::isIdentifier(table)) return relations;
     for (const QVariantMap& row :
-         db::selectRows(conn, "PRAGMA main.foreign_key_list(" + Bracketed(table) + ")", {}))
+         db::selectRows(conn, "PRAGMA main.foreign_key_list(" + Quoted(table) + ")", {}))
         relations.append({row.value("from").toString(), row.value("table").toString(),
                           row.value("to").toString()});
     return relations;
 }
 
 QString ParentKeys(const Relation& r) {
-    const QString key = r.parentColumn.isEmpty() ? QStringLiteral("rowid") : Bracketed(r.parentColumn);
-    return "SELECT " + key + " FROM main." + Bracketed(r.parentTable);
+    const QString key = r.parentColumn.isEmpty() ? QStringLiteral("rowid") : Quoted(r.parentColumn);
+    return "SELECT " + key + " FROM main." + Quoted(r.parentTable);
 }
 
 // The where clause's condition, for joining another to it.
@@ -85,9 +88,9 @@ OrphanRows RowsMissingTheirParents(db::Connection& conn, const QString& table,
     if (!db::isIdentifier(table) || !db::isIdentifier(sourceSchema)) return rows;
     const QString condition = ConditionOf(where);
     for (const Relation& r : RelationsOf(conn, table)) {
-        const QString sql = "SELECT rowid AS ROWID_ FROM " + sourceSchema + "." + Bracketed(table) +
+        const QString sql = "SELECT rowid AS ROWID_ FROM " + sourceSchema + "." + Quoted(table) +
                             " WHERE " + (condition.isEmpty() ? QString() : condition + " AND ") +
-                            Bracketed(r.column) + " IS NOT NULL AND " + Bracketed(r.column) +
+                            Quoted(r.column) + " IS NOT NULL AND " + Quoted(r.column) +
                             " NOT IN (" + ParentKeys(r) + ") ORDER BY rowid";
         QList<qint64> ids;
         for (const QVariantMap& row : db::selectRows(conn, sql, params))
@@ -102,7 +105,7 @@ QString RowsWithTheirParentsCondition(db::Connection& conn, const QString& table
     QStringList parts;
     if (!db::isIdentifier(table) || !db::isIdentifier(sourceSchema)) return QString();
     for (const Relation& r : RelationsOf(conn, table)) {
-        const QString column = sourceSchema + "." + Bracketed(table) + "." + Bracketed(r.column);
+        const QString column = sourceSchema + "." + Quoted(table) + "." + Quoted(r.column);
         parts << "(" + column + " IS NULL OR " + column + " IN (" + ParentKeys(r) + "))";
     }
     return parts.join(" AND ");
@@ -137,7 +140,7 @@ int RemoveOrphanRows(db::Connection& conn, const OrphanRows& rows) {
     for (const OrphanGroup& g : rows) {
         if (!db::isIdentifier(g.table)) continue;
         for (const qint64 id : g.rowIds)
-            removed += conn.execute("DELETE FROM main." + Bracketed(g.table) + " WHERE rowid = ?",
+            removed += conn.execute("DELETE FROM main." + Quoted(g.table) + " WHERE rowid = ?",
                                     {id});
     }
     tx.commit();
