@@ -14,11 +14,13 @@ namespace {
 constexpr int kSqliteConstraintForeignKey = 787;  // SQLITE_CONSTRAINT_FOREIGNKEY
 constexpr int kIdsNamed = 10;
 
-// A name read from a schema, quoted so that whatever it holds it stays one name.
-QString Quoted(const QString& identifier) {
+// A name read from a schema, quoted so that whatever it holds it stays one name. Grave accents,
+// not double quotes: SQLite reads a double-quoted name that matches no column as a text
+// literal, where a missing column must fail.
+QString QuotedName(const QString& identifier) {
     QString quoted = identifier;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return '"' + quoted + '"';
+    quoted.replace(QLatin1Char('`'), QLatin1String("``"));
+    return '`' + quoted + '`';
 }
 
 // One relation of a table: its column and the parent's table and key column.
@@ -32,15 +34,15 @@ QList<Relation> RelationsOf(db::Connection& conn, const QString& table) {
     QList<Relation> relations;
     if (!db::isIdentifier(table)) return relations;
     for (const QVariantMap& row :
-         db::selectRows(conn, "PRAGMA main.foreign_key_list(" + Quoted(table) + ")", {}))
+         db::selectRows(conn, "PRAGMA main.foreign_key_list(" + QuotedName(table) + ")", {}))
         relations.append({row.value("from").toString(), row.value("table").toString(),
                           row.value("to").toString()});
     return relations;
 }
 
 QString ParentKeys(const Relation& r) {
-    const QString key = r.parentColumn.isEmpty() ? QStringLiteral("rowid") : Quoted(r.parentColumn);
-    return "SELECT " + key + " FROM main." + Quoted(r.parentTable);
+    const QString key = r.parentColumn.isEmpty() ? QStringLiteral("rowid") : QuotedName(r.parentColumn);
+    return "SELECT " + key + " FROM main." + QuotedName(r.parentTable);
 }
 
 // The where clause's condition, for joining another to it.
@@ -88,9 +90,9 @@ OrphanRows RowsMissingTheirParents(db::Connection& conn, const QString& table,
     if (!db::isIdentifier(table) || !db::isIdentifier(sourceSchema)) return rows;
     const QString condition = ConditionOf(where);
     for (const Relation& r : RelationsOf(conn, table)) {
-        const QString sql = "SELECT rowid AS ROWID_ FROM " + sourceSchema + "." + Quoted(table) +
+        const QString sql = "SELECT rowid AS ROWID_ FROM " + sourceSchema + "." + QuotedName(table) +
                             " WHERE " + (condition.isEmpty() ? QString() : condition + " AND ") +
-                            Quoted(r.column) + " IS NOT NULL AND " + Quoted(r.column) +
+                            QuotedName(r.column) + " IS NOT NULL AND " + QuotedName(r.column) +
                             " NOT IN (" + ParentKeys(r) + ") ORDER BY rowid";
         QList<qint64> ids;
         for (const QVariantMap& row : db::selectRows(conn, sql, params))
@@ -105,7 +107,7 @@ QString RowsWithTheirParentsCondition(db::Connection& conn, const QString& table
     QStringList parts;
     if (!db::isIdentifier(table) || !db::isIdentifier(sourceSchema)) return QString();
     for (const Relation& r : RelationsOf(conn, table)) {
-        const QString column = sourceSchema + "." + Quoted(table) + "." + Quoted(r.column);
+        const QString column = sourceSchema + "." + QuotedName(table) + "." + QuotedName(r.column);
         parts << "(" + column + " IS NULL OR " + column + " IN (" + ParentKeys(r) + "))";
     }
     return parts.join(" AND ");
@@ -140,7 +142,7 @@ int RemoveOrphanRows(db::Connection& conn, const OrphanRows& rows) {
     for (const OrphanGroup& g : rows) {
         if (!db::isIdentifier(g.table)) continue;
         for (const qint64 id : g.rowIds)
-            removed += conn.execute("DELETE FROM main." + Quoted(g.table) + " WHERE rowid = ?",
+            removed += conn.execute("DELETE FROM main." + QuotedName(g.table) + " WHERE rowid = ?",
                                     {id});
     }
     tx.commit();
