@@ -49,20 +49,56 @@ bool isLatin2Letter(char32_t c) {
     return c == U'š' || c == U'ž' || c == U'Š' || c == U'Ž';
 }
 
+// What a file of the program can carry; see the header.
+bool exportable(char32_t c) {
+    if (c == U'\t' || c == U'\n' || c == U'\r') return true;
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
+// A character of the text as the file of the markup writes it (neither "&", "<" nor ">").
+QString written(char32_t c, Markup markup) {
+    const QString itself = QString::fromUcs4(&c, 1);
+    if (markup == Markup::Html) {
+        if (c < 0x80 || isLatin2Letter(c)) return core::HtmlLatin2(itself);
+        if (sameInBothCodePages().contains(c)) return itself;
+    } else if (text::InCp1250(c)) {
+        return itself;
+    }
+    return QStringLiteral("&#%1;").arg(static_cast<uint>(c));
+}
+
 }  // namespace
 
-QString HtmlText(const QString& text) {
+QString ExportableText(const QString& text) {
     QString out;
     out.reserve(text.size());
-    for (char32_t c : QStringView(text).toUcs4()) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (exportable(c.unicode())) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString MarkupText(const QString& text, Markup markup) {
+    const QString kept = ExportableText(text);
+    QString out;
+    out.reserve(kept.size());
+    for (char32_t c : QStringView(kept).toUcs4()) {
         if (c == U'&')
             out += QStringLiteral("&amp;");
-        else if (c < 0x80 || isLatin2Letter(c))
-            out += core::HtmlLatin2(QString::fromUcs4(&c, 1));
-        else if (sameInBothCodePages().contains(c))
-            out += QString::fromUcs4(&c, 1);
+        else if (c == U'<')
+            out += QStringLiteral("&lt;");
+        else if (c == U'>')
+            out += QStringLiteral("&gt;");
         else
-            out += QStringLiteral("&#%1;").arg(static_cast<uint>(c));
+            out += written(c, markup);
     }
     return out;
 }

@@ -2,15 +2,12 @@
 
 #include <QFileInfo>
 #include <QStringList>
-#include <QStringView>
 #include <algorithm>
 #include <vector>
 
 #include "core/FileAside.h"
 #include "core/Paths.h"
-#include "core/TextHelpers.h"
 #include "platform/db/DbError.h"
-#include "platform/text/Codepage.h"
 #include "printing/ExportFile.h"
 #include "printing/HtmlText.h"
 #include "printing/ReportDocument.h"
@@ -22,8 +19,7 @@ namespace {
 
 const QString kHtmlMeta =
     QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\">");
-const QString kHtmlStyleLink =
-    QStringLiteral("<LINK href=\"pl.css\" type=text/css rel=stylesheet>");
+const QString kStyleSheet = QStringLiteral("pl.css");
 const QString kBorderTable = QStringLiteral("<TABLE BORDER=1 Width=0 Class=BorderBackground>");
 const QString kPlainTable = QStringLiteral("<TABLE BORDER=0 Width=0>");
 
@@ -36,53 +32,13 @@ core::Outcome finished() {
     return core::Outcome::warned(core::Outcome::Kind::Saved, QStringLiteral("Export is finished."));
 }
 
-// Control characters (tab, line feed and return aside), the two code points that are no
-// characters (U+FFFE, U+FFFF) and halves of a surrogate pair without their other half: what
-// a project file may hold but no export carries. XML 1.0 has no place for them at all, and
-// in an HTML page or a CSV line they are noise that other programs stumble over.
-bool exportable(char32_t c) {
-    if (c == u'\t' || c == u'\n' || c == u'\r') return true;
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
-    if (c >= 0xD800 && c <= 0xDFFF) return false;
-    return c != 0xFFFE && c != 0xFFFF;
-}
-
-QString withoutUnexportable(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            out += c;
-            out += text[++i];
-        } else if (exportable(c.unicode())) {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // The item's value as text: numbers without the blanks of the printed form.
 QString itemText(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return QString();
-    return withoutUnexportable(PrintForm(value).measured);
+    return ExportableText(PrintForm(value).measured);
 }
 
-// Characters the code page lacks would turn into "?"; a character reference keeps them.
-QString withCharacterReferences(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (char32_t c : QStringView(text).toUcs4()) {
-        if (text::InCp1250(c))
-            out += QString::fromUcs4(&c, 1);
-        else
-            out += QStringLiteral("&#%1;").arg(static_cast<uint>(c));
-    }
-    return out;
-}
-
-// The HTML text of an item or a link, as every page of the program writes text (HtmlText); an
-// empty cell keeps its height with a blank.
+// The HTML text of an item; an empty cell keeps its height with a blank.
 QString htmlText(const QVariant& value) {
     const QString text = itemText(value);
     if (text.isEmpty()) return QStringLiteral("&nbsp;");
@@ -91,15 +47,14 @@ QString htmlText(const QVariant& value) {
 
 }  // namespace
 
-QStringList HtmlHeadLines() {
-    return {kHtmlMeta, kHtmlStyleLink};
+QStringList HtmlHeadLines(const QString& styleSheet) {
+    return {kHtmlMeta, "<LINK href=\"" + styleSheet + "\" type=text/css rel=stylesheet>"};
 }
 
 namespace {
 
-void writeHtmlHead(ExportFile& out) {
-    out.writeLine(kHtmlMeta);
-    out.writeLine(kHtmlStyleLink);
+void writeHtmlHead(ExportFile& out, const QString& styleSheet) {
+    for (const QString& line : HtmlHeadLines(styleSheet)) out.writeLine(line);
 }
 
 void writeHtmlCell(ExportFile& out, const ReportColumn& cell) {
@@ -137,13 +92,14 @@ void writeHtmlBlock(ExportFile& out, const ReportBlock& block) {
     out.writeLine(QStringLiteral("<br>"));
 }
 
-QString linkLine(const QString& file, const QString& text) {
-    return QStringLiteral("<A class=item  href=\"") + file + "\">" + htmlText(text) + "</a><br>";
+QString linkLine(const HtmlLink& link) {
+    return QStringLiteral("<A class=item  href=\"") + link.href + "\">" + htmlText(link.text) +
+           "</a><br>";
 }
 
-void writeBlockPage(ExportFile& out, const ReportBlock& block) {
+void writeBlockPage(ExportFile& out, const ReportBlock& block, const QString& styleSheet) {
     for (const char* line : {"<HTML>", "<HEAD>"}) out.writeLine(QString::fromLatin1(line));
-    writeHtmlHead(out);
+    writeHtmlHead(out, styleSheet);
     for (const char* line : {"</HEAD>", "<BODY>", "<TABLE BORDER=0 width=650>", "<TR>", "<TD>",
                              "<TABLE BORDER=0 width=100%>"})
         out.writeLine(QString::fromLatin1(line));
@@ -183,7 +139,7 @@ class XmlWriter {
     // A value one level below the element open now; an empty text writes nothing.
     void value(const QString& tag, const QVariant& value) {
         if (tag.isEmpty() || itemText(value).isEmpty()) return;
-        const QString text = withCharacterReferences(XmlEscape(value));
+        const QString text = XmlEscape(value);
         out_.writeLine(QString(indent_ + 2, QLatin1Char(' ')) + "<" + tag + ">" + text + "</" +
                        tag + ">");
         ++written_;
@@ -291,7 +247,7 @@ void writeBlock(XmlWriter& xml, const ReportBlock& block) {
 // A field of a CSV line; quoted only when it holds what would split or end it.
 QString csvField(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return QString();
-    QString text = withoutUnexportable(PrintForm(value).written);
+    QString text = ExportableText(PrintForm(value).written);
     if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
         return text;
@@ -331,26 +287,16 @@ void appendCsvRow(const ReportRow& row, QStringList& lines) {
 }  // namespace
 
 QString XmlEscape(const QVariant& value) {
-    QString text = itemText(value);
-    text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    return text;
-}
-
-QString HtmlPageName(const QString& kind, const QString& name, const QString& suffix) {
-    // The name of a page is written into the menu page too.
-    return withoutUnexportable(core::SafeFileName(kind) + "_" + core::SafeFileName(name) + suffix +
-                               ".html");
+    return XmlText(itemText(value));
 }
 
 namespace {
 
-bool writeHtmlPage(const QString& path) {
+bool writeHtmlPage(const QString& path, const QString& styleSheet) {
     ExportFile out;
     if (!out.open(path)) return false;
     out.writeLine(QStringLiteral("<HTML><HEAD>"));
-    writeHtmlHead(out);
+    writeHtmlHead(out, styleSheet);
     out.writeLine(QStringLiteral("</HEAD>"));
     out.writeLine(QStringLiteral("<BODY>"));
     for (const ReportBlock& block : CurrentReport().Blocks) writeHtmlBlock(out, block);
@@ -368,21 +314,28 @@ QString folderOf(const QString& path) {
 }  // namespace
 
 core::Outcome ExportHtml(const QString& path) {
-    return writeHtmlPage(path) ? finished() : core::Outcome::unchanged();
+    return writeHtmlPage(path, kStyleSheet) ? finished() : core::Outcome::unchanged();
 }
 
 core::Outcome ExportHtmlReport(const QString& path) {
+    // The page keeps the name the planner chose, even that of its style sheet, which then
+    // takes another (names equal without regard to case are one file on some file systems).
+    const bool pageTakesName =
+        QFileInfo(path).fileName().compare(kStyleSheet, Qt::CaseInsensitive) == 0;
+    const QString styleSheet = pageTakesName ? QStringLiteral("pl~2.css") : kStyleSheet;
     core::Outcome copied = core::Outcome::saved();
-    if (path.contains('/')) copied = CopyProgramFile(core::Paths().styleSheetPath, folderOf(path));
-    if (!writeHtmlPage(path)) return copied.stored() ? core::Outcome::unchanged() : copied;
+    if (path.contains('/'))
+        copied = CopyProgramFile(core::Paths().styleSheetPath, folderOf(path), styleSheet);
+    if (!writeHtmlPage(path, styleSheet))
+        return copied.stored() ? core::Outcome::unchanged() : copied;
     return copied.stored() ? finished() : copied;
 }
 
-core::Outcome CopyProgramFile(const QString& source, const QString& folder) {
+core::Outcome CopyProgramFile(const QString& source, const QString& folder, const QString& name) {
     const QFileInfo from(source);
     if (source.isEmpty() || !from.isFile())
         return core::Outcome::refused(QString::fromLatin1(kDoesNotExist), 0, source);
-    const QString target = folder + from.fileName();
+    const QString target = folder + (name.isEmpty() ? from.fileName() : name);
     const QFileInfo to(target);
     const core::Outcome writeProtected =
         core::Outcome::refused(QString::fromLatin1(kWriteProtected), 0, target);
@@ -396,48 +349,25 @@ core::Outcome CopyProgramFile(const QString& source, const QString& folder) {
     return core::Outcome::saved();
 }
 
-bool ExportHtmlIndex(const QString& path, const QString& suffix, const QString& kind) {
-    ExportFile out;
-    if (!out.open(path)) return false;
+void ExportHtmlIndex(ExportFile& out, const QString& styleSheet, const QString& logo,
+                     const QList<HtmlLink>& pages, const QList<HtmlLink>& lists) {
     out.writeLine(QStringLiteral("<HTML>"));
     out.writeLine(QStringLiteral("<HEAD>"));
-    writeHtmlHead(out);
-    for (const char* line :
-         {"<base target=\"main\">", "</HEAD>", "<BODY>", "<p align=center>",
-          "<img border=0 src=pl.gif width=32 height=32><br>", "</P>", "<p align=left>"})
+    writeHtmlHead(out, styleSheet);
+    for (const char* line : {"<base target=\"main\">", "</HEAD>", "<BODY>", "<p align=center>"})
         out.writeLine(QString::fromLatin1(line));
-    for (const ReportBlock& block : CurrentReport().Blocks)
-        if (!block.Name.isEmpty())
-            out.writeLine(linkLine(HtmlPageName(kind, block.Name, suffix), block.Name));
+    out.writeLine("<img border=0 src=" + logo + " width=32 height=32><br>");
+    out.writeLine(QStringLiteral("</P>"));
+    out.writeLine(QStringLiteral("<p align=left>"));
+    for (const HtmlLink& page : pages) out.writeLine(linkLine(page));
     out.writeLine(QStringLiteral("<br>"));
-    for (const char* list : {"Teachers", "Subjects", "Rooms"}) {
-        const QString word = QString::fromLatin1(list);
-        out.writeLine(linkLine(core::SafeFileName(word) + ".html", word));
-    }
+    for (const HtmlLink& list : lists) out.writeLine(linkLine(list));
     for (const char* line : {"</P>", "</BODY>", "</HTML>"})
         out.writeLine(QString::fromLatin1(line));
-    out.commit();
-    return true;
 }
 
-void WriteHtmlBlockPage(ExportFile& out, const ReportBlock& block) {
-    writeBlockPage(out, block);
-}
-
-bool ExportHtmlPages(const QString& suffix, const QString& folder, const QString& kind,
-                     QStringList* skipped) {
-    for (const ReportBlock& block : CurrentReport().Blocks) {
-        if (block.Name.isEmpty()) return false;
-        ExportFile out;
-        const QString path = folder + HtmlPageName(kind, block.Name, suffix);
-        if (!out.open(path)) {
-            if (skipped) skipped->append(path);
-            continue;
-        }
-        writeBlockPage(out, block);
-        out.commit();
-    }
-    return true;
+void WriteHtmlBlockPage(ExportFile& out, const ReportBlock& block, const QString& styleSheet) {
+    writeBlockPage(out, block, styleSheet);
 }
 
 core::Outcome ExportXml(const QString& path) {

@@ -75,20 +75,25 @@ QString listText(const db::Recordset& rs, const char* field) {
     return HtmlText(core::FieldValue(rs, field).toString());
 }
 
-// The three lists in the order of the menu, with their titles.
+// The three lists in the order they are written, with their titles and their names.
 struct ListPage {
     void (*open)(db::Connection&, db::Recordset&);
     const char* base;
     const char* title;
+    QString SiteNames::*name;
 };
-const ListPage kLists[] = {{openTeacherList, "Teachers", "List of teachers"},
-                           {openRoomList, "Rooms", "List of rooms"},
-                           {openSubjectList, "Subjects", "List of subjects"}};
-const char* const kMenuLists[] = {"Teachers", "Subjects", "Rooms"};
+const ListPage kLists[] = {
+    {openTeacherList, "Teachers", "List of teachers", &SiteNames::teachers},
+    {openRoomList, "Rooms", "List of rooms", &SiteNames::rooms},
+    {openSubjectList, "Subjects", "List of subjects", &SiteNames::subjects}};
+// The order of the lists in the menu.
+const ListPage* const kMenuLists[] = {&kLists[0], &kLists[2], &kLists[1]};
 
-QString listFileName(const char* base) {
-    return core::SafeFileName(QString::fromLatin1(base) + ".html");
-}
+// The picture the program's style sheet names: its copy cannot take another name.
+const QString kDotsName = QStringLiteral("dots.gif");
+constexpr const char* kNameOfThePicture =
+    "The site cannot be written as #: its style sheet needs that name for its picture "
+    "dots.gif. Choose another name.";
 
 // The longest start of text whose UTF-8 takes at most bytes; never splits a character.
 QString cutToBytes(const QString& text, int bytes) {
@@ -103,14 +108,14 @@ QString cutToBytes(const QString& text, int bytes) {
     return out;
 }
 
-// stem, tag and ".html", cut when too long: as much of the stem as fits, "~" and the first
-// characters of a hash of the whole stem, then the tag.
-QString fittedName(const QString& stem, const QString& tag) {
-    const QString whole = stem + tag + ".html";
+// stem, tag and extension, cut when too long: as much of the stem as fits, "~" and the first
+// characters of a hash of the whole stem, then the tag and the extension.
+QString fittedName(const QString& stem, const QString& tag, const QString& extension) {
+    const QString whole = stem + tag + extension;
     if (whole.toUtf8().size() <= kSiteNameBytes) return whole;
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(stem.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
-    const QString end = "~" + hash + tag + ".html";
+    const QString end = "~" + hash + tag + extension;
     return cutToBytes(stem, kSiteNameBytes - static_cast<int>(end.toUtf8().size())) + end;
 }
 
@@ -142,29 +147,8 @@ bool writeSiteFile(const QString& path, const std::function<void(ExportFile&)>& 
     return true;
 }
 
-void writeHead(ExportFile& out) {
-    out.writeLine(HtmlHeadLines().join(QStringLiteral("\r\n")));
-}
-
-QString menuLink(const QString& fileName, const QString& text) {
-    return "<A class=item  href=\"" + SiteLink(fileName) + "\">" + HtmlText(text) + "</a><br>";
-}
-
-// The menu: a link to every page and list that was written.
-void fillMenu(ExportFile& out, const std::vector<std::pair<QString, QString>>& pages,
-              const QStringList& lists) {
-    out.writeLine(QStringLiteral("<HTML>"));
-    out.writeLine(QStringLiteral("<HEAD>"));
-    writeHead(out);
-    for (const char* line :
-         {"<base target=\"main\">", "</HEAD>", "<BODY>", "<p align=center>",
-          "<img border=0 src=pl.gif width=32 height=32><br>", "</P>", "<p align=left>"})
-        out.writeLine(QString::fromLatin1(line));
-    for (const auto& [file, text] : pages) out.writeLine(menuLink(file, text));
-    out.writeLine(QStringLiteral("<br>"));
-    for (const QString& list : lists) out.writeLine(menuLink(list, QFileInfo(list).baseName()));
-    for (const char* line : {"</P>", "</BODY>", "</HTML>"})
-        out.writeLine(QString::fromLatin1(line));
+void writeHead(ExportFile& out, const SiteNames& names) {
+    out.writeLine(HtmlHeadLines(SiteLink(names.styleSheet)).join(QStringLiteral("\r\n")));
 }
 
 // A program file that could not be copied, named as the other files of the site are.
@@ -218,10 +202,10 @@ QString SiteSuffix() {
     return core::SafeFileName("_" + c.arrangementName + "_" + c.timetableName + "_" + c.turnLabel);
 }
 
-QString SiteFileName(const QString& stem, QSet<QString>& taken) {
-    QString name = fittedName(stem, QString());
+QString SiteFileName(const QString& stem, QSet<QString>& taken, const QString& extension) {
+    QString name = fittedName(stem, QString(), extension);
     for (int n = 2; taken.contains(name.toLower()); ++n)
-        name = fittedName(stem, "~" + QString::number(n));
+        name = fittedName(stem, "~" + QString::number(n), extension);
     taken.insert(name.toLower());
     return name;
 }
@@ -229,10 +213,11 @@ QString SiteFileName(const QString& stem, QSet<QString>& taken) {
 QStringList SitePageNames(const QStringList& names, const QString& kind, const QString& suffix,
                           QSet<QString>& taken) {
     QStringList pages;
+    // A name is written into the menu too, and what no file carries is no part of it.
     for (const QString& name : names)
         pages << (name.isEmpty() ? QString()
-                                 : SiteFileName(core::SafeFileName(kind) + "_" +
-                                                    core::SafeFileName(name) + suffix,
+                                 : SiteFileName(ExportableText(core::SafeFileName(kind) + "_" +
+                                                               core::SafeFileName(name) + suffix),
                                                 taken));
     return pages;
 }
@@ -241,64 +226,89 @@ QString SiteLink(const QString& fileName) {
     return QString::fromLatin1(QUrl::toPercentEncoding(fileName));
 }
 
+core::Outcome AllotSiteNames(const QString& frameSet, const QString& menuStem, SiteNames& names,
+                             QSet<QString>& taken) {
+    if (frameSet.compare(kDotsName, Qt::CaseInsensitive) == 0)
+        return core::Outcome::refused(QString::fromLatin1(kNameOfThePicture), 0, frameSet);
+    names.frameSet = frameSet;
+    taken.insert(frameSet.toLower());
+    names.logo = SiteFileName(QStringLiteral("pl"), taken, QStringLiteral(".gif"));
+    names.styleSheet = SiteFileName(QStringLiteral("pl"), taken, QStringLiteral(".css"));
+    names.dots = SiteFileName(QStringLiteral("dots"), taken, QStringLiteral(".gif"));
+    for (const ListPage& list : kLists)
+        names.*list.name = SiteFileName(core::SafeFileName(QString::fromLatin1(list.base)), taken);
+    names.menu = SiteFileName(menuStem, taken);
+    return core::Outcome::saved();
+}
+
 core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStudentName,
                                const QString& exportFileName) {
     const QString folder = folderOf(exportFileName);
+    const QString suffix = SiteSuffix();
+    SiteNames names;
+    QSet<QString> taken;
+    const core::Outcome allotted =
+        AllotSiteNames(QFileInfo(exportFileName).fileName(),
+                       core::SafeFileName(SiteKindPlural(pageId) + suffix), names, taken);
+    if (!allotted.stored()) return allotted;
+
     const core::ProgramPaths& paths = core::Paths();
     SiteFiles files;
-    for (const QString& source : {paths.logoPath, paths.styleSheetPath, paths.dotsImagePath}) {
-        const core::Outcome copy = CopyProgramFile(source, folder);
+    for (const auto& [source, name] : {std::pair{paths.logoPath, names.logo},
+                                       std::pair{paths.styleSheetPath, names.styleSheet},
+                                       std::pair{paths.dotsImagePath, names.dots}}) {
+        const core::Outcome copy = CopyProgramFile(source, folder, name);
         if (copy.stored())
-            files.written << QFileInfo(source).fileName();
+            files.written << name;
         else
             files.failures << copyFailure(copy, source);
     }
-    // No file of the site takes the name of another, the chosen one included.
-    QSet<QString> taken = {QFileInfo(exportFileName).fileName().toLower(), "pl.gif", "pl.css",
-                           "dots.gif"};
-    for (const ListPage& list : kLists) taken.insert(listFileName(list.base).toLower());
-    const QString suffix = SiteSuffix();
-    const QString menu = SiteFileName(core::SafeFileName(SiteKindPlural(pageId) + suffix), taken);
-    UstvariFrameSet(exportFileName, menu, SiteMenuWidth(pageId, unitAndStudentName), files);
-    if (!UstvariHtmlSezaname(db, folder, files))
+    UstvariFrameSet(exportFileName, names, SiteMenuWidth(pageId, unitAndStudentName), files);
+    if (!UstvariHtmlSezaname(db, folder, names, files))
         return core::Outcome::refused(QStringLiteral("Cannot form the lists"));
 
     // The pages first, so that the menu links only those that were written.
     const std::vector<ReportBlock>& blocks = CurrentReport().Blocks;
-    QStringList names;
-    for (const ReportBlock& block : blocks) names << block.Name;
-    const QStringList pageFiles = SitePageNames(names, SiteKind(pageId), suffix, taken);
-    std::vector<std::pair<QString, QString>> linked;
+    QStringList objects;
+    for (const ReportBlock& block : blocks) objects << block.Name;
+    const QStringList pageFiles = SitePageNames(objects, SiteKind(pageId), suffix, taken);
+    QList<HtmlLink> pages;
     for (size_t i = 0; i < blocks.size(); ++i) {
         const QString& file = pageFiles[static_cast<qsizetype>(i)];
         if (file.isEmpty()) continue;
         const ReportBlock& block = blocks[i];
-        if (writeSiteFile(
-                folder + file, [&](ExportFile& out) { WriteHtmlBlockPage(out, block); }, files))
-            linked.emplace_back(file, block.Name);
+        const auto fill = [&](ExportFile& out) {
+            WriteHtmlBlockPage(out, block, SiteLink(names.styleSheet));
+        };
+        if (writeSiteFile(folder + file, fill, files)) pages.append({SiteLink(file), block.Name});
     }
-    QStringList lists;
-    for (const char* list : kMenuLists)
-        if (files.written.contains(listFileName(list))) lists << listFileName(list);
-    writeSiteFile(
-        folder + menu, [&](ExportFile& out) { fillMenu(out, linked, lists); }, files);
+    QList<HtmlLink> lists;
+    for (const ListPage* list : kMenuLists) {
+        const QString& file = names.*list->name;
+        if (files.written.contains(file))
+            lists.append({SiteLink(file), QString::fromLatin1(list->base)});
+    }
+    const auto fillMenu = [&](ExportFile& out) {
+        ExportHtmlIndex(out, SiteLink(names.styleSheet), SiteLink(names.logo), pages, lists);
+    };
+    writeSiteFile(folder + names.menu, fillMenu, files);
 
     if (!files.failures.isEmpty()) return core::Outcome::failed(incompleteText(files));
     return core::Outcome::warned(core::Outcome::Kind::Saved, QStringLiteral("Export is finished."));
 }
 
-bool UstvariFrameSet(const QString& exportFileName, const QString& menuFileName, int menuWidth,
+bool UstvariFrameSet(const QString& exportFileName, const SiteNames& names, int menuWidth,
                      SiteFiles& files) {
     return writeSiteFile(
         exportFileName,
         [&](ExportFile& out) {
             out.writeLine(QStringLiteral("<HTML><HEAD>"));
-            writeHead(out);
+            writeHead(out, names);
             out.writeLine(QStringLiteral("</HEAD>"));
             out.writeLine(QString("<frameset cols=\"%1,*\">").arg(menuWidth));
             out.writeLine("<frame name=\"vsebina\" target=\"main\" scrolling=\"auto\" src=\"" +
-                          SiteLink(menuFileName) + "\">");
-            out.writeLine("<frame name=\"main\" src=\"" + SiteLink(listFileName("Teachers")) +
+                          SiteLink(names.menu) + "\">");
+            out.writeLine("<frame name=\"main\" src=\"" + SiteLink(names.teachers) +
                           "\" target=\"main\" scrolling=\"auto\" noresize>");
             for (const char* line :
                  {"<noframes>",
@@ -314,7 +324,8 @@ bool UstvariFrameSet(const QString& exportFileName, const QString& menuFileName,
         files);
 }
 
-bool UstvariHtmlSezaname(db::Connection& db, const QString& folder, SiteFiles& files) {
+bool UstvariHtmlSezaname(db::Connection& db, const QString& folder, const SiteNames& names,
+                         SiteFiles& files) {
     for (const ListPage& list : kLists) {
         db::Recordset rs;
         try {
@@ -323,18 +334,17 @@ bool UstvariHtmlSezaname(db::Connection& db, const QString& folder, SiteFiles& f
             // A damaged file: the caller names the lists that could not be formed.
             return false;
         }
-        UstvariSeznam(rs, folder, QString::fromLatin1(list.base), QString::fromLatin1(list.title),
-                      files);
+        UstvariSeznam(rs, folder, names.*list.name, QString::fromLatin1(list.title), names, files);
         core::CloseRecordset(rs);
     }
     return true;
 }
 
-bool UstvariSeznam(db::Recordset& list, const QString& folder, const QString& baseName,
-                   const QString& title, SiteFiles& files) {
+bool UstvariSeznam(db::Recordset& list, const QString& folder, const QString& fileName,
+                   const QString& title, const SiteNames& names, SiteFiles& files) {
     const auto fill = [&](ExportFile& out) {
         out.writeLine(QStringLiteral("<HTML><HEAD>"));
-        writeHead(out);
+        writeHead(out, names);
         for (const char* line :
              {"</HEAD>", "<BODY>", "<table border=\"0\" width=\"100%\">", "<tr>"})
             out.writeLine(QString::fromLatin1(line));
@@ -368,7 +378,7 @@ bool UstvariSeznam(db::Recordset& list, const QString& folder, const QString& ba
         for (const char* line : {"</table>", "</BODY>", "</HTML>"})
             out.writeLine(QString::fromLatin1(line));
     };
-    return writeSiteFile(folder + core::SafeFileName(baseName + ".html"), fill, files);
+    return writeSiteFile(folder + fileName, fill, files);
 }
 
 }  // namespace dd::printing

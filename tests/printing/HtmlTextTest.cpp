@@ -34,5 +34,34 @@ TEST(HtmlTextTest, EscapesMarkupAndWritesWhatTheCodePagesCannotCarryAsReferences
     EXPECT_EQ(text::toCp1250(HtmlText(QString::fromUtf8("šžŠŽ"))), QByteArray("\xB9\xBE\xA9\xAE"));
 }
 
+// HTML and XML texts follow one rule: neither carries control characters (tab and line ends
+// aside), U+FFFE, U+FFFF or half a surrogate pair; both escape markup. They differ only in
+// the characters their code page carries as themselves.
+TEST(HtmlTextTest, HtmlAndXmlLeaveOutWhatNoFileCarries) {
+    const QString smile = QString::fromUtf8("\U0001F600");
+    struct Case {
+        QString text;
+        QString html;
+        QString xml;
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("No\x01vak\x1F"), "Novak", "Novak"},
+        {QString::fromUtf8("a\x7F\xC2\x85\xC2\x9F b"), "a b", "a b"},
+        {QString("x") + QChar(0xFFFE) + QChar(0xFFFF) + "y", "xy", "xy"},
+        {QString("x") + QChar(0xD800) + "y" + QChar(0xDC00) + smile, "xy&#128512;",
+         "xy&#128512;"},
+        {"a\tb\r\nc", "a\tb\r\nc", "a\tb\r\nc"},
+        {"A & B <1>", "A &amp; B &lt;1&gt;", "A &amp; B &lt;1&gt;"},
+        {QString::fromUtf8("šą日"), QString(QChar(0x0105)) + "&#261;&#26085;",
+         QString::fromUtf8("šą&#26085;")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HtmlText(c.text), c.html) << qPrintable(c.text);
+        EXPECT_EQ(XmlText(c.text), c.xml) << qPrintable(c.text);
+        EXPECT_EQ(MarkupText(c.text, Markup::Html), c.html);
+    }
+    EXPECT_EQ(ExportableText(QString::fromUtf8("a\x01&<b")), "a&<b");
+}
+
 }  // namespace
 }  // namespace dd::printing

@@ -1,5 +1,5 @@
-// The exports of the current document: HTML page, menu page and pages per block, XML and
-// CSV, as files of Windows-1250 text with CR LF line ends.
+// The exports of the current document: HTML page, the site's menu page and pages per block,
+// XML and CSV, as files of Windows-1250 text with CR LF line ends.
 
 #include <QDir>
 #include <QFile>
@@ -236,7 +236,10 @@ TEST_F(ReportExportTest, NoExportCarriesWhatXmlForbidsOrControlCharacters) {
     ASSERT_TRUE(finished(ExportXml(file("r.xml"))));
     ASSERT_TRUE(finished(ExportHtml(file("r.html"))));
     ASSERT_TRUE(finished(ExportCsv(file("r.csv"))));
-    ASSERT_TRUE(ExportHtmlIndex(file("menu.html"), "", "Unit"));
+    ExportFile menu;
+    ASSERT_TRUE(menu.open(file("menu.html")));
+    ExportHtmlIndex(menu, "pl.css", "pl.gif", {{"p.html", "Name" + odd}}, {});
+    menu.commit();
 
     const QString xml = text::fromCp1250(readBytes(file("r.xml")));
     EXPECT_TRUE(xml.contains("<V>ab&#128512;c\td</V>")) << xml.toStdString();
@@ -292,7 +295,6 @@ TEST_F(ReportExportTest, AFileThatCannotBeWrittenIsReportedAndNothingIsWritten) 
         EXPECT_EQ(answer.kind, core::Outcome::Kind::Unchanged);
     EXPECT_EQ(messages.texts, QStringList(3, "File # is write protected."));
     EXPECT_EQ(messages.args.first(), missing);
-    EXPECT_FALSE(ExportHtmlIndex(file("missing/index.html"), "", "Teacher"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
 }
 
@@ -319,6 +321,29 @@ TEST_F(ReportExportTest, AReportPageGetsTheProgramStyleSheetBesideIt) {
     EXPECT_EQ(missing.argument, file("nowhere/pl.css"));
 }
 
+// A page the planner names like its style sheet keeps that name; the style sheet takes
+// another, which the page links.
+TEST_F(ReportExportTest, AReportPageNamedLikeItsStyleSheetKeepsBoth) {
+    AddBlock(false, 0, false, -1, "", false);
+    addItemRow({"a"});
+    const core::ProgramPaths saved = core::Paths();
+    core::ProgramPaths paths = saved;
+    paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
+    core::SetPaths(paths);
+    const QByteArray styleSheet = readBytes(paths.styleSheetPath);
+    for (const char* name : {"pl.css", "PL.CSS"}) {
+        const QString folder = file(QString::fromLatin1(name) + "-folder");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString page = folder + "/" + name;
+        EXPECT_TRUE(finished(ExportHtmlReport(page))) << name;
+        EXPECT_TRUE(readBytes(page).startsWith("<HTML>")) << name;
+        EXPECT_TRUE(readBytes(page).contains("<LINK href=\"pl~2.css\"")) << name;
+        EXPECT_EQ(readBytes(folder + "/pl~2.css"), styleSheet) << name;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2) << name;
+    }
+    core::SetPaths(saved);
+}
+
 TEST_F(ReportExportTest, AFileThatFailsOnCommitIsAnErrorAndLeavesNoHalfFile) {
     QDir(dir.path()).mkdir("gone");
     const QString path = file("gone/r.csv");
@@ -330,61 +355,64 @@ TEST_F(ReportExportTest, AFileThatFailsOnCommitIsAnErrorAndLeavesNoHalfFile) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(ReportExportTest, MenuPageLinksEveryNamedBlockToItsPage) {
-    AddBlock(false, 0, false, -1, "Block One", false);
-    addItemRow({"a"});
-    AddBlock(false, 0, false, -1, "", false);
-    AddBlock(false, 0, false, -1, QString::fromUtf8("Žan & \"Co\""), false);
-    ASSERT_TRUE(ExportHtmlIndex(file("menu.html"), "_A_B_I", "Teacher"));
-    const QStringList lines = readLines(file("menu.html"));
-    const QStringList links = lines.filter("<A class=item");
+TEST_F(ReportExportTest, MenuPageLinksItsPagesAndThenItsLists) {
+    ExportFile out;
+    ASSERT_TRUE(out.open(file("menu.html")));
+    ExportHtmlIndex(out, "pl~2.css", "pl.gif",
+                    {{"Teacher_Block_One_A_B_I.html", "Block One"},
+                     {"Teacher_Zhan_%26__Co__A_B_I.html", QString::fromUtf8("Žan & \"Co\"")}},
+                    {{"Teachers.html", "Teachers"}, {"Rooms~2.html", "Rooms"}});
+    out.commit();
     const QStringList expected = {
+        "<HTML>",
+        "<HEAD>",
+        R"(<meta http-equiv="Content-Type" content="text/html; charset=iso-8859-2">)",
+        R"(<LINK href="pl~2.css" type=text/css rel=stylesheet>)",
+        R"(<base target="main">)",
+        "</HEAD>",
+        "<BODY>",
+        "<p align=center>",
+        "<img border=0 src=pl.gif width=32 height=32><br>",
+        "</P>",
+        "<p align=left>",
         R"(<A class=item  href="Teacher_Block_One_A_B_I.html">Block One</a><br>)",
         QString::fromUtf8(
-            R"(<A class=item  href="Teacher_Zhan_&__Co__A_B_I.html">®an &amp; "Co"</a><br>)"),
+            R"(<A class=item  href="Teacher_Zhan_%26__Co__A_B_I.html">®an &amp; "Co"</a><br>)"),
+        "<br>",
         R"(<A class=item  href="Teachers.html">Teachers</a><br>)",
-        R"(<A class=item  href="Subjects.html">Subjects</a><br>)",
-        R"(<A class=item  href="Rooms.html">Rooms</a><br>)",
+        R"(<A class=item  href="Rooms~2.html">Rooms</a><br>)",
+        "</P>",
+        "</BODY>",
+        "</HTML>",
+        "",
     };
-    EXPECT_EQ(links, expected);
-    EXPECT_EQ(
-        lines.mid(0, 5),
-        QStringList({"<HTML>", "<HEAD>",
-                     R"(<meta http-equiv="Content-Type" content="text/html; charset=iso-8859-2">)",
-                     R"(<LINK href="pl.css" type=text/css rel=stylesheet>)",
-                     R"(<base target="main">)"}));
-    EXPECT_EQ(lines.indexOf("<br>"), lines.indexOf(expected[2]) - 1);
+    EXPECT_EQ(readLines(file("menu.html")), expected);
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(ReportExportTest, PagesPerBlockStopAtTheFirstUnnamedBlockAndSkipUnopenableOnes) {
-    const QString folder = dir.path() + "/";
-    QDir(dir.path()).mkdir("Teacher_Busy_A.html");  // cannot be written: skipped
+TEST_F(ReportExportTest, ABlockPageIsOneTableOfItsRows) {
     AddBlock(false, 0, false, -1, "Block One", true);
     addItemRow({"a"});
     AddRow(0, false, true, false);
     AddCell("b", 2, 0, 2000, 240);
-    AddBlock(false, 0, false, -1, "Busy", false);
-    AddBlock(false, 0, false, -1, "Two", false);
-    AddBlock(false, 0, false, -1, "", false);
-    AddBlock(false, 0, false, -1, "Four", false);
-    EXPECT_FALSE(ExportHtmlPages("_A", folder, "Teacher"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
-              QStringList({"Teacher_Block_One_A.html", "Teacher_Two_A.html"}));
+    ExportFile out;
+    ASSERT_TRUE(out.open(file("page.html")));
+    WriteHtmlBlockPage(out, CurrentReport().Blocks.front(), "pl.css");
+    out.commit();
 
-    const QStringList page = readLines(file("Teacher_Block_One_A.html"));
+    const QStringList page = readLines(file("page.html"));
+    EXPECT_EQ(page.mid(0, 4),
+              QStringList({"<HTML>", "<HEAD>",
+                           R"(<meta http-equiv="Content-Type" content="text/html; charset=iso-8859-2">)",
+                           R"(<LINK href="pl.css" type=text/css rel=stylesheet>)"}));
     EXPECT_EQ(page.mid(5, 5), QStringList({"<BODY>", "<TABLE BORDER=0 width=650>", "<TR>", "<TD>",
                                            "<TABLE BORDER=0 width=100%>"}));
+    // A new table has a border whatever the row says.
     const int second = page.indexOf("<TABLE BORDER=1 Width=100% Class=BorderBackground>");
     ASSERT_GT(second, 0);
     EXPECT_EQ(page[second - 1], "</TABLE>");
     EXPECT_EQ(page.mid(page.size() - 7),
               QStringList({"</TABLE>", "</TD>", "</TR>", "</TABLE>", "</BODY>", "</HTML>", ""}));
-
-    BeginReport(false, false);
-    AddBlock(false, 0, false, -1, "Only", false);
-    EXPECT_TRUE(ExportHtmlPages("", folder, "Room"));
-    EXPECT_TRUE(QFile::exists(file("Room_Only.html")));
 }
 
 }  // namespace

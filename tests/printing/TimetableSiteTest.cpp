@@ -8,11 +8,14 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+#include <functional>
+#include <utility>
 
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
 #include "printing/PrintoutSchool.h"
 #include "printing/ReportFixture.h"
+#include "printing/ReportExport.h"
 #include "printing/ReportStyles.h"
 #include "printing/TimetableBuilder.h"
 #include "printing/TimetableSite.h"
@@ -228,6 +231,146 @@ TEST_F(TimetableSiteTest, LongAndForeignNamesGetAPageEachThatItsLinkReaches) {
     EXPECT_FALSE(teachersList.contains('?'));
     EXPECT_TRUE(teachersList.contains("Smith &amp; &lt;Co&gt; &#128512;"));
     EXPECT_TRUE(teachersList.contains("<a class=Title>\xA9ola &amp; &lt;&#1051;"));
+}
+
+// What a file of the site is, told by its content (the program's copies hold their names).
+QString kindOf(const QString& path) {
+    const QByteArray bytes = readBytes(path);
+    for (const char* copy : {"pl.gif", "pl.css", "dots.gif"})
+        if (bytes == copy) return QString::fromLatin1(copy);
+    const struct {
+        const char* mark;
+        const char* kind;
+    } marks[] = {{"<frameset", "frame set"},
+                 {"List of teachers", "teachers"},
+                 {"List of rooms", "rooms"},
+                 {"List of subjects", "subjects"},
+                 {"<base target=\"main\">", "menu"},
+                 {"<TABLE BORDER=0 width=650>", "timetable"}};
+    for (const auto& m : marks)
+        if (bytes.contains(m.mark)) return QString::fromLatin1(m.kind);
+    return bytes.isNull() ? QStringLiteral("no file") : QStringLiteral("unknown");
+}
+
+// The kind of the file that the first link of the page matching pattern reaches.
+QString reached(const QString& folder, const QString& page, const QString& pattern) {
+    const QRegularExpression link(pattern);
+    const QRegularExpressionMatch m = link.match(fileLines(folder + "/" + page).join('\n'));
+    if (!m.hasMatch()) return QStringLiteral("no link");
+    return kindOf(folder + "/" + QUrl::fromPercentEncoding(m.captured(1).toLatin1()));
+}
+
+// The planner may name the frame set like any file the site writes beside it: the frame set
+// keeps that name, the other file takes another, and every link reaches a file of its kind.
+TEST_F(TimetableSiteTest, AFrameSetNamedLikeAFileOfTheSiteLeavesThatFileItsOwn) {
+    const char* const names[] = {"Teachers.html", "teachers.HTML", "Rooms.html",
+                                 "Subjects.html", "pl.css",        "PL.CSS",
+                                 "pl.gif",        "Units_A_1_T_2_I.html",
+                                 "unit_5a_a_1_t_2_i.html"};
+    const QStringList allKinds = {"frame set", "menu",     "timetable", "teachers", "rooms",
+                                  "subjects",  "pl.gif",   "pl.css",    "dots.gif"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const QString folder = site.file(QString::fromLatin1(name) + "-site");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const core::Outcome answer =
+            HtmlReportUrniki(s.project.db(), kPageUnits, false, folder + "/" + name);
+        ASSERT_TRUE(finished(answer)) << qPrintable(answer.text);
+
+        // Nothing was written over: one file of each kind, the chosen one the frame set.
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        QStringList kinds;
+        for (const QString& file : files) kinds << kindOf(folder + "/" + file);
+        EXPECT_EQ(QSet<QString>(kinds.begin(), kinds.end()),
+                  QSet<QString>(allKinds.begin(), allKinds.end()))
+            << qPrintable(files.join(' '));
+        EXPECT_EQ(files.size(), allKinds.size()) << qPrintable(files.join(' '));
+        EXPECT_EQ(kindOf(folder + "/" + name), "frame set");
+
+        const QString frameSet = QString::fromLatin1(name);
+        EXPECT_EQ(reached(folder, frameSet, R"re(name="vsebina"[^>]* src="([^"]*)")re"), "menu");
+        EXPECT_EQ(reached(folder, frameSet, R"re(name="main" src="([^"]*)")re"), "teachers");
+        for (const QString& file : files)
+            if (file.endsWith(".html", Qt::CaseInsensitive))
+                EXPECT_EQ(reached(folder, file, R"re(<LINK href="([^"]*)")re"), "pl.css")
+                    << qPrintable(file);
+        const qsizetype menuAt = kinds.indexOf("menu");
+        ASSERT_GE(menuAt, 0);
+        const QString menu = files[menuAt];
+        EXPECT_EQ(reached(folder, menu, R"re(<img border=0 src=([^ >]*))re"), "pl.gif");
+        for (const auto& [text, kind] :
+             {std::pair{"5a", "timetable"}, std::pair{"Teachers", "teachers"},
+              std::pair{"Rooms", "rooms"}, std::pair{"Subjects", "subjects"}})
+            EXPECT_EQ(reached(folder, menu, QString(R"re(href="([^"]*)">%1<)re").arg(text)),
+                      QString::fromLatin1(kind))
+                << text;
+    }
+}
+
+// The program's style sheet names its picture dots.gif, so that file cannot take another
+// name: a frame set named so is refused before anything is written.
+TEST_F(TimetableSiteTest, AFrameSetNamedLikeThePictureOfTheStyleSheetIsRefused) {
+    for (const char* name : {"dots.gif", "Dots.GIF"}) {
+        const core::Outcome answer = writeSite(kPageUnits, false, QString::fromLatin1(name));
+        EXPECT_TRUE(answer.refused()) << name;
+        EXPECT_EQ(answer.text,
+                  "The site cannot be written as #: its style sheet needs that name for its "
+                  "picture dots.gif. Choose another name.");
+        EXPECT_EQ(answer.argument, QString::fromLatin1(name));
+        EXPECT_TRUE(QDir(site.path()).isEmpty()) << name;
+    }
+}
+
+// No file of the site nor any export of the report carries control characters: the site's
+// own pages write the names through the same rule as the exports.
+TEST_F(TimetableSiteTest, NoFileOfTheSiteOrOfAnExportCarriesControlCharacters) {
+    const QString odd = QString::fromUtf8("No\x01vak\x1F");
+    s.teacher(2, "K\x01T", odd, QString::fromUtf8("\x7F\xC2\x85Iza\xEF\xBF\xBE"));
+    s.row(2, 11, 31, 2, 1);
+    s.lesson(2, 21, 3, 2, 1);
+    core::Project().schoolName = "School\x1F";
+    PrintTeacherTimetables(PrintoutOptions{}, {0, 2});
+    struct Writer {
+        const char* name;
+        std::function<core::Outcome(const QString&)> write;
+    };
+    const Writer writers[] = {
+        {"site/index.html",
+         [&](const QString& path) {
+             return HtmlReportUrniki(s.project.db(), kPageTeachers, false, path);
+         }},
+        {"r.html", ExportHtml},
+        {"report/r.html", ExportHtmlReport},
+        {"r.xml", ExportXml},
+        {"r.csv", ExportCsv},
+    };
+    for (const Writer& w : writers) {
+        const QString path = site.file(QString::fromLatin1(w.name));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        const core::Outcome answer = w.write(path);
+        EXPECT_TRUE(finished(answer)) << w.name << ": " << qPrintable(answer.text);
+    }
+    core::Project().schoolName.clear();
+
+    QStringList files;
+    for (const QString& folder : {site.path(), site.file("site"), site.file("report")})
+        for (const QString& file : QDir(folder).entryList(QDir::Files))
+            files << folder + "/" + file;
+    ASSERT_EQ(files.size(), 3 + 9 + 2);
+    bool named = false;
+    for (const QString& file : files) {
+        const QByteArray bytes = readBytes(file);
+        named = named || bytes.contains("Novak");
+        for (char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            EXPECT_TRUE((b >= 0x20 && b != 0x7F) || c == '\t' || c == '\r' || c == '\n')
+                << qPrintable(file) << " holds " << int(b);
+        }
+    }
+    EXPECT_TRUE(named);
+    // The list and the menu name the teacher without what no file carries.
+    EXPECT_TRUE(readBytes(site.file("site/Teachers.html")).contains("<a class=List>Novak Iza</a>"));
+    EXPECT_TRUE(readBytes(site.file("site/Teachers.html")).contains("<a class=List>KT</a>"));
 }
 
 TEST(TimetableSiteNames, NamesAreCutByBytesAndKeptApart) {
