@@ -1,6 +1,7 @@
 #include "core/FileAside.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -41,9 +42,72 @@ void SyncFolderOf(const QString& path) {
     SyncFile(QFileInfo(path).absolutePath());
 }
 
+std::filesystem::path FsPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString FromFsPath(const std::filesystem::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+// As many links as the system itself follows in one path before it calls them a loop.
+constexpr int kMostLinksFollowed = 40;
+
 }  // namespace
 
-void RemoveStaleFilesBeside(const QString& target, const char* work) {
+WriteTarget ResolveWriteTarget(const QString& path) {
+    WriteTarget target{path};
+    std::filesystem::path current = FsPath(path);
+    int followed = 0;
+    for (;;) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, ec))) break;
+        if (followed == kMostLinksFollowed) {
+            target.fault = LinkFault::Loop;
+            return target;
+        }
+        std::filesystem::path next = std::filesystem::read_symlink(current, ec);
+        if (ec) break;  // not readable as a link: written as it is, and failing as it does
+        // A relative link is read from its own folder, without folding ".." by name: the
+        // folder itself may be reached through a link.
+        if (next.is_relative()) next = current.parent_path() / next;
+        current = next;
+        ++followed;
+    }
+    if (followed == 0) return target;
+    const QFileInfo reached(FromFsPath(current));
+    if (!reached.exists()) {
+        target.fault = LinkFault::Dangling;
+        target.leadsTo = QDir::cleanPath(reached.absoluteFilePath());
+        return target;
+    }
+    target.path = reached.canonicalFilePath();
+    return target;
+}
+
+QString FinalTarget(const QString& path) {
+    const WriteTarget target = ResolveWriteTarget(path);
+    switch (target.fault) {
+        case LinkFault::None:
+            return target.path;
+        case LinkFault::Dangling:
+            Fail("The file " + path + " is a link to " + target.leadsTo +
+                 ", which does not exist.");
+        case LinkFault::Loop:
+            Fail("The file " + path + " is a link that leads round in a circle.");
+    }
+    return target.path;
+}
+
+int LinkCount(const QString& path) {
+    // stat follows symbolic links: the count is that of the file they lead to.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 1;
+    return static_cast<int>(st.st_nlink);
+}
+
+void RemoveStaleFilesBeside(const QString& beside, const char* work) {
+    const QString target = ResolveWriteTarget(beside).path;
     const QFileInfo info(target);
     const QString prefix = Prefix(target, work);
     const QDir folder = info.absoluteDir();
@@ -51,11 +115,12 @@ void RemoveStaleFilesBeside(const QString& target, const char* work) {
         if (name.startsWith(prefix)) QFile::remove(folder.filePath(name));
 }
 
-QString StartFileBeside(const QString& target, const char* work) {
+QString StartFileBeside(const QString& named, const char* work) {
+    const QString target = FinalTarget(named);
     RemoveStaleFilesBeside(target, work);
     QTemporaryFile file(QFileInfo(target).absolutePath() + '/' + Prefix(target, work) + "XXXXXX");
     file.setAutoRemove(false);
-    if (!file.open()) Fail("The file " + target + " cannot be written: " + file.errorString());
+    if (!file.open()) Fail("The file " + named + " cannot be written: " + file.errorString());
     return file.fileName();
 }
 
@@ -82,7 +147,9 @@ void CopyContentInto(const QString& source, const QString& built) {
     out.close();
 }
 
-void PutInPlace(const QString& built, const QString& target, const QString& model) {
+void PutInPlace(const QString& built, const QString& named, const QString& model) {
+    // The same file StartFileBeside built beside: the rename never crosses a file system.
+    const QString target = FinalTarget(named);
     const QString from = QFileInfo::exists(target) ? target : model;
     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (QFileInfo::exists(from)) permissions |= QFile::permissions(from);
@@ -91,7 +158,7 @@ void PutInPlace(const QString& built, const QString& target, const QString& mode
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(built).toStdString(),
                             QFile::encodeName(target).toStdString(), ec);
-    if (ec) Fail("The file " + target + " cannot be written", ec);
+    if (ec) Fail("The file " + named + " cannot be written", ec);
     SyncFolderOf(target);
 }
 

@@ -8,11 +8,45 @@
 // written. Such a file that is found when the same work on the same target starts again was
 // left by a program that was stopped; it is removed first.
 //
+// A target reached through a symbolic link (or a chain of them) is the file the link leads
+// to: the file is built beside that file and renamed over it, so the link stays a link and
+// every name of the file sees the new one. The resolution happens here, in the one place that
+// puts built files in place, so no writer can miss it; a link that leads nowhere (its file is
+// missing) or round in a circle is refused naming the link, and nothing is written. A hard
+// link cannot be resolved: the rename gives the new file to the one name written to, and the
+// file's other names keep the old one (LinkCount lets a caller say so first).
+//
 // Every function throws db::DbError when a file operation fails.
 
 #include <QString>
 
 namespace dd::core {
+
+// Why a path cannot be written where it leads.
+enum class LinkFault {
+    None,
+    Dangling,  // a symbolic link to a file (or folder) that does not exist
+    Loop,      // symbolic links that lead round in a circle
+};
+
+// Where a write to a path goes: the path itself, or the file its symbolic links lead to.
+struct WriteTarget {
+    QString path;  // the file written (path itself when it is no link)
+    LinkFault fault = LinkFault::None;
+    QString leadsTo;  // with Dangling: where the link leads
+};
+WriteTarget ResolveWriteTarget(const QString& path);
+
+// The file a write to path reaches; throws DbError naming the link when it has a fault.
+QString FinalTarget(const QString& path);
+
+// The message of a link fault, its "#" the link (and, for a dangling link, where it leads).
+inline constexpr const char* kDanglingLinkText =
+    "The file # is a link to #, which does not exist.";
+inline constexpr const char* kLinkLoopText = "The file # is a link that leads round in a circle.";
+
+// How many names (hard links) the file that path reaches has; 1 when it cannot be told.
+int LinkCount(const QString& path);
 
 // What a temporary file beside a target is for; part of its name.
 inline constexpr const char* kWorkCopying = "copying";
@@ -21,6 +55,8 @@ inline constexpr const char* kWorkImporting = "importing";
 inline constexpr const char* kWorkUpgrading = "upgrading";
 inline constexpr const char* kWorkRenewing = "renewing";
 inline constexpr const char* kWorkPrinting = "printing";
+
+// The functions below that take a target write beside the file it reaches (ResolveWriteTarget).
 
 // Removes what an interrupted work of this kind left beside target.
 void RemoveStaleFilesBeside(const QString& target, const char* work);

@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
 #include "core/FileAside.h"
 #include "core/IniFile.h"
@@ -13,6 +11,7 @@
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
 #include "core/ProjectImport.h"
+#include "core/ProjectLock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 
@@ -40,22 +39,6 @@ QString FolderOf(const QString& path) {
 // there goes first.
 QString TemporaryBeside(const QString& path) {
     return StartFileBeside(path, kWorkImporting);
-}
-
-// The new project takes the target's name whole, with the permissions an existing file of
-// that name had (a temporary file is the owner's alone).
-void MoveOver(const QString& from, const QString& target) {
-    const QFileDevice::Permissions permissions =
-        QFileInfo::exists(target)
-            ? QFile::permissions(target)
-            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                  QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile::setPermissions(from, permissions);
-    std::error_code ec;
-    std::filesystem::rename(from.toStdString(), target.toStdString(), ec);
-    if (ec)
-        throw DbError(DbError::Kind::Other, "The file " + target + " cannot be written: " +
-                                                QString::fromStdString(ec.message()));
 }
 
 // The lines of what did not come across, under the message's first line.
@@ -230,6 +213,8 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
                     targetPath);
         return kKeepOpen;
     }
+    ProjectLock claim;
+    if (!ClaimProjectTarget(targetPath, claim)) return kKeepOpen;
     const QString fileName = QFileInfo(targetPath).fileName();
     Settings().folders[kProjectFolder] = FolderOf(targetPath);
     ShowMessage(kMsgProgress, QStringLiteral("Creating project #"), fileName);
@@ -251,13 +236,15 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
         }
         if (ProjectConnection().isOpen() && SameFile(targetPath, ProjectConnection().path()))
             CloseProject();
-        MoveOver(building, targetPath);
+        // With the permissions of a file it replaces, else those of the option database.
+        PutInPlace(building, targetPath, optionDb);
     } catch (const std::exception& e) {
         RemoveBuiltFile(building);
         CloseProgressMessage();
         ReportError(e, QStringLiteral("Project # could not be created."), targetPath);
         return kKeepOpen;
     }
+    claim.release();
     ProjectState& state = Project();
     state.projectFolder = FolderOf(targetPath);
     state.projectFileName = fileName;

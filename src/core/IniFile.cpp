@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <cmath>
 
+#include "core/FileAside.h"
 #include "core/MBaza.h"
 #include "core/Paths.h"
 
@@ -55,7 +56,12 @@ bool ReadAllLines(const QString& path, QStringList& lines) {
 }
 
 void WriteAllLines(const QString& path, const QStringList& lines) {
-    QSaveFile file(path);
+    // Where a link leads, as every file put in place (FileAside.h). The settings are written
+    // when the program ends, with no one to tell: a link to a file not there yet gets it, so
+    // nothing is lost, and links in a circle, which hold nothing, are left as they are.
+    const WriteTarget written = ResolveWriteTarget(path);
+    if (written.fault == LinkFault::Loop) return;
+    QSaveFile file(written.fault == LinkFault::Dangling ? written.leadsTo : written.path);
     if (!file.open(QIODevice::WriteOnly)) return;
     QByteArray data;
     for (const QString& line : lines) data += line.toUtf8() + "\r\n";

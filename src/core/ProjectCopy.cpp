@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/FileAside.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/ProjectFiles.h"
@@ -133,16 +134,20 @@ int SchemaVersion(Connection& connection) {
 }
 
 QString BackupName(const QString& path) {
-    QString name = path + ".bak";
+    // The backup of a file reached through a link lies beside the file itself.
+    const QString file = ResolveWriteTarget(path).path;
+    QString name = file + ".bak";
     for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = path + ".bak" + QString::number(n);
+        name = file + ".bak" + QString::number(n);
     return name;
 }
 
 QString MoveToBackup(const QString& path) {
-    const QString name = BackupName(path);
+    const QString file = FinalTarget(path);
+    const QString name = BackupName(file);
     std::error_code ec;
-    std::filesystem::rename(path.toStdString(), name.toStdString(), ec);
+    std::filesystem::rename(QFile::encodeName(file).toStdString(),
+                            QFile::encodeName(name).toStdString(), ec);
     if (ec)
         throw DbError(DbError::Kind::Other, "The file " + path + " cannot be moved to " + name +
                                                 ": " + QString::fromStdString(ec.message()));

@@ -53,10 +53,11 @@ class SourceAttachment {
 // when the file has no settings table.
 int SchemaVersion(db::Connection& connection);
 
-// The name MoveToBackup would move the file to now.
+// The name MoveToBackup would move the file to now (beside the file a link at path leads to).
 QString BackupName(const QString& path);
 // Moves the file to path + ".bak", or to ".bak1", ".bak2" ... when that name is taken, and
-// returns the new name. Throws DbError when the file cannot be moved.
+// returns the new name; a file reached through a link is moved beside itself. Throws DbError
+// when the file cannot be moved.
 QString MoveToBackup(const QString& path);
 
 // Adds STEVILO_UCITELJEV to IZBIRNI_PREDMETI when the project lacks it, filled with the number

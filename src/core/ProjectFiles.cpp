@@ -396,16 +396,15 @@ bool NewEmptyProject(const QString& chosenPath) {
         return false;
     }
     if (ProjectConnection().isOpen() && SameFile(path, ProjectConnection().path())) CloseProject();
-    if (QFileInfo::exists(path) && !ProjectLock().take(path)) {
-        ShowMessage(kMsgWarning, kOpenElsewhere, path);
-        return false;
-    }
+    ProjectLock claim;
+    if (!ClaimProjectTarget(path, claim)) return false;
     try {
         CopyFileOver(optionDb, path);
     } catch (const DbError& e) {
         ReportError(e);
         return false;
     }
+    claim.release();
     SplitProjectPath(path);
     if (OpenProjectDatabase(path, true)) {
         AddRecentFile(path);
@@ -413,6 +412,14 @@ bool NewEmptyProject(const QString& chosenPath) {
     }
     ProjectConnection().close();
     QFile::remove(path);
+    return false;
+}
+
+bool ClaimProjectTarget(const QString& path, ProjectLock& claim) {
+    claim.release();
+    if (OpenProjectLock().holds(path)) return true;
+    if (!QFileInfo::exists(path) || claim.take(path)) return true;
+    ShowMessage(kMsgWarning, kOpenElsewhere, path);
     return false;
 }
 
@@ -648,6 +655,11 @@ void CompactProject() {
         ShowMessage(kMsgWarning, QString::fromLatin1(kReadOnlyProjectText), path);
         return;
     }
+    // The compacted file takes the place of this name only: other names of the file keep it.
+    if (LinkCount(path) > 1 &&
+        ShowMessage(kMsgQuestion, QString::fromLatin1(kCompactHardLinksQuestion),
+                    state.projectFileName) != kAnswerYes)
+        return;
     ScopedBusy busy;
     QString compacted;
     try {

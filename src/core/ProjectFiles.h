@@ -24,6 +24,8 @@ class Connection;
 
 namespace dd::core {
 
+class ProjectLock;
+
 // What opening and closing a project changes in the main window.
 class ProjectFrame {
   public:
@@ -76,9 +78,18 @@ QString DefaultNewProjectName(const QDate& today);
 
 // Creates a project at chosenPath (from the save dialog; ".plr" is added unless the name ends
 // with it) as a copy of the option database and opens it. An empty path does nothing. The
-// project is never written over the option database, and an open project of that name is
-// closed before its file is replaced. True when the new project is open.
+// project is never written over the option database nor over a project that another program
+// has open (ClaimProjectTarget), and an open project of that name is closed before its file is
+// replaced. True when the new project is open.
 bool NewEmptyProject(const QString& chosenPath);
+
+// Every command that creates or replaces a project file (a new empty project, a project made
+// from another one, the upgrade's new file) asks here before it writes anything: a file that
+// another program has open (its ProjectLock is held) is refused with "The project # is open in
+// another program." and false. Otherwise claim holds the file's lock until the new file is in
+// its place, so that no program opens the old one for writing meanwhile; the file of the
+// project open here is this program's already. A file that does not exist yet is free.
+bool ClaimProjectTarget(const QString& path, ProjectLock& claim);
 
 // Opens the project at path and puts it at the head of the recent projects. True when open.
 bool OpenProject(const QString& path);
@@ -101,9 +112,17 @@ void UpdateSingleTurnFlag();
 // the default for new projects, all or nothing.
 void SavePreferencesAsDefault();
 
+// Asked before a compaction of a file that has other names (hard links): its "#" is the
+// project's file name. No leaves the file as it is.
+inline constexpr const char* kCompactHardLinksQuestion =
+    "Project # has other names in the file system (hard links to it). The compacted project "
+    "is written under this name only: the other names keep the old project.\r\n\r\nDo you "
+    "want to continue?";
+
 // Removes unused space from the open project. The compacted copy replaces the file only when
 // it is complete; on any failure the file stays as it was and is opened again. A project open
-// read-only is not compacted. Rows that break the project's relations (a row naming a row that
+// read-only is not compacted. A file that has other names (hard links) is compacted only when
+// the planner agrees (kCompactHardLinksQuestion). Rows that break the project's relations (a row naming a row that
 // does not exist) are named first, and removed when the planner agrees, a copy of the project
 // as it was kept as its backup.
 void CompactProject();

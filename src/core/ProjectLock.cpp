@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -24,6 +25,15 @@ bool ProjectLock::take(const QString& path) {
     const bool held = errno == EWOULDBLOCK;
     ::close(fd);
     return !held;
+}
+
+bool ProjectLock::holds(const QString& path) const {
+    if (fd_ < 0) return false;
+    struct stat mine {};
+    struct stat named {};
+    if (::fstat(fd_, &mine) != 0) return false;
+    if (::stat(QFile::encodeName(path).constData(), &named) != 0) return false;
+    return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
 }
 
 void ProjectLock::release() {

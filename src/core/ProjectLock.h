@@ -8,6 +8,10 @@
 // which it does not touch. A compaction puts a new file in the project's place: opening it
 // again takes the lock on the new file. A file that cannot be locked at all (a file system
 // without flock) is opened as before, without the mark.
+//
+// The lock belongs to the file, not to the name it was opened by: a project reached through a
+// symbolic link is locked where the link leads (opening follows the link), and so is the same
+// file under any of its hard links, so a second program is asked whichever name it opens.
 
 #include <QString>
 
@@ -25,6 +29,8 @@ class ProjectLock {
     bool take(const QString& path);
     void release();
     bool held() const { return fd_ >= 0; }
+    // True when this lock is held on the file that path reaches.
+    bool holds(const QString& path) const;
 
   private:
     int fd_ = -1;

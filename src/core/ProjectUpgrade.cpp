@@ -10,6 +10,7 @@
 #include "core/ProjectCopy.h"
 #include "core/ProjectFiles.h"
 #include "core/ProjectImport.h"
+#include "core/ProjectLock.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -78,7 +79,8 @@ QString PutUpgradedInPlace(const QString& built, const QString& path, const QStr
 
 QString UpgradedProjectPath(const QString& path) {
     if (path.right(4).toUpper() != ".KDR") return path;
-    const QString renamed = path.left(path.size() - 4) + ".plr";
+    const QString file = ResolveWriteTarget(path).path;
+    const QString renamed = file.left(file.size() - 4) + ".plr";
     return QFileInfo::exists(renamed) ? path : renamed;
 }
 
@@ -92,8 +94,14 @@ bool UpgradeProject() {
     if (ShowMessage(kMsgQuestion, QString::fromLatin1(kUpgradeQuestion), oldName, backupName) !=
         kAnswerYes)
         return false;
-    ProjectConnection().close();
+    if (LinkCount(oldPath) > 1 &&
+        ShowMessage(kMsgQuestion, QString::fromLatin1(kUpgradeHardLinksQuestion), oldName) !=
+            kAnswerYes)
+        return false;
     const QString path = UpgradedProjectPath(oldPath);
+    ProjectLock claim;
+    if (!ClaimProjectTarget(path, claim)) return false;
+    ProjectConnection().close();
     ShowMessage(kMsgProgress, QStringLiteral("Upgrading project #"), QFileInfo(path).fileName());
     // The new project is built beside its final name and takes it only when complete; until
     // then the old file stays where it was, as it was.
@@ -119,6 +127,10 @@ bool UpgradeProject() {
         ReportFailedUpgrade(e, oldName);
         return false;
     }
+    claim.release();
+    // A ".KDR" reached through a link became ".plr" beside the file the link led to.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (folder != QFileInfo(oldPath).absolutePath()) state.projectFolder = folder + '/';
     state.projectFileName = QFileInfo(path).fileName();
     try {
         OpenOrThrow(ProjectConnection(), path);

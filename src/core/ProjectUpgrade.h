@@ -15,6 +15,13 @@ inline constexpr const char* kUpgradeQuestion =
     "Project # is formatted for older version of the program.\r\n\r\nProject will be upgraded "
     "to this version. Old version will be saved as #.\r\n\r\n Do you want to continue?";
 
+// Asked after kUpgradeQuestion when the file has other names (hard links); its "#" is the
+// project's file name. No leaves the file as it is and the project closed.
+inline constexpr const char* kUpgradeHardLinksQuestion =
+    "Project # has other names in the file system (hard links to it). The upgraded project "
+    "is written under this name only: the other names keep the old version.\r\n\r\nDo you "
+    "want to continue?";
+
 // Asked when the old project holds rows that name rows it lacks (a room membership of a
 // deleted group), after the lines that name them; its "#" are the project's name (asked before
 // the lines) and the backup's. Yes upgrades the project without these rows; the old file is
@@ -28,7 +35,8 @@ inline constexpr const char* kOrphansKeptAdvice =
     "these rows.";
 
 // Where the upgraded project is written: a ".KDR" file becomes ".plr" of the same name
-// unless that name exists; any other path stays.
+// unless that name exists; any other path stays. A ".KDR" reached through a symbolic link
+// becomes ".plr" beside the file the link leads to, where its backup is kept too.
 QString UpgradedProjectPath(const QString& path);
 
 }  // namespace dd::core

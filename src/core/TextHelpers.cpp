@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/FileAside.h"
 #include "core/MGlavni.h"
 
 namespace dd::core {
@@ -239,11 +240,24 @@ bool OpenOutputFile(const QString& path, QFile& file) {
 
 bool OpenOutputFile(const QString& path, QSaveFile& file) {
     if (file.isOpen()) file.cancelWriting();
-    const QFileInfo target(path);
+    // Built beside the file a link leads to and renamed over it, as every file put in place
+    // is (FileAside.h), rather than by the rules of QSaveFile, which would create the missing
+    // file of a dangling link or replace a link of a circle.
+    const WriteTarget written = ResolveWriteTarget(path);
+    if (written.fault == LinkFault::Dangling) {
+        ShowMessage(kMsgStatusWarning, QString::fromLatin1(kDanglingLinkText), path,
+                    written.leadsTo);
+        return false;
+    }
+    if (written.fault == LinkFault::Loop) {
+        ShowMessage(kMsgStatusWarning, QString::fromLatin1(kLinkLoopText), path);
+        return false;
+    }
+    const QFileInfo target(written.path);
     // The rename on commit would replace a read-only file; refuse it as opening it would.
     if (target.isDir() || (target.exists() && !target.isWritable()))
         return reportWriteProtected(path);
-    file.setFileName(path);
+    file.setFileName(written.path);
     if (file.open(QIODevice::WriteOnly)) return true;
     return reportWriteProtected(path);
 }

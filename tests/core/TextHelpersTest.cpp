@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -159,5 +160,52 @@ TEST(TextHelpers, OpenOutputFileBuiltAsideRefusesWhatCannotBeWritten) {
     EXPECT_FALSE(QFile::exists(target));
     ASSERT_TRUE(out.commit());
     EXPECT_TRUE(QFile::exists(target));
+    SetStatusLine(nullptr);
+}
+
+// A report file reached through a symbolic link is written where the link leads and the link
+// stays; a link that leads nowhere or round in a circle is named and nothing is written.
+TEST(TextHelpers, OpenOutputFileBuiltAsideWritesWhereALinkLeads) {
+    struct Line : StatusLineTarget {
+        QStringList warnings;
+        void setStatusText(const QString&) override {}
+        void setStatusWarningText(const QString& t) override { warnings << t; }
+        bool statusTextSet() const override { return false; }
+        void setStatusDataChanged(bool) override {}
+    } line;
+    SetStatusLine(&line);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("real"));
+    const QString file = dir.filePath("real/out.csv");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    const QString link = dir.filePath("out.csv");
+    ASSERT_TRUE(QFile::link("real/out.csv", link));
+    QSaveFile out;
+    ASSERT_TRUE(OpenOutputFile(link, out));
+    out.write("new");
+    ASSERT_TRUE(out.commit());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "new");
+    EXPECT_TRUE(line.warnings.isEmpty());
+
+    const QString dangling = dir.filePath("dangling.csv");
+    const QString loop = dir.filePath("loop.csv");
+    ASSERT_TRUE(QFile::link("real/none.csv", dangling));
+    ASSERT_TRUE(QFile::link("loop2.csv", loop));
+    ASSERT_TRUE(QFile::link("loop.csv", dir.filePath("loop2.csv")));
+    EXPECT_FALSE(OpenOutputFile(dangling, out));
+    EXPECT_FALSE(OpenOutputFile(loop, out));
+    ASSERT_EQ(line.warnings.size(), 2);
+    EXPECT_EQ(line.warnings[0], "The file  '" + dangling + "' is a link to  '" +
+                                    dir.filePath("real/none.csv") + "', which does not exist.");
+    EXPECT_EQ(line.warnings[1], "The file  '" + loop + "' is a link that leads round in a circle.");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("real/none.csv")));
+    EXPECT_TRUE(QFileInfo(loop).isSymLink());
     SetStatusLine(nullptr);
 }

@@ -68,8 +68,10 @@ bool PrinterSurface::startPdfFile(const QString& target) {
     }
     try {
         pdfBuilt_ = core::StartFileBeside(target, core::kWorkPrinting);
-    } catch (const db::DbError&) {
-        fail(cannotWrite(target));
+    } catch (const db::DbError& e) {
+        // A link that leads nowhere says so; anything else is a file that cannot be written.
+        const bool linkFault = core::ResolveWriteTarget(target).fault != core::LinkFault::None;
+        fail(linkFault ? e.message() : cannotWrite(target));
         return false;
     }
     // The printer creates the file itself, with the permissions every new file gets.
