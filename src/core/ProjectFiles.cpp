@@ -411,7 +411,8 @@ bool NewEmptyProject(const QString& chosenPath) {
         return true;
     }
     ProjectConnection().close();
-    QFile::remove(path);
+    // The new file, where a link to it leads; the link itself stays.
+    QFile::remove(ResolveWriteTarget(path).path);
     return false;
 }
 
@@ -655,7 +656,8 @@ void CompactProject() {
         ShowMessage(kMsgWarning, QString::fromLatin1(kReadOnlyProjectText), path);
         return;
     }
-    // The compacted file takes the place of this name only: other names of the file keep it.
+    // The compacted file takes the place of this name only: the file's other names keep the
+    // old one.
     if (LinkCount(path) > 1 &&
         ShowMessage(kMsgQuestion, QString::fromLatin1(kCompactHardLinksQuestion),
                     state.projectFileName) != kAnswerYes)
