@@ -86,6 +86,9 @@ FUrnikRocno::FUrnikRocno(QWidget* parent)
 
 FUrnikRocno::~FUrnikRocno() {
     gui::UnhookMouseWheel(this);
+    // The lists' recordsets go with the controller, before the base class hides the grids
+    // (which then ask their rows again): a page closed while shown must not read them.
+    for (controls::VoDataGrid* grid : {oddelekDG_, uciteljDG_}) grid->setDataSource(nullptr);
 }
 
 void FUrnikRocno::build() {

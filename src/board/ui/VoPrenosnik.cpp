@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "board/CarrierMotion.h"
@@ -52,9 +53,17 @@ VoPrenosnik::VoPrenosnik(QWidget* parent) : QWidget(parent) {
 
 void VoPrenosnik::setOznaka(const QString& caption) {
     caption_ = caption;
-    const int textWidth = QFontMetrics(font_).horizontalAdvance(caption);
+    drawn_ = FitLabel(caption, font_, labelRoom(), this);
+    const int textWidth = drawn_.font == font_ ? QFontMetrics(font_).horizontalAdvance(drawn_.text)
+                                               : static_cast<int>(std::ceil(drawn_.width));
     labelLeft_ = static_cast<int>(std::lround((width() - textWidth) / 2.0));
     update();
+}
+
+// Centred in the whole width, a text of this width keeps a pixel clear of the white line on
+// the left and of the two lines on the right.
+double VoPrenosnik::labelRoom() const {
+    return std::max(0, width() - 4);
 }
 
 void VoPrenosnik::setVisinaUre(int pixels) {
@@ -73,15 +82,16 @@ void VoPrenosnik::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const int w = width(), h = height();
     p.fillRect(rect(), kBackColour);
-    p.setFont(font_);
+    p.setFont(drawn_.font);
     p.setPen(Qt::black);
+    // The baseline stays where the carrier's own font puts it, whatever size the label takes.
     const int ascent = QFontMetrics(font_).ascent();
-    p.drawText(labelLeft_, labelTop_ + ascent, caption_);
+    p.drawText(labelLeft_, labelTop_ + ascent, drawn_.text);
     for (int i = 1; i < steviloUr_; ++i) {
         const int y = visinaUre_ * i;
         p.fillRect(0, y - labelTop_ - 1, w, 1, kLightGrey);
         p.fillRect(0, y - labelTop_, w, 1, Qt::white);
-        p.drawText(labelLeft_, y + labelTop_ + ascent, caption_);
+        p.drawText(labelLeft_, y + labelTop_ + ascent, drawn_.text);
     }
     // The raised border.
     p.fillRect(0, 0, 1, h, Qt::white);

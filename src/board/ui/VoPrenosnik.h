@@ -13,6 +13,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "board/ui/BoardUi.h"
+
 namespace dd::board {
 
 class VoPrenosnik : public QWidget {
@@ -26,9 +28,14 @@ class VoPrenosnik : public QWidget {
     int MouseOffsetX = 0;
     int MouseOffsetY = 0;
 
-    // The label, centred in the carrier's width as it is when the label is set.
+    // The label, centred in the carrier's width as it is when the label is set; one too wide
+    // for the carrier's inside is fitted as the cells fit theirs.
     void setOznaka(const QString& caption);
     QString Oznaka() const { return caption_; }
+    // The label as drawn (the text and font after fitting) and the width it may take.
+    QString drawnText() const { return drawn_.text; }
+    QFont drawnFont() const { return drawn_.font; }
+    double labelRoom() const;
     // Height of one grid period in pixels.
     void setVisinaUre(int pixels);
     int VisinaUre() const { return visinaUre_; }
@@ -53,6 +60,7 @@ class VoPrenosnik : public QWidget {
   private:
     QString caption_;
     QFont font_;
+    FittedLabel drawn_;
     int steviloUr_ = 0;
     int visinaUre_ = 0;
     int labelLeft_ = 0;

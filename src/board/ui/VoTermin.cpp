@@ -1,9 +1,9 @@
 #include "board/ui/VoTermin.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "board/ui/BoardUi.h"
 #include "platform/gui/Twips.h"
 
 namespace dd::board {
@@ -58,6 +58,7 @@ VoTermin::VoTermin(QWidget* parent) : QWidget(parent) {
 
 void VoTermin::setOznaka(const QString& caption) {
     caption_ = caption;
+    fitted_ = FitLabel(caption, labelFont_, labelContentsRect().width(), this);
     setStalenPredmet(false);
     setDvojniPredmet(false);
     setSamoTaTurnus(false);
@@ -243,12 +244,24 @@ void VoTermin::paintEvent(QPaintEvent*) {
     }
     if (caption_.isEmpty()) return;
     p.fillRect(labelRect_, labelColour_);
-    p.setFont(labelFont_);
+    const DrawnLabel label = drawnLabel();
+    p.setFont(label.font);
     p.setPen(Qt::black);
     p.setClipRect(labelRect_);
-    p.drawText(labelRect_, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, caption_);
+    p.drawText(label.origin, label.text);
     p.setClipping(false);
     for (const LineSegment& line : bevel_) controls::PaintLine(p, line);
+}
+
+QRect VoTermin::labelContentsRect() const {
+    return labelRect_.adjusted(1, 0, -1, 0);
+}
+
+VoTermin::DrawnLabel VoTermin::drawnLabel() const {
+    const QRect room = labelContentsRect();
+    const qreal x = room.left() + (room.width() - fitted_.width) / 2;
+    const qreal baseline = labelRect_.top() + QFontMetricsF(labelFont_, this).ascent();
+    return {fitted_.text, fitted_.font, QPointF(x, baseline)};
 }
 
 VoTermin::Part VoTermin::partAt(const QPoint& pos) const {

@@ -7,18 +7,23 @@
 // red on top for prohibited, blue below for occupied) and the colours of three surfaces:
 // the cell background, the marker frame and the subject label. It does not combine flags:
 // on each surface the state set last wins, so the grid decides the precedence by the order
-// in which it sets them. Every Oznaka resets the cell to its default look first.
+// in which it sets them. Every Oznaka resets the cell to its default look first. A caption
+// too wide for the label is drawn smaller, or cut, never losing its first letters
+// (FitLabel in board/ui/BoardUi.h).
 //
 // The control draws itself (no child widgets) and hit-tests its parts, so a click on a
 // shown marker or on the frame raises no Click, as the board expects. Layout unit: pixels,
 // placed from the design layout in twips.
 
 #include <QColor>
+#include <QFont>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 #include <array>
 
 #include "board/BoardRendering.h"
+#include "board/ui/BoardUi.h"
 #include "controls/Appearance.h"
 
 namespace dd::board {
@@ -80,6 +85,14 @@ class VoTermin : public QWidget {
     bool divisionLineControlShown() const { return divisionControl_; }
     bool divisionLineFrameShown() const { return divisionFrame_; }
     QRect labelRect() const { return labelRect_; }
+    // The label as drawn: its text and font after fitting it into its room, and the left end
+    // of its baseline. The baseline stays where the cells' font puts it, whatever the size.
+    struct DrawnLabel {
+        QString text;
+        QFont font;
+        QPointF origin;
+    };
+    DrawnLabel drawnLabel() const;
     QRect frameRect() const { return frameRect_; }
     QRect markerRect(Marker m) const { return markerRects_[m]; }
     Part partAt(const QPoint& p) const;
@@ -102,10 +115,13 @@ class VoTermin : public QWidget {
     void setFrameColour(const QColor& c);
     void setLabelColour(const QColor& c);
     void placeBevel();
+    // The room the label's text is centred in: inside the bevel's left and right lines.
+    QRect labelContentsRect() const;
 
     int termin_ = 0;
     int razpored_ = 0;
     QString caption_;
+    FittedLabel fitted_;
     std::array<bool, 6> markers_{};
     std::array<QRect, 6> markerRects_;
     QRect frameRect_, labelRect_;

@@ -53,9 +53,10 @@ void VoUrnikLabel::resizeEvent(QResizeEvent*) {
 void VoUrnikLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), kBackColour);
-    p.setFont(font_);
+    const FittedLabel label = FitLabel(caption_, font_, captionRect_.width(), this);
+    p.setFont(label.font);
     p.setPen(Qt::black);
-    p.drawText(captionRect_, Qt::AlignCenter | Qt::TextSingleLine, caption_);
+    p.drawText(captionRect_, Qt::AlignCenter | Qt::TextSingleLine, label.text);
     p.fillRect(0, 0, width(), 1, topLine_);
     p.fillRect(0, 0, 1, height(), leftLine_);
 }

@@ -280,8 +280,12 @@ TEST(VoPrenosnik, HeightPerPeriodAndMoves) {
     EXPECT_EQ(carrier.MouseOffsetY, 195);
     carrier.setOznaka("MAT");
     EXPECT_GT(carrier.labelLeft(), 0);
-    carrier.setOznaka(QString(40, QLatin1Char('W')));  // wider than the carrier: still centred
-    EXPECT_LT(carrier.labelLeft(), 0);
+    EXPECT_EQ(carrier.drawnText(), "MAT");
+    // Too wide for the carrier even at the least size: cut, and still starting inside it.
+    carrier.setOznaka(QString(40, QLatin1Char('W')));
+    EXPECT_GE(carrier.labelLeft(), 1);
+    EXPECT_TRUE(carrier.drawnText().endsWith(QChar(0x2026)));
+    EXPECT_LT(carrier.drawnFont().pointSizeF(), dd::controls::FontOfType(15).pointSizeF());
 
     carrier.show();
     QSignalSpy moves(&carrier, &VoPrenosnik::MouseMove);

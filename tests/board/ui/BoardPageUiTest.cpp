@@ -5,22 +5,29 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 #include "board/BoardSchool.h"
+#include "board/ui/BoardUi.h"
 #include "board/ui/FDolocitevProstora.h"
 #include "board/ui/FUrnikRocno.h"
 #include "board/ui/VoPrenosnik.h"
 #include "board/ui/VoTermin.h"
 #include "board/ui/VoUrnik.h"
 #include "board/ui/VoUrnikOpozorilo.h"
+#include "controls/Appearance.h"
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
 #include "controls/VoTipka.h"
 #include "core/PageMap.h"
+#include "platform/text/TextFit.h"
 #include "shell/Navigation.h"
 #include "shell/PageRegistry.h"
 #include "timetable/ui/FBrisanjeUrnikaOddelka.h"
@@ -89,8 +96,11 @@ TEST(BoardPageUi, CtrlShiftDigitChoosesTheSubTabUnlessALessonIsCarried) {
     nav.RegisterLoadedWindow(&main);
     nav.RegisterLoadedWindow(new QWidget(client));  // background
     nav.RegisterLoadedWindow(new QWidget(client));  // dialog holder
-    nav.SetContextSource([] { return dd::core::HeaderContext{"Main", "Autumn", "I"}; },
-                         [] { return true; });
+    nav.SetContextSource(
+        [] {
+            return dd::core::HeaderContext{"Main", "Autumn", "I"};
+        },
+        [] { return true; });
     RegisterBoardPage();
     dd::core::RememberedTabs(dd::core::kTimetableGroup) = {3, kPageAllTimetables};
     main.show();
@@ -186,6 +196,144 @@ TEST(BoardPageUi, UnschedulingDialogRowsAndAnswers) {
     QTest::keyClick(&three, Qt::Key_F10);
     EXPECT_TRUE(three.DialogConfirmed);
     EXPECT_FALSE(three.DialogIncludePermanent);
+}
+
+// Where the ink of a text lies in a picture: the first and the last column of the area that
+// hold a pixel covered more than half by the ink (darker than 0.5 of the background); {-1, -1}
+// for none.
+std::pair<int, int> InkColumns(const QImage& picture, const QRect& area, const QColor& back) {
+    int first = -1, last = -1;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (qGray(picture.pixel(x, y)) >= qGray(back.rgb()) / 2) continue;
+            if (first < 0) first = x;
+            last = x;
+            break;
+        }
+    }
+    return {first, last};
+}
+
+// How many columns a text's ink takes when nothing cuts it: drawn alone on a wide picture of
+// the device's resolution, at the same fraction of a pixel.
+int WholeInkWidth(const QString& text, const QFont& font, double x, const QPaintDevice* device) {
+    QImage picture(600, 60, QImage::Format_RGB32);
+    picture.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
+    picture.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(100 + (x - std::floor(x)), 40), text);
+    p.end();
+    const auto ink = InkColumns(picture, picture.rect(), Qt::white);
+    return ink.second - ink.first + 1;
+}
+
+// A label as a control drew it: the whole label at no less than the least size of its own
+// font, or, only where even that cannot hold it, its beginning at the least size ending in
+// "…"; set from x in the drawn font, it lies within the columns [left, right], and the ink
+// grabbed from the control (ink) is as wide as the text's whole ink: no letter cut at an edge.
+void ExpectWholeInside(const QString& label, const QString& drawn, const QFont& drawnFont,
+                       double ownSize, double x, int left, int right, std::pair<int, int> ink,
+                       const QPaintDevice* device) {
+    SCOPED_TRACE(label.toStdString() + " drawn as " + drawn.toStdString());
+    const double least = dd::text::LeastTextSize(ownSize);
+    const double room = right - left + 1;
+    if (drawn != label) {
+        EXPECT_TRUE(drawn.endsWith(QChar(0x2026)));
+        EXPECT_TRUE(label.startsWith(drawn.chopped(1)));
+        EXPECT_NEAR(drawnFont.pointSizeF(), least, 0.01);
+        // Not cut while the least size would hold the whole label.
+        QFont atLeast(drawnFont);
+        atLeast.setPointSizeF(least);
+        EXPECT_GT(QFontMetricsF(atLeast, device).horizontalAdvance(label), room);
+    } else {
+        EXPECT_GE(drawnFont.pointSizeF(), least - 0.01);
+        EXPECT_LE(drawnFont.pointSizeF(), ownSize);
+    }
+    const double width = QFontMetricsF(drawnFont, device).horizontalAdvance(drawn);
+    EXPECT_GE(x, left);
+    EXPECT_LE(x + width, right + 1);
+    ASSERT_GE(ink.first, 0);
+    EXPECT_GE(ink.first, left);
+    EXPECT_LE(ink.second, right);
+    EXPECT_EQ(ink.second - ink.first + 1, WholeInkWidth(drawn, drawnFont, x, device))
+        << "letters cut at an edge";
+}
+
+// Labels of their columns' full length in wide capitals and in accented lower case, in every
+// label mode of the unit's week and in the carrier: each is shown whole (in a smaller size
+// where the cells' font is too wide) and none loses a letter at either edge of its box.
+TEST(BoardPageUi, FullLengthLabelsShowWholeInsideTheirBoxes) {
+    BoardSchool s;
+    const QStringList subjects = {"MATEMATICA", "WWWWWWWWWW", "TEHNOLOGIE",
+                                  "DIRIGENTIE", "történelem", "MMMMMMMMMM"};
+    for (int i = 0; i < subjects.size(); ++i) {
+        s.f.db().execute("UPDATE SKUPINE_PREDMETOV SET OZNAKA = ? WHERE ID = ?",
+                         QVariantList{subjects[i], 100 + i});
+        s.f.db().execute("UPDATE PREDMETI SET OZNAKA = ? WHERE ID = ?",
+                         QVariantList{subjects[i], 100 + i});
+    }
+    s.f.db().execute("UPDATE UCITELJI SET OZNAKA = 'WWWWWWWWWW' WHERE ID = 1");
+    s.f.db().execute("UPDATE UCITELJI SET OZNAKA = 'DIRIGENTIE' WHERE ID = 2");
+    s.f.db().execute("UPDATE UCITELJI SET OZNAKA = 'történelem' WHERE ID = 3");
+    for (const char* table : {"PROSTORI", "SKUPINE_PROSTOROV"})
+        s.f.db().execute(QStringLiteral("UPDATE %1 SET OZNAKA = 'MMMMMMMMMM' WHERE ID = 10")
+                             .arg(QLatin1String(table)));
+    dd::timetable::TimetableModel& m = dd::timetable::SharedModel();
+    FUrnikRocno page;
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.PrikaziForm(kPageAllTimetables);
+    ASSERT_EQ(page.FrameCaptionL()->Caption(), "Unit: 5A - shift A");
+
+    QStringList seen;
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(m.Board.UnitLabelMode, mode);
+        Grab(&page, qPrintable(QStringLiteral("board-long-labels-%1.png").arg(mode)));
+        for (int day = 1; day <= 5; ++day) {
+            for (int period = 0; period < 16; ++period) {
+                VoTermin* cell = page.Urnik()->cell(day, period);
+                if (!cell->labelShown()) continue;
+                seen << cell->Oznaka();
+                const VoTermin::DrawnLabel drawn = cell->drawnLabel();
+                const QRect box = cell->labelRect();
+                // Inside the bevel's white left line and the label's right edge.
+                const int left = box.left() + 1, right = box.right() - 1;
+                const QImage picture = cell->grab().toImage();
+                const auto ink =
+                    InkColumns(picture, QRect(box.left(), box.top(), box.width(), box.height() - 1),
+                               cell->labelColour());
+                ExpectWholeInside(cell->Oznaka(), drawn.text, drawn.font,
+                                  dd::controls::FontOfType(kFontCells).pointSizeF(),
+                                  drawn.origin.x(), left, right, ink, cell);
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    }
+    for (const char* label :
+         {"MATEMATICA", "WWWWWWWWWW", "TEHNOLOGIE", "történelem", "MMMMMMMMMM", "DIRIGENTIE"})
+        EXPECT_TRUE(seen.contains(QString::fromUtf8(label))) << label;
+
+    // The carrier shows the label of the lesson in hand the same way.
+    ASSERT_EQ(m.Board.UnitLabelMode, 0);
+    VoTermin* cell = page.Urnik()->cell(1, 1);
+    ASSERT_EQ(cell->Oznaka(), "MATEMATICA");
+    QTest::mouseClick(cell, Qt::LeftButton, {}, cell->labelRect().center());
+    VoPrenosnik* carrier = page.Prenosnik();
+    ASSERT_TRUE(carrier->isVisible());
+    ASSERT_EQ(carrier->Oznaka(), "MATEMATICA");
+    // Inside the white left line and the two lines on the right.
+    const int w = carrier->width();
+    const QImage picture = carrier->grab().toImage();
+    const auto ink =
+        InkColumns(picture, QRect(1, 1, w - 3, carrier->height() - 3), VoPrenosnik::kBackColour);
+    ExpectWholeInside(carrier->Oznaka(), carrier->drawnText(), carrier->drawnFont(),
+                      dd::controls::FontOfType(kFontCells).pointSizeF(), carrier->labelLeft(), 1,
+                      w - 3, ink, carrier);
 }
 
 }  // namespace
