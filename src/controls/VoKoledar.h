@@ -18,10 +18,9 @@
 // raises nothing; so does an arrow key into such a cell. An arrow that would leave the grid
 // from the first or the last day of the month steps into the neighbouring month as the
 // month buttons do. The month buttons take no Tab stop: they hand the focus to the grid, and
-// PgUp and PgDn on the grid do what they do (their tooltips name the keys). A window that
-// sees keys before its controls hands these two over with HandleMonthPickerKey, so that the
-// picker gets them before the command bar, which otherwise takes them to move the page's
-// list.
+// PgUp and PgDn on the grid do what the buttons do (their tooltips name the keys). A window
+// that sees keys before its controls hands these two over with HandleMonthPickerKey, so that
+// the picker gets them before the command bar, which would take them to move the page's list.
 // Today is bold black on green, marked dates (SetDates, positions 1 up) are yellow, Saturday
 // is blue and Sunday red; the head row shows in the focus colours while the grid has the
 // focus. Layout unit: pixels, sizes given in twips. The seven columns and rows share the
