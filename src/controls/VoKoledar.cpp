@@ -16,6 +16,7 @@
 #include "controls/VoLabel.h"
 #include "core/MGlavni.h"
 #include "core/Tables.h"
+#include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "platform/sys/Clock.h"
 
@@ -102,6 +103,8 @@ VoKoledar::VoKoledar(QWidget* parent)
     }
     nazB_->setIcon(TriangleIcon(Qt::LeftArrow, 15, 21));
     napB_->setIcon(TriangleIcon(Qt::RightArrow, 15, 21));
+    nazB_->setToolTip(QStringLiteral("Key PgUp"));
+    napB_->setToolTip(QStringLiteral("Key PgDn"));
     connect(nazB_, &QToolButton::clicked, this, [this] {
         PreviousMonth();
         SetFocus1();
@@ -295,6 +298,32 @@ void VoKoledar::PreviousMonth() {
     Refresh();
 }
 
+bool VoKoledar::ProcessMonthKey(int keyCode, int shift) {
+    if (shift != 0) return false;
+    if (keyCode == gui::kVkPrior) {
+        PreviousMonth();
+        return true;
+    }
+    if (keyCode == gui::kVkNext) {
+        NextMonth();
+        return true;
+    }
+    return false;
+}
+
+VoKoledar* VoKoledar::OfGrid(const QWidget* w) {
+    if (!w) return nullptr;
+    auto* picker = qobject_cast<VoKoledar*>(w->parentWidget());
+    return picker && picker->grid_ == w ? picker : nullptr;
+}
+
+bool HandleMonthPickerKey(int& keyCode, int shift, const QWidget* focus) {
+    VoKoledar* picker = VoKoledar::OfGrid(focus);
+    if (!picker || !picker->ProcessMonthKey(keyCode, shift)) return false;
+    keyCode = 0;
+    return true;
+}
+
 // Moves the current cell without taking it for a choice of the planner.
 void VoKoledar::setCurrentCell(int row, int col) {
     drawing_ = true;
@@ -368,7 +397,8 @@ bool VoKoledar::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-                stepsOutOfMonth(key->key()))
+                (stepsOutOfMonth(key->key()) ||
+                 ProcessMonthKey(gui::VirtualKeyFromQt(key->key()), 0)))
                 return true;
         }
     }

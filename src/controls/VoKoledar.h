@@ -17,7 +17,10 @@
 // cell puts the current cell back on the last day the planner chose (LastRow, LastCol) and
 // raises nothing; so does an arrow key into such a cell. An arrow that would leave the grid
 // from the first or the last day of the month steps into the neighbouring month as the
-// month buttons do. The month buttons take no Tab stop: they hand the focus to the grid.
+// month buttons do. The month buttons take no Tab stop: they hand the focus to the grid, and
+// PgUp and PgDn on the grid do what the buttons do (their tooltips name the keys). A window
+// that sees keys before its controls hands these two over with HandleMonthPickerKey, so that
+// the picker gets them before the command bar, which would take them to move the page's list.
 // Today is bold black on green, marked dates (SetDates, positions 1 up) are yellow, Saturday
 // is blue and Sunday red; the head row shows in the focus colours while the grid has the
 // focus. Layout unit: pixels, sizes given in twips. The seven columns and rows share the
@@ -58,6 +61,11 @@ class VoKoledar : public QWidget {
     void Refresh();
     void NextMonth();
     void PreviousMonth();
+    // PgUp runs PreviousMonth and PgDn NextMonth (virtual-key codes, without Shift, Ctrl or
+    // Alt: shift 0); true when the key was one of them.
+    bool ProcessMonthKey(int keyCode, int shift);
+    // The picker whose day grid w is; null for any other widget.
+    static VoKoledar* OfGrid(const QWidget* w);
     // The background until the next layout pass.
     void setColor(const QColor& colour);
 
@@ -99,5 +107,10 @@ class VoKoledar : public QWidget {
     bool drawn_ = false;
     bool layingOut_ = false;
 };
+
+// The window's hand-off of the month keys: while the day grid of a picker has the focus, its
+// month keys (ProcessMonthKey) go to that picker and come back as 0 (true). Any other key,
+// or the keys elsewhere, are left as they are.
+bool HandleMonthPickerKey(int& keyCode, int shift, const QWidget* focus);
 
 }  // namespace dd::controls

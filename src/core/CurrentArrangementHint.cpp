@@ -1,8 +1,6 @@
 #include "core/CurrentArrangementHint.h"
 
 #include <QString>
-#include <algorithm>
-#include <array>
 
 #include "core/Context.h"
 #include "core/MGlavni.h"
@@ -14,45 +12,6 @@ namespace {
 // The hint stands on the status line: a page shown once an arrangement is current takes it
 // away again, so that it never speaks of an arrangement that has been chosen meanwhile.
 bool hintShown = false;
-
-constexpr std::array kPagesOfTheArrangement = {
-    page::kSubjectGroups,
-    page::kPrograms,
-    page::kSubjectsInPrograms,
-    page::kMentorsAndShifts,
-    page::kUnitsInPrograms,
-    page::kProgramsInUnits,
-    page::kArrangementByTeacher,
-    page::kArrangementByUnit,
-    page::kStudentsInUnits,
-    page::kStudentsOfSubjects,
-    page::kElectiveSets,
-    page::kElectiveSetSubjects,
-    page::kElectiveSetUnits,
-    page::kStudentSelections,
-    page::kAutomaticAssignment,
-    page::kAssignmentPerSubject,
-    page::kAssignmentPerStudent,
-    page::kAssignmentDifferences,
-    page::kElectiveGroups,
-    page::kFirstPeriods,
-    page::kAutomatic,
-    page::kReportUnitGroups,
-    page::kReportSubjectsInUnits,
-    page::kReportGroups,
-    page::kReportSubjectsInPrograms,
-    page::kReportByProgram,
-    page::kReportMentorsAndShifts,
-    page::kReportUnitArrangements,
-    page::kReportTeacherArrangements,
-    page::kReportStudentsOfGroup,
-    page::kReportStudentsOfUnit,
-    page::kReportStudentCount,
-    page::kReportSelectionForms,
-    page::kReportUnassignedForms,
-    page::kReportAssignments,
-    page::kReportSelectionSummary,
-};
 
 }  // namespace
 
@@ -68,8 +27,8 @@ bool SayWhenNoArrangementIsCurrent() {
 }
 
 bool PageNeedsCurrentArrangement(int pageId) {
-    return std::find(kPagesOfTheArrangement.begin(), kPagesOfTheArrangement.end(), pageId) !=
-           kPagesOfTheArrangement.end();
+    const PageRow* row = PageRowOf(pageId);
+    return row && row->needsArrangement(pageId);
 }
 
 void SayWhenPageLacksArrangement(int pageId) {

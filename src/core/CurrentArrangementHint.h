@@ -13,10 +13,10 @@ inline constexpr const char* kNoCurrentArrangementText =
 // and returns false; true when one is current (the hint, if it still stands, is cleared).
 bool SayWhenNoArrangementIsCurrent();
 
-// The pages reached by a tab that show or print the current arrangement's rows and say
-// nothing of their own without one: the arrangement pages (not its selection), the students'
-// and electives' arrangement pages, the timetable pages with the command bar beside the
-// selection (which chooses an arrangement itself), and the reports of an arrangement.
+// Whether the page map says the page needs the current arrangement (PageRange): the
+// arrangement pages (not its selection), the students' and electives' arrangement pages, the
+// timetable pages with the command bar beside the selection (which chooses an arrangement
+// itself), and the reports of an arrangement.
 bool PageNeedsCurrentArrangement(int pageId);
 
 // SayWhenNoArrangementIsCurrent for a page that needs the current arrangement; nothing for

@@ -1,5 +1,6 @@
 #include "core/PageMap.h"
 
+#include <algorithm>
 #include <array>
 
 namespace dd::core {
@@ -9,47 +10,53 @@ using R = HeaderRule;
 
 std::vector<PageRow> buildRows() {
     const R gt = R::GroupTitle, again = R::GroupTitleAgain, arr = R::Arrangement, tt = R::Timetable;
+    // The pages of a range that shows or prints the current arrangement's rows.
+    constexpr bool needs = true;
     return {
         {window::kFInfrastruktura, {{page::kSchool, page::kOptionRoomGroups}}, gt, true},
         {window::kFNastavitve, {{page::kPeriods, page::kStartingPeriods}}, gt, true},
         {window::kFStavbe, {{page::kBuildings, page::kBuildings}}, gt, true},
-        {window::kFPredmeti, {{page::kSubjectGroups, page::kSubjectGroups}}, arr, true},
+        {window::kFPredmeti, {{page::kSubjectGroups, page::kSubjectGroups, needs}}, arr, true},
         {window::kFProstori, {{page::kRooms, page::kRoomGroups}}, gt, true},
         {window::kFPredmeti, {{page::kSubjects, page::kSubjectTeachers}}, gt, true},
         {window::kFOddelki, {{page::kUnits, page::kUnitRooms}}, gt, true},
         {window::kFOddelki, {{page::kArrangementUnits, page::kArrangementUnits}}, arr, true},
         {window::kFUcenci, {{page::kStudentRegister, page::kStudentRegister}}, gt, true},
         {window::kFUcitelji, {{page::kTeachers, page::kTeaches}}, gt, true},
-        {window::kFPredmetniki, {{page::kPrograms, page::kSubjectsInPrograms}}, arr, true},
+        {window::kFPredmetniki, {{page::kPrograms, page::kSubjectsInPrograms, needs}}, arr, true},
         {window::kFPrepovedi, {{page::kRoomReservations, page::kTeacherReservations}}, gt, true},
         {window::kFRazporedIzbira,
          {{page::kArrangementSelection, page::kArrangementSelection}},
          again,
          true},
         {window::kFRazrednikiIzmene,
-         {{page::kMentorsAndShifts, page::kMentorsAndShifts}},
+         {{page::kMentorsAndShifts, page::kMentorsAndShifts, needs}},
          arr,
          true},
         {window::kFPredmetnikiOddelki,
-         {{page::kUnitsInPrograms, page::kProgramsInUnits}},
+         {{page::kUnitsInPrograms, page::kProgramsInUnits, needs}},
          arr,
          true},
-        {window::kFRazporedi, {{page::kArrangementByTeacher, page::kArrangementByUnit}}, arr, true},
-        {window::kFUcenci, {{page::kStudentsInUnits, page::kStudentsOfSubjects}}, arr, true},
-        {window::kFIzbirni, {{page::kElectiveSets, page::kElectiveGroups}}, arr, true},
+        {window::kFRazporedi, {{page::kArrangementByTeacher, page::kArrangementByUnit, needs}},
+         arr, true},
+        {window::kFUcenci, {{page::kStudentsInUnits, page::kStudentsOfSubjects, needs}},
+         arr, true},
+        {window::kFIzbirni, {{page::kElectiveSets, page::kElectiveGroups, needs}}, arr, true},
         {window::kFUrnikIzbira,
          {{page::kTimetableSelection, page::kTimetableSelection}},
          again,
          true},
-        {window::kFUrnikPrveUre, {{page::kFirstPeriods, page::kFirstPeriods}}, tt, true},
-        {window::kFUrnikAvtomatsko, {{page::kAutomatic, page::kAutomatic}}, tt, true},
+        {window::kFUrnikPrveUre, {{page::kFirstPeriods, page::kFirstPeriods, needs}}, tt, true},
+        {window::kFUrnikAvtomatsko, {{page::kAutomatic, page::kAutomatic, needs}}, tt, true},
         {window::kFUrnikRocno, {{page::kAllTimetables, page::kGaps}}, tt, false},
         {window::kFKoledar, {{page::kSchedule, page::kDayChange}}, gt, false},
         {window::kFOdsotnosti, {{page::kTeacherAbsences, page::kUnitAbsences}}, gt, true},
         {window::kFSestavljanjeSuplenc, {{page::kReplacements, page::kReplacements}}, gt, true},
         {window::kFIzpisOsnovnihNastavitve,
-         {{page::kReportBuildings, page::kReportStudents},
-          {page::kReportGroups, page::kReportByProgram}},
+         {{page::kReportBuildings, page::kReportUnits},
+          {page::kReportUnitGroups, page::kReportUnitGroups, needs},
+          {page::kReportTeachers, page::kReportStudents},
+          {page::kReportGroups, page::kReportByProgram, needs}},
          gt,
          true},
         {window::kFIzpisUrnikovNastavitve,
@@ -62,8 +69,8 @@ std::vector<PageRow> buildRows() {
          gt,
          true},
         {window::kFIzpisOsnovnihNastavitve,
-         {{page::kReportSubjectsInUnits, page::kReportSubjectsInUnits},
-          {page::kReportMentorsAndShifts, page::kReportSelectionSummary}},
+         {{page::kReportSubjectsInUnits, page::kReportSubjectsInUnits, needs},
+          {page::kReportMentorsAndShifts, page::kReportSelectionSummary, needs}},
          gt,
          true},
         {window::kFUrnikIzbira,
@@ -267,9 +274,15 @@ NavigationState& state() {
 }  // namespace
 
 bool PageRow::serves(int pageId) const {
-    for (const auto& [from, to] : ranges)
-        if (pageId >= from && pageId <= to) return true;
-    return false;
+    return std::any_of(ranges.begin(), ranges.end(), [pageId](const PageRange& range) {
+        return pageId >= range.from && pageId <= range.to;
+    });
+}
+
+bool PageRow::needsArrangement(int pageId) const {
+    return std::any_of(ranges.begin(), ranges.end(), [pageId](const PageRange& range) {
+        return range.needsArrangement && pageId >= range.from && pageId <= range.to;
+    });
 }
 
 const std::vector<PageRow>& PageRows() {

@@ -196,14 +196,27 @@ enum class HeaderRule {
     Timetable,        // "Time table:  " and arrangement - timetable - turn
 };
 
+// An inclusive range of page ids of a row. needsArrangement: its pages show or print the rows
+// of the current arrangement and have nothing of their own to say without one, so while none
+// is current the status line says where one is chosen (core/CurrentArrangementHint.h). It
+// stands with the range rather than the row, since a row is a placement unit and one row of
+// the report window holds pages of both kinds.
+struct PageRange {
+    int from = 0;
+    int to = 0;
+    bool needsArrangement = false;
+};
+
 // One row of the page map; also the unit of first placement during a group display.
 struct PageRow {
-    QString window;                           // name of the serving window
-    std::vector<std::pair<int, int>> ranges;  // inclusive page id ranges
+    QString window;                 // name of the serving window
+    std::vector<PageRange> ranges;  // the page ids it serves
     HeaderRule header = HeaderRule::GroupTitle;
     bool withCommandBar = true;
 
     bool serves(int pageId) const;
+    // Whether pageId is served by a range that needs the current arrangement.
+    bool needsArrangement(int pageId) const;
 };
 
 const std::vector<PageRow>& PageRows();

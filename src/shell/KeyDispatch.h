@@ -3,8 +3,9 @@
 // which hands it to the right receiver, in this order: an open drop-down list (Enter and
 // Esc; a key of the bar has the list take its row and goes on, any other key is the
 // list's), nothing while the program is busy, the focus chain
-// (NumLock, Enter moving on), the tab strip (Ctrl+digit) and finally the command bar
-// (Escape, PgUp/PgDn, Enter as the save key, the function keys).
+// (NumLock, Enter moving on), the tab strip (Ctrl+digit), a month picker whose grid has the
+// focus (PgUp/PgDn change its month) and finally the command bar (Escape, PgUp/PgDn, Enter
+// as the save key, the function keys).
 //
 // Pages see their keys before their controls do ("key preview"): KeyPreview watches the
 // key presses meant for any widget of the page and runs them through HandleFormKeyDown

@@ -158,6 +158,12 @@ void Navigation::ShowTabGroup(int group, const QString& title) {
     auto* strip = new FTabStrip(this, client_);
     tabStrip_ = strip;
     RegisterLoadedWindow(strip);
+    // The shown tab chosen again (its key or a click) shows no page anew; but the keys that
+    // chose it cleared the status line, so a page that needs the current arrangement says
+    // once more that none is, as it did when it was shown.
+    connect(strip->TabStrip(), &controls::VoTabStrip::ReturnFocus, this, [this] {
+        if (tabStrip_) core::SayWhenPageLacksArrangement(tabStrip_->TabStrip()->CurrentPageId());
+    });
     strip->Prikazi(group, title);
 }
 

@@ -8,6 +8,7 @@
 #include "controls/FocusChain.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
+#include "controls/VoKoledar.h"
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
 #include "core/IniFile.h"
@@ -128,6 +129,7 @@ bool PrintoutWindow::eventFilter(QObject* watched, QEvent* event) {
     controls::VoComndBar* commandBar = bar();
     if (!commandBar) return false;
     const int shift = controls::ShiftMaskOf(key->modifiers().toInt());
+    if (controls::HandleMonthPickerKey(keyCode, shift, focus)) return true;
     if (!reported([&] { commandBar->ProcessKey(keyCode, shift); })) return true;
     return keyCode == 0;
 }

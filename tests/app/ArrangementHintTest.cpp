@@ -87,77 +87,51 @@ class ArrangementHintTest : public test::ProgramPagesFixture {
     shell::ui::MessageWindows messageWindows;
 };
 
-TEST_F(ArrangementHintTest, PagesThatNeedAnArrangementSayWhereOneIsChosenWhileNoneIsCurrent) {
-    const QString hint = QString::fromLatin1(core::kNoCurrentArrangementText);
-    const struct {
-        int pageId;
-        bool hinted;
-    } cases[] = {
-        // The arrangement's own pages.
-        {page::kSubjectGroups, true},
-        {page::kPrograms, true},
-        {page::kSubjectsInPrograms, true},
-        {page::kMentorsAndShifts, true},
-        {page::kUnitsInPrograms, true},
-        {page::kProgramsInUnits, true},
-        {page::kArrangementByTeacher, true},
-        {page::kArrangementByUnit, true},
-        // Students and electives of the arrangement.
-        {page::kStudentsInUnits, true},
-        {page::kStudentsOfSubjects, true},
-        {page::kElectiveSets, true},
-        {page::kElectiveSetSubjects, true},
-        {page::kElectiveSetUnits, true},
-        {page::kStudentSelections, true},
-        {page::kAutomaticAssignment, true},
-        {page::kAssignmentPerSubject, true},
-        {page::kAssignmentPerStudent, true},
-        {page::kAssignmentDifferences, true},
-        {page::kElectiveGroups, true},
-        // Timetable pages with the command bar.
-        {page::kFirstPeriods, true},
-        {page::kAutomatic, true},
-        // Reports of the arrangement.
-        {page::kReportUnitGroups, true},
-        {page::kReportSubjectsInUnits, true},
-        {page::kReportGroups, true},
-        {page::kReportSubjectsInPrograms, true},
-        {page::kReportByProgram, true},
-        {page::kReportMentorsAndShifts, true},
-        {page::kReportUnitArrangements, true},
-        {page::kReportTeacherArrangements, true},
-        {page::kReportStudentsOfGroup, true},
-        {page::kReportStudentsOfUnit, true},
-        {page::kReportStudentCount, true},
-        {page::kReportSelectionForms, true},
-        {page::kReportUnassignedForms, true},
-        {page::kReportAssignments, true},
-        {page::kReportSelectionSummary, true},
-        // Where one is chosen, and pages that need none.
-        {page::kArrangementSelection, false},
-        {page::kReportArrangementSelection, false},
-        {page::kTimetableSelection, false},
-        {page::kPrintTimetableSelection, false},
-        {page::kStudentRegister, false},
-        {page::kBuildings, false},
-        {page::kTeachers, false},
-        {page::kReportBuildings, false},
-        {page::kSchedule, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(core::PageTitle(c.pageId).toStdString() + " (" + std::to_string(c.pageId) +
-                     ")");
-        const std::optional<TabPath> path = tabPathOf(c.pageId);
-        ASSERT_TRUE(path);
-        ASSERT_EQ(reach(*path, -1), c.pageId);
-        if (c.hinted)
-            EXPECT_EQ(status().toStdString(), hint.toStdString());
-        else
-            EXPECT_NE(status().toStdString(), hint.toStdString());
-        // Chosen meanwhile: the page shown again no longer speaks of it.
-        ASSERT_EQ(reach(*path, arrangement), c.pageId);
-        EXPECT_NE(status().toStdString(), hint.toStdString());
+// The map says which pages need the current arrangement; these hold whatever pages are added.
+TEST(ArrangementPagesOfTheMap, PagesThatNameTheArrangementNeedItAndTheSelectionsDoNot) {
+    for (int id = 0; id < core::kPageIdCount; ++id) {
+        const core::PageRow* row = core::PageRowOf(id);
+        if (!row || !tabPathOf(id)) continue;
+        if (row->header == core::HeaderRule::Arrangement)
+            EXPECT_TRUE(row->needsArrangement(id)) << id;
     }
+    for (int id : {page::kArrangementSelection, page::kReportArrangementSelection,
+                   page::kTimetableSelection, page::kPrintTimetableSelection})
+        EXPECT_FALSE(core::PageNeedsCurrentArrangement(id)) << id;
+    EXPECT_TRUE(core::PageNeedsCurrentArrangement(page::kReportUnitGroups));
+    EXPECT_FALSE(core::PageNeedsCurrentArrangement(page::kReportUnits));
+}
+
+// Every page a tab leads to, by the map: hinted while no arrangement is current, also when its
+// tab is chosen again by its keys, and no longer once one is current.
+TEST_F(ArrangementHintTest, PagesThatNeedAnArrangementSayWhereOneIsChosenWhileNoneIsCurrent) {
+    const std::string hint = core::kNoCurrentArrangementText;
+    int hinted = 0;
+    for (int id = 0; id < core::kPageIdCount; ++id) {
+        const std::optional<TabPath> path = tabPathOf(id);
+        if (!path) continue;
+        SCOPED_TRACE(core::PageTitle(id).toStdString() + " (" + std::to_string(id) + ")");
+        const bool needs = core::PageRowOf(id)->needsArrangement(id);
+        ASSERT_EQ(reach(*path, -1), id);
+        if (!needs) {
+            EXPECT_NE(status().toStdString(), hint);
+            continue;
+        }
+        ++hinted;
+        EXPECT_EQ(status().toStdString(), hint);
+        // The shown tab chosen again by its keys: still none is current.
+        key(Qt::Key(Qt::Key_1 + path->main), Qt::ControlModifier);
+        EXPECT_EQ(status().toStdString(), hint) << "Ctrl+" << path->main + 1;
+        if (path->sub >= 0) {
+            key(Qt::Key(Qt::Key_1 + path->sub), Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(status().toStdString(), hint) << "Ctrl+Shift+" << path->sub + 1;
+        }
+        ASSERT_EQ(nav->TabStripWindow()->TabStrip()->CurrentPageId(), id);
+        // Chosen meanwhile: the page shown again no longer speaks of it.
+        ASSERT_EQ(reach(*path, arrangement), id);
+        EXPECT_NE(status().toStdString(), hint);
+    }
+    EXPECT_GT(hinted, 0);
 }
 
 }  // namespace

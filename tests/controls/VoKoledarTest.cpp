@@ -12,6 +12,7 @@
 
 #include "controls/VoKoledar.h"
 #include "controls/VoLabel.h"
+#include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "support/Scoped.h"
 
@@ -150,6 +151,58 @@ TEST_F(Picker, MonthStepsPickTheFirstDay) {
     kol->PreviousMonth();
     EXPECT_EQ(kol->GetDate(), D(2024, 11, 1));
     EXPECT_EQ(changes, 7);
+}
+
+// PgUp and PgDn on the grid are the month buttons, whose tooltips name them; with Shift,
+// Ctrl or Alt they are not. A window that sees the keys first hands the two over only while
+// the grid has the focus.
+TEST_F(Picker, PgUpAndPgDnOnTheGridStepAMonthAsTheButtonsDo) {
+    EXPECT_EQ(kol->NazB()->toolTip(), "Key PgUp");
+    EXPECT_EQ(kol->NapB()->toolTip(), "Key PgDn");
+    kol->SetDate(D(2024, 12, 25), true);
+    kol->SetFocus1();
+    changes = 0;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QDate date;
+    } steps[] = {
+        {Qt::Key_PageDown, Qt::NoModifier, D(2025, 1, 1)},
+        {Qt::Key_PageDown, Qt::KeypadModifier, D(2025, 2, 1)},
+        {Qt::Key_PageUp, Qt::NoModifier, D(2025, 1, 1)},
+        {Qt::Key_PageUp, Qt::NoModifier, D(2024, 12, 1)},
+        {Qt::Key_PageUp, Qt::ControlModifier, D(2024, 12, 1)},
+        {Qt::Key_PageDown, Qt::ShiftModifier, D(2024, 12, 1)},
+        {Qt::Key_PageDown, Qt::AltModifier, D(2024, 12, 1)},
+    };
+    int raised = 0;
+    for (const auto& step : steps) {
+        QTest::keyClick(kol->Grid(), step.key, step.modifiers);
+        EXPECT_EQ(kol->GetDate(), step.date) << step.key << " " << step.modifiers;
+        if (step.modifiers == Qt::NoModifier || step.modifiers == Qt::KeypadModifier) ++raised;
+        EXPECT_EQ(changes, raised);
+    }
+    EXPECT_EQ(Text(kol->Grid()->currentRow(), kol->Grid()->currentColumn()), "1");
+    EXPECT_EQ(kol->Label()->Caption(), QLocale().toString(D(2024, 12, 1), "MMMM yyyy"));
+
+    QLineEdit elsewhere(&host);
+    const struct {
+        const QWidget* focus;
+        int keyCode, shift;
+        bool taken;
+    } handOffs[] = {
+        {kol->Grid(), dd::gui::kVkNext, 0, true},  {kol->Grid(), dd::gui::kVkPrior, 0, true},
+        {kol->Grid(), dd::gui::kVkNext, 2, false}, {kol->Grid(), dd::gui::kVkDown, 0, false},
+        {kol->NapB(), dd::gui::kVkNext, 0, false}, {&elsewhere, dd::gui::kVkNext, 0, false},
+        {kol, dd::gui::kVkPrior, 0, false},        {nullptr, dd::gui::kVkPrior, 0, false},
+    };
+    for (const auto& h : handOffs) {
+        const QDate before = kol->GetDate();
+        int keyCode = h.keyCode;
+        EXPECT_EQ(dd::controls::HandleMonthPickerKey(keyCode, h.shift, h.focus), h.taken);
+        EXPECT_EQ(keyCode, h.taken ? 0 : h.keyCode);
+        EXPECT_EQ(kol->GetDate() != before, h.taken);
+    }
 }
 
 TEST_F(Picker, ThePlannerPicksDaysWithTheMouseAndTheArrowKeys) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +19,7 @@
 #include "controls/VoComndBar.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoFrame.h"
+#include "controls/VoKoledar.h"
 #include "controls/VoLabel.h"
 #include "controls/VoMoverBox.h"
 #include "controls/VoStatusLine.h"
@@ -330,6 +332,29 @@ TEST_F(ExamplePageTest, FailedDeleteRemovesNothingAndIsReported) {
     EXPECT_EQ(current(), "R1");
     EXPECT_EQ(bar.State(), controls::VoComndBar::kBrowse);
     EXPECT_FALSE(core::Busy());
+}
+
+// A month picker on a page whose bar moves a list: while the picker's grid has the focus, the
+// page hands PgUp and PgDn to the picker, which steps its month, and the list stays; with the
+// focus elsewhere they move the list.
+TEST_F(ExamplePageTest, PgUpAndPgDnOnAMonthPickerStepItsMonthAndLeaveTheList) {
+    auto* picker = new controls::VoKoledar(&page);
+    picker->move(page.width() - picker->width(), 0);
+    picker->show();
+    picker->SetDate(QDate(2026, 3, 17), true);
+    picker->SetFocus1();
+    QTest::keyClick(picker->Grid(), Qt::Key_PageDown);
+    EXPECT_EQ(picker->GetDate(), QDate(2026, 4, 1));
+    EXPECT_EQ(current(), "R1");
+    QTest::keyClick(picker->Grid(), Qt::Key_PageUp);
+    QTest::keyClick(picker->Grid(), Qt::Key_PageUp);
+    EXPECT_EQ(picker->GetDate(), QDate(2026, 2, 1));
+    EXPECT_EQ(current(), "R1");
+
+    page.Past()->setFocus();
+    QTest::keyClick(page.Past(), Qt::Key_PageDown);
+    EXPECT_EQ(current(), "R2");
+    EXPECT_EQ(picker->GetDate(), QDate(2026, 2, 1));
 }
 
 TEST_F(ExamplePageTest, TheWheelMovesLikePageUpAndPageDown) {

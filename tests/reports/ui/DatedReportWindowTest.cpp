@@ -3,6 +3,7 @@
 // a tab reaches it, warns on an empty choice and otherwise builds the chosen objects over the
 // period its pickers show.
 
+#include <QApplication>
 #include <QTableWidget>
 
 #include "controls/VoCheckBox.h"
@@ -140,6 +141,39 @@ TEST_F(ReportWindowTest, ThePickersStandOnTheirDatesWhenAPageShows) {
     picker->SetFocus1();
     QTest::keyClick(picker->Grid(), Qt::Key_Up);
     EXPECT_EQ(core::CurrentDate(), wednesday.addDays(-7));
+}
+
+// A dated page moved a month back and forth by keys: PgUp and PgDn on the picker that has the
+// focus step its date to the 1st of a month, the working date of a day page and each end of a
+// period page, and F5 builds the period its pickers then show.
+TEST_F(ReportWindowTest, PgUpAndPgDnOnAPickerMoveADatedPageAMonth) {
+    FIzpisOsnovnihNastavitve* page = show(core::page::kReportReplacementsForTeachers);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), page->Koledar()->Grid());
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(core::CurrentDate(), QDate(2024, 12, 1));
+    key(Qt::Key_PageDown);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(page->Koledar()->GetDate(), QDate(2025, 2, 1));
+    EXPECT_EQ(core::CurrentDate(), QDate(2025, 2, 1));
+
+    page = show(kPageRealizationTimetables);
+    ASSERT_EQ(QApplication::focusWidget(), page->Koledar()->Grid());
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(core::RealizationStart(), QDate(2025, 1, 1));
+    page->KoledarDo()->SetFocus1();
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(core::RealizationEnd(), QDate(2024, 12, 1));
+    int previews = 0;
+    page->setPreviewFunction([&](int) {
+        ++previews;
+        return false;
+    });
+    key(Qt::Key_F5);
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(documentTexts().contains("Realization of timetables  -  " +
+                                         LongDateText(QDate(2025, 1, 1)) + " - " +
+                                         LongDateText(QDate(2024, 12, 1))));
 }
 
 }  // namespace

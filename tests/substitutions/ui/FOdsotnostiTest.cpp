@@ -205,6 +205,34 @@ TEST_F(AbsencePage, OneTabLeadsFromThePickerToTheAbsenceGrid) {
     EXPECT_EQ(intervals(absent), "0-0");
 }
 
+// By keys alone on a day of the next month: the page shows with the picker's grid focused,
+// PgDn goes to the 1st of October, an arrow to the 2nd, Tab to the absence grid, an arrow to
+// period 0 and Ins stores the absence on that day; PgUp goes back to the 1st of September.
+TEST_F(AbsencePage, PgDnOnThePickerLeadsToTheNextMonthByKeys) {
+    ASSERT_EQ(QApplication::focusWidget(), page->Kol()->Grid());
+    driver.key(Qt::Key_PageDown);
+    EXPECT_EQ(page->Kol()->GetDate(), QDate(2026, 10, 1));
+    EXPECT_EQ(core::CurrentDate(), QDate(2026, 10, 1));
+    driver.key(Qt::Key_Right);
+    EXPECT_EQ(page->Frame()->Caption(),
+              QLocale().toString(QDate(2026, 10, 2), QLocale::LongFormat));
+    driver.key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), page->UreFG());
+    driver.key(Qt::Key_Right);
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(school.db()
+                  .scalar("SELECT OD_DNE || ' ' || OD_URE || '-' || DO_URE FROM "
+                          "ODSOTNOSTI_UCITELJEV WHERE ID_UCITELJA = ?",
+                          {absent})
+                  .toString(),
+              "2026-10-02 0-0");
+
+    page->Kol()->SetFocus1();
+    driver.key(Qt::Key_PageUp);
+    EXPECT_EQ(core::CurrentDate(), QDate(2026, 9, 1));
+    EXPECT_EQ(QApplication::focusWidget(), page->Kol()->Grid());
+}
+
 TEST_F(AbsencePage, AFailingChangeIsReportedAndTheGridShowsWhatIsStored) {
     school.db().execute("CREATE TRIGGER no_insert BEFORE INSERT ON ODSOTNOSTI_UCITELJEV "
                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END");

@@ -142,6 +142,27 @@ TEST_F(PlannerPage, TheFirstArrowKeyCountsFromTheShownDate) {
     }
 }
 
+// The first school day of the next month by keys: ABS is also absent on Thursday 1 October,
+// where he teaches 1A at period 3; the page shows with the picker focused, PgDn goes there
+// and Ins stores the candidate the planner proposes for that day.
+TEST_F(PlannerPage, PgDnOnThePickerReachesTheNextMonthWhereInsStores) {
+    const QDate thursday(2026, 10, 1);
+    const int thursdayLesson = school.lesson(absent, unit, math, 4, 3, r1);
+    school.teacherAbsence(absent, thursday, 0, 15);
+    driver.show(core::page::kReplacements);
+    ASSERT_EQ(QApplication::focusWidget(), page->Kol()->Grid());
+    driver.key(Qt::Key_PageDown);
+    EXPECT_EQ(core::CurrentDate(), thursday);
+    ASSERT_TRUE(page->OddelkiFG()->isVisible());
+    EXPECT_EQ(page->OddelkiFG()->item(0, 1)->text(), "1A");
+    EXPECT_EQ(page->OddUreFg()->currentRow(), 3);
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(school.count("SUPLENCE", "ID_TERMINA = ? AND VELJA_OD = ? AND URA = 3",
+                           {thursdayLesson, thursday}),
+              1);
+    EXPECT_EQ(school.count("SUPLENCE"), 1);
+}
+
 TEST_F(PlannerPage, InsStoresTheChoiceAndKeepsItChosen) {
     moveTo(page->UciteljiFG(), 2);  // BBB
     moveTo(page->ProstoriFG(), 2);  // R2
