@@ -252,8 +252,10 @@ double anchor(const PlacedText& t) {
 // What an unboxed text keeps for itself however its neighbours press on it: its width at
 // its least size (or its own width, when that is less), from where its alignment anchors it.
 double reservedRight(DrawingSurface& out, const PlacedText& t) {
-    const double least =
-        std::min(t.width, measureIn(out, t.item->TextStyle, t.text.measured, LeastTextSize(t.size)));
+    // A little over the width at the least size, as widths do not follow sizes exactly.
+    const double least = std::min(
+        t.width,
+        measureIn(out, t.item->TextStyle, t.text.measured, LeastTextSize(t.size)) * 1.03 + 1);
     switch (t.alignment) {
         case kAlignRight:
             return t.right();

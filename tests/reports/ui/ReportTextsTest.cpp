@@ -26,6 +26,7 @@
 #include "printing/ReportLayout.h"
 #include "printing/ReportRowDrawing.h"
 #include "printing/ReportStyles.h"
+#include "printing/ReportTables.h"
 #include "printing/TimetableBuilder.h"
 #include "printing/ui/ReportPrinter.h"
 #include "reports/ArrangementReports.h"
@@ -416,6 +417,30 @@ TEST_F(ReportTextsTest, NoTextOfAnyTimetablePrintoutOverAnotherBelowItsLeastSize
         print(QString("printout-%1-%2").arg(c.page).arg(boxes.join("")));
         EXPECT_GT(recorder->texts().size(), 10u);
         EXPECT_EQ(faults().join("\n").toStdString(), "");
+    }
+}
+
+// The free students' title row of a school whose arrangement and timetable share a long
+// name: the title, the caption and the date stand apart, the caption whole.
+TEST_F(ReportTextsTest, TitleCaptionAndDateOfTheFreeStudentsStandApart) {
+    const QString name = "School-10-Oradea-2007-2008";
+    core::current().arrangementName = name;
+    core::current().timetableName = name;
+    buildPrintout(printing::kPageFreeStudents, {3});
+    print("free-students-title");
+    EXPECT_EQ(faults().join("\n").toStdString(), "");
+    const QString caption = "Time table: " + name + " - " + name;
+    std::vector<RecordingSurface::Op> row;
+    for (const QString& text : {QString("Gaps in timetables"), caption, printing::PrintDateText()}) {
+        const RecordingSurface::Op* op = recorder->findText(text);
+        ASSERT_NE(op, nullptr) << text.toStdString();
+        row.push_back(*op);
+    }
+    printing::DrawingSurface& metrics = printing::CurrentPrinter();
+    for (size_t i = 0; i + 1 < row.size(); ++i) {
+        metrics.setFont(row[i].font);
+        EXPECT_LE(row[i].x1 + metrics.textWidth(row[i].text), row[i + 1].x1 - printing::kTextGap + 1)
+            << row[i].text.toStdString() << " before " << row[i + 1].text.toStdString();
     }
 }
 
