@@ -317,6 +317,39 @@ TEST_F(ReportRowDrawingTest, TextsOutsideBoxesStopShortOfTheNextText) {
     EXPECT_EQ(printer.findText(caption)->font.size, 10) << "runs over the empty neighbour";
 }
 
+// A turn label raised over its cell hangs into the line below: where a text there reaches
+// under it, the label is made smaller from its top, so that it ends where that text begins.
+TEST_F(ReportRowDrawingTest, LabelHangingIntoTheLineBelowClearsTheTextThere) {
+    struct Case {
+        const char* below;
+        double size;
+    };
+    // Times 6 points: 138 twips high from 45 above the first line, whose next line starts 75
+    // below it; the right-aligned label "WWWW1" stands from 2170 - 300 to 2170.
+    const Case cases[] = {
+        {"$WWWWWWWWWWWWWWWW4", 6.0 * 120 / 138},  // 1440 wide from 490: under the label
+        {"$WWWWWWWWWWWWW4", 6},                   // ends at 1690: beside it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.below);
+        printer.reset();
+        AddRow(0, false, false, false);
+        AddColumn(2, 1800, false, false);
+        AddLine(75, 0);
+        AddItem("WWWW1", 12, false, 0, 45);
+        AddLine(210, 0);
+        AddItem(c.below, 11, true, 0, 0);
+        AddItem("", 8, true, 0, 0);
+        drawLastRow();
+        const auto* label = printer.findText("WWWW1");
+        ASSERT_NE(label, nullptr);
+        EXPECT_NEAR(label->font.size, c.size, 0.01);
+        EXPECT_EQ(label->y1, 445 - 45) << "its top stays";
+        EXPECT_NEAR(label->x1 + 5 * label->font.size * 10, 400 + 1800 - 30, 0.5) << "and its end";
+        EXPECT_EQ(printer.findText(c.below)->font.size, 8);
+    }
+}
+
 TEST_F(ReportRowDrawingTest, VerticalOffsetRaisesTheText) {
     itemRow("up", 0, true, 30);
     drawLastRow();
