@@ -5,16 +5,26 @@ namespace dd::printing {
 RecordingSurface::RecordingSurface(double scaleWidth, double scaleHeight, QString name)
     : width_(scaleWidth), height_(scaleHeight), name_(std::move(name)) {}
 
+RecordingSurface::RecordingSurface(DrawingSurface& metrics, QString name)
+    : width_(0), height_(0), metrics_(&metrics), name_(std::move(name)) {}
+
+void RecordingSurface::setFont(const SurfaceFont& font) {
+    font_ = font;
+    if (metrics_) metrics_->setFont(font);
+}
+
 void RecordingSurface::setSize(double scaleWidth, double scaleHeight) {
     width_ = scaleWidth;
     height_ = scaleHeight;
 }
 
 double RecordingSurface::textWidth(const QString& text) {
+    if (metrics_) return metrics_->textWidth(text);
     return text.size() * font_.size * kCharWidthPerPoint;
 }
 
-double RecordingSurface::textHeight(const QString&) {
+double RecordingSurface::textHeight(const QString& text) {
+    if (metrics_) return metrics_->textHeight(text);
     return font_.size * kHeightPerPoint;
 }
 

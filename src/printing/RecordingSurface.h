@@ -3,7 +3,9 @@
 // positions and texts, the benchmark lays out long documents without a device.
 //
 // Its text metrics are a fixed model (every character is half an em wide, a text is 1.15
-// em high), so positions computed from them are exact numbers a test can state. It follows
+// em high), so positions computed from them are exact numbers a test can state; or, given a
+// device to measure on, that device's printable area and metrics, so that what it keeps is
+// what the device would have printed. It follows
 // the printer's sheet rule: a sheet begun by newPage counts only once something is drawn on
 // it or another newPage follows.
 
@@ -31,17 +33,19 @@ class RecordingSurface : public DrawingSurface {
     };
 
     RecordingSurface(double scaleWidth, double scaleHeight, QString name = "Recorder");
+    // Measures on metrics (not owned), which must outlive the recorder; nothing is drawn there.
+    explicit RecordingSurface(DrawingSurface& metrics, QString name = "Recorder");
 
     // Width of one character in twips per point of font size, and height per point.
     static constexpr double kCharWidthPerPoint = 10.0;
     static constexpr double kHeightPerPoint = 23.0;
 
-    double scaleWidth() const override { return width_; }
-    double scaleHeight() const override { return height_; }
+    double scaleWidth() const override { return metrics_ ? metrics_->scaleWidth() : width_; }
+    double scaleHeight() const override { return metrics_ ? metrics_->scaleHeight() : height_; }
     QString deviceName() const override { return name_; }
     void setSize(double scaleWidth, double scaleHeight);
 
-    void setFont(const SurfaceFont& font) override { font_ = font; }
+    void setFont(const SurfaceFont& font) override;
     void setForeColor(int color) override { color_ = color; }
     double textWidth(const QString& text) override;
     double textHeight(const QString& text) override;
@@ -82,6 +86,7 @@ class RecordingSurface : public DrawingSurface {
 
     double width_;
     double height_;
+    DrawingSurface* metrics_ = nullptr;
     QString name_;
     SurfaceFont font_;
     int color_ = 0;

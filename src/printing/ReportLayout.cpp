@@ -214,20 +214,20 @@ void DrawPageFooter(int page, int horizontalPage) {
     if (!doc.FooterOn || !engine().page.OutputTarget) return;
     const double scaleWidth = PrinterScaleWidth();
     const int footerLine = RoundHalfEven(PrinterScaleHeight() - kFooterLineGap);
+    std::vector<LooseItem> items;
+    ReportItem left;
     if (!doc.FooterLeft.isEmpty()) {
-        ReportItem left;
         left.TextStyle = kStylePageFooterLeft;
         left.Width = RoundHalfEven(scaleWidth - 2 * kPageMargin);
         left.Value = doc.FooterLeft;
-        int x = kPageMargin;
-        DrawItem(left, x, footerLine, 0, true);
+        items.push_back({&left, kPageMargin, left.Width});
     }
     ReportItem right;
     right.TextStyle = kStylePageFooterRight;
     right.Width = RoundHalfEven(scaleWidth - kPageMargin);
     right.Value = pageFooterText(page, horizontalPage);
-    int x = 0;
-    DrawItem(right, x, footerLine, 0, true);
+    items.push_back({&right, 0, right.Width});
+    DrawLooseItems(items, footerLine, true);
 }
 
 void SetPageCount(int count) {

@@ -4,13 +4,19 @@
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
+#include <vector>
 
+#include "platform/text/TextFit.h"
 #include "printing/PreviewView.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportStyles.h"
 
 namespace dd::printing {
 namespace {
+
+using text::FitText;
+using text::FittedText;
+using text::LeastTextSize;
 
 bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
@@ -52,57 +58,45 @@ int innerGap(const ReportRow& row) {
     return row.RunningText ? 0 : kRowInnerGap;
 }
 
-// The place of cell k in one of the two passes of a row.
-enum class Pass { Boxes, Contents };
-
-struct RowDrawer {
-    const ReportRow& row;
-    int top;
-    int bottom;
-    Pass pass;
-
-    int width(int k) const { return row.Columns[static_cast<size_t>(k)].Width; }
-
-    void place(int k, int x) const {
-        const ReportColumn& cell = row.Columns[static_cast<size_t>(k)];
-        if (pass == Pass::Boxes) {
-            if (cell.BoxStyle != 0) DrawCellBox(x, top, x + cell.Width, bottom, cell.BoxStyle);
-            return;
-        }
-        int y = top + row.TopOffset + innerGap(row);
-        DrawCell(cell, x, y, false);
-    }
-
-    void run() const {
-        const ReportPageState& st = PageState();
-        const double scaleWidth = PrinterScaleWidth();
-        const int count = static_cast<int>(row.Columns.size());
-        int x = kRowLeft;
-        int hp = 1;
-        for (int i = 0; i <= count; ++i) {
-            const bool isCell = i < count;
-            if (isCell && row.Columns[static_cast<size_t>(i)].PageBreakBefore) {
-                x = kRowLeft;
-                ++hp;
-                if (row.Columns[0].RepeatFirstColumn) {
-                    if (hp == st.HorizontalPage) place(0, x);
-                    x += width(0);
-                }
-            } else if (x > scaleWidth && i > 0) {
-                x = RoundHalfEven(x - scaleWidth + kBandOverlap);
-                ++hp;
-                if (hp == st.HorizontalPage) {
-                    if (x - width(i - 1) > 0 && i > 1)
-                        place(i - 2, x - width(i - 1) - width(i - 2));
-                    place(i - 1, x - width(i - 1));
-                }
-            }
-            if (!isCell) continue;
-            if (hp == st.HorizontalPage) place(i, x);
-            x += width(i);
-        }
-    }
+// The places of a row's cells on the band being drawn, in the order the pass meets them: a
+// cell may be placed twice on one band (the one that overflowed, and the tail before it).
+struct Placement {
+    int cell;
+    int x;
 };
+
+std::vector<Placement> placements(const ReportRow& row) {
+    const ReportPageState& st = PageState();
+    const double scaleWidth = PrinterScaleWidth();
+    const int count = static_cast<int>(row.Columns.size());
+    const auto width = [&row](int k) { return row.Columns[static_cast<size_t>(k)].Width; };
+    std::vector<Placement> out;
+    int x = kRowLeft;
+    int hp = 1;
+    for (int i = 0; i <= count; ++i) {
+        const bool isCell = i < count;
+        if (isCell && row.Columns[static_cast<size_t>(i)].PageBreakBefore) {
+            x = kRowLeft;
+            ++hp;
+            if (row.Columns[0].RepeatFirstColumn) {
+                if (hp == st.HorizontalPage) out.push_back({0, x});
+                x += width(0);
+            }
+        } else if (x > scaleWidth && i > 0) {
+            x = RoundHalfEven(x - scaleWidth + kBandOverlap);
+            ++hp;
+            if (hp == st.HorizontalPage) {
+                if (x - width(i - 1) > 0 && i > 1)
+                    out.push_back({i - 2, x - width(i - 1) - width(i - 2)});
+                out.push_back({i - 1, x - width(i - 1)});
+            }
+        }
+        if (!isCell) continue;
+        if (hp == st.HorizontalPage) out.push_back({i, x});
+        x += width(i);
+    }
+    return out;
+}
 
 int rowBottom(const ReportRow& row, int y) {
     const int contentTop = y + row.TopOffset;
@@ -135,14 +129,325 @@ PrintedText PrintForm(const QVariant& value) {
     return {(negative ? QString() : QStringLiteral(" ")) + digits + QLatin1Char(' '), digits};
 }
 
+namespace {
+
+constexpr double kUnbounded = 1e12;
+
+SurfaceFont styleFont(int textStyle, double size) {
+    const TextStyle& style = TextStyles(textStyle);
+    SurfaceFont font;
+    font.name = style.FontName;
+    font.bold = style.Bold;
+    font.italic = style.Italic;
+    font.size = size * fontScale();
+    return font;
+}
+
+// One text of a line as it would stand at its style's size, and then as it is drawn.
+struct PlacedText {
+    const ReportItem* item = nullptr;
+    PrintedText text;
+    int alignment = kAlignLeft;
+    int x = 0;  // the item's box
+    int w = 0;
+    double top = 0;     // before a smaller text is lowered
+    double height = 0;  // the span it takes below top
+    double size = 0;    // the style's size, unscaled
+    double width = 0;   // at that size
+    double left = 0;    // where its alignment puts it at that size
+    // A text in a cell with a box stays in the part of its line that its item and the empty
+    // items beside it own; any other text keeps clear of its neighbours' texts and, where its
+    // cell ends on the page, of the page's edge.
+    bool boxed = false;
+    int cell = 0;  // which placed cell of the row it stands in
+    double runLeft = 0;
+    double runRight = 0;
+    double pageLeft = -kUnbounded;
+    double pageRight = kUnbounded;
+    // As drawn.
+    FittedText fitted;
+    double drawnLeft = 0;
+    double drawnWidth = 0;
+    double drawnTop = 0;
+
+    bool empty() const { return text.measured.trimmed().isEmpty(); }
+    double right() const { return left + width; }
+    double drawnRight() const { return drawnLeft + drawnWidth; }
+    bool besideVertically(const PlacedText& other) const {
+        return top < other.top + other.height && other.top < top + height;
+    }
+};
+
+double measureIn(DrawingSurface& out, int textStyle, const QString& text, double size) {
+    out.setFont(styleFont(textStyle, size));
+    return out.textWidth(text);
+}
+
+// The height of the letter "X" at a size.
+double heightAt(DrawingSurface& out, int textStyle, double size) {
+    out.setFont(styleFont(textStyle, size));
+    return out.textHeight(QStringLiteral("X"));
+}
+
+PlacedText placeText(DrawingSurface& out, const ReportItem& item, int x, int w, double top) {
+    PlacedText t;
+    t.item = &item;
+    t.text = PrintForm(item.Value);
+    t.alignment = TextStyles(item.TextStyle).Alignment;
+    t.x = x;
+    t.w = w;
+    t.size = TextStyleSize(item.TextStyle);
+    SetItemFont(item.TextStyle);
+    t.width = out.textWidth(t.text.measured);
+    t.height = out.textHeight(t.text.written);
+    t.top = top - item.VerticalOffset;
+    const int padding = CurrentTextPadding();
+    switch (t.alignment) {
+        case kAlignRight:
+            t.left = x + w - (item.Padding ? padding : kRightTextGap) - t.width;
+            break;
+        case kAlignCenter:
+            t.left = x + (w - t.width) / 2.0;
+            break;
+        default:
+            t.left = x + (item.Padding ? padding : 0);
+            break;
+    }
+    t.fitted = {t.text.measured, t.size, false};
+    t.drawnTop = t.top;
+    t.drawnLeft = t.left;
+    t.drawnWidth = t.width;
+    return t;
+}
+
+// The gap an item's text keeps from the edge of its room: its padding, or the gap of an
+// unpadded right-aligned text; a centred text keeps that gap on both sides of its centre.
+double edgeGap(const PlacedText& t) {
+    return t.item->Padding && t.alignment != kAlignCenter ? CurrentTextPadding() : kRightTextGap;
+}
+
+// The width the text may take where it stands, and the edges it must keep within.
+struct Room {
+    double left = -kUnbounded;
+    double right = kUnbounded;
+};
+
+Room boxedRoom(const PlacedText& t) {
+    const double gap = edgeGap(t);
+    return {t.runLeft + gap, t.runRight - gap};
+}
+
+// Where a text's alignment holds it: its start, its centre or its end.
+double anchor(const PlacedText& t) {
+    switch (t.alignment) {
+        case kAlignRight:
+            return t.right();
+        case kAlignCenter:
+            return t.left + t.width / 2.0;
+        default:
+            return t.left;
+    }
+}
+
+// What an unboxed text keeps for itself however its neighbours press on it: its width at
+// its least size (or its own width, when that is less), from where its alignment anchors it.
+double reservedRight(DrawingSurface& out, const PlacedText& t) {
+    // A little over the width at the least size, as widths do not follow sizes exactly.
+    const double least = std::min(
+        t.width,
+        measureIn(out, t.item->TextStyle, t.text.measured, LeastTextSize(t.size)) * 1.03 + 1);
+    switch (t.alignment) {
+        case kAlignRight:
+            return t.right();
+        case kAlignCenter:
+            return t.left + t.width / 2.0 + least / 2.0;
+        default:
+            return t.left + least;
+    }
+}
+
+// Texts outside boxes are fitted from the right: a text stops short of the texts after it
+// as they are finally drawn, and a centred or right-aligned one, which would otherwise grow
+// over them, also leaves the texts before it what they keep for themselves.
+Room looseRoom(DrawingSurface& out, const std::vector<PlacedText>& texts, size_t i) {
+    const PlacedText& t = texts[i];
+    Room room;
+    room.left = t.pageLeft;
+    room.right = t.pageRight;
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+        const PlacedText& next = texts[j];
+        if (next.empty() || !t.besideVertically(next)) continue;
+        room.right = std::min(room.right, next.drawnLeft - kTextGap);
+    }
+    if (t.alignment == kAlignLeft) return room;
+    for (size_t j = 0; j < i; ++j) {
+        const PlacedText& before = texts[j];
+        if (before.empty() || !t.besideVertically(before)) continue;
+        // Never more than half the way to the later text's own anchor.
+        const double half = (anchor(before) + anchor(t)) / 2.0;
+        room.left = std::max(room.left, std::min(reservedRight(out, before), half) + kTextGap);
+    }
+    return room;
+}
+
+void fitText(DrawingSurface& out, PlacedText& t, const Room& room) {
+    double anchorRight = t.right();
+    double width = 0;
+    switch (t.alignment) {
+        case kAlignRight:
+            anchorRight = std::min(t.right(), room.right);
+            width = anchorRight - room.left;
+            break;
+        case kAlignCenter: {
+            const double centre = t.left + t.width / 2.0;
+            width = 2.0 * std::min(centre - room.left, room.right - centre);
+            break;
+        }
+        default:
+            width = room.right - t.left;
+            break;
+    }
+    if (t.width > width) {
+        const int style = t.item->TextStyle;
+        t.fitted = FitText(t.text.measured, t.size, std::max(width, 0.0),
+                           [&](const QString& text, double size) {
+                               return measureIn(out, style, text, size);
+                           });
+        t.drawnWidth = measureIn(out, style, t.fitted.text, t.fitted.size);
+        // A smaller text stands in the middle of the line its own size took.
+        t.drawnTop = t.top + (heightAt(out, style, t.size) - heightAt(out, style, t.fitted.size)) / 2.0;
+    }
+    switch (t.alignment) {
+        case kAlignRight:
+            t.drawnLeft = anchorRight - t.drawnWidth;
+            break;
+        case kAlignCenter:
+            t.drawnLeft = t.left + (t.width - t.drawnWidth) / 2.0;
+            break;
+        default:
+            break;
+    }
+}
+
+void drawPlaced(DrawingSurface& out, const PlacedText& t) {
+    const int style = t.item->TextStyle;
+    SetItemFont(style);
+    if (t.fitted.size != t.size) out.setFont(styleFont(style, t.fitted.size));
+    const QString& written = t.fitted.cut ? t.fitted.text : t.text.written;
+    out.drawText(RoundHalfEven(t.drawnLeft), t.drawnTop, written);
+}
+
+// A text taller than its line (a turn label raised over its cell) hangs into the line
+// below; where a text there stands under it, it is made smaller, down to its least size, so
+// that it ends where that text begins. Its top stays where it was.
+void clearLineBelow(DrawingSurface& out, const std::vector<PlacedText>& texts, PlacedText& upper) {
+    const int style = upper.item->TextStyle;
+    const double height = heightAt(out, style, upper.fitted.size);
+    double bottom = upper.drawnTop + height;
+    for (const PlacedText& lower : texts) {
+        if (&lower == &upper || lower.empty() || lower.cell != upper.cell) continue;
+        if (lower.drawnTop <= upper.drawnTop || lower.drawnTop >= bottom) continue;
+        if (lower.drawnRight() <= upper.drawnLeft || upper.drawnRight() <= lower.drawnLeft) continue;
+        bottom = lower.drawnTop;
+    }
+    const double size = std::max(LeastTextSize(upper.size),
+                                 upper.fitted.size * (bottom - upper.drawnTop) / height);
+    if (size >= upper.fitted.size) return;
+    const double right = upper.drawnRight();
+    upper.fitted.size = size;
+    upper.drawnWidth = measureIn(out, style, upper.fitted.text, size);
+    if (upper.alignment == kAlignRight) upper.drawnLeft = right - upper.drawnWidth;
+    if (upper.alignment == kAlignCenter)
+        upper.drawnLeft = upper.left + (upper.width - upper.drawnWidth) / 2.0;
+}
+
+// Fits every text of a band, the last first, then writes them in their order.
+void fitAndDraw(DrawingSurface& out, std::vector<PlacedText>& texts) {
+    for (size_t k = texts.size(); k-- > 0;) {
+        PlacedText& t = texts[k];
+        if (t.empty()) continue;
+        fitText(out, t, t.boxed ? boxedRoom(t) : looseRoom(out, texts, k));
+    }
+    for (PlacedText& t : texts)
+        if (t.boxed && !t.empty()) clearLineBelow(out, texts, t);
+    for (const PlacedText& t : texts) drawPlaced(out, t);
+}
+
+// A text outside boxes stays on the page, unless its cell runs past the edge: the split over
+// horizontal pages then carries the cell on to the next sheet.
+void keepOnPage(PlacedText& t, double cellLeft, double cellRight) {
+    if (cellLeft >= 0) t.pageLeft = kRightTextGap;
+    if (cellRight <= PrinterScaleWidth()) t.pageRight = PrinterScaleWidth() - kRightTextGap;
+}
+
+// The texts of one line of a cell placed at x; draws the line's rule on the way.
+void placeLine(DrawingSurface& out, const ReportColumn& cell, const ReportLine& line, int x,
+               int y, std::vector<PlacedText>& texts, int cellId = 0) {
+    const LineStyle& style = LineStyles(line.LineStyle);
+    if (line.LineStyle > 0 && line.LineStyle < kLineStyleCount && style.Visible)
+        out.drawLine(x, y, x + cell.Width, y, style.Color, PenStyle::Dotted, 1);
+    int share = 0;
+    if (!line.Items.empty() && line.Items[0].Width == 0)
+        share = RoundHalfEven(static_cast<double>(cell.Width) /
+                              static_cast<double>(line.Items.size()));
+    const size_t first = texts.size();
+    const int cellRight = x + cell.Width;
+    int itemX = x;
+    for (const ReportItem& item : line.Items) {
+        const int w = share != 0 ? share : item.Width;
+        texts.push_back(placeText(out, item, itemX, w, y));
+        itemX += w;
+    }
+    for (size_t k = first; k < texts.size(); ++k) {
+        PlacedText& t = texts[k];
+        t.boxed = cell.BoxStyle > 0;
+        t.cell = cellId;
+        keepOnPage(t, x, cellRight);
+        // The run of a boxed item: its own box and the empty items' beside it, within the cell.
+        t.runLeft = x;
+        for (size_t j = k; j-- > first;)
+            if (!texts[j].empty()) {
+                t.runLeft = texts[j].x + texts[j].w;
+                break;
+            }
+        t.runRight = cellRight;
+        for (size_t j = k + 1; j < texts.size(); ++j)
+            if (!texts[j].empty()) {
+                t.runRight = texts[j].x;
+                break;
+            }
+        t.runLeft = std::max<double>(t.runLeft, x);
+        t.runRight = std::min<double>(t.runRight, cellRight);
+    }
+}
+
+void placeCell(DrawingSurface& out, const ReportColumn& cell, int x, int y,
+               std::vector<PlacedText>& texts) {
+    for (const ReportLine& line : cell.Lines) {
+        placeLine(out, cell, line, x, y, texts);
+        y += line.Height;
+    }
+}
+
+}  // namespace
+
 void DrawRow(const ReportRow& row, int& y, int pageCounter, bool measureOnly) {
     const int bottom = rowBottom(row, y);
-    if (measureOnly || pageCounter != PageState().PageNumber || !target() || row.Columns.empty()) {
+    DrawingSurface* out = target();
+    if (measureOnly || pageCounter != PageState().PageNumber || !out || row.Columns.empty()) {
         y = bottom;
         return;
     }
-    RowDrawer{row, y, bottom, Pass::Boxes}.run();
-    RowDrawer{row, y, bottom, Pass::Contents}.run();
+    const std::vector<Placement> places = placements(row);
+    for (const Placement& p : places) {
+        const ReportColumn& cell = row.Columns[static_cast<size_t>(p.cell)];
+        if (cell.BoxStyle != 0) DrawCellBox(p.x, y, p.x + cell.Width, bottom, cell.BoxStyle);
+    }
+    std::vector<PlacedText> texts;
+    const int contentTop = y + row.TopOffset + innerGap(row);
+    for (const Placement& p : places)
+        placeCell(*out, row.Columns[static_cast<size_t>(p.cell)], p.x, contentTop, texts);
+    fitAndDraw(*out, texts);
     y = bottom;
 }
 
@@ -173,26 +478,24 @@ void CountHorizontalPages() {
 }
 
 void DrawCell(const ReportColumn& cell, int x, int& y, bool measureOnly) {
-    for (const ReportLine& line : cell.Lines) DrawCellLine(cell, line, x, y, measureOnly);
+    DrawingSurface* out = target();
+    if (measureOnly || !out) {
+        for (const ReportLine& line : cell.Lines) y += line.Height;
+        return;
+    }
+    std::vector<PlacedText> texts;
+    placeCell(*out, cell, x, y, texts);
+    fitAndDraw(*out, texts);
+    for (const ReportLine& line : cell.Lines) y += line.Height;
 }
 
 void DrawCellLine(const ReportColumn& cell, const ReportLine& line, int x, int& y,
                   bool measureOnly) {
     DrawingSurface* out = target();
     if (!measureOnly && out) {
-        const LineStyle& style = LineStyles(line.LineStyle);
-        if (line.LineStyle > 0 && line.LineStyle < kLineStyleCount && style.Visible)
-            out->drawLine(x, y, x + cell.Width, y, style.Color, PenStyle::Dotted, 1);
-        int share = 0;
-        if (!line.Items.empty() && line.Items[0].Width == 0)
-            share = RoundHalfEven(static_cast<double>(cell.Width) /
-                                  static_cast<double>(line.Items.size()));
-        // Text in a cell with a box stays inside the box: it never runs into the next column.
-        const CellSpan span{x, x + cell.Width};
-        const CellSpan* within = cell.BoxStyle > 0 ? &span : nullptr;
-        int itemX = x;
-        for (const ReportItem& item : line.Items)
-            drawItemInCell(item, itemX, y, share, false, within);
+        std::vector<PlacedText> texts;
+        placeLine(*out, cell, line, x, y, texts);
+        fitAndDraw(*out, texts);
     }
     y += line.Height;
 }
@@ -200,99 +503,31 @@ void DrawCellLine(const ReportColumn& cell, const ReportLine& line, int x, int& 
 void SetItemFont(int textStyle) {
     DrawingSurface* out = target();
     if (!out) return;
-    const TextStyle& style = TextStyles(textStyle);
-    SurfaceFont font;
-    font.name = style.FontName;
-    font.bold = style.Bold;
-    font.size = TextStyleSize(textStyle) * fontScale();
-    font.italic = style.Italic;
-    out->setFont(font);
-    out->setForeColor(style.ForeColor);
+    out->setFont(styleFont(textStyle, TextStyleSize(textStyle)));
+    out->setForeColor(TextStyles(textStyle).ForeColor);
 }
 
 void DrawItem(const ReportItem& item, int& x, int y, int shareWidth, bool raiseByTextHeight) {
-    drawItemInCell(item, x, y, shareWidth, raiseByTextHeight, nullptr);
-}
-
-namespace {
-
-// The width the text of an item may take without leaving its cell: from where its alignment
-// puts it to the cell's edge, keeping the gap the engine keeps inside an item (the padding
-// for a padded item, else the gap of an unpadded right-aligned text); a centred text keeps
-// that gap on both sides of its centre.
-double roomInCell(const ReportItem& item, int alignment, int x, int w, const CellSpan& cell) {
-    const int padding = CurrentTextPadding();
-    const double gap = item.Padding && alignment != kAlignCenter ? padding : kRightTextGap;
-    switch (alignment) {
-        case kAlignRight:
-            return x + w - gap - (cell.left + gap);
-        case kAlignCenter: {
-            const double centre = x + w / 2.0;
-            return 2.0 * (std::min(centre - cell.left, cell.right - centre) - gap);
-        }
-        default:
-            return cell.right - gap - (x + (item.Padding ? padding : 0));
-    }
-}
-
-// Sets a font small enough for the text to take no more than room; returns its width then.
-double fitFont(DrawingSurface& out, int textStyle, const QString& text, double width, double room) {
-    const TextStyle& style = TextStyles(textStyle);
-    SurfaceFont font;
-    font.name = style.FontName;
-    font.bold = style.Bold;
-    font.italic = style.Italic;
-    font.size = TextStyleSize(textStyle) * fontScale();
-    // Widths follow the size closely; a few rounds absorb what they do not.
-    for (int round = 0; round < 4 && width > room; ++round) {
-        font.size *= room / width * (round == 0 ? 1.0 : 0.99);
-        out.setFont(font);
-        width = out.textWidth(text);
-    }
-    return width;
-}
-
-}  // namespace
-
-void drawItemInCell(const ReportItem& item, int& x, int y, int shareWidth, bool raiseByTextHeight,
-                    const CellSpan* cell) {
     const int w = shareWidth != 0 ? shareWidth : item.Width;
-    DrawingSurface* out = target();
-    if (!out) {
-        x += w;
-        return;
-    }
-    SetItemFont(item.TextStyle);
-    const TextStyle& style = TextStyles(item.TextStyle);
-    const PrintedText text = PrintForm(item.Value);
-    double textWidth = out->textWidth(text.measured);
-    double lowered = 0;  // a fitted text stands in the middle of the line its size took
-    if (cell) {
-        const double room = roomInCell(item, style.Alignment, x, w, *cell);
-        if (textWidth > room && room > 0) {
-            const double height = out->textHeight(QStringLiteral("X"));
-            textWidth = fitFont(*out, item.TextStyle, text.measured, textWidth, room);
-            lowered = (height - out->textHeight(QStringLiteral("X"))) / 2.0;
-        }
-    }
-    const int padding = CurrentTextPadding();
-    double left = 0;
-    switch (style.Alignment) {
-        case kAlignRight:
-            left = x + w - (item.Padding ? padding : kRightTextGap) - textWidth;
-            break;
-        case kAlignCenter:
-            left = x + (w - textWidth) / 2.0;
-            break;
-        default:
-            left = x + (item.Padding ? padding : 0);
-            break;
-    }
-    double top = y + lowered;
-    if (raiseByTextHeight) top -= out->textHeight(QStringLiteral("X"));
-    top -= item.VerticalOffset;
-    out->drawText(RoundHalfEven(left), top, text.written);
+    DrawLooseItems({{&item, x, w}}, y, raiseByTextHeight);
     x += w;
+}
+
+void DrawLooseItems(const std::vector<LooseItem>& items, int y, bool raiseByTextHeight) {
+    DrawingSurface* out = target();
+    if (!out) return;
+    std::vector<PlacedText> texts;
+    for (const LooseItem& loose : items) {
+        double top = y;
+        if (raiseByTextHeight) {
+            SetItemFont(loose.item->TextStyle);
+            top -= out->textHeight(QStringLiteral("X"));
+        }
+        PlacedText t = placeText(*out, *loose.item, loose.x, loose.width, top);
+        keepOnPage(t, loose.x, loose.x + loose.width);
+        texts.push_back(std::move(t));
+    }
+    fitAndDraw(*out, texts);
 }
 
 void DrawCellBox(int x1, int y1, int x2, int y2, int boxStyle) {

@@ -4,9 +4,12 @@
 // cells run past the printable width or a cell asks for a break; the count of horizontal
 // pages of the whole document; and text widths for callers that wrap text themselves.
 //
-// Columns never overlap: in a cell with a box, a text wider than the room its alignment
-// leaves it is written in a size that fits (headers of narrow columns, long values), and
-// nothing changes for a text that fits.
+// No text is written over another. In a cell with a box, a text stays in its part of the
+// line: its own item and the empty items beside it, within the box. A text outside boxes
+// (headers, titles, forms) may run over empty neighbours, but stops short of the next text
+// of its row and, where its cell ends on the page, of the page's edge. A text wider than its
+// room is written in a size that fits, never below its least size (dd::text::FitText); one
+// that would need less is cut with an ellipsis. Nothing changes for a text that fits.
 //
 // A row is TopOffset + 45 + its tallest cell + 45 high; a row of running text is TopOffset +
 // its tallest cell, its text at its top. Cells start at x 400 on every horizontal page.
@@ -17,6 +20,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 #include "printing/ReportDocument.h"
 
@@ -26,6 +30,7 @@ inline constexpr int kRowLeft = 400;
 inline constexpr int kRowInnerGap = 45;   // above the first line and below the tallest cell
 inline constexpr int kBandOverlap = 360;  // repeated width after an overflow
 inline constexpr int kRightTextGap = 30;  // unpadded right-aligned text keeps this gap
+inline constexpr int kTextGap = 60;       // between neighbouring texts outside boxes
 
 // y becomes the row's bottom; the row is drawn when not measureOnly and pageCounter is the
 // page being drawn.
@@ -37,14 +42,14 @@ void DrawCellLine(const ReportColumn& cell, const ReportLine& line, int x, int& 
                   bool measureOnly);
 // x grows by the width the item takes. With shareWidth 0 the item's own width counts.
 void DrawItem(const ReportItem& item, int& x, int y, int shareWidth, bool raiseByTextHeight);
-// The same for an item inside a cell with a box (from left to right): a text that would run
-// past the box, into the next column, is written in a smaller size that keeps it inside.
-struct CellSpan {
-    int left = 0;
-    int right = 0;
+// Items outside any box on one line (the page footer), each as DrawItem writes it, with the
+// same care not to reach the next text.
+struct LooseItem {
+    const ReportItem* item = nullptr;
+    int x = 0;
+    int width = 0;
 };
-void drawItemInCell(const ReportItem& item, int& x, int y, int shareWidth, bool raiseByTextHeight,
-                    const CellSpan* cell);
+void DrawLooseItems(const std::vector<LooseItem>& items, int y, bool raiseByTextHeight);
 void SetItemFont(int textStyle);
 void DrawCellBox(int x1, int y1, int x2, int y2, int boxStyle);
 // The width of text in a text style on the printer (never the preview), whole twips.

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "ReportFixture.h"
 #include "printing/ReportRowDrawing.h"
 
@@ -200,6 +202,34 @@ TEST_F(ReportLayoutTest, FooterStandsOnTheFooterLine) {
     EXPECT_DOUBLE_EQ(left->y1, 15000 - 90 - xHeight);
     EXPECT_DOUBLE_EQ(text->y1, 15000 - 90 - xHeight);
     EXPECT_EQ(text->x1 + right.size() * 80, 10000 - 430) << "ends 430 from the right edge";
+}
+
+// A long file name on the left stops short of the page's number on the right, in a smaller
+// size, and is cut at the least size when even that is too long.
+TEST_F(ReportLayoutTest, LeftFooterStopsShortOfTheRightOne) {
+    const QString right = "Rooms - Page 1 from 1";  // 1680 wide, from 10000 - 430 - 1680
+    const double rightStart = 10000 - 430 - right.size() * 80;
+    for (const int length : {80, 120, 200}) {
+        SCOPED_TRACE(length);
+        BeginReport(false, false);
+        SetPageFooter(QString(length, QLatin1Char('f')), "Rooms");
+        AddBlock(false, 0, false, -1, "", false);
+        addRows(1, 1000);
+        drawOnPrinter(1);
+        const auto* text = printer.findText(right);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->x1, rightStart);
+        EXPECT_EQ(text->font.size, 8);
+        const auto texts = printer.texts();
+        const auto found = std::find_if(texts.begin(), texts.end(),
+                                        [](const auto& op) { return op.text.startsWith('f'); });
+        ASSERT_NE(found, texts.end());
+        const auto& left = *found;
+        EXPECT_EQ(left.x1, 400);
+        EXPECT_GE(left.font.size, 16.0 / 3 - 0.01);
+        EXPECT_LE(left.x1 + left.text.size() * left.font.size * 10, rightStart - kTextGap + 0.5);
+        EXPECT_EQ(left.text.endsWith(QChar(0x2026)), length == 200);
+    }
 }
 
 TEST_F(ReportLayoutTest, PrintingEveryPageAndBandOnItsOwnSheet) {

@@ -1,5 +1,6 @@
 #include <QDate>
 #include <QLocale>
+#include <tuple>
 
 #include "ReportFixture.h"
 #include "printing/ReportRowDrawing.h"
@@ -157,30 +158,35 @@ TEST_F(ReportRowDrawingTest, HorizontalPlacementByAlignmentPaddingAndSizes) {
 }
 
 // A text wider than its boxed cell is written smaller so that it stays inside the box; in a
-// cell without a box, and where it fits, it is written as the style says.
+// cell without a box it runs over an empty neighbour but not into the neighbour's text; where
+// it fits, it is written as the style says.
 TEST_F(ReportRowDrawingTest, TextWiderThanItsBoxIsFittedInside) {
     struct Case {
         const char* text;
         int box;
         int style;
         int width;
+        const char* next;
         double x;
         double size;
     };
-    // 10 twips per point and character: "Enrolment year" is 1400 wide at 10 points.
+    // 10 twips per point and character: "Enrolment year" is 1400 wide at 10 points; the next
+    // cell's padded text starts at 400 + width + 90.
     const Case cases[] = {
-        {"Enrolment year", 4, 13, 1200, 430, 10.0 * 1140 / 1400},  // centred: 30 each side
-        {"Enrolment year", 0, 13, 1200, 300, 10},                  // no box: runs over
-        {"Enrolment year", 4, 13, 1500, 450, 10},                  // fits: as it was
-        {"abcdefghij", 2, 0, 1000, 490, 8.2},                      // padded left: 90 each side
-        {"abcdefghij", 2, 4, 1000, 490, 8.2},                      // padded right
+        {"Enrolment year", 4, 13, 1200, "next", 430, 10.0 * 1140 / 1400},  // centred: 30 a side
+        {"Enrolment year", 0, 13, 1200, "", 300, 10},                     // no box: runs over
+        {"Enrolment year", 0, 13, 1200, "next", 370, 9},  // stops 60 before "next" at 1690
+        {"Enrolment year", 4, 13, 1500, "next", 450, 10},  // fits: as it was
+        {"abcdefghij", 2, 0, 1000, "next", 490, 8.2},      // padded left: 90 each side
+        {"abcdefghij", 2, 4, 1000, "next", 490, 8.2},      // padded right
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.text << " box " << c.box << " width " << c.width);
+        SCOPED_TRACE(testing::Message() << c.text << " box " << c.box << " width " << c.width
+                                        << " next " << c.next);
         printer.reset();
         AddRow(0, false, false, false);
         AddCell(c.text, c.box, c.style, c.width, 240);
-        AddCell("next", 2, 0, 1000, 240);
+        AddCell(c.next, 2, 0, 1000, 240);
         drawLastRow();
         const auto* text = printer.findText(c.text);
         ASSERT_NE(text, nullptr);
@@ -188,7 +194,159 @@ TEST_F(ReportRowDrawingTest, TextWiderThanItsBoxIsFittedInside) {
         EXPECT_NEAR(text->font.size, c.size, 0.01);
         // 23 twips of height per point: a smaller text is lowered by half what it lost.
         EXPECT_NEAR(text->y1, 445 + (10 - c.size) * 23 / 2, 0.01);
-        EXPECT_EQ(printer.findText("next")->font.size, 10) << "the next cell keeps its size";
+        EXPECT_EQ(printer.findText(c.next)->font.size, 10) << "the next cell keeps its size";
+    }
+}
+
+// A text that would need less than its least size (two thirds of its style's, not below 5
+// points) is written at that least size, cut where its room ends, its last character "…".
+TEST_F(ReportRowDrawingTest, TextThatWouldNeedLessThanItsLeastSizeIsCut) {
+    struct Case {
+        const char* text;
+        int style;
+        bool small;
+        int width;
+        const char* drawn;
+        double size;
+    };
+    const Case cases[] = {
+        // 10 points: least 6.67, 66.7 twips a character in 600 - 2 x 90.
+        {"abcdefghijklmnop", 0, false, 600, "abcde\u2026", 20.0 / 3},
+        // Courier 8 points: least 5.33, 53.3 a character in 510 - 2 x 90.
+        {"WWWWWWWWWW", 8, false, 510, "WWWWW\u2026", 16.0 / 3},
+        // Courier 6 points with the small sizes: least 5 points, 50 a character in 670 - 2 x 60.
+        {"WWWWWWWWWW", 8, true, 670, "WWWWWWWWWW", 670.0 / 100 - 1.2},
+        {"WWWWWWWWWWWW", 8, true, 570, "WWWWWWWW\u2026", 5},
+        // Nothing but the ellipsis fits; then not even that.
+        {"WWWWWWWWWW", 0, false, 250, "\u2026", 20.0 / 3},
+        {"WWWWWWWWWW", 0, false, 200, "", 20.0 / 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " in " << c.width);
+        printer.reset();
+        c.small ? UseSmallFont() : UseNormalFont();
+        AddRow(0, false, false, false);
+        AddCell(c.text, 2, c.style, c.width, 240);
+        drawLastRow();
+        const QString drawn = QString::fromUtf8(c.drawn);
+        ASSERT_EQ(printer.texts().size(), 1u);
+        const auto text = printer.texts().front();
+        EXPECT_EQ(text.text, drawn);
+        EXPECT_NEAR(text.font.size, c.size, 0.02);
+        EXPECT_LE(text.x1 + drawn.size() * text.font.size * 10, 400 + c.width - CurrentTextPadding());
+    }
+    UseNormalFont();
+}
+
+// The items of one line never overlap: an item whose text would run into the next item's
+// is written smaller inside its own part of the line; beside an empty item it keeps the room
+// of both.
+TEST_F(ReportRowDrawingTest, ItemsOfOneLineStayInTheirOwnParts) {
+    struct Case {
+        const char* first;
+        const char* second;
+        int cell;
+        double firstSize;
+    };
+    // Courier 8 points, 80 twips a character: "matematika" is 800 wide.
+    const Case cases[] = {
+        {"matematika", "121", 1500, 8.0 * 570 / 800},  // 750 a part, 90 padding a side
+        {"matematika", "121", 2000, 8},                 // fits in its 1000
+        {"matematika", "", 1500, 8},                    // the empty part is its own
+        {"WWWWWWWWWWWW", "121", 1200, 16.0 / 3},        // cut at its least size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " beside '" << c.second << "' in " << c.cell);
+        printer.reset();
+        AddRow(0, false, false, false);
+        AddColumn(2, c.cell, false, false);
+        AddLine(210, 0);
+        AddItem(c.first, 8, true, 0, 0);
+        AddItem(c.second, 9, true, 0, 0);
+        drawLastRow();
+        const auto texts = printer.texts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_NEAR(texts[0].font.size, c.firstSize, 0.02);
+        EXPECT_EQ(texts[0].x1, 490);
+        EXPECT_EQ(texts[1].font.size, 8);
+        EXPECT_EQ(texts[1].x1, 400 + c.cell / 2 + 90);
+        const double firstEnd = texts[0].x1 + texts[0].text.size() * texts[0].font.size * 10;
+        EXPECT_LE(firstEnd, 400 + c.cell / 2 - 90 + (QString(c.second).isEmpty() ? c.cell / 2 : 0));
+    }
+}
+
+// A report's title row has no boxes: the title, the caption centred in the middle and the
+// date at the right each keep clear of the others, the later ones first keeping what the
+// earlier need at their least size; with nothing beside it, a title runs on as written.
+TEST_F(ReportRowDrawingTest, TextsOutsideBoxesStopShortOfTheNextText) {
+    const QString title = "Gaps in timetables";
+    const QString caption = "Time table: School-10-Oradea-2007-2008 - School-10-Oradea-2007-2008";
+    const QString date = "16. December 2026";
+    AddRow(0, false, false, false);
+    for (const auto& [text, style, width] :
+         {std::tuple{title, 21, 3000}, std::tuple{caption, 17, 2400}, std::tuple{date, 4, 3000}}) {
+        AddColumn(0, width, true, false);
+        AddLine(300, 0);
+        AddItem(text, style, false, 0, 0);
+    }
+    drawLastRow();
+    const auto texts = printer.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& t = texts[i];
+        SCOPED_TRACE(t.text.toStdString());
+        EXPECT_GE(t.font.size, 20.0 / 3 - 0.01);
+        EXPECT_FALSE(t.text.endsWith(QChar(0x2026)));
+        if (i + 1 < 3)
+            EXPECT_LE(t.x1 + t.text.size() * t.font.size * 10, texts[i + 1].x1 - kTextGap + 0.5);
+    }
+    EXPECT_EQ(texts[0].x1, 400);
+    EXPECT_NEAR(texts[1].x1 + caption.size() * texts[1].font.size * 5, 4600, 1) << "centred";
+    EXPECT_NEAR(texts[2].x1 + date.size() * texts[2].font.size * 10, 8770, 1) << "right-aligned";
+
+    printer.reset();
+    AddRow(0, false, false, false);
+    AddColumn(0, 1000, true, false);
+    AddLine(300, 0);
+    AddItem(caption, 21, false, 0, 0);
+    AddColumn(0, 1000, false, false);
+    AddLine(300, 0);
+    AddItem("", 4, false, 0, 0);
+    drawLastRow();
+    ASSERT_NE(printer.findText(caption), nullptr);
+    EXPECT_EQ(printer.findText(caption)->font.size, 10) << "runs over the empty neighbour";
+}
+
+// A turn label raised over its cell hangs into the line below: where a text there reaches
+// under it, the label is made smaller from its top, so that it ends where that text begins.
+TEST_F(ReportRowDrawingTest, LabelHangingIntoTheLineBelowClearsTheTextThere) {
+    struct Case {
+        const char* below;
+        double size;
+    };
+    // Times 6 points: 138 twips high from 45 above the first line, whose next line starts 75
+    // below it; the right-aligned label "WWWW1" stands from 2170 - 300 to 2170.
+    const Case cases[] = {
+        {"$WWWWWWWWWWWWWWWW4", 6.0 * 120 / 138},  // 1440 wide from 490: under the label
+        {"$WWWWWWWWWWWWW4", 6},                   // ends at 1690: beside it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.below);
+        printer.reset();
+        AddRow(0, false, false, false);
+        AddColumn(2, 1800, false, false);
+        AddLine(75, 0);
+        AddItem("WWWW1", 12, false, 0, 45);
+        AddLine(210, 0);
+        AddItem(c.below, 11, true, 0, 0);
+        AddItem("", 8, true, 0, 0);
+        drawLastRow();
+        const auto* label = printer.findText("WWWW1");
+        ASSERT_NE(label, nullptr);
+        EXPECT_NEAR(label->font.size, c.size, 0.01);
+        EXPECT_EQ(label->y1, 445 - 45) << "its top stays";
+        EXPECT_NEAR(label->x1 + 5 * label->font.size * 10, 400 + 1800 - 30, 0.5) << "and its end";
+        EXPECT_EQ(printer.findText(c.below)->font.size, 8);
     }
 }
 
