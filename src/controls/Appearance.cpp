@@ -67,6 +67,14 @@ int FittedColumnWidth(const QTableView* view, int column, const QStringList& tex
     return width;
 }
 
+int TableWidthBesideScrollBar(const QTableView* view) {
+    int width = 2 * view->frameWidth();
+    if (!view->verticalHeader()->isHidden()) width += view->verticalHeader()->width();
+    for (int c = 0; c < view->horizontalHeader()->count(); ++c)
+        if (!view->isColumnHidden(c)) width += view->columnWidth(c);
+    return width + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+}
+
 QColor GetColour(int type) {
     if (type < 0 || type >= dd::core::kColourTypes) return QColor(Qt::black);
     return dd::gui::ResolveColour(dd::core::ColourTable()[type]);

@@ -67,6 +67,10 @@ void PaintTightCell(QPainter* painter, QStyleOptionViewItem option);
 int FittedColumnWidth(const QTableView* view, int column, const QStringList& texts,
                       int minPixels);
 
+// The width in pixels of a table that shows all its columns whole beside its vertical scroll
+// bar, frame included: a list whose rows outgrow it keeps its columns in view.
+int TableWidthBesideScrollBar(const QTableView* view);
+
 // The height of one line of text (a single blank) in a font, in pixels.
 int TextHeight(const QFont& font);
 

@@ -250,11 +250,23 @@ void VoDataGrid::buildColumns() {
         int w = i == 0 ? 1280 : 500;
         if (i < widthsChars_.size())
             w = int(std::lround(widthsChars_[i] * charWidth_)) + 12 * kTwipsPerPixel;
-        // The view works in whole pixels; the layout sums what it shows.
-        columnWidths_[i] = pixelsToTwips(twipsToPixels(w));
-        view_->setColumnWidth(i, twipsToPixels(w));
+        setColumnPixels(i, twipsToPixels(w));
     }
     applyDefaultAlignments();
+}
+
+// The view works in whole pixels; the layout sums what it shows. A column is never narrower
+// than its caption: the widths in characters were made for a smaller header font.
+void VoDataGrid::setColumnPixels(int column, int pixels) {
+    if (column < captionPixels_.size()) pixels = std::max(pixels, captionPixels_[column]);
+    columnWidths_[column] = pixelsToTwips(pixels);
+    view_->setColumnWidth(column, pixels);
+}
+
+int VoDataGrid::widestTwips() const {
+    int sum = 0;
+    for (int i = 0; i < columnCount_ && i < columnWidths_.size(); ++i) sum += columnWidths_[i];
+    return sum + scrollAllowance_ + kFrameMargin;
 }
 
 void VoDataGrid::applyDefaultAlignments() {
@@ -302,11 +314,19 @@ void VoDataGrid::setDataFieldCaption(const QString& captions) {
     measuring.setFamily(body.family());
     measuring.setPointSizeF(body.pointSizeF());
     const QFontMetrics fm(measuring);
+    // A control its layout narrowed to its columns follows them when a caption widens one.
+    const bool fitted = width() == twipsToPixels(widestTwips());
+    const QHeaderView* header = view_->horizontalHeader();
+    const QFontMetrics headerMetrics(header->font());
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    captionPixels_.resize(std::max<int>(captionPixels_.size(), list.size()));
     for (int i = 0; i < list.size(); ++i) {
+        captionPixels_[i] = headerMetrics.horizontalAdvance(list[i].trimmed()) + margins;
         if (i >= columnWidths_.size()) {
             columnWidths_.resize(i + 1);
-            columnWidths_[i] = pixelsToTwips(twipsToPixels(500));
-            view_->setColumnWidth(i, twipsToPixels(500));
+            setColumnPixels(i, twipsToPixels(500));
+        } else {
+            setColumnPixels(i, view_->columnWidth(i));
         }
         QString text = list[i];
         const int limit = columnWidths_[i] - 150;
@@ -314,6 +334,7 @@ void VoDataGrid::setDataFieldCaption(const QString& captions) {
             text = QLatin1Char(' ') + text + QLatin1Char(' ');
         model_->setCaption(i, text);
     }
+    if (fitted) resize(twipsToPixels(widestTwips()), height());
     layoutParts();
 }
 
@@ -350,7 +371,10 @@ Qt::Alignment VoDataGrid::ColumnAlignment(int column) const {
 
 // --- Layout -------------------------------------------------------------------------------
 
+// A page's width never cuts the grid's columns: the control takes at least their room, with
+// the record selectors, the scroll bar and the frame's margin.
 void VoDataGrid::Move(int left, int top, int width, int height) {
+    width = std::max(width, widestTwips());
     setGeometry(twipsToPixels(QRect(left, top, width, height)));
     layoutParts();
 }
@@ -377,7 +401,7 @@ void VoDataGrid::layoutParts() {
     const int p = kTwipsPerPixel;
     int sum = 0;
     for (int i = 0; i < columnCount_ && i < columnWidths_.size(); ++i) sum += columnWidths_[i];
-    const int widest = sum + scrollAllowance_ + kFrameMargin;
+    const int widest = widestTwips();
     if (pixelsToTwips(width()) > widest) resize(twipsToPixels(widest), height());
     const int innerW = pixelsToTwips(width());
     const int innerH = pixelsToTwips(height());

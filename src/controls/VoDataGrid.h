@@ -131,6 +131,9 @@ class VoDataGrid : public QWidget, public dd::core::GridLink {
 
   private:
     void buildColumns();
+    void setColumnPixels(int column, int pixels);
+    // The control's width when its layout narrows it to its columns and the scroll bar.
+    int widestTwips() const;
     void applyDefaultAlignments();
     void layoutParts();
     void bind(dd::db::Recordset* rs);
@@ -160,6 +163,7 @@ class VoDataGrid : public QWidget, public dd::core::GridLink {
     int columnCount_ = 1;
     QVector<double> widthsChars_;
     QVector<int> columnWidths_;  // twips
+    QVector<int> captionPixels_;  // the least width of each column: its caption whole
     bool headerShown_ = false;
     bool leadingChar_ = false;
     bool secondKeySet_ = false;

@@ -607,7 +607,10 @@ void VoMoverBox::layoutParts() {
         leftHeight -= kPlateHeight + 30;
         plateRect_ = QRect(0, top + rightHeight - kPlateHeight, L, kPlateHeight);
         plate_->setGeometry(twipsToPixels(plateRect_));
-        countLabel_->setGeometry(twipsToPixels(QRect(90, plateRect_.top() + 60, L - 90, 270)));
+        // The count's line stands on its plate, inside the box's bottom edge.
+        const int lineHeight = 270;
+        countLabel_->setGeometry(twipsToPixels(
+            QRect(90, plateRect_.top() + (kPlateHeight - lineHeight) / 2, L - 90, lineHeight)));
     }
     listRect_[0] = QRect(0, top, L, leftHeight);
     listRect_[1] = QRect(L + 160 + B, top, L, rightHeight);

@@ -234,9 +234,7 @@ void FGlavna::SetHelpViewer(std::function<bool(const QString&)> viewer) {
 
 bool FGlavna::Load(const StartupOptions& options) {
     core::SetVersionText(options.version);
-    int frameTwips = gui::pixelsToTwips(frameGeometry().height() - geometry().height() +
-                                        menuBar()->sizeHint().height());
-    core::SetCaptionHeightClass(core::CaptionHeightClassFor(frameTwips));
+    core::SetCaptionHeightClass(core::CaptionHeightClassFor(frameTwips()));
     core::SetUpPaths(options.appFolder, options.userDataFolder, options.documentsFolder);
     core::SetBusy(false);
     EnableProjectMenus(false);
@@ -272,14 +270,20 @@ void FGlavna::SetEnglishCaptions() {
     setWindowTitle(kTitle);
 }
 
+// What the window has above its client area: its frame, the menu bar and the header line. The
+// pages are laid out for a client area of the window's inner height, the header line apart.
+int FGlavna::frameTwips() const {
+    return gui::pixelsToTwips(frameGeometry().height() - geometry().height() +
+                              menuBar()->sizeHint().height()) +
+           kHeaderHeightTwips;
+}
+
 void FGlavna::placeOnScreen() {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     QSize screenTwips = screen ? QSize(gui::pixelsToTwips(screen->geometry().width()),
                                        gui::pixelsToTwips(screen->geometry().height()))
                                : QSize(0, 0);
-    int frameTwips = gui::pixelsToTwips(frameGeometry().height() - geometry().height() +
-                                        menuBar()->sizeHint().height());
-    QRect outer = gui::twipsToPixels(core::MainWindowPlacement(screenTwips, frameTwips));
+    QRect outer = gui::twipsToPixels(core::MainWindowPlacement(screenTwips, frameTwips()));
     int frameWidth = frameGeometry().width() - geometry().width();
     int frameTop = frameGeometry().height() - geometry().height();
     move(outer.topLeft());

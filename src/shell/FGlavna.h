@@ -89,6 +89,7 @@ class FGlavna : public QMainWindow, public core::ProjectFrame {
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
     QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);
     void SetEnglishCaptions();
+    int frameTwips() const;
     void placeOnScreen();
     bool ReopenLastProject();
 

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -138,6 +140,41 @@ TEST_F(GridTest, CaptionsShowAHeaderRowAndPadToTheColumn) {
     EXPECT_TRUE(grid.ColumnCaption(0).startsWith(' '));
     EXPECT_GT(grid.ColumnWidth(1), grid.ColumnWidth(0));
     EXPECT_FALSE(grid.View()->horizontalHeader()->isHidden());
+}
+
+// A column's width in characters is the least it gets: a caption wider than that widens its
+// column, the control narrowed to its columns follows, and a page that gives the control less
+// room than its columns need does not cut them (the header's margins kept, a scroll bar shown).
+TEST_F(GridTest, ACaptionWiderThanItsColumnWidensItAndTheControl) {
+    addUnits({"1A", "1B", "1C", "2A", "2B", "2C", "3A", "3B", "3C", "4A"});
+    open();
+    QWidget page;
+    auto* list = new VoDataGrid(&page);
+    list->setDataFieldLenChrs("3;1");
+    list->setDataField("OZNAKA;IME");
+    const int narrow = list->ColumnWidth(1);
+    list->setDataFieldCaption("Label;Available teachers");
+    list->setDataSource(&rs);
+    list->Move(0, 0, 1500, 2400);
+    page.show();
+    ASSERT_GT(rs.recordCount(), list->VisibleRows());
+    QHeaderView* header = list->View()->horizontalHeader();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int c = 0; c < 2; ++c) {
+        const QString caption = list->ColumnCaption(c).trimmed();
+        EXPECT_LE(QFontMetrics(header->font()).horizontalAdvance(caption) + margins,
+                  header->sectionSize(c))
+            << caption.toStdString();
+        EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c),
+                  list->View()->viewport()->width())
+            << caption.toStdString();
+    }
+    EXPECT_GT(list->ColumnWidth(1), narrow);
+    const int columns = list->ColumnWidth(0) + list->ColumnWidth(1);
+    EXPECT_EQ(list->width() * 15, columns + list->ScrollAllowance() + 570);
+    const QRect g = list->GridRect();
+    EXPECT_GE(g.left(), 0);
+    EXPECT_LE(g.left() + g.width(), list->width() * 15);
 }
 
 TEST_F(GridTest, DefaultAlignmentsByColumnCount) {

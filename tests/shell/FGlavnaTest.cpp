@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include "shell/PlaceholderPage.h"
 #include "platform/db/Connection.h"
 #include "platform/gui/DialogBackend.h"
+#include "platform/gui/Twips.h"
 #include "support/TempDir.h"
 
 #include <QLabel>
@@ -448,3 +450,12 @@ TEST_F(FGlavnaTest, ImportHeaderNamesBothMenuItems) {
 }
 
 }  // namespace
+
+// The pages are laid out for a client area 15500 twips wide and 10000 high: the header line
+// above it is part of what the window adds to that height, as its frame and menu bar are.
+TEST_F(FGlavnaTest, TheClientAreaIsTheWindowsInnerSizeBelowTheHeaderLine) {
+    start();
+    QApplication::processEvents();
+    EXPECT_EQ(window->ClientArea()->width(), dd::gui::twipsToPixels(15500));
+    EXPECT_EQ(window->ClientArea()->height(), dd::gui::twipsToPixels(10000));
+}

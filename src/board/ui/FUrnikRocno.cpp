@@ -105,10 +105,12 @@ void FUrnikRocno::build() {
     uciteljDG_->setCaption(QStringLiteral("Teachers"));
     oddelekDG_->Move(0, 60, 2085, 5700);
     uciteljDG_->Move(2160, 60, 2085, 5700);
-    Place(sprotniInfo_, 0, 5820, 4215, 3075);
+    // As wide as the panel's own frame, and the status line from the page's left edge: both
+    // lie whole inside the page.
+    Place(sprotniInfo_, 0, 5820, 4230, 3075);
     Place(opozorilo_, 0, 5880, 4155, 2865);
     opozorilo_->hide();
-    Place(statusLine_, -60, 8805, 15135, 300);
+    Place(statusLine_, 0, 8805, 15075, 300);
     frame_->setFrameType(controls::VoFrame::kNoFrame);
     frame_->setCaptionShown(false);
     Place(frame_, 4320, 60, 10695, 8730);

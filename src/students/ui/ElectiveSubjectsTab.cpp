@@ -122,7 +122,7 @@ void ElectiveSubjectsTab::layOut() {
     layout.LayoutGrid(RowsGrid(), QStringLiteral("Subjects in sets"), &subjects_,
                       QStringLiteral("OZNAKA;STEVILO_UR;NORMATIV_MAX;NORMATIV_MIN;"
                                      "STEVILO_UCITELJEV;TIP"),
-                      QStringLiteral("Subject;Hr;Max;Min;Teac;Type;"), 0, 0);
+                      QStringLiteral("Subject;Hr;Max;Min;Teachers;Type;"), 0, 0);
     layout.LayoutControl(Editor(), 0, 0);
     layout.BeginFieldLayout(std::nullopt, std::nullopt, kLabelWidth);
     shell::ui::FieldArgs label =

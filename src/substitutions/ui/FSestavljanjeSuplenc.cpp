@@ -85,7 +85,8 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text,
     auto* item = new QTableWidgetItem(text);
     if (background.isValid()) item->setBackground(background);
     if (bold) {
-        QFont f = item->font();
+        // The grid's own face, as its columns are measured in.
+        QFont f = grid->font();
         f.setBold(true);
         item->setFont(f);
     }
@@ -246,8 +247,8 @@ void FSestavljanjeSuplenc::layOut() {
 }
 
 // The twips of the columns were made for a smaller font: the period numbers take from the
-// lessons' column what they need, and the room list with its "no room" widens within its
-// group, which grows to the right as far as it needs.
+// lessons' column what they need, and the room list widens, with its group, as far as its
+// "no room" and its caption need beside the scroll bar that a school's rooms bring.
 void FSestavljanjeSuplenc::fitColumns() {
     for (QTableWidget* grid : {oddUreFg_, uciteljUreFG_}) {
         const int marker = gui::twipsToPixels(250);
@@ -260,7 +261,8 @@ void FSestavljanjeSuplenc::fitColumns() {
     const int fitted =
         controls::FittedColumnWidth(prostoriFG_, 1, {QStringLiteral("no room")}, text);
     prostoriFG_->setColumnWidth(1, fitted);
-    const int extra = fitted - text;
+    const int extra =
+        std::max(0, controls::TableWidthBesideScrollBar(prostoriFG_) - prostoriFG_->width());
     prostoriFG_->resize(prostoriFG_->width() + extra, prostoriFG_->height());
     prostorFrame_->resize(prostorFrame_->width() + extra, prostorFrame_->height());
     fitLegend();

@@ -1,0 +1,304 @@
+// Every page of every menu group, reached by its tab keys at the main window's default size
+// over a school with data, shows its captions whole and stays inside the window: no header of
+// a grid's column, caption of a list or text the page writes into a grid's fixed cells ("no
+// room", the period numbers) is cut, also where a list's scroll bar takes its room; and no
+// panel or control reaches past the client area or past the panel that holds it.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStringList>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTableWidget>
+#include <string>
+#include <typeinfo>
+
+#include "app/ProgramPagesFixture.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoListBox.h"
+#include "controls/VoTabStrip.h"
+#include "core/Context.h"
+#include "core/PageMap.h"
+#include "platform/gui/Twips.h"
+#include "shell/FTabStrip.h"
+#include "shell/Navigation.h"
+
+using namespace dd;
+
+namespace {
+
+// The main window's client area at its default size: 15500 twips wide and 10000 high (the
+// fixture's client area is 20 pixels, the header line, less high than its window).
+constexpr int kDefaultWidthTwips = 15500;
+constexpr int kDefaultHeightTwips = 10000;
+constexpr int kHeaderLinePixels = 20;
+
+QString describe(const QWidget* w, const QWidget* top) {
+    QStringList names;
+    for (; w && w != top; w = w->parentWidget())
+        names << QString("%1 '%2'").arg(w->metaObject()->className(), w->objectName());
+    return names.join(" in ");
+}
+
+class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
+  protected:
+    void SetUp() override {
+        ProgramPagesFixture::SetUp();
+        seedSchool();
+        ASSERT_TRUE(openNavigation(gui::twipsToPixels(kDefaultWidthTwips),
+                                   gui::twipsToPixels(kDefaultHeightTwips) + kHeaderLinePixels));
+    }
+
+    // A school as big as a small real one: lists longer than their grids, so that the scroll
+    // bars show where a school's lists have them; a teacher absent on "today" (Monday,
+    // 14 December 2026) with lessons in a scheduled timetable, so that the substitution planner
+    // lists its candidates and every free room.
+    void seedSchool() {
+        const int arrangement = project.arrangement("2026/27");
+        core::current().arrangementId = arrangement;
+        core::current().arrangementName = "2026/27";
+        const int timetable = project.timetable(arrangement, "Autumn", /*scheduled=*/true);
+        QVector<int> units, teachers, subjects, rooms;
+        for (int year = 1; year <= 4; ++year)
+            for (const char* letter : {"A", "B", "C", "D"}) {
+                const QString label = QString::number(year) + letter;
+                units << project.unit(label, "Class " + label);
+                project.insert("ODDELKI_V_PREDMETNIKU",
+                               {{"ID_ODDELKA", units.last()}, {"ID_PREDMETNIKA", arrangement}});
+            }
+        const char* const names[] = {"Anderson", "Baker",  "Carter", "Dawson", "Evans",
+                                     "Fisher",   "Graham", "Harris", "Irving", "Jensen"};
+        for (int i = 0; i < 30; ++i) {
+            const QString last = QString::fromLatin1(names[i % 10]);
+            teachers << project.teacher(last.left(3).toUpper() + QString::number(i), "Anne", "",
+                                        last);
+        }
+        const char* const subjectNames[] = {"Mathematics", "Physics",   "Chemistry", "Biology",
+                                            "History",     "Geography", "English",   "German",
+                                            "Music",       "Art",       "Sports",    "Informatics"};
+        for (const char* name : subjectNames)
+            subjects << project.subject(QString::fromLatin1(name).left(3).toUpper(),
+                                        QString::fromLatin1(name));
+        for (int i = 1; i <= 40; ++i)
+            rooms << project.room(QString("R%1").arg(100 + i), QString("Classroom %1").arg(i));
+        project.insert("STAVBE", {{"OZNAKA", "A"}, {"IME", "Main building"}});
+        project.insert("STAVBE", {{"OZNAKA", "B"}, {"IME", "Annex"}});
+        // Every unit has a lesson each period of Monday; the first teacher is absent all day.
+        for (int u = 0; u < units.size(); ++u)
+            for (int period = 1; period <= 6; ++period) {
+                const int teacher = teachers[(u + period * 7) % teachers.size()];
+                const int subject = subjects[(u + period) % subjects.size()];
+                const int row = int(project.insert(
+                    "RAZPORED", {{"ID_PREDMETNIKA", arrangement},
+                                 {"ID_UCITELJA", teacher},
+                                 {"ID_SKUPINE_ODDELKOV", units[u]},
+                                 {"ID_PREDMETA", subject},
+                                 {"ID_SKUPINE_PREDMETOV", subject},
+                                 {"ID_TURNUSA", 1}}));
+                project.insert("TERMINI", {{"ID_URNIKA", timetable},
+                                           {"ID_RAZPOREDA", row},
+                                           {"DAN", 1},
+                                           {"URA", period},
+                                           {"TIP", "a"},
+                                           {"ID_TURNUSA", 1},
+                                           {"ID_PROSTORA", rooms[u]}});
+            }
+        for (int t : {teachers[0], teachers[7], teachers[14]})
+            project.insert("ODSOTNOSTI_UCITELJEV", {{"ID_UCITELJA", t},
+                                                    {"OD_DNE", QDate(2026, 12, 14)},
+                                                    {"OD_URE", 0},
+                                                    {"DO_URE", 15}});
+        for (int i = 0; i < teachers.size(); ++i)
+            project.insert("UCITELJ_PREDMET", {{"ID_UCITELJA", teachers[i]},
+                                               {"ID_PREDMETA", subjects[i % subjects.size()]}});
+        // An elective set with its subjects, and students in the units.
+        const int set = int(project.insert("IZBIRNI_NABORI", {{"IME", "Electives 3"},
+                                                              {"ID_RAZ_PREDMETNIKA", arrangement},
+                                                              {"ID_TURNUSA", 1},
+                                                              {"PREDPONA", "E3"},
+                                                              {"STEVILO_UR", 2}}));
+        for (int s = 0; s < subjects.size(); ++s)
+            project.insert("IZBIRNI_PREDMETI", {{"ID_IZBIRNEGA_NABORA", set},
+                                                {"ID_PREDMETA", subjects[s]},
+                                                {"NORMATIV_MAX", 28},
+                                                {"NORMATIV_MIN", 12},
+                                                {"STEVILO_UCITELJEV", 2},
+                                                {"STEVILO_UR", 2}});
+        for (int u : {units[8], units[9]})
+            project.insert("IZBIRNI_NABORI_ODDELKI", {{"ID_IZBIRNEGA_NABORA", set}, {"ID_ODDELKA", u}});
+        for (int i = 0; i < 60; ++i) {
+            const int student = int(project.insert(
+                "KSV_UCENEC", {{"OZNAKA", QString("S%1").arg(1000 + i)},
+                               {"PRIIMEK", QString::fromLatin1(names[i % 10])},
+                               {"IME", "Maria"},
+                               {"SPOL", i % 2 ? "F" : "M"},
+                               {"LETOVPISA", "2024"}}));
+            project.insert("KSV_UCENCI_ODDELKA", {{"ID_UCENCA", student},
+                                                  {"ID_ODDELKA", units[8 + i % 4]},
+                                                  {"ID_PREDMETNIKA", arrangement}});
+        }
+    }
+
+    void press(int digit, bool sub) {
+        static const char symbols[] = ")!@#$%^&*(";
+        const Qt::Key digitKey = sub ? Qt::Key(symbols[digit]) : Qt::Key(Qt::Key_0 + digit);
+        key(digitKey, sub ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    }
+    int shownPage() const { return nav->TabStripWindow()->TabStrip()->CurrentPageId(); }
+
+    // The rectangle of w in the client area, and what of it its holders leave visible.
+    QRect inClient(const QWidget* w) const { return QRect(w->mapTo(client, QPoint(0, 0)), w->size()); }
+    QRect visibleRoom(const QWidget* w) const {
+        QRect room = client->rect();
+        for (const QWidget* a = w->parentWidget(); a && a != client; a = a->parentWidget())
+            room &= inClient(a);
+        return room;
+    }
+
+    // The windows of the client area inside it, and each panel and control of the page and of
+    // the command bar inside its holders: a control that reaches past the panel that holds it
+    // is cut there. Only the outermost cut control is named. A control moved wholly out of
+    // sight to the left or above (a focus holder) is not shown, so not cut; the inside of a
+    // list is the list's own.
+    void checkInside(QStringList& faults) const {
+        for (QWidget* window :
+             client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!window->isVisible()) continue;
+            if (!client->rect().contains(inClient(window)))
+                faults << describe(window, client) + " reaches past the client area";
+            if (window == nav->CurrentChildForm() || window->isAncestorOf(controls::CommandBar()))
+                checkChildren(window, faults);
+        }
+    }
+    void checkChildren(const QWidget* holder, QStringList& faults) const {
+        if (qobject_cast<const QAbstractScrollArea*>(holder)) return;
+        const QRect room = visibleRoom(holder) & inClient(holder);
+        for (QWidget* w : holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
+            const QRect r = inClient(w);
+            if (room.contains(r)) {
+                checkChildren(w, faults);
+                continue;
+            }
+            if (r.right() < room.left() || r.bottom() < room.top()) continue;
+            faults << QString("%1 at %2,%3 %4x%5 reaches past %6,%7 %8x%9")
+                          .arg(describe(w, client))
+                          .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                          .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height());
+        }
+    }
+
+    // A column or header section shown only in part is cut, whatever it holds; one wholly
+    // beyond the view's edge is out of view, where the view scrolls sideways.
+    static bool cutByView(const QAbstractScrollArea* view, int position, int size) {
+        const int edge = view->viewport()->width();
+        if (position + size <= edge) return false;
+        if (position >= edge) {
+            const QScrollBar* bar = view->horizontalScrollBar();
+            return !(bar && bar->isVisible() && bar->maximum() > 0);
+        }
+        return true;
+    }
+
+    void checkHeaders(QTableView* view, QStringList& faults) const {
+        QHeaderView* header = view->horizontalHeader();
+        if (!view->model() || header->isHidden()) return;
+        const int margin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int s = 0; s < header->count(); ++s) {
+            if (header->isSectionHidden(s) || header->sectionSize(s) <= 0) continue;
+            const QString text =
+                view->model()->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+            if (text.isEmpty()) continue;
+            QFont font = header->font();
+            const QVariant own = view->model()->headerData(s, Qt::Horizontal, Qt::FontRole);
+            if (own.canConvert<QFont>()) font = own.value<QFont>();
+            const int need = QFontMetrics(font).horizontalAdvance(text) + margin;
+            const int size = header->sectionSize(s);
+            const int position = header->sectionViewportPosition(s);
+            if (need > size || cutByView(view, position, size))
+                faults << QString("header \"%1\" of %2 needs %3 px of %4 at %5, the view shows %6")
+                              .arg(text, describe(view, client)).arg(need).arg(size)
+                              .arg(position).arg(view->viewport()->width());
+        }
+    }
+
+    // The texts a page writes into a grid's cells ("no room", the period numbers), with the
+    // style's item margins unless the grid paints its cells itself (the calendars paint their
+    // texts across the whole cell).
+    void checkFixedCells(QTableWidget* table, QStringList& faults) const {
+        const bool ownPainting = typeid(*table->itemDelegate()) != typeid(QStyledItemDelegate);
+        const int gridLine = table->showGrid() ? 1 : 0;
+        const int margin =
+            gridLine +
+            (ownPainting
+                 ? 0
+                 : 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1));
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (table->isColumnHidden(c)) continue;
+            const int size = table->columnWidth(c);
+            const int position = table->columnViewportPosition(c);
+            const bool cut = cutByView(table, position, size);
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const QTableWidgetItem* item = table->item(r, c);
+                if (!item || item->text().isEmpty() || table->isRowHidden(r)) continue;
+                const int need = QFontMetrics(item->font()).horizontalAdvance(item->text()) + margin;
+                if (need > size || cut)
+                    faults << QString("cell %1,%2 \"%3\" of %4 needs %5 px of %6 at %7, the view shows %8")
+                                  .arg(r).arg(c).arg(item->text(), describe(table, client))
+                                  .arg(need).arg(size).arg(position)
+                                  .arg(table->viewport()->width());
+            }
+        }
+    }
+
+    void checkListCaptions(QStringList& faults) const {
+        for (auto* list : client->findChildren<controls::VoListBox*>()) {
+            if (!list->isVisible()) continue;
+            auto* label = list->findChild<QLabel*>("Label");
+            const int need = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            if (need > label->width())
+                faults << QString("caption \"%1\" of %2 needs %3 px, shows %4")
+                              .arg(label->text(), describe(list, client))
+                              .arg(need).arg(label->width());
+        }
+    }
+
+    void checkPage(QStringList& faults) {
+        QApplication::processEvents();
+        QStringList here;
+        checkInside(here);
+        for (auto* view : nav->CurrentChildForm()->findChildren<QTableView*>()) {
+            if (!view->isVisible()) continue;
+            checkHeaders(view, here);
+            if (auto* table = qobject_cast<QTableWidget*>(view)) checkFixedCells(table, here);
+        }
+        checkListCaptions(here);
+        for (const QString& f : here) faults << QString("page %1: %2").arg(shownPage()).arg(f);
+    }
+};
+
+TEST_F(DefaultSizeLayoutTest, EveryPageShowsItsCaptionsWholeInsideTheWindow) {
+    QStringList faults;
+    for (int group = 0; group < core::kGroupCount; ++group) {
+        nav->ShowTabGroup(group, "Group");
+        const std::vector<core::MainTabDef>& tabs = core::GroupTabs(group);
+        for (int main = 0; main < int(tabs.size()); ++main) {
+            if (main > 0) press(main + 1, false);
+            const int subs = int(tabs[main].subs.size());
+            for (int sub = 0; sub < std::max(subs, 1); ++sub) {
+                if (sub > 0 && subs > 1) press(sub + 1, true);
+                checkPage(faults);
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+}  // namespace
