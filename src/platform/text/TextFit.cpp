@@ -20,6 +20,9 @@ FittedText FitText(const QString& text, double size, double room, const TextMeas
             width = measure(text, std::max(fitted, least));
         }
         if (fitted >= least && width <= room) return {text, fitted, false};
+        // Widths need not follow the size: the estimate may undershoot a text that fits whole
+        // at the least size.
+        if (measure(text, least) <= room) return {text, least, false};
     }
     // Cut at the least size: the longest beginning that leaves room for the ellipsis, never
     // splitting a surrogate pair.

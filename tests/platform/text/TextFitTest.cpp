@@ -49,3 +49,16 @@ TEST(TextFit, ACutNeverSplitsASurrogatePair) {
     EXPECT_TRUE(fitted.cut);
     EXPECT_EQ(fitted.text, QStringLiteral("ab") + QChar(0x2026));
 }
+
+TEST(TextFit, ATextThatFitsWholeAtTheLeastSizeIsNeverCut) {
+    // Widths that shrink more slowly than the size (a fixed 10 per text, as hinting and
+    // padding do): the size the first estimate gives falls below the least size, yet the text
+    // fits whole at the least size.
+    const TextMeasure measure = [](const QString& text, double size) {
+        return 10.0 + static_cast<double>(text.size()) * size;
+    };
+    const FittedText fitted = FitText(QStringLiteral("abcdef"), 12, 58, measure);
+    EXPECT_FALSE(fitted.cut);
+    EXPECT_EQ(fitted.text, QStringLiteral("abcdef"));
+    EXPECT_LE(measure(fitted.text, fitted.size), 58);
+}
