@@ -104,7 +104,7 @@ PageLayout::PageLayout(QWidget* form, QWidget* frame) {
     s.areaWidth = twipsWidth(form);
     s.areaHeight = twipsHeight(form) - 45;
     moveTwips(frame, 0, 45, s.areaWidth, s.areaHeight);
-    s.columnX = 30;
+    s.columnX = kFirstColumnX;
     s.columnY = 0;
 }
 
@@ -129,7 +129,9 @@ void PageLayout::LayoutGrid(controls::VoDataGrid* grid, const QString& caption,
 
 void PageLayout::LayoutControl(QWidget* ctrl, int width, int height) {
     PageLayoutState& s = s_;
-    const int w = width == 0 ? s.areaWidth - s.columnX : width;
+    // The rest of the area keeps on the right the margin the first column keeps on the left,
+    // so the border of a page's last panel stands on the page, not on the frame around it.
+    const int w = width == 0 ? s.areaWidth - s.columnX - kFirstColumnX : width;
     const int h = columnHeight(height);
     moveTwips(ctrl, s.columnX, s.columnY, w, h);
     advanceColumn(w, h, height);

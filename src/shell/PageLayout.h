@@ -29,11 +29,14 @@ class VoLabelNavadna;
 
 namespace dd::shell::ui {
 
+// Where the first column of a page starts, and the margin its last column keeps on the right.
+inline constexpr int kFirstColumnX = 30;
+
 struct PageLayoutState {
     // Column layout.
     int areaWidth = 0;
     int areaHeight = 0;
-    int columnX = 30;
+    int columnX = kFirstColumnX;
     int columnY = 0;
     // Field layout.
     int fieldLeft = 50;

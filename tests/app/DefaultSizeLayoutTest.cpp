@@ -22,6 +22,7 @@
 
 #include "app/ProgramPagesFixture.h"
 #include "controls/VoComndBar.h"
+#include "controls/VoFrame.h"
 #include "controls/VoListBox.h"
 #include "controls/VoTabStrip.h"
 #include "core/Context.h"
@@ -175,6 +176,19 @@ class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
                 faults << describe(window, client) + " reaches past the client area";
             if (window == nav->CurrentChildForm() || window->isAncestorOf(controls::CommandBar()))
                 checkChildren(window, faults);
+            if (window == nav->CurrentChildForm()) checkBordersSeen(window, faults);
+        }
+    }
+    // A sunken panel that reaches the page's right edge has its light border drawn over the
+    // light frame around the page, where it is not seen: the panel looks cut off. (A classic
+    // frame's etched border has a dark line, seen anywhere.)
+    void checkBordersSeen(const QWidget* page, QStringList& faults) const {
+        const QRect pageRect = inClient(page);
+        for (auto* frame : page->findChildren<controls::VoFrame*>()) {
+            if (!frame->isVisible() || frame->FrameType() != controls::VoFrame::kLines) continue;
+            const QRect r = inClient(frame);
+            if (r.right() >= pageRect.right() && r.left() < pageRect.right())
+                faults << describe(frame, client) + " has its right border on the page's edge";
         }
     }
     void checkChildren(const QWidget* holder, QStringList& faults) const {

@@ -51,11 +51,12 @@ TEST_F(LayoutTest, GridsAndTheFrameStandInColumns) {
     EXPECT_EQ(TwipsGeometry(&lower).top(), 2045);
     EXPECT_EQ(TwipsGeometry(&lower).height(), 5955 - 2045);
 
-    // The input frame takes the width that is left; -n leaves n free at the bottom.
+    // The input frame takes the width that is left but the first column's margin, so its
+    // border stands on the page; -n leaves n free at the bottom.
     controls::VoFrame frame(&outer);
     const int x = L().State().columnX;
     L().LayoutControl(&frame, 0, -300);
-    EXPECT_EQ(TwipsGeometry(&frame), QRect(x, 0, 12000 - x, 5955 - 300));
+    EXPECT_EQ(TwipsGeometry(&frame), QRect(x, 0, 12000 - 30 - x, 5955 - 300));
 }
 
 TEST_F(LayoutTest, FieldRowsAndColumnMode) {

@@ -134,7 +134,8 @@ void FOdsotnosti::layOut() {
     const int calendarWidth = controls::VoKoledar::kWidthTwips;
     PlaceTwips(kol_, 120, 120, calendarWidth, controls::VoKoledar::kHeightTwips);
     const int frameLeft = calendarWidth + 240;
-    const int frameWidth = std::max(2000, gui::pixelsToTwips(width()) - 240 - calendarWidth);
+    // The frame keeps on the right the margin the calendar keeps on the left.
+    const int frameWidth = std::max(2000, gui::pixelsToTwips(width()) - 360 - calendarWidth);
     PlaceTwips(frame_, frameLeft, 120, frameWidth, kFrameHeight);
     const int labelTop = 120 + controls::VoKoledar::kHeightTwips + 120;
     PlaceTwips(informacijaL_, 120, labelTop, calendarWidth, 120 + kFrameHeight - labelTop);

@@ -222,7 +222,8 @@ void FSestavljanjeSuplenc::build() {
 void FSestavljanjeSuplenc::layOut() {
     const int calendarWidth = controls::VoKoledar::kWidthTwips;
     PlaceTwips(kol_, 0, 120, calendarWidth, controls::VoKoledar::kHeightTwips);
-    const int frameWidth = std::max(11000, gui::pixelsToTwips(width()) - calendarWidth - 120);
+    // The frame keeps a margin on the right, so its light border stands on the page.
+    const int frameWidth = std::max(11000, gui::pixelsToTwips(width()) - calendarWidth - 240);
     PlaceTwips(frame_, calendarWidth + 120, 120, frameWidth, kFrameHeight);
     const int labelTop = 120 + controls::VoKoledar::kHeightTwips + 120;
     PlaceTwips(informacijaL_, 0, labelTop, calendarWidth, 120 + kFrameHeight - labelTop);
