@@ -147,12 +147,6 @@ class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
         }
     }
 
-    void press(int digit, bool sub) {
-        static const char symbols[] = ")!@#$%^&*(";
-        const Qt::Key digitKey = sub ? Qt::Key(symbols[digit]) : Qt::Key(Qt::Key_0 + digit);
-        key(digitKey, sub ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
-    }
-    int shownPage() const { return nav->TabStripWindow()->TabStrip()->CurrentPageId(); }
 
     // The rectangle of w in the client area, and what of it its holders leave visible.
     QRect inClient(const QWidget* w) const { return QRect(w->mapTo(client, QPoint(0, 0)), w->size()); }
@@ -300,18 +294,7 @@ class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
 
 TEST_F(DefaultSizeLayoutTest, EveryPageShowsItsCaptionsWholeInsideTheWindow) {
     QStringList faults;
-    for (int group = 0; group < core::kGroupCount; ++group) {
-        nav->ShowTabGroup(group, "Group");
-        const std::vector<core::MainTabDef>& tabs = core::GroupTabs(group);
-        for (int main = 0; main < int(tabs.size()); ++main) {
-            if (main > 0) press(main + 1, false);
-            const int subs = int(tabs[main].subs.size());
-            for (int sub = 0; sub < std::max(subs, 1); ++sub) {
-                if (sub > 0 && subs > 1) press(sub + 1, true);
-                checkPage(faults);
-            }
-        }
-    }
+    forEveryPageByItsKeys([&](int) { checkPage(faults); });
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 

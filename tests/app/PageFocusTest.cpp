@@ -71,12 +71,6 @@ class PageFocusTest : public test::ProgramPagesFixture {
     }
 
     // Ctrl+digit, with Shift for a sub tab (Shift makes the digit key report its symbol).
-    void press(int digit, bool sub) {
-        static const char symbols[] = ")!@#$%^&*(";
-        const Qt::Key digitKey = sub ? Qt::Key(symbols[digit]) : Qt::Key(Qt::Key_0 + digit);
-        key(digitKey, sub ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
-    }
-    int shownPage() const { return nav->TabStripWindow()->TabStrip()->CurrentPageId(); }
     QWidget* page() const { return nav->CurrentChildForm(); }
     static QString describe(const QWidget* w) {
         QStringList names;
@@ -170,20 +164,10 @@ class PageFocusTest : public test::ProgramPagesFixture {
 
 TEST_F(PageFocusTest, EveryPageShownByItsKeysFocusesItsFirstControlAndItsArrowKeyActs) {
     std::set<int> moved;
-    for (int group = 0; group < core::kGroupCount; ++group) {
+    forEveryPageByItsKeys([&](int group) {
         SCOPED_TRACE("group " + std::to_string(group));
-        nav->ShowTabGroup(group, "Group");
-        const std::vector<core::MainTabDef>& tabs = core::GroupTabs(group);
-        for (int main = 0; main < int(tabs.size()); ++main) {
-            // The group opens on its first tab; the others are chosen by their keys.
-            if (main > 0) press(main + 1, false);
-            const int subs = int(tabs[main].subs.size());
-            for (int sub = 0; sub < std::max(subs, 1); ++sub) {
-                if (sub > 0 && subs > 1) press(sub + 1, true);
-                checkFocus(shownPage(), moved);
-            }
-        }
-    }
+        checkFocus(shownPage(), moved);
+    });
     // The walk moved the grids of the record pages with two rows, the calendar's date and the
     // absences' date.
     for (int pageId : {4, 7, 9, 11, 14, 18, 27, 33, 51, 52, 53, 54, 55, 56})

@@ -33,16 +33,6 @@ class TabKeysTest : public test::ProgramPagesFixture {
         ASSERT_TRUE(openNavigation(1040, 700));
     }
 
-    // Ctrl+digit, with Shift for a sub tab (Shift makes the digit key report its symbol).
-    void press(int digit, bool sub) {
-        static const char symbols[] = ")!@#$%^&*(";
-        const Qt::Key digitKey = sub ? Qt::Key(symbols[digit]) : Qt::Key(Qt::Key_0 + digit);
-        const Qt::KeyboardModifiers modifiers =
-            sub ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : &main, digitKey, modifiers);
-    }
-    int shownPage() const { return nav->TabStripWindow()->TabStrip()->CurrentPageId(); }
     QString shownWindow() const {
         return nav->CurrentChildForm() ? nav->CurrentChildForm()->objectName() : QString();
     }
