@@ -56,7 +56,8 @@ constexpr int kMostLinksFollowed = 40;
 }  // namespace
 
 WriteTarget ResolveWriteTarget(const QString& path) {
-    WriteTarget target{path};
+    WriteTarget target;
+    target.path = path;
     std::filesystem::path current = FsPath(path);
     int followed = 0;
     for (;;) {

@@ -241,7 +241,8 @@ class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
     // style's item margins unless the grid paints its cells itself (the calendars paint their
     // texts across the whole cell).
     void checkFixedCells(QTableWidget* table, QStringList& faults) const {
-        const bool ownPainting = typeid(*table->itemDelegate()) != typeid(QStyledItemDelegate);
+        const QAbstractItemDelegate& delegate = *table->itemDelegate();
+        const bool ownPainting = typeid(delegate) != typeid(QStyledItemDelegate);
         const int gridLine = table->showGrid() ? 1 : 0;
         const int margin =
             gridLine +
