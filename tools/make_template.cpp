@@ -4,10 +4,10 @@
 // The file is written beside its final name and renamed at the end, so an interrupted
 // build never leaves a half-written template.
 
-#include <QFile>
 #include <QString>
 #include <cstdio>
 
+#include "core/FileAside.h"
 #include "core/Schema.h"
 #include "platform/db/DbError.h"
 
@@ -17,17 +17,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const QString temp = path + ".tmp";
+    QString built;
     try {
-        dd::core::createSchemaFile(temp);
+        built = dd::core::StartFileBeside(path, dd::core::kWorkCreating);
+        dd::core::createSchemaFile(built);
+        dd::core::PutInPlace(built, path, built);
     } catch (const dd::db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        QFile::remove(temp);
-        return 1;
-    }
-    QFile::remove(path);
-    if (!QFile::rename(temp, path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        dd::core::RemoveBuiltFile(built);
         return 1;
     }
     return 0;

@@ -50,6 +50,22 @@ QString FromFsPath(const std::filesystem::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
+// What the user's umask leaves of read and write for all: the permissions a file the user
+// creates gets anywhere else.
+QFileDevice::Permissions NewFilePermissions() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = 0666 & ~mask;
+    QFileDevice::Permissions permissions;
+    if (mode & S_IRUSR) permissions |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    if (mode & S_IWUSR) permissions |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (mode & S_IRGRP) permissions |= QFileDevice::ReadGroup;
+    if (mode & S_IWGRP) permissions |= QFileDevice::WriteGroup;
+    if (mode & S_IROTH) permissions |= QFileDevice::ReadOther;
+    if (mode & S_IWOTH) permissions |= QFileDevice::WriteOther;
+    return permissions;
+}
+
 // As many links as the system itself follows in one path before it calls them a loop.
 constexpr int kMostLinksFollowed = 40;
 
@@ -153,7 +169,10 @@ void PutInPlace(const QString& built, const QString& named, const QString& model
     const QString target = FinalTarget(named);
     const QString from = QFileInfo::exists(target) ? target : model;
     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (QFileInfo::exists(from)) permissions |= QFile::permissions(from);
+    if (QFileInfo::exists(from))
+        permissions |= QFile::permissions(from);
+    else
+        permissions |= NewFilePermissions();
     QFile::setPermissions(built, permissions);
     SyncFile(built);
     std::error_code ec;
@@ -161,6 +180,30 @@ void PutInPlace(const QString& built, const QString& named, const QString& model
                             QFile::encodeName(target).toStdString(), ec);
     if (ec) Fail("The file " + named + " cannot be written", ec);
     SyncFolderOf(target);
+}
+
+void WriteFileOver(const QString& target, const QByteArray& data) {
+    const QString built = StartFileBeside(target, kWorkWriting);
+    try {
+        QFile out(built);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            out.write(data) != data.size() || !out.flush())
+            Fail("The file " + target + " cannot be written: " + out.errorString());
+        out.close();
+        PutInPlace(built, target, QString());
+    } catch (...) {
+        RemoveBuiltFile(built);
+        throw;
+    }
+}
+
+void MoveFileTo(const QString& path, const QString& destination) {
+    const QString file = FinalTarget(path);
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(file).toStdString(),
+                            QFile::encodeName(destination).toStdString(), ec);
+    if (ec) Fail("The file " + path + " cannot be moved to " + destination, ec);
+    SyncFolderOf(destination);
 }
 
 void CopyFileOver(const QString& source, const QString& target) {

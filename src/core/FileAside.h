@@ -18,6 +18,7 @@
 //
 // Every function throws db::DbError when a file operation fails.
 
+#include <QByteArray>
 #include <QString>
 
 namespace dd::core {
@@ -55,6 +56,8 @@ inline constexpr const char* kWorkImporting = "importing";
 inline constexpr const char* kWorkUpgrading = "upgrading";
 inline constexpr const char* kWorkRenewing = "renewing";
 inline constexpr const char* kWorkPrinting = "printing";
+inline constexpr const char* kWorkCreating = "creating";  // a new file: a template, an example
+inline constexpr const char* kWorkWriting = "writing";    // a file written whole: an export, pl.INI
 
 // The functions below that take a target write beside the file it reaches (ResolveWriteTarget).
 
@@ -72,11 +75,20 @@ void RemoveBuiltFile(const QString& built);
 void CopyContentInto(const QString& source, const QString& built);
 
 // Renames built over target, giving it the permissions of model (the file it replaces or its
-// source; a temporary file is its owner's alone).
+// source; a temporary file is its owner's alone). Where neither exists, the file gets the
+// permissions of any new file the user creates (the process's umask).
 void PutInPlace(const QString& built, const QString& target, const QString& model);
+
+// Writes data as the whole new content of target through a file beside it (kWorkWriting).
+void WriteFileOver(const QString& target, const QByteArray& data);
 
 // Copies source over target through a file beside target (kWorkCopying).
 void CopyFileOver(const QString& source, const QString& target);
+
+// Renames the file that path reaches to destination, a name in that file's folder (a
+// backup): the file is whole under one of the two names whatever moment the program is
+// stopped at.
+void MoveFileTo(const QString& path, const QString& destination);
 
 // Keeps a copy of the file at path as its backup (BackupName, ProjectCopy.h) while the file
 // stays where it is. Returns the backup's name.

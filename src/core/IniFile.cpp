@@ -1,12 +1,12 @@
 #include "core/IniFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 
 #include "core/FileAside.h"
 #include "core/MBaza.h"
 #include "core/Paths.h"
+#include "platform/db/DbError.h"
 
 namespace dd::core {
 namespace {
@@ -61,15 +61,13 @@ void WriteAllLines(const QString& path, const QStringList& lines) {
     // nothing is lost, and links in a circle, which hold nothing, are left as they are.
     const WriteTarget written = ResolveWriteTarget(path);
     if (written.fault == LinkFault::Loop) return;
-    QSaveFile file(written.fault == LinkFault::Dangling ? written.leadsTo : written.path);
-    if (!file.open(QIODevice::WriteOnly)) return;
     QByteArray data;
     for (const QString& line : lines) data += line.toUtf8() + "\r\n";
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return;
+    try {
+        WriteFileOver(written.fault == LinkFault::Dangling ? written.leadsTo : written.path, data);
+    } catch (const db::DbError&) {
+        // As above: the settings stay as they were.
     }
-    file.commit();
 }
 
 QString FirstLine(const QStringList& values) {

@@ -1,11 +1,8 @@
 #include "core/ProjectCopy.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <climits>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "core/FileAside.h"
 #include "core/MBaza.h"
@@ -143,14 +140,8 @@ QString BackupName(const QString& path) {
 }
 
 QString MoveToBackup(const QString& path) {
-    const QString file = FinalTarget(path);
-    const QString name = BackupName(file);
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(file).toStdString(),
-                            QFile::encodeName(name).toStdString(), ec);
-    if (ec)
-        throw DbError(DbError::Kind::Other, "The file " + path + " cannot be moved to " + name +
-                                                ": " + QString::fromStdString(ec.message()));
+    const QString name = BackupName(path);
+    MoveFileTo(path, name);
     return name;
 }
 

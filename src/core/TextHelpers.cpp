@@ -231,18 +231,8 @@ bool reportWriteProtected(const QString& path) {
 }
 }  // namespace
 
-bool OpenOutputFile(const QString& path, QFile& file) {
-    if (file.isOpen()) file.close();
-    file.setFileName(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return true;
-    return reportWriteProtected(path);
-}
-
-bool OpenOutputFile(const QString& path, QSaveFile& file) {
-    if (file.isOpen()) file.cancelWriting();
-    // Built beside the file a link leads to and renamed over it, as every file put in place
-    // is (FileAside.h), rather than by the rules of QSaveFile, which would create the missing
-    // file of a dangling link or replace a link of a circle.
+bool CanWriteOutputFile(const QString& path) {
+    // Checked where a link leads, as the file is written there (FileAside.h).
     const WriteTarget written = ResolveWriteTarget(path);
     if (written.fault == LinkFault::Dangling) {
         ShowMessage(kMsgStatusWarning, QString::fromLatin1(kDanglingLinkText), path,
@@ -254,12 +244,12 @@ bool OpenOutputFile(const QString& path, QSaveFile& file) {
         return false;
     }
     const QFileInfo target(written.path);
-    // The rename on commit would replace a read-only file; refuse it as opening it would.
-    if (target.isDir() || (target.exists() && !target.isWritable()))
+    const QFileInfo folder(target.absolutePath());
+    // The rename would replace a read-only file; refuse it as opening it would.
+    if (target.isDir() || (target.exists() && !target.isWritable()) || !folder.isDir() ||
+        !folder.isWritable())
         return reportWriteProtected(path);
-    file.setFileName(written.path);
-    if (file.open(QIODevice::WriteOnly)) return true;
-    return reportWriteProtected(path);
+    return true;
 }
 
 std::uint32_t ShadeColour(std::uint32_t colour, int percent) {

@@ -3,8 +3,6 @@
 // here binds every caller: the mover lists, the exports and the settings code rely on the
 // exact results (blanks, rounding, separators).
 
-#include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -44,12 +42,11 @@ QString JoinList(const QStringList& list);
 // file the rest. Without a separator folder is left unchanged, file is the whole path and the
 // result is true; an empty path gives the separator as folder and an empty file.
 bool SplitPath(const QString& path, QString& folder, QString* file = nullptr);
-// Opens path for text output, truncating it. When that fails, warns "File # is write
-// protected." on the status line with the quoted path and returns false.
-bool OpenOutputFile(const QString& path, QFile& file);
-// The same for a file built aside and renamed into place on commit. A target that exists but
-// cannot be written (read-only, a folder) is refused like a file that cannot be created.
-bool OpenOutputFile(const QString& path, QSaveFile& file);
+// Whether path can take a file written whole (WriteFileOver, FileAside.h), told before any of
+// it is written. A folder that is missing, a target that cannot be written (read-only, a
+// folder) is refused with "File # is write protected." on the status line, the path quoted; a
+// link that leads nowhere or round in a circle is named as such.
+bool CanWriteOutputFile(const QString& path);
 
 // Colours in the tables' layout (&HBBGGRR).
 constexpr std::uint32_t Rgb(int r, int g, int b) {

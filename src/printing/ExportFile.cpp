@@ -1,13 +1,16 @@
 #include "printing/ExportFile.h"
 
+#include "core/FileAside.h"
 #include "core/TextHelpers.h"
+#include "platform/db/DbError.h"
 #include "platform/text/Codepage.h"
 
 namespace dd::printing {
 
 bool ExportFile::open(const QString& path) {
     text_.clear();
-    return core::OpenOutputFile(path, file_);
+    path_ = path;
+    return core::CanWriteOutputFile(path);
 }
 
 void ExportFile::writeLine(const QString& text) {
@@ -20,11 +23,11 @@ void ExportFile::write(const QString& text) {
 }
 
 void ExportFile::commit() {
-    const QByteArray bytes = text::toCp1250(text_);
-    if (file_.write(bytes) != bytes.size() || !file_.commit())
-        throw ExportError(QStringLiteral("The file %1 could not be written: %2")
-                              .arg(file_.fileName(), file_.errorString())
-                              .toStdString());
+    try {
+        core::WriteFileOver(path_, text::toCp1250(text_));
+    } catch (const db::DbError& error) {
+        throw ExportError(error.message().toStdString());
+    }
     text_.clear();
 }
 

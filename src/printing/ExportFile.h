@@ -3,13 +3,13 @@
 // into place only when the export has written all of it, so a failure or a crash never
 // leaves half a file where the planner expects a whole one.
 //
-// open() goes through OpenOutputFile, which tells the planner when the file cannot be
-// written; the export then writes nothing. The text is gathered in memory and converted
+// open() asks CanWriteOutputFile, which tells the planner when the file cannot be written;
+// the export then writes nothing. commit() writes it through the one helper that puts a
+// built file in place (WriteFileOver, core/FileAside.h), also where a link leads. The text is gathered in memory and converted
 // to the code page once on commit(). A failure of the disk on commit throws ExportError,
 // which travels to the handler of the window that started the export. An ExportFile
 // destroyed without commit() leaves the target as it was.
 
-#include <QSaveFile>
 #include <QString>
 #include <stdexcept>
 
@@ -32,7 +32,7 @@ class ExportFile {
     void commit();
 
   private:
-    QSaveFile file_;
+    QString path_;
     QString text_;
 };
 

@@ -16,7 +16,7 @@
 // Every file is Windows-1250 text with CR LF line ends (ExportFile). HTML pages declare
 // ISO-8859-2 and spell š, ž, Š and Ž with the bytes of that code page (HtmlLatin2), so every
 // Slovene letter reads right. A file that cannot be opened is named on the status line where
-// it fails (OpenOutputFile) and nothing is written. ExportHtml, ExportXml and ExportCsv answer
+// it fails (CanWriteOutputFile) and nothing is written. ExportHtml, ExportXml and ExportCsv answer
 // what the window shows (core::Outcome): saved with "Export is finished." as its status-line
 // text when the file was written, unchanged (already named) when it could not be opened. An
 // XML file that would hold none of the values of some table of the report (a block whose

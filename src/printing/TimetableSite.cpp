@@ -119,10 +119,10 @@ QString fittedName(const QString& stem, const QString& tag, const QString& exten
     return cutToBytes(stem, kSiteNameBytes - static_cast<int>(end.toUtf8().size())) + end;
 }
 
-// The reason in a commit failure of path ("The file <path> could not be written: <reason>").
+// The reason in a commit failure of path ("The file <path> cannot be written: <reason>").
 QString commitReason(const ExportError& error, const QString& path) {
     const QString text = QString::fromUtf8(error.what());
-    const QString prefix = QStringLiteral("The file %1 could not be written: ").arg(path);
+    const QString prefix = QStringLiteral("The file %1 cannot be written: ").arg(path);
     return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "core/FileAside.h"
 #include "core/MGlavni.h"
 #include "core/TextHelpers.h"
 
@@ -103,7 +106,7 @@ TEST(TextHelpers, SplitPathAtThePlatformSeparator) {
     EXPECT_TRUE(SplitPath("C:\\x\\y.txt", folder));  // a backslash is no separator here
 }
 
-TEST(TextHelpers, OpenOutputFileWarnsOnTheStatusLine) {
+TEST(TextHelpers, AFileThatCannotBeWrittenIsNamedOnTheStatusLine) {
     struct Line : StatusLineTarget {
         QString warning;
         void setStatusText(const QString&) override {}
@@ -113,17 +116,15 @@ TEST(TextHelpers, OpenOutputFileWarnsOnTheStatusLine) {
     } line;
     SetStatusLine(&line);
     QTemporaryDir dir;
-    QFile f;
-    EXPECT_TRUE(OpenOutputFile(dir.filePath("out.csv"), f));
-    f.write("x");
-    f.close();
+    EXPECT_TRUE(CanWriteOutputFile(dir.filePath("out.csv")));
+    EXPECT_TRUE(line.warning.isEmpty());
     const QString bad = dir.filePath("missing/out.csv");
-    EXPECT_FALSE(OpenOutputFile(bad, f));
+    EXPECT_FALSE(CanWriteOutputFile(bad));
     EXPECT_EQ(line.warning, "File  '" + bad + "' is write protected.");
     SetStatusLine(nullptr);
 }
 
-TEST(TextHelpers, OpenOutputFileBuiltAsideRefusesWhatCannotBeWritten) {
+TEST(TextHelpers, AFileWrittenWholeRefusesWhatCannotBeWritten) {
     struct Line : StatusLineTarget {
         QStringList warnings;
         void setStatusText(const QString&) override {}
@@ -140,32 +141,32 @@ TEST(TextHelpers, OpenOutputFileBuiltAsideRefusesWhatCannotBeWritten) {
         f.write("old");
     }
     QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
-    QSaveFile out;
     // Permissions do not bind the superuser; the read-only case is checked where they do.
     if (!QFileInfo(readOnly).isWritable()) {
-        EXPECT_FALSE(OpenOutputFile(readOnly, out));
+        EXPECT_FALSE(CanWriteOutputFile(readOnly));
         QFile kept(readOnly);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), "old");
         line.warnings.removeLast();
     }
-    EXPECT_FALSE(OpenOutputFile(dir.path(), out));  // a folder
-    EXPECT_FALSE(OpenOutputFile(dir.filePath("missing/out.csv"), out));
+    EXPECT_FALSE(CanWriteOutputFile(dir.path()));  // a folder
+    EXPECT_FALSE(CanWriteOutputFile(dir.filePath("missing/out.csv")));
     EXPECT_EQ(line.warnings.size(), 2);
 
-    // A writable file is replaced only when the new one is committed.
+    // A new file gets what the user's umask gives any new file, not only its owner's rights.
     const QString target = dir.filePath("out.csv");
-    ASSERT_TRUE(OpenOutputFile(target, out));
-    out.write("new");
-    EXPECT_FALSE(QFile::exists(target));
-    ASSERT_TRUE(out.commit());
-    EXPECT_TRUE(QFile::exists(target));
+    ASSERT_TRUE(CanWriteOutputFile(target));
+    const mode_t mask = ::umask(022);
+    WriteFileOver(target, "new");
+    ::umask(mask);
+    EXPECT_TRUE(QFile::permissions(target) & QFileDevice::ReadOther);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // nothing beside
     SetStatusLine(nullptr);
 }
 
 // A report file reached through a symbolic link is written where the link leads and the link
 // stays; a link that leads nowhere or round in a circle is named and nothing is written.
-TEST(TextHelpers, OpenOutputFileBuiltAsideWritesWhereALinkLeads) {
+TEST(TextHelpers, AFileWrittenWholeGoesWhereALinkLeads) {
     struct Line : StatusLineTarget {
         QStringList warnings;
         void setStatusText(const QString&) override {}
@@ -184,10 +185,8 @@ TEST(TextHelpers, OpenOutputFileBuiltAsideWritesWhereALinkLeads) {
     }
     const QString link = dir.filePath("out.csv");
     ASSERT_TRUE(QFile::link("real/out.csv", link));
-    QSaveFile out;
-    ASSERT_TRUE(OpenOutputFile(link, out));
-    out.write("new");
-    ASSERT_TRUE(out.commit());
+    ASSERT_TRUE(CanWriteOutputFile(link));
+    WriteFileOver(link, "new");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -199,8 +198,8 @@ TEST(TextHelpers, OpenOutputFileBuiltAsideWritesWhereALinkLeads) {
     ASSERT_TRUE(QFile::link("real/none.csv", dangling));
     ASSERT_TRUE(QFile::link("loop2.csv", loop));
     ASSERT_TRUE(QFile::link("loop.csv", dir.filePath("loop2.csv")));
-    EXPECT_FALSE(OpenOutputFile(dangling, out));
-    EXPECT_FALSE(OpenOutputFile(loop, out));
+    EXPECT_FALSE(CanWriteOutputFile(dangling));
+    EXPECT_FALSE(CanWriteOutputFile(loop));
     ASSERT_EQ(line.warnings.size(), 2);
     EXPECT_EQ(line.warnings[0], "The file  '" + dangling + "' is a link to  '" +
                                     dir.filePath("real/none.csv") + "', which does not exist.");

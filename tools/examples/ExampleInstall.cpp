@@ -1,13 +1,9 @@
 #include "examples/ExampleInstall.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
-#include <filesystem>
-#include <system_error>
 
+#include "core/FileAside.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
 #include "core/ProjectCopy.h"
@@ -39,22 +35,6 @@ class StepBudget : public dd::timetable::ConstructionSink {
     dd::timetable::Construction* engine_ = nullptr;
 };
 
-// Copies source to target through a file beside target that takes its name when complete.
-void CopyWhole(const QString& source, const QString& target) {
-    QFile in(source);
-    QSaveFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        throw DbError(DbError::Kind::Other,
-                      "The file " + source + " cannot be copied to " + target);
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (out.write(chunk) != chunk.size()) break;
-    }
-    if (in.error() != QFileDevice::NoError || !out.commit())
-        throw DbError(DbError::Kind::Other,
-                      "The file " + source + " cannot be copied to " + target);
-}
-
 // Whether the option database knows a school already: a school name, a building, a room or
 // a room group.
 bool HoldsASchool(dd::db::Connection& option) {
@@ -66,26 +46,6 @@ bool HoldsASchool(dd::db::Connection& option) {
             return true;
     }
     return false;
-}
-
-// A new empty file beside path, for a file built aside.
-QString FileBeside(const QString& path) {
-    QTemporaryFile file(path + ".XXXXXX");
-    file.setAutoRemove(false);
-    if (!file.open())
-        throw DbError(DbError::Kind::Other, "The file " + path + " cannot be written.");
-    return file.fileName();
-}
-
-void MoveInto(const QString& from, const QString& to) {
-    QFile::setPermissions(from, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ReadUser | QFileDevice::WriteUser |
-                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    std::error_code ec;
-    std::filesystem::rename(from.toStdString(), to.toStdString(), ec);
-    if (ec)
-        throw DbError(DbError::Kind::Other, "The file " + to + " cannot be written: " +
-                                                QString::fromStdString(ec.message()));
 }
 
 // The example opens ready: when it is the project the program opens first (no recent
@@ -125,7 +85,7 @@ ConstructedWeek ConstructExampleTimetable(dd::db::Connection& conn, const Exampl
 
 bool ShareSchoolWithOptionDatabase(const QString& examplePath, const QString& optionDbPath,
                                    const QString& templatePath) {
-    if (!QFileInfo::exists(optionDbPath)) CopyWhole(templatePath, optionDbPath);
+    if (!QFileInfo::exists(optionDbPath)) dd::core::CopyFileOver(templatePath, optionDbPath);
     dd::db::Connection option;
     option.open(optionDbPath);
     if (dd::core::SchemaVersion(option) != dd::core::kSchemaVersion) return false;
@@ -142,7 +102,7 @@ InstallResult InstallExample(const dd::core::ProgramPaths& paths, const InstallS
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
         throw DbError(DbError::Kind::Other, "The folder " + folder + " cannot be created.");
-    const QString building = FileBeside(target);
+    const QString building = dd::core::StartFileBeside(target, dd::core::kWorkCreating);
     ExampleIds ids;
     try {
         {
@@ -154,9 +114,10 @@ InstallResult InstallExample(const dd::core::ProgramPaths& paths, const InstallS
             if (week) *week = constructed;
         }
         ShareSchoolWithOptionDatabase(building, paths.optionDbPath, paths.optionTemplatePath);
-        MoveInto(building, target);
+        // A new file owns the template's permissions, as a project made by the program does.
+        dd::core::PutInPlace(building, target, paths.optionTemplatePath);
     } catch (...) {
-        QFile::remove(building);
+        dd::core::RemoveBuiltFile(building);
         throw;
     }
     MakeExampleCurrent(paths, ids);
