@@ -1,13 +1,12 @@
 #pragma once
 // What the board's controls share: their entries of the font table, the shades they darken
-// by, the platform's button codes that their MouseDown events pass on, and how a label is fitted
-// into its box.
+// by, the platform's button codes that their MouseDown events pass on.
 
 #include <QFont>
 #include <QString>
 #include <Qt>
 
-class QPaintDevice;
+#include "platform/gui/FontText.h"
 
 namespace dd::board {
 
@@ -26,17 +25,9 @@ enum MouseButtonCodes : int {
 };
 int MouseButtonCode(Qt::MouseButton button);
 
-// A label as drawn in a box of fixed width: a label of its column's full length in wide
-// letters does not fit the cells' font, and a centred text wider than its box would lose its
-// first letters. So it follows the rule of the printed boxed cells (platform/text/TextFit.h):
-// a smaller size, down to the least readable one, then cut with an ellipsis.
-struct FittedLabel {
-    QString text;      // whole, or cut with "…" as its last character
-    QFont font;        // the box's font, at the size the text is drawn at
-    double width = 0;  // the drawn text's advance in pixels
-};
-// room: the width in pixels the text may take; device: what it is drawn on (its resolution).
-FittedLabel FitLabel(const QString& text, const QFont& font, double room,
-                     const QPaintDevice* device);
+// A label in a box of fixed width: a label of its column's full length in wide letters does
+// not fit the cells' font, and a centred text wider than its box would lose its first letters,
+// so it is fitted by the one text rule (gui::FitTextInFont).
+using FittedLabel = gui::FittedFontText;
 
 }  // namespace dd::board

@@ -58,7 +58,7 @@ VoTermin::VoTermin(QWidget* parent) : QWidget(parent) {
 
 void VoTermin::setOznaka(const QString& caption) {
     caption_ = caption;
-    fitted_ = FitLabel(caption, labelFont_, labelContentsRect().width(), this);
+    fitted_ = gui::FitTextInFont(caption, labelFont_, labelContentsRect().width(), this);
     setStalenPredmet(false);
     setDvojniPredmet(false);
     setSamoTaTurnus(false);

@@ -9,7 +9,7 @@
 // on each surface the state set last wins, so the grid decides the precedence by the order
 // in which it sets them. Every Oznaka resets the cell to its default look first. A caption
 // too wide for the label is drawn smaller, or cut, never losing its first letters
-// (FitLabel in board/ui/BoardUi.h).
+// (gui::FitTextInFont).
 //
 // The control draws itself (no child widgets) and hit-tests its parts, so a click on a
 // shown marker or on the frame raises no Click, as the board expects. Layout unit: pixels,

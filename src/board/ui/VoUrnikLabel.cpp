@@ -53,7 +53,7 @@ void VoUrnikLabel::resizeEvent(QResizeEvent*) {
 void VoUrnikLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), kBackColour);
-    const FittedLabel label = FitLabel(caption_, font_, captionRect_.width(), this);
+    const FittedLabel label = gui::FitTextInFont(caption_, font_, captionRect_.width(), this);
     p.setFont(label.font);
     p.setPen(Qt::black);
     p.drawText(captionRect_, Qt::AlignCenter | Qt::TextSingleLine, label.text);
