@@ -204,17 +204,24 @@ QString mentorColumn() {
     return core::TeacherNameFirstLastSql("UCITELJI_1") + " AS IME_RAZREDNIKA";
 }
 
+// The teacher of a lesson's arrangement row. A row may have no teacher (the construction
+// places it and the board shows it), so every timetable but a teacher's keeps such a lesson,
+// with an empty teacher.
+QString teacherJoin(bool teacherRequired) {
+    return QString(" %1 JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA")
+        .arg(teacherRequired ? "INNER" : "LEFT");
+}
+
 // The lesson with its arrangement row, subject, subject group, teacher, turn and room.
-QString lessonJoins(bool roomRequired) {
-    return QString(
-               " FROM TERMINI INNER JOIN RAZPORED ON RAZPORED.ID = TERMINI.ID_RAZPOREDA"
-               " INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA"
-               " INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = "
-               "RAZPORED.ID_SKUPINE_PREDMETOV"
-               " INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA"
-               " INNER JOIN TURNUSI ON TURNUSI.ID = TERMINI.ID_TURNUSA"
-               " %1 JOIN PROSTORI ON PROSTORI.ID = TERMINI.ID_PROSTORA ")
-        .arg(roomRequired ? "INNER" : "LEFT");
+QString lessonJoins(bool roomRequired, bool teacherRequired) {
+    return " FROM TERMINI INNER JOIN RAZPORED ON RAZPORED.ID = TERMINI.ID_RAZPOREDA"
+           " INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA"
+           " INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = "
+           "RAZPORED.ID_SKUPINE_PREDMETOV" +
+           teacherJoin(teacherRequired) +
+           " INNER JOIN TURNUSI ON TURNUSI.ID = TERMINI.ID_TURNUSA" +
+           QString(" %1 JOIN PROSTORI ON PROSTORI.ID = TERMINI.ID_PROSTORA ")
+               .arg(roomRequired ? "INNER" : "LEFT");
 }
 
 // Every unit of the row's unit group placed in the row's arrangement, with its mentor.
@@ -266,7 +273,10 @@ void openObjectRows(db::Recordset& rs, ObjectKind kind, const ChosenIds& ids) {
     QVariantList params;
     const QString sql = "SELECT " + idColumn + " AS ID_OBJEKTA, " + objectColumn + " AS OBJEKT," +
                         kLessonColumns + "SKUPINE_ODDELKOV.OZNAKA AS SKUPINA_ODDELKOV, " +
-                        mentorColumn() + lessonJoins(kind == ObjectKind::Rooms) + kUnitJoins +
+                        mentorColumn() +
+                        lessonJoins(kind == ObjectKind::Rooms, kind == ObjectKind::Teachers ||
+                                                                   kind == ObjectKind::TeacherLabels) +
+                        kUnitJoins +
                         lessonWhere(idColumn, ids, params) + " ORDER BY " + order;
     core::OpenRecordset(rs, sql, params);
 }
@@ -276,7 +286,7 @@ void openObjectRows(db::Recordset& rs, ObjectKind kind, const ChosenIds& ids) {
 QString studentUnionSql(const QString& columns, const QString& objectColumn, const ChosenIds& ids,
                         QVariantList& params) {
     const QString unitLessons =
-        "SELECT " + columns + lessonJoins(false) + kUnitJoins +
+        "SELECT " + columns + lessonJoins(false, false) + kUnitJoins +
         " INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENCI_ODDELKA.ID_PREDMETNIKA ="
         " ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA AND KSV_UCENCI_ODDELKA.ID_ODDELKA ="
         " ODDELKI_V_PREDMETNIKU.ID_ODDELKA"
@@ -293,8 +303,8 @@ QString studentUnionSql(const QString& columns, const QString& objectColumn, con
         " AND RAZPORED.ID_SKUPINE_ODDELKOV = KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV"
         " INNER JOIN TERMINI ON TERMINI.ID_RAZPOREDA = RAZPORED.ID"
         " INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA"
-        " INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = RAZPORED.ID_SKUPINE_PREDMETOV"
-        " INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA"
+        " INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = RAZPORED.ID_SKUPINE_PREDMETOV" +
+        teacherJoin(false) +
         " INNER JOIN TURNUSI ON TURNUSI.ID = TERMINI.ID_TURNUSA"
         " LEFT JOIN PROSTORI ON PROSTORI.ID = TERMINI.ID_PROSTORA"
         " INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_PREDMETA.ID_UCENCA"

@@ -112,6 +112,12 @@ TEST_F(FreeStudentsTest, RecordSourceReadsTheStudentsOfTheChosenUnits) {
     options.box[3] = true;
     PrintFreeStudents(options, {0, 11});
     EXPECT_EQ(tableRows(), (QStringList{"5a  Horvat Eva (S1)|I|Monday|P2", "||Monday|P3"}));
+    // A lesson whose row has no teacher is a lesson all the same: no gap in its period.
+    s.subject(33, "CLA");
+    s.row(2, 11, 33, 0, 1);
+    s.lesson(2, 0, 1, 2, 1);
+    PrintFreeStudents(options, {0, 11});
+    EXPECT_EQ(tableRows(), (QStringList{"5a  Horvat Eva (S1)|I|Monday|P3"}));
     PrintFreeStudents(options, {0, 12});
     ASSERT_EQ(CurrentReport().Blocks.size(), 1u);
     EXPECT_EQ(CurrentReport().Blocks[0].Name, "");

@@ -3,9 +3,11 @@
 // ranges and the tabular head, sizes and page breaks.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "core/MGlavni.h"
 #include "core/Tables.h"
+#include "platform/db/Reader.h"
 #include "printing/PrintoutSchool.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportFixture.h"
@@ -259,6 +261,118 @@ TEST_F(TimetableBuilderTest, StudentsReadTheirUnitAndTheirEnrolmentsOnce) {
     PrintStudentTimetables(options, {0, 52});
     EXPECT_EQ(block(0).Name, "Student S2");
     EXPECT_EQ(block(0).Rows.at(1).Columns[1].Lines[0].Items[0].Value.toString(), "");
+}
+
+// An arrangement row may have no teacher: its lessons stand in the timetables of their units,
+// rooms and students with an empty teacher, and in no teacher's.
+TEST_F(TimetableBuilderTest, ALessonWithoutATeacherIsInEveryTimetableButATeachers) {
+    s.subject(33, "CLA");
+    s.row(4, 11, 33, 0, 1);  // 5a's class hour: no teacher
+    s.subjectGroup(40, "$EL");
+    s.row(5, 11, 32, 0, 1, 40);  // an elective without a teacher
+    s.student(51, "S1", 11);
+    s.project.insert("KSV_UCENCI_PREDMETA", {{"ID_UCENCA", 51},
+                                             {"ID_SKUPINE_ODDELKOV", 11},
+                                             {"ID_PREDMETNIKA", 1},
+                                             {"ID_PROGRAMA", 1},
+                                             {"ID_PREDMETI_V_SKUPINI", 5},
+                                             {"ID_TURNUSA", 1}});
+    s.lesson(1, 21, 1, 1, 1);
+    s.lesson(4, 21, 1, 3, 1);
+    s.lesson(5, 22, 2, 4, 1);
+    auto noNull = [&](const char* kind) {
+        for (const ReportBlock& b : CurrentReport().Blocks)
+            for (const ReportRow& r : b.Rows)
+                for (const ReportColumn& c : r.Columns)
+                    for (const QString& text : cellLines(c))
+                        EXPECT_FALSE(text.contains("null", Qt::CaseInsensitive)) << kind;
+    };
+
+    options.box = {};
+    options.box[4] = true;  // units: include teachers
+    PrintUnitTimetables(options, {0, 11});
+    ASSERT_EQ(CurrentReport().Blocks.size(), 1u);
+    EXPECT_EQ(cellLines(cell(0, 1, 1)), (QStringList{"I", "MAT|R1", "|NOV"}));
+    EXPECT_EQ(cellLines(cell(0, 3, 1)), (QStringList{"I", "CLA|R1", "|"}));
+    EXPECT_EQ(cellLines(cell(0, 4, 2)), (QStringList{"I", "ENG|R2", "|"}));
+    noNull("units");
+    options.box[5] = true;  // small font: the subject's line keeps an empty teacher's place
+    PrintUnitTimetables(options, {0, 11});
+    EXPECT_EQ(cellLines(cell(0, 3, 1)), (QStringList{"I", "CLA||R1"}));
+
+    options.box = {};
+    options.box[4] = true;  // rooms: include teachers
+    PrintRoomTimetables(options, {0, 21});
+    EXPECT_EQ(cellLines(cell(0, 3, 1)), (QStringList{"I", "CLA|5a", "|"}));
+    noNull("rooms");
+
+    options.box = {};
+    options.box[4] = true;  // students: include teachers
+    PrintStudentTimetables(options, {0, 51});
+    ASSERT_EQ(CurrentReport().Blocks.size(), 1u);
+    EXPECT_EQ(cellLines(cell(0, 3, 1)), (QStringList{"I", "CLA|R1", "|"}));  // the unit's
+    EXPECT_EQ(cellLines(cell(0, 4, 2)), (QStringList{"I", "ENG|R2", "|"}));  // the enrolment
+    noNull("students");
+
+    // The tabular units and rooms: subject above an empty teacher.
+    bool cancel = false;
+    options.box = {};
+    options.box[4] = options.box[6] = true;  // subjects and teachers
+    PrintTabularUnits(options, {0, 11}, cancel);
+    const ReportRow& unitRow = block(0).Rows.at(4);
+    EXPECT_EQ(cellLines(unitRow.Columns[1 + 3]), (QStringList{"I", "CLA", ""}));
+    PrintTabularRooms(options, {0, 21}, cancel);
+    EXPECT_EQ(cellLines(block(0).Rows.at(4).Columns[1 + 3]), (QStringList{"I", "CLA", ""}));
+    noNull("tabular");
+
+    // A teacher's timetable is as it was: NOV's week holds MAT alone.
+    options.box = {};
+    PrintTeacherTimetables(options, {0, 1, 2});
+    ASSERT_EQ(CurrentReport().Blocks.size(), 1u);
+    EXPECT_EQ(block(0).Name, "Novak Ana");
+    EXPECT_EQ(cellLines(cell(0, 1, 1)), (QStringList{"I", "MAT|5a"}));
+    EXPECT_EQ(cellLines(cell(0, 3, 1)), QStringList{""});
+    options.box[6] = true;  // tabular teachers: include rooms
+    PrintTabularTeachers(options, {0, 1, 2}, cancel);
+    EXPECT_EQ(block(0).Rows.size(), 5u);  // title, two head rows, NOV's row
+}
+
+// The lessons of the chosen objects are found through indexes, whatever the kind: TERMINI by
+// its timetable, every other table by its key, so no table is scanned once for every row of
+// another (the teacher's outer join included).
+TEST_F(TimetableBuilderTest, TheRecordSourcesSearchEveryTableTheyJoin) {
+    QStringList statements;
+    const auto noted = [](unsigned, void* context, void* p, void*) {
+        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+        const QString sql = QString::fromUtf8(expanded);
+        sqlite3_free(expanded);
+        QStringList& seen = *static_cast<QStringList*>(context);
+        if (sql.startsWith("SELECT") && sql.contains("FROM TERMINI") && !seen.contains(sql))
+            seen << sql;
+        return 0;
+    };
+    sqlite3* db = s.project.db().handle();
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, noted, &statements);
+    bool cancel = false;
+    options.box = {};
+    options.box[4] = true;
+    PrintUnitTimetables(options, {0, 11});
+    PrintTeacherTimetables(options, {0, 1});
+    PrintStudentTimetables(options, {0, 51});
+    PrintRoomTimetables(options, {0, 21});
+    PrintTabularTeachers(options, {0, 1}, cancel);
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    ASSERT_EQ(statements.size(), 5);
+    for (const QString& sql : statements) {
+        QStringList plan;
+        db::Reader steps(s.project.db(), "EXPLAIN QUERY PLAN " + sql, QVariantList{});
+        while (steps.next()) plan << steps.text(3);
+        EXPECT_TRUE(plan.contains("SEARCH TERMINI USING INDEX TERMINI_ID_URNIKA (ID_URNIKA=?)"))
+            << plan.join("; ").toStdString();
+        for (const QString& step : plan)
+            EXPECT_FALSE(step.startsWith("SCAN ") && !step.startsWith("SCAN (subquery"))
+                << step.toStdString() << " in " << sql.toStdString();
+    }
 }
 
 class TabularTest : public TimetableBuilderTest {

@@ -120,6 +120,26 @@ TEST_F(TimetableSiteTest, FilesOfTheSiteWithTheSuffixOfTheCurrentTimetable) {
     EXPECT_TRUE(fileLines(site.file("Subjects.html")).join('\n').contains("<a class=List>MAT</a>"));
 }
 
+// A lesson whose arrangement row has no teacher stands on its unit's page, with an empty
+// teacher; the list of teachers names only the teachers there are.
+TEST_F(TimetableSiteTest, AUnitsPageHoldsItsLessonWithoutATeacher) {
+    s.subject(33, "CLA");
+    s.row(2, 11, 33, 0, 1);
+    s.lesson(2, 21, 3, 4, 1);
+    PrintoutOptions options;
+    options.box[4] = true;  // include teachers
+    PrintUnitTimetables(options, {0, 11});
+    ASSERT_TRUE(finished(writeSite(kPageUnits, false, "index.html")));
+    const QString page = fileLines(site.file("Unit_5a_A_1_T_2_I.html")).join('\n');
+    EXPECT_TRUE(page.contains(">MAT</TD>"));
+    EXPECT_TRUE(page.contains(">NOV</TD>"));
+    EXPECT_TRUE(page.contains(">CLA</TD>"));
+    EXPECT_FALSE(page.contains("null", Qt::CaseInsensitive));
+    const QStringList teachers = fileLines(site.file("Teachers.html")).filter("class=List");
+    EXPECT_EQ(teachers, QStringList({R"(<td width="12%"><a class=List>NOV</a></td>)",
+                                     R"(<td width="88%"><a class=List>Novak Ana</a></td>)"}));
+}
+
 TEST_F(TimetableSiteTest, MenuWidthsOfTheKinds) {
     EXPECT_EQ(SiteMenuWidth(kPageUnits, false), 100);
     EXPECT_EQ(SiteMenuWidth(kPageTeachers, true), 200);
