@@ -60,8 +60,13 @@ TEST_F(ExampleInstallTest, InstallsAConstructedWeekOnceWithEveryLessonValid) {
     EXPECT_EQ(QDir(dir.file("docs/TimeTables")).entryList(QDir::Files), QStringList{"example.plr"});
     const int lessons = Count(example, "TERMINI");
     EXPECT_GT(lessons, 0);
-    EXPECT_EQ(Count(example, "TERMINI WHERE TIP = 'a' AND ID_URNIKA = 1 AND ID_TURNUSA = 1"),
-              lessons);
+    EXPECT_EQ(Count(example, "TERMINI WHERE ID_URNIKA = 1 AND ID_TURNUSA = 1"), lessons);
+    // The construction's lessons, and the class hours, which a planner places by hand.
+    const QString classHours =
+        "TERMINI T JOIN RAZPORED R ON R.ID = T.ID_RAZPOREDA JOIN PREDMETI P ON P.ID = "
+        "R.ID_PREDMETA WHERE P.OZNAKA = 'CLA'";
+    EXPECT_EQ(Count(example, classHours + " AND T.TIP = 'r'"), UnitCount(kSmall.Size));
+    EXPECT_EQ(Count(example, "TERMINI WHERE TIP = 'a'"), lessons - UnitCount(kSmall.Size));
     // Valid: a reload finds no overlap and no row it cannot hold, and deletes nothing.
     {
         db::Connection conn;
@@ -101,6 +106,60 @@ TEST_F(ExampleInstallTest, InstallsAConstructedWeekOnceWithEveryLessonValid) {
     const QByteArray before = Checksum(example);
     EXPECT_EQ(InstallExample(paths, kSmall), InstallResult::AlreadyThere);
     EXPECT_EQ(Checksum(example), before);
+}
+
+// The example's week is complete on the board: the construction places what it places
+// automatically and every class hour stands at the end of a day of its unit, so the board
+// shows no period left to place; the installer's figures are the board's.
+TEST_F(ExampleInstallTest, TheWeekIsCompleteOnTheBoardAndTheFiguresAreTheBoards) {
+    struct Case {
+        const char* name;
+        InstallSettings settings;
+        int total;  // the school's periods a week
+    };
+    const Case cases[] = {{"small", kSmall, 8 * 30 + 3 * 2}, {"medium", {}, 24 * 30 + 3 * 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::ProgramPaths p = paths;
+        p.exampleProjectPath = dir.file(QString("%1/example.plr").arg(c.name));
+        p.optionDbPath = dir.file(QString("%1/pl.opm").arg(c.name));
+        ConstructedWeek week;
+        ASSERT_EQ(InstallExample(p, c.settings, &week), InstallResult::Installed);
+        db::Connection conn;
+        conn.open(p.exampleProjectPath);
+        timetable::TimetableModel board;
+        timetable::LoadTimetable(conn, board, {1, 1, 1, {}}, false);
+        int total = 0, left = 0;
+        for (int b = 1; b <= timetable::LastPosition(board.ModelBlocks); ++b) {
+            total += board.ModelBlocks[b].Hours;
+            left += std::max(0, board.ModelBlocks[b].HoursLeft);
+        }
+        EXPECT_EQ(total, c.total);
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(week.Total, total);
+        EXPECT_EQ(week.Placed, total - left);
+        EXPECT_EQ(WeekText(week), QString("%1 of %1 periods placed").arg(total));
+        // Each class hour ends or begins a day of its unit: it leaves no gap.
+        const QString unitLesson =
+            "SELECT 1 FROM TERMINI T2 JOIN RAZPORED R2 ON R2.ID = T2.ID_RAZPOREDA JOIN "
+            "ODDELKI_V_SKUPINI G2 ON G2.ID_SKUPINE = R2.ID_SKUPINE_ODDELKOV WHERE "
+            "G2.ID_ODDELKA = G.ID_ODDELKA AND T2.DAN = T.DAN AND T2.URA %1";
+        EXPECT_EQ(Count(p.exampleProjectPath,
+                        "TERMINI T JOIN RAZPORED R ON R.ID = T.ID_RAZPOREDA JOIN PREDMETI S ON "
+                        "S.ID = R.ID_PREDMETA JOIN ODDELKI_V_SKUPINI G ON G.ID_SKUPINE = "
+                        "R.ID_SKUPINE_ODDELKOV WHERE S.OZNAKA = 'CLA' AND ((EXISTS (" +
+                            unitLesson.arg("= T.URA - 1") + ") AND NOT EXISTS (" +
+                            unitLesson.arg("> T.URA") + ")) OR (EXISTS (" +
+                            unitLesson.arg("= T.URA + 1") + ") AND NOT EXISTS (" +
+                            unitLesson.arg("< T.URA") + ")))"),
+                  UnitCount(c.settings.Size));
+    }
+}
+
+TEST(ExampleWeekText, SaysHowManyPeriodsAreLeftToTheBoard) {
+    EXPECT_EQ(WeekText({726, 726}), "726 of 726 periods placed");
+    EXPECT_EQ(WeekText({700, 726}), "700 of 726 periods placed, 26 left to place on the board");
+    EXPECT_EQ(WeekText({0, 0}), "0 of 0 periods placed");
 }
 
 // The first run gives an option database without a school the example's school; one that

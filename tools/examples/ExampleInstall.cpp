@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 #include "core/FileAside.h"
 #include "core/IniFile.h"
@@ -12,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "timetable/Construction.h"
+#include "timetable/TimetableLoader.h"
 #include "timetable/TimetableModel.h"
 
 namespace dd::examples {
@@ -61,7 +65,161 @@ void MakeExampleCurrent(const dd::core::ProgramPaths& paths, const ExampleIds& i
     dd::core::WriteIniSection(QStringLiteral("[turn]"), {QString::number(ids.TurnId)});
 }
 
+// The board's view of one block and one cell: the model is loaded for this placing alone,
+// so a placed period marks its cells taken in the model's matrices directly.
+class ClassHourPlacer {
+  public:
+    explicit ClassHourPlacer(dd::timetable::TimetableModel& m) : m_(m) {}
+
+    // The rooms (indexes into ModelRooms, one a row of the block) of a free position, or an
+    // empty list when the block cannot stand at day and period.
+    std::vector<int> FreeRooms(const dd::timetable::ModelBlock& b, int day, int period) const {
+        if (!dd::timetable::InWeek(day, period)) return {};
+        const dd::timetable::IndexList& units = m_.ModelUnitGroups[b.UnitGroup].Members;
+        for (int k = 1; k <= dd::timetable::LastPosition(units); ++k) {
+            const dd::timetable::ModelUnit& u = m_.ModelUnits[units[k]];
+            if (u.Occupancy(day, period) != 0 || u.Prohibited(day, period)) return {};
+        }
+        std::vector<int> rooms;
+        for (int r = 1; r <= dd::timetable::LastPosition(b.Rows); ++r) {
+            const int t = b.Rows[r].Teacher;
+            if (t > 0 && (m_.ModelTeachers[t].Occupancy(day, period).Termin != 0 ||
+                          m_.ModelTeachers[t].Prohibited(day, period)))
+                return {};
+            const int room = FreeMember(b.Rows[r].Room, day, period, rooms);
+            if (room < 0) return {};
+            rooms.push_back(room);
+        }
+        return rooms;
+    }
+
+    // Marks the cells of a placed period taken.
+    void Take(const dd::timetable::ModelBlock& b, int day, int period,
+              const std::vector<int>& rooms) {
+        const dd::timetable::IndexList& units = m_.ModelUnitGroups[b.UnitGroup].Members;
+        for (int k = 1; k <= dd::timetable::LastPosition(units); ++k)
+            m_.ModelUnits[units[k]].Occupancy(day, period) = kTaken;
+        for (int r = 1; r <= dd::timetable::LastPosition(b.Rows); ++r) {
+            const int t = b.Rows[r].Teacher;
+            if (t > 0) m_.ModelTeachers[t].Occupancy(day, period).Termin = kTaken;
+            const int room = rooms[static_cast<std::size_t>(r - 1)];
+            if (room > 0) m_.ModelRooms[room].Occupancy(day, period).Termin = kTaken;
+        }
+    }
+
+    // The days of the block's units by how many periods they hold, fewest first, each with
+    // its first and last period (-1 on a day without lessons).
+    struct Day {
+        int Day, Count, First, Last;
+    };
+    std::vector<Day> DaysOf(const dd::timetable::ModelBlock& b) const {
+        std::vector<Day> days;
+        const dd::timetable::IndexList& units = m_.ModelUnitGroups[b.UnitGroup].Members;
+        for (int d = 1; d <= 5; ++d) {
+            Day day{d, 0, -1, -1};
+            for (int p = 0; p < dd::timetable::kPeriods; ++p) {
+                bool held = false;
+                for (int k = 1; k <= dd::timetable::LastPosition(units); ++k)
+                    held = held || m_.ModelUnits[units[k]].Occupancy(d, p) != 0;
+                if (!held) continue;
+                ++day.Count;
+                if (day.First < 0) day.First = p;
+                day.Last = p;
+            }
+            days.push_back(day);
+        }
+        std::stable_sort(days.begin(), days.end(),
+                         [](const Day& a, const Day& b) { return a.Count < b.Count; });
+        return days;
+    }
+
+  private:
+    static constexpr int kTaken = -2;  // no termin of the model: a period placed here
+
+    // A free, unreserved member of a room or room group other than those taken already;
+    // 0 for a row without a room, -1 when none is free.
+    int FreeMember(int group, int day, int period, const std::vector<int>& taken) const {
+        if (group < 1) return 0;
+        const dd::timetable::IndexList& members = m_.ModelRooms[group].Members;
+        for (int k = 1; k <= dd::timetable::LastPosition(members); ++k) {
+            const int room = members[k];
+            const dd::timetable::ModelRoom& r = m_.ModelRooms[room];
+            if (r.Occupancy(day, period).Termin != 0 || r.Prohibited(day, period)) continue;
+            if (std::find(taken.begin(), taken.end(), room) != taken.end()) continue;
+            return room;
+        }
+        return -1;
+    }
+
+    dd::timetable::TimetableModel& m_;
+};
+
+// Where a planner puts a period of a block: after the last lesson of one of its units' days,
+// the shortest day first; then before the first; then in any free cell.
+std::vector<std::pair<int, int>> CandidateCells(const ClassHourPlacer& placer,
+                                                const dd::timetable::ModelBlock& b) {
+    std::vector<std::pair<int, int>> cells;
+    const auto days = placer.DaysOf(b);
+    for (const auto& day : days)
+        if (day.Last >= 0) cells.emplace_back(day.Day, day.Last + 1);
+    for (const auto& day : days)
+        if (day.First > 0) cells.emplace_back(day.Day, day.First - 1);
+    for (const auto& day : days)
+        for (int p = 1; p < dd::timetable::kPeriods; ++p) cells.emplace_back(day.Day, p);
+    return cells;
+}
+
+void StoreLesson(dd::db::Connection& conn, const dd::timetable::TimetableModel& m,
+                 const ExampleIds& ids, const dd::timetable::ModelBlock& b, int day, int period,
+                 const std::vector<int>& rooms) {
+    for (int r = 1; r <= dd::timetable::LastPosition(b.Rows); ++r) {
+        const int room = rooms[static_cast<std::size_t>(r - 1)];
+        conn.execute(
+            "INSERT INTO TERMINI (ID_URNIKA, ID_RAZPOREDA, ID_PROSTORA, DAN, URA, TIP, "
+            "ID_TURNUSA, ODDELEK_NASTISNJEN, PROSTOR_NATISNJEN, UCITELJ_NATISNJEN) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0)",
+            {ids.TimetableId, b.Rows[r].ArrangementRowId,
+             room > 0 ? QVariant(m.ModelRooms[room].Id) : QVariant(), day, period,
+             QString(QChar::fromLatin1(dd::timetable::kTypeManual)), ids.TurnId});
+    }
+}
+
 }  // namespace
+
+ConstructedWeek PlaceClassHours(dd::db::Connection& conn, const ExampleIds& ids) {
+    dd::timetable::TimetableModel model;
+    dd::timetable::LoadTimetable(conn, model, {ids.ArrangementId, ids.TimetableId, ids.TurnId, {}},
+                                 false);
+    ClassHourPlacer placer(model);
+    ConstructedWeek week;
+    dd::db::Transaction transaction(conn);
+    for (int i = 1; i <= dd::timetable::LastPosition(model.ModelBlocks); ++i) {
+        const dd::timetable::ModelBlock& b = model.ModelBlocks[i];
+        week.Total += b.Hours;
+        int left = std::max(0, b.HoursLeft);
+        // Only single periods: a longer lesson of such a subject is left to the planner.
+        const bool byHand = b.Difficulty == dd::timetable::kNonAutomatic && b.BlockLength <= 1 &&
+                            dd::timetable::LastPosition(b.Rows) > 0;
+        for (const auto& [day, period] : CandidateCells(placer, b)) {
+            if (!byHand || left == 0) break;
+            const std::vector<int> rooms = placer.FreeRooms(b, day, period);
+            if (rooms.empty()) continue;
+            StoreLesson(conn, model, ids, b, day, period, rooms);
+            placer.Take(b, day, period, rooms);
+            --left;
+        }
+        week.Placed += b.Hours - left;
+    }
+    transaction.commit();
+    return week;
+}
+
+QString WeekText(const ConstructedWeek& week) {
+    QString text = QStringLiteral("%1 of %2 periods placed").arg(week.Placed).arg(week.Total);
+    if (week.Placed < week.Total)
+        text += QStringLiteral(", %1 left to place on the board").arg(week.Total - week.Placed);
+    return text;
+}
 
 ConstructedWeek ConstructExampleTimetable(dd::db::Connection& conn, const ExampleIds& ids,
                                           std::uint64_t seed, int stepBudget) {
@@ -109,9 +267,9 @@ InstallResult InstallExample(const dd::core::ProgramPaths& paths, const InstallS
             ids = CreateExampleProject(building, settings.Size, settings.Seed);
             dd::db::Connection conn;
             conn.open(building);
-            const ConstructedWeek constructed =
-                ConstructExampleTimetable(conn, ids, settings.Seed, settings.StepBudget);
-            if (week) *week = constructed;
+            ConstructExampleTimetable(conn, ids, settings.Seed, settings.StepBudget);
+            const ConstructedWeek onTheBoard = PlaceClassHours(conn, ids);
+            if (week) *week = onTheBoard;
         }
         ShareSchoolWithOptionDatabase(building, paths.optionDbPath, paths.optionTemplatePath);
         // A new file owns the template's permissions, as a project made by the program does.

@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
         dd::examples::ConstructedWeek week;
         if (dd::examples::InstallExample(paths, {}, &week) ==
             dd::examples::InstallResult::Installed)
-            std::printf("Example school installed in %s (%d of %d periods placed)\n",
-                        qPrintable(paths.exampleProjectPath), week.Placed, week.Total);
+            std::printf("Example school installed in %s (%s)\n",
+                        qPrintable(paths.exampleProjectPath),
+                        qPrintable(dd::examples::WeekText(week)));
     } catch (const dd::db::DbError& e) {
         std::fprintf(stderr, "The example school could not be installed: %s\n",
                      qPrintable(e.message()));
