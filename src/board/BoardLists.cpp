@@ -1,5 +1,7 @@
 #include "board/BoardLists.h"
 
+#include <algorithm>
+
 #include "core/Tables.h"
 #include "platform/db/Collation.h"
 #include "timetable/Occupancy.h"
@@ -11,15 +13,21 @@ using namespace dd::timetable;
 
 namespace {
 
-constexpr int kLabelWidth = 9;       // unit group, subject, teacher columns
-constexpr int kBlockLabelWidth = 6;  // subject and teacher of a block in hand
+// A label column holds the longest label of a teacher, unit, subject or room whole, and a
+// blank keeps it apart from the next column (a longer group label is cut, never glued on).
+constexpr int kLabelWidth = 10;
 constexpr int kCountWidth = 2;
+constexpr int kUnscheduledOriginWidth = 9;  // "Unschedul", the history's origin of a new lesson
 constexpr int kBlockLengthWidth = 40;  // keeps the block index out of sight
 constexpr int kBlockIndexWidth = 10;
 const QString kUnscheduled = QStringLiteral("Unscheduled");
 
 QString Pad(const QVariant& value, int width, bool padRight = true) {
     return PadText(value, width, padRight);
+}
+
+QString LabelColumn(const QString& label) {
+    return Pad(label, kLabelWidth) + QLatin1Char(' ');
 }
 
 const ModelBlockRow& BlockRowOf(const TimetableModel& m, int block, int row) {
@@ -46,8 +54,7 @@ QStringList LessonRowLines(const TimetableModel& m, int termin) {
     QStringList lines;
     const ModelTermin& t = m.ModelTermini[termin];
     for (int r = 1; r <= LastPosition(t.Rows); ++r) {
-        lines << RowLine(m, BlockRowOf(m, t.Block, t.Rows[r].BlockRow), t.Rows[r].Room,
-                         kLabelWidth);
+        lines << RowLine(m, BlockRowOf(m, t.Block, t.Rows[r].BlockRow), t.Rows[r].Room);
     }
     return lines;
 }
@@ -75,13 +82,20 @@ QString UnscheduledLine(const TimetableModel& m, int block) {
     const ModelBlock& b = m.ModelBlocks[block];
     const QString unitGroup =
         m.Board.TeacherView ? m.ModelUnitGroups[b.UnitGroup].Label : QString();
-    return Pad(unitGroup, kLabelWidth) + Pad(m.ModelSubjectGroups[b.SubjectGroup], kLabelWidth) +
+    return LabelColumn(unitGroup) + LabelColumn(m.ModelSubjectGroups[b.SubjectGroup]) +
            Pad(count, kCountWidth, false) + QStringLiteral("/") +
            Pad(b.BlockLength, kBlockLengthWidth) + Pad(block, kBlockIndexWidth, false);
 }
 
 int BlockOfLine(const QString& line) {
     return line.right(kBlockIndexWidth).trimmed().toInt();
+}
+
+QString ShownPartOfLine(const QString& line) {
+    const QString shown = line.left(std::max(0, int(line.size()) - kBlockIndexWidth));
+    int end = int(shown.size());
+    while (end > 0 && shown.at(end - 1) == QLatin1Char(' ')) --end;
+    return shown.left(end);
 }
 
 std::vector<int> UnscheduledBlocks(const TimetableModel& m) {
@@ -107,9 +121,9 @@ int SortedPosition(const QStringList& sorted, const QString& line) {
     return i;
 }
 
-QString RowLine(const TimetableModel& m, const ModelBlockRow& row, int room, int width) {
-    QString line = Pad(m.ModelSubjectGroups[row.Subject], width) +
-                   Pad(m.ModelTeachers[row.Teacher].Label, width);
+QString RowLine(const TimetableModel& m, const ModelBlockRow& row, int room) {
+    QString line =
+        LabelColumn(m.ModelSubjectGroups[row.Subject]) + LabelColumn(m.ModelTeachers[row.Teacher].Label);
     if (room > 0) line += m.ModelRooms[room].Label;
     return line;
 }
@@ -122,14 +136,13 @@ QStringList LessonInHandLines(const TimetableModel& m) {
     if (c.Termin != 0) {
         const auto& rows = m.ModelTermini[c.Termin].Rows;
         for (int i = 1; i <= LastPosition(rows); ++i) {
-            lines << RowLine(m, BlockRowOf(m, c.Block, rows[i].BlockRow), RoomAt(c.Rooms, i),
-                             kLabelWidth);
+            lines << RowLine(m, BlockRowOf(m, c.Block, rows[i].BlockRow), RoomAt(c.Rooms, i));
         }
         return lines;
     }
     const auto& rows = m.ModelBlocks[c.Block].Rows;
     for (int i = 1; i <= LastPosition(rows); ++i) {
-        lines << RowLine(m, rows[i], RoomAt(c.Rooms, i), kBlockLabelWidth);
+        lines << RowLine(m, rows[i], RoomAt(c.Rooms, i));
     }
     return lines;
 }
@@ -149,10 +162,10 @@ QString HistoryPickUpLine(const TimetableModel& m) {
         origin = Pad(core::DayAbbreviations(day), 4) + Pad(period, 2) + QStringLiteral(" ");
     } else {
         // A blank after the cut word keeps it apart from the unit ("Unschedul 1A").
-        origin = Pad(kUnscheduled.left(10), kLabelWidth) + QStringLiteral(" ");
+        origin = Pad(kUnscheduled.left(10), kUnscheduledOriginWidth) + QStringLiteral(" ");
     }
     const ModelBlock& b = m.ModelBlocks[c.Block];
-    return origin + Pad(m.ModelUnitGroups[b.UnitGroup].Label, kLabelWidth) +
+    return origin + LabelColumn(m.ModelUnitGroups[b.UnitGroup].Label) +
            m.ModelSubjectGroups[b.SubjectGroup];
 }
 
@@ -192,7 +205,7 @@ SidePanelContent UnscheduledBlockContent(const TimetableModel& m, int block) {
     content.Units = UnitLabels(m, block);
     const auto& rows = m.ModelBlocks[block].Rows;
     for (int r = 1; r <= LastPosition(rows); ++r) {
-        content.Rows << RowLine(m, rows[r], rows[r].Room, kLabelWidth);
+        content.Rows << RowLine(m, rows[r], rows[r].Room);
     }
     return content;
 }

@@ -3,7 +3,10 @@
 // timetable model and the pending changes without any window.
 //
 // The lists line up their columns with PadText (timetable/RoomList.h) in a fixed-pitch font:
-// a text longer than its column is cut, a shorter one filled with blanks. A line of the
+// a label column is as wide as the longest label of a teacher, unit, subject or room, and
+// one blank follows it, so a label of full length stands whole and apart from the next
+// column (a longer group label is cut to the column). The panels draw a list in a smaller
+// size where its lines would not fit its width. A line of the
 // unscheduled list carries its block index in its last 10 characters, beyond the visible
 // width of the list, so the panel finds the block of a line from the line alone.
 //
@@ -28,6 +31,8 @@ int UnscheduledCount(const timetable::TimetableModel& m, int block);
 QString UnscheduledLine(const timetable::TimetableModel& m, int block);
 // The block index in the last 10 characters of a line; 0 when there is none.
 int BlockOfLine(const QString& line);
+// What an unscheduled line shows: without the block index and the blanks before it.
+QString ShownPartOfLine(const QString& line);
 // The blocks of the viewed teacher (once per row the teacher has in them) or of the
 // viewed unit's unit groups, in the order their lines are added.
 std::vector<int> UnscheduledBlocks(const timetable::TimetableModel& m);
@@ -35,10 +40,9 @@ std::vector<int> UnscheduledBlocks(const timetable::TimetableModel& m);
 // equal lines.
 int SortedPosition(const QStringList& sorted, const QString& line);
 
-// Subject and teacher of a block row, each in width columns, then the room's label when
+// Subject and teacher of a block row, each in its label column, then the room's label when
 // room is above 0.
-QString RowLine(const timetable::TimetableModel& m, const timetable::ModelBlockRow& row, int room,
-                int width);
+QString RowLine(const timetable::TimetableModel& m, const timetable::ModelBlockRow& row, int room);
 // The rows of the lesson in hand (the newest pending change), each with the room the change
 // gives it; empty with no pending change.
 QStringList LessonInHandLines(const timetable::TimetableModel& m);

@@ -57,20 +57,42 @@ TEST_F(ListsFixture, UnscheduledLineColumnsAndBlockIndex) {
     const int eng = Block(both, {0, anna}, 2, {0, r1}, 4);
     h.m.ModelBlocks[eng].BlockLength = 2;
     const QString line = UnscheduledLine(h.m, eng);
-    EXPECT_EQ(line.left(21), "1AB      ENGLISHLA 4/");  // subject group cut to 9
-    EXPECT_EQ(line.size(), 9 + 9 + 2 + 1 + 40 + 10);
-    EXPECT_EQ(line.mid(21, 2), "2 ");
+    // A group label longer than a label column is cut to it; a blank follows every column.
+    EXPECT_EQ(line.left(25), "1AB        ENGLISHLAN  4/");
+    EXPECT_EQ(line.size(), 11 + 11 + 2 + 1 + 40 + 10);
+    EXPECT_EQ(line.mid(25, 2), "2 ");
+    EXPECT_EQ(ShownPartOfLine(line), "1AB        ENGLISHLAN  4/2");
     EXPECT_EQ(line.right(10), QString("%1").arg(eng, 10));
     EXPECT_EQ(BlockOfLine(line), eng);
     EXPECT_EQ(BlockOfLine(""), 0);
 
     h.m.Board.TeacherView = false;  // the unit view leaves the first column empty
-    EXPECT_TRUE(UnscheduledLine(h.m, eng).startsWith("         ENGLISHLA 4/"));
+    EXPECT_TRUE(UnscheduledLine(h.m, eng).startsWith("           ENGLISHLAN  4/"));
 
     h.m.ModelBlocks[eng].HoursLeft = 123;  // three digits: the first two
-    EXPECT_EQ(UnscheduledLine(h.m, eng).mid(18, 3), "12/");
+    EXPECT_EQ(UnscheduledLine(h.m, eng).mid(22, 3), "12/");
     h.m.ModelBlocks[eng].HoursLeft = 0;
     EXPECT_EQ(UnscheduledLine(h.m, eng), "");
+}
+
+// Labels of a column's full length stand whole, each apart from the next by a blank, in
+// every line of the board's lists.
+TEST_F(ListsFixture, FullLengthLabelsStandApart) {
+    h.m.ModelSubjectGroups.push_back("MATEMATICA");
+    const int subject = LastPosition(h.m.ModelSubjectGroups);
+    const int wide = h.AddTeacher("WWWWWWWWWW");
+    const int room = h.AddRoom("WWWWWWWWWW");
+    const int unit = h.AddUnit("WWWWWWWWWW");
+    const int b = Block(h.GroupOfUnit(unit), {0, wide}, subject, {0, room}, 2);
+    h.m.Board.ViewedIndex = wide;
+    const QString row = "MATEMATICA WWWWWWWWWW WWWWWWWWWW";
+    EXPECT_EQ(UnscheduledBlockContent(h.m, b).Rows, QStringList{row});
+    EXPECT_EQ(ShownPartOfLine(UnscheduledLine(h.m, b)), "WWWWWWWWWW MATEMATICA  2/1");
+    const int t = h.Place(b, 1, 0, {0, room});
+    EXPECT_EQ(CellContent(h.m, 1, 0, t, false).Rows, QStringList{row});
+    h.Move(t, 0, 0);
+    EXPECT_EQ(LessonInHandLines(h.m), QStringList{row});
+    EXPECT_EQ(HistoryPickUpLine(h.m), "MON 0  WWWWWWWWWW MATEMATICA");
 }
 
 TEST_F(ListsFixture, CountLessTheCarriedPeriods) {
@@ -116,11 +138,13 @@ TEST_F(ListsFixture, LessonInHandRows) {
     const int eng = Block(both, {0, anna, bert}, 2, {0, r1, r2});
     const int t = h.Place(eng, 1, 0, {0, r1, r2});
     h.MoveWithRooms(t, 0, 0, {0, r2, 0});
-    EXPECT_EQ(LessonInHandLines(h.m), (QStringList{"ENGLISHLAANNA     R2", "ENGLISHLABERTRANDU"}));
+    EXPECT_EQ(LessonInHandLines(h.m),
+              (QStringList{"ENGLISHLAN ANNA       R2", "ENGLISHLAN BERTRANDUS "}));
 
-    // A whole block in hand (no termin) lists its rows in narrower columns.
+    // A whole block in hand (no termin) lists its rows in the same columns.
     h.m.PendingChanges[1].Termin = 0;
-    EXPECT_EQ(LessonInHandLines(h.m), (QStringList{"ENGLISANNA  R2", "ENGLISBERTRA"}));
+    EXPECT_EQ(LessonInHandLines(h.m),
+              (QStringList{"ENGLISHLAN ANNA       R2", "ENGLISHLAN BERTRANDUS "}));
 }
 
 TEST_F(ListsFixture, HistoryLines) {
@@ -129,18 +153,18 @@ TEST_F(ListsFixture, HistoryLines) {
     const int a = h.Place(mat, 2, 3, {0, r1});
     const int b = h.Place(eng, 4, 11, {0, r1});
     h.Move(a, 0, 0);
-    EXPECT_EQ(HistoryPickUpLine(h.m), "TUE 3  1AB      MAT");
+    EXPECT_EQ(HistoryPickUpLine(h.m), "TUE 3  1AB        MAT");
     h.m.PendingChanges[1].Day = 4;  // dropped onto b, which is picked up in turn
     h.m.PendingChanges[1].Period = 11;
     EXPECT_EQ(HistoryPlacementLine(h.m), "THU 11 ");
     h.Move(b, 0, 0);
-    EXPECT_EQ(HistoryPickUpLine(h.m), "THU 11 1A       ENGLISHLANG");
+    EXPECT_EQ(HistoryPickUpLine(h.m), "THU 11 1A         ENGLISHLANG");
     EXPECT_EQ(HistoryPlacementLine(h.m), "Unsched");
 
     h.m.TruncatePendingChanges(0);
     TakeFromList(eng);
     // A blank keeps the origin apart from the unit.
-    EXPECT_EQ(HistoryPickUpLine(h.m), "Unschedul 1A       ENGLISHLANG");
+    EXPECT_EQ(HistoryPickUpLine(h.m), "Unschedul 1A         ENGLISHLANG");
     h.m.PendingChanges[1].Day = 5;
     h.m.PendingChanges[1].Period = 0;
     EXPECT_EQ(HistoryPlacementLine(h.m), "FRI  0 ");
@@ -180,7 +204,7 @@ TEST_F(ListsFixture, SidePanelContent) {
 
     SidePanelContent shown = CellContent(h.m, 1, 0, t, false);
     EXPECT_EQ(shown.Units, (QStringList{"1A", "1B"}));
-    EXPECT_EQ(shown.Rows, (QStringList{"ENGLISHLABERTRANDUR2", "ENGLISHLAANNA     "}));
+    EXPECT_EQ(shown.Rows, (QStringList{"ENGLISHLAN BERTRANDUS R2", "ENGLISHLAN ANNA       "}));
     EXPECT_EQ(shown.FreeRooms, "LAB R1");
 
     // Carrying MAT (ANNA, 1A, R1) to (3, 2): ANNA teaches a lesson of 1AB there, and a pending
@@ -201,7 +225,7 @@ TEST_F(ListsFixture, SidePanelContent) {
 
     const SidePanelContent block = UnscheduledBlockContent(h.m, eng);
     EXPECT_EQ(block.Units, (QStringList{"1A", "1B"}));
-    EXPECT_EQ(block.Rows, (QStringList{"ENGLISHLABERTRANDUR2", "ENGLISHLAANNA     "}));
+    EXPECT_EQ(block.Rows, (QStringList{"ENGLISHLAN BERTRANDUS R2", "ENGLISHLAN ANNA       "}));
     EXPECT_EQ(block.FreeRooms, "");
 }
 

@@ -4,9 +4,12 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 #include "platform/gui/FontText.h"
+
+class QListWidget;
 
 namespace dd::board {
 
@@ -29,5 +32,15 @@ int MouseButtonCode(Qt::MouseButton button);
 // not fit the cells' font, and a centred text wider than its box would lose its first letters,
 // so it is fitted by the one text rule (gui::FitTextInFont).
 using FittedLabel = gui::FittedFontText;
+
+// A list of fixed columns shows its widest line whole: where the lines are wider than the
+// list (beside its scroll bar, when the lines need one), the whole list is drawn in the size
+// the one text rule gives that line, so its columns still stand under each other. shown: the
+// texts of the lines as the list shows them; font: the list's own font.
+void FitListFont(QListWidget* list, const QFont& font, const QStringList& shown);
+// The texts of a list's lines, in order.
+QStringList ListLines(const QListWidget* list);
+// The width in pixels a line's text may take in list.
+double ListTextRoom(const QListWidget* list);
 
 }  // namespace dd::board

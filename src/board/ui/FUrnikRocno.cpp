@@ -28,6 +28,7 @@
 #include "shell/Guarded.h"
 #include "shell/KeyDispatch.h"
 #include "shell/Navigation.h"
+#include "shell/PageLayout.h"
 #include "shell/PageRegistry.h"
 #include "shell/UnscheduleQuestion.h"
 #include "shell/WindowHelpers.h"
@@ -35,6 +36,11 @@
 namespace dd::board {
 namespace {
 
+constexpr int kPageWidth = 15135, kPageHeight = 9165;  // twips
+// The left column holds the unit and teacher lists side by side, the side panel (or the
+// warning bar in its place) below them.
+constexpr int kListWidth = 2085, kTeacherListLeft = 2160;
+constexpr int kLeftColumnRight = kTeacherListLeft + kListWidth;
 constexpr int kCarrierWidth = 960;  // twips
 constexpr int kCarrierNudge = 100;  // twips
 constexpr int kCtrlHeld = 2;        // in the shift mask of a key
@@ -92,7 +98,7 @@ FUrnikRocno::~FUrnikRocno() {
 }
 
 void FUrnikRocno::build() {
-    resize(gui::twipsToPixels(15135), gui::twipsToPixels(9165));
+    resize(gui::twipsToPixels(kPageWidth), gui::twipsToPixels(kPageHeight));
     setMouseTracking(true);
     oddelekDG_->setObjectName(QStringLiteral("OddelekDG"));
     uciteljDG_->setObjectName(QStringLiteral("UciteljDG"));
@@ -103,14 +109,15 @@ void FUrnikRocno::build() {
     }
     oddelekDG_->setCaption(QStringLiteral("Units"));
     uciteljDG_->setCaption(QStringLiteral("Teachers"));
-    oddelekDG_->Move(0, 60, 2085, 5700);
-    uciteljDG_->Move(2160, 60, 2085, 5700);
-    // As wide as the panel's own frame, and the status line from the page's left edge: both
-    // lie whole inside the page.
-    Place(sprotniInfo_, 0, 5820, 4230, 3075);
-    Place(opozorilo_, 0, 5880, 4155, 2865);
+    oddelekDG_->Move(0, 60, kListWidth, 5700);
+    uciteljDG_->Move(kTeacherListLeft, 60, kListWidth, 5700);
+    // The panels below the lists and the status line keep on the right the page's one
+    // margin: from the lists' right edge, and from the page's.
+    using shell::ui::kFirstColumnX;
+    Place(sprotniInfo_, 0, 5820, kLeftColumnRight - kFirstColumnX, 3075);
+    Place(opozorilo_, 0, 5880, kLeftColumnRight - kFirstColumnX, 2865);
     opozorilo_->hide();
-    Place(statusLine_, 0, 8805, 15075, 300);
+    Place(statusLine_, 0, 8805, Twips(width()) - kFirstColumnX, 300);
     frame_->setFrameType(controls::VoFrame::kNoFrame);
     frame_->setCaptionShown(false);
     Place(frame_, 4320, 60, 10695, 8730);

@@ -54,8 +54,7 @@ VoPrenosnik::VoPrenosnik(QWidget* parent) : QWidget(parent) {
 void VoPrenosnik::setOznaka(const QString& caption) {
     caption_ = caption;
     drawn_ = gui::FitTextInFont(caption, font_, labelRoom(), this);
-    const int textWidth = drawn_.font == font_ ? QFontMetrics(font_).horizontalAdvance(drawn_.text)
-                                               : static_cast<int>(std::ceil(drawn_.width));
+    const int textWidth = static_cast<int>(std::ceil(drawn_.width));
     labelLeft_ = static_cast<int>(std::lround((width() - textWidth) / 2.0));
     update();
 }

@@ -7,7 +7,10 @@
 // The content comes from board/BoardLists.h; the panel only shows it. Its one input is the
 // box "Hide specialized rooms", kept in the construction options of the settings file
 // (entry 4); the next computation of the free rooms reads it, the text shown stays.
-// Layout unit: pixels, placed from the design layout in twips.
+// Every line shows whole: a list whose lines are wider than the list is drawn smaller as a
+// whole (FitListFont), and the free rooms, wrapped, take the largest size down to the least
+// readable one at which they all fit their box, which scrolls beyond that.
+// Layout unit: pixels, placed from the design layout in twips; the frame fills the control.
 
 #include <QWidget>
 
@@ -16,6 +19,7 @@
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QScrollArea;
 
 namespace dd::controls {
 class VoFrame;
@@ -45,12 +49,19 @@ class VoSprotniInfo : public QWidget {
     QListWidget* oddelkiLB() const { return oddelkiLB_; }
     QListWidget* preUciProLB() const { return preUciProLB_; }
     QLabel* prostiProstoriL() const { return prostiProstoriL_; }
+    // The bordered box the free rooms wrap in.
+    QScrollArea* prostiProstoriSA() const { return prostiProstoriSA_; }
     QCheckBox* skrijKabineteCB() const { return skrijKabineteCB_; }
     controls::VoLabel* napisOddelkiL() const { return napisOddelkiL_; }
     controls::VoLabel* napisPreUciProL() const { return napisPreUciProL_; }
     controls::VoLabel* napisProstiProstoriL() const { return napisProstiProstoriL_; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    void fitLists();
+    void showFreeRooms(const QString& rooms);
     controls::VoLabel* makeCaption(const QRect& twips, const QString& caption);
     QListWidget* makeList(const QRect& twips, const QFont& font);
     void onHideClicked();
@@ -62,6 +73,7 @@ class VoSprotniInfo : public QWidget {
     controls::VoLabel* napisProstiProstoriL_;
     QListWidget* oddelkiLB_;
     QListWidget* preUciProLB_;
+    QScrollArea* prostiProstoriSA_;
     QLabel* prostiProstoriL_;
     QCheckBox* skrijKabineteCB_;
 };

@@ -72,7 +72,8 @@ QListWidget* VoUrnikInfo::makeList(int top, int height) {
     list->setGeometry(twipsToPixels(QRect(0, top, kListWidth, height)));
     list->setFont(controls::FontOfType(kFontCells));
     list->setUniformItemSizes(true);
-    // Lines longer than the list are cut at its edge, as the fixed columns expect.
+    // A line too wide for the list draws the whole list smaller (FitListFont); an ellipsis
+    // would break the fixed columns.
     list->setTextElideMode(Qt::ElideNone);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setFocusPolicy(Qt::NoFocus);
@@ -101,39 +102,50 @@ void VoUrnikInfo::addLine(QListWidget* list, const QString& line, int row) {
     list->insertItem(row, item);
 }
 
+void VoUrnikInfo::fitLines(QListWidget* list) {
+    QStringList shown;
+    for (const QString& line : ListLines(list))
+        shown << (list == nerazporejeniLB_ ? ShownPartOfLine(line) : line);
+    FitListFont(list, controls::FontOfType(kFontCells), shown);
+}
+
 void VoUrnikInfo::PrikaziNerazporejene() {
     nerazporejeniLB_->clear();
     for (int block : UnscheduledBlocks(*model_)) DodajNerazporejenega(block);
+    fitLines(nerazporejeniLB_);
 }
 
 void VoUrnikInfo::DodajNerazporejenega(int block) {
     const QString line = UnscheduledLine(*model_, block);
     if (line.isEmpty()) return;
-    QStringList lines;
-    for (int i = 0; i < nerazporejeniLB_->count(); ++i) lines << nerazporejeniLB_->item(i)->text();
-    addLine(nerazporejeniLB_, line, SortedPosition(lines, line));
+    addLine(nerazporejeniLB_, line, SortedPosition(ListLines(nerazporejeniLB_), line));
+    fitLines(nerazporejeniLB_);
 }
 
 void VoUrnikInfo::PrikaziPreUciPro() {
     preUciProLB_->clear();
     const QStringList lines = LessonInHandLines(*model_);
     for (const QString& line : lines) addLine(preUciProLB_, line, preUciProLB_->count());
+    fitLines(preUciProLB_);
 }
 
 void VoUrnikInfo::DodajZgodovino() {
     addLine(zgodovinaLB_, HistoryPickUpLine(*model_), zgodovinaLB_->count());
     zgodovinaLB_->setCurrentRow(zgodovinaLB_->count() - 1);
+    fitLines(zgodovinaLB_);
 }
 
 void VoUrnikInfo::DodajZadnjiDelZgodovine() {
     addLine(zgodovinaLB_, HistoryPlacementLine(*model_), zgodovinaLB_->count());
     zgodovinaLB_->setCurrentRow(zgodovinaLB_->count() - 1);
+    fitLines(zgodovinaLB_);
 }
 
 void VoUrnikInfo::ZGodovinaClear(int n) {
     while (zgodovinaLB_->count() > n && zgodovinaLB_->count() > 0) {
         delete zgodovinaLB_->takeItem(zgodovinaLB_->count() - 1);
     }
+    fitLines(zgodovinaLB_);
 }
 
 void VoUrnikInfo::hoverUnscheduled(const QPoint& pixels) {

@@ -8,6 +8,9 @@
 // - the history of the pending changes, one pick-up line per change and at most one
 //   placement line after them, from which the planner steps back by a double click.
 //
+// A list whose lines are wider than the list is drawn smaller as a whole, its columns still
+// under each other (FitListFont); the rows keep their height, so hovering finds its line.
+//
 // The panel reads the model and the pending changes but changes neither; the lines come
 // from board/BoardLists.h, and the board page decides when each list is rebuilt and
 // handles the events. Hovering over the unscheduled list reports the block of the line
@@ -81,6 +84,8 @@ class VoUrnikInfo : public QWidget {
     QListWidget* makeList(int top, int height);
     controls::VoLabel* makeCaption(int top, const QString& caption);
     void addLine(QListWidget* list, const QString& line, int row);
+    // The list drawn in the size at which its widest line shows whole.
+    void fitLines(QListWidget* list);
     void hoverUnscheduled(const QPoint& pixels);
 
     timetable::TimetableModel* model_;

@@ -16,6 +16,8 @@ using gui::twipsToPixels;
 namespace {
 
 constexpr int kButtonTop = 1440, kButtonWidth = 975, kButtonHeight = 570;
+// The bar's size as designed; the frame fills whatever size the page gives it.
+constexpr int kBarWidth = 4230, kBarHeight = 2955;
 
 int CatalogueKeyCode(int id) {
     const auto entry = core::CommandButtonTable(id);
@@ -25,10 +27,10 @@ int CatalogueKeyCode(int id) {
 }  // namespace
 
 VoUrnikOpozorilo::VoUrnikOpozorilo(QWidget* parent) : QWidget(parent) {
-    resize(twipsToPixels(QSize(4230, 2955)));
     frame_ = new controls::VoFrame(this);
-    frame_->setGeometry(twipsToPixels(QRect(0, 0, 4230, 2955)));
     frame_->setCaption(QStringLiteral("Review changes"));
+    resize(twipsToPixels(QSize(kBarWidth, kBarHeight)));
+    frame_->setGeometry(rect());
 
     napisL_ = new QLabel(frame_);
     napisL_->setGeometry(twipsToPixels(QRect(120, 600, 3735, 495)));
@@ -44,6 +46,10 @@ VoUrnikOpozorilo::VoUrnikOpozorilo(QWidget* parent) : QWidget(parent) {
     connect(btPreklici_, &controls::VoTipka::Click, this, [this](bool&) { Q_EMIT Preklici(); });
     connect(btMenjava_, &controls::VoTipka::Click, this, [this](bool&) { Q_EMIT NovaMenjava(); });
     setIzMenjave(false);
+}
+
+void VoUrnikOpozorilo::resizeEvent(QResizeEvent*) {
+    frame_->setGeometry(rect());
 }
 
 controls::VoTipka* VoUrnikOpozorilo::makeButton(int catalogueId, int left) {

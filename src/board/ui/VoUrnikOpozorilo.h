@@ -46,6 +46,9 @@ class VoUrnikOpozorilo : public QWidget {
     void Preklici();
     void NovaMenjava();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     controls::VoTipka* makeButton(int catalogueId, int left);
 
