@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTableWidget>
 
 #include "controls/Appearance.h"
@@ -352,6 +353,8 @@ void FSestavljanjeSuplenc::StoreSubstitution() {
     const int unitRow = planner_->SelectedUnitRow();
     const int period = planner_->SelectedPeriod();
     const int lesson = planner_->SelectedLesson();
+    // The planner goes on from the list he stored from: Down and Ins store the next period.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     StoreResult result;
     if (!step([&] { result = planner_->Store(); })) {
         RefreshAffectedUnits(unitRow, period, lesson);
@@ -361,6 +364,8 @@ void FSestavljanjeSuplenc::StoreSubstitution() {
     showAll();
     shell::settle([&](bool) { return result.answer; }, core::CommandId::AddNewIns, {},
                   shell::RefusalShown::WarningBox);
+    if (focus && focus->isVisible() && isAncestorOf(focus) && QApplication::focusWidget() != focus)
+        focus->setFocus();
 }
 
 void FSestavljanjeSuplenc::hideAll() {
@@ -376,9 +381,13 @@ void FSestavljanjeSuplenc::setRow(QTableWidget* grid, int row) {
     painting_ = was;
 }
 
+// Each grid is shown or hidden by what it shows; one that stays is never hidden meanwhile,
+// so the grid with the focus keeps it.
 void FSestavljanjeSuplenc::showAll() {
-    hideAll();
-    if (planner_->units().empty()) return;
+    if (planner_->units().empty()) {
+        hideAll();
+        return;
+    }
     showUnits();
     showPeriods();
 }

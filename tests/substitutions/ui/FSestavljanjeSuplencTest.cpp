@@ -185,6 +185,51 @@ TEST_F(PlannerPage, InsStoresTheChoiceAndKeepsItChosen) {
     EXPECT_EQ(school.count("SUPLENCE"), 0);
 }
 
+// A day with two lost periods of one unit, by keys alone: from the picker Tab, Tab reaches the
+// periods, Ins stores the first period's substitution, Down goes on to the next lost period
+// and Ins stores that one. The periods list keeps the focus after each store, and after the
+// warning of a room without a teacher (below).
+TEST_F(PlannerPage, TheFocusStaysOnThePeriodsWhileInsStoresPeriodAfterPeriod) {
+    const int second = school.lesson(absent, unit, math, 1, 4, r1);
+    driver.show(core::page::kReplacements);
+    ASSERT_EQ(QApplication::focusWidget(), page->Kol()->Grid());
+    driver.key(Qt::Key_Tab);
+    driver.key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), page->OddUreFg());
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(QApplication::focusWidget(), page->OddUreFg());
+    EXPECT_EQ(page->OddUreFg()->currentRow(), 2);
+    driver.key(Qt::Key_Down);
+    EXPECT_EQ(core::CurrentDate(), kMonday);
+    EXPECT_EQ(page->OddUreFg()->currentRow(), 4);
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(QApplication::focusWidget(), page->OddUreFg());
+    EXPECT_EQ(school.count("SUPLENCE", "ID_TERMINA = ? AND VELJA_OD = ? AND URA = 2 AND ID_UCITELJA = ?",
+                           {lessonId, kMonday, a}),
+              1);
+    EXPECT_EQ(school.count("SUPLENCE", "ID_TERMINA = ? AND VELJA_OD = ? AND URA = 4 AND ID_UCITELJA = ?",
+                           {second, kMonday, a}),
+              1);
+    EXPECT_EQ(page->OddelkiFG()->item(0, 0)->background().color(), QColor(0, 255, 0));
+}
+
+// Choosing another unit by keys chooses its first lost period and keeps the focus on the units.
+TEST_F(PlannerPage, AnotherUnitChoosesItsFirstLostPeriod) {
+    const int other = school.unit("1B");
+    school.lesson(absent, other, math, 1, 5, r2);
+    school.lesson(absent, other, math, 1, 7, r2);
+    driver.show(core::page::kReplacements);
+    ASSERT_EQ(page->OddelkiFG()->rowCount(), 2);
+    moveTo(page->OddelkiFG(), 1);
+    EXPECT_EQ(page->Planner()->SelectedUnitId(), other);
+    EXPECT_EQ(page->OddUreFg()->currentRow(), 5);
+    EXPECT_EQ(QApplication::focusWidget(), page->OddelkiFG());
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(QApplication::focusWidget(), page->OddelkiFG());
+    EXPECT_EQ(school.count("SUPLENCE", "URA = 5"), 1);
+    EXPECT_EQ(page->OddelkiFG()->currentRow(), 1);
+}
+
 TEST_F(PlannerPage, ARoomWithoutATeacherIsRefused) {
     moveTo(page->UciteljiFG(), 0);
     moveTo(page->ProstoriFG(), 2);
@@ -192,6 +237,8 @@ TEST_F(PlannerPage, ARoomWithoutATeacherIsRefused) {
     ASSERT_FALSE(driver.messages().isEmpty());
     EXPECT_EQ(driver.messages().last(), "Teacher must be specified when room is specified.");
     EXPECT_EQ(school.count("SUPLENCE"), 0);
+    // The warning closes onto the list that had the focus.
+    EXPECT_EQ(QApplication::focusWidget(), page->ProstoriFG());
 }
 
 TEST_F(PlannerPage, AFailingStoreIsReportedAndEndsTheBusyState) {
