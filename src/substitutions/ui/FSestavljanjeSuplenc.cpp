@@ -64,6 +64,8 @@ QTableWidget* Grid(QWidget* parent, const char* name, int markerTwips, int textT
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(gui::twipsToPixels(kRowTwips));
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The marker column holds no caption: it keeps its narrow width, not a header's least.
+    grid->horizontalHeader()->setMinimumSectionSize(1);
     grid->setColumnWidth(0, gui::twipsToPixels(markerTwips));
     grid->setColumnWidth(1, gui::twipsToPixels(textTwips));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -160,6 +162,8 @@ void FSestavljanjeSuplenc::build() {
         for (int p = 0; p < kPeriodCount; ++p) {
             SetCell(grid, p, 0, QString::number(p), ButtonFace());
             grid->item(p, 0)->setTextAlignment(Qt::AlignCenter);
+            // In the grid's face, as their column is measured in.
+            grid->item(p, 0)->setFont(grid->font());
             SetCell(grid, p, 1, {});
         }
     }
@@ -249,15 +253,17 @@ void FSestavljanjeSuplenc::layOut() {
 }
 
 // The twips of the columns were made for a smaller font: the period numbers take from the
-// lessons' column what they need, and the room list widens, with its group, as far as its
-// "no room" and its caption need beside the scroll bar that a school's rooms bring.
+// lessons' column what they need, and the lessons' column takes the rest of the grid inside
+// its border (its twips, rounded apart from the grid's, would overflow it by a pixel and
+// bring a scroll bar over nothing; the sixteen periods never need one up and down). The room
+// list widens, with its group, as far as its "no room" and its caption need beside the
+// scroll bar that a school's rooms bring.
 void FSestavljanjeSuplenc::fitColumns() {
     for (QTableWidget* grid : {oddUreFg_, uciteljUreFG_}) {
-        const int marker = gui::twipsToPixels(250);
-        const int fitted =
-            controls::FittedColumnWidth(grid, 0, {QString::number(kPeriodCount - 1)}, marker);
+        const int fitted = controls::FittedColumnWidth(grid, 0, {QString::number(kPeriodCount - 1)},
+                                                       gui::twipsToPixels(250));
         grid->setColumnWidth(0, fitted);
-        grid->setColumnWidth(1, gui::twipsToPixels(1000) - (fitted - marker));
+        grid->setColumnWidth(1, grid->width() - 2 * grid->frameWidth() - fitted);
     }
     const int text = gui::twipsToPixels(850);
     const int fitted =

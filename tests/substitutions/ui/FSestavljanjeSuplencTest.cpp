@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -58,7 +59,7 @@ class PlannerPage : public ::testing::Test {
 };
 
 // The period numbers up to 15 and the room list's "no room" show whole, bold as they may be,
-// and each grid stays inside its group.
+// each grid stays inside its group, and the periods' grids show no scroll bar over nothing.
 TEST_F(PlannerPage, PeriodNumbersAndTheRoomListShowWhole) {
     struct Case {
         QTableWidget* grid;
@@ -74,6 +75,12 @@ TEST_F(PlannerPage, PeriodNumbersAndTheRoomListShowWhole) {
         bold.setBold(true);
         EXPECT_LE(QFontMetrics(bold).horizontalAdvance(c.text) + 6, c.grid->columnWidth(c.column));
         EXPECT_LE(c.grid->geometry().right(), c.grid->parentWidget()->width());
+    }
+    // The periods' grids fill their width and need no scroll bar: nothing lies beyond.
+    for (QTableWidget* grid : {page->OddUreFg(), page->UciteljUreFG()}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
     }
 }
 
