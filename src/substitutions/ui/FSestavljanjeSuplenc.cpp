@@ -17,6 +17,7 @@
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "shell/Guarded.h"
+#include "shell/PageLayout.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
 #include "substitutions/SubstitutionPlanner.h"
@@ -28,6 +29,8 @@ namespace {
 constexpr int kFrameColour = 7;
 constexpr int kGroupFont = 4;
 constexpr int kFrameHeight = 7640;
+constexpr int kTop = 120;
+constexpr int kGap = 120;  // between the calendar and the frame, and between the groups
 constexpr int kGridTop = 280;
 constexpr int kGridHeight = 6480;
 constexpr int kRowTwips = 240;
@@ -226,19 +229,25 @@ void FSestavljanjeSuplenc::build() {
 
 void FSestavljanjeSuplenc::layOut() {
     const int calendarWidth = controls::VoKoledar::kWidthTwips;
-    PlaceTwips(kol_, 0, 120, calendarWidth, controls::VoKoledar::kHeightTwips);
-    // The frame keeps a margin on the right, so its light border stands on the page.
-    const int frameWidth = std::max(11000, gui::pixelsToTwips(width()) - calendarWidth - 240);
-    PlaceTwips(frame_, calendarWidth + 120, 120, frameWidth, kFrameHeight);
-    const int labelTop = 120 + controls::VoKoledar::kHeightTwips + 120;
-    PlaceTwips(informacijaL_, 0, labelTop, calendarWidth, 120 + kFrameHeight - labelTop);
+    PlaceTwips(kol_, 0, kTop, calendarWidth, controls::VoKoledar::kHeightTwips);
+    const int frameLeft = calendarWidth + kGap;
+    // The frame keeps on the right the margin of every page, so its light border stands on
+    // the page.
+    const int frameRight = gui::pixelsToTwips(width()) - shell::ui::kFirstColumnX;
+    PlaceTwips(frame_, frameLeft, kTop, std::max(11000, frameRight - frameLeft), kFrameHeight);
+    const int labelTop = kTop + controls::VoKoledar::kHeightTwips + kGap;
+    PlaceTwips(informacijaL_, 0, labelTop, calendarWidth, kTop + kFrameHeight - labelTop);
+    // The three groups side by side in the frame, a gap before each.
     const int groupTop = 400;
     const int groupHeight = kGridTop + kGridHeight + 150;
     const int unitWidth = 120 + 1450 + 30 + 1280 + 1280 + 120;
     const int teacherWidth = 120 + 1450 + 80 + 1280 + 120 + 1450 + 120;
-    PlaceTwips(oddelekFrame_, 120, groupTop, unitWidth, groupHeight);
-    PlaceTwips(uciteljFrame_, 240 + unitWidth, groupTop, teacherWidth, groupHeight);
-    PlaceTwips(prostorFrame_, 360 + unitWidth + teacherWidth, groupTop, 1390, groupHeight);
+    const int unitLeft = kGap;
+    const int teacherLeft = unitLeft + unitWidth + kGap;
+    const int roomLeft = teacherLeft + teacherWidth + kGap;
+    PlaceTwips(oddelekFrame_, unitLeft, groupTop, unitWidth, groupHeight);
+    PlaceTwips(uciteljFrame_, teacherLeft, groupTop, teacherWidth, groupHeight);
+    PlaceTwips(prostorFrame_, roomLeft, groupTop, 1390, groupHeight);
     PlaceTwips(oddelkiFG_, 120, kGridTop, 1450, kGridHeight);
     PlaceTwips(oddUreFg_, 120 + 1450 + 30, kGridTop, 1280, kGridHeight);
     PlaceTwips(preSkuFG_, 120 + 1450 + 30 + 1280, kGridTop, 1280, kGridHeight);

@@ -18,6 +18,8 @@
 #include "substitutions/SubstitutionPlanner.h"
 #include "substitutions/SubstitutionSchool.h"
 #include "substitutions/ui/FSestavljanjeSuplenc.h"
+#include "platform/gui/Twips.h"
+#include "shell/PageLayout.h"
 #include "support/PageDriver.h"
 #include "support/Scoped.h"
 
@@ -105,6 +107,12 @@ TEST_F(PlannerPage, TheCriteriaLegendShowsWhole) {
              QString(), Qt::FindDirectChildrenOnly))
         if (other != group && other->objectName() == QLatin1String("ProstorFrame"))
             EXPECT_FALSE(other->geometry().intersects(group->geometry()));
+}
+
+// The page's frame ends where every page's last column does: the page's margin before the edge.
+TEST_F(PlannerPage, TheFrameKeepsThePagesMarginOnTheRight) {
+    const QRect frame = page->Frame()->geometry();
+    EXPECT_EQ(page->width() - 1 - frame.right(), gui::twipsToPixels(shell::ui::kFirstColumnX));
 }
 
 TEST_F(PlannerPage, OpensOnTheSharedDateAndHidesTheGridsWithoutAffectedLessons) {
