@@ -165,8 +165,6 @@ void FSestavljanjeSuplenc::build() {
         for (int p = 0; p < kPeriodCount; ++p) {
             SetCell(grid, p, 0, QString::number(p), ButtonFace());
             grid->item(p, 0)->setTextAlignment(Qt::AlignCenter);
-            // In the grid's face, as their column is measured in.
-            grid->item(p, 0)->setFont(grid->font());
             SetCell(grid, p, 1, {});
         }
     }
@@ -269,8 +267,16 @@ void FSestavljanjeSuplenc::layOut() {
 // scroll bar that a school's rooms bring.
 void FSestavljanjeSuplenc::fitColumns() {
     for (QTableWidget* grid : {oddUreFg_, uciteljUreFG_}) {
-        const int fitted = controls::FittedColumnWidth(grid, 0, {QString::number(kPeriodCount - 1)},
-                                                       gui::twipsToPixels(250));
+        // The numbers in the grid's face as the page has it now, as their column is measured.
+        QStringList numbers;
+        for (int p = 0; p < kPeriodCount; ++p) {
+            grid->item(p, 0)->setFont(grid->font());
+            numbers << grid->item(p, 0)->text();
+        }
+        // The measure rounds a text's width to whole pixels while the painting elides by its
+        // fractional width: a pixel more keeps the two-digit numbers whole.
+        const int fitted =
+            controls::FittedColumnWidth(grid, 0, numbers, gui::twipsToPixels(250)) + 1;
         grid->setColumnWidth(0, fitted);
         grid->setColumnWidth(1, grid->width() - 2 * grid->frameWidth() - fitted);
     }
