@@ -311,17 +311,8 @@ bool VoKoledar::ProcessMonthKey(int keyCode, int shift) {
     return false;
 }
 
-VoKoledar* VoKoledar::OfGrid(const QWidget* w) {
-    if (!w) return nullptr;
-    auto* picker = qobject_cast<VoKoledar*>(w->parentWidget());
-    return picker && picker->grid_ == w ? picker : nullptr;
-}
-
-bool HandleMonthPickerKey(int& keyCode, int shift, const QWidget* focus) {
-    VoKoledar* picker = VoKoledar::OfGrid(focus);
-    if (!picker || !picker->ProcessMonthKey(keyCode, shift)) return false;
-    keyCode = 0;
-    return true;
+bool VoKoledar::TakeKeyBeforeBar(int keyCode, int shift, const QWidget* focus) {
+    return focus == grid_ && ProcessMonthKey(keyCode, shift);
 }
 
 // Moves the current cell without taking it for a choice of the planner.

@@ -19,8 +19,8 @@
 // from the first or the last day of the month steps into the neighbouring month as the
 // month buttons do. The month buttons take no Tab stop: they hand the focus to the grid, and
 // PgUp and PgDn on the grid do what the buttons do (their tooltips name the keys). A window
-// that sees keys before its controls hands these two over with HandleMonthPickerKey, so that
-// the picker gets them before the command bar, which would take them to move the page's list.
+// that sees keys before its controls offers them to the picker before the command bar, which
+// would take them to move the page's list (KeyBeforeBar).
 // Today is bold black on green, marked dates (SetDates, positions 1 up) are yellow, Saturday
 // is blue and Sunday red; the head row shows in the focus colours while the grid has the
 // focus. Layout unit: pixels, sizes given in twips. The seven columns and rows share the
@@ -32,6 +32,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "controls/KeyBeforeBar.h"
+
 class QTableWidget;
 class QToolButton;
 
@@ -39,7 +41,7 @@ namespace dd::controls {
 
 class VoLabel;
 
-class VoKoledar : public QWidget {
+class VoKoledar : public QWidget, public KeyBeforeBar {
     Q_OBJECT
   public:
     static constexpr int kWidthTwips = 2592;
@@ -64,8 +66,9 @@ class VoKoledar : public QWidget {
     // PgUp runs PreviousMonth and PgDn NextMonth (virtual-key codes, without Shift, Ctrl or
     // Alt: shift 0); true when the key was one of them.
     bool ProcessMonthKey(int keyCode, int shift);
-    // The picker whose day grid w is; null for any other widget.
-    static VoKoledar* OfGrid(const QWidget* w);
+    // The month keys while the day grid has the focus (ProcessMonthKey); the month buttons
+    // take no key.
+    bool TakeKeyBeforeBar(int keyCode, int shift, const QWidget* focus) override;
     // The background until the next layout pass.
     void setColor(const QColor& colour);
 
@@ -107,10 +110,5 @@ class VoKoledar : public QWidget {
     bool drawn_ = false;
     bool layingOut_ = false;
 };
-
-// The window's hand-off of the month keys: while the day grid of a picker has the focus, its
-// month keys (ProcessMonthKey) go to that picker and come back as 0 (true). Any other key,
-// or the keys elsewhere, are left as they are.
-bool HandleMonthPickerKey(int& keyCode, int shift, const QWidget* focus);
 
 }  // namespace dd::controls

@@ -8,7 +8,7 @@
 #include "controls/FocusChain.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoDataGrid.h"
-#include "controls/VoKoledar.h"
+#include "controls/KeyBeforeBar.h"
 #include "core/MGlavni.h"
 #include "platform/gui/MSistFun.h"
 #include "shell/Navigation.h"
@@ -47,10 +47,19 @@ void HandleFormKeyDown(int& keyCode, int shift, int& lastShift) {
     if (controls::HandleFormEnterKey(keyCode, shift, controls::ActiveControl())) return;
     if ((lastShift & 2) && CheckTabSelect(keyCode, lastShift)) return;
     lastShift = shift;
-    // The bar would take PgUp and PgDn to move the page's list: on a month picker they change
-    // the month.
-    if (controls::HandleMonthPickerKey(keyCode, shift, QApplication::focusWidget())) return;
+    if (TakenBeforeBar(keyCode, shift, QApplication::focusWidget())) return;
     if (controls::VoComndBar* bar = controls::CommandBar()) bar->ProcessKey(keyCode, shift);
+}
+
+bool TakenBeforeBar(int& keyCode, int shift, QWidget* focus) {
+    for (QWidget* w = focus; w; w = w->parentWidget()) {
+        auto* control = dynamic_cast<controls::KeyBeforeBar*>(w);
+        if (!control) continue;
+        if (!control->TakeKeyBeforeBar(keyCode, shift, focus)) return false;
+        keyCode = 0;
+        return true;
+    }
+    return false;
 }
 
 int DigitKeyOf(const QKeyEvent* event) {

@@ -3,9 +3,9 @@
 // which hands it to the right receiver, in this order: an open drop-down list (Enter and
 // Esc; a key of the bar has the list take its row and goes on, any other key is the
 // list's), nothing while the program is busy, the focus chain
-// (NumLock, Enter moving on), the tab strip (Ctrl+digit), a month picker whose grid has the
-// focus (PgUp/PgDn change its month) and finally the command bar (Escape, PgUp/PgDn, Enter
-// as the save key, the function keys).
+// (NumLock, Enter moving on), the tab strip (Ctrl+digit), the control with the focus when it
+// takes a key of the bar first (TakenBeforeBar: a month picker's PgUp/PgDn change its month)
+// and finally the command bar (Escape, PgUp/PgDn, Enter as the save key, the function keys).
 //
 // Pages see their keys before their controls do ("key preview"): KeyPreview watches the
 // key presses meant for any widget of the page and runs them through HandleFormKeyDown
@@ -28,6 +28,12 @@ namespace dd::shell {
 
 // keyCode is a virtual-key code, shift 1 Shift, 2 Ctrl, 4 Alt; lastShift is the page's own.
 void HandleFormKeyDown(int& keyCode, int shift, int& lastShift);
+
+// The one place where a window that sees keys before its controls offers a key to the control
+// that holds the focus before the command bar gets it: the nearest of focus and its holders
+// that takes keys first (controls::KeyBeforeBar) is asked; a key it takes comes back as 0
+// (true). Any other key, or a focus in no such control, is left as it is.
+bool TakenBeforeBar(int& keyCode, int shift, QWidget* focus);
 
 // The digit key (Qt::Key_0 to Qt::Key_9, the same numbers as its virtual-key code) that was
 // pressed, also when Shift made it report its symbol, so that Ctrl+Shift+digit reads as

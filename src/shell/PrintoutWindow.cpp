@@ -8,12 +8,12 @@
 #include "controls/FocusChain.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoComndBarClient.h"
-#include "controls/VoKoledar.h"
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
 #include "core/IniFile.h"
 #include "core/MGlavni.h"
 #include "shell/Guarded.h"
+#include "shell/KeyDispatch.h"
 #include "shell/PrintingService.h"
 
 namespace dd::shell {
@@ -129,7 +129,7 @@ bool PrintoutWindow::eventFilter(QObject* watched, QEvent* event) {
     controls::VoComndBar* commandBar = bar();
     if (!commandBar) return false;
     const int shift = controls::ShiftMaskOf(key->modifiers().toInt());
-    if (controls::HandleMonthPickerKey(keyCode, shift, focus)) return true;
+    if (TakenBeforeBar(keyCode, shift, focus)) return true;
     if (!reported([&] { commandBar->ProcessKey(keyCode, shift); })) return true;
     return keyCode == 0;
 }

@@ -2,7 +2,8 @@
 // over a school with data, shows its captions whole and stays inside the window: no header of
 // a grid's column, caption of a list or text the page writes into a grid's fixed cells ("no
 // room", the period numbers) is cut, also where a list's scroll bar takes its room; and no
-// panel or control reaches past the client area or past the panel that holds it.
+// panel or control reaches past the client area or past the panel that holds it; and no
+// scroll bar shows over nothing (a list whose content overflows its view by a pixel or two).
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,16 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <string>
 #include <typeinfo>
 
@@ -279,6 +284,52 @@ class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
         }
     }
 
+    // A scroll bar shown must reveal something: beyond the view lies at least half a line of
+    // the view's font, as much as a row half hidden or a character's width; less holds nothing
+    // a planner could read, and he scrolls to find it empty. The hidden part is measured in
+    // pixels, whatever steps the bar counts in. The text fields' bars (a memo's) stand ready
+    // for what is typed.
+    static int hiddenPixels(const QAbstractScrollArea* area, Qt::Orientation o) {
+        const QWidget* viewport = area->viewport();
+        const int shown = o == Qt::Horizontal ? viewport->width() : viewport->height();
+        if (const auto* table = qobject_cast<const QTableView*>(area)) {
+            const QHeaderView* header =
+                o == Qt::Horizontal ? table->horizontalHeader() : table->verticalHeader();
+            return header->length() - shown;
+        }
+        if (const auto* list = qobject_cast<const QListView*>(area)) {
+            QRect items;
+            const QAbstractItemModel* model = list->model();
+            for (int r = 0; model && r < model->rowCount(list->rootIndex()); ++r)
+                items |= list->visualRect(model->index(r, list->modelColumn(), list->rootIndex()));
+            return (o == Qt::Horizontal ? items.width() : items.height()) - shown;
+        }
+        const auto* scroll = qobject_cast<const QScrollArea*>(area);
+        if (!scroll || !scroll->widget()) return 0;
+        const QSize inner = scroll->widget()->size();
+        return (o == Qt::Horizontal ? inner.width() : inner.height()) - shown;
+    }
+    void checkScrollBars(QStringList& faults) const {
+        for (auto* area : nav->CurrentChildForm()->findChildren<QAbstractScrollArea*>()) {
+            if (!area->isVisible() || qobject_cast<QPlainTextEdit*>(area) ||
+                qobject_cast<QTextEdit*>(area))
+                continue;
+            for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+                const QScrollBar* bar =
+                    o == Qt::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+                if (!bar || !bar->isVisible()) continue;
+                const int something = QFontMetrics(area->font()).height() / 2;
+                const int hidden = hiddenPixels(area, o);
+                if (hidden < something)
+                    faults << QString("%1 scroll bar of %2 reveals %3 px, less than %4")
+                                  .arg(o == Qt::Horizontal ? "horizontal" : "vertical",
+                                       describe(area, client))
+                                  .arg(hidden)
+                                  .arg(something);
+            }
+        }
+    }
+
     void checkPage(QStringList& faults) {
         QApplication::processEvents();
         QStringList here;
@@ -289,6 +340,7 @@ class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
             if (auto* table = qobject_cast<QTableWidget*>(view)) checkFixedCells(table, here);
         }
         checkListCaptions(here);
+        checkScrollBars(here);
         for (const QString& f : here) faults << QString("page %1: %2").arg(shownPage()).arg(f);
     }
 };

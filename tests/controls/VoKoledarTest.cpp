@@ -196,11 +196,11 @@ TEST_F(Picker, PgUpAndPgDnOnTheGridStepAMonthAsTheButtonsDo) {
         {kol->NapB(), dd::gui::kVkNext, 0, false}, {&elsewhere, dd::gui::kVkNext, 0, false},
         {kol, dd::gui::kVkPrior, 0, false},        {nullptr, dd::gui::kVkPrior, 0, false},
     };
+    // What a window that sees keys first asks the control with the focus.
+    dd::controls::KeyBeforeBar& control = *kol;
     for (const auto& h : handOffs) {
         const QDate before = kol->GetDate();
-        int keyCode = h.keyCode;
-        EXPECT_EQ(dd::controls::HandleMonthPickerKey(keyCode, h.shift, h.focus), h.taken);
-        EXPECT_EQ(keyCode, h.taken ? 0 : h.keyCode);
+        EXPECT_EQ(control.TakeKeyBeforeBar(h.keyCode, h.shift, h.focus), h.taken);
         EXPECT_EQ(kol->GetDate() != before, h.taken);
     }
 }

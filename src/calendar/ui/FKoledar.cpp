@@ -32,6 +32,7 @@
 #include "platform/gui/Twips.h"
 #include "shell/Guarded.h"
 #include "shell/ModalDialog.h"
+#include "shell/PageLayout.h"
 #include "shell/PageRegistry.h"
 
 namespace dd::calendar::ui {
@@ -455,11 +456,13 @@ void FKoledar::layOutLowerHalf() {
     Place(urnikiFrame_, 0, top, 6960, frameHeight);
     Place(lists_[kArrangements].view, 120, 510, 3300, 2125);
     Place(lists_[kTimetables].view, 3540, 510, 3300, 2125);
-    Place(veljavnostFrame_, 7080, top, std::max(pageWidth - 7080, 4500), frameHeight);
+    // The frames keep on the right the margin of every page.
+    const int right = pageWidth - shell::ui::kFirstColumnX;
+    Place(veljavnostFrame_, 7080, top, std::max(right - 7080, 4500), frameHeight);
     Place(lists_[kValidity].view, 120, 510, 2600, 2125);
-    Place(prostiFrame_, 0, top, pageWidth, frameHeight);
+    Place(prostiFrame_, 0, top, right, frameHeight);
     Place(lists_[kHolidays].view, 120, 510, 6600, 2125);
-    Place(spremembaDneFrame_, 0, top, pageWidth, frameHeight);
+    Place(spremembaDneFrame_, 0, top, right, frameHeight);
     Place(lists_[kChangedDays].view, 120, 510, 2750, 2125);
     PlaceKeys(veljavnostFrame_, {gumbVeljavnost_[0], gumbVeljavnost_[1], gumbVeljavnost_[2]});
     PlaceKeys(prostiFrame_, {gumbProsto_[0], gumbProsto_[1]});

@@ -14,6 +14,7 @@
 #include "core/WorkingDates.h"
 #include "platform/gui/Twips.h"
 #include "shell/Guarded.h"
+#include "shell/PageLayout.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
 #include "substitutions/ui/DayPanel.h"
@@ -25,6 +26,9 @@ namespace {
 constexpr int kFrameColour = 7;
 constexpr int kGridColour = 23;
 constexpr int kFrameHeight = 7480;
+constexpr int kTop = 120;
+constexpr int kCalendarLeft = 120;
+constexpr int kColumnGap = 120;  // between the calendar and the frame, and under the calendar
 constexpr int kGridTop = 450;
 constexpr int kNameWidth = 2650;
 constexpr int kPeriodWidth = 355;
@@ -132,13 +136,14 @@ void FOdsotnosti::resizeEvent(QResizeEvent* event) {
 
 void FOdsotnosti::layOut() {
     const int calendarWidth = controls::VoKoledar::kWidthTwips;
-    PlaceTwips(kol_, 120, 120, calendarWidth, controls::VoKoledar::kHeightTwips);
-    const int frameLeft = calendarWidth + 240;
-    // The frame keeps on the right the margin the calendar keeps on the left.
-    const int frameWidth = std::max(2000, gui::pixelsToTwips(width()) - 360 - calendarWidth);
-    PlaceTwips(frame_, frameLeft, 120, frameWidth, kFrameHeight);
-    const int labelTop = 120 + controls::VoKoledar::kHeightTwips + 120;
-    PlaceTwips(informacijaL_, 120, labelTop, calendarWidth, 120 + kFrameHeight - labelTop);
+    PlaceTwips(kol_, kCalendarLeft, kTop, calendarWidth, controls::VoKoledar::kHeightTwips);
+    const int frameLeft = kCalendarLeft + calendarWidth + kColumnGap;
+    // The frame keeps on the right the margin of every page, so its border stands on the page.
+    const int frameRight = gui::pixelsToTwips(width()) - shell::ui::kFirstColumnX;
+    const int frameWidth = std::max(2000, frameRight - frameLeft);
+    PlaceTwips(frame_, frameLeft, kTop, frameWidth, kFrameHeight);
+    const int labelTop = kTop + controls::VoKoledar::kHeightTwips + kColumnGap;
+    PlaceTwips(informacijaL_, kCalendarLeft, labelTop, calendarWidth, kTop + kFrameHeight - labelTop);
     PlaceTwips(ureFG_, 0, kGridTop, frameWidth, kFrameHeight - kGridTop);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTableWidget>
 
 #include "controls/Appearance.h"
@@ -16,6 +17,7 @@
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "shell/Guarded.h"
+#include "shell/PageLayout.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
 #include "substitutions/SubstitutionPlanner.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr int kFrameColour = 7;
 constexpr int kGroupFont = 4;
 constexpr int kFrameHeight = 7640;
+constexpr int kTop = 120;
+constexpr int kGap = 120;  // between the calendar and the frame, and between the groups
 constexpr int kGridTop = 280;
 constexpr int kGridHeight = 6480;
 constexpr int kRowTwips = 240;
@@ -63,6 +67,8 @@ QTableWidget* Grid(QWidget* parent, const char* name, int markerTwips, int textT
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(gui::twipsToPixels(kRowTwips));
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The marker column holds no caption: it keeps its narrow width, not a header's least.
+    grid->horizontalHeader()->setMinimumSectionSize(1);
     grid->setColumnWidth(0, gui::twipsToPixels(markerTwips));
     grid->setColumnWidth(1, gui::twipsToPixels(textTwips));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -221,19 +227,25 @@ void FSestavljanjeSuplenc::build() {
 
 void FSestavljanjeSuplenc::layOut() {
     const int calendarWidth = controls::VoKoledar::kWidthTwips;
-    PlaceTwips(kol_, 0, 120, calendarWidth, controls::VoKoledar::kHeightTwips);
-    // The frame keeps a margin on the right, so its light border stands on the page.
-    const int frameWidth = std::max(11000, gui::pixelsToTwips(width()) - calendarWidth - 240);
-    PlaceTwips(frame_, calendarWidth + 120, 120, frameWidth, kFrameHeight);
-    const int labelTop = 120 + controls::VoKoledar::kHeightTwips + 120;
-    PlaceTwips(informacijaL_, 0, labelTop, calendarWidth, 120 + kFrameHeight - labelTop);
+    PlaceTwips(kol_, 0, kTop, calendarWidth, controls::VoKoledar::kHeightTwips);
+    const int frameLeft = calendarWidth + kGap;
+    // The frame keeps on the right the margin of every page, so its light border stands on
+    // the page.
+    const int frameRight = gui::pixelsToTwips(width()) - shell::ui::kFirstColumnX;
+    PlaceTwips(frame_, frameLeft, kTop, std::max(11000, frameRight - frameLeft), kFrameHeight);
+    const int labelTop = kTop + controls::VoKoledar::kHeightTwips + kGap;
+    PlaceTwips(informacijaL_, 0, labelTop, calendarWidth, kTop + kFrameHeight - labelTop);
+    // The three groups side by side in the frame, a gap before each.
     const int groupTop = 400;
     const int groupHeight = kGridTop + kGridHeight + 150;
     const int unitWidth = 120 + 1450 + 30 + 1280 + 1280 + 120;
     const int teacherWidth = 120 + 1450 + 80 + 1280 + 120 + 1450 + 120;
-    PlaceTwips(oddelekFrame_, 120, groupTop, unitWidth, groupHeight);
-    PlaceTwips(uciteljFrame_, 240 + unitWidth, groupTop, teacherWidth, groupHeight);
-    PlaceTwips(prostorFrame_, 360 + unitWidth + teacherWidth, groupTop, 1390, groupHeight);
+    const int unitLeft = kGap;
+    const int teacherLeft = unitLeft + unitWidth + kGap;
+    const int roomLeft = teacherLeft + teacherWidth + kGap;
+    PlaceTwips(oddelekFrame_, unitLeft, groupTop, unitWidth, groupHeight);
+    PlaceTwips(uciteljFrame_, teacherLeft, groupTop, teacherWidth, groupHeight);
+    PlaceTwips(prostorFrame_, roomLeft, groupTop, 1390, groupHeight);
     PlaceTwips(oddelkiFG_, 120, kGridTop, 1450, kGridHeight);
     PlaceTwips(oddUreFg_, 120 + 1450 + 30, kGridTop, 1280, kGridHeight);
     PlaceTwips(preSkuFG_, 120 + 1450 + 30 + 1280, kGridTop, 1280, kGridHeight);
@@ -248,15 +260,25 @@ void FSestavljanjeSuplenc::layOut() {
 }
 
 // The twips of the columns were made for a smaller font: the period numbers take from the
-// lessons' column what they need, and the room list widens, with its group, as far as its
-// "no room" and its caption need beside the scroll bar that a school's rooms bring.
+// lessons' column what they need, and the lessons' column takes the rest of the grid inside
+// its border (its twips, rounded apart from the grid's, would overflow it by a pixel and
+// bring a scroll bar over nothing; the sixteen periods never need one up and down). The room
+// list widens, with its group, as far as its "no room" and its caption need beside the
+// scroll bar that a school's rooms bring.
 void FSestavljanjeSuplenc::fitColumns() {
     for (QTableWidget* grid : {oddUreFg_, uciteljUreFG_}) {
-        const int marker = gui::twipsToPixels(250);
+        // The numbers in the grid's face as the page has it now, as their column is measured.
+        QStringList numbers;
+        for (int p = 0; p < kPeriodCount; ++p) {
+            grid->item(p, 0)->setFont(grid->font());
+            numbers << grid->item(p, 0)->text();
+        }
+        // The measure rounds a text's width to whole pixels while the painting elides by its
+        // fractional width: a pixel more keeps the two-digit numbers whole.
         const int fitted =
-            controls::FittedColumnWidth(grid, 0, {QString::number(kPeriodCount - 1)}, marker);
+            controls::FittedColumnWidth(grid, 0, numbers, gui::twipsToPixels(250)) + 1;
         grid->setColumnWidth(0, fitted);
-        grid->setColumnWidth(1, gui::twipsToPixels(1000) - (fitted - marker));
+        grid->setColumnWidth(1, grid->width() - 2 * grid->frameWidth() - fitted);
     }
     const int text = gui::twipsToPixels(850);
     const int fitted =
@@ -352,6 +374,8 @@ void FSestavljanjeSuplenc::StoreSubstitution() {
     const int unitRow = planner_->SelectedUnitRow();
     const int period = planner_->SelectedPeriod();
     const int lesson = planner_->SelectedLesson();
+    // The planner goes on from the list he stored from: Down and Ins store the next period.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     StoreResult result;
     if (!step([&] { result = planner_->Store(); })) {
         RefreshAffectedUnits(unitRow, period, lesson);
@@ -361,6 +385,8 @@ void FSestavljanjeSuplenc::StoreSubstitution() {
     showAll();
     shell::settle([&](bool) { return result.answer; }, core::CommandId::AddNewIns, {},
                   shell::RefusalShown::WarningBox);
+    if (focus && focus->isVisible() && isAncestorOf(focus) && QApplication::focusWidget() != focus)
+        focus->setFocus();
 }
 
 void FSestavljanjeSuplenc::hideAll() {
@@ -376,9 +402,13 @@ void FSestavljanjeSuplenc::setRow(QTableWidget* grid, int row) {
     painting_ = was;
 }
 
+// Each grid is shown or hidden by what it shows; one that stays is never hidden meanwhile,
+// so the grid with the focus keeps it.
 void FSestavljanjeSuplenc::showAll() {
-    hideAll();
-    if (planner_->units().empty()) return;
+    if (planner_->units().empty()) {
+        hideAll();
+        return;
+    }
     showUnits();
     showPeriods();
 }

@@ -21,6 +21,8 @@
 #include "substitutions/SubstitutionSchool.h"
 #include "substitutions/ui/FOdsotnosti.h"
 #include "substitutions/ui/FPotrdiOdsotnosti.h"
+#include "platform/gui/Twips.h"
+#include "shell/PageLayout.h"
 #include "support/PageDriver.h"
 #include "support/Scoped.h"
 
@@ -95,6 +97,12 @@ TEST_F(AbsencePage, OpensOnTodayAndSharesTheWorkingDate) {
     EXPECT_EQ(page->Kol()->GetDate(), QDate(2026, 12, 25));
     EXPECT_EQ(page->InformacijaL()->text(), "\nChristmas");
     EXPECT_EQ(page->UreFG()->horizontalHeaderItem(0)->text(), "Room");
+}
+
+// The page's frame ends where every page's last column does: the page's margin before the edge.
+TEST_F(AbsencePage, TheFrameKeepsThePagesMarginOnTheRight) {
+    const QRect frame = page->Frame()->geometry();
+    EXPECT_EQ(page->width() - 1 - frame.right(), gui::twipsToPixels(shell::ui::kFirstColumnX));
 }
 
 TEST_F(AbsencePage, OnAHolidayOrWithoutATimetableTheKeysDoNothing) {

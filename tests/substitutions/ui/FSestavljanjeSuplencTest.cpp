@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -17,6 +18,8 @@
 #include "substitutions/SubstitutionPlanner.h"
 #include "substitutions/SubstitutionSchool.h"
 #include "substitutions/ui/FSestavljanjeSuplenc.h"
+#include "platform/gui/Twips.h"
+#include "shell/PageLayout.h"
 #include "support/PageDriver.h"
 #include "support/Scoped.h"
 
@@ -58,7 +61,7 @@ class PlannerPage : public ::testing::Test {
 };
 
 // The period numbers up to 15 and the room list's "no room" show whole, bold as they may be,
-// and each grid stays inside its group.
+// each grid stays inside its group, and the periods' grids show no scroll bar over nothing.
 TEST_F(PlannerPage, PeriodNumbersAndTheRoomListShowWhole) {
     struct Case {
         QTableWidget* grid;
@@ -74,6 +77,12 @@ TEST_F(PlannerPage, PeriodNumbersAndTheRoomListShowWhole) {
         bold.setBold(true);
         EXPECT_LE(QFontMetrics(bold).horizontalAdvance(c.text) + 6, c.grid->columnWidth(c.column));
         EXPECT_LE(c.grid->geometry().right(), c.grid->parentWidget()->width());
+    }
+    // The periods' grids fill their width and need no scroll bar: nothing lies beyond.
+    for (QTableWidget* grid : {page->OddUreFg(), page->UciteljUreFG()}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
     }
 }
 
@@ -98,6 +107,12 @@ TEST_F(PlannerPage, TheCriteriaLegendShowsWhole) {
              QString(), Qt::FindDirectChildrenOnly))
         if (other != group && other->objectName() == QLatin1String("ProstorFrame"))
             EXPECT_FALSE(other->geometry().intersects(group->geometry()));
+}
+
+// The page's frame ends where every page's last column does: the page's margin before the edge.
+TEST_F(PlannerPage, TheFrameKeepsThePagesMarginOnTheRight) {
+    const QRect frame = page->Frame()->geometry();
+    EXPECT_EQ(page->width() - 1 - frame.right(), gui::twipsToPixels(shell::ui::kFirstColumnX));
 }
 
 TEST_F(PlannerPage, OpensOnTheSharedDateAndHidesTheGridsWithoutAffectedLessons) {
@@ -185,6 +200,51 @@ TEST_F(PlannerPage, InsStoresTheChoiceAndKeepsItChosen) {
     EXPECT_EQ(school.count("SUPLENCE"), 0);
 }
 
+// A day with two lost periods of one unit, by keys alone: from the picker Tab, Tab reaches the
+// periods, Ins stores the first period's substitution, Down goes on to the next lost period
+// and Ins stores that one. The periods list keeps the focus after each store, and after the
+// warning of a room without a teacher (below).
+TEST_F(PlannerPage, TheFocusStaysOnThePeriodsWhileInsStoresPeriodAfterPeriod) {
+    const int second = school.lesson(absent, unit, math, 1, 4, r1);
+    driver.show(core::page::kReplacements);
+    ASSERT_EQ(QApplication::focusWidget(), page->Kol()->Grid());
+    driver.key(Qt::Key_Tab);
+    driver.key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), page->OddUreFg());
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(QApplication::focusWidget(), page->OddUreFg());
+    EXPECT_EQ(page->OddUreFg()->currentRow(), 2);
+    driver.key(Qt::Key_Down);
+    EXPECT_EQ(core::CurrentDate(), kMonday);
+    EXPECT_EQ(page->OddUreFg()->currentRow(), 4);
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(QApplication::focusWidget(), page->OddUreFg());
+    EXPECT_EQ(school.count("SUPLENCE", "ID_TERMINA = ? AND VELJA_OD = ? AND URA = 2 AND ID_UCITELJA = ?",
+                           {lessonId, kMonday, a}),
+              1);
+    EXPECT_EQ(school.count("SUPLENCE", "ID_TERMINA = ? AND VELJA_OD = ? AND URA = 4 AND ID_UCITELJA = ?",
+                           {second, kMonday, a}),
+              1);
+    EXPECT_EQ(page->OddelkiFG()->item(0, 0)->background().color(), QColor(0, 255, 0));
+}
+
+// Choosing another unit by keys chooses its first lost period and keeps the focus on the units.
+TEST_F(PlannerPage, AnotherUnitChoosesItsFirstLostPeriod) {
+    const int other = school.unit("1B");
+    school.lesson(absent, other, math, 1, 5, r2);
+    school.lesson(absent, other, math, 1, 7, r2);
+    driver.show(core::page::kReplacements);
+    ASSERT_EQ(page->OddelkiFG()->rowCount(), 2);
+    moveTo(page->OddelkiFG(), 1);
+    EXPECT_EQ(page->Planner()->SelectedUnitId(), other);
+    EXPECT_EQ(page->OddUreFg()->currentRow(), 5);
+    EXPECT_EQ(QApplication::focusWidget(), page->OddelkiFG());
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(QApplication::focusWidget(), page->OddelkiFG());
+    EXPECT_EQ(school.count("SUPLENCE", "URA = 5"), 1);
+    EXPECT_EQ(page->OddelkiFG()->currentRow(), 1);
+}
+
 TEST_F(PlannerPage, ARoomWithoutATeacherIsRefused) {
     moveTo(page->UciteljiFG(), 0);
     moveTo(page->ProstoriFG(), 2);
@@ -192,6 +252,8 @@ TEST_F(PlannerPage, ARoomWithoutATeacherIsRefused) {
     ASSERT_FALSE(driver.messages().isEmpty());
     EXPECT_EQ(driver.messages().last(), "Teacher must be specified when room is specified.");
     EXPECT_EQ(school.count("SUPLENCE"), 0);
+    // The warning closes onto the list that had the focus.
+    EXPECT_EQ(QApplication::focusWidget(), page->ProstoriFG());
 }
 
 TEST_F(PlannerPage, AFailingStoreIsReportedAndEndsTheBusyState) {
