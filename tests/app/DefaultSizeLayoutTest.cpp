@@ -315,6 +315,13 @@ class CaptionStartTest : public DefaultSizeLayoutTest {
         project.insert("PROGRAMI", {{"OZNAKA", "0" + w15.left(14)},
                                     {"IME", w50},
                                     {"ID_RAZ_PREDMETNIKA", core::current().arrangementId}});
+        // The printout pages name the arrangement and the timetable in their caption.
+        auto& c = core::current();
+        c.arrangementName = w50;
+        project.db().execute("UPDATE PREDMETNIKI SET IME = ? WHERE ID = ?",
+                             QVariantList{w50, c.arrangementId});
+        c.timetableId = project.timetable(c.arrangementId, "0" + w50.left(49));
+        c.timetableName = "0" + w50.left(49);
     }
 
     static bool keepsItsStart(const QString& caption, const QString& drawn) {
