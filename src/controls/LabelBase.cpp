@@ -1,5 +1,7 @@
 #include "controls/LabelBase.h"
 
+#include <QPainter>
+
 #include "controls/Appearance.h"
 
 namespace dd::controls {
@@ -34,6 +36,19 @@ void LabelBase::setBackColorType(int type) {
 void LabelBase::setForeColorType(int type) {
     foreColorType_ = type;
     update();
+}
+
+gui::FittedFontText LabelBase::drawnCaption() const {
+    return gui::FitTextInFont(caption_, captionFont_, captionRect_.width(), this);
+}
+
+void LabelBase::paintCaption(QPainter& painter, const QColor& colour) const {
+    if (caption_.isEmpty()) return;
+    const gui::FittedFontText drawn = drawnCaption();
+    painter.setFont(drawn.font);
+    painter.setPen(colour);
+    painter.drawText(captionRect_, horizAlignment() | Qt::AlignVCenter | Qt::TextSingleLine,
+                     drawn.text);
 }
 
 Qt::Alignment LabelBase::horizAlignment() const {

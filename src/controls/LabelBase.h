@@ -1,11 +1,17 @@
 #pragma once
 // What the one-line caption controls share: the caption, its horizontal alignment
 // (0 left, 1 right, 2 centred), its font and colour types, and the place of the caption
-// text element, which each control sets on resize.
+// text element, which each control sets on resize. A caption wider than its element is
+// drawn by the one text rule (platform/gui/FontText.h): smaller, then cut at its end, never
+// clipped at its start as a centred or right-aligned text would be.
 
 #include <QFont>
 #include <QRect>
 #include <QWidget>
+
+class QPainter;
+
+#include "platform/gui/FontText.h"
 
 namespace dd::controls {
 
@@ -26,6 +32,8 @@ class LabelBase : public QWidget {
 
     QRect captionRect() const { return captionRect_; }
     int textHeight() const { return th_; }
+    // The caption as it is drawn in the caption element: its text, font and width.
+    gui::FittedFontText drawnCaption() const;
 
   Q_SIGNALS:
     void Click();
@@ -33,6 +41,8 @@ class LabelBase : public QWidget {
   protected:
     explicit LabelBase(QWidget* parent);
     Qt::Alignment horizAlignment() const;
+    // Draws the fitted caption in the caption element with pen colour.
+    void paintCaption(QPainter& painter, const QColor& colour) const;
 
     QString caption_;
     int align_ = 2;

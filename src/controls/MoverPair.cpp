@@ -1,12 +1,10 @@
 #include "controls/MoverPair.h"
 
-#include <QFontMetrics>
-#include <QLabel>
-
-#include <algorithm>
 #include <QPushButton>
+#include <algorithm>
 
 #include "controls/Appearance.h"
+#include "controls/FittingLabel.h"
 #include "controls/MoverList.h"
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
@@ -22,9 +20,12 @@ void MoverPair::buildParts(QWidget* owner, const QString& singleTip, const QStri
     for (int i = 0; i < 3; ++i) {
         band_[i] = new QWidget(owner);
         band_[i]->setAutoFillBackground(true);
-        label_[i] = new QLabel(owner);
+        // The twips of the bands were made for a smaller font than a desktop's usual one, so
+        // a caption is fitted into its band.
+        label_[i] = new FittingLabel(owner);
         label_[i]->setAlignment(Qt::AlignCenter);
-        label_[i]->setFont(FontOfType(core::kFontMoverCaption));
+        label_[i]->setSideMargin(2);
+        label_[i]->setCaptionFont(FontOfType(core::kFontMoverCaption));
     }
     for (int i = 0; i < 2; ++i) {
         list_[i] = new MoverList(owner);
@@ -50,28 +51,13 @@ void MoverPair::SetCaptions(const QVariant& title, const QVariant& left, const Q
     for (int i = 0; i < 3; ++i) {
         if (!given[i].isValid()) continue;
         captions_[i] = given[i].toString();
-        label_[i]->setText(captions_[i]);
-        fitCaption(i);
+        label_[i]->setCaption(captions_[i]);
     }
 }
 
-// The caption's font made smaller, half a point at a time, until the text fits its band; the
-// twips of the bands were made for a smaller font than a desktop's usual one.
-void MoverPair::fitCaption(int i) {
-    QFont font = FontOfType(core::kFontMoverCaption);
-    const int room = label_[i]->width() - 4;
-    const QString text = label_[i]->text();
-    while (room > 0 && font.pointSizeF() > 5.0 &&
-           QFontMetrics(font).horizontalAdvance(text) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    label_[i]->setFont(font);
-}
-
 void MoverPair::restoreCaptions() {
-    label_[1]->setText(captions_[1]);
-    label_[2]->setText(captions_[2]);
-    fitCaption(1);
-    fitCaption(2);
+    label_[1]->setCaption(captions_[1]);
+    label_[2]->setCaption(captions_[2]);
 }
 
 void MoverPair::typeAhead(int side, const QString& keys) {
@@ -79,8 +65,7 @@ void MoverPair::typeAhead(int side, const QString& keys) {
     if (typed_.isEmpty())
         restoreCaptions();
     else
-        label_[side + 1]->setText(typed_);
-    fitCaption(side + 1);
+        label_[side + 1]->setCaption(typed_);
 }
 
 void MoverPair::placeParts(const QRect bands[3], const QRect captions[3]) {
@@ -92,7 +77,6 @@ void MoverPair::placeParts(const QRect bands[3], const QRect captions[3]) {
         const QRect caption = twipsToPixels(captions[i]);
         label_[i]->setGeometry(band.left(), band.top(), band.width(),
                                std::max(band.height(), caption.bottom() - band.top() + 1));
-        fitCaption(i);
     }
     for (int i = 0; i < 2; ++i) list_[i]->setGeometry(twipsToPixels(listRect_[i]));
     for (int i = 0; i < 4; ++i) op_[i]->setGeometry(twipsToPixels(buttonRect_[i]));

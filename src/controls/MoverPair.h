@@ -9,7 +9,8 @@
 #include <QString>
 #include <QVariant>
 
-class QLabel;
+#include "controls/FittingLabel.h"
+
 class QPushButton;
 class QWidget;
 
@@ -25,7 +26,7 @@ class MoverPair {
                      const QVariant& right = {});
 
     QPushButton* Button(int i) const { return op_[i]; }
-    QLabel* CaptionLabel(int i) const { return label_[i]; }
+    FittingLabel* CaptionLabel(int i) const { return label_[i]; }
     // Twips geometry of the parts, as the last layout left it.
     QRect ListRect(int i) const { return listRect_[i]; }
     QRect ButtonRect(int i) const { return buttonRect_[i]; }
@@ -42,7 +43,6 @@ class MoverPair {
     // focus and the mouse. The tips name the keys that do a button's single and whole move.
     void buildParts(QWidget* owner, const QString& singleTip, const QString& allTip);
     void restoreCaptions();
-    void fitCaption(int i);
     // A click on a move button leaves the focus in the list that holds it: the window would
     // otherwise give it to the control or the page, and the buttons, which follow the focused
     // list, would change under the pointer before the click reached them. Called whenever a
@@ -63,7 +63,7 @@ class MoverPair {
     QString captions_[3];
     MoverList* list_[2] = {};
     QPushButton* op_[4] = {};
-    QLabel* label_[3] = {};
+    FittingLabel* label_[3] = {};
     QWidget* band_[3] = {};
     QRect listRect_[2];
     QRect buttonRect_[4];

@@ -39,14 +39,9 @@ void VoLabel::drawBorder() {
 void VoLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), backColour());
-    if (!caption_.isEmpty()) {
-        p.setFont(captionFont_);
-        p.setPen(foreColour());
-        p.setClipRect(captionRect_);
-        p.drawText(captionRect_, horizAlignment() | Qt::AlignVCenter | Qt::TextSingleLine,
-                   caption_);
-        p.setClipping(false);
-    }
+    p.setClipRect(captionRect_);
+    paintCaption(p, foreColour());
+    p.setClipping(false);
     for (const LineSegment& l : lines_) PaintLine(p, l);
 }
 

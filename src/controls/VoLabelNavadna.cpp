@@ -34,8 +34,15 @@ void VoLabelNavadna::resizeEvent(QResizeEvent*) {
 void VoLabelNavadna::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(captionRect_, GetColour(backColor_));
+    if (caption_.isEmpty()) return;
+    const gui::FittedFontText drawn = drawnCaption();
+    p.setFont(drawn.font);
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(captionRect_, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+    p.drawText(captionRect_, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, drawn.text);
+}
+
+gui::FittedFontText VoLabelNavadna::drawnCaption() const {
+    return gui::FitTextInFont(caption_, font(), captionRect_.width(), this);
 }
 
 }  // namespace dd::controls

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "platform/gui/FontText.h"
+
 namespace dd::controls {
 
 class VoLabelNavadna : public QWidget {
@@ -19,6 +21,9 @@ class VoLabelNavadna : public QWidget {
     // The caption element's top within the control, in twips.
     int TextTopOffset() const;
     QRect captionRect() const { return captionRect_; }
+    // The caption as drawn: fitted into its element by the one text rule, so that a long one
+    // keeps its start, which right alignment would clip.
+    gui::FittedFontText drawnCaption() const;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

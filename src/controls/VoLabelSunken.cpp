@@ -25,10 +25,7 @@ void VoLabelSunken::paintEvent(QPaintEvent*) {
     p.fillRect(QRect(0, 0, 1, height()), dark);
     p.fillRect(QRect(0, height() - 1, width(), 1), light);
     p.fillRect(QRect(width() - 1, 0, 1, height()), light);
-    if (caption_.isEmpty()) return;
-    p.setFont(captionFont_);
-    p.setPen(GetColour(foreColorType_));
-    p.drawText(captionRect_, horizAlignment() | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+    paintCaption(p, GetColour(foreColorType_));
 }
 
 void VoLabelSunken::mouseReleaseEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include "controls/Appearance.h"
+#include "controls/FittingLabel.h"
 #include "core/MBaza.h"
 #include "core/Tables.h"
 #include "platform/db/Collation.h"
@@ -19,7 +20,7 @@ constexpr int kTitleHeightTwips = 360;
 VoListBox::VoListBox(QWidget* parent)
     : QWidget(parent),
       shape_(new QWidget(this)),
-      label_(new QLabel(this)),
+      label_(new FittingLabel(this)),
       listB_(new QListWidget(this)) {
     shape_->setObjectName("Shape");
     label_->setObjectName("Label");
@@ -27,7 +28,8 @@ VoListBox::VoListBox(QWidget* parent)
     SetBackground(this, GetColour(core::kColourControlBack));
     SetBackground(shape_, GetColour(core::kColourCaptionBack));
     label_->setAlignment(Qt::AlignCenter);
-    label_->setFont(FontOfType(core::kFontMoverCaption));
+    label_->setSideMargin(2);
+    label_->setCaptionFont(FontOfType(core::kFontMoverCaption));
     QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, GetColour(core::kColourCaptionText));
     label_->setPalette(palette);
@@ -57,11 +59,11 @@ class DisplayOrderItem : public QListWidgetItem {
 }  // namespace
 
 QString VoListBox::Caption() const {
-    return label_->text();
+    return label_->Caption();
 }
 
 void VoListBox::setCaption(const QString& caption) {
-    label_->setText(caption);
+    label_->setCaption(caption);
 }
 
 void VoListBox::setRowSource(db::Recordset* recordset) {

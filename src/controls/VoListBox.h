@@ -7,7 +7,6 @@
 
 #include "controls/VoInputControl.h"
 
-class QLabel;
 class QListWidget;
 
 namespace dd::db {
@@ -15,6 +14,8 @@ class Recordset;
 }
 
 namespace dd::controls {
+
+class FittingLabel;
 
 class VoListBox : public QWidget, public VoInputControl {
     Q_OBJECT
@@ -45,7 +46,7 @@ class VoListBox : public QWidget, public VoInputControl {
     void updateTabStops();
 
     QWidget* shape_;
-    QLabel* label_;
+    FittingLabel* label_;
     QListWidget* listB_;
     QString listField_;
     db::Recordset* rowSource_ = nullptr;

@@ -164,6 +164,12 @@ struct PlacedText {
     double runRight = 0;
     double pageLeft = -kUnbounded;
     double pageRight = kUnbounded;
+    // The texts of its line: [lineBegin, lineEnd) of the band's texts.
+    size_t lineBegin = 0;
+    size_t lineEnd = 0;
+    // How far a boxed text may be moved aside for a neighbour that needs its unused room.
+    double floorLeft = -kUnbounded;
+    double ceilRight = kUnbounded;
     // As drawn.
     FittedText fitted;
     double drawnLeft = 0;
@@ -361,13 +367,64 @@ void clearLineBelow(DrawingSurface& out, const std::vector<PlacedText>& texts, P
         upper.drawnLeft = upper.left + (upper.width - upper.drawnWidth) / 2.0;
 }
 
+// The nearest text with something to write beside texts[k] on its line, before or after it.
+PlacedText* neighbour(std::vector<PlacedText>& texts, size_t k, bool after) {
+    const PlacedText& t = texts[k];
+    if (after) {
+        for (size_t j = k + 1; j < t.lineEnd; ++j)
+            if (!texts[j].empty()) return &texts[j];
+    } else {
+        for (size_t j = k; j-- > t.lineBegin;)
+            if (!texts[j].empty()) return &texts[j];
+    }
+    return nullptr;
+}
+
+// A boxed text too wide for its part of the line first takes what its neighbours' texts
+// leave unused in theirs, which then stand aside (a subject beside a short unit label), so
+// that it is made smaller, and cut, only where the line has no more room. The neighbours
+// keep their sizes and stay in their own parts.
+void widenIntoNeighbours(DrawingSurface& out, std::vector<PlacedText>& texts, size_t k) {
+    PlacedText& t = texts[k];
+    if (!t.fitted.cut && t.fitted.size >= t.size) return;
+    Room room = boxedRoom(t);
+    PlacedText* before = neighbour(texts, k, false);
+    PlacedText* after = neighbour(texts, k, true);
+    // Only a neighbour written whole at its own size has room to spare.
+    const auto spares = [](const PlacedText* n) {
+        return n && n->boxed && !n->fitted.cut && n->fitted.size >= n->size;
+    };
+    if (!spares(after)) after = nullptr;
+    if (!spares(before)) before = nullptr;
+    if (after) room.right = std::max(room.right, after->ceilRight - after->drawnWidth - kTextGap);
+    if (before) room.left = std::min(room.left, before->floorLeft + before->drawnWidth + kTextGap);
+    t.fitted = {t.text.measured, t.size, false};
+    t.drawnLeft = t.left;
+    t.drawnWidth = t.width;
+    t.drawnTop = t.top;
+    fitText(out, t, room);
+    if (after && after->drawnLeft < t.drawnRight() + kTextGap) {
+        after->drawnLeft = t.drawnRight() + kTextGap;
+        after->floorLeft = after->drawnLeft;
+    }
+    if (before && before->drawnRight() > t.drawnLeft - kTextGap) {
+        before->drawnLeft = t.drawnLeft - kTextGap - before->drawnWidth;
+        before->ceilRight = before->drawnRight();
+    }
+}
+
 // Fits every text of a band, the last first, then writes them in their order.
 void fitAndDraw(DrawingSurface& out, std::vector<PlacedText>& texts) {
     for (size_t k = texts.size(); k-- > 0;) {
         PlacedText& t = texts[k];
         if (t.empty()) continue;
-        fitText(out, t, t.boxed ? boxedRoom(t) : looseRoom(out, texts, k));
+        const Room room = t.boxed ? boxedRoom(t) : looseRoom(out, texts, k);
+        fitText(out, t, room);
+        t.floorLeft = room.left;
+        t.ceilRight = room.right;
     }
+    for (size_t k = 0; k < texts.size(); ++k)
+        if (texts[k].boxed && !texts[k].empty()) widenIntoNeighbours(out, texts, k);
     for (PlacedText& t : texts)
         if (t.boxed && !t.empty()) clearLineBelow(out, texts, t);
     for (const PlacedText& t : texts) drawPlaced(out, t);
@@ -418,6 +475,8 @@ void placeLine(DrawingSurface& out, const ReportColumn& cell, const ReportLine& 
             }
         t.runLeft = std::max<double>(t.runLeft, x);
         t.runRight = std::min<double>(t.runRight, cellRight);
+        t.lineBegin = first;
+        t.lineEnd = texts.size();
     }
 }
 

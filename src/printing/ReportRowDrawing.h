@@ -5,7 +5,9 @@
 // pages of the whole document; and text widths for callers that wrap text themselves.
 //
 // No text is written over another. In a cell with a box, a text stays in its part of the
-// line: its own item and the empty items beside it, within the box. A text outside boxes
+// line: its own item and the empty items beside it, within the box; one too wide for it first
+// takes what a neighbour written whole leaves unused in its part, and that neighbour stands
+// aside within its own part (a long subject beside a short unit label). A text outside boxes
 // (headers, titles, forms) may run over empty neighbours, but stops short of the next text
 // of its row and, where its cell ends on the page, of the page's edge. A text wider than its
 // room is written in a size that fits, never below its least size (dd::text::FitText); one

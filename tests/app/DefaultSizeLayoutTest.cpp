@@ -27,11 +27,15 @@
 
 #include "app/ProgramPagesFixture.h"
 #include "controls/VoComndBar.h"
+#include "controls/FittingLabel.h"
+#include "controls/LabelBase.h"
 #include "controls/VoFrame.h"
+#include "controls/VoLabelNavadna.h"
 #include "controls/VoListBox.h"
 #include "controls/VoTabStrip.h"
 #include "core/Context.h"
 #include "core/PageMap.h"
+#include "platform/gui/FontText.h"
 #include "platform/gui/Twips.h"
 #include "shell/FTabStrip.h"
 #include "shell/Navigation.h"
@@ -344,6 +348,75 @@ class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
         for (const QString& f : here) faults << QString("page %1: %2").arg(shownPage()).arg(f);
     }
 };
+
+// Captions wider than their room: a caption is drawn by the one text rule, smaller and then
+// cut at its end with "…", so it always shows its first characters and stays inside its
+// rectangle. Checked with labels and names of full length that sort first, so that the pages
+// show them: the captions above the editors and lists ("Teacher:", "Room group:",
+// "Program:"), the movers' titles and the printout pages' captions.
+class CaptionStartTest : public DefaultSizeLayoutTest {
+  protected:
+    void SetUp() override {
+        DefaultSizeLayoutTest::SetUp();
+        const QString w10(10, 'W'), w15(15, 'W'), w30(30, 'W'), w50(50, 'W');
+        project.teacher("0" + w10.left(9), w30, w30, w30);
+        project.unit("0" + w10.left(9), w50);
+        project.subject("0" + w10.left(9), w50);
+        project.room("0" + w10.left(9), w50);
+        project.insert("SKUPINE_PROSTOROV", {{"OZNAKA", "0" + w15.left(14)}, {"IME", w50}});
+        project.insert("PROGRAMI", {{"OZNAKA", "0" + w15.left(14)},
+                                    {"IME", w50},
+                                    {"ID_RAZ_PREDMETNIKA", core::current().arrangementId}});
+        // The printout pages name the arrangement and the timetable in their caption.
+        auto& c = core::current();
+        c.arrangementName = w50;
+        project.db().execute("UPDATE PREDMETNIKI SET IME = ? WHERE ID = ?",
+                             QVariantList{w50, c.arrangementId});
+        c.timetableId = project.timetable(c.arrangementId, "0" + w50.left(49));
+        c.timetableName = "0" + w50.left(49);
+    }
+
+    static bool keepsItsStart(const QString& caption, const QString& drawn) {
+        if (drawn == caption) return true;
+        return drawn.endsWith(QChar(0x2026)) && caption.startsWith(drawn.chopped(1));
+    }
+    void checkCaption(const QWidget* w, const QString& caption, const QString& drawn,
+                      double width, int room, QStringList& faults) const {
+        if (!w->isVisible() || caption.isEmpty()) return;
+        if (!keepsItsStart(caption, drawn) || width > room + 0.5)
+            faults << QString("caption \"%1\" of %2 is drawn as \"%3\", %4 px in %5")
+                          .arg(caption, describe(w, client), drawn)
+                          .arg(width).arg(room);
+    }
+    void checkCaptionStarts(QStringList& faults) const {
+        QWidget* page = nav->CurrentChildForm();
+        for (auto* label : page->findChildren<controls::LabelBase*>()) {
+            const gui::FittedFontText drawn = label->drawnCaption();
+            checkCaption(label, label->Caption(), drawn.text, drawn.width,
+                         label->captionRect().width(), faults);
+        }
+        for (auto* label : page->findChildren<controls::VoLabelNavadna*>()) {
+            const gui::FittedFontText drawn = label->drawnCaption();
+            checkCaption(label, label->Caption(), drawn.text, drawn.width,
+                         label->captionRect().width(), faults);
+        }
+        for (auto* label : page->findChildren<controls::FittingLabel*>())
+            checkCaption(label, label->Caption(), label->text(),
+                         gui::TextAdvance(label->text(), label->font(), label),
+                         label->contentsRect().width(), faults);
+    }
+};
+
+TEST_F(CaptionStartTest, EveryCaptionKeepsItsStartInsideItsRectangle) {
+    QStringList faults;
+    forEveryPageByItsKeys([&](int) {
+        QApplication::processEvents();
+        QStringList here;
+        checkCaptionStarts(here);
+        for (const QString& f : here) faults << QString("page %1: %2").arg(shownPage()).arg(f);
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
 
 TEST_F(DefaultSizeLayoutTest, EveryPageShowsItsCaptionsWholeInsideTheWindow) {
     QStringList faults;

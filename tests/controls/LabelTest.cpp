@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 
 #include "controls/Appearance.h"
+#include "controls/FittingLabel.h"
 #include "controls/VoFrame.h"
 #include "controls/VoHeaderLine.h"
 #include "controls/VoLabel.h"
@@ -119,4 +122,104 @@ TEST(PlainLabels, CaptionPlaces) {
     QCoreApplication::sendEvent(&sunken, &move);
     QCoreApplication::sendEvent(&sunken, &move);
     EXPECT_EQ(clicks, 2);
+}
+
+namespace {
+
+const QString kLongCaption = "Teacher:  " + QString(60, 'W');
+const QChar kEllipsis(0x2026);
+
+// A caption drawn whole, or its beginning followed by "…": never without its start.
+void expectFittedFromItsStart(const QString& caption, const dd::gui::FittedFontText& drawn,
+                              const QFont& own, int room) {
+    SCOPED_TRACE(caption.toStdString());
+    EXPECT_LE(drawn.width, room);
+    if (dd::gui::TextAdvance(caption, own) <= room) {
+        EXPECT_EQ(drawn.text, caption);
+        EXPECT_EQ(drawn.font.pointSizeF(), own.pointSizeF());
+        return;
+    }
+    ASSERT_TRUE(drawn.text.endsWith(kEllipsis));
+    EXPECT_TRUE(drawn.text.startsWith("Teacher"));
+    EXPECT_TRUE(caption.startsWith(drawn.text.chopped(1)));
+    EXPECT_LT(drawn.font.pointSizeF(), own.pointSizeF()) << "made smaller before it is cut";
+}
+
+}  // namespace
+
+// A caption wider than its element was clipped on both sides when centred, and at its start
+// when right-aligned; it is now drawn smaller and then cut at its end.
+TEST(CaptionFit, LongCaptionsKeepTheirStart) {
+    for (const QString& caption : {QString("Teachers"), kLongCaption}) {
+        for (int align : {VoLabel::kLeft, VoLabel::kRight, VoLabel::kCentre}) {
+            VoLabel label;
+            label.setCaptionHorizAlign(align);
+            label.setCaption(caption);
+            label.resize(150, 22);
+            label.show();
+            expectFittedFromItsStart(caption, label.drawnCaption(), FontOfType(label.FontType()),
+                                     label.captionRect().width());
+        }
+        VoLabelSunken sunken;
+        sunken.setCaption(caption);
+        sunken.resize(150, 22);
+        sunken.show();
+        expectFittedFromItsStart(caption, sunken.drawnCaption(), FontOfType(sunken.FontType()),
+                                 sunken.captionRect().width());
+        VoLabelNavadna navadna;
+        navadna.setCaption(caption);
+        navadna.resize(150, 22);
+        navadna.show();
+        expectFittedFromItsStart(caption, navadna.drawnCaption(), navadna.font(),
+                                 navadna.captionRect().width());
+    }
+}
+
+// What the label paints is the fitted caption, as its own painter would draw it.
+TEST(CaptionFit, LabelPaintsTheFittedCaption) {
+    VoLabel label;
+    label.setCaption(kLongCaption);
+    label.resize(150, 22);
+    label.show();
+    const dd::gui::FittedFontText drawn = label.drawnCaption();
+    ASSERT_TRUE(drawn.cut);
+    QImage expected(label.size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&expected);
+        p.fillRect(expected.rect(), label.backColour());
+        p.setFont(drawn.font);
+        p.setPen(label.foreColour());
+        p.drawText(label.captionRect(), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                   drawn.text);
+    }
+    QImage shown(label.size(), QImage::Format_ARGB32_Premultiplied);
+    label.render(&shown);
+    EXPECT_EQ(shown, expected);
+}
+
+// The captions of the movers and the list box: fitted again whenever the band changes width;
+// the whole text stays the caption and, while cut, the tooltip.
+TEST(CaptionFit, FittingLabelFollowsItsWidth) {
+    FittingLabel label;
+    label.setAlignment(Qt::AlignCenter);
+    label.setCaptionFont(FontOfType(12));
+    label.setCaption(kLongCaption);
+    label.show();
+    for (int width : {2000, 400, 150, 0}) {
+        SCOPED_TRACE(width);
+        label.resize(width, 20);
+        const int room = label.contentsRect().width();
+        EXPECT_LE(dd::gui::TextAdvance(label.text(), label.font(), &label), std::max(room, 0));
+        EXPECT_EQ(label.Caption(), kLongCaption);
+        if (label.text() == kLongCaption) {
+            EXPECT_EQ(label.font().pointSizeF(), FontOfType(12).pointSizeF());
+            EXPECT_TRUE(label.toolTip().isEmpty());
+            continue;
+        }
+        if (width > 0) {
+            EXPECT_TRUE(label.text().endsWith(kEllipsis));
+            EXPECT_TRUE(kLongCaption.startsWith(label.text().chopped(1)));
+        }
+        EXPECT_EQ(label.toolTip(), kLongCaption);
+    }
 }

@@ -238,22 +238,38 @@ TEST_F(ReportRowDrawingTest, TextThatWouldNeedLessThanItsLeastSizeIsCut) {
     UseNormalFont();
 }
 
-// The items of one line never overlap: an item whose text would run into the next item's
-// is written smaller inside its own part of the line; beside an empty item it keeps the room
-// of both.
-TEST_F(ReportRowDrawingTest, ItemsOfOneLineStayInTheirOwnParts) {
+// The items of one line never overlap. A text too wide for its part of the line first takes
+// what the next text leaves unused in its part, which then stands aside (a subject beside a
+// short unit label in a teacher's timetable); only where the line has no more room is it made
+// smaller, and cut only where it does not fit whole at its least size, keeping as much as
+// fits. Beside an empty item it keeps the room of both.
+TEST_F(ReportRowDrawingTest, ItemsOfOneLineShareTheRoomTheirTextsLeave) {
     struct Case {
         const char* first;
         const char* second;
         int cell;
+        const char* drawn;  // the first text as drawn
         double firstSize;
+        double secondX;
     };
-    // Courier 8 points, 80 twips a character: "matematika" is 800 wide.
+    // Courier 8 points, 80 twips a character (53.3 at the least size, 5.33 points): the
+    // first text starts at 490; the second keeps 90 from its part's end and 60 from the first.
     const Case cases[] = {
-        {"matematika", "121", 1500, 8.0 * 570 / 800},  // 750 a part, 90 padding a side
-        {"matematika", "121", 2000, 8},                 // fits in its 1000
-        {"matematika", "", 1500, 8},                    // the empty part is its own
-        {"WWWWWWWWWWWW", "121", 1200, 16.0 / 3},        // cut at its least size
+        {"matematika", "121", 1500, "matematika", 8, 490 + 800 + 60},
+        {"matematika", "121", 2000, "matematika", 8, 1400 + 90},  // fits in its own 1000
+        {"matematika", "", 1500, "matematika", 8, 400 + 750 + 90},  // the empty part is its own
+        // 960 wide in 1210 - 490 = 720: smaller, not cut.
+        {"WWWWWWWWWWWW", "121", 1200, "WWWWWWWWWWWW", 8.0 * 720 / 960, 490 + 720 + 60},
+        // An elective's label in a day's cell of a teacher's timetable: 1520 wide, its part
+        // 720, the line 1810 - 490 = 1320: whole, where its part alone would have cut it.
+        {"v\u00e1lasztott tant\u00e1rgy", "07a", 1800, "v\u00e1lasztott tant\u00e1rgy",
+         8.0 * 1320 / 1520, 490 + 1320 + 60},
+        // 20 characters need 1067 at the least size in 720: cut, 12 and the ellipsis in 693
+        // (one more would need 747).
+        {"WWWWWWWWWWWWWWWWWWWW", "121", 1200, "WWWWWWWWWWWW\u2026", 16.0 / 3,
+         490 + 13 * 80 * 2.0 / 3 + 60},
+        // Neither has room to spare: each stays in its own part of 420, cut there.
+        {"WWWWWWWWWWWW", "WWWWWWWWWWWW", 1200, "WWWWWW\u2026", 16.0 / 3, 400 + 600 + 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " beside '" << c.second << "' in " << c.cell);
@@ -261,17 +277,31 @@ TEST_F(ReportRowDrawingTest, ItemsOfOneLineStayInTheirOwnParts) {
         AddRow(0, false, false, false);
         AddColumn(2, c.cell, false, false);
         AddLine(210, 0);
-        AddItem(c.first, 8, true, 0, 0);
-        AddItem(c.second, 9, true, 0, 0);
+        AddItem(QString::fromUtf8(c.first), 8, true, 0, 0);
+        AddItem(QString::fromUtf8(c.second), 9, true, 0, 0);
         drawLastRow();
         const auto texts = printer.texts();
         ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0].text, QString::fromUtf8(c.drawn));
         EXPECT_NEAR(texts[0].font.size, c.firstSize, 0.02);
         EXPECT_EQ(texts[0].x1, 490);
-        EXPECT_EQ(texts[1].font.size, 8);
-        EXPECT_EQ(texts[1].x1, 400 + c.cell / 2 + 90);
+        if (!texts[1].text.endsWith(QChar(0x2026)))
+            EXPECT_EQ(texts[1].font.size, 8) << "the neighbour keeps its size";
+        EXPECT_NEAR(texts[1].x1, c.secondX, 0.5);
         const double firstEnd = texts[0].x1 + texts[0].text.size() * texts[0].font.size * 10;
-        EXPECT_LE(firstEnd, 400 + c.cell / 2 - 90 + (QString(c.second).isEmpty() ? c.cell / 2 : 0));
+        const double secondEnd = texts[1].x1 + texts[1].text.size() * texts[1].font.size * 10;
+        if (!texts[1].text.isEmpty()) EXPECT_LE(firstEnd + kTextGap, texts[1].x1 + 0.5);
+        EXPECT_LE(std::max(firstEnd, secondEnd), 400 + c.cell - 90 + 0.5) << "inside the box";
+        if (texts[0].text.endsWith(QChar(0x2026))) {
+            const double oneMore = (texts[0].text.size() + 1) * texts[0].font.size * 10;
+            // Its room ends where the neighbour, moved to the end of its part, leaves off, or
+            // at the end of its own part when the neighbour has nothing to spare.
+            const double roomEnd = texts[1].text.endsWith(QChar(0x2026))
+                                       ? 400 + c.cell / 2 - 90
+                                       : 400 + c.cell - 90 - 240 - kTextGap;
+            EXPECT_LE(firstEnd, roomEnd + 0.5);
+            EXPECT_GT(texts[0].x1 + oneMore, roomEnd) << "keeps as much as fits";
+        }
     }
 }
 
