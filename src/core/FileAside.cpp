@@ -56,12 +56,17 @@ QString FromFsPath(const std::filesystem::path& path) {
 // and write for all. Read from the system where it says so, as setting the mask to read it
 // would touch every thread's new files for a moment.
 mode_t NewFileMode() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-            if (!line.startsWith("Umask:")) continue;
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        QByteArray status;
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) status.append(chunk, n);
+        ::close(fd);
+        const qsizetype at = status.indexOf("\nUmask:");
+        if (at >= 0) {
+            const qsizetype end = status.indexOf('\n', at + 1);
             bool ok = false;
-            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            const uint mask = status.mid(at + 7, end - at - 7).trimmed().toUInt(&ok, 8);
             if (ok) return 0666 & ~mode_t(mask);
         }
     }
