@@ -105,10 +105,11 @@ bool IsBuiltName(const QString& name, const QString& prefix, QString* built) {
     return true;
 }
 
+// Whether the plain file open on fd is still the one of that name.
 bool SameFile(int fd, const QString& path) {
     struct stat held {};
     struct stat named {};
-    if (::fstat(fd, &held) != 0) return false;
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) return false;
     if (::lstat(QFile::encodeName(path).constData(), &named) != 0) return false;
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }

@@ -1,7 +1,6 @@
 #include "core/ImportSelection.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "core/FileAside.h"

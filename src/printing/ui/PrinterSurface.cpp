@@ -1,7 +1,6 @@
 #include "printing/ui/PrinterSurface.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <utility>
