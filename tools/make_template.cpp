@@ -9,6 +9,7 @@
 
 #include "core/FileAside.h"
 #include "core/Schema.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
 int main(int argc, char** argv) {
@@ -17,14 +18,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
-    QString built;
     try {
-        built = dd::core::StartFileBeside(path, dd::core::kWorkCreating);
-        dd::core::createSchemaFile(built);
-        dd::core::PutInPlace(built, path, built);
+        dd::core::BuiltFile built(path, dd::core::kWorkCreating);
+        // Into the built file as it is (an empty file is an empty database): it stays locked.
+        dd::db::Connection conn;
+        conn.open(built.path());
+        dd::core::createProjectSchema(conn);
+        conn.close();
+        built.putInPlace();
     } catch (const dd::db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        dd::core::RemoveBuiltFile(built);
         return 1;
     }
     return 0;

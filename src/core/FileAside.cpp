@@ -1,17 +1,19 @@
 #include "core/FileAside.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "core/ProjectCopy.h"
 #include "platform/db/DbError.h"
 
 namespace dd::core {
@@ -50,20 +52,117 @@ QString FromFsPath(const std::filesystem::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
-// What the user's umask leaves of read and write for all: the permissions a file the user
-// creates gets anywhere else.
-QFileDevice::Permissions NewFilePermissions() {
+// The permissions a file the user creates gets anywhere else: what the umask leaves of read
+// and write for all. Read from the system where it says so, as setting the mask to read it
+// would touch every thread's new files for a moment.
+mode_t NewFileMode() {
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        QByteArray status;
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) status.append(chunk, n);
+        ::close(fd);
+        const qsizetype at = status.indexOf("\nUmask:");
+        if (at >= 0) {
+            const qsizetype end = status.indexOf('\n', at + 1);
+            bool ok = false;
+            const uint mask = status.mid(at + 7, end - at - 7).trimmed().toUInt(&ok, 8);
+            if (ok) return 0666 & ~mode_t(mask);
+        }
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    const mode_t mode = 0666 & ~mask;
-    QFileDevice::Permissions permissions;
-    if (mode & S_IRUSR) permissions |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (mode & S_IWUSR) permissions |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (mode & S_IRGRP) permissions |= QFileDevice::ReadGroup;
-    if (mode & S_IWGRP) permissions |= QFileDevice::WriteGroup;
-    if (mode & S_IROTH) permissions |= QFileDevice::ReadOther;
-    if (mode & S_IWOTH) permissions |= QFileDevice::WriteOther;
-    return permissions;
+    return 0666 & ~mask;
+}
+
+// The letters of the six that end a built file's name.
+constexpr char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kNameLetterCount = 6;
+constexpr const char* kJournal = "-journal";
+
+QString RandomEnding() {
+    QString ending;
+    for (int i = 0; i < kNameLetterCount; ++i)
+        ending += QLatin1Char(kNameLetters[QRandomGenerator::global()->bounded(
+            int(sizeof kNameLetters) - 1)]);
+    return ending;
+}
+
+// Whether name is one this program gives a file it builds after prefix (or that file's
+// journal); fills the built file's name.
+bool IsBuiltName(const QString& name, const QString& prefix, QString* built) {
+    if (!name.startsWith(prefix)) return false;
+    QString ending = name.mid(prefix.size());
+    QString file = name;
+    if (ending.endsWith(QLatin1String(kJournal))) {
+        ending.chop(int(qstrlen(kJournal)));
+        file.chop(int(qstrlen(kJournal)));
+    }
+    if (ending.size() != kNameLetterCount) return false;
+    for (const QChar c : ending)
+        if (c.unicode() > 127 || !std::strchr(kNameLetters, char(c.unicode()))) return false;
+    *built = file;
+    return true;
+}
+
+// Whether the plain file open on fd is still the one of that name.
+bool SameFile(int fd, const QString& path) {
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) return false;
+    if (::lstat(QFile::encodeName(path).constData(), &named) != 0) return false;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Removes the built file at path and its journal when no program holds its lock: one that
+// does is being built now. A name that is not a plain file (a link) or that cannot be locked
+// is left alone.
+void RemoveIfStale(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        // A journal whose file is gone belongs to no one.
+        if (errno == ENOENT) QFile::remove(path + kJournal);
+        return;
+    }
+    // Locked, and still the file of that name: it was no file being built when it was locked.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, path)) {
+        QFile::remove(path + kJournal);
+        ::unlink(name.constData());
+    }
+    ::close(fd);
+}
+
+// Removes what stopped programs left beside target for this work.
+void RemoveStaleFilesBeside(const QString& target, const char* work) {
+    const QString prefix = Prefix(target, work);
+    const QDir folder = QFileInfo(target).absoluteDir();
+    QStringList done;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QString built;
+        if (!IsBuiltName(name, prefix, &built) || done.contains(built)) continue;
+        done << built;
+        RemoveIfStale(folder.filePath(built));
+    }
+}
+
+// Creates a new file named for the work beside target, locked on the descriptor returned.
+// A file that a clean-up removed between its creation and its lock is made again.
+int CreateLockedFile(const QString& target, const char* work, QString* path) {
+    const QString start = QFileInfo(target).absolutePath() + '/' + Prefix(target, work);
+    for (;;) {
+        *path = start + RandomEnding();
+        const int fd = ::open(QFile::encodeName(*path).constData(),
+                              O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        // A file system without flock: the file is built without the mark.
+        if ((locked || errno != EWOULDBLOCK) && SameFile(fd, *path)) return fd;
+        ::close(fd);
+    }
 }
 
 // As many links as the system itself follows in one path before it calls them a loop.
@@ -95,7 +194,13 @@ WriteTarget ResolveWriteTarget(const QString& path) {
     const QFileInfo reached(FromFsPath(current));
     if (!reached.exists()) {
         target.fault = LinkFault::Dangling;
-        target.leadsTo = QDir::cleanPath(reached.absoluteFilePath());
+        // The place the system would reach: the part of the path that exists is followed as
+        // the system follows it (a ".." after a linked folder climbs out of the folder the
+        // link leads to), only the missing rest is read by name.
+        std::error_code ec;
+        const std::filesystem::path place = std::filesystem::weakly_canonical(
+            std::filesystem::absolute(current, ec), ec);
+        target.leadsTo = ec ? QDir::cleanPath(reached.absoluteFilePath()) : FromFsPath(place);
         return target;
     }
     target.path = reached.canonicalFilePath();
@@ -123,105 +228,123 @@ int LinkCount(const QString& path) {
     return static_cast<int>(st.st_nlink);
 }
 
-void RemoveStaleFilesBeside(const QString& beside, const char* work) {
-    const QString target = ResolveWriteTarget(beside).path;
-    const QFileInfo info(target);
-    const QString prefix = Prefix(target, work);
-    const QDir folder = info.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (name.startsWith(prefix)) QFile::remove(folder.filePath(name));
+BuiltFile::BuiltFile(const QString& target, const char* work)
+    : named_(target), target_(FinalTarget(target)) {
+    RemoveStaleFilesBeside(target_, work);
+    fd_ = CreateLockedFile(target_, work, &path_);
+    if (fd_ < 0) {
+        const std::error_code ec(errno, std::generic_category());
+        path_.clear();
+        Fail("The file " + named_ + " cannot be written", ec);
+    }
 }
 
-QString StartFileBeside(const QString& named, const char* work) {
-    const QString target = FinalTarget(named);
-    RemoveStaleFilesBeside(target, work);
-    QTemporaryFile file(QFileInfo(target).absolutePath() + '/' + Prefix(target, work) + "XXXXXX");
-    file.setAutoRemove(false);
-    if (!file.open()) Fail("The file " + named + " cannot be written: " + file.errorString());
-    return file.fileName();
+BuiltFile::~BuiltFile() {
+    if (!placed_ && !path_.isEmpty()) {
+        QFile::remove(path_ + kJournal);
+        QFile::remove(path_);
+    }
+    if (fd_ >= 0) ::close(fd_);
 }
 
-void RemoveBuiltFile(const QString& built) {
-    if (built.isEmpty()) return;
-    QFile::remove(built + "-journal");
-    QFile::remove(built);
-}
-
-void CopyContentInto(const QString& source, const QString& built) {
+void BuiltFile::copyFrom(const QString& source) {
     QFile in(source);
-    QFile out(built);
+    QFile out(path_);
     if (!in.open(QIODevice::ReadOnly))
         Fail("The file " + source + " cannot be read: " + in.errorString());
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        Fail("The file " + built + " cannot be written: " + out.errorString());
+        Fail("The file " + named_ + " cannot be written: " + out.errorString());
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) break;
         if (out.write(chunk) != chunk.size()) break;
     }
     if (in.error() != QFileDevice::NoError || !out.flush() || out.error() != QFileDevice::NoError)
-        Fail("The file " + source + " cannot be copied to " + built);
+        Fail("The file " + source + " cannot be copied to " + named_);
     out.close();
 }
 
-void PutInPlace(const QString& built, const QString& named, const QString& model) {
-    // The same file StartFileBeside built beside: the rename never crosses a file system.
-    const QString target = FinalTarget(named);
-    const QString from = QFileInfo::exists(target) ? target : model;
-    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (QFileInfo::exists(from))
-        permissions |= QFile::permissions(from);
+void BuiltFile::write(const QByteArray& data) {
+    QFile out(path_);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(data) != data.size() ||
+        !out.flush())
+        Fail("The file " + named_ + " cannot be written: " + out.errorString());
+    out.close();
+}
+
+void BuiltFile::standsFor(const QString& file) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) == 0) mode_ = int(st.st_mode & 07777);
+}
+
+void BuiltFile::putInPlace() {
+    // A file replaced keeps its permissions as they are: the planner (or the school's
+    // administrator) chose who may read it. A new one is as any file the user creates.
+    mode_t mode = mode_ >= 0 ? mode_t(mode_) : NewFileMode();
+    struct stat st {};
+    if (mode_ < 0 && ::stat(QFile::encodeName(target_).constData(), &st) == 0)
+        mode = st.st_mode & 07777;
+    // A writer that made its file anew under the name (deleting the one created here) left
+    // the name without the lock: the name is what is put in place.
+    const bool same = SameFile(fd_, path_);
+    const QByteArray name = QFile::encodeName(path_);
+    if ((same ? ::fchmod(fd_, mode) : ::chmod(name.constData(), mode)) != 0)
+        Fail("The file " + named_ + " cannot be written",
+             std::error_code(errno, std::generic_category()));
+    // A rename must never publish a name whose content is still only in memory when the
+    // power goes. The file lies beside its target: the rename never crosses a file system.
+    if (same)
+        ::fsync(fd_);
     else
-        permissions |= NewFilePermissions();
-    QFile::setPermissions(built, permissions);
-    SyncFile(built);
+        SyncFile(path_);
     std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(built).toStdString(),
-                            QFile::encodeName(target).toStdString(), ec);
-    if (ec) Fail("The file " + named + " cannot be written", ec);
-    SyncFolderOf(target);
+    std::filesystem::rename(FsPath(path_), FsPath(target_), ec);
+    if (ec) Fail("The file " + named_ + " cannot be written", ec);
+    placed_ = true;
+    // The file is the target's now: a project's lock is taken on it next.
+    ::close(fd_);
+    fd_ = -1;
+    SyncFolderOf(target_);
 }
 
 void WriteFileOver(const QString& target, const QByteArray& data) {
-    const QString built = StartFileBeside(target, kWorkWriting);
-    try {
-        QFile out(built);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            out.write(data) != data.size() || !out.flush())
-            Fail("The file " + target + " cannot be written: " + out.errorString());
-        out.close();
-        PutInPlace(built, target, QString());
-    } catch (...) {
-        RemoveBuiltFile(built);
-        throw;
-    }
+    BuiltFile built(target, kWorkWriting);
+    built.write(data);
+    built.putInPlace();
 }
 
 void MoveFileTo(const QString& path, const QString& destination) {
     const QString file = FinalTarget(path);
     std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(file).toStdString(),
-                            QFile::encodeName(destination).toStdString(), ec);
+    std::filesystem::rename(FsPath(file), FsPath(destination), ec);
     if (ec) Fail("The file " + path + " cannot be moved to " + destination, ec);
     SyncFolderOf(destination);
 }
 
 void CopyFileOver(const QString& source, const QString& target) {
-    const QString built = StartFileBeside(target, kWorkCopying);
-    try {
-        CopyContentInto(source, built);
-        PutInPlace(built, target, source);
-    } catch (...) {
-        RemoveBuiltFile(built);
-        throw;
-    }
+    BuiltFile built(target, kWorkCopying);
+    built.copyFrom(source);
+    built.putInPlace();
+}
+
+QString BackupName(const QString& path) {
+    // The backup of a file reached through a link lies beside the file itself.
+    const QString file = ResolveWriteTarget(path).path;
+    QString name = file + ".bak";
+    for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = file + ".bak" + QString::number(n);
+    return name;
 }
 
 QString KeepBackup(const QString& path) {
     // A whole copy rather than a second name for the same file: the backup must stay as it is
-    // whatever is later written to the file at path.
+    // whatever is later written to the file at path. It holds what the file holds, so it is
+    // readable by no one the file is not.
     const QString backup = BackupName(path);
-    CopyFileOver(path, backup);
+    BuiltFile built(backup, kWorkCopying);
+    built.copyFrom(path);
+    built.standsFor(path);
+    built.putInPlace();
     return backup;
 }
 

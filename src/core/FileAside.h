@@ -5,8 +5,7 @@
 //
 // The temporary name says what is being built and for which file: "<target>.<work>-XXXXXX"
 // (for example "p.plr.compacting-a1B2c3"), with SQLite's "-journal" beside it while it is
-// written. Such a file that is found when the same work on the same target starts again was
-// left by a program that was stopped; it is removed first.
+// written (BuiltFile below).
 //
 // A target reached through a symbolic link (or a chain of them) is the file the link leads
 // to: the file is built beside that file and renamed over it, so the link stays a link and
@@ -59,25 +58,56 @@ inline constexpr const char* kWorkPrinting = "printing";
 inline constexpr const char* kWorkCreating = "creating";  // a new file: a template, an example
 inline constexpr const char* kWorkWriting = "writing";    // a file written whole: an export, pl.INI
 
-// The functions below that take a target write beside the file it reaches (ResolveWriteTarget).
+// A file being built beside its target, for its whole life: the target is resolved once (a
+// link that leads nowhere or round in a circle is refused here, naming it), what stopped
+// programs left there for the same work is removed, and a new empty file is created, readable
+// and writable by its owner alone, and locked (flock) for as long as the object lives. The
+// lock tells every other program that the file is being built: the clean-up of leftovers
+// passes over a locked file, so two programs building for the same target never remove each
+// other's file. The lock is on the object's own descriptor, apart from SQLite's fcntl locks,
+// so SQLite and the printer may open, write and close the file meanwhile.
+//
+// A leftover is a file named exactly as this object names its files, "<target>.<work>-" and
+// six letters or digits (with SQLite's "-journal" beside it), that no program has locked; a
+// file of any other name is the planner's and stays.
+//
+// putInPlace renames the file over the target: a file it replaces keeps its own permissions
+// exactly, a new file gets those the user's umask gives any new file. Unless it is put in
+// place, the destructor removes the file and its journal.
+class BuiltFile {
+  public:
+    // Throws DbError when the target is a faulty link or the file cannot be created.
+    BuiltFile(const QString& target, const char* work);
+    ~BuiltFile();
+    BuiltFile(const BuiltFile&) = delete;
+    BuiltFile& operator=(const BuiltFile&) = delete;
 
-// Removes what an interrupted work of this kind left beside target.
-void RemoveStaleFilesBeside(const QString& target, const char* work);
+    // The file being built.
+    const QString& path() const { return path_; }
+    // The file it will replace or create (where the target's links lead).
+    const QString& target() const { return target_; }
 
-// Removes the stale files of the work, then creates a new empty file beside target and
-// returns its path. The caller removes it (RemoveBuiltFile) unless it is put in place.
-QString StartFileBeside(const QString& target, const char* work);
+    // Writes the content of source into the file, replacing what it held, flushed to the disk.
+    void copyFrom(const QString& source);
+    // Writes data as the whole content of the file.
+    void write(const QByteArray& data);
 
-// Removes a file begun with StartFileBeside and its journal; never throws.
-void RemoveBuiltFile(const QString& built);
+    // The file stands for an existing file under a new name (its backup, the upgraded project
+    // that takes the place of an older one): it keeps that file's permissions, never wider
+    // ones than the file it stands for, rather than a new file's.
+    void standsFor(const QString& file);
 
-// Writes the content of source into the file built (which exists), flushed to the disk.
-void CopyContentInto(const QString& source, const QString& built);
+    // Renames the file over the target and lets its lock go. Throws DbError.
+    void putInPlace();
 
-// Renames built over target, giving it the permissions of model (the file it replaces or its
-// source; a temporary file is its owner's alone). Where neither exists, the file gets the
-// permissions of any new file the user creates (the process's umask).
-void PutInPlace(const QString& built, const QString& target, const QString& model);
+  private:
+    QString named_;   // the target as the caller named it, for the messages
+    QString target_;  // where it leads
+    QString path_;
+    int fd_ = -1;        // holds the lock
+    int mode_ = -1;      // the permissions put in place; -1: those of the rule above
+    bool placed_ = false;
+};
 
 // Writes data as the whole new content of target through a file beside it (kWorkWriting).
 void WriteFileOver(const QString& target, const QByteArray& data);
@@ -90,8 +120,12 @@ void CopyFileOver(const QString& source, const QString& target);
 // stopped at.
 void MoveFileTo(const QString& path, const QString& destination);
 
-// Keeps a copy of the file at path as its backup (BackupName, ProjectCopy.h) while the file
-// stays where it is. Returns the backup's name.
+// The name a backup of the file at path takes now, beside the file a link at path leads to:
+// path + ".bak", or ".bak1", ".bak2" ... when that name is taken.
+QString BackupName(const QString& path);
+
+// Keeps a copy of the file at path as its backup (BackupName), with the file's permissions,
+// while the file stays where it is. Returns the backup's name.
 QString KeepBackup(const QString& path);
 
 }  // namespace dd::core

@@ -1,7 +1,6 @@
 #include "core/ImportSelection.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "core/FileAside.h"
@@ -33,12 +32,6 @@ QString FolderOf(const QString& path) {
     QString folder = QFileInfo(path).absolutePath();
     if (!folder.endsWith('/')) folder += '/';
     return folder;
-}
-
-// A new empty file in the folder of path, named after it; what an interrupted import left
-// there goes first.
-QString TemporaryBeside(const QString& path) {
-    return StartFileBeside(path, kWorkImporting);
 }
 
 // The lines of what did not come across, under the message's first line.
@@ -221,25 +214,21 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
     // The project is built under a temporary name beside the target and takes the target's
     // name only when complete: a failure leaves no half project, and a file the planner
     // agreed to write over stays as it was (and open, when it is the open project).
-    QString building;
     ImportResult imported;
     try {
-        building = TemporaryBeside(targetPath);
-        CopyContentInto(optionDb, building);
+        BuiltFile building(targetPath, kWorkImporting);
+        building.copyFrom(optionDb);
         imported = ImportFromProject(
-            sourcePath_, building, Mode(), ArrangementId(), TimetableId(),
+            sourcePath_, building.path(), Mode(), ArrangementId(), TimetableId(),
             [this](const ImportLosses& losses) { return AskToGoOnWithout(losses); });
         if (!imported.completed) {
-            QFile::remove(building);
             CloseProgressMessage();
             return kKeepOpen;
         }
         if (ProjectConnection().isOpen() && SameFile(targetPath, ProjectConnection().path()))
             CloseProject();
-        // With the permissions of a file it replaces, else those of the option database.
-        PutInPlace(building, targetPath, optionDb);
+        building.putInPlace();
     } catch (const std::exception& e) {
-        RemoveBuiltFile(building);
         CloseProgressMessage();
         ReportError(e, QStringLiteral("Project # could not be created."), targetPath);
         return kKeepOpen;

@@ -130,15 +130,6 @@ int SchemaVersion(Connection& connection) {
     return static_cast<int>(rounded);
 }
 
-QString BackupName(const QString& path) {
-    // The backup of a file reached through a link lies beside the file itself.
-    const QString file = ResolveWriteTarget(path).path;
-    QString name = file + ".bak";
-    for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = file + ".bak" + QString::number(n);
-    return name;
-}
-
 QString MoveToBackup(const QString& path) {
     const QString name = BackupName(path);
     MoveFileTo(path, name);

@@ -53,11 +53,8 @@ class SourceAttachment {
 // when the file has no settings table.
 int SchemaVersion(db::Connection& connection);
 
-// The name MoveToBackup would move the file to now (beside the file a link at path leads to).
-QString BackupName(const QString& path);
-// Moves the file to path + ".bak", or to ".bak1", ".bak2" ... when that name is taken, and
-// returns the new name; a file reached through a link is moved beside itself. Throws DbError
-// when the file cannot be moved.
+// Moves the file to its backup's name (BackupName, FileAside.h) and returns that name; a file
+// reached through a link is moved beside itself. Throws DbError when the file cannot be moved.
 QString MoveToBackup(const QString& path);
 
 // Adds STEVILO_UCITELJEV to IZBIRNI_PREDMETI when the project lacks it, filled with the number

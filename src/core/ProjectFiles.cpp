@@ -163,31 +163,26 @@ bool AskTryAgain(const QString& path) {
 // Throws DbError.
 void RenewOptionDatabase(bool handOver) {
     const ProgramPaths& p = Paths();
-    const QString built = StartFileBeside(p.optionDbPath, kWorkRenewing);
+    BuiltFile built(p.optionDbPath, kWorkRenewing);
     // Rows of the old file that name rows it lacks cannot enter the renewed one: they stay in
     // the backup, and the planner is told which they are.
     OrphanRows leftOut;
     QString backup;
-    try {
-        CopyContentInto(p.optionTemplatePath, built);
-        if (handOver) {
-            Connection target;
-            target.open(built);
-            try {
-                CopyInfrastructure(p.optionDbPath, target, InfrastructureSettings::SchoolAndNorms,
-                                   &leftOut);
-            } catch (const DbError& e) {
-                if (e.isBusy()) throw;
-                leftOut.clear();
-                ReportError(e);
-            }
+    built.copyFrom(p.optionTemplatePath);
+    if (handOver) {
+        Connection target;
+        target.open(built.path());
+        try {
+            CopyInfrastructure(p.optionDbPath, target, InfrastructureSettings::SchoolAndNorms,
+                               &leftOut);
+        } catch (const DbError& e) {
+            if (e.isBusy()) throw;
+            leftOut.clear();
+            ReportError(e);
         }
-        if (QFileInfo::exists(p.optionDbPath)) backup = KeepBackup(p.optionDbPath);
-        PutInPlace(built, p.optionDbPath, p.optionTemplatePath);
-    } catch (...) {
-        RemoveBuiltFile(built);
-        throw;
     }
+    if (QFileInfo::exists(p.optionDbPath)) backup = KeepBackup(p.optionDbPath);
+    built.putInPlace();
     if (!leftOut.isEmpty())
         ShowMessage(kMsgWarning,
                     QStringLiteral("The option database # has been renewed without these rows of "
@@ -663,22 +658,17 @@ void CompactProject() {
                     state.projectFileName) != kAnswerYes)
         return;
     ScopedBusy busy;
-    QString compacted;
     try {
         RepairRelations(path);
-        compacted = StartFileBeside(path, kWorkCompacting);
-        // VACUUM INTO writes a new database only into a file that is empty.
-        QFile::remove(compacted);
-        ProjectConnection().execute("VACUUM INTO ?", {compacted});
+        // VACUUM INTO writes a new database only into a file that is empty, as a built file
+        // starts.
+        BuiltFile compacted(path, kWorkCompacting);
+        ProjectConnection().execute("VACUUM INTO ?", {compacted.path()});
         ProjectConnection().close();
         // A file without free pages may come out a page larger (its indexes are rebuilt): the
         // compaction never makes a file grow, so the original stays then.
-        if (QFileInfo(compacted).size() < QFileInfo(path).size())
-            PutInPlace(compacted, path, path);
-        else
-            RemoveBuiltFile(compacted);
+        if (QFileInfo(compacted.path()).size() < QFileInfo(path).size()) compacted.putInPlace();
     } catch (const DbError& e) {
-        RemoveBuiltFile(compacted);
         // Every step works on the project's file or its folder: the file errors name it.
         ReportError(e, QString(), path);
         OpenProjectDatabase(path, false);

@@ -1,6 +1,7 @@
 #include "core/ProjectUpgrade.h"
 
 #include <QFileInfo>
+#include <optional>
 
 #include "core/FileAside.h"
 #include "core/MBaza.h"
@@ -36,11 +37,11 @@ void ReportFailedUpgrade(const std::exception& e, const QString& name) {
 
 // Fills built, a copy of the option database, with everything of the older project at
 // oldPath, which is only read.
-void FillUpgradedProject(const QString& built, const QString& oldPath, const OrphanCopy& orphans) {
-    CopyContentInto(Paths().optionDbPath, built);
+void FillUpgradedProject(BuiltFile& built, const QString& oldPath, const OrphanCopy& orphans) {
+    built.copyFrom(Paths().optionDbPath);
     Connection project;
     Connection old;
-    OpenOrThrow(project, built);
+    OpenOrThrow(project, built.path());
     OpenOrThrow(old, oldPath);
     CopyOlderProject(oldPath, old, project, orphans);
 }
@@ -59,14 +60,16 @@ bool AskUpgradeWithoutOrphans(const OrphanRowsError& e, const QString& name,
 // The upgraded project takes its name; the old file is kept as the backup. Where the name
 // stays, the backup is a copy made before the rename; a ".KDR" file that becomes ".plr"
 // moves to its backup only after the new file is in place. At every moment the project's
-// final name holds the whole old file or the whole new one.
-QString PutUpgradedInPlace(const QString& built, const QString& path, const QString& oldPath) {
+// final name holds the whole old file or the whole new one. The upgraded project is the old
+// one under its new schema: it keeps the old file's permissions, under either name.
+QString PutUpgradedInPlace(BuiltFile& built, const QString& path, const QString& oldPath) {
+    built.standsFor(oldPath);
     if (path == oldPath) {
         const QString backup = KeepBackup(oldPath);
-        PutInPlace(built, path, oldPath);
+        built.putInPlace();
         return backup;
     }
-    PutInPlace(built, path, oldPath);
+    built.putInPlace();
     try {
         return MoveToBackup(oldPath);
     } catch (const DbError&) {
@@ -105,24 +108,22 @@ bool UpgradeProject() {
     ShowMessage(kMsgProgress, QStringLiteral("Upgrading project #"), QFileInfo(path).fileName());
     // The new project is built beside its final name and takes it only when complete; until
     // then the old file stays where it was, as it was.
-    QString built;
     OrphanCopy orphans;
     orphans.advice = QString::fromLatin1(kOrphansKeptAdvice);
     try {
-        built = StartFileBeside(path, kWorkUpgrading);
+        std::optional<BuiltFile> built(std::in_place, path, kWorkUpgrading);
         try {
-            FillUpgradedProject(built, oldPath, orphans);
+            FillUpgradedProject(*built, oldPath, orphans);
         } catch (const OrphanRowsError& e) {
             if (!AskUpgradeWithoutOrphans(e, oldName, backupName)) throw;
             // The first copy was undone whole: the built file is filled again from the start.
-            RemoveBuiltFile(built);
-            built = StartFileBeside(path, kWorkUpgrading);
+            built.reset();
+            built.emplace(path, kWorkUpgrading);
             orphans.leaveOut = true;
-            FillUpgradedProject(built, oldPath, orphans);
+            FillUpgradedProject(*built, oldPath, orphans);
         }
-        PutUpgradedInPlace(built, path, oldPath);
+        PutUpgradedInPlace(*built, path, oldPath);
     } catch (const std::exception& e) {
-        RemoveBuiltFile(built);
         CloseProgressMessage();
         ReportFailedUpgrade(e, oldName);
         return false;

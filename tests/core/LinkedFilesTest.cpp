@@ -125,6 +125,22 @@ TEST_F(LinkedFilesTest, WritesPutInPlaceGoWhereTheLinksLead) {
     EXPECT_EQ(ResolveWriteTarget(links + "/dangling.txt").leadsTo, real + "/none.txt");
     EXPECT_FALSE(QFileInfo::exists(real + "/none.txt"));
     EXPECT_TRUE(QFileInfo(links + "/loop2.txt").isSymLink());
+
+    // A relative link that climbs out of a linked folder leads where the system goes: ".."
+    // of the folder the link leads to, not of the link's name. The message names that place.
+    const QString inner = Folder("elsewhere/inner");
+    SymLink("../elsewhere/inner", links + "/up");
+    SymLink("up/../none.txt", links + "/climbing.txt");
+    const QString place = QFileInfo(inner + "/..").canonicalFilePath() + "/none.txt";
+    EXPECT_EQ(ResolveWriteTarget(links + "/climbing.txt").leadsTo, place);
+    try {
+        CopyFileOver(source, links + "/climbing.txt");
+        ADD_FAILURE() << "written";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), "The file " + links + "/climbing.txt is a link to " + place +
+                                   ", which does not exist.");
+    }
+    EXPECT_FALSE(QFileInfo::exists(place));
 }
 
 // A project opened through a link and compacted: the link stays a link, the file it leads to

@@ -260,24 +260,20 @@ InstallResult InstallExample(const dd::core::ProgramPaths& paths, const InstallS
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
         throw DbError(DbError::Kind::Other, "The folder " + folder + " cannot be created.");
-    const QString building = dd::core::StartFileBeside(target, dd::core::kWorkCreating);
+    dd::core::BuiltFile building(target, dd::core::kWorkCreating);
     ExampleIds ids;
-    try {
-        {
-            ids = CreateExampleProject(building, settings.Size, settings.Seed);
-            dd::db::Connection conn;
-            conn.open(building);
-            ConstructExampleTimetable(conn, ids, settings.Seed, settings.StepBudget);
-            const ConstructedWeek onTheBoard = PlaceClassHours(conn, ids);
-            if (week) *week = onTheBoard;
-        }
-        ShareSchoolWithOptionDatabase(building, paths.optionDbPath, paths.optionTemplatePath);
-        // A new file owns the template's permissions, as a project made by the program does.
-        dd::core::PutInPlace(building, target, paths.optionTemplatePath);
-    } catch (...) {
-        dd::core::RemoveBuiltFile(building);
-        throw;
+    {
+        // Written into the built file as it is (an empty file is an empty database), so that
+        // it stays the locked one.
+        dd::db::Connection conn;
+        conn.open(building.path());
+        ids = WriteExampleSchool(conn, settings.Size, settings.Seed);
+        ConstructExampleTimetable(conn, ids, settings.Seed, settings.StepBudget);
+        const ConstructedWeek onTheBoard = PlaceClassHours(conn, ids);
+        if (week) *week = onTheBoard;
     }
+    ShareSchoolWithOptionDatabase(building.path(), paths.optionDbPath, paths.optionTemplatePath);
+    building.putInPlace();
     MakeExampleCurrent(paths, ids);
     return InstallResult::Installed;
 }

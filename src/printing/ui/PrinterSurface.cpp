@@ -1,7 +1,6 @@
 #include "printing/ui/PrinterSurface.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <utility>
@@ -36,7 +35,7 @@ QString cannotWrite(const QString& path) {
 // A job still open here was abandoned: its PDF is not put in place.
 PrinterSurface::~PrinterSurface() {
     if (painter_.isActive()) painter_.end();
-    core::RemoveBuiltFile(pdfBuilt_);
+    pdfBuilt_.reset();
 }
 
 double PrinterSurface::pixelsPerTwip() const {
@@ -67,30 +66,24 @@ bool PrinterSurface::startPdfFile(const QString& target) {
         return false;
     }
     try {
-        pdfBuilt_ = core::StartFileBeside(target, core::kWorkPrinting);
+        pdfBuilt_ = std::make_unique<core::BuiltFile>(target, core::kWorkPrinting);
     } catch (const db::DbError& e) {
         // A link that leads nowhere says so; anything else is a file that cannot be written.
         const bool linkFault = core::ResolveWriteTarget(target).fault != core::LinkFault::None;
         fail(linkFault ? e.message() : cannotWrite(target));
         return false;
     }
-    // The printer creates the file itself, with the permissions every new file gets.
-    QFile::remove(pdfBuilt_);
-    printer_->setOutputFileName(pdfBuilt_);
+    // The printer writes into the file as it is, so the file stays locked while it is built.
+    printer_->setOutputFileName(pdfBuilt_->path());
     return true;
 }
 
 void PrinterSurface::finishPdfFile() {
-    const QString built = std::exchange(pdfBuilt_, QString());
-    if (built.isEmpty()) return;
-    if (failed_) {
-        core::RemoveBuiltFile(built);
-        return;
-    }
+    const std::unique_ptr<core::BuiltFile> built = std::move(pdfBuilt_);
+    if (!built || failed_) return;
     try {
-        core::PutInPlace(built, pdfTarget_, built);
+        built->putInPlace();
     } catch (const db::DbError&) {
-        core::RemoveBuiltFile(built);
         fail(cannotWrite(pdfTarget_));
     }
 }
@@ -113,7 +106,7 @@ bool PrinterSurface::askForFile() {
 
 DocumentStart PrinterSurface::beginDocument() {
     if (painter_.isActive()) painter_.end();
-    core::RemoveBuiltFile(std::exchange(pdfBuilt_, QString()));
+    pdfBuilt_.reset();
     failed_ = false;
     error_.clear();
     chosenFile_.clear();

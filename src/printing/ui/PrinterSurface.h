@@ -23,6 +23,10 @@
 
 #include "printing/ui/PainterSurface.h"
 
+namespace dd::core {
+class BuiltFile;
+}
+
 namespace dd::printing {
 
 // The name of the printer that is always there.
@@ -82,7 +86,7 @@ class PrinterSurface : public PainterSurface {
     QString proposedName_;
     QString chosenFile_;
     QString pdfTarget_;  // the file the job's PDF replaces
-    QString pdfBuilt_;   // the file the job writes, beside it
+    std::unique_ptr<core::BuiltFile> pdfBuilt_;  // the file the job writes, beside it
     bool pendingPage_ = false;
     bool failed_ = false;
     QString error_;
