@@ -215,6 +215,7 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
     }
     ProjectLock claim;
     if (!ClaimProjectTarget(targetPath, claim)) return kKeepOpen;
+    ProjectLock fresh;
     const QString fileName = QFileInfo(targetPath).fileName();
     Settings().folders[kProjectFolder] = FolderOf(targetPath);
     ShowMessage(kMsgProgress, QStringLiteral("Creating project #"), fileName);
@@ -234,8 +235,13 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
             CloseProgressMessage();
             return kKeepOpen;
         }
-        if (ProjectConnection().isOpen() && SameFile(targetPath, ProjectConnection().path()))
+        // The open project's mark stays with the claim until the new file is in place.
+        if (ProjectConnection().isOpen() && SameFile(targetPath, ProjectConnection().path())) {
+            OpenProjectLock().handTo(claim);
             CloseProject();
+        }
+        // The new file is marked before it takes the name, and the mark passes to the open.
+        fresh.take(building);
         // With the permissions of a file it replaces, else those of the option database.
         PutInPlace(building, targetPath, optionDb);
     } catch (const std::exception& e) {
@@ -248,7 +254,7 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
     ProjectState& state = Project();
     state.projectFolder = FolderOf(targetPath);
     state.projectFileName = fileName;
-    if (!OpenProjectDatabase(targetPath, true)) {
+    if (!OpenProjectDatabase(targetPath, true, &fresh)) {
         CloseProgressMessage();
         return kFinished;
     }
