@@ -89,8 +89,7 @@ bool ImportSelection::OpenSource(const QString& path) {
         saveEnabled_ = false;
         if (reported) return false;
         if (e.isGenericFailure())
-            ShowMessage(kMsgWarning,
-                        QStringLiteral("The file is of a wrong type or is corrupted."));
+            ShowMessage(kMsgWarning, QString::fromLatin1(kWrongTypeText), path);
         else
             ReportError(e);
         return false;
