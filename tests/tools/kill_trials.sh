@@ -95,8 +95,9 @@ for op in "${ops[@]}"; do
         esac
         [ -n "${KEEP_FAILED:-}" ] && [ "$result" != old ] && [ "$result" != new ] || rm -rf "$dir"
     done
-    echo "$op: $trials trials over $((reach / 1000)) ms (a run takes $((span / 1000)) ms," \
-        "its new file in place after $((moment / 1000)) ms):" \
+    placing=", written in place"
+    [ "$moment" -eq 0 ] || placing=", its new file in place after $((moment / 1000)) ms"
+    echo "$op: $trials trials over $((reach / 1000)) ms (a run takes $((span / 1000)) ms$placing):" \
         "old $old, new $new, half-done $bad"
     [ "$bad" -eq 0 ] || failed=1
     if [ "$old" -eq 0 ] || [ "$new" -eq 0 ]; then
