@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/db/DbError.h"
+#include "platform/db/FileBytes.h"
 
 namespace dd::core {
 namespace {
@@ -248,18 +249,15 @@ BuiltFile::~BuiltFile() {
 }
 
 void BuiltFile::copyFrom(const QString& source) {
-    QFile in(source);
     QFile out(path_);
-    if (!in.open(QIODevice::ReadOnly))
-        Fail("The file " + source + " cannot be read: " + in.errorString());
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         Fail("The file " + named_ + " cannot be written: " + out.errorString());
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) break;
-        if (out.write(chunk) != chunk.size()) break;
-    }
-    if (in.error() != QFileDevice::NoError || !out.flush() || out.error() != QFileDevice::NoError)
+    // Read through SQLite's file layer: the source may be a project whose replacement holds
+    // SQLite's write lock on it, which a plain close of the source would end.
+    db::ReadFileBytes(source, [&out](const char* data, int size) {
+        return out.write(data, size) == size;
+    });
+    if (!out.flush() || out.error() != QFileDevice::NoError)
         Fail("The file " + source + " cannot be copied to " + named_);
     out.close();
 }

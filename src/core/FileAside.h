@@ -101,6 +101,8 @@ class BuiltFile {
     void putInPlace();
 
   private:
+    friend class ProjectLock;  // a project's mark is taken from the lock held here
+
     QString named_;   // the target as the caller named it, for the messages
     QString target_;  // where it leads
     QString path_;

@@ -82,8 +82,7 @@ bool ImportSelection::OpenSource(const QString& path) {
         saveEnabled_ = false;
         if (reported) return false;
         if (e.isGenericFailure())
-            ShowMessage(kMsgWarning,
-                        QStringLiteral("The file is of a wrong type or is corrupted."));
+            ShowMessage(kMsgWarning, QString::fromLatin1(kWrongTypeText), path);
         else
             ReportError(e);
         return false;
@@ -208,6 +207,7 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
     }
     ProjectLock claim;
     if (!ClaimProjectTarget(targetPath, claim)) return kKeepOpen;
+    ProjectLock fresh;
     const QString fileName = QFileInfo(targetPath).fileName();
     Settings().folders[kProjectFolder] = FolderOf(targetPath);
     ShowMessage(kMsgProgress, QStringLiteral("Creating project #"), fileName);
@@ -225,8 +225,13 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
             CloseProgressMessage();
             return kKeepOpen;
         }
-        if (ProjectConnection().isOpen() && SameFile(targetPath, ProjectConnection().path()))
+        // The open project's mark stays with the claim until the new file is in place.
+        if (ProjectConnection().isOpen() && SameFile(targetPath, ProjectConnection().path())) {
+            OpenProjectLock().handTo(claim);
             CloseProject();
+        }
+        // The new file is marked before it takes the name, and the mark passes to the open.
+        fresh.take(building);
         building.putInPlace();
     } catch (const std::exception& e) {
         CloseProgressMessage();
@@ -237,7 +242,7 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
     ProjectState& state = Project();
     state.projectFolder = FolderOf(targetPath);
     state.projectFileName = fileName;
-    if (!OpenProjectDatabase(targetPath, true)) {
+    if (!OpenProjectDatabase(targetPath, true, &fresh)) {
         CloseProgressMessage();
         return kFinished;
     }

@@ -1,6 +1,8 @@
 #include "core/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <vector>
 #include <cmath>
 
 #include "core/FileAside.h"
@@ -15,23 +17,6 @@ IniSettings settings;
 RecentMenuBuilder recentMenuBuilder;
 
 const QString kRecentFiles = QStringLiteral("[recent files]");
-
-// The folder sections in the order of their Folders entries 0 to 7; entry 8 has its own.
-const std::array<const char*, 8> kFolderSections = {
-    "[inport directory]",
-    "[export directory ementary data]",
-    "[export directory arrangements]",
-    "[export directory menagement]",
-    "[export directory timetables]",
-    "[export directory html]",
-    "[open file]",
-    "[export directory replacement]",
-};
-const QString kSourceProjectSection = QStringLiteral("[inport directory project]");
-const QString kMagnification = QStringLiteral("[magnification]");
-const QString kArrangement = QStringLiteral("[arrangement]");
-const QString kTimetable = QStringLiteral("[timetable]");
-const QString kTurn = QStringLiteral("[turn]");
 
 bool IsSectionLine(const QString& line) {
     return line.startsWith(QLatin1Char('['));
@@ -92,8 +77,8 @@ QString ZoomText(float factor) {
 }
 
 // A current id line: -1 when the section is missing, its first line empty or not a number.
-int ReadId(const QString& section) {
-    const QString text = FirstLine(ReadIniSection(section)).trimmed();
+int ReadId(const QStringList& values) {
+    const QString text = FirstLine(values).trimmed();
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value)) return -1;
@@ -102,8 +87,7 @@ int ReadId(const QString& section) {
 }
 
 // Replaces options only when the section has exactly as many lines as there are options.
-void ReadOptions(const QString& section, QStringList& options) {
-    const QStringList values = ReadIniSection(section);
+void ReadOptions(const QStringList& values, QStringList& options) {
     if (values.size() == options.size()) options = values;
 }
 
@@ -111,6 +95,139 @@ QStringList Repeat(const QString& value, int count) {
     QStringList list;
     for (int i = 0; i < count; ++i) list << value;
     return list;
+}
+
+// One section of the file: how LoadIni takes its lines and what SaveIni writes into it. A
+// section without save is written elsewhere: "[recent files]" whenever a project opens.
+// The one list of both, so no section is read under one name and written under another.
+struct IniSection {
+    QString name;
+    std::function<void(const QStringList& values, IniSettings&, IniCurrentIds&)> load;
+    std::function<QStringList(const IniSettings&, const IniCurrentIds&)> save;
+};
+
+IniSection Folder(const char* name, int entry) {
+    return {QString::fromLatin1(name),
+            [entry](const QStringList& v, IniSettings& s, IniCurrentIds&) {
+                s.folders[entry] = FirstLine(v);
+            },
+            [entry](const IniSettings& s, const IniCurrentIds&) {
+                return QStringList{s.folders[entry]};
+            }};
+}
+
+IniSection Options(const char* name, QStringList IniSettings::*options) {
+    return {QString::fromLatin1(name),
+            [options](const QStringList& v, IniSettings& s, IniCurrentIds&) {
+                ReadOptions(v, s.*options);
+            },
+            [options](const IniSettings& s, const IniCurrentIds&) { return s.*options; }};
+}
+
+IniSection Option(const char* name, QString IniSettings::*option) {
+    return {QString::fromLatin1(name),
+            [option](const QStringList& v, IniSettings& s, IniCurrentIds&) {
+                QStringList single{s.*option};
+                ReadOptions(v, single);
+                s.*option = single[0];
+            },
+            [option](const IniSettings& s, const IniCurrentIds&) {
+                return QStringList{s.*option};
+            }};
+}
+
+IniSection CurrentId(const char* name, int IniCurrentIds::*id) {
+    return {QString::fromLatin1(name),
+            [id](const QStringList& v, IniSettings&, IniCurrentIds& ids) { ids.*id = ReadId(v); },
+            [id](const IniSettings&, const IniCurrentIds& ids) {
+                return QStringList{QString::number(ids.*id)};
+            }};
+}
+
+void LoadRecentFiles(const QStringList& values, IniSettings& s, IniCurrentIds&) {
+    for (const QString& file : values.mid(0, kMaxRecentFiles))
+        if (!file.isEmpty()) s.recentFiles << file;
+}
+
+void LoadMagnification(const QStringList& values, IniSettings& s, IniCurrentIds&) {
+    s.magnification[0] = ReadZoom(values, 0);
+    s.magnification[1] = ReadZoom(values, 1);
+    s.previewMaximized = !(values.size() > 2 && values[2] == QLatin1String("N"));
+}
+
+QStringList SaveMagnification(const IniSettings& s, const IniCurrentIds&) {
+    return {ZoomText(s.magnification[0]), ZoomText(s.magnification[1]),
+            s.previewMaximized ? QStringLiteral("Y") : QStringLiteral("N")};
+}
+
+// In the order SaveIni appends the sections a file lacks.
+const std::vector<IniSection>& Sections() {
+    static const std::vector<IniSection> sections = {
+        {kRecentFiles, LoadRecentFiles, nullptr},
+        Folder("[inport directory]", 0),
+        Folder("[export directory ementary data]", 1),
+        Folder("[export directory arrangements]", 2),
+        Folder("[export directory menagement]", 3),
+        Folder("[export directory timetables]", 4),
+        Folder("[export directory html]", 5),
+        Folder("[open file]", kProjectFolder),
+        Folder("[export directory replacement]", 7),
+        {QStringLiteral("[magnification]"), LoadMagnification, SaveMagnification},
+        Folder("[inport directory project]", kSourceProjectFolder),
+        CurrentId("[arrangement]", &IniCurrentIds::arrangementId),
+        CurrentId("[timetable]", &IniCurrentIds::timetableId),
+        CurrentId("[turn]", &IniCurrentIds::turnId),
+        Options("[individual units]", &IniSettings::individualUnitsOptions),
+        Options("[individual student]", &IniSettings::individualStudentsOptions),
+        Options("[individual rooms]", &IniSettings::individualRoomsOptions),
+        Options("[individual teachers]", &IniSettings::individualTeachersOptions),
+        Options("[free students]", &IniSettings::freeStudentsOptions),
+        Options("[tabular units]", &IniSettings::tabularUnitsOptions),
+        Options("[tabular rooms]", &IniSettings::tabularRoomsOptions),
+        Options("[tabular teachers]", &IniSettings::tabularTeachersOptions),
+        Options("[construction]", &IniSettings::constructionOptions),
+        Option("[timetable deletion]", &IniSettings::timetableDeletionOption),
+        Option("[elective]", &IniSettings::electiveUseTeachers),
+        Options("[print]", &IniSettings::printOptions),
+    };
+    return sections;
+}
+
+// The value lines of section in lines: those after its first occurrence.
+QStringList SectionValues(const QStringList& lines, const QString& section) {
+    const qsizetype start = lines.indexOf(section);
+    if (start < 0) return {};
+    QStringList values;
+    for (qsizetype i = start + 1; i < lines.size() && !IsSectionLine(lines[i]); ++i)
+        values << lines[i];
+    return values;
+}
+
+// Puts values in place of the value lines of every occurrence of section in lines, or appends
+// the section with them. A value is one line: a line break in it would end the section early
+// and could start another, so such a section is left as it is (false).
+bool ReplaceSection(QStringList& lines, const QString& section, const QStringList& values) {
+    for (const QString& value : values)
+        if (value.contains('\n') || value.contains('\r')) return false;
+    QStringList out;
+    bool found = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        out << lines[i];
+        if (lines[i] != section) continue;
+        found = true;
+        out << values;
+        while (i + 1 < lines.size() && !IsSectionLine(lines[i + 1])) ++i;
+    }
+    if (!found) out << section << values;
+    lines = out;
+    return true;
+}
+
+// The lines of the file as a write starts from them: none when there is no file yet (the
+// write creates it); false when a file is there but cannot be read, which is then left alone.
+bool LinesToRewrite(const QString& path, QStringList& lines) {
+    if (!QFileInfo::exists(path)) return true;
+    return ReadAllLines(path, lines);
 }
 
 }  // namespace
@@ -134,105 +251,48 @@ IniSettings& Settings() {
 
 QString EnsureIniFile() {
     const QString path = Paths().iniFilePath;
-    if (!QFile::exists(path)) {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly)) file.close();
-    }
+    if (!QFileInfo::exists(path)) WriteAllLines(path, {});
     return path;
 }
 
 QStringList ReadIniSection(const QString& section) {
     QStringList lines;
     if (!ReadAllLines(EnsureIniFile(), lines)) return {};
-    const qsizetype start = lines.indexOf(section);
-    if (start < 0) return {};
-    QStringList values;
-    for (qsizetype i = start + 1; i < lines.size() && !IsSectionLine(lines[i]); ++i)
-        values << lines[i];
-    return values;
+    return SectionValues(lines, section);
 }
 
 void WriteIniSection(const QString& section, const QStringList& values) {
-    // A value is one line: a line break in it would end the section early and could start
-    // another, so such a section is not written at all.
-    for (const QString& value : values)
-        if (value.contains('\n') || value.contains('\r')) return;
-    const QString path = EnsureIniFile();
+    const QString path = Paths().iniFilePath;
     QStringList lines;
-    if (!ReadAllLines(path, lines)) return;
-    QStringList out;
-    bool found = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        out << lines[i];
-        if (lines[i] != section) continue;
-        found = true;
-        out << values;
-        while (i + 1 < lines.size() && !IsSectionLine(lines[i + 1])) ++i;
-    }
-    if (!found) out << section << values;
-    WriteAllLines(path, out);
+    if (!LinesToRewrite(path, lines)) return;
+    if (ReplaceSection(lines, section, values)) WriteAllLines(path, lines);
+}
+
+QStringList IniSectionNames(IniSectionUse use) {
+    QStringList names;
+    for (const IniSection& section : Sections())
+        if (use == IniSectionUse::Loaded || section.save) names << section.name;
+    return names;
 }
 
 void LoadIni(IniSettings& s, IniCurrentIds& ids) {
     s = IniSettings();
-    const QStringList recent = ReadIniSection(kRecentFiles).mid(0, kMaxRecentFiles);
-    for (const QString& file : recent)
-        if (!file.isEmpty()) s.recentFiles << file;
-
-    for (size_t i = 0; i < kFolderSections.size(); ++i)
-        s.folders[i] = FirstLine(ReadIniSection(QString::fromLatin1(kFolderSections[i])));
-
-    const QStringList zoom = ReadIniSection(kMagnification);
-    s.magnification[0] = ReadZoom(zoom, 0);
-    s.magnification[1] = ReadZoom(zoom, 1);
-    s.previewMaximized = !(zoom.size() > 2 && zoom[2] == QLatin1String("N"));
-
-    ReadOptions(QStringLiteral("[individual units]"), s.individualUnitsOptions);
-    ReadOptions(QStringLiteral("[individual student]"), s.individualStudentsOptions);
-    ReadOptions(QStringLiteral("[individual teachers]"), s.individualTeachersOptions);
-    ReadOptions(QStringLiteral("[free students]"), s.freeStudentsOptions);
-    ReadOptions(QStringLiteral("[individual rooms]"), s.individualRoomsOptions);
-    ReadOptions(QStringLiteral("[tabular units]"), s.tabularUnitsOptions);
-    ReadOptions(QStringLiteral("[tabular rooms]"), s.tabularRoomsOptions);
-    ReadOptions(QStringLiteral("[tabular teachers]"), s.tabularTeachersOptions);
-    ReadOptions(QStringLiteral("[construction]"), s.constructionOptions);
-    QStringList single{s.timetableDeletionOption};
-    ReadOptions(QStringLiteral("[timetable deletion]"), single);
-    s.timetableDeletionOption = single[0];
-    single = QStringList{s.electiveUseTeachers};
-    ReadOptions(QStringLiteral("[elective]"), single);
-    s.electiveUseTeachers = single[0];
-    ReadOptions(QStringLiteral("[print]"), s.printOptions);
-
-    s.folders[kSourceProjectFolder] = FirstLine(ReadIniSection(kSourceProjectSection));
-
-    ids.arrangementId = ReadId(kArrangement);
-    ids.timetableId = ReadId(kTimetable);
-    ids.turnId = ReadId(kTurn);
+    ids = IniCurrentIds();
+    QStringList lines;
+    if (!ReadAllLines(EnsureIniFile(), lines)) lines.clear();
+    for (const IniSection& section : Sections())
+        section.load(SectionValues(lines, section.name), s, ids);
 }
 
 void SaveIni(const IniSettings& s, const IniCurrentIds& ids) {
-    for (size_t i = 0; i < kFolderSections.size(); ++i)
-        WriteIniSection(QString::fromLatin1(kFolderSections[i]), {s.folders[i]});
-    WriteIniSection(kMagnification,
-                    {ZoomText(s.magnification[0]), ZoomText(s.magnification[1]),
-                     s.previewMaximized ? QStringLiteral("Y") : QStringLiteral("N")});
-    WriteIniSection(kSourceProjectSection, {s.folders[kSourceProjectFolder]});
-    WriteIniSection(kArrangement, {QString::number(ids.arrangementId)});
-    WriteIniSection(kTimetable, {QString::number(ids.timetableId)});
-    WriteIniSection(kTurn, {QString::number(ids.turnId)});
-    WriteIniSection(QStringLiteral("[individual units]"), s.individualUnitsOptions);
-    WriteIniSection(QStringLiteral("[individual student]"), s.individualStudentsOptions);
-    WriteIniSection(QStringLiteral("[individual rooms]"), s.individualRoomsOptions);
-    WriteIniSection(QStringLiteral("[individual teachers]"), s.individualTeachersOptions);
-    WriteIniSection(QStringLiteral("[free students]"), s.freeStudentsOptions);
-    WriteIniSection(QStringLiteral("[tabular units]"), s.tabularUnitsOptions);
-    WriteIniSection(QStringLiteral("[tabular rooms]"), s.tabularRoomsOptions);
-    WriteIniSection(QStringLiteral("[tabular teachers]"), s.tabularTeachersOptions);
-    WriteIniSection(QStringLiteral("[construction]"), s.constructionOptions);
-    WriteIniSection(QStringLiteral("[timetable deletion]"), {s.timetableDeletionOption});
-    WriteIniSection(QStringLiteral("[elective]"), {s.electiveUseTeachers});
-    WriteIniSection(QStringLiteral("[print]"), s.printOptions);
+    // The whole file is built first and put in place once: a stop at any moment leaves the
+    // old settings or the new ones.
+    const QString path = Paths().iniFilePath;
+    QStringList lines;
+    if (!LinesToRewrite(path, lines)) return;
+    for (const IniSection& section : Sections())
+        if (section.save) ReplaceSection(lines, section.name, section.save(s, ids));
+    WriteAllLines(path, lines);
 }
 
 void LoadIni() {

@@ -5,7 +5,10 @@
 // by its value lines, one value per line and without keys, up to the next line that begins
 // with "[". A value line is taken whole (a folder with a comma in its name stays one value).
 // Every write reads the whole file and writes it anew through a temporary file that replaces
-// the old one only when it is complete, so a crash never leaves half a file. File errors are
+// the old one only when it is complete (WriteFileOver, FileAside.h), so a crash never leaves
+// half a file; SaveIni builds every section it writes into one file and puts it in place once,
+// so a crash leaves the old settings or the new ones, never some of each. The sections that
+// LoadIni reads and those SaveIni writes are one table (IniSectionNames). File errors are
 // never reported: a section that cannot be read is empty, a write that fails changes nothing.
 //
 // LoadIni reads the file once at start-up into Settings() and the current arrangement,
@@ -73,8 +76,14 @@ void WriteIniSection(const QString& section, const QStringList& values);
 // Reads the whole file into settings and ids, each entry at its default where the file has
 // nothing acceptable.
 void LoadIni(IniSettings& settings, IniCurrentIds& ids);
-// Writes every section but "[recent files]".
+// Writes every section but "[recent files]" in one rewrite of the file; sections keep their
+// place and those the file lacks are appended.
 void SaveIni(const IniSettings& settings, const IniCurrentIds& ids);
+
+// The sections of the file in the order of its table: every one LoadIni reads, or those
+// SaveIni writes (all but "[recent files]"), in the order it appends them to a file without.
+enum class IniSectionUse { Loaded, Saved };
+QStringList IniSectionNames(IniSectionUse use);
 
 // Start-up and shutdown: Settings() and the current ids of the current context from and to
 // the file. LoadIni also rebuilds the recent-projects menu; the names of the current ids are

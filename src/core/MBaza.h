@@ -38,7 +38,7 @@ db::Connection& OptionConnection();
 // --- Connections ----------------------------------------------------------------------------
 
 // The messages of files that cannot be opened.
-inline constexpr const char* kWrongTypeText = "The file is of a wrong type or is corrupted.";
+inline constexpr const char* kWrongTypeText = "The file # is of a wrong type or is corrupted.";
 inline constexpr const char* kInUseText =
     "The file # is in use by another program.\r\nClose it there and try again.";
 

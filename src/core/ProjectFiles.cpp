@@ -286,7 +286,8 @@ bool OpenProjectFile(const QString& path) {
     for (;;) {
         DatabaseFileState st = ExamineDatabaseFile(ProjectConnection(), path);
         if (st == DatabaseFileState::Usable) {
-            if (!OpenProjectLock().take(path)) return OpenReadOnly(path);
+            if (!OpenProjectLock().holds(path) && !OpenProjectLock().take(path))
+                return OpenReadOnly(path);
             const WriteAccess access = TestWriteAccess(ProjectConnection());
             if (access == WriteAccess::Writable) return true;
             ProjectConnection().close();
@@ -393,15 +394,20 @@ bool NewEmptyProject(const QString& chosenPath) {
     if (ProjectConnection().isOpen() && SameFile(path, ProjectConnection().path())) CloseProject();
     ProjectLock claim;
     if (!ClaimProjectTarget(path, claim)) return false;
+    ProjectLock fresh;
     try {
-        CopyFileOver(optionDb, path);
+        BuiltFile building(path, kWorkCopying);
+        building.copyFrom(optionDb);
+        // The new file is marked before it takes the name; the mark passes to the open.
+        fresh.take(building);
+        building.putInPlace();
     } catch (const DbError& e) {
         ReportError(e);
         return false;
     }
     claim.release();
     SplitProjectPath(path);
-    if (OpenProjectDatabase(path, true)) {
+    if (OpenProjectDatabase(path, true, &fresh)) {
         AddRecentFile(path);
         return true;
     }
@@ -413,8 +419,12 @@ bool NewEmptyProject(const QString& chosenPath) {
 
 bool ClaimProjectTarget(const QString& path, ProjectLock& claim) {
     claim.release();
-    if (OpenProjectLock().holds(path)) return true;
-    if (!QFileInfo::exists(path) || claim.take(path)) return true;
+    if (!QFileInfo::exists(path)) return true;
+    // The mark of the project open here is this program's already; SQLite's write lock is
+    // taken all the same, as another program (a tool) may be writing the file.
+    const bool ours = OpenProjectLock().holds(path);
+    if ((ours || claim.take(path)) && claim.holdWrites(path)) return true;
+    claim.release();
     ShowMessage(kMsgWarning, kOpenElsewhere, path);
     return false;
 }
@@ -435,18 +445,24 @@ bool OpenProject(const QString& path) {
     return true;
 }
 
-bool OpenProjectDatabase(const QString& path, bool testOpen) {
-    // The project open so far is closed from here on, and so is its lock.
+bool OpenProjectDatabase(const QString& path, bool testOpen, ProjectLock* claim) {
+    // The project open so far is closed from here on, and so is its lock; a claim's mark on
+    // the file becomes the open project's without a moment between.
     ProjectConnection().close();
-    OpenProjectLock().release();
+    if (claim && claim->holds(path))
+        claim->handTo(OpenProjectLock());
+    else
+        OpenProjectLock().release();
     state.readOnly = false;
     if (testOpen && !TestOpen(path)) return FailOpen();
     if (!OpenProjectFile(path)) return FailOpen();
     try {
         if (!state.readOnly) {
             if (!UpgradeProject()) return FailOpen();
-            // An upgrade writes a new file in the old one's place (kept as a backup).
-            OpenProjectLock().take(ProjectConnection().path());
+            // An upgrade writes a new file in the old one's place (kept as a backup) and hands
+            // its mark over; a file the upgrade left as it was keeps the mark it had.
+            if (!OpenProjectLock().holds(ProjectConnection().path()))
+                OpenProjectLock().take(ProjectConnection().path());
         }
         ValidateCurrentIds();
         if (!state.readOnly) {

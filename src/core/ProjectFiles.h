@@ -85,10 +85,13 @@ bool NewEmptyProject(const QString& chosenPath);
 
 // Every command that creates or replaces a project file (a new empty project, a project made
 // from another one, the upgrade's new file) asks here before it writes anything: a file that
-// another program has open (its ProjectLock is held) is refused with "The project # is open in
-// another program." and false. Otherwise claim holds the file's lock until the new file is in
-// its place, so that no program opens the old one for writing meanwhile; the file of the
-// project open here is this program's already. A file that does not exist yet is free.
+// another program has open (its ProjectLock is held) or is writing through SQLite (it holds
+// SQLite's write lock a moment longer) is refused with "The project # is open in another
+// program." and false. Otherwise claim holds the file's lock and SQLite's write lock until the
+// new file is in its place, so that no program opens the old one for writing nor commits into
+// it meanwhile; the mark of the project open here is this program's already. A file that does
+// not exist yet is free. The caller marks the new file before it takes the name (ProjectLock's
+// take of the built file), and passes that mark on to the open (OpenProjectDatabase).
 bool ClaimProjectTarget(const QString& path, ProjectLock& claim);
 
 // Opens the project at path and puts it at the head of the recent projects. True when open.
@@ -99,8 +102,10 @@ bool OpenProject(const QString& path);
 // damaged or of a newer version is named as such, one in use by another program may be tried
 // again, and none of them is changed. The open project holds the file's ProjectLock; a project
 // that another program holds so is opened read-only when the planner agrees (or not at all).
-// On a failure no project is open and the main window is in its no-project state.
-bool OpenProjectDatabase(const QString& path, bool testOpen);
+// On a failure no project is open and the main window is in its no-project state. A claim
+// that holds the mark on the file (a command that has just put it in place) hands it to the
+// open project, so the file is never without it.
+bool OpenProjectDatabase(const QString& path, bool testOpen, ProjectLock* claim = nullptr);
 
 // Closes the open project, if any, and puts the main window in its no-project state.
 void CloseProject();

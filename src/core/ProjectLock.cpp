@@ -8,7 +8,48 @@
 #include <QFile>
 #include <cerrno>
 
+#include "core/FileAside.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
 namespace dd::core {
+namespace {
+
+std::function<void()> watcher;
+
+void Changed() {
+    if (watcher) watcher();
+}
+
+// A descriptor holding the mark on the file at path: -1 with held false when there is nothing
+// to mark, -1 with held true when another holder has it.
+int Mark(const QString& path, bool& held) {
+    held = false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;  // nothing to mark: opening the file itself will say why
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return -1;
+}
+
+// Connections opened meanwhile wait for a lock only a moment.
+class ShortWait {
+  public:
+    ShortWait() : saved_(db::Connection::busyTimeout()) {
+        db::Connection::setBusyTimeout(kClaimWaitMs);
+    }
+    ~ShortWait() { db::Connection::setBusyTimeout(saved_); }
+    ShortWait(const ShortWait&) = delete;
+    ShortWait& operator=(const ShortWait&) = delete;
+
+  private:
+    int saved_;
+};
+
+}  // namespace
+
+ProjectLock::ProjectLock() = default;
 
 ProjectLock::~ProjectLock() {
     release();
@@ -16,15 +57,40 @@ ProjectLock::~ProjectLock() {
 
 bool ProjectLock::take(const QString& path) {
     release();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return true;  // nothing to mark: opening the file itself will say why
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        fd_ = fd;
-        return true;
-    }
-    const bool held = errno == EWOULDBLOCK;
-    ::close(fd);
+    bool held = false;
+    fd_ = Mark(path, held);
+    if (fd_ >= 0) Changed();
     return !held;
+}
+
+bool ProjectLock::holdWrites(const QString& path) {
+    auto connection = std::make_unique<db::Connection>();
+    try {
+        const ShortWait wait;
+        connection->open(path);
+        connection->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const db::DbError& e) {
+        // No database, or one that cannot be written: the replacement itself says so.
+        return !e.isBusy();
+    }
+    writes_ = std::move(connection);
+    return true;
+}
+
+void ProjectLock::take(const BuiltFile& built) {
+    release();
+    // A second descriptor of the built file's own: flock belongs to the open file, so the
+    // mark holds on after the built file lets its descriptor go.
+    if (built.fd_ >= 0) fd_ = ::fcntl(built.fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd_ >= 0) Changed();
+}
+
+void ProjectLock::handTo(ProjectLock& other) {
+    if (&other == this) return;
+    other.dropMark();
+    other.fd_ = fd_;
+    fd_ = -1;
+    Changed();
 }
 
 bool ProjectLock::holds(const QString& path) const {
@@ -36,15 +102,27 @@ bool ProjectLock::holds(const QString& path) const {
     return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
 }
 
-void ProjectLock::release() {
+void ProjectLock::dropMark() {
     if (fd_ < 0) return;
     ::close(fd_);  // drops the lock
     fd_ = -1;
+    Changed();
+}
+
+void ProjectLock::release() {
+    // The write lock first: closing the mark's descriptor would drop this process's SQLite
+    // locks on the file (they belong to the process, not to a descriptor).
+    writes_.reset();  // ends its transaction, which wrote nothing
+    dropMark();
 }
 
 ProjectLock& OpenProjectLock() {
     static ProjectLock lock;
     return lock;
+}
+
+void SetProjectLockWatcher(std::function<void()> w) {
+    watcher = std::move(w);
 }
 
 }  // namespace dd::core

@@ -104,6 +104,7 @@ bool UpgradeProject() {
     const QString path = UpgradedProjectPath(oldPath);
     ProjectLock claim;
     if (!ClaimProjectTarget(path, claim)) return false;
+    ProjectLock fresh;
     ProjectConnection().close();
     ShowMessage(kMsgProgress, QStringLiteral("Upgrading project #"), QFileInfo(path).fileName());
     // The new project is built beside its final name and takes it only when complete; until
@@ -122,6 +123,8 @@ bool UpgradeProject() {
             orphans.leaveOut = true;
             FillUpgradedProject(*built, oldPath, orphans);
         }
+        // The new file is marked before it takes the name; the mark passes to the open.
+        fresh.take(*built);
         PutUpgradedInPlace(*built, path, oldPath);
     } catch (const std::exception& e) {
         CloseProgressMessage();
@@ -129,6 +132,7 @@ bool UpgradeProject() {
         return false;
     }
     claim.release();
+    fresh.handTo(OpenProjectLock());
     // A ".KDR" reached through a link became ".plr" beside the file the link led to.
     const QString folder = QFileInfo(path).absolutePath();
     if (folder != QFileInfo(oldPath).absolutePath()) state.projectFolder = folder + '/';

@@ -7,6 +7,7 @@
 
 #include "core/FileAside.h"
 #include "core/Paths.h"
+#include "core/TextHelpers.h"
 #include "platform/db/DbError.h"
 #include "printing/ExportFile.h"
 #include "printing/HtmlText.h"
@@ -318,14 +319,18 @@ core::Outcome ExportHtml(const QString& path) {
 }
 
 core::Outcome ExportHtmlReport(const QString& path) {
+    // Every check first: a page that cannot be written gets no style sheet either.
+    if (!core::CanWriteOutputFile(path)) return core::Outcome::unchanged();
+    // The page is written where a link leads, and its style sheet goes beside it there.
+    const QString page = core::ResolveWriteTarget(path).path;
     // The page keeps the name the planner chose, even that of its style sheet, which then
     // takes another (names equal without regard to case are one file on some file systems).
     const bool pageTakesName =
-        QFileInfo(path).fileName().compare(kStyleSheet, Qt::CaseInsensitive) == 0;
+        QFileInfo(page).fileName().compare(kStyleSheet, Qt::CaseInsensitive) == 0;
     const QString styleSheet = pageTakesName ? QStringLiteral("pl~2.css") : kStyleSheet;
     core::Outcome copied = core::Outcome::saved();
-    if (path.contains('/'))
-        copied = CopyProgramFile(core::Paths().styleSheetPath, folderOf(path), styleSheet);
+    if (page.contains('/'))
+        copied = CopyProgramFile(core::Paths().styleSheetPath, folderOf(page), styleSheet);
     if (!writeHtmlPage(path, styleSheet))
         return copied.stored() ? core::Outcome::unchanged() : copied;
     return copied.stored() ? finished() : copied;

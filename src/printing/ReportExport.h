@@ -39,7 +39,8 @@ struct ReportBlock;
 
 core::Outcome ExportHtml(const QString& path);
 // The report as one HTML page for the planner (the report windows' HTML): the program's
-// pl.css is copied beside it first when the path names a folder. "Export is finished." only
+// pl.css is copied beside it first when the path names a folder, beside the file a link
+// leads to (where the page is written), and only when the page can be written there. "Export is finished." only
 // when both were written; a style sheet that could not be copied is the refusal that names it.
 // A page named pl.css (without regard to case) keeps its name; the style sheet is then pl~2.css.
 core::Outcome ExportHtmlReport(const QString& path);

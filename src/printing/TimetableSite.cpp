@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/FileAside.h"
 #include "core/MBaza.h"
 #include "core/MainWindowState.h"
 #include "core/Paths.h"
@@ -243,12 +244,21 @@ core::Outcome AllotSiteNames(const QString& frameSet, const QString& menuStem, S
 
 core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStudentName,
                                const QString& exportFileName) {
-    const QString folder = folderOf(exportFileName);
+    // The frame set is written where a link leads, so every other file of the site goes
+    // there too, or its links would lead nowhere; a link that leads nowhere writes nothing.
+    const core::WriteTarget frameSet = core::ResolveWriteTarget(exportFileName);
+    if (frameSet.fault == core::LinkFault::Dangling)
+        return core::Outcome::refused(QString::fromLatin1(core::kDanglingLinkText), 0,
+                                      exportFileName, frameSet.leadsTo);
+    if (frameSet.fault == core::LinkFault::Loop)
+        return core::Outcome::refused(QString::fromLatin1(core::kLinkLoopText), 0,
+                                      exportFileName);
+    const QString folder = folderOf(frameSet.path);
     const QString suffix = SiteSuffix();
     SiteNames names;
     QSet<QString> taken;
     const core::Outcome allotted =
-        AllotSiteNames(QFileInfo(exportFileName).fileName(),
+        AllotSiteNames(QFileInfo(frameSet.path).fileName(),
                        core::SafeFileName(SiteKindPlural(pageId) + suffix), names, taken);
     if (!allotted.stored()) return allotted;
 

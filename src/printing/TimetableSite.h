@@ -2,7 +2,9 @@
 // The HTML timetable site of the individual timetables (pages 95 units, 96 teachers,
 // 97 students, 99 rooms): beside the chosen file, which becomes the frame set, a menu page,
 // one page per timetable of the current document, the lists of teachers, rooms and subjects
-// of the current timetable and copies of pl.gif, pl.css and dots.gif.
+// of the current timetable and copies of pl.gif, pl.css and dots.gif. Chosen through a symbolic
+// link, the frame set is written where the link leads and the whole site beside it there; a
+// link that leads nowhere (or round in a circle) is refused before anything is written.
 //
 // File names and links. No two files of the site share a name, without regard to case (some
 // file systems take such names for one file). The frame set keeps the name the planner chose;

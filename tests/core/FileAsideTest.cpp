@@ -225,5 +225,29 @@ TEST_F(FileAsideTest, ProjectFilesMadeUnderAStrictUmaskAreTheOwnersAlone) {
     CloseProject();
 }
 
+// SQLite's locks go with any descriptor of the file that the process closes: a backup of a
+// project that a replacement holds SQLite's write lock on must leave that lock held.
+TEST_F(FileAsideTest, ACopyOfAFileKeepsTheWriteLockThisProgramHoldsOnIt) {
+    const QString path = MakeProject("school.plr");
+    db::Connection claim;
+    claim.open(path);
+    claim.execute("BEGIN IMMEDIATE");
+    const QString backup = KeepBackup(path);
+    EXPECT_EQ(QFileInfo(backup).size(), QFileInfo(path).size());
+    // Asked on a description of its own, as another program would ask; closed only at the end.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock reserved {};
+    reserved.l_type = F_WRLCK;
+    reserved.l_whence = SEEK_SET;
+    reserved.l_start = 0x40000001;  // SQLite's reserved byte: held by a writing transaction
+    reserved.l_len = 1;
+    ASSERT_EQ(::fcntl(fd, F_OFD_GETLK, &reserved), 0);
+    EXPECT_NE(reserved.l_type, F_UNLCK) << "the write lock was dropped by the copy";
+    claim.execute("ROLLBACK");
+    claim.close();
+    ::close(fd);
+}
+
 }  // namespace
 }  // namespace dd::core

@@ -165,8 +165,9 @@ TEST_F(ImportSelectionTest, UnreadableSourceHidesTheChoice) {
         s.PlannerClick(1);
         rec.shown.clear();
         EXPECT_FALSE(s.OpenSource(path));
-        EXPECT_TRUE(rec.has(kMsgWarning, "The file is of a wrong type or is corrupted."));
-        EXPECT_EQ(rec.shown.size(), 1);
+        EXPECT_TRUE(rec.has(kMsgWarning, "The file # is of a wrong type or is corrupted."));
+        ASSERT_EQ(rec.shown.size(), 1);
+        EXPECT_EQ(rec.shown[0].arg1, QVariant(path));
         EXPECT_FALSE(s.list(1).visible || s.list(2).visible);
         EXPECT_FALSE(s.SaveEnabled());
         EXPECT_EQ(s.CreateProject(dir.file("x.plr")), ImportSelection::kKeepOpen);

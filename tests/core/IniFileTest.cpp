@@ -2,6 +2,8 @@
 // the recent projects, and the program paths that place the file.
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 
@@ -11,6 +13,40 @@
 
 namespace dd::core {
 namespace {
+
+// Counts how often a file of the given name is put in place in a folder (a rename onto that
+// name), from the moment it is made.
+class RenameCounter {
+  public:
+    RenameCounter(const QString& folder, const QString& name) : name_(name) {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CREATE);
+    }
+    ~RenameCounter() { ::close(fd_); }
+    RenameCounter(const RenameCounter&) = delete;
+    RenameCounter& operator=(const RenameCounter&) = delete;
+
+    // The renames onto the name since the last call; a file created under the name itself
+    // (not put in place) counts as -1000, so that it cannot pass for one.
+    int renames() {
+        int count = 0;
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+            if (got <= 0) return count;
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && QFile::decodeName(event->name) == name_)
+                    count += (event->mask & IN_MOVED_TO) ? 1 : -1000;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+  private:
+    int fd_ = -1;
+    QString name_;
+};
 
 class IniFileTest : public ::testing::Test {
   protected:
@@ -39,6 +75,52 @@ TEST_F(IniFileTest, MissingFileIsCreatedEmptyAndEverySectionReadsEmpty) {
     EXPECT_TRUE(ReadIniSection("[recent files]").isEmpty());
     EXPECT_TRUE(QFile::exists(Paths().iniFilePath));
     EXPECT_EQ(FileText(), QByteArray());
+}
+
+TEST_F(IniFileTest, EverySaveAndTheEmptyFileArePutInPlaceOnce) {
+    RenameCounter counter(dir.path(), "pl.INI");
+    // The empty file made when there is none goes through the put-in-place helper too.
+    EXPECT_TRUE(ReadIniSection("[turn]").isEmpty());
+    EXPECT_EQ(counter.renames(), 1);
+    IniSettings s;
+    s.folders[kProjectFolder] = "/plans";
+    SaveIni(s, IniCurrentIds{4, 5, 6});
+    EXPECT_EQ(counter.renames(), 1);  // every section in one file, not one rewrite a section
+    SaveIni(s, IniCurrentIds{7, 8, 9});
+    EXPECT_EQ(counter.renames(), 1);
+    // A save where there is no file builds it once, with no empty file first.
+    ASSERT_TRUE(QFile::remove(Paths().iniFilePath));
+    counter.renames();
+    SaveIni(s, IniCurrentIds{1, 2, 3});
+    EXPECT_EQ(counter.renames(), 1);
+    IniCurrentIds ids;
+    LoadIni(s, ids);
+    EXPECT_EQ(ids.turnId, 3);
+}
+
+TEST_F(IniFileTest, LoadedAndSavedSectionsAreOneTable) {
+    const QStringList saved = {
+        "[inport directory]",  "[export directory ementary data]",
+        "[export directory arrangements]", "[export directory menagement]",
+        "[export directory timetables]",   "[export directory html]",
+        "[open file]",          "[export directory replacement]",
+        "[magnification]",      "[inport directory project]",
+        "[arrangement]",        "[timetable]",
+        "[turn]",               "[individual units]",
+        "[individual student]", "[individual rooms]",
+        "[individual teachers]", "[free students]",
+        "[tabular units]",      "[tabular rooms]",
+        "[tabular teachers]",   "[construction]",
+        "[timetable deletion]", "[elective]",
+        "[print]"};
+    EXPECT_EQ(IniSectionNames(IniSectionUse::Saved), saved);
+    EXPECT_EQ(IniSectionNames(IniSectionUse::Loaded), QStringList{"[recent files]"} + saved);
+    // A save into an empty file writes exactly those sections, in that order.
+    SaveIni(IniSettings(), IniCurrentIds());
+    QStringList written;
+    for (const QByteArray& line : FileText().split('\n'))
+        if (line.startsWith('[')) written << QString::fromUtf8(line.trimmed());
+    EXPECT_EQ(written, saved);
 }
 
 TEST_F(IniFileTest, ReadsValueLinesUpToTheNextSection) {

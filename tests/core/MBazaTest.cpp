@@ -96,7 +96,8 @@ TEST(MBazaConnection, OpenReportsMissingAndDamagedFiles) {
     EXPECT_FALSE(OpenConnection(conn, text, true));
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[1].mode, kMsgWarning);
-    EXPECT_EQ(messages.shown[1].text, "The file is of a wrong type or is corrupted.");
+    EXPECT_EQ(messages.shown[1].text, "The file # is of a wrong type or is corrupted.");
+    EXPECT_EQ(messages.shown[1].arg1, QVariant(text));  // the file is named
     EXPECT_FALSE(conn.isOpen());
 
     const QString good = dir.file("good.plr");

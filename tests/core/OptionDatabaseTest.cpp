@@ -129,7 +129,7 @@ TEST_F(OptionDatabaseTest, UnreadableOptionDatabaseIsMovedAsideBeforeItIsRenewed
     f.write("not a database, but the planner's only copy");
     f.close();
     ASSERT_TRUE(OpenOptionDatabase());
-    EXPECT_TRUE(messages.has(kMsgWarning, "The file is of a wrong type or is corrupted."));
+    EXPECT_TRUE(messages.has(kMsgWarning, "The file # is of a wrong type or is corrupted."));
     EXPECT_EQ(FileBytes(opm() + ".bak"), QByteArray("not a database, but the planner's only copy"));
     EXPECT_EQ(SchemaVersion(OptionConnection()), 19);
 }

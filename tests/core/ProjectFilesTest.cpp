@@ -202,7 +202,7 @@ TEST_F(ProjectFilesTest, FailedOpensLeaveNoProjectOpen) {
     };
     const Case cases[] = {
         {dir.file("missing.plr"), kMsgError, "The file # is missing."},
-        {text, kMsgWarning, "The file is of a wrong type or is corrupted."},
+        {text, kMsgWarning, "The file # is of a wrong type or is corrupted."},
         {old, -1, ""},    // refused by the upgrade, whatever it asks
         {noRow, -1, ""},  // no Verzija: an old project, refused by the upgrade as well
     };
@@ -212,6 +212,8 @@ TEST_F(ProjectFilesTest, FailedOpensLeaveNoProjectOpen) {
         messages.shown.clear();
         EXPECT_FALSE(OpenProject(c.path));
         if (c.mode >= 0) EXPECT_TRUE(messages.has(c.mode, c.message));
+        for (const auto& shown : messages.shown)  // the file is named, as "#" says
+            if (c.mode >= 0 && shown.text == c.message) EXPECT_EQ(shown.arg1, QVariant(c.path));
         EXPECT_FALSE(ProjectConnection().isOpen());
         EXPECT_FALSE(frame.menusOpen);
         EXPECT_EQ(frame.caption, "DadadeDeziv");

@@ -2,9 +2,14 @@
 // and opens it read-only or not at all; the mark never outlives a program that crashed; a
 // compaction keeps the mark and the other program's writes say what happened to the file.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <QElapsedTimer>
 
 #include "ProjectFilesFixture.h"
 #include "core/ProjectLock.h"
@@ -16,6 +21,7 @@ namespace {
 class ProjectLockTest : public ProjectFilesFixture {
   protected:
     void TearDown() override {
+        core::SetProjectLockWatcher(nullptr);
         core::OpenProjectLock().release();
         core::Project() = core::ProjectState();
         ProjectFilesFixture::TearDown();
@@ -129,6 +135,61 @@ TEST_F(ProjectLockTest, CompactionKeepsTheMarkAndTheOtherProgramsWritesNameTheRe
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown.last().arg1, QVariant(path));
     EXPECT_EQ(Scalar(path, "SELECT VREDNOST FROM INI WHERE ATRIBUT = 'Verzija'"), QVariant("19"));
+}
+
+static ino_t Inode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A tool writing the project through SQLite (its transaction begun) keeps a new project from
+// replacing it: the tool's commit lands in the file it began in, which stays the project.
+TEST_F(ProjectLockTest, ATransactionOfAnotherProgramKeepsTheProjectFromBeingReplaced) {
+    const QString path = MakeProject("school.plr");
+    MakeDatabase(core::Paths().optionDbPath);
+    const ino_t before = Inode(path);
+    db::Connection tool;
+    tool.open(path);
+    tool.execute("BEGIN EXCLUSIVE");
+    tool.execute("INSERT INTO UCITELJI (ID, OZNAKA) VALUES (7, 'TOOL')");
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(core::NewEmptyProject(path));
+    EXPECT_LT(waited.elapsed(), 2000);  // a moment, not the usual wait for a busy file
+    EXPECT_TRUE(messages.has(core::kMsgWarning, "The project # is open in another program."));
+    EXPECT_FALSE(core::ProjectConnection().isOpen());
+    EXPECT_EQ(Inode(path), before);
+    tool.execute("COMMIT");
+    tool.close();
+    EXPECT_EQ(Scalar(path, "SELECT count(*) FROM UCITELJI WHERE OZNAKA = 'TOOL'").toInt(), 1);
+    // Once the tool is done the project can be replaced, and the claim leaves nothing held.
+    EXPECT_TRUE(core::NewEmptyProject(path));
+    EXPECT_NE(Inode(path), before);
+    EXPECT_EQ(Scalar(path, "SELECT count(*) FROM UCITELJI WHERE OZNAKA = 'TOOL'").toInt(), 0);
+}
+
+// From the claim on the old file to the open project on the new one, the file at the name is
+// never without the mark: every change of a mark is watched, and after each another program
+// (a descriptor of its own) tries to take the file.
+TEST_F(ProjectLockTest, TheClaimHandsItsMarkToTheOpenWithoutAMomentBetween) {
+    const QString path = MakeProject("school.plr");
+    MakeDatabase(core::Paths().optionDbPath);
+    int watched = 0;
+    QStringList unmarked;
+    core::SetProjectLockWatcher([&] {
+        ++watched;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) unmarked << QString::number(watched);
+        ::close(fd);
+    });
+    ASSERT_TRUE(core::NewEmptyProject(path));
+    core::SetProjectLockWatcher(nullptr);
+    EXPECT_GT(watched, 1);
+    EXPECT_TRUE(unmarked.isEmpty()) << "unmarked after change " << qPrintable(unmarked.join(", "));
+    EXPECT_TRUE(core::OpenProjectLock().holds(path));
+    core::ProjectLock otherProgram;
+    EXPECT_FALSE(otherProgram.take(path));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -342,6 +343,38 @@ TEST_F(ReportExportTest, AReportPageNamedLikeItsStyleSheetKeepsBoth) {
         EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2) << name;
     }
     core::SetPaths(saved);
+}
+
+// A page written through a symbolic link lands where the link leads, and its style sheet with
+// it; through a link that leads nowhere nothing at all is written.
+TEST_F(ReportExportTest, AReportPageThroughALinkHasItsStyleSheetWhereItLands) {
+    AddBlock(false, 0, false, -1, "", false);
+    addItemRow({"a"});
+    const core::ProgramPaths saved = core::Paths();
+    core::ProgramPaths paths = saved;
+    paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
+    core::SetPaths(paths);
+    ASSERT_TRUE(QDir().mkpath(file("links")) && QDir().mkpath(file("pages")));
+    QFile old(file("pages/report.html"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    ASSERT_TRUE(QFile::link(file("pages/report.html"), file("links/report.html")));
+    ASSERT_TRUE(QFile::link(file("pages/gone.html"), file("links/gone.html")));
+
+    EXPECT_TRUE(finished(ExportHtmlReport(file("links/report.html"))));
+    EXPECT_TRUE(readBytes(file("pages/report.html")).contains("<LINK href=\"pl.css\""));
+    EXPECT_EQ(readBytes(file("pages/pl.css")), readBytes(paths.styleSheetPath));
+    EXPECT_FALSE(QFileInfo::exists(file("links/pl.css")));
+
+    // The link that leads nowhere: refused and named, nothing written on either side.
+    ASSERT_TRUE(QFile::remove(file("pages/pl.css")));
+    messages.texts.clear();
+    EXPECT_FALSE(ExportHtmlReport(file("links/gone.html")).stored());
+    core::SetPaths(saved);
+    EXPECT_EQ(messages.texts, QStringList{"The file # is a link to #, which does not exist."});
+    EXPECT_EQ(QDir(file("pages")).entryList(QDir::Files), QStringList{"report.html"});
+    EXPECT_EQ(QDir(file("links")).entryList(QDir::Files | QDir::System),
+              QStringList({"gone.html", "report.html"}));
 }
 
 TEST_F(ReportExportTest, AFileThatFailsOnCommitIsAnErrorAndLeavesNoHalfFile) {

@@ -341,6 +341,33 @@ TEST_F(TimetableSiteTest, AFrameSetNamedLikeThePictureOfTheStyleSheetIsRefused) 
     }
 }
 
+// The site named through a symbolic link is written where the link leads, all of it, so every
+// link of the frame set reaches its file; through a link that leads nowhere nothing is written.
+TEST_F(TimetableSiteTest, ASiteNamedThroughALinkIsWrittenWholeWhereTheLinkLeads) {
+    dd::test::TempDir target;
+    QFile old(target.file("timetables.html"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    ASSERT_TRUE(QFile::link(target.file("timetables.html"), site.file("index.html")));
+    ASSERT_TRUE(finished(writeSite(kPageUnits, false, "index.html")));
+    EXPECT_EQ(QDir(site.path()).entryList(QDir::Files), QStringList{"index.html"});
+    const QStringList frames = linkedFiles(target.file("timetables.html"));
+    ASSERT_EQ(frames.size(), 2);
+    QStringList reached = frames;
+    reached << linkedFiles(target.file(frames[0]));  // the menu's pages and lists
+    reached << "pl.css" << "pl.gif" << "dots.gif";
+    for (const QString& file : reached) EXPECT_TRUE(QFile::exists(target.file(file))) << qPrintable(file);
+    const QStringList written = QDir(target.path()).entryList(QDir::Files);
+
+    ASSERT_TRUE(QFile::link(target.file("nowhere/gone.html"), site.file("gone.html")));
+    const core::Outcome refused = writeSite(kPageUnits, false, "gone.html");
+    EXPECT_TRUE(refused.refused());
+    EXPECT_EQ(refused.text, "The file # is a link to #, which does not exist.");
+    EXPECT_EQ(QDir(site.path()).entryList(QDir::Files | QDir::System),
+              QStringList({"gone.html", "index.html"}));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files), written);
+}
+
 // No file of the site nor any export of the report carries control characters: the site's
 // own pages write the names through the same rule as the exports.
 TEST_F(TimetableSiteTest, NoFileOfTheSiteOrOfAnExportCarriesControlCharacters) {

@@ -8,6 +8,9 @@
 //   kill_driver mark OPERATION FOLDER      notes the identity of the file at its final name in
 //                                           a trial's copy of the folder, before the run
 //   kill_driver run OPERATION FOLDER       runs the operation as the program does it
+//   kill_driver final OPERATION FOLDER     prints the path of the file at its final name, which
+//                                           the script watches to time the moment a new file
+//                                           is put in place
 //   kill_driver check OPERATION FOLDER     reopens the file at its final name (SQLite rolls
 //                                           back what a stopped write left in its journal),
 //                                           runs PRAGMA integrity_check and prints "old",
@@ -18,8 +21,9 @@
 // compaction (a project with free pages), import-new (to a name that does not exist),
 // import-over (over another project), save (a construction storing its lessons), students
 // (the import of 5,000 students from a file into a school), electives (the automatic
-// assignment's groups written over the groups of an earlier run) and pdf (a long report
-// printed on the PDF printer over a PDF of the same name).
+// assignment's groups written over the groups of an earlier run), pdf (a long report
+// printed on the PDF printer over a PDF of the same name) and settings (pl.INI saved at the
+// end of a run over the settings of an earlier one).
 //
 // The content of a file is a digest of every row of every table, the rows of a table sorted
 // (a compaction may renumber the rowids of tables without a key), of its schema and of its
@@ -30,7 +34,8 @@
 //
 // A PDF carries the time it was written, so a new one is told by its form instead: a whole
 // PDF (its header, its end mark and a cross-reference table where the trailer says) with the
-// number of pages of an undisturbed run; the old one by the digest of its bytes.
+// number of pages of an undisturbed run; the old one by the digest of its bytes. The settings
+// file is told by the digest of its bytes, old and new.
 
 #include <sys/stat.h>
 #include <QApplication>
@@ -47,6 +52,7 @@
 
 #include "ElectiveSchool.h"
 #include "core/ImportSelection.h"
+#include "core/IniFile.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/Paths.h"
@@ -89,6 +95,7 @@ QString In(const QString& folder, const char* name) {
 QString FinalName(const QString& op, const QString& folder) {
     if (op == "renewal") return In(folder, "pl.opm");
     if (op == "pdf") return In(folder, "report.pdf");
+    if (op == "settings") return In(folder, "pl.INI");
     if (op.startsWith("import")) return In(folder, "new.plr");
     return In(folder, "project.plr");
 }
@@ -227,6 +234,22 @@ void RunElectives(const QString& project, bool useTeachers = true) {
     dd::students::ReplaceElectiveGroups(c, arrangement, run);
 }
 
+// Settings that differ from the defaults in every section, told apart by mark: what a planner
+// changed in a run and the program saves at its end.
+void SaveSettings(const QString& mark, int id) {
+    using namespace dd::core;
+    IniSettings s;
+    for (size_t i = 0; i < s.folders.size(); ++i)
+        s.folders[i] = QString("/home/planner/%1/folder %2").arg(mark).arg(i);
+    s.magnification = {id % 2 ? 1.25f : 0.75f, 1.5f};
+    for (QStringList* options :
+         {&s.individualUnitsOptions, &s.individualStudentsOptions, &s.individualTeachersOptions,
+          &s.freeStudentsOptions, &s.individualRoomsOptions, &s.tabularUnitsOptions,
+          &s.tabularRoomsOptions, &s.tabularTeachersOptions, &s.constructionOptions})
+        (*options)[id % options->size()] = QStringLiteral("Y");
+    SaveIni(s, IniCurrentIds{id, id + 1, id + 2});
+}
+
 void Prepare(const QString& op, const QString& folder) {
     QDir().mkpath(folder);
     SetUpProgram(folder);
@@ -276,6 +299,9 @@ void Prepare(const QString& op, const QString& folder) {
         // The groups of a first run are there; the trial's run replaces them.
         dd::bench::WriteElectiveSchool(project, 1500, kSeed);
         RunElectives(project, false);
+    } else if (op == "settings") {
+        dd::core::WriteIniSection(QStringLiteral("[recent files]"), {project});
+        SaveSettings(QStringLiteral("earlier"), 1);
     } else if (op == "pdf") {
         // A good PDF of a shorter list has the name the trial's run prints to.
         PrintStudentList(FinalName(op, folder), kOldRows);
@@ -304,6 +330,12 @@ void Run(const QString& op, const QString& folder) {
         return;
     }
     SetUpProgram(folder);
+    if (op == "settings") {
+        // As the program ends: the settings read at its start, changed, written back.
+        dd::core::LoadIni();
+        SaveSettings(QStringLiteral("later"), 2);
+        return;
+    }
     const QString project = In(folder, "project.plr");
     if (!dd::core::OpenOptionDatabase()) throw std::runtime_error("no option database");
     if (op == "renewal") return;
@@ -348,9 +380,10 @@ struct Expected {
 void Record(const QString& op, const QString& folder) {
     const QString target = FinalName(op, folder);
     const bool pdf = op == "pdf";
+    const bool bytes = pdf || op == "settings";
     Expected e;
     e.old = !QFileInfo::exists(target) ? QStringLiteral("absent")
-            : pdf                      ? BytesDigest(target)
+            : bytes                    ? BytesDigest(target)
                                        : Digest(target);
     const QString copy = folder + ".expect";
     QDir(copy).removeRecursively();
@@ -361,7 +394,9 @@ void Record(const QString& op, const QString& folder) {
     Run(op, copy);
     dd::core::ProjectConnection().close();
     dd::core::OptionConnection().close();
-    e.fresh = pdf ? QString::number(PdfPages(FinalName(op, copy))) : Digest(FinalName(op, copy));
+    e.fresh = pdf     ? QString::number(PdfPages(FinalName(op, copy)))
+              : bytes ? BytesDigest(FinalName(op, copy))
+                      : Digest(FinalName(op, copy));
     if (pdf && e.fresh.toInt() < 2 * PdfPages(target))
         throw std::runtime_error("the new PDF is not a whole and longer one");
     e.replaces = Identity(FinalName(op, copy)) != before;
@@ -402,6 +437,17 @@ int Check(const QString& op, const QString& folder) {
         const bool ok = e.old == "absent";
         std::printf("%s\n", ok ? "old" : "missing");
         return ok ? 0 : 1;
+    }
+    if (op == "settings") {
+        const bool sameFile = identity == original;
+        const QString digest = BytesDigest(target);
+        if (digest == e.old && sameFile) return std::printf("old\n"), 0;
+        if (digest == e.fresh && sameFile != e.replaces) return std::printf("new\n"), 0;
+        if (digest == e.old || digest == e.fresh)
+            return std::printf("the %s content in the %s file\n", digest == e.old ? "old" : "new",
+                               sameFile ? "old" : "new"),
+                   1;
+        return std::printf("a mix of the old and the new settings\n"), 1;
     }
     if (op == "pdf") {
         const bool sameFile = identity == original;
@@ -464,6 +510,10 @@ int main(int argc, char** argv) {
             dd::core::ProjectConnection().close();
             dd::core::OptionConnection().close();
             Record(op, folder);
+            return 0;
+        }
+        if (command == "final") {
+            std::printf("%s\n", qPrintable(FinalName(op, folder)));
             return 0;
         }
         if (command == "mark") {
