@@ -14,6 +14,7 @@
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
 #include "platform/gui/MSistFun.h"
+#include "platform/gui/FontText.h"
 
 namespace dd::controls {
 
@@ -52,17 +53,16 @@ int FittedColumnWidth(const QTableView* view, int column, const QStringList& tex
     // A cell may be bold (a list's fixed first entry, today): the bold face is the wider.
     QFont bold = view->font();
     bold.setBold(true);
-    const QFontMetrics cellMetrics(bold);
     int width = minPixels;
     for (const QString& text : texts)
-        width = std::max(width, cellMetrics.horizontalAdvance(text) + cellMargin);
+        width = std::max(width, gui::TextPixels(text, bold) + cellMargin);
     const QHeaderView* header = view->horizontalHeader();
     if (view->model() && !header->isHidden()) {
         const QString caption =
             view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         width = std::max(width,
-                         QFontMetrics(header->font()).horizontalAdvance(caption) + headerMargin + 2);
+                         gui::TextPixels(caption, header->font()) + headerMargin + 2);
     }
     return width;
 }

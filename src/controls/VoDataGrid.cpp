@@ -23,6 +23,7 @@
 #include "platform/db/DbError.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
+#include "platform/gui/FontText.h"
 
 namespace dd::controls {
 
@@ -317,11 +318,10 @@ void VoDataGrid::setDataFieldCaption(const QString& captions) {
     // A control its layout narrowed to its columns follows them when a caption widens one.
     const bool fitted = width() == twipsToPixels(widestTwips());
     const QHeaderView* header = view_->horizontalHeader();
-    const QFontMetrics headerMetrics(header->font());
     const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     captionPixels_.resize(std::max<int>(captionPixels_.size(), list.size()));
     for (int i = 0; i < list.size(); ++i) {
-        captionPixels_[i] = headerMetrics.horizontalAdvance(list[i].trimmed()) + margins;
+        captionPixels_[i] = gui::TextPixels(list[i].trimmed(), header->font()) + margins;
         if (i >= columnWidths_.size()) {
             columnWidths_.resize(i + 1);
             setColumnPixels(i, twipsToPixels(500));

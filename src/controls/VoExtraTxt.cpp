@@ -6,6 +6,7 @@
 
 #include "controls/Appearance.h"
 #include "core/Tables.h"
+#include "platform/gui/FontText.h"
 
 namespace dd::controls {
 
@@ -29,7 +30,7 @@ void VoExtraTxt::setFontType(int type) {
 }
 
 int VoExtraTxt::TextWidth() const {
-    return QFontMetrics(font_).horizontalAdvance(caption_);
+    return gui::TextPixels(caption_, font_);
 }
 
 void VoExtraTxt::setBackColor(const QColor& colour) {

@@ -18,6 +18,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
+#include "platform/gui/FontText.h"
 
 namespace dd::controls {
 
@@ -582,7 +583,7 @@ int VoMoverBox::WidthToShow(const QString& entry) const {
     const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) +
                         2 * list->frameWidth() +
                         style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) + 2;
-    const int listWidth = pixelsToTwips(list->fontMetrics().horizontalAdvance(entry) + margins);
+    const int listWidth = pixelsToTwips(gui::TextPixels(entry, list->font()) + margins);
     return 2 * listWidth + 160 + kButtonWidth + extraWidth_;
 }
 

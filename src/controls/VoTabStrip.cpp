@@ -10,6 +10,7 @@
 
 #include "controls/Appearance.h"
 #include "platform/gui/Twips.h"
+#include "platform/gui/FontText.h"
 
 namespace dd::controls {
 namespace {
@@ -203,9 +204,8 @@ void VoTabStrip::rebuildSubRow(const MainTabEntry& entry) {
 }
 
 void VoTabStrip::padRow(Row* row, const QStringList& captions, const QFont& font) {
-    QFontMetrics metrics(font);
     PaddedRow padded = PadTabCaptions(
-        captions, [&](const QString& text) { return metrics.horizontalAdvance(text); });
+        captions, [&](const QString& text) { return gui::TextPixels(text, font); });
     for (int i = 0; i < padded.captions.size() && i < row->count(); ++i)
         row->setTabText(i, padded.captions[i]);
     row->setTabWidth(padded.tabWidth);

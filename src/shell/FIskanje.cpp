@@ -15,6 +15,7 @@
 #include "platform/db/DbError.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
+#include "platform/gui/FontText.h"
 
 namespace dd::shell::ui {
 
@@ -73,7 +74,7 @@ QPoint FIskanje::twipsPosition() const {
 
 void FIskanje::setPrompt(const QString& promptText) {
     const QString text = promptText + QLatin1Char(':');
-    const int labelWidth = pixelsToTwips(QFontMetrics(font()).horizontalAdvance(text)) + 300;
+    const int labelWidth = pixelsToTwips(gui::TextPixels(text, font())) + 300;
     label_->setGeometry(twipsToPixels(QRect(90, kLabelTop, labelWidth, kLabelHeight)));
     edit_->setGeometry(
         twipsToPixels(QRect(labelWidth + 180, kFieldTop, fieldWidth_, kFieldHeight)));

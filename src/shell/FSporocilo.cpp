@@ -22,6 +22,7 @@
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "shell/WindowHelpers.h"
+#include "platform/gui/FontText.h"
 
 namespace dd::shell::ui {
 namespace {
@@ -99,7 +100,8 @@ void FSporocilo::Init(const QString& text, int iconType, const std::vector<int>&
         const QFontMetricsF fm(dd::controls::FontOfType(6));
         const QStringList lines = QString(text).replace("\r\n", "\n").split('\n');
         qreal widest = 0;
-        for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
+        for (const QString& line : lines)
+            widest = std::max(widest, gui::TextAdvance(line, dd::controls::FontOfType(6)));
         const int tw = static_cast<int>(std::ceil(widest)) * kTwipsPerPixel;
         const int th = static_cast<int>(lines.size()) *
                        static_cast<int>(std::ceil(fm.lineSpacing())) * kTwipsPerPixel;

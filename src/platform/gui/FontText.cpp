@@ -1,6 +1,7 @@
 #include "platform/gui/FontText.h"
 
 #include <QFontMetricsF>
+#include <cmath>
 
 #include "platform/text/TextFit.h"
 
@@ -9,6 +10,10 @@ namespace dd::gui {
 double TextAdvance(const QString& text, const QFont& font, const QPaintDevice* device) {
     return device ? QFontMetricsF(font, device).horizontalAdvance(text)
                   : QFontMetricsF(font).horizontalAdvance(text);
+}
+
+int TextPixels(const QString& text, const QFont& font, const QPaintDevice* device) {
+    return static_cast<int>(std::ceil(TextAdvance(text, font, device)));
 }
 
 FittedFontText FitTextInFont(const QString& text, const QFont& font, double room,

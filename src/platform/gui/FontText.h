@@ -14,6 +14,9 @@ namespace dd::gui {
 // The advance of text in font, in pixels of device (its resolution); without a device, in
 // the screen's.
 double TextAdvance(const QString& text, const QFont& font, const QPaintDevice* device = nullptr);
+// The same in whole pixels, rounded up: the room a text is drawn in whole. A width rounded
+// down would have the drawing cut or wrap a text that was meant to fit.
+int TextPixels(const QString& text, const QFont& font, const QPaintDevice* device = nullptr);
 
 struct FittedFontText {
     QString text;      // whole, or cut with "…" as its last character

@@ -32,6 +32,7 @@
 #include "shell/Guarded.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
+#include "platform/gui/FontText.h"
 
 namespace dd::printing {
 namespace {
@@ -328,9 +329,9 @@ namespace {
 // A period label keeps its caption on one line: at least its own width, wider when the
 // caption's font needs it.
 int periodLabelWidth(const controls::VoNapis* label) {
-    const QFontMetrics metrics(label->textElement()->font());
     return std::max(kPeriodLabelWidth,
-                    gui::pixelsToTwips(metrics.horizontalAdvance(label->Caption())) + 60);
+                    gui::pixelsToTwips(gui::TextPixels(label->Caption(),
+                                                       label->textElement()->font())) + 60);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "printing/ReportStyles.h"
+#include "platform/gui/FontText.h"
 
 namespace dd::printing {
 
@@ -42,7 +43,7 @@ PainterSurface::Scaled PainterSurface::scaled() {
 double PainterSurface::textWidth(const QString& text) {
     if (text.isEmpty()) return 0.0;
     const Scaled s = scaled();
-    return QFontMetricsF(s.font, device()).horizontalAdvance(text) / s.factor / pixelsPerTwip();
+    return gui::TextAdvance(text, s.font, device()) / s.factor / pixelsPerTwip();
 }
 
 double PainterSurface::textHeight(const QString&) {

@@ -273,10 +273,7 @@ void FSestavljanjeSuplenc::fitColumns() {
             grid->item(p, 0)->setFont(grid->font());
             numbers << grid->item(p, 0)->text();
         }
-        // The measure rounds a text's width to whole pixels while the painting elides by its
-        // fractional width: a pixel more keeps the two-digit numbers whole.
-        const int fitted =
-            controls::FittedColumnWidth(grid, 0, numbers, gui::twipsToPixels(250)) + 1;
+        const int fitted = controls::FittedColumnWidth(grid, 0, numbers, gui::twipsToPixels(250));
         grid->setColumnWidth(0, fitted);
         grid->setColumnWidth(1, grid->width() - 2 * grid->frameWidth() - fitted);
     }
