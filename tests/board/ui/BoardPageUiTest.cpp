@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCursor>
 #include <QCheckBox>
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
@@ -13,9 +13,9 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -168,6 +168,11 @@ void Travel(QWidget* page, QPoint from, QPoint to) {
     }
 }
 
+// Puts the pointer off every window when a test that moved it ends.
+struct PointerAway {
+    ~PointerAway() { QCursor::setPos(-10, -10); }
+};
+
 QPoint CentreOn(const QWidget* page, const QWidget* w) {
     return w->mapTo(page, w->rect().center());
 }
@@ -191,9 +196,11 @@ void Wheel(int delta) {
 // lists. Leaving the cells anywhere else clears the panel, as ever.
 TEST(BoardPageUi, EveryFreeRoomOfACellIsReachedOnTheSidePanel) {
     BoardSchool s;
-    for (int i = 1; i <= 60; ++i) s.room(200 + i, QStringLiteral("AULA-%1").arg(i, 5, 10, QChar('0')));
+    for (int i = 1; i <= 60; ++i)
+        s.room(200 + i, QStringLiteral("AULA-%1").arg(i, 5, 10, QChar('0')));
     dd::timetable::TimetableModel& m = dd::timetable::SharedModel();
     FUrnikRocno page;
+    const PointerAway pointerAway;
     page.show();
     QApplication::setActiveWindow(&page);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
@@ -216,7 +223,8 @@ TEST(BoardPageUi, EveryFreeRoomOfACellIsReachedOnTheSidePanel) {
         {5, 3, "info panel", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1/%2 to %3").arg(c.day).arg(c.period).arg(c.to).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1/%2 to %3").arg(c.day).arg(c.period).arg(c.to).toStdString());
         VoTermin* cell = page.Urnik()->cell(c.day, c.period);
         // Near the cell's left edge, so that the way out crosses no other cell.
         const QPoint start = cell->mapTo(&page, QPoint(4, cell->height() / 2));
@@ -253,8 +261,8 @@ TEST(BoardPageUi, EveryFreeRoomOfACellIsReachedOnTheSidePanel) {
         EXPECT_EQ(rooms->text(), shown);
     }
     // Once on the panel, the way is done: leaving the panel clears it, even towards the grid.
-    for (const QWidget* other : {static_cast<QWidget*>(page.UciteljDG()),
-                                 static_cast<QWidget*>(page.Urnik())}) {
+    for (const QWidget* other :
+         {static_cast<QWidget*>(page.UciteljDG()), static_cast<QWidget*>(page.Urnik())}) {
         const QPoint start = page.Urnik()->cell(1, 12)->mapTo(&page, QPoint(4, 10));
         Travel(&page, start + QPoint(0, 6), start);
         Travel(&page, start, CentreOn(&page, box));
