@@ -47,18 +47,24 @@ bool BoardMoves::InCarrierZone(int x, int y, int offsetX, int offsetY) const {
     return inside(s_.ListZone) || inside(s_.GridZone);
 }
 
-void BoardMoves::ClearHover() {
+void BoardMoves::ClearHover(bool towardSidePanel) {
     if (s_.EditingEnabled) view_.SetStatusText(QString());
+    if (s_.SideKept && !towardSidePanel) {
+        s_.SideKept = false;
+        view_.ClearSide();
+    }
     if (s_.HoverCleared) return;
     s_.HoverCleared = true;
     view_.ShowCarrier(false);
-    view_.ClearSide();
+    s_.SideKept = towardSidePanel && !s_.Carrying && s_.HoverDay > 0;
+    if (!s_.SideKept) view_.ClearSide();
     s_.HoverDay = 0;
     view_.ClearGridMark();
 }
 
 void BoardMoves::HoverCell(int day, int period, int termin, int block) {
     s_.HoverCleared = false;
+    s_.SideKept = false;
     if (day == s_.HoverDay && period == s_.HoverPeriod) return;
     s_.HoverDay = day;
     s_.HoverPeriod = period;
@@ -71,6 +77,7 @@ void BoardMoves::HoverCell(int day, int period, int termin, int block) {
 }
 
 void BoardMoves::HoverUnscheduled(int block) {
+    s_.SideKept = false;
     view_.ShowSideBlock(block);
     if (!s_.EditingEnabled) return;
     const auto& b = m_.ModelBlocks[block];

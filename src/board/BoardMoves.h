@@ -31,7 +31,10 @@ class BoardMoves {
 
     void ComputeCarrierZones();
     bool InCarrierZone(int x, int y, int offsetX, int offsetY) const;
-    void ClearHover();
+    // The pointer left the cells or the unscheduled list. towardSidePanel: it is on its way
+    // from the cell it left to the side panel, or over the panel; the panel then keeps that
+    // cell (not while a lesson is carried) until the pointer strays from that way.
+    void ClearHover(bool towardSidePanel = false);
     // A click on a grid lesson; false when nothing was picked up.
     bool TerminClick(int day, int period, int termin, int block);
     bool NerazporejeniClick(int block);

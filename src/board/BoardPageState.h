@@ -49,6 +49,9 @@ struct BoardPageState {
     bool CtrlDown = false;
     int HoverDay = 0, HoverPeriod = 0, HoverTermin = 0, HoverBlock = 0;
     bool HoverCleared = false;
+    // The side panel still shows the cell the pointer left, while the pointer is on its way
+    // to the panel or over it (its free rooms may need scrolling there).
+    bool SideKept = false;
     CarrierZone GridZone, ListZone;
     int PickupTeacherIx = 0;
     int PickupUnitIx = 0;

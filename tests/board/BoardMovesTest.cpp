@@ -57,6 +57,43 @@ TEST(BoardMoves, SingleMoveIsWrittenAtOnce) {
     EXPECT_EQ(s.stored(s.mat, 3, 6, " AND TIP = 's'"), 1);
 }
 
+// The pointer leaves a cell on its way to the side panel: the panel keeps that cell until the
+// pointer strays from the way, then clears once, as leaving the cells does; a lesson in the
+// carrier, or a pointer going elsewhere, clears it at once.
+TEST(BoardMoves, SidePanelKeepsTheCellOnlyOnTheWayToIt) {
+    BoardSchool s;
+    s.show();
+    BoardMoves& moves = s.board.Moves();
+    const BoardPageState& st = s.board.state();
+    const int mat = s.at("5A", 1, 1);
+    moves.HoverCell(1, 1, mat, s.m.ModelTermini[mat].Block);
+    ASSERT_EQ(s.view.sideCells, 1);
+    moves.ClearHover(true);
+    moves.ClearHover(true);
+    EXPECT_EQ(s.view.sideClears, 0);
+    EXPECT_TRUE(st.SideKept);
+    EXPECT_EQ(st.HoverDay, 0);  // F2 no longer acts on the cell left
+    moves.ClearHover(false);
+    moves.ClearHover(false);
+    EXPECT_EQ(s.view.sideClears, 1);
+    EXPECT_FALSE(st.SideKept);
+
+    // A new cell shows itself and ends the keeping; straight elsewhere clears.
+    moves.HoverCell(1, 2, 0, 0);
+    moves.ClearHover(true);
+    moves.HoverCell(1, 1, mat, s.m.ModelTermini[mat].Block);
+    EXPECT_FALSE(st.SideKept);
+    moves.ClearHover(false);
+    EXPECT_EQ(s.view.sideClears, 2);
+
+    // While a lesson is carried the panel shows the carrier's target; nothing is kept.
+    moves.HoverCell(1, 1, mat, s.m.ModelTermini[mat].Block);
+    ASSERT_TRUE(s.pick("5A", 1, 1));
+    moves.ClearHover(true);
+    EXPECT_FALSE(st.SideKept);
+    EXPECT_EQ(s.view.sideClears, 3);
+}
+
 TEST(BoardMoves, ObstructionsAreNamedAndNothingMoves) {
     struct Case {
         QString unit;

@@ -36,6 +36,7 @@ class RecordingView : public BoardView {
     QString caption, status1, status2, text, warning, emphasised;
     QStringList warnings;
     int draws = 0, clears = 0, historyLines = 0, placementLines = 0, beeps = 0;
+    int sideCells = 0, sideClears = 0;  // the side panel shown a cell, cleared
     bool barVisible = false, barReplacement = false, carrierShown = false;
     bool mainEnabled = true, infoEnabled = true, permanentCheck = false, listMarked = false;
     bool stepBackEnabled = false, replacementEnabled = false, cancelAllEnabled = false,
@@ -84,6 +85,8 @@ class RecordingView : public BoardView {
         }
     }
     void MarkUnscheduledList(bool on) override { listMarked = on; }
+    void ShowSideCell(int, int, int) override { ++sideCells; }
+    void ClearSide() override { ++sideClears; }
     bool UnscheduledListMarked() const override { return listMarked; }
     void Beep() override { ++beeps; }
     // As the board's window does: through the message interface, which the test scripts.

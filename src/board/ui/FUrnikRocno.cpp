@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTableView>
 
+#include "board/SidePanelWay.h"
 #include "board/ui/BoardUi.h"
 #include "board/ui/FDolocitevProstora.h"
 #include "board/ui/VoPrenosnik.h"
@@ -134,6 +135,7 @@ void FUrnikRocno::build() {
     urnik_->setModel(&m_);
     urnikInfo_->setModel(&m_);
     sprotniInfo_->setModel(&m_);
+    sprotniInfo_->installEventFilter(this);
 }
 
 void FUrnikRocno::connectEvents() {
@@ -153,8 +155,7 @@ void FUrnikRocno::connectEvents() {
                 run([=](BoardController& c) { c.Moves().TerminClick(day, period, lesson, block); });
             });
     connect(urnik_, &VoUrnik::TerminMouseMove, this, &FUrnikRocno::gridMouseMove);
-    connect(urnik_, &VoUrnik::MouseOut, this,
-            [this] { run([](BoardController& c) { c.Moves().ClearHover(); }); });
+    connect(urnik_, &VoUrnik::MouseOut, this, &FUrnikRocno::clearHoverAtPointer);
     connect(urnik_, &VoUrnik::TerminMouseDown, this,
             [this](int day, int period, int lesson, int block, int button) {
                 if (button != kButtonRight) return;
@@ -173,8 +174,7 @@ void FUrnikRocno::connectEvents() {
     connect(urnikInfo_, &VoUrnikInfo::NerazporejeniMovePredmet, this, [this](int block) {
         run([=](BoardController& c) { c.Moves().HoverUnscheduled(block); });
     });
-    connect(urnikInfo_, &VoUrnikInfo::MouseOut, this,
-            [this] { run([](BoardController& c) { c.Moves().ClearHover(); }); });
+    connect(urnikInfo_, &VoUrnikInfo::MouseOut, this, &FUrnikRocno::clearHoverAtPointer);
     connect(urnikInfo_, &VoUrnikInfo::RightMouseDown, this, [this] {
         if (controller_->state().PopupAllowed) popUp();
     });
@@ -273,8 +273,10 @@ void FUrnikRocno::popUp() {
 
 // ---- keys and the pointer -------------------------------------------------------------------
 
-// The lists tell the controller when they take the focus.
+// The lists tell the controller when they take the focus. The pointer that reaches the side
+// panel has ended its way there: leaving the panel clears it.
 bool FUrnikRocno::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sprotniInfo_ && event->type() == QEvent::Enter) leftCellAt_.reset();
     if (event->type() != QEvent::FocusIn) return shell::ToolPage::eventFilter(watched, event);
     if (watched == oddelekDG_->View())
         run([](BoardController& c) { c.Page().UnitListFocus(); });
@@ -304,8 +306,20 @@ bool FUrnikRocno::tabKey(const QKeyEvent& key, int shift) {
 }
 
 void FUrnikRocno::mouseMoveEvent(QMouseEvent* event) {
-    run([](BoardController& c) { c.Moves().ClearHover(); });
+    clearHover(event->position().toPoint());
     shell::ToolPage::mouseMoveEvent(event);
+}
+
+void FUrnikRocno::clearHoverAtPointer() {
+    clearHover(mapFromGlobal(QCursor::pos()));
+}
+
+void FUrnikRocno::clearHover(const QPoint& at) {
+    const QRect panel = sprotniInfo_->geometry();
+    const QRect way = panel.adjusted(-kSidePanelWayMargin, -kSidePanelWayMargin,
+                                     kSidePanelWayMargin, kSidePanelWayMargin);
+    const bool toward = panel.contains(at) || (leftCellAt_ && OnTheWayTo(*leftCellAt_, at, way));
+    run([toward](BoardController& c) { c.Moves().ClearHover(toward); });
 }
 
 int FUrnikRocno::carrierLeft() const {
@@ -329,6 +343,7 @@ void FUrnikRocno::gridMouseMove(int day, int period, int lesson, int block, int 
         prenosnik_->show();
         return;
     }
+    leftCellAt_ = urnik_->mapTo(this, QPoint(x, y) / gui::kTwipsPerPixel);
     run([=](BoardController& c) { c.Moves().HoverCell(day, period, lesson, block); });
 }
 

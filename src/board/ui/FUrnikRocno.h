@@ -10,10 +10,16 @@
 // inside one guard that reports a failure in mode 5, so no exception leaves an event handler;
 // the lists' row changes caused by the controller itself are not sent back to it.
 //
+// The side panel keeps the cell the pointer left while the pointer goes from that cell onto
+// the panel (board/SidePanelWay.h), so that a long list of free rooms can be scrolled there
+// by the wheel or the scroll bar; the wheel over the free rooms is theirs alone.
+//
 // A tool page without the shared bar's keys: its keys (Ctrl+digit for a tab, then those of
 // BoardCommands) come through keyDown, their releases through keyUp.
 
+#include <QPoint>
 #include <memory>
+#include <optional>
 
 #include "board/BoardController.h"
 #include "shell/ToolPage.h"
@@ -117,6 +123,9 @@ class FUrnikRocno : public shell::ToolPage, public BoardView {
     void carrierMoved(int dX, int dY);
     void gridMouseMove(int day, int period, int lesson, int block, int x, int y);
     void listMouseMove(int x, int y);
+    // The pointer left the cells or the unscheduled list; at: where it is now (page pixels).
+    void clearHover(const QPoint& at);
+    void clearHoverAtPointer();
 
     timetable::TimetableModel& m_;
     std::unique_ptr<BoardController> controller_;
@@ -131,6 +140,9 @@ class FUrnikRocno : public shell::ToolPage, public BoardView {
     VoUrnikInfo* urnikInfo_;
     VoPrenosnik* prenosnik_;
     int inController_ = 0;
+    // Where the pointer last was over a cell (page pixels), the start of its way to the side
+    // panel; none once it has reached the panel, so that leaving the panel clears it.
+    std::optional<QPoint> leftCellAt_;
 };
 
 // Registers the page window with the page registry.

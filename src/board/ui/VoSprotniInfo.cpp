@@ -82,6 +82,7 @@ VoSprotniInfo::VoSprotniInfo(QWidget* parent) : QWidget(parent), model_(&timetab
     prostiProstoriL_->setFont(controls::FontOfType(kFontCells));
     SetBaseColour(prostiProstoriL_, kListColour);
     prostiProstoriSA_->setWidget(prostiProstoriL_);
+    prostiProstoriSA_->installEventFilter(this);
 
     skrijKabineteCB_ = new QCheckBox(QStringLiteral("Hide specialized rooms"), frame_);
     skrijKabineteCB_->setGeometry(twipsToPixels(QRect(120, 2640, 2775, 255)));
@@ -92,6 +93,16 @@ VoSprotniInfo::VoSprotniInfo(QWidget* parent) : QWidget(parent), model_(&timetab
 
 void VoSprotniInfo::resizeEvent(QResizeEvent*) {
     frame_->setGeometry(rect());
+}
+
+// A wheel turn the free rooms did not use (at their end, or with nothing to scroll) reaches
+// the box from its view or its scroll bar; it stops there, so that the planner scrolling the
+// rooms past their end does not turn the board's lists under them.
+bool VoSprotniInfo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != prostiProstoriSA_ || event->type() != QEvent::Wheel)
+        return QWidget::eventFilter(watched, event);
+    event->accept();
+    return true;
 }
 
 controls::VoLabel* VoSprotniInfo::makeCaption(const QRect& twips, const QString& caption) {

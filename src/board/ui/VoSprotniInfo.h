@@ -9,7 +9,8 @@
 // (entry 4); the next computation of the free rooms reads it, the text shown stays.
 // Every line shows whole: a list whose lines are wider than the list is drawn smaller as a
 // whole (FitListFont), and the free rooms, wrapped, take the largest size down to the least
-// readable one at which they all fit their box, which scrolls beyond that.
+// readable one at which they all fit their box, which scrolls beyond that. The wheel over
+// that box is the box's alone: it never passes on to the page, whose wheel turns the lists.
 // Layout unit: pixels, placed from the design layout in twips; the frame fills the control.
 
 #include <QWidget>
@@ -58,6 +59,7 @@ class VoSprotniInfo : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void fitLists();

@@ -5,13 +5,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "board/BoardSchool.h"
@@ -19,10 +24,13 @@
 #include "board/ui/FDolocitevProstora.h"
 #include "board/ui/FUrnikRocno.h"
 #include "board/ui/VoPrenosnik.h"
+#include "board/ui/VoSprotniInfo.h"
 #include "board/ui/VoTermin.h"
 #include "board/ui/VoUrnik.h"
+#include "board/ui/VoUrnikInfo.h"
 #include "board/ui/VoUrnikOpozorilo.h"
 #include "controls/Appearance.h"
+#include "controls/VoDataGrid.h"
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
 #include "controls/VoTipka.h"
@@ -147,6 +155,124 @@ TEST(BoardPageUi, ChainWaitsOnTheBarAndF12Saves) {
     EXPECT_FALSE(page.Opozorilo()->isVisible());
     EXPECT_EQ(s.stored(s.mat, 3, 2), 1);
     EXPECT_EQ(s.stored(s.slo, 4, 8), 1);
+}
+
+// The pointer as the planner moves it: through the platform, in steps of a few pixels, so
+// that every widget on the way sees it as it would on a screen.
+void Travel(QWidget* page, QPoint from, QPoint to) {
+    const QPoint step = to - from;
+    const int steps = std::max(1, std::max(std::abs(step.x()), std::abs(step.y())) / 3);
+    for (int i = 0; i <= steps; ++i) {
+        QCursor::setPos(page->mapToGlobal(from + step * i / steps));
+        QCoreApplication::processEvents();
+    }
+}
+
+// Puts the pointer off every window when a test that moved it ends.
+struct PointerAway {
+    ~PointerAway() { QCursor::setPos(-10, -10); }
+};
+
+QPoint CentreOn(const QWidget* page, const QWidget* w) {
+    return w->mapTo(page, w->rect().center());
+}
+
+// One notch of the wheel where the pointer is, as the platform delivers it: to the widget
+// under the pointer, then to its parents in turn until one has handled and kept it.
+void Wheel(int delta) {
+    const QPointF global = QCursor::pos();
+    for (QWidget* w = QApplication::widgetAt(global.toPoint()); w; w = w->parentWidget()) {
+        QWheelEvent wheel(w->mapFromGlobal(global), global, QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        const bool handled = QApplication::sendEvent(w, &wheel);
+        if ((handled && wheel.isAccepted()) || w->isWindow()) return;
+    }
+}
+
+// A large school: sixty free rooms do not all fit the free-rooms box even at the least
+// size. The planner takes the pointer from a cell onto the side panel (straight left from
+// a cell beside it, or across the teacher list from one high up); the panel keeps showing
+// that cell, and the wheel over the box brings the last room into view without turning the
+// lists. Leaving the cells anywhere else clears the panel, as ever.
+TEST(BoardPageUi, EveryFreeRoomOfACellIsReachedOnTheSidePanel) {
+    BoardSchool s;
+    for (int i = 1; i <= 60; ++i)
+        s.room(200 + i, QStringLiteral("AULA-%1").arg(i, 5, 10, QChar('0')));
+    dd::timetable::TimetableModel& m = dd::timetable::SharedModel();
+    FUrnikRocno page;
+    const PointerAway pointerAway;
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.PrikaziForm(kPageAllTimetables);
+    VoSprotniInfo* side = page.SprotniInfo();
+    QScrollArea* box = side->prostiProstoriSA();
+    QScrollBar* bar = box->verticalScrollBar();
+    const QLabel* rooms = side->prostiProstoriL();
+    const int viewed = m.Board.ViewedIndex;
+    struct Case {
+        int day, period;
+        const char* to;  // "box", or where else the pointer goes
+        bool kept;
+    } cases[] = {
+        {1, 12, "box", true},        // beside the panel: straight left
+        {1, 3, "box", true},         // high up: down and left across the teacher list
+        {1, 0, "box", true},         // the top row
+        {1, 3, "unit list", false},  // up and left onto the unit list
+        {1, 12, "day heads", false},
+        {5, 3, "info panel", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1/%2 to %3").arg(c.day).arg(c.period).arg(c.to).toStdString());
+        VoTermin* cell = page.Urnik()->cell(c.day, c.period);
+        // Near the cell's left edge, so that the way out crosses no other cell.
+        const QPoint start = cell->mapTo(&page, QPoint(4, cell->height() / 2));
+        Travel(&page, start + QPoint(0, 6), start);
+        ASSERT_TRUE(rooms->text().contains("AULA-00060"));
+        const QString shown = rooms->text();
+        QPoint end = CentreOn(&page, box);
+        if (QLatin1String(c.to) == "unit list") end = CentreOn(&page, page.OddelekDG());
+        if (QLatin1String(c.to) == "day heads")
+            end = page.Urnik()->mapTo(&page, QPoint(cell->geometry().center().x(), 12));
+        if (QLatin1String(c.to) == "info panel") end = CentreOn(&page, page.UrnikInfo());
+        Travel(&page, start, end);
+        if (!c.kept) {
+            EXPECT_EQ(rooms->text(), QString());
+            continue;
+        }
+        ASSERT_EQ(rooms->text(), shown);
+        ASSERT_TRUE(bar->isVisible());
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(0);
+        for (int turn = 0; turn < 40 && bar->value() < bar->maximum(); ++turn) Wheel(-120);
+        EXPECT_EQ(bar->value(), bar->maximum());
+        // The last room's line is inside the box's view, the cell still shown.
+        EXPECT_LE(rooms->mapTo(box->viewport(), rooms->rect().bottomLeft()).y(),
+                  box->viewport()->height());
+        EXPECT_EQ(rooms->text(), shown);
+        // Turns past the end stay with the box: the shown week is not changed under it.
+        for (int turn = 0; turn < 3; ++turn) Wheel(-120);
+        EXPECT_EQ(m.Board.ViewedIndex, viewed);
+        EXPECT_EQ(rooms->text(), shown);
+        Grab(&page, "board-free-rooms-reached.png");
+        // Back over a cell, the panel shows that cell.
+        Travel(&page, end, start);
+        EXPECT_EQ(rooms->text(), shown);
+    }
+    // Once on the panel, the way is done: leaving the panel clears it, even towards the grid.
+    for (const QWidget* other :
+         {static_cast<QWidget*>(page.UciteljDG()), static_cast<QWidget*>(page.Urnik())}) {
+        const QPoint start = page.Urnik()->cell(1, 12)->mapTo(&page, QPoint(4, 10));
+        Travel(&page, start + QPoint(0, 6), start);
+        Travel(&page, start, CentreOn(&page, box));
+        ASSERT_FALSE(rooms->text().isEmpty());
+        const QPoint away = other == page.Urnik()
+                                ? QPoint(side->geometry().right() + 2, CentreOn(&page, box).y())
+                                : CentreOn(&page, other);
+        Travel(&page, CentreOn(&page, box), away);
+        EXPECT_EQ(rooms->text(), QString()) << (other == page.Urnik() ? "grid" : "teachers");
+    }
 }
 
 TEST(BoardPageUi, RoomDialogInConfirmationModeStaysOpenUntilARoomIsChosen) {
