@@ -7,9 +7,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "core/FileAside.h"
 #include "core/Schema.h"
-#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
 int main(int argc, char** argv) {
@@ -19,13 +17,7 @@ int main(int argc, char** argv) {
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
     try {
-        dd::core::BuiltFile built(path, dd::core::kWorkCreating);
-        // Into the built file as it is (an empty file is an empty database): it stays locked.
-        dd::db::Connection conn;
-        conn.open(built.path());
-        dd::core::createProjectSchema(conn);
-        conn.close();
-        built.putInPlace();
+        dd::core::createSchemaFile(path);
     } catch (const dd::db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -275,7 +275,7 @@ void BuiltFile::standsFor(const QString& file) {
     if (::stat(QFile::encodeName(file).constData(), &st) == 0) mode_ = int(st.st_mode & 07777);
 }
 
-void BuiltFile::putInPlace() {
+PlacedFile BuiltFile::putInPlace() {
     // A file replaced keeps its permissions as they are: the planner (or the school's
     // administrator) chose who may read it. A new one is as any file the user creates.
     mode_t mode = mode_ >= 0 ? mode_t(mode_) : NewFileMode();
@@ -295,6 +295,12 @@ void BuiltFile::putInPlace() {
         ::fsync(fd_);
     else
         SyncFile(path_);
+    // The file under the built name is the one that takes the target's.
+    PlacedFile placed{target_};
+    if (::lstat(name.constData(), &st) == 0) {
+        placed.device = st.st_dev;
+        placed.inode = st.st_ino;
+    }
     std::error_code ec;
     std::filesystem::rename(FsPath(path_), FsPath(target_), ec);
     if (ec) Fail("The file " + named_ + " cannot be written", ec);
@@ -303,6 +309,15 @@ void BuiltFile::putInPlace() {
     ::close(fd_);
     fd_ = -1;
     SyncFolderOf(target_);
+    return placed;
+}
+
+bool RemovePlacedFile(const PlacedFile& placed) {
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(placed.path);
+    if (placed.path.isEmpty() || ::lstat(name.constData(), &st) != 0) return false;
+    if (quint64(st.st_dev) != placed.device || quint64(st.st_ino) != placed.inode) return false;
+    return ::unlink(name.constData()) == 0;
 }
 
 void WriteFileOver(const QString& target, const QByteArray& data) {

@@ -74,6 +74,14 @@ inline constexpr const char* kWorkWriting = "writing";    // a file written whol
 // putInPlace renames the file over the target: a file it replaces keeps its own permissions
 // exactly, a new file gets those the user's umask gives any new file. Unless it is put in
 // place, the destructor removes the file and its journal.
+// A file a write put in place: where it lies (its links followed) and which file it is, so that
+// the program can take back its own file, never one that has taken the name since.
+struct PlacedFile {
+    QString path;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
 class BuiltFile {
   public:
     // Throws DbError when the target is a faulty link or the file cannot be created.
@@ -98,7 +106,7 @@ class BuiltFile {
     void standsFor(const QString& file);
 
     // Renames the file over the target and lets its lock go. Throws DbError.
-    void putInPlace();
+    PlacedFile putInPlace();
 
   private:
     friend class ProjectLock;  // a project's mark is taken from the lock held here
@@ -110,6 +118,10 @@ class BuiltFile {
     int mode_ = -1;      // the permissions put in place; -1: those of the rule above
     bool placed_ = false;
 };
+
+// Removes the file put in place while its name still holds that file; false when the name
+// holds another one (or none), which stays as it is.
+bool RemovePlacedFile(const PlacedFile& placed);
 
 // Writes data as the whole new content of target through a file beside it (kWorkWriting).
 void WriteFileOver(const QString& target, const QByteArray& data);

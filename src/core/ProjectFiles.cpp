@@ -395,12 +395,13 @@ bool NewEmptyProject(const QString& chosenPath) {
     ProjectLock claim;
     if (!ClaimProjectTarget(path, claim)) return false;
     ProjectLock fresh;
+    PlacedFile created;
     try {
         BuiltFile building(path, kWorkCopying);
         building.copyFrom(optionDb);
         // The new file is marked before it takes the name; the mark passes to the open.
         fresh.take(building);
-        building.putInPlace();
+        created = building.putInPlace();
     } catch (const DbError& e) {
         ReportError(e);
         return false;
@@ -412,8 +413,9 @@ bool NewEmptyProject(const QString& chosenPath) {
         return true;
     }
     ProjectConnection().close();
-    // The new file, where a link to it leads; the link itself stays.
-    QFile::remove(ResolveWriteTarget(path).path);
+    // The new file, where a link to it leads (the link itself stays), and only while the name
+    // still holds the file written here.
+    RemovePlacedFile(created);
     return false;
 }
 

@@ -1,8 +1,8 @@
 #include "core/Schema.h"
 
-#include <QFile>
 #include <utility>
 
+#include "core/FileAside.h"
 #include "core/SavedQueries.h"
 #include "platform/db/Connection.h"
 
@@ -440,11 +440,14 @@ void createProjectSchema(db::Connection& conn) {
 }
 
 void createSchemaFile(const QString& path) {
-    QFile::remove(path);
-    db::Connection conn;
-    conn.create(path);
-    createProjectSchema(conn);
-    conn.close();
+    BuiltFile built(path, kWorkCreating);
+    {
+        // Into the built file as it is (an empty file is an empty database): it stays locked.
+        db::Connection conn;
+        conn.open(built.path());
+        createProjectSchema(conn);
+    }
+    built.putInPlace();
 }
 
 }  // namespace dd::core

@@ -98,7 +98,8 @@ void ensureSearchIndexes(dd::db::Connection& conn);
 // Creates every table, index and saved-query view on an empty database and writes the
 // settings row Verzija "19": what the template pl.opp holds. One transaction.
 void createProjectSchema(dd::db::Connection& conn);
-// Writes a new file at path holding that schema, replacing a file that is there.
+// Writes a new file at path holding that schema, replacing a file that is there, through a
+// file built beside it (FileAside.h).
 void createSchemaFile(const QString& path);
 
 }  // namespace dd::core

@@ -145,6 +145,34 @@ TEST_F(FileAsideTest, TwoFilesBuiltForOneTargetAtOnceKeepEachOther) {
     EXPECT_FALSE(QFileInfo::exists(left + "-journal"));
 }
 
+// The program takes back only the file it put in place: through a link it removes the file
+// the link leads to and keeps the link; a file that has taken the name since stays.
+TEST_F(FileAsideTest, APlacedFileIsTakenBackOnlyWhileTheNameHoldsIt) {
+    const QString real = dir.file("real.plr");
+    const QString link = dir.file("link.plr");
+    ASSERT_TRUE(QFile::link(real, link) || QFileInfo(link).isSymLink());
+    WriteBytes(real, "old");
+    PlacedFile mine;
+    {
+        BuiltFile built(link, kWorkCopying);
+        built.write("mine");
+        mine = built.putInPlace();
+    }
+    EXPECT_EQ(mine.path, QFileInfo(real).canonicalFilePath());
+    // Another program puts its own file under the name: that file is not the program's.
+    const QString theirs = dir.file("theirs");
+    WriteBytes(theirs, "theirs");
+    ASSERT_TRUE(QFile::rename(real, dir.file("moved")) && QFile::rename(theirs, real));
+    EXPECT_FALSE(RemovePlacedFile(mine));
+    EXPECT_TRUE(QFileInfo::exists(real));
+    // While the name holds the program's file, it is removed and the link stays.
+    ASSERT_TRUE(QFile::remove(real) && QFile::rename(dir.file("moved"), real));
+    EXPECT_TRUE(RemovePlacedFile(mine));
+    EXPECT_FALSE(QFileInfo::exists(real));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(RemovePlacedFile(mine));
+}
+
 // A file the program creates is readable by whom the user's umask allows, whatever file it
 // was copied from; a file it replaces keeps its permissions exactly, and a backup those of
 // the file it keeps.

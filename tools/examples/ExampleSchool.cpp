@@ -1,12 +1,12 @@
 #include "examples/ExampleSchool.h"
 
-#include <QFile>
 #include <QStringList>
 #include <QVariantList>
 #include <algorithm>
 #include <random>
 #include <vector>
 
+#include "core/FileAside.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
 
@@ -534,10 +534,16 @@ ExampleIds WriteExampleSchool(dd::db::Connection& conn, SchoolSize size, std::ui
 
 ExampleIds CreateExampleProject(const QString& path, SchoolSize size, std::uint64_t seed,
                                 int scale) {
-    if (QFile::exists(path)) QFile::remove(path);
-    dd::db::Connection conn;
-    conn.create(path);
-    return WriteExampleSchool(conn, size, seed, scale);
+    dd::core::BuiltFile built(path, dd::core::kWorkCreating);
+    ExampleIds ids;
+    {
+        // Into the built file as it is (an empty file is an empty database): it stays locked.
+        dd::db::Connection conn;
+        conn.open(built.path());
+        ids = WriteExampleSchool(conn, size, seed, scale);
+    }
+    built.putInPlace();
+    return ids;
 }
 
 }  // namespace dd::examples

@@ -41,7 +41,8 @@ bool ParseSize(const QString& text, SchoolSize& size);
 ExampleIds WriteExampleSchool(dd::db::Connection& conn, SchoolSize size, std::uint64_t seed,
                               int scale = 1);
 
-// Writes the school as a new project file at path (an existing file is replaced).
+// Writes the school as a new project file at path, built beside it and put in place (an
+// existing file is replaced).
 ExampleIds CreateExampleProject(const QString& path, SchoolSize size, std::uint64_t seed,
                                 int scale = 1);
 
