@@ -2,8 +2,8 @@
 """Compiles every source file of the tree on its own (syntax only), as a build without unity
 batches would, so that a file that compiles only beside the others of its batch (it uses a
 name without including its header) is found. It reads the compile commands of a build folder
-configured with -DDADA_UNITY=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON whose precompiled headers
-are built (scripts/check-alone.sh prepares one).
+configured with -DDADA_UNITY=OFF -DDADA_PCH=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON, so that no
+precompiled header brings what a file does not include (scripts/check-alone.sh prepares one).
 
 usage: check-alone.py BUILD_FOLDER [JOBS] [FILE ...]   (files: only these, from the top)
 """

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Compiles the changed source files each on its own (syntax only, on the precompiled headers,
-# as a build with -DDADA_UNITY=OFF does), so that a file that compiles only inside its unity
-# batch is found before it lands.
+# Compiles the changed source files each on its own (syntax only, as a build with
+# -DDADA_UNITY=OFF -DDADA_PCH=OFF does), so that a file that compiles only inside its unity
+# batch, or only on a precompiled header that brings a Qt header it does not include itself,
+# is found before it lands.
 #
 #   scripts/check-alone.sh            the files changed in the last six hours of the history
 #   scripts/check-alone.sh REV        the files changed since REV
 #   scripts/check-alone.sh --all      every file (some 20 minutes of processor time)
 #
-# The build folder build-alone keeps its configuration and precompiled headers between runs.
+# The build folder build-alone keeps its configuration between runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,7 +35,5 @@ if [ "${1:-}" != "--all" ]; then
 fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDADA_UNITY=OFF \
-    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-cmake --build "$build" --parallel "$jobs" --target dada_pch_core dada_pch_widgets dada_pch_tests \
-    >/dev/null
+    -DDADA_PCH=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 python3 scripts/check-alone.py "$build" "$jobs" "${files[@]}"

@@ -1,6 +1,7 @@
 #include "board/ui/VoSprotniInfo.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
