@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "controls/Appearance.h"
 #include "controls/VoFrame.h"
@@ -186,6 +188,7 @@ void FSestavljanjeSuplenc::build() {
     for (QTableWidget* grid : {oddelkiFG_, oddUreFg_, preSkuFG_, uciteljiFG_, uciteljUreFG_,
                                predmetiUciteljaFG_, prostoriFG_})
         grid->installEventFilter(this);
+    for (QTableWidget* grid : {oddUreFg_, preSkuFG_}) keepHighlightOnCurrentRow(grid);
 
     connect(kol_, &controls::VoKoledar::DateChanged, this, &FSestavljanjeSuplenc::dateChanged);
     connect(oddelkiFG_, &QTableWidget::currentCellChanged, this, [this](int row) {
@@ -397,6 +400,25 @@ void FSestavljanjeSuplenc::setRow(QTableWidget* grid, int row) {
     painting_ = true;
     if (row >= 0 && row < grid->rowCount()) grid->setCurrentCell(row, 1);
     painting_ = was;
+}
+
+// The periods and the parallel lessons take a move onto a row that cannot be chosen back in
+// their current-cell handler, but a key or a click selects the row it aimed at only after
+// that handler: the highlight is put back on the current row, so it shows what Ins stores.
+void FSestavljanjeSuplenc::keepHighlightOnCurrentRow(QTableWidget* grid) {
+    QItemSelectionModel* selection = grid->selectionModel();
+    connect(selection, &QItemSelectionModel::selectionChanged, this, [grid, selection] {
+        const int row = grid->currentRow();
+        if (row < 0) return;
+        const QModelIndexList selected = selection->selectedIndexes();
+        const bool onlyCurrent =
+            selection->isRowSelected(row, {}) &&
+            std::all_of(selected.begin(), selected.end(),
+                        [row](const QModelIndex& index) { return index.row() == row; });
+        if (!onlyCurrent)
+            selection->select(grid->model()->index(row, 0),
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
 }
 
 // Each grid is shown or hidden by what it shows; one that stays is never hidden meanwhile,

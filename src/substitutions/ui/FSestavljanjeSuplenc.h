@@ -12,7 +12,9 @@
 // The page state and every query are SubstitutionPlanner's; this window paints its grids and
 // passes the planner's moves on. Marker colours stand in column 0 of every two-column grid
 // (red: lost its teacher or room without a stored substitution, green: with one, yellow: the
-// stored choice); the grid with the focus shows its header in blue. Enter moves to the next
+// stored choice); the grid with the focus shows its header in blue. Only lost periods and
+// lessons can be chosen: a key or click onto another one goes on to the next lost one in its
+// direction, else stays, and the highlight shows the row chosen. Enter moves to the next
 // control. A failing query is reported in mode 5 and ends the busy state; the page then shows
 // what is stored.
 
@@ -80,6 +82,7 @@ class FSestavljanjeSuplenc : public shell::ToolPage {
     void showRooms();
     void hideAll();
     void setRow(QTableWidget* grid, int row);
+    void keepHighlightOnCurrentRow(QTableWidget* grid);
 
     std::unique_ptr<SubstitutionPlanner> planner_;
     bool painting_ = false;

@@ -228,6 +228,89 @@ TEST_F(PlannerPage, TheFocusStaysOnThePeriodsWhileInsStoresPeriodAfterPeriod) {
     EXPECT_EQ(page->OddelkiFG()->item(0, 0)->background().color(), QColor(0, 255, 0));
 }
 
+// Only lost periods can be chosen: a move onto a period that is not lost goes on in its
+// direction to the next lost one, and where none lies that way the highlight stays on the
+// chosen period, as do the lists beside it; Ins stores the period the highlight shows. Lost
+// periods 2 and 5; a move and the period it ends on.
+TEST_F(PlannerPage, TheHighlightStaysOnTheLostPeriodsOfTheUnit) {
+    const int second = school.lesson(absent, unit, math, 1, 5, r1);
+    driver.show(core::page::kReplacements);
+    QTableWidget* periods = page->OddUreFg();
+    const auto highlighted = [periods] {
+        QList<int> rows;
+        for (const QModelIndex& index : periods->selectionModel()->selectedRows(1))
+            rows << index.row();
+        return rows;
+    };
+    const auto click = [periods](int row) {
+        QTest::mouseClick(periods->viewport(), Qt::LeftButton, {},
+                          periods->visualRect(periods->model()->index(row, 1)).center());
+    };
+    enum Move { Up, Down, Click };
+    const struct {
+        Move move;
+        int row;  // the row clicked
+        int period;
+    } cases[] = {{Up, 0, 2},    {Down, 0, 5},  {Down, 0, 5},  {Down, 0, 5},   {Click, 9, 5},
+                 {Click, 3, 2}, {Click, 0, 2}, {Click, 4, 5}, {Click, 15, 5}, {Up, 0, 2}};
+    periods->setFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "move " << c.move << " row " << c.row);
+        if (c.move == Click)
+            click(c.row);
+        else
+            driver.key(c.move == Up ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_EQ(page->Planner()->SelectedPeriod(), c.period);
+        EXPECT_EQ(periods->currentRow(), c.period);
+        EXPECT_EQ(highlighted(), QList<int>{c.period});
+        EXPECT_EQ(page->UciteljUreFG()->currentRow(), c.period);
+    }
+    // Period 5 with BBB and R2 chosen: Down, Down past it leaves the choice as it was.
+    driver.key(Qt::Key_Down);
+    moveTo(page->UciteljiFG(), 2);
+    moveTo(page->ProstoriFG(), 2);
+    periods->setFocus();
+    driver.key(Qt::Key_Down);
+    driver.key(Qt::Key_Down);
+    EXPECT_EQ(highlighted(), QList<int>{5});
+    EXPECT_EQ(page->UciteljiFG()->currentRow(), 2);
+    EXPECT_EQ(page->ProstoriFG()->currentRow(), 2);
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(school.count("SUPLENCE",
+                           "ID_TERMINA = ? AND URA = 5 AND ID_UCITELJA = ? AND ID_PROSTORA = ?",
+                           {second, b, r2}),
+              1);
+    EXPECT_EQ(school.count("SUPLENCE"), 1);
+    EXPECT_EQ(highlighted(), QList<int>{5});
+}
+
+// The same among the parallel lessons of a period: ART, taught by BBB beside MAT in one
+// subject group, is not lost, so neither a key nor a click chooses it.
+TEST_F(PlannerPage, TheHighlightStaysOnTheLostLessonOfAPeriod) {
+    const int art = school.subject("ART");
+    school.lessonOf(school.row(b, unit, art, math), 1, 2, r2);
+    driver.show(core::page::kReplacements);
+    QTableWidget* lessons = page->PreSkuFG();
+    ASSERT_TRUE(lessons->isVisible());
+    ASSERT_EQ(lessons->rowCount(), 2);
+    const int lost = lessons->item(0, 1)->text() == "MAT" ? 0 : 1;
+    ASSERT_EQ(lessons->currentRow(), lost);
+    const auto expectLostChosen = [&] {
+        EXPECT_EQ(lessons->currentRow(), lost);
+        EXPECT_EQ(lessons->selectionModel()->selectedRows(1).size(), 1);
+        EXPECT_TRUE(lessons->selectionModel()->isRowSelected(lost, {}));
+    };
+    lessons->setFocus();
+    driver.key(lost == 0 ? Qt::Key_Down : Qt::Key_Up);
+    expectLostChosen();
+    QTest::mouseClick(lessons->viewport(), Qt::LeftButton, {},
+                      lessons->visualRect(lessons->model()->index(1 - lost, 1)).center());
+    expectLostChosen();
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(school.count("SUPLENCE", "ID_TERMINA = ?", {lessonId}), 1);
+    EXPECT_EQ(school.count("SUPLENCE"), 1);
+}
+
 // Choosing another unit by keys chooses its first lost period and keeps the focus on the units.
 TEST_F(PlannerPage, AnotherUnitChoosesItsFirstLostPeriod) {
     const int other = school.unit("1B");
