@@ -2,7 +2,9 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "controls/Appearance.h"
 #include "controls/VoFrame.h"
@@ -243,6 +245,9 @@ void FOdsotnosti::change(bool adding) {
     c.adding = adding;
     if (!selection(c)) return;
     const int topRow = ureFG_->rowAt(0);
+    // The planner goes on from where he was: Down and Ins record the next object's absence.
+    // The page's own focus, which outlives a window that a dialog left inactive.
+    const QPointer<QWidget> focus = focusWidget();
     bool confirmed = true;
     bool voided = false;
     shell::reported([&] {
@@ -257,13 +262,16 @@ void FOdsotnosti::change(bool adding) {
     const int col = ureFG_->currentColumn();
     if (confirmed) RefreshAbsenceGrid();
     if (ureFG_->rowCount() > 0 && row >= 0) {
-        // The selection shrinks to the current cell; the refresh made column 0 current.
-        ureFG_->setCurrentCell(row, confirmed ? 0 : col);
+        // The selection shrinks to the current cell, which stays where it was, period
+        // included, although the refresh made column 0 current.
+        ureFG_->setCurrentCell(std::min(row, ureFG_->rowCount() - 1), col);
         if (QTableWidgetItem* item = ureFG_->item(std::max(0, topRow), 0))
             ureFG_->scrollToItem(item, QAbstractItemView::PositionAtTop);
     }
     shrinkSelection();
-    if (adding || confirmed) kol_->SetFocus1();
+    // The refresh gave the focus to the month picker: it goes back to the control that had it.
+    if (focus && focus->isVisible() && isAncestorOf(focus) && focusWidget() != focus)
+        focus->setFocus();
 }
 
 void FOdsotnosti::shrinkSelection() {

@@ -9,8 +9,10 @@
 // selected rows and periods, only while a timetable is in force on the date. A change that
 // voids stored substitutions asks first (FPotrdiOdsotnosti). The change itself and every
 // query are AbsenceRegister's; a failure is reported in mode 5 and the grid shows what is
-// stored. Column 0 current (as after every refresh) means no period is selected: the keys
-// then change nothing.
+// stored. Column 0 current (as after a new date) means no period is selected: the keys
+// then change nothing. After a change, asked or not, the selection shrinks to its current
+// cell, which keeps its object and period, and the focus stays where it was, so Down and
+// Ins record the next object's absence on the same date.
 //
 // The model of a tool page (shell/ToolPage.h): showPage lays the page out and attaches the
 // bar's two keys, barKey runs them, and the day is resolved in a guarded step.

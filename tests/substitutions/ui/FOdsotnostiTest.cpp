@@ -153,7 +153,13 @@ TEST_F(AbsencePage, AddingOverASubstitutionAsksAndDeletesItOnConfirmation) {
     EXPECT_EQ(intervals(sub), "2-4");
     EXPECT_EQ(school.count("SUPLENCE"), 0);
     EXPECT_EQ(page->UreFG()->item(1, 3)->background().color(), QColor(176, 255, 176));
-    EXPECT_EQ(page->UreFG()->currentColumn(), 0);
+    // The range shrinks to its current cell, and the grid has the focus once the window is active
+    // again.
+    EXPECT_EQ(page->UreFG()->currentColumn(), 5);
+    EXPECT_EQ(page->UreFG()->selectedRanges().size(), 1);
+    EXPECT_EQ(page->UreFG()->selectedRanges()[0].columnCount(), 1);
+    driver.regainActivation();
+    EXPECT_EQ(QApplication::focusWidget(), page->UreFG());
 
     // Removing where nothing is voided asks nothing.
     select(1, 3, 3);
@@ -239,6 +245,63 @@ TEST_F(AbsencePage, PgDnOnThePickerLeadsToTheNextMonthByKeys) {
     driver.key(Qt::Key_PageUp);
     EXPECT_EQ(core::CurrentDate(), QDate(2026, 9, 1));
     EXPECT_EQ(QApplication::focusWidget(), page->Kol()->Grid());
+}
+
+// Object after object by keys, on each of the three pages: Tab to the grid, an arrow to
+// period 1, Ins stores the first object's absence, Down and Ins the next one's on the same
+// date; F9 then removes the second, Up and F9 the first. The grid keeps the focus and the
+// period through each change, the picker its date.
+TEST_F(AbsencePage, InsAndDownRecordObjectAfterObjectOnOneDate) {
+    const int unit1A = school.db().scalar("SELECT ID FROM ODDELKI").toInt();
+    const int unit1B = school.unit("1B");
+    const int r1 = school.room("R1");
+    const int r2 = school.room("R2");
+    const struct {
+        int pageId;
+        const char* table;
+        const char* column;
+        int first, second;
+    } pages[] = {
+        {core::page::kTeacherAbsences, "ODSOTNOSTI_UCITELJEV", "ID_UCITELJA", absent, sub},
+        {core::page::kRoomAbsences, "ODSOTNOSTI_PROSTOROV", "ID_PROSTORA", r1, r2},
+        {core::page::kUnitAbsences, "ODSOTNOSTI_ODDELKOV", "ID_ODDELKA", unit1A, unit1B},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.table);
+        driver.show(p.pageId);
+        ASSERT_EQ(page->ObjectRowIds(), (QVector<int>{-1, p.first, p.second}));
+        const auto absences = [&] {
+            return school.db()
+                .scalar(QString("SELECT group_concat(%1 || ' ' || OD_DNE || ' ' || OD_URE || '-' "
+                                "|| DO_URE, ', ') FROM (SELECT * FROM %2 ORDER BY ID)")
+                            .arg(p.column, p.table))
+                .toString();
+        };
+        page->Kol()->SetFocus1();
+        driver.key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), page->UreFG());
+        driver.key(Qt::Key_Right);
+        driver.key(Qt::Key_Right);
+        driver.key(Qt::Key_Insert);
+        EXPECT_EQ(QApplication::focusWidget(), page->UreFG());
+        EXPECT_EQ(page->UreFG()->currentRow(), 0);
+        EXPECT_EQ(page->UreFG()->currentColumn(), 2);
+        driver.key(Qt::Key_Down);
+        driver.key(Qt::Key_Insert);
+        EXPECT_EQ(core::CurrentDate().toString(Qt::ISODate), "2026-09-07");
+        EXPECT_EQ(QApplication::focusWidget(), page->UreFG());
+        EXPECT_EQ(absences(),
+                  QString("%1 2026-09-07 1-1, %2 2026-09-07 1-1").arg(p.first).arg(p.second));
+        EXPECT_EQ(page->UreFG()->item(1, 2)->background().color(), QColor(176, 255, 176));
+
+        driver.key(Qt::Key_F9);
+        EXPECT_EQ(QApplication::focusWidget(), page->UreFG());
+        driver.key(Qt::Key_Up);
+        driver.key(Qt::Key_F9);
+        EXPECT_EQ(QApplication::focusWidget(), page->UreFG());
+        EXPECT_EQ(absences(), "");
+        EXPECT_EQ(core::CurrentDate().toString(Qt::ISODate), "2026-09-07");
+    }
 }
 
 TEST_F(AbsencePage, AFailingChangeIsReportedAndTheGridShowsWhatIsStored) {
