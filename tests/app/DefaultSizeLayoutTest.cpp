@@ -358,7 +358,9 @@ class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
 // cut at its end with "…", so it always shows its first characters and stays inside its
 // rectangle. Checked with labels and names of full length that sort first, so that the pages
 // show them: the captions above the editors and lists ("Teacher:", "Room group:",
-// "Program:"), the movers' titles and the printout pages' captions.
+// "Program:"), the movers' titles, the printout pages' captions and the information under the
+// calendars (the timetable of the day); no plain label clips its text, and a text field that
+// the page filled and the planner has not entered shows the start of its text.
 class CaptionStartTest : public DefaultSizeLayoutTest {
   protected:
     void SetUp() override {
@@ -375,7 +377,8 @@ class CaptionStartTest : public DefaultSizeLayoutTest {
                                                             {"ID_RAZ_PREDMETNIKA", arrangement}}));
         // The unit follows the program, which teaches the subject: the arrangement by unit
         // shows the subject's label in its editor.
-        project.insert("ODDELKI_V_PREDMETNIKU", {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
+        project.insert("ODDELKI_V_PREDMETNIKU",
+                       {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
         project.insert("PROGRAM_SKUPINE", {{"ID_PREDMETNIKA", arrangement},
                                            {"ID_PROGRAMA", program},
                                            {"ID_SKUPINE_ODDELKOV", unit}});
