@@ -84,7 +84,12 @@ void VoText::setText(const QString& text) {
     textE_->setText(text);
     setByCode_ = false;
     validatedText_ = text;
-    if (hasFocus_) selectOnEntry();
+    // The text box leaves its caret after the last character and scrolls a text longer than
+    // the field to show it: a field the planner is not in shows the start of what it holds.
+    if (hasFocus_)
+        selectOnEntry();
+    else
+        textE_->setCursorPosition(0);
 }
 
 void VoText::setTextAsTyping(const QString& text) {

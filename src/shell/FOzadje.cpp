@@ -7,6 +7,7 @@
 #include "core/MGlavni.h"
 #include "core/MainWindowState.h"
 #include "shell/Navigation.h"
+#include "platform/gui/FontText.h"
 #include "platform/gui/Twips.h"
 
 namespace dd::shell {
@@ -14,6 +15,9 @@ namespace {
 
 constexpr int kWidthTwips = 15350;
 constexpr int kHeightTwips = 9795;
+// Room kept free at each side of a text: the copies lie a pixel or two apart, and an italic
+// letter leans past its advance.
+constexpr int kSideMarginPixels = 8;
 
 QLabel* makeLabel(QWidget* parent, const QString& name, bool bold) {
     auto* label = new QLabel(parent);
@@ -57,11 +61,15 @@ void FOzadje::WriteOffsetLabels(const OffsetLabels& labels, const QString& text,
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, colours[i]);
         label->setPalette(palette);
-        label->setText(text);
         QFont font = label->font();
         font.setFamily("Times New Roman");
         font.setPointSize(fontSize);
-        label->setFont(font);
+        // A name wider than the background is fitted by the one text rule: centred as it
+        // is, it would be clipped at both edges and lose its start.
+        const gui::FittedFontText fitted =
+            gui::FitTextInFont(text, font, width() - 2 * kSideMarginPixels, label);
+        label->setText(fitted.text);
+        label->setFont(fitted.font);
         label->adjustSize();
         double left = width() / 2.0 - label->width() / 2.0 - (i - 1.3);
         label->move(static_cast<int>(std::lround(left)), top - (i - 1));

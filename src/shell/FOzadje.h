@@ -2,6 +2,8 @@
 // The background of the main window's client area: the program title and, while it is
 // known, the school name, each written three times one pixel apart so that it looks
 // engraved (a black copy lower right, a white copy upper left, the background colour on top).
+// A text wider than the background is fitted by the one text rule (smaller, then cut at its
+// end with "…"), so a long school name keeps its start.
 
 #include <QWidget>
 #include <array>

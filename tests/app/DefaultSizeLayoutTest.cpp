@@ -12,8 +12,10 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringList>
@@ -22,12 +24,14 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <algorithm>
 #include <string>
 #include <typeinfo>
 
 #include "app/ProgramPagesFixture.h"
 #include "controls/VoComndBar.h"
 #include "controls/FittingLabel.h"
+#include "controls/FittingTextLabel.h"
 #include "controls/LabelBase.h"
 #include "controls/VoFrame.h"
 #include "controls/VoLabelNavadna.h"
@@ -37,6 +41,7 @@
 #include "core/PageMap.h"
 #include "platform/gui/FontText.h"
 #include "platform/gui/Twips.h"
+#include "shell/FOzadje.h"
 #include "shell/FTabStrip.h"
 #include "shell/Navigation.h"
 
@@ -353,20 +358,35 @@ class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
 // cut at its end with "…", so it always shows its first characters and stays inside its
 // rectangle. Checked with labels and names of full length that sort first, so that the pages
 // show them: the captions above the editors and lists ("Teacher:", "Room group:",
-// "Program:"), the movers' titles and the printout pages' captions.
+// "Program:"), the movers' titles, the printout pages' captions and the information under the
+// calendars (the timetable of the day); no plain label clips its text, and a text field that
+// the page filled and the planner has not entered shows the start of its text.
 class CaptionStartTest : public DefaultSizeLayoutTest {
   protected:
     void SetUp() override {
         DefaultSizeLayoutTest::SetUp();
         const QString w10(10, 'W'), w15(15, 'W'), w30(30, 'W'), w50(50, 'W');
+        const int arrangement = core::current().arrangementId;
         project.teacher("0" + w10.left(9), w30, w30, w30);
-        project.unit("0" + w10.left(9), w50);
-        project.subject("0" + w10.left(9), w50);
+        const int unit = project.unit("0" + w10.left(9), w50);
+        const int subject = project.subject("0" + w10.left(9), w50);
         project.room("0" + w10.left(9), w50);
         project.insert("SKUPINE_PROSTOROV", {{"OZNAKA", "0" + w15.left(14)}, {"IME", w50}});
-        project.insert("PROGRAMI", {{"OZNAKA", "0" + w15.left(14)},
-                                    {"IME", w50},
-                                    {"ID_RAZ_PREDMETNIKA", core::current().arrangementId}});
+        const int program = int(project.insert("PROGRAMI", {{"OZNAKA", "0" + w15.left(14)},
+                                                            {"IME", w50},
+                                                            {"ID_RAZ_PREDMETNIKA", arrangement}}));
+        // The unit follows the program, which teaches the subject: the arrangement by unit
+        // shows the subject's label in its editor.
+        project.insert("ODDELKI_V_PREDMETNIKU",
+                       {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
+        project.insert("PROGRAM_SKUPINE", {{"ID_PREDMETNIKA", arrangement},
+                                           {"ID_PROGRAMA", program},
+                                           {"ID_SKUPINE_ODDELKOV", unit}});
+        project.insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", program},
+                                               {"ID_SKUPINE_PREDMETOV", subject},
+                                               {"ID_TURNUSA", 1},
+                                               {"STEVILO_UR", 2},
+                                               {"DOLZINA_TERMINA", 1}});
         // The printout pages name the arrangement and the timetable in their caption.
         auto& c = core::current();
         c.arrangementName = w50;
@@ -374,6 +394,10 @@ class CaptionStartTest : public DefaultSizeLayoutTest {
                              QVariantList{w50, c.arrangementId});
         c.timetableId = project.timetable(c.arrangementId, "0" + w50.left(49));
         c.timetableName = "0" + w50.left(49);
+        // The information panels of the calendar, the absences and the planner name the
+        // timetable scheduled on the day.
+        project.db().execute("UPDATE URNIKI SET IME = ? WHERE IME = 'Autumn'",
+                             QVariantList{"1" + w50.left(49)});
     }
 
     static bool keepsItsStart(const QString& caption, const QString& drawn) {
@@ -404,6 +428,69 @@ class CaptionStartTest : public DefaultSizeLayoutTest {
             checkCaption(label, label->Caption(), label->text(),
                          gui::TextAdvance(label->text(), label->font(), label),
                          label->contentsRect().width(), faults);
+        checkPlainLabels(page, faults);
+        checkTextFieldStarts(page, faults);
+    }
+    // A plain label draws its text as it is: each line (each word, where it wraps at blanks)
+    // must fit its rectangle, or the label clips it, at both sides where it is centred.
+    void checkPlainLabels(const QWidget* page, QStringList& faults) const {
+        for (auto* label : page->findChildren<QLabel*>()) {
+            if (auto* fitting = qobject_cast<controls::FittingTextLabel*>(label)) {
+                checkFittedLines(fitting, faults);
+                continue;
+            }
+            if (!label->isVisible() || qobject_cast<controls::FittingLabel*>(label) ||
+                label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+                (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+                continue;
+            const int room = label->contentsRect().width() - 2 * label->margin();
+            const QStringList lines = label->text().split('\n');
+            for (const QString& line : lines) {
+                const QStringList pieces =
+                    label->wordWrap() ? line.split(' ', Qt::SkipEmptyParts) : QStringList{line};
+                for (const QString& piece : pieces) {
+                    const double width = gui::TextAdvance(piece, label->font(), label);
+                    if (width > room + 0.5)
+                        faults << QString("text \"%1\" of %2 is %3 px in %4")
+                                      .arg(piece, describe(label, client))
+                                      .arg(width).arg(room);
+                }
+            }
+        }
+    }
+    // A label of several lines draws each whole, or a word of it cut at its end.
+    void checkFittedLines(const controls::FittingTextLabel* label, QStringList& faults) const {
+        if (!label->isVisible()) return;
+        const QStringList words = label->text().split(QRegularExpression("\\s+"));
+        for (const gui::FittedFontText& line : label->drawnLines()) {
+            const bool whole = !line.cut && label->text().contains(line.text);
+            const bool wordStart =
+                line.cut && line.text.endsWith(QChar(0x2026)) &&
+                std::any_of(words.begin(), words.end(), [&](const QString& word) {
+                    return word.startsWith(line.text.chopped(1));
+                });
+            if ((!whole && !wordStart) || line.width > label->textRoom() + 0.5)
+                faults << QString("line \"%1\" of %2 is drawn as \"%3\", %4 px in %5")
+                              .arg(label->text(), describe(label, client), line.text)
+                              .arg(line.width).arg(label->textRoom());
+        }
+    }
+    // A text field the planner has not entered shows the start of the text it was given; one
+    // that shows its end (where the caret of a text just set lies) hides its first letters,
+    // the first of them cut in half at the field's edge.
+    void checkTextFieldStarts(const QWidget* page, QStringList& faults) const {
+        for (auto* field : page->findChildren<QLineEdit*>()) {
+            if (!field->isVisible() || field->hasFocus() || field->text().isEmpty()) continue;
+            // The caret's rectangle stands centred on the caret.
+            const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            const double before =
+                gui::TextAdvance(field->text().left(field->cursorPosition()), field->font(), field);
+            const double start = caret.center().x() - before;
+            if (start < -0.5)
+                faults << QString("text \"%1\" of %2 shows from %3 px past its start")
+                              .arg(field->text(), describe(field, client))
+                              .arg(-start);
+        }
     }
 };
 
@@ -416,6 +503,32 @@ TEST_F(CaptionStartTest, EveryCaptionKeepsItsStartInsideItsRectangle) {
         for (const QString& f : here) faults << QString("page %1: %2").arg(shownPage()).arg(f);
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// The school's name on the background of the client area, as the main window writes it
+// there: each of its three copies keeps the name's start and lies inside the background.
+TEST_F(CaptionStartTest, TheSchoolNameOnTheBackgroundKeepsItsStart) {
+    auto* background = new shell::FOzadje(client);
+    background->Load();
+    const QString name = "0" + QString(254, 'W');
+    background->NapisiImeSole(name);
+    QStringList faults;
+    for (const QLabel* copy : background->Sola()) {
+        const double width = gui::TextAdvance(copy->text(), copy->font(), copy);
+        if (!keepsItsStart(name, copy->text()) || width > copy->width() + 0.5)
+            faults << QString("\"%1\" is drawn as \"%2\", %3 px in %4")
+                          .arg(name, copy->text()).arg(width).arg(copy->width());
+        if (!background->rect().contains(copy->geometry()))
+            faults << QString("\"%1\" at %2,%3 %4x%5 reaches past the background %6x%7")
+                          .arg(copy->text()).arg(copy->x()).arg(copy->y())
+                          .arg(copy->width()).arg(copy->height())
+                          .arg(background->width()).arg(background->height());
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    // A name that fits is written whole at its own size.
+    background->NapisiImeSole("Hill School");
+    EXPECT_EQ(background->Sola()[1]->text(), "Hill School");
+    EXPECT_EQ(background->Sola()[1]->font().pointSize(), 36);
 }
 
 TEST_F(DefaultSizeLayoutTest, EveryPageShowsItsCaptionsWholeInsideTheWindow) {

@@ -9,6 +9,7 @@
 
 #include "controls/Appearance.h"
 #include "controls/FittingLabel.h"
+#include "controls/FittingTextLabel.h"
 #include "controls/VoFrame.h"
 #include "controls/VoHeaderLine.h"
 #include "controls/VoLabel.h"
@@ -222,4 +223,45 @@ TEST(CaptionFit, FittingLabelFollowsItsWidth) {
         }
         EXPECT_EQ(label.toolTip(), kLongCaption);
     }
+}
+
+// The information under the calendars: lines break at blanks as in a word-wrapping label; a
+// word wider than the label stands alone, smaller and then cut at its end, and the other lines
+// keep the label's size. The whole text stays the label's text.
+TEST(CaptionFit, FittingTextLabelFitsOnlyTheWordThatIsTooWide) {
+    const QString name = "1" + QString(49, 'W');
+    const QString info = "\nTime table: " + name + "\n\nTurn: A\n\nDay: Monday";
+    FittingTextLabel label;
+    label.setAlignment(Qt::AlignCenter);
+    label.setFont(FontOfType(1));
+    label.setText(info);
+    label.resize(180, 200);
+    label.show();
+    const double own = FontOfType(1).pointSizeF();
+    QStringList drawn;
+    for (const dd::gui::FittedFontText& line : label.drawnLines()) {
+        EXPECT_LE(line.width, label.textRoom() + 0.5) << line.text.toStdString();
+        drawn << line.text;
+        if (line.text.startsWith(name.left(5))) {
+            EXPECT_TRUE(line.cut);
+            EXPECT_TRUE(line.text.endsWith(kEllipsis));
+            EXPECT_TRUE(name.startsWith(line.text.chopped(1)));
+            EXPECT_LT(line.font.pointSizeF(), own);
+        } else {
+            EXPECT_EQ(line.font.pointSizeF(), own) << line.text.toStdString();
+        }
+    }
+    EXPECT_EQ(drawn.size(), 7);
+    EXPECT_EQ(drawn.value(1), "Time table:");
+    EXPECT_EQ(drawn.value(4), "Turn: A");
+    EXPECT_EQ(label.text(), info);
+    // Words that fit are only wrapped, at their own size.
+    label.setText("\nChristmas and New Year holidays");
+    label.resize(80, 200);
+    for (const dd::gui::FittedFontText& line : label.drawnLines()) {
+        EXPECT_FALSE(line.cut);
+        EXPECT_EQ(line.font.pointSizeF(), own);
+        EXPECT_LE(line.width, label.textRoom() + 0.5);
+    }
+    EXPECT_GT(label.drawnLines().size(), 2u);
 }

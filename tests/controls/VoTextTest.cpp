@@ -203,6 +203,25 @@ TEST_F(VoTextTest, ValidatingWhenTheFocusLeavesForAnotherControl) {
     EXPECT_EQ(QApplication::focusWidget(), other);
 }
 
+// A text longer than the field, set while the planner is elsewhere, shows its start; set
+// while he is in the field it is selected whole, ready to be typed over.
+TEST_F(VoTextTest, ALongTextSetByCodeShowsItsStartUntilThePlannerEntersTheField) {
+    auto* other = new QLineEdit(&window);
+    other->show();
+    other->setFocus();
+    QApplication::processEvents();
+    field->resize(80, field->height());
+    const QString text = "0" + QString(49, 'W');
+    field->setText(text);
+    EXPECT_EQ(field->textBox()->cursorPosition(), 0);
+    EXPECT_FALSE(field->textBox()->hasSelectedText());
+    field->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(field->textBox()->selectedText(), text);
+    field->setText(text.left(40));
+    EXPECT_EQ(field->textBox()->selectedText(), text.left(40));
+}
+
 TEST_F(VoTextTest, WidthFromTheFieldDescriptorAndTheColumn) {
     test::ProjectFixture project;
     db::Recordset rs;

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "controls/Appearance.h"
+#include "controls/FittingTextLabel.h"
 #include "controls/VoFrame.h"
 #include "controls/VoLabelSunken.h"
 #include "core/MBaza.h"
@@ -223,7 +224,7 @@ YearCalendarView::YearCalendarView(db::Connection& conn, QWidget* parent)
       novL_(PanelLabel(rangeFrame_, "NovL")),
       novDanL_(DateLabel(rangeFrame_, "NovDanL")),
       informacijaLBack_(new QLabel(rangeFrame_)),
-      informacijaL_(new QLabel(informacijaLBack_)) {
+      informacijaL_(new controls::FittingTextLabel(informacijaLBack_)) {
     grid_ = new Grid(this);
     koledarFrame_->setObjectName(QStringLiteral("Koledarframe"));
     koledarFrame_->setFrameType(controls::VoFrame::kClassic);
@@ -283,7 +284,6 @@ YearCalendarView::YearCalendarView(db::Connection& conn, QWidget* parent)
     controls::SetBackground(informacijaLBack_, QColor(224, 224, 224));
     informacijaL_->setObjectName(QStringLiteral("InformacijaL"));
     informacijaL_->setAlignment(Qt::AlignCenter);
-    informacijaL_->setWordWrap(true);
     informacijaL_->setFont(controls::FontOfType(kInfoFont));
     informacijaL_->setAutoFillBackground(true);
     controls::SetBackground(informacijaL_, controls::GetColour(kInfoBackColour));

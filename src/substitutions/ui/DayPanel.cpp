@@ -4,16 +4,16 @@
 #include <QLocale>
 
 #include "controls/Appearance.h"
+#include "controls/FittingTextLabel.h"
 #include "platform/gui/Twips.h"
 
 namespace dd::substitutions::ui {
 
 QLabel* MakeInformationLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new controls::FittingTextLabel(parent);
     label->setObjectName(QStringLiteral("InformacijaL"));
     label->setFrameShape(QFrame::Box);
     label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
     label->setFont(controls::FontOfType(1));
     QPalette p = label->palette();
     p.setColor(QPalette::Window, QColor(224, 224, 224));

@@ -10,7 +10,8 @@ class QWidget;
 
 namespace dd::substitutions::ui {
 
-// InformacijaL: single border, centred, RGB(224, 224, 224) on RGB(64, 64, 64), font type 1.
+// InformacijaL: single border, centred, RGB(224, 224, 224) on RGB(64, 64, 64), font type 1;
+// a word too wide for it (a long timetable name) is fitted, not clipped at both sides.
 QLabel* MakeInformationLabel(QWidget* parent);
 // The date in the system's long date form.
 QString LongDateText(const QDate& date);
