@@ -91,7 +91,8 @@ std::vector<Placement> placements(const ReportRow& row, const BandPlan& plan) {
     std::vector<Placement> out;
     if (row.Columns.empty() || band < 1 || band > plan.bands()) return out;
     const ReportColumn& first = row.Columns[0];
-    if (band == 1 || first.RepeatFirstColumn) out.push_back({0, kRowLeft, first.Width});
+    if (band == 1 || (first.RepeatFirstColumn && plan.repeatFirst))
+        out.push_back({0, kRowLeft, first.Width});
     const int low = plan.cuts[static_cast<size_t>(band - 1)];
     const int high = plan.cuts[static_cast<size_t>(band)];
     const bool last = band == plan.bands();
@@ -526,25 +527,28 @@ struct CutChoice {
         }
     }
 
-    bool cutsNoCell(int x) const {
+    bool crosses(int x, bool narrowOnly) const {
         for (const auto& [low, high] : spans)
-            if (low < x && x < high && high - low <= room) return false;
-        return true;
+            if (low < x && x < high && (!narrowOnly || high - low <= room)) return true;
+        return false;
     }
 
     // The last place after start and not past limit where a band may end: the limit itself
-    // when it cuts only cells that no band could hold whole.
+    // when it cuts only cells that no band could hold whole; else the last edge before it
+    // that cuts no cell a band could hold. Where no edge lies before it, the band ends
+    // where the next cell begins.
     int cutWithin(int start, int limit) const {
-        if (cutsNoCell(limit)) return limit;
+        if (crosses(limit, false) && !crosses(limit, true)) return limit;
         int clean = start;
         int edge = start;
         for (auto it = bounds.upper_bound(start); it != bounds.end() && *it <= limit; ++it) {
             edge = *it;
-            if (cutsNoCell(*it)) clean = *it;
+            if (!crosses(*it, true)) clean = *it;
         }
         if (clean > start) return clean;
         if (edge > start) return edge;
-        return std::max(limit, start + 1);
+        const auto next = bounds.upper_bound(start);
+        return next != bounds.end() ? *next : end;
     }
 };
 
@@ -566,7 +570,11 @@ BandPlan PlanBands(const std::vector<const ReportRow*>& rows) {
     // What a later band holds after its repeated first column; a first column as wide as
     // the page is not repeated at the cost of every other cell.
     choice.room = limit - kRowLeft - plan.lead;
-    if (choice.room < 1) choice.room = limit - kRowLeft;
+    if (choice.room < 1) {
+        plan.lead = 0;
+        plan.repeatFirst = false;
+        choice.room = limit - kRowLeft;
+    }
     int start = kRowLeft;
     int bandLimit = limit;
     for (;;) {

@@ -39,9 +39,11 @@ inline constexpr int kTextGap = 60;       // between neighbouring texts outside 
 
 // Where the horizontal pages of a table end, in the run of its rows' cells from x 400 as if
 // the paper had no edge: horizontal page k shows the part from cuts[k - 1] to cuts[k], after
-// the repeated first column (lead wide) on every page but the first.
+// the repeated first column (lead wide) on every page but the first; a first column that
+// leaves no room beside it on the page is not repeated.
 struct BandPlan {
     int lead = 0;
+    bool repeatFirst = true;
     std::vector<int> cuts;
     int bands() const { return std::max(1, static_cast<int>(cuts.size()) - 1); }
 };

@@ -501,6 +501,15 @@ TEST_F(ReportRowDrawingTest, ForcedBreakRepeatsTheFirstCell) {
     drawLastRow();
     EXPECT_EQ(printer.textsOnSheet(1), QStringList({"c2"}));
     EXPECT_EQ(printer.findText("c2")->x1, 400);
+
+    // A first cell that would leave no room beside it is not repeated.
+    BeginReport(false, false);
+    AddBlock(false, 0, false, -1, "", false);
+    cellRow({9800, 2000}, 1, true);
+    printer.reset();
+    drawLastRow();
+    EXPECT_EQ(printer.textsOnSheet(1), QStringList({"c1"}));
+    EXPECT_EQ(printer.findText("c1")->x1, 400);
 }
 
 TEST_F(ReportRowDrawingTest, CountingHorizontalPages) {
