@@ -508,9 +508,9 @@ void placeCell(DrawingSurface& out, const ReportColumn& cell, int x, int y,
 // Only a cell wider than a band may be cut (a day's head over its periods), and a cut
 // through another cell is the last resort of rows whose cells never line up.
 struct CutChoice {
-    std::set<int> bounds;                // every cell edge of the run
-    std::set<std::pair<int, int>> spans; // every cell with a width
-    std::set<int> forced;                // starts of cells that ask for a break
+    std::set<int> bounds;                 // every cell edge of the run
+    std::set<std::pair<int, int>> spans;  // every cell with a width
+    std::set<int> forced;                 // starts of cells that ask for a break
     int end = kRowLeft;
     int room = 0;  // what a band after the first holds
 

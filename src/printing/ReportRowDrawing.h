@@ -52,8 +52,7 @@ BandPlan PlanBands(const std::vector<const ReportRow*>& rows);
 
 // y becomes the row's bottom; the row is drawn when not measureOnly and pageCounter is the
 // page being drawn, on the horizontal pages of its block's plan (or of its own).
-void DrawRow(const ReportRow& row, const BandPlan& plan, int& y, int pageCounter,
-             bool measureOnly);
+void DrawRow(const ReportRow& row, const BandPlan& plan, int& y, int pageCounter, bool measureOnly);
 void DrawRow(const ReportRow& row, int& y, int pageCounter, bool measureOnly);
 // Sets HorizontalPageCount to the greater of itself and the horizontal pages of every block.
 void CountHorizontalPages();

@@ -149,6 +149,7 @@ void useFont(bool small) {
     else
         UseNormalFont();
 }
+
 int lessonLineHeight() {
     return kLineHeights[ReportSmallFont() ? 1 : 0];
 }
@@ -540,8 +541,8 @@ TabularWidths TabularColumnWidths(const std::vector<LessonRow>& rows, const Chos
         if (row.objectId == lastId) continue;
         lastId = row.objectId;
         if (!JeNaListi(row.objectId, ids)) continue;
-        widths.object = std::max(
-            widths.object, MeasureLeastTextWidth(row.object, kTextTableRowHeader) + padding);
+        widths.object = std::max(widths.object,
+                                 MeasureLeastTextWidth(row.object, kTextTableRowHeader) + padding);
     }
     if (!o.newPageEachDay) return widths;
     // A day on a page of its own fits the page's width, its margin at the right as at the

@@ -90,9 +90,11 @@ class TabularPaperTest : public ::testing::Test {
         const QString folder = qEnvironmentVariable("DADA_TABULAR_PDF");
         if (folder.isEmpty()) return;
         gui::ScopedScriptedDialogs dialogs;
-        dialogs->answerPath(QDir(folder).filePath(
-            QString("tabular-%1%2%3.pdf").arg(pageId).arg(newPageEachDay ? "-days" : "")
-                .arg(smallFont ? "-small" : "")));
+        const QString name = QString("tabular-%1%2%3.pdf")
+                                 .arg(pageId)
+                                 .arg(newPageEachDay ? "-days" : "")
+                                 .arg(smallFont ? "-small" : "");
+        dialogs->answerPath(QDir(folder).filePath(name));
         SetReportPrinter(&CurrentPrinter());
         PageState() = ReportPageState{};
         PrintDocument();
