@@ -1,8 +1,10 @@
 #include "printing/ReportLayout.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "core/IniFile.h"
 #include "core/MGlavni.h"
@@ -53,16 +55,37 @@ int measureBlock(const ReportBlock& block, int y) {
     return y + block.SpacingAfter;
 }
 
-void repeatHeaderRows(const ReportBlock& block, Pass& pass) {
-    const int last = std::min(block.HeaderRows, static_cast<int>(block.Rows.size()) - 1);
-    for (int j = 0; j <= last; ++j) {
-        const ReportRow& row = block.Rows[static_cast<size_t>(j)];
-        if (row.RepeatAsHeader) DrawRow(row, pass.y, pass.page, pass.measureOnly);
+// The rows of a block share their horizontal pages, so that its columns line up; they are
+// planned once a row of the block falls on the page being drawn.
+class BlockRows {
+  public:
+    explicit BlockRows(const ReportBlock& block) : block_(block) {}
+
+    void draw(const ReportRow& row, Pass& pass) {
+        if (pass.measureOnly || pass.page != PageState().PageNumber) {
+            DrawRow(row, pass.y, 0, true);
+            return;
+        }
+        if (!plan_) plan_ = PlanBands(block_);
+        DrawRow(row, *plan_, pass.y, pass.page, false);
     }
-    pass.contentTop = pass.y;
-}
+
+    void repeatHeaderRows(Pass& pass) {
+        const int last = std::min(block_.HeaderRows, static_cast<int>(block_.Rows.size()) - 1);
+        for (int j = 0; j <= last; ++j) {
+            const ReportRow& row = block_.Rows[static_cast<size_t>(j)];
+            if (row.RepeatAsHeader) draw(row, pass);
+        }
+        pass.contentTop = pass.y;
+    }
+
+  private:
+    const ReportBlock& block_;
+    std::optional<BandPlan> plan_;
+};
 
 void DrawBlock(const ReportBlock& block, Pass& pass) {
+    BlockRows rows(block);
     for (size_t i = 0; i < block.Rows.size(); ++i) {
         const ReportRow& row = block.Rows[i];
         int bottom = pass.y;
@@ -72,9 +95,9 @@ void DrawBlock(const ReportBlock& block, Pass& pass) {
         const bool fits = bottom <= pageBottom(pass);
         if (!fits && pass.y != pass.contentTop) {
             StartNewPage(pass);
-            if (i > 0) repeatHeaderRows(block, pass);
+            if (i > 0) rows.repeatHeaderRows(pass);
         }
-        DrawRow(row, pass.y, pass.page, pass.measureOnly);
+        rows.draw(row, pass);
     }
     pass.y += block.SpacingAfter;
 }

@@ -15,13 +15,16 @@
 //
 // A row is TopOffset + 45 + its tallest cell + 45 high; a row of running text is TopOffset +
 // its tallest cell, its text at its top. Cells start at x 400 on every horizontal page.
-// After an overflow the next horizontal page continues the row shifted left by the printable
-// width less 360, so its first 360 twips repeat the last 360 of the page before; a forced
-// break starts the next cell at the left margin instead, after the row's first cell again
-// when that cell asks for it.
+// A table wider than the paper goes on over horizontal pages that end between cells, never
+// inside one, so no text is cut by the paper's edge: the rows of a block are cut at the same
+// places (BandPlan), a cell asking for a break starts a horizontal page, and each page after
+// the first begins with the row's first cell again when that cell asks for it. Only a cell
+// wider than a whole page (a day's head over its periods) is cut, and each page shows its
+// part of it as a cell of that width, its text fitted there.
 
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <vector>
 
 #include "printing/ReportDocument.h"
@@ -30,14 +33,28 @@ namespace dd::printing {
 
 inline constexpr int kRowLeft = 400;
 inline constexpr int kRowInnerGap = 45;   // above the first line and below the tallest cell
-inline constexpr int kBandOverlap = 360;  // repeated width after an overflow
+inline constexpr int kBandOverlap = 360;  // the preview's mark of a page that goes on
 inline constexpr int kRightTextGap = 30;  // unpadded right-aligned text keeps this gap
 inline constexpr int kTextGap = 60;       // between neighbouring texts outside boxes
 
+// Where the horizontal pages of a table end, in the run of its rows' cells from x 400 as if
+// the paper had no edge: horizontal page k shows the part from cuts[k - 1] to cuts[k], after
+// the repeated first column (lead wide) on every page but the first; a first column that
+// leaves no room beside it on the page is not repeated.
+struct BandPlan {
+    int lead = 0;
+    bool repeatFirst = true;
+    std::vector<int> cuts;
+    int bands() const { return std::max(1, static_cast<int>(cuts.size()) - 1); }
+};
+BandPlan PlanBands(const ReportBlock& block);
+BandPlan PlanBands(const std::vector<const ReportRow*>& rows);
+
 // y becomes the row's bottom; the row is drawn when not measureOnly and pageCounter is the
-// page being drawn.
+// page being drawn, on the horizontal pages of its block's plan (or of its own).
+void DrawRow(const ReportRow& row, const BandPlan& plan, int& y, int pageCounter, bool measureOnly);
 void DrawRow(const ReportRow& row, int& y, int pageCounter, bool measureOnly);
-// Sets HorizontalPageCount to the greater of itself and the bands of every row.
+// Sets HorizontalPageCount to the greater of itself and the horizontal pages of every block.
 void CountHorizontalPages();
 void DrawCell(const ReportColumn& cell, int x, int& y, bool measureOnly);
 void DrawCellLine(const ReportColumn& cell, const ReportLine& line, int x, int& y,
@@ -56,6 +73,9 @@ void SetItemFont(int textStyle);
 void DrawCellBox(int x1, int y1, int x2, int y2, int boxStyle);
 // The width of text in a text style on the printer (never the preview), whole twips.
 int MeasureTextWidth(const QString& text, int textStyle);
+// The width of text on the printer at the least size the fit rule draws its style at, in
+// whole twips rounded up: a room this wide (and its padding) holds the text whole.
+int MeasureLeastTextWidth(const QString& text, int textStyle);
 
 // A value as it is written and as it is measured: numbers are written with a blank in front
 // of a value that is not negative and a blank after, and measured without them.

@@ -1,6 +1,7 @@
 #include "printing/TimetableBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
@@ -8,6 +9,8 @@
 #include "platform/db/Recordset.h"
 #include "printing/FreeStudentsPrintout.h"
 #include "printing/ReportDocument.h"
+#include "printing/ReportLayout.h"
+#include "printing/ReportRowDrawing.h"
 #include "printing/ReportStyles.h"
 #include "printing/ReportTables.h"
 #include "printing/ReservationsPrintout.h"
@@ -139,6 +142,14 @@ int columnWidth() {
 int objectColumnWidth(bool wholeNames) {
     return wholeNames ? kWholeNameColumnWidths[ReportSmallFont() ? 1 : 0] : columnWidth();
 }
+
+void useFont(bool small) {
+    if (small)
+        UseSmallFont();
+    else
+        UseNormalFont();
+}
+
 int lessonLineHeight() {
     return kLineHeights[ReportSmallFont() ? 1 : 0];
 }
@@ -435,9 +446,12 @@ void BuildTimetables(const TimetableOptions& o, const std::vector<LessonRow>& ro
     const QString turnText =
         context.turnId != 0 ? QStringLiteral("Turn") + ": " + context.turnLabel : QString();
     DayRanges ranges{};
+    TabularWidths widths;
     if (o.tabular) {
         ranges = ComputeDayRanges(rows, ids, o.from, o.to);
-        AddTabularHeadRows(ranges, o);
+        useFont(o.smallFont);  // the widths follow the font
+        widths = TabularColumnWidths(rows, ids, ranges, o);
+        AddTabularHeadRows(ranges, o, widths);
     }
     auto grid = std::make_unique<CellGrid>();
     qint64 lastId = -1;
@@ -447,7 +461,7 @@ void BuildTimetables(const TimetableOptions& o, const std::vector<LessonRow>& ro
     int first = o.from, last = o.to;
     auto emitObject = [&] {
         if (o.tabular)
-            FillTabularRow(*grid, ranges, o);
+            FillTabularRow(*grid, ranges, o, widths.period);
         else
             BuildIndividualGrid(*grid, first, last, o);
     };
@@ -461,7 +475,7 @@ void BuildTimetables(const TimetableOptions& o, const std::vector<LessonRow>& ro
                 if (!firstObject) emitObject();
                 firstObject = false;
                 if (o.tabular)
-                    DodajGlavoVrstice(row.object, o.wholeNames);
+                    DodajGlavoVrstice(row.object, widths.object);
                 else
                     AddTimetableHeader(
                         o.kindTitle, row.object, turnText, o.newPage,
@@ -516,13 +530,44 @@ DayRanges ComputeDayRanges(const std::vector<LessonRow>& rows, const ChosenIds& 
     return ranges;
 }
 
-void AddTabularHeadRows(const DayRanges& ranges, const TimetableOptions& o) {
-    if (o.smallFont)
-        UseSmallFont();
-    else
-        UseNormalFont();
-    const int objectWidth = objectColumnWidth(o.wholeNames);
-    const int width = columnWidth();
+TabularWidths TabularColumnWidths(const std::vector<LessonRow>& rows, const ChosenIds& ids,
+                                  const DayRanges& ranges, const TimetableOptions& o) {
+    TabularWidths widths{objectColumnWidth(o.wholeNames), columnWidth()};
+    // Every object's name whole, at the least size if need be: two labels that differ only
+    // at their end must not both print as the same cut text.
+    const int padding = 2 * CurrentTextPadding();
+    qint64 lastId = -1;
+    for (const LessonRow& row : rows) {
+        if (row.objectId == lastId) continue;
+        lastId = row.objectId;
+        if (!JeNaListi(row.objectId, ids)) continue;
+        widths.object = std::max(widths.object,
+                                 MeasureLeastTextWidth(row.object, kTextTableRowHeader) + padding);
+    }
+    if (!o.newPageEachDay) return widths;
+    // A day on a page of its own fits the page's width, its margin at the right as at the
+    // left: its period columns narrow, never below what their labels need at the least size.
+    const int room = static_cast<int>(std::floor(PrinterScaleWidth())) - 2 * kRowLeft;
+    int periods = 0;
+    int least = 1;
+    for (int d = 1; d <= 5; ++d) {
+        periods = std::max(periods, ranges[d].second - ranges[d].first + 1);
+        for (int p = ranges[d].first; p <= ranges[d].second; ++p)
+            least = std::max(least, MeasureLeastTextWidth(periodText(o.periodLabels, p),
+                                                          kTextTableHeader) +
+                                        2 * kRightTextGap);
+    }
+    if (room <= 0 || periods < 1 || widths.object + periods * widths.period <= room)
+        return widths;
+    widths.period = std::max((room - widths.object) / periods, least);
+    return widths;
+}
+
+void AddTabularHeadRows(const DayRanges& ranges, const TimetableOptions& o,
+                        const TabularWidths& widths) {
+    useFont(o.smallFont);
+    const int objectWidth = widths.object;
+    const int width = widths.period;
     AddRow(0, true, false, false);
     AddColumn(kBoxHead, objectWidth, true, false);
     AddLine(kHeadLineHeight, 0);
@@ -547,17 +592,18 @@ void AddTabularHeadRows(const DayRanges& ranges, const TimetableOptions& o) {
     }
 }
 
-void DodajGlavoVrstice(const QString& objectName, bool wholeNames) {
+void DodajGlavoVrstice(const QString& objectName, int objectWidth) {
     AddRow(0, false, false, false);
-    AddColumn(kBoxHead, objectColumnWidth(wholeNames), true, false);
+    AddColumn(kBoxHead, objectWidth, true, false);
     AddLine(kHeadLineHeight, 0);
     item(objectName, kTextTableRowHeader);
 }
 
-void FillTabularRow(const CellGrid& grid, const DayRanges& ranges, const TimetableOptions& o) {
+void FillTabularRow(const CellGrid& grid, const DayRanges& ranges, const TimetableOptions& o,
+                    int periodWidth) {
     for (int d = 1; d <= 5; ++d) {
         for (int p = ranges[d].first; p <= ranges[d].second; ++p) {
-            AddColumn(kBoxCell, columnWidth(), false, breakBefore(ranges, d, p, o.newPageEachDay));
+            AddColumn(kBoxCell, periodWidth, false, breakBefore(ranges, d, p, o.newPageEachDay));
             if (p >= 0 && p <= kLastPeriod) addTabularCell(grid[p][d], o);
         }
     }

@@ -117,9 +117,21 @@ void BuildIndividualGrid(const CellGrid& grid, int first, int last,
 using DayRanges = std::array<std::pair<int, int>, 6>;  // first and last period of day 1 to 5
 DayRanges ComputeDayRanges(const std::vector<LessonRow>& rows, const ChosenIds& ids, int from,
                            int to);
-void AddTabularHeadRows(const DayRanges& ranges, const TimetableOptions& options);
-void DodajGlavoVrstice(const QString& objectName, bool wholeNames);
-void FillTabularRow(const CellGrid& grid, const DayRanges& ranges, const TimetableOptions& options);
+// The widths of the object column and of a period column, in the font chosen for the
+// printout: the kind's widths, the object column widened to hold every chosen object's name
+// whole at the least size, and with a new page for each day the period columns narrowed
+// so that the longest day fits the printer's page.
+struct TabularWidths {
+    int object = 0;
+    int period = 0;
+};
+TabularWidths TabularColumnWidths(const std::vector<LessonRow>& rows, const ChosenIds& ids,
+                                  const DayRanges& ranges, const TimetableOptions& options);
+void AddTabularHeadRows(const DayRanges& ranges, const TimetableOptions& options,
+                        const TabularWidths& widths);
+void DodajGlavoVrstice(const QString& objectName, int objectWidth);
+void FillTabularRow(const CellGrid& grid, const DayRanges& ranges, const TimetableOptions& options,
+                    int periodWidth);
 // True when one flag is on.
 bool AnyOptionChosen(std::initializer_list<bool> flags);
 

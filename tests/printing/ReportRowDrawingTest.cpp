@@ -446,35 +446,44 @@ TEST_F(ReportRowDrawingTest, BoxStylesFillAndBorder) {
     EXPECT_EQ(boxes[1].color, 0);
 }
 
-TEST_F(ReportRowDrawingTest, OverflowContinuesOnTheNextBandWithTheOverlap) {
+TEST_F(ReportRowDrawingTest, AWideRowGoesOnOverPagesThatEndBetweenCells) {
     cellRow({3000, 3000, 3000, 3000, 3000});
     drawLastRow();
-    EXPECT_EQ(printer.textsOnSheet(1), QStringList({"c0", "c1", "c2", "c3"}));
-    EXPECT_EQ(printer.findText("c3")->x1, 9400);
+    // Cell 3 would end at 12400, past the printable width of 10000: the page ends before it.
+    EXPECT_EQ(printer.textsOnSheet(1), QStringList({"c0", "c1", "c2"}));
+    EXPECT_EQ(printer.boxes().back().x2, 9400);
 
     printer.reset();
     PageState().HorizontalPage = 2;
     drawLastRow();
-    // x continues at 12400 - 10000 + 360 = 2760: cell 3 again whole at -240, cell 2 skipped.
     EXPECT_EQ(printer.textsOnSheet(1), QStringList({"c3", "c4"}));
-    EXPECT_EQ(printer.findText("c3")->x1, -240);
-    EXPECT_EQ(printer.findText("c4")->x1, 2760);
+    EXPECT_EQ(printer.findText("c3")->x1, 400);
+    EXPECT_EQ(printer.findText("c4")->x1, 3400);
     const auto boxes = printer.boxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].x1, -240);
-    EXPECT_EQ(boxes[0].x2, 2760);
+    EXPECT_EQ(boxes[0].x1, 400);
+    EXPECT_EQ(boxes[1].x2, 6400);
 }
 
-TEST_F(ReportRowDrawingTest, OverflowShowsTheTailOfTheCellBefore) {
-    cellRow({3000, 3000, 3500, 300, 1000});
+TEST_F(ReportRowDrawingTest, ACellWiderThanAPageIsCutAndEachPartHoldsItsText) {
+    cellRow({2000, 14000, 1000});
+    drawLastRow();
+    // Cell 1 could stand whole on no page: it fills the first to its edge.
+    EXPECT_EQ(printer.textsOnSheet(1), QStringList({"c0", "c1"}));
+    auto boxes = printer.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].x1, 2400);
+    EXPECT_EQ(boxes[1].x2, 10000);
+
+    printer.reset();
     PageState().HorizontalPage = 2;
     drawLastRow();
-    // Cell 3 ends at 10200; band 2 goes on at 560, so cell 3 starts at 260 and the last
-    // 260 twips of cell 2 show before it.
-    EXPECT_EQ(printer.textsOnSheet(1), QStringList({"c2", "c3", "c4"}));
-    EXPECT_EQ(printer.findText("c2")->x1, 260 - 3500);
-    EXPECT_EQ(printer.findText("c3")->x1, 260);
-    EXPECT_EQ(printer.findText("c4")->x1, 560);
+    EXPECT_EQ(printer.textsOnSheet(1), QStringList({"c1", "c2"}));
+    boxes = printer.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].x1, 400);
+    EXPECT_EQ(boxes[0].x2, 400 + 16400 - 10000);
+    EXPECT_EQ(printer.findText("c2")->x1, 6800);
 }
 
 TEST_F(ReportRowDrawingTest, ForcedBreakRepeatsTheFirstCell) {
@@ -492,6 +501,15 @@ TEST_F(ReportRowDrawingTest, ForcedBreakRepeatsTheFirstCell) {
     drawLastRow();
     EXPECT_EQ(printer.textsOnSheet(1), QStringList({"c2"}));
     EXPECT_EQ(printer.findText("c2")->x1, 400);
+
+    // A first cell that would leave no room beside it is not repeated.
+    BeginReport(false, false);
+    AddBlock(false, 0, false, -1, "", false);
+    cellRow({9800, 2000}, 1, true);
+    printer.reset();
+    drawLastRow();
+    EXPECT_EQ(printer.textsOnSheet(1), QStringList({"c1"}));
+    EXPECT_EQ(printer.findText("c1")->x1, 400);
 }
 
 TEST_F(ReportRowDrawingTest, CountingHorizontalPages) {
@@ -506,8 +524,9 @@ TEST_F(ReportRowDrawingTest, CountingHorizontalPages) {
         {{3000, 3000, 3000, 3000}, -1, false, 2},
         {{3000, 3000, 3000, 3000, 3000, 3000, 3000}, -1, false, 3},
         {{3000, 3000, 3000, 1000}, 3, false, 2},
-        {{3000, 3000, 3000, 3000, 1000}, 4, false, 3},  // an overflow and then a break
-        {{6000, 3000, 3000, 1000}, 2, true, 3},         // 400 + 6000 + 3000 overflows
+        {{3000, 3000, 3000, 3000, 1000}, 4, false, 3},  // a page's end and then a break
+        {{6000, 3000, 3000, 1000}, 2, true, 3},         // after the break 6000 are repeated
+        {{2000, 14000, 1000}, -1, false, 2},            // the wide cell fills its pages
     };
     for (const Case& c : cases) {
         BeginReport(false, false);

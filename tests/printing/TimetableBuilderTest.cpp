@@ -9,8 +9,10 @@
 #include "core/Tables.h"
 #include "platform/db/Reader.h"
 #include "printing/PrintoutSchool.h"
+#include "printing/RecordingSurface.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportFixture.h"
+#include "printing/ReportLayout.h"
 #include "printing/ReportStyles.h"
 #include "printing/TimetableBuilder.h"
 
@@ -496,6 +498,39 @@ TEST_F(TabularTest, NewPageForEachDayBreaksBeforeTuesdayToFriday) {
         EXPECT_FALSE(row->Columns[1].PageBreakBefore);
         for (int d = 2; d <= 5; ++d) EXPECT_TRUE(row->Columns[size_t(d)].PageBreakBefore);
     }
+}
+
+TEST_F(TabularTest, ColumnsHoldEveryNameWholeAndADayOnItsPageFitsItsWidth) {
+    // A printer of A4's printable width, every character half an em wide.
+    RecordingSurface printer(11225, 16157);
+    SetReportPrinter(&printer);
+    s.teacher(3, "WWWWWWWWQ1");
+    s.row(4, 12, 31, 3, 1);
+    s.lesson(4, 21, 1, 0, 1);
+    s.lesson(1, 21, 5, 15, 1);
+    for (bool small : {false, true}) {
+        for (bool newPageEachDay : {false, true}) {
+            bool cancel = false;
+            options.box = {};
+            options.box[1] = newPageEachDay;
+            options.box[2] = small;
+            options.box[4] = options.box[6] = true;
+            PrintTabularTeachers(options, {0, 1, 2, 3}, cancel);
+            // The label at its least size (two thirds of 8 pt, or 5 pt) and its padding.
+            const double least = small ? 5.0 : 8.0 * 2 / 3;
+            const int object = headRow(0).Columns[0].Width;
+            EXPECT_GE(object, 10 * 10 * least + 2 * (small ? 60 : 90)) << small;
+            EXPECT_EQ(objectRow(0).Columns[0].Width, object);
+            const int period = headRow(1).Columns[1].Width;
+            EXPECT_EQ(headRow(0).Columns[1].Width, 16 * period);
+            EXPECT_EQ(objectRow(0).Columns[1].Width, period);
+            if (newPageEachDay)
+                EXPECT_LE(object + 16 * period, 11225 - 2 * 400) << small;
+            else
+                EXPECT_EQ(period, small ? 670 : 1000) << "a day may run over pages";
+        }
+    }
+    SetReportPrinter(nullptr);
 }
 
 TEST_F(TabularTest, NoChosenObjectInTheRowsLeavesTitleAndHeadRowsOnly) {

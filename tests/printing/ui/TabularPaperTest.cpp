@@ -1,0 +1,206 @@
+// The tabular timetables on A4 paper, laid out with the PDF printer's metrics: periods 0 to
+// 15 every day and labels as long as a label may be. Every sheet holds words, no word comes
+// near the paper's edge or is cut by it, and no two objects print alike.
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QMarginsF>
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "core/MGlavni.h"
+#include "platform/gui/DialogBackend.h"
+#include "printing/PrintoutSchool.h"
+#include "printing/RecordingSurface.h"
+#include "printing/ReportLayout.h"
+#include "printing/ReportStyles.h"
+#include "printing/TimetableBuilder.h"
+#include "printing/TimetablePrintouts.h"
+#include "printing/ui/ReportPrinter.h"
+
+namespace dd::printing {
+namespace {
+
+constexpr double kFiveMillimetres = 5 * 1440 / 25.4;
+
+class KeptMessages : public core::MessageHandler {
+  public:
+    int showMessage(int, const QString& text, const QVariant&, const QVariant&, bool) override {
+        texts << text;
+        return 0;
+    }
+    QStringList texts;
+};
+
+class TabularPaperTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitReportStyles();
+        PageState() = ReportPageState{};
+        ChoosePrinter(kPdfPrinterName);
+        InstallReportPrinter();
+        recorder = std::make_unique<RecordingSurface>(CurrentPrinter());
+        SetReportPrinter(recorder.get());
+        previous = core::setMessageHandler(&messages);
+
+        s.teacher(1, "WWWWWWWWQ1");
+        s.teacher(2, "WWWWWWWWQ2");
+        s.teacher(3, "CARLES  Q1");
+        s.unit(11, "WWWWWWWW5A");
+        s.unit(12, "5B");
+        s.room(21, "WWWWWWWWR1");
+        s.room(22, "R2");
+        s.subject(31, "GEOGRAPHY");
+        s.subject(32, "MMMMMMMMMM");
+        s.row(1, 11, 31, 1);
+        s.row(2, 12, 32, 2);
+        s.row(3, 11, 32, 3);
+        for (int d = 1; d <= 5; ++d) {
+            for (int p : {0, 3, 7, 15}) s.lesson(1, 21, d, p);
+            for (int p : {1, 8, 14}) s.lesson(2, 22, d, p);
+            s.lesson(3, 21, d, 5);
+        }
+        for (int p = 0; p <= 15; ++p) {
+            options.periodNames << QString::number(p);
+            options.periodLabels << QString::number(p);
+        }
+    }
+    void TearDown() override {
+        core::setMessageHandler(previous);
+        SetReportPrinter(nullptr);
+        UseNormalFont();
+    }
+
+    // Builds the tabular printout of a page with subjects, units or teachers, and rooms or
+    // teachers shown, and prints it on the recorder. Where DADA_TABULAR_PDF names a folder,
+    // the PDF printer prints it there too, to be looked at.
+    void print(int pageId, bool newPageEachDay, bool smallFont) {
+        options.pageId = pageId;
+        options.box = {};
+        options.box[1] = newPageEachDay;
+        options.box[2] = smallFont;
+        options.box[4] = options.box[6] = options.box[7] = true;
+        const ChosenIds ids = pageId == kPageTabularTeachers ? ChosenIds{0, 1, 2, 3}
+                              : pageId == kPageTabularUnits  ? ChosenIds{0, 11, 12}
+                                                             : ChosenIds{0, 21, 22};
+        ASSERT_FALSE(BuildPrintoutDocument(options, ids).refused());
+        PageState() = ReportPageState{};
+        ASSERT_TRUE(PrintDocument());
+        const QString folder = qEnvironmentVariable("DADA_TABULAR_PDF");
+        if (folder.isEmpty()) return;
+        gui::ScopedScriptedDialogs dialogs;
+        const QString name = QString("tabular-%1%2%3.pdf")
+                                 .arg(pageId)
+                                 .arg(newPageEachDay ? "-days" : "")
+                                 .arg(smallFont ? "-small" : "");
+        dialogs->answerPath(QDir(folder).filePath(name));
+        SetReportPrinter(&CurrentPrinter());
+        PageState() = ReportPageState{};
+        PrintDocument();
+        SetReportPrinter(recorder.get());
+    }
+
+    // The texts of the print by sheet, with their left and right edges on the paper.
+    struct PaperText {
+        QString text;
+        double left = 0;
+        double right = 0;
+    };
+    std::map<int, std::vector<PaperText>> sheets() {
+        const double margin =
+            CurrentPrinter().printer().pageLayout().paintRectPoints().left() * 20.0;
+        std::map<int, std::vector<PaperText>> out;
+        for (int sheet = 1; sheet <= recorder->sheets(); ++sheet) out[sheet];
+        for (const RecordingSurface::Op& op : recorder->texts()) {
+            if (op.text.trimmed().isEmpty()) continue;
+            recorder->setFont(op.font);
+            const double left = margin + op.x1;
+            out[op.sheet].push_back({op.text, left, left + recorder->textWidth(op.text)});
+        }
+        return out;
+    }
+
+    // Every sheet holds words, none within 5 mm of the paper's left or right edge.
+    void expectWordsWhollyOnEverySheet(const QString& what) {
+        const double paper = PaperSizeTwips().width();
+        for (const auto& [sheet, texts] : sheets()) {
+            EXPECT_FALSE(texts.empty()) << what.toStdString() << ": sheet " << sheet;
+            for (const PaperText& t : texts) {
+                EXPECT_GE(t.left, kFiveMillimetres)
+                    << what.toStdString() << ": '" << t.text.toStdString() << "' on sheet "
+                    << sheet;
+                EXPECT_LE(t.right, paper - kFiveMillimetres)
+                    << what.toStdString() << ": '" << t.text.toStdString() << "' on sheet "
+                    << sheet;
+            }
+        }
+    }
+
+    // How often each text is printed, over all sheets.
+    std::map<QString, int> printed() {
+        std::map<QString, int> count;
+        for (const auto& [sheet, texts] : sheets())
+            for (const PaperText& t : texts) ++count[t.text];
+        return count;
+    }
+
+    std::unique_ptr<RecordingSurface> recorder;
+    test::PrintoutSchool s;
+    PrintoutOptions options;
+    KeptMessages messages;
+    core::MessageHandler* previous = nullptr;
+};
+
+TEST_F(TabularPaperTest, ADayOnEachPageFitsItsWidthWithoutBlankSheets) {
+    for (int pageId : {kPageTabularUnits, kPageTabularTeachers, kPageTabularRooms}) {
+        for (bool small : {false, true}) {
+            const QString what = QString("page %1%2").arg(pageId).arg(small ? " small" : "");
+            print(pageId, true, small);
+            EXPECT_EQ(recorder->sheets(), 5) << what.toStdString() << ": one sheet a day";
+            expectWordsWhollyOnEverySheet(what);
+            const auto count = printed();
+            for (int p = 0; p <= 15; ++p)
+                EXPECT_EQ(count.count(QString::number(p)) ? count.at(QString::number(p)) : 0, 5)
+                    << what.toStdString() << ": period " << p << " heads each day's column";
+        }
+    }
+}
+
+TEST_F(TabularPaperTest, WithoutAPageForEachDayPagesEndBetweenColumns) {
+    for (int pageId : {kPageTabularUnits, kPageTabularTeachers, kPageTabularRooms}) {
+        const QString what = QString("page %1").arg(pageId);
+        print(pageId, false, false);
+        ASSERT_GT(recorder->sheets(), 1);
+        expectWordsWhollyOnEverySheet(what);
+        const auto count = printed();
+        for (int p = 0; p <= 15; ++p)
+            EXPECT_EQ(count.at(QString::number(p)), 5)
+                << what.toStdString() << ": period " << p << " printed whole, once a day";
+        // Each sheet begins with the first column: every object's name is on every sheet.
+        const QString name = pageId == kPageTabularTeachers ? "WWWWWWWWQ1"
+                             : pageId == kPageTabularUnits  ? "WWWWWWWW5A"
+                                                            : "WWWWWWWWR1";
+        for (const auto& [sheet, texts] : sheets()) {
+            const bool found = std::any_of(texts.begin(), texts.end(),
+                                           [&](const PaperText& t) { return t.text == name; });
+            EXPECT_TRUE(found) << what.toStdString() << ": sheet " << sheet;
+        }
+    }
+}
+
+TEST_F(TabularPaperTest, TeachersWhoseLabelsDifferAtTheEndPrintWholeAndApart) {
+    for (bool newPageEachDay : {false, true}) {
+        for (bool small : {false, true}) {
+            print(kPageTabularTeachers, newPageEachDay, small);
+            const auto count = printed();
+            for (const char* label : {"WWWWWWWWQ1", "WWWWWWWWQ2", "CARLES  Q1"})
+                EXPECT_EQ(count.count(label) ? count.at(label) : 0, recorder->sheets())
+                    << label << " whole on every sheet, small " << small << ", days "
+                    << newPageEachDay;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dd::printing
