@@ -272,9 +272,15 @@ WriteCheck CheckWriteTarget(const QString& path, LinkUse links) {
     file.setCaching(false);
     const bool replacedLink = links == LinkUse::Replace && file.isSymLink();
     const QFileInfo folder(file.absolutePath());
-    // The rename would replace a read-only file: it is refused as opening it would be.
-    if ((!replacedLink && (file.isDir() || (file.exists() && !file.isWritable()))) ||
-        !folder.isDir() || !folder.isWritable())
+    // The rename would replace a read-only file: it is refused as opening it would be. A file
+    // without any write permission was made read-only on purpose, which binds the superuser
+    // too, whom the system lets write anything.
+    const bool readOnly =
+        file.exists() &&
+        (!file.isWritable() || !(file.permissions() & (QFileDevice::WriteOwner |
+                                                       QFileDevice::WriteGroup |
+                                                       QFileDevice::WriteOther)));
+    if ((!replacedLink && (file.isDir() || readOnly)) || !folder.isDir() || !folder.isWritable())
         check.refusal = WriteRefusal::WriteProtected;
     return check;
 }
