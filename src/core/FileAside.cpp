@@ -255,16 +255,28 @@ QString WriteCheck::reason() const {
     return QString();
 }
 
+namespace {
+
+// Where a write to path goes when its links are followed, refused for a link's fault alone.
+WriteCheck FollowLinks(const QString& path) {
+    WriteCheck check;
+    check.named = path;
+    const WriteTarget target = ResolveWriteTarget(path);
+    check.path = target.path;
+    check.leadsTo = target.leadsTo;
+    if (target.fault == LinkFault::Dangling) check.refusal = WriteRefusal::DanglingLink;
+    if (target.fault == LinkFault::Loop) check.refusal = WriteRefusal::LinkLoop;
+    return check;
+}
+
+}  // namespace
+
 WriteCheck CheckWriteTarget(const QString& path, LinkUse links) {
     WriteCheck check;
     check.named = path;
     check.path = path;
     if (links == LinkUse::Follow) {
-        const WriteTarget target = ResolveWriteTarget(path);
-        check.path = target.path;
-        check.leadsTo = target.leadsTo;
-        if (target.fault == LinkFault::Dangling) check.refusal = WriteRefusal::DanglingLink;
-        if (target.fault == LinkFault::Loop) check.refusal = WriteRefusal::LinkLoop;
+        check = FollowLinks(path);
         if (check.refused()) return check;
     }
     // A link the write replaces is the program's to replace, whatever it leads to.
@@ -289,15 +301,9 @@ WriteRefused::WriteRefused(WriteCheck check)
     : DbError(DbError::Kind::Other, check.message()), check_(std::move(check)) {}
 
 QString FinalTarget(const QString& path) {
-    WriteCheck check;
-    check.named = path;
-    const WriteTarget target = ResolveWriteTarget(path);
-    check.path = target.path;
-    check.leadsTo = target.leadsTo;
-    if (target.fault == LinkFault::Dangling) check.refusal = WriteRefusal::DanglingLink;
-    if (target.fault == LinkFault::Loop) check.refusal = WriteRefusal::LinkLoop;
+    WriteCheck check = FollowLinks(path);
     if (check.refused()) throw WriteRefused(std::move(check));
-    return target.path;
+    return check.path;
 }
 
 int LinkCount(const QString& path) {
