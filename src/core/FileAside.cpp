@@ -289,9 +289,9 @@ WriteCheck CheckWriteTarget(const QString& path, LinkUse links) {
     // too, whom the system lets write anything.
     const bool readOnly =
         file.exists() &&
-        (!file.isWritable() || !(file.permissions() & (QFileDevice::WriteOwner |
-                                                       QFileDevice::WriteGroup |
-                                                       QFileDevice::WriteOther)));
+        (!file.isWritable() ||
+         !(file.permissions() &
+           (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
     if ((!replacedLink && (file.isDir() || readOnly)) || !folder.isDir() || !folder.isWritable())
         check.refusal = WriteRefusal::WriteProtected;
     return check;
@@ -369,8 +369,9 @@ PlacedFile BuiltFile::putInPlace() {
     struct stat st {};
     // A link the file replaces keeps nothing: the file takes the place of the link itself.
     const QByteArray targetName = QFile::encodeName(target_);
-    if (mode_ < 0 && (links_ == LinkUse::Follow ? ::stat(targetName.constData(), &st)
-                                                 : ::lstat(targetName.constData(), &st)) == 0 &&
+    if (mode_ < 0 &&
+        (links_ == LinkUse::Follow ? ::stat(targetName.constData(), &st)
+                                   : ::lstat(targetName.constData(), &st)) == 0 &&
         S_ISREG(st.st_mode))
         mode = st.st_mode & 07777;
     // A writer that made its file anew under the name (deleting the one created here) left

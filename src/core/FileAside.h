@@ -178,12 +178,10 @@ class BuiltFile {
 bool RemovePlacedFile(const PlacedFile& placed);
 
 // Writes data as the whole new content of target through a file beside it (kWorkWriting).
-void WriteFileOver(const QString& target, const QByteArray& data,
-                   LinkUse links = LinkUse::Follow);
+void WriteFileOver(const QString& target, const QByteArray& data, LinkUse links = LinkUse::Follow);
 
 // Copies source over target through a file beside target (kWorkCopying).
-void CopyFileOver(const QString& source, const QString& target,
-                  LinkUse links = LinkUse::Follow);
+void CopyFileOver(const QString& source, const QString& target, LinkUse links = LinkUse::Follow);
 
 // Renames the file that path reaches to destination, a name in that file's folder (a
 // backup): the file is whole under one of the two names whatever moment the program is

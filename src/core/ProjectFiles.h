@@ -129,8 +129,9 @@ inline constexpr const char* kCompactHardLinksQuestion =
 // it is complete; on any failure the file stays as it was and is opened again. A project open
 // read-only is not compacted, nor one that another program is writing through SQLite: the
 // compaction claims the file as every replacement does (ClaimProjectTarget) and is refused
-// with "The project # is open in another program.", the project left open as it was. A file that has other names (hard links) is compacted only when
-// the planner agrees (kCompactHardLinksQuestion). Rows that break the project's relations (a row naming a row that
+// with "The project # is open in another program.", the project left open as it was. A file that
+// has other names (hard links) is compacted only when the planner agrees
+// (kCompactHardLinksQuestion). Rows that break the project's relations (a row naming a row that
 // does not exist) are named first, and removed when the planner agrees, a copy of the project
 // as it was kept as its backup.
 void CompactProject();

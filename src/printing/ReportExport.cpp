@@ -343,9 +343,8 @@ core::Outcome CheckProgramFile(const QString& source, const QString& folder, con
         return core::Outcome::refused(QString::fromLatin1(kDoesNotExist), 0, source);
     // The program names the copy itself: a link standing under its name is replaced, never
     // written through.
-    const core::WriteCheck check =
-        core::CheckWriteTarget(folder + (name.isEmpty() ? from.fileName() : name),
-                               core::LinkUse::Replace);
+    const core::WriteCheck check = core::CheckWriteTarget(
+        folder + (name.isEmpty() ? from.fileName() : name), core::LinkUse::Replace);
     if (check.refused()) return core::Outcome::refused(check.text(), 0, check.named);
     return core::Outcome::saved();
 }

@@ -176,8 +176,7 @@ QString siteFilesText(const QString& head, const QStringList& failures, int all)
 QString incompleteText(const SiteFiles& files) {
     return siteFilesText(
         QStringLiteral("The site is not complete: %1 of its %2 files could not be written."),
-        files.failures,
-        static_cast<int>(files.failures.size() + files.written.size()));
+        files.failures, static_cast<int>(files.failures.size() + files.written.size()));
 }
 
 // The files of the site that cannot be written where they go, each with its reason, found
@@ -187,9 +186,9 @@ QStringList refusedFiles(const core::WriteCheck& frameSet, const QString& folder
     QStringList refused;
     if (frameSet.refused()) refused << names.frameSet + ": " + frameSet.reason();
     const core::ProgramPaths& paths = core::Paths();
-    for (const auto& [source, name] : {std::pair{paths.logoPath, names.logo},
-                                       std::pair{paths.styleSheetPath, names.styleSheet},
-                                       std::pair{paths.dotsImagePath, names.dots}}) {
+    for (const auto& [source, name] :
+         {std::pair{paths.logoPath, names.logo}, std::pair{paths.styleSheetPath, names.styleSheet},
+          std::pair{paths.dotsImagePath, names.dots}}) {
         const core::Outcome check = CheckProgramFile(source, folder, name);
         if (!check.stored()) refused << copyFailure(check, source);
     }
@@ -199,7 +198,8 @@ QStringList refusedFiles(const core::WriteCheck& frameSet, const QString& folder
     for (const QString& page : pageFiles)
         if (!page.isEmpty()) own << page;
     for (const QString& name : own) {
-        const core::WriteCheck check = core::CheckWriteTarget(folder + name, core::LinkUse::Replace);
+        const core::WriteCheck check =
+            core::CheckWriteTarget(folder + name, core::LinkUse::Replace);
         if (check.refused()) refused << name + ": " + check.reason();
     }
     return refused;
@@ -281,9 +281,9 @@ core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStude
     const core::WriteCheck frameSet = core::CheckWriteTarget(exportFileName);
     if (frameSet.refusal == core::WriteRefusal::DanglingLink ||
         frameSet.refusal == core::WriteRefusal::LinkLoop)
-        return core::Outcome::refused(frameSet.text(), 0, exportFileName,
-                                      frameSet.leadsTo.isEmpty() ? QVariant()
-                                                                 : QVariant(frameSet.leadsTo));
+        return core::Outcome::refused(
+            frameSet.text(), 0, exportFileName,
+            frameSet.leadsTo.isEmpty() ? QVariant() : QVariant(frameSet.leadsTo));
     const QString folder = folderOf(frameSet.path);
     const QString suffix = SiteSuffix();
     SiteNames names;

@@ -126,8 +126,8 @@ TEST_F(FileAsideTest, TheCleanUpKeepsLinksAndPipesNamedLikeJournals) {
     WriteFileOver(target, "new");
     EXPECT_EQ(FileBytes(target), "new");
     EXPECT_FALSE(QFileInfo::exists(dir.file("report.csv.writing-Old001")));
-    for (const char* kept : {"report.csv.writing-Lnk001-journal",
-                             "report.csv.writing-Old001-journal"})
+    for (const char* kept :
+         {"report.csv.writing-Lnk001-journal", "report.csv.writing-Old001-journal"})
         EXPECT_TRUE(QFileInfo(dir.file(kept)).isSymLink()) << kept;
     struct stat st {};
     EXPECT_EQ(::lstat(name("report.csv.writing-Pip001-journal").constData(), &st), 0);

@@ -187,7 +187,8 @@ TEST_F(TimetableSiteTest, ASiteWithAFileThatCannotBeWrittenWritesNothing) {
         ASSERT_TRUE(QDir().mkpath(folder));
         c.setUp(folder);
         messages.texts.clear();
-        const core::Outcome answer = writeSite(kPageUnits, false, QString::number(n) + "/index.html");
+        const core::Outcome answer =
+            writeSite(kPageUnits, false, QString::number(n) + "/index.html");
         EXPECT_EQ(answer.kind, core::Outcome::Kind::Failed);
         EXPECT_EQ(answer.text, "The site has not been written: " + c.failures);
         EXPECT_FALSE(answer.text.contains('#'));  // the message window would drop it

@@ -222,7 +222,7 @@ TEST_F(ReportSurfacesTest, PdfFileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(PrintDocument());
     ASSERT_EQ(messages.texts.size(), 2);
     EXPECT_TRUE(messages.texts[1].contains("The file " + dir.file("link.pdf") + " is a link to " +
-                                     dir.file("gone.pdf") + ", which does not exist."))
+                                           dir.file("gone.pdf") + ", which does not exist."))
         << qPrintable(messages.texts[1]);
     dialogs->answerPath(readOnly);
     EXPECT_FALSE(PrintDocument());
