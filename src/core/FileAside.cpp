@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/db/DbError.h"
 #include "platform/db/FileBytes.h"
@@ -115,6 +116,14 @@ bool SameFile(int fd, const QString& path) {
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+// Removes the file at path when it is a plain file: a link or a pipe under a leftover's name
+// is no leftover of ours.
+void RemoveIfPlainFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(name.constData());
+}
+
 // Removes the built file at path and its journal when no program holds its lock: one that
 // does is being built now. A name that is not a plain file (a link) or that cannot be locked
 // is left alone.
@@ -123,12 +132,12 @@ void RemoveIfStale(const QString& path) {
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         // A journal whose file is gone belongs to no one.
-        if (errno == ENOENT) QFile::remove(path + kJournal);
+        if (errno == ENOENT) RemoveIfPlainFile(path + kJournal);
         return;
     }
     // Locked, and still the file of that name: it was no file being built when it was locked.
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, path)) {
-        QFile::remove(path + kJournal);
+        RemoveIfPlainFile(path + kJournal);
         ::unlink(name.constData());
     }
     ::close(fd);
@@ -208,18 +217,93 @@ WriteTarget ResolveWriteTarget(const QString& path) {
     return target;
 }
 
-QString FinalTarget(const QString& path) {
-    const WriteTarget target = ResolveWriteTarget(path);
-    switch (target.fault) {
-        case LinkFault::None:
-            return target.path;
-        case LinkFault::Dangling:
-            Fail("The file " + path + " is a link to " + target.leadsTo +
-                 ", which does not exist.");
-        case LinkFault::Loop:
-            Fail("The file " + path + " is a link that leads round in a circle.");
+QString WriteCheck::text() const {
+    switch (refusal) {
+        case WriteRefusal::None:
+            return QString();
+        case WriteRefusal::DanglingLink:
+            return QString::fromLatin1(kDanglingLinkText);
+        case WriteRefusal::LinkLoop:
+            return QString::fromLatin1(kLinkLoopText);
+        case WriteRefusal::WriteProtected:
+            return QString::fromLatin1(kWriteProtectedText);
     }
-    return target.path;
+    return QString();
+}
+
+QString WriteCheck::message() const {
+    QString text = this->text();
+    for (const QString& arg : {named, leadsTo}) {
+        const qsizetype at = text.indexOf('#');
+        if (at < 0) break;
+        text.replace(at, 1, arg);
+    }
+    return text;
+}
+
+QString WriteCheck::reason() const {
+    switch (refusal) {
+        case WriteRefusal::None:
+            return QString();
+        case WriteRefusal::DanglingLink:
+            return "a link to " + leadsTo + ", which does not exist";
+        case WriteRefusal::LinkLoop:
+            return QStringLiteral("a link that leads round in a circle");
+        case WriteRefusal::WriteProtected:
+            return QStringLiteral("write protected");
+    }
+    return QString();
+}
+
+namespace {
+
+// Where a write to path goes when its links are followed, refused for a link's fault alone.
+WriteCheck FollowLinks(const QString& path) {
+    WriteCheck check;
+    check.named = path;
+    const WriteTarget target = ResolveWriteTarget(path);
+    check.path = target.path;
+    check.leadsTo = target.leadsTo;
+    if (target.fault == LinkFault::Dangling) check.refusal = WriteRefusal::DanglingLink;
+    if (target.fault == LinkFault::Loop) check.refusal = WriteRefusal::LinkLoop;
+    return check;
+}
+
+}  // namespace
+
+WriteCheck CheckWriteTarget(const QString& path, LinkUse links) {
+    WriteCheck check;
+    check.named = path;
+    check.path = path;
+    if (links == LinkUse::Follow) {
+        check = FollowLinks(path);
+        if (check.refused()) return check;
+    }
+    // A link the write replaces is the program's to replace, whatever it leads to.
+    QFileInfo file(check.path);
+    file.setCaching(false);
+    const bool replacedLink = links == LinkUse::Replace && file.isSymLink();
+    const QFileInfo folder(file.absolutePath());
+    // The rename would replace a read-only file: it is refused as opening it would be. A file
+    // without any write permission was made read-only on purpose, which binds the superuser
+    // too, whom the system lets write anything.
+    const bool readOnly =
+        file.exists() &&
+        (!file.isWritable() ||
+         !(file.permissions() &
+           (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+    if ((!replacedLink && (file.isDir() || readOnly)) || !folder.isDir() || !folder.isWritable())
+        check.refusal = WriteRefusal::WriteProtected;
+    return check;
+}
+
+WriteRefused::WriteRefused(WriteCheck check)
+    : DbError(DbError::Kind::Other, check.message()), check_(std::move(check)) {}
+
+QString FinalTarget(const QString& path) {
+    WriteCheck check = FollowLinks(path);
+    if (check.refused()) throw WriteRefused(std::move(check));
+    return check.path;
 }
 
 int LinkCount(const QString& path) {
@@ -229,8 +313,11 @@ int LinkCount(const QString& path) {
     return static_cast<int>(st.st_nlink);
 }
 
-BuiltFile::BuiltFile(const QString& target, const char* work)
-    : named_(target), target_(FinalTarget(target)) {
+BuiltFile::BuiltFile(const QString& target, const char* work, LinkUse links)
+    : named_(target),
+      target_(links == LinkUse::Follow ? FinalTarget(target)
+                                       : QFileInfo(target).absoluteFilePath()),
+      links_(links) {
     RemoveStaleFilesBeside(target_, work);
     fd_ = CreateLockedFile(target_, work, &path_);
     if (fd_ < 0) {
@@ -280,7 +367,12 @@ PlacedFile BuiltFile::putInPlace() {
     // administrator) chose who may read it. A new one is as any file the user creates.
     mode_t mode = mode_ >= 0 ? mode_t(mode_) : NewFileMode();
     struct stat st {};
-    if (mode_ < 0 && ::stat(QFile::encodeName(target_).constData(), &st) == 0)
+    // A link the file replaces keeps nothing: the file takes the place of the link itself.
+    const QByteArray targetName = QFile::encodeName(target_);
+    if (mode_ < 0 &&
+        (links_ == LinkUse::Follow ? ::stat(targetName.constData(), &st)
+                                   : ::lstat(targetName.constData(), &st)) == 0 &&
+        S_ISREG(st.st_mode))
         mode = st.st_mode & 07777;
     // A writer that made its file anew under the name (deleting the one created here) left
     // the name without the lock: the name is what is put in place.
@@ -320,8 +412,8 @@ bool RemovePlacedFile(const PlacedFile& placed) {
     return ::unlink(name.constData()) == 0;
 }
 
-void WriteFileOver(const QString& target, const QByteArray& data) {
-    BuiltFile built(target, kWorkWriting);
+void WriteFileOver(const QString& target, const QByteArray& data, LinkUse links) {
+    BuiltFile built(target, kWorkWriting, links);
     built.write(data);
     built.putInPlace();
 }
@@ -334,8 +426,8 @@ void MoveFileTo(const QString& path, const QString& destination) {
     SyncFolderOf(destination);
 }
 
-void CopyFileOver(const QString& source, const QString& target) {
-    BuiltFile built(target, kWorkCopying);
+void CopyFileOver(const QString& source, const QString& target, LinkUse links) {
+    BuiltFile built(target, kWorkCopying, links);
     built.copyFrom(source);
     built.putInPlace();
 }

@@ -15,10 +15,13 @@
 // link cannot be resolved: the rename gives the new file to the one name written to, and the
 // file's other names keep the old one (LinkCount lets a caller say so first).
 //
-// Every function throws db::DbError when a file operation fails.
+// Every function throws db::DbError when a file operation fails (WriteRefused when it refuses
+// the target before writing).
 
 #include <QByteArray>
 #include <QString>
+
+#include "platform/db/DbError.h"
 
 namespace dd::core {
 
@@ -37,13 +40,61 @@ struct WriteTarget {
 };
 WriteTarget ResolveWriteTarget(const QString& path);
 
-// The file a write to path reaches; throws DbError naming the link when it has a fault.
-QString FinalTarget(const QString& path);
+// How a write treats a symbolic link standing under the name it writes. Only the file the
+// planner named is followed through a link: a file the program names itself (a page's style
+// sheet and pictures, the pages of a site) replaces a link under its name, so that whoever can
+// write into a shared folder cannot make the program write over a file elsewhere.
+enum class LinkUse {
+    Follow,   // written where the link leads (the link stays a link)
+    Replace,  // the link is replaced by the file
+};
 
-// The message of a link fault, its "#" the link (and, for a dangling link, where it leads).
+// Why the program refuses to write a file, told before anything of it is written.
+enum class WriteRefusal {
+    None,
+    DanglingLink,    // a symbolic link to a file (or folder) that does not exist
+    LinkLoop,        // symbolic links that lead round in a circle
+    WriteProtected,  // a folder, a file that cannot be written, or a folder that is missing
+                     // or cannot take a new file
+};
+
+// The messages of the refusals, their first "#" the path as named, the second (a dangling
+// link) where the link leads.
 inline constexpr const char* kDanglingLinkText =
     "The file # is a link to #, which does not exist.";
 inline constexpr const char* kLinkLoopText = "The file # is a link that leads round in a circle.";
+inline constexpr const char* kWriteProtectedText = "File # is write protected.";
+
+// Whether a file can be written whole at path, and where: the one place that decides it.
+struct WriteCheck {
+    WriteRefusal refusal = WriteRefusal::None;
+    QString named;    // the path as asked
+    QString path;     // the file written (where a followed link leads)
+    QString leadsTo;  // with DanglingLink: where the link leads
+
+    bool refused() const { return refusal != WriteRefusal::None; }
+    // The refusal's message with its "#"s (above); empty when there is none.
+    QString text() const;
+    // The message with the paths written in, for a text that stands alone.
+    QString message() const;
+    // A few words of the refusal after a file's name in a list ("write protected").
+    QString reason() const;
+};
+WriteCheck CheckWriteTarget(const QString& path, LinkUse links = LinkUse::Follow);
+
+// The error of a write refused before it began (WriteCheck): its own kind, so that a caller
+// tells a refusal from a failure of the disk without looking at the file again.
+class WriteRefused : public db::DbError {
+  public:
+    explicit WriteRefused(WriteCheck check);
+    const WriteCheck& check() const { return check_; }
+
+  private:
+    WriteCheck check_;
+};
+
+// The file a write to path reaches; throws WriteRefused naming the link when it has a fault.
+QString FinalTarget(const QString& path);
 
 // How many names (hard links) the file that path reaches has; 1 when it cannot be told.
 int LinkCount(const QString& path);
@@ -67,9 +118,9 @@ inline constexpr const char* kWorkWriting = "writing";    // a file written whol
 // other's file. The lock is on the object's own descriptor, apart from SQLite's fcntl locks,
 // so SQLite and the printer may open, write and close the file meanwhile.
 //
-// A leftover is a file named exactly as this object names its files, "<target>.<work>-" and
-// six letters or digits (with SQLite's "-journal" beside it), that no program has locked; a
-// file of any other name is the planner's and stays.
+// A leftover is a plain file named exactly as this object names its files, "<target>.<work>-"
+// and six letters or digits (with SQLite's "-journal" beside it), that no program has locked;
+// a file of any other name or kind (a link, a pipe, a folder) is the planner's and stays.
 //
 // putInPlace renames the file over the target: a file it replaces keeps its own permissions
 // exactly, a new file gets those the user's umask gives any new file. Unless it is put in
@@ -84,8 +135,10 @@ struct PlacedFile {
 
 class BuiltFile {
   public:
-    // Throws DbError when the target is a faulty link or the file cannot be created.
-    BuiltFile(const QString& target, const char* work);
+    // Throws WriteRefused when the target is a faulty link it follows, DbError when the file
+    // cannot be created. With LinkUse::Replace the target is not followed: a link standing
+    // there is replaced by the file put in place.
+    BuiltFile(const QString& target, const char* work, LinkUse links = LinkUse::Follow);
     ~BuiltFile();
     BuiltFile(const BuiltFile&) = delete;
     BuiltFile& operator=(const BuiltFile&) = delete;
@@ -116,6 +169,7 @@ class BuiltFile {
     QString path_;
     int fd_ = -1;        // holds the lock
     int mode_ = -1;      // the permissions put in place; -1: those of the rule above
+    LinkUse links_ = LinkUse::Follow;
     bool placed_ = false;
 };
 
@@ -124,10 +178,10 @@ class BuiltFile {
 bool RemovePlacedFile(const PlacedFile& placed);
 
 // Writes data as the whole new content of target through a file beside it (kWorkWriting).
-void WriteFileOver(const QString& target, const QByteArray& data);
+void WriteFileOver(const QString& target, const QByteArray& data, LinkUse links = LinkUse::Follow);
 
 // Copies source over target through a file beside target (kWorkCopying).
-void CopyFileOver(const QString& source, const QString& target);
+void CopyFileOver(const QString& source, const QString& target, LinkUse links = LinkUse::Follow);
 
 // Renames the file that path reaches to destination, a name in that file's folder (a
 // backup): the file is whole under one of the two names whatever moment the program is

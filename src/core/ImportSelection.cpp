@@ -10,7 +10,7 @@
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
 #include "core/ProjectImport.h"
-#include "core/ProjectLock.h"
+#include "core/ProjectReplacement.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 
@@ -205,9 +205,8 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
                     targetPath);
         return kKeepOpen;
     }
-    ProjectLock claim;
-    if (!ClaimProjectTarget(targetPath, claim)) return kKeepOpen;
-    ProjectLock fresh;
+    ProjectReplacement replacing(targetPath);
+    if (!replacing.claim()) return kKeepOpen;
     const QString fileName = QFileInfo(targetPath).fileName();
     Settings().folders[kProjectFolder] = FolderOf(targetPath);
     ShowMessage(kMsgProgress, QStringLiteral("Creating project #"), fileName);
@@ -216,7 +215,7 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
     // agreed to write over stays as it was (and open, when it is the open project).
     ImportResult imported;
     try {
-        BuiltFile building(targetPath, kWorkImporting);
+        BuiltFile& building = replacing.build(kWorkImporting);
         building.copyFrom(optionDb);
         imported = ImportFromProject(
             sourcePath_, building.path(), Mode(), ArrangementId(), TimetableId(),
@@ -225,24 +224,17 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
             CloseProgressMessage();
             return kKeepOpen;
         }
-        // The open project's mark stays with the claim until the new file is in place.
-        if (ProjectConnection().isOpen() && SameFile(targetPath, ProjectConnection().path())) {
-            OpenProjectLock().handTo(claim);
-            CloseProject();
-        }
-        // The new file is marked before it takes the name, and the mark passes to the open.
-        fresh.take(building);
-        building.putInPlace();
+        replacing.putInPlace();
     } catch (const std::exception& e) {
         CloseProgressMessage();
         ReportError(e, QStringLiteral("Project # could not be created."), targetPath);
         return kKeepOpen;
     }
-    claim.release();
+    replacing.release();
     ProjectState& state = Project();
     state.projectFolder = FolderOf(targetPath);
     state.projectFileName = fileName;
-    if (!OpenProjectDatabase(targetPath, true, &fresh)) {
+    if (!OpenProjectDatabase(targetPath, true, &replacing.lock())) {
         CloseProgressMessage();
         return kFinished;
     }

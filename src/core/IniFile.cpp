@@ -43,13 +43,17 @@ bool ReadAllLines(const QString& path, QStringList& lines) {
 void WriteAllLines(const QString& path, const QStringList& lines) {
     // Where a link leads, as every file put in place (FileAside.h). The settings are written
     // when the program ends, with no one to tell: a link to a file not there yet gets it, so
-    // nothing is lost, and links in a circle, which hold nothing, are left as they are.
-    const WriteTarget written = ResolveWriteTarget(path);
-    if (written.fault == LinkFault::Loop) return;
+    // nothing is lost; links in a circle, which hold nothing, and a settings file the planner
+    // made read-only (which an export would refuse) are left as they are.
+    const WriteCheck written = CheckWriteTarget(path);
+    if (written.refusal == WriteRefusal::LinkLoop ||
+        written.refusal == WriteRefusal::WriteProtected)
+        return;
     QByteArray data;
     for (const QString& line : lines) data += line.toUtf8() + "\r\n";
     try {
-        WriteFileOver(written.fault == LinkFault::Dangling ? written.leadsTo : written.path, data);
+        WriteFileOver(
+            written.refusal == WriteRefusal::DanglingLink ? written.leadsTo : written.path, data);
     } catch (const db::DbError&) {
         // As above: the settings stay as they were.
     }

@@ -7,7 +7,6 @@
 #include "core/FileAside.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
-#include "core/ProjectFiles.h"
 #include "core/ProjectImport.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"

@@ -12,6 +12,7 @@
 #include "core/Paths.h"
 #include "core/ProjectCopy.h"
 #include "core/ProjectLock.h"
+#include "core/ProjectReplacement.h"
 #include "core/Schema.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
@@ -391,24 +392,21 @@ bool NewEmptyProject(const QString& chosenPath) {
                     path);
         return false;
     }
-    if (ProjectConnection().isOpen() && SameFile(path, ProjectConnection().path())) CloseProject();
-    ProjectLock claim;
-    if (!ClaimProjectTarget(path, claim)) return false;
-    ProjectLock fresh;
+    // The claim is taken while a project open on the file still holds it; that project lets
+    // go only when the new file takes its place.
+    ProjectReplacement replacing(path);
+    if (!replacing.claim()) return false;
     PlacedFile created;
     try {
-        BuiltFile building(path, kWorkCopying);
-        building.copyFrom(optionDb);
-        // The new file is marked before it takes the name; the mark passes to the open.
-        fresh.take(building);
-        created = building.putInPlace();
+        replacing.build(kWorkCopying).copyFrom(optionDb);
+        created = replacing.putInPlace();
     } catch (const DbError& e) {
         ReportError(e);
         return false;
     }
-    claim.release();
+    replacing.release();
     SplitProjectPath(path);
-    if (OpenProjectDatabase(path, true, &fresh)) {
+    if (OpenProjectDatabase(path, true, &replacing.lock())) {
         AddRecentFile(path);
         return true;
     }
@@ -641,9 +639,12 @@ namespace {
 // The repair of the compaction: rows that name rows the project lacks (a room membership of a
 // deleted group) break its relations, and no upgrade, import or copy of the project can take
 // them. The planner is asked whether to remove them; a copy of the project as it was is kept.
-void RepairRelations(const QString& path) {
+// The rows are removed through the project's own connection, so the claim lets SQLite's write
+// lock go for that transaction and takes it again; false when another program took the file
+// meanwhile (the planner has been told).
+bool RepairRelations(const QString& path, ProjectReplacement& replacing) {
     const OrphanRows orphans = FindOrphanRows(ProjectConnection());
-    if (orphans.isEmpty()) return;
+    if (orphans.isEmpty()) return true;
     const QString text =
         QStringLiteral("Project # holds rows that name rows that do not exist:\r\n") +
         OrphanLines(orphans).join(QStringLiteral("\r\n")) +
@@ -651,9 +652,11 @@ void RepairRelations(const QString& path) {
                        "now is kept as #.");
     if (ShowMessage(kMsgQuestion, text, state.projectFileName,
                     QFileInfo(BackupName(path)).fileName()) != kAnswerYes)
-        return;
+        return true;
     KeepBackup(path);
+    replacing.release();
     RemoveOrphanRows(ProjectConnection(), orphans);
+    return replacing.claim();
 }
 
 }  // namespace
@@ -676,23 +679,34 @@ void CompactProject() {
                     state.projectFileName) != kAnswerYes)
         return;
     ScopedBusy busy;
+    // Claimed like every replaced project: a program writing the file through SQLite keeps its
+    // transaction, and none can begin one until the compacted file is in place, so no commit
+    // is lost in the old file.
+    ProjectReplacement replacing(path);
+    if (!replacing.claim()) return;
     try {
-        RepairRelations(path);
+        if (!RepairRelations(path, replacing)) return;
         // VACUUM INTO writes a new database only into a file that is empty, as a built file
-        // starts.
-        BuiltFile compacted(path, kWorkCompacting);
+        // starts. It reads the project through its own connection, beside the claim's lock.
+        BuiltFile& compacted = replacing.build(kWorkCompacting);
         ProjectConnection().execute("VACUUM INTO ?", {compacted.path()});
-        ProjectConnection().close();
         // A file without free pages may come out a page larger (its indexes are rebuilt): the
-        // compaction never makes a file grow, so the original stays then.
-        if (QFileInfo(compacted.path()).size() < QFileInfo(path).size()) compacted.putInPlace();
+        // compaction never makes a file grow, so the original stays then, open as it was.
+        if (QFileInfo(compacted.path()).size() >= QFileInfo(path).size()) {
+            ShowMessage(kMsgInfo, QStringLiteral("Project # has been compressed."),
+                        state.projectFileName);
+            return;
+        }
+        replacing.putInPlace();
     } catch (const DbError& e) {
         // Every step works on the project's file or its folder: the file errors name it.
         ReportError(e, QString(), path);
-        OpenProjectDatabase(path, false);
+        replacing.release();
+        if (!ProjectConnection().isOpen()) OpenProjectDatabase(path, false);
         return;
     }
-    if (!OpenProjectDatabase(path, false)) return;
+    replacing.release();
+    if (!OpenProjectDatabase(path, false, &replacing.lock())) return;
     ShowMessage(kMsgInfo, QStringLiteral("Project # has been compressed."), state.projectFileName);
 }
 

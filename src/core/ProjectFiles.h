@@ -79,12 +79,13 @@ QString DefaultNewProjectName(const QDate& today);
 // Creates a project at chosenPath (from the save dialog; ".plr" is added unless the name ends
 // with it) as a copy of the option database and opens it. An empty path does nothing. The
 // project is never written over the option database nor over a project that another program
-// has open (ClaimProjectTarget), and an open project of that name is closed before its file is
-// replaced. True when the new project is open.
+// has open (ClaimProjectTarget); an open project of that name lets go of its file only when
+// the new one takes its place (ProjectReplacement.h). True when the new project is open.
 bool NewEmptyProject(const QString& chosenPath);
 
 // Every command that creates or replaces a project file (a new empty project, a project made
-// from another one, the upgrade's new file) asks here before it writes anything: a file that
+// from another one, the upgrade's new file and the old one it moves away, the compaction)
+// asks here, through ProjectReplacement, before it writes anything: a file that
 // another program has open (its ProjectLock is held) or is writing through SQLite (it holds
 // SQLite's write lock a moment longer) is refused with "The project # is open in another
 // program." and false. Otherwise claim holds the file's lock and SQLite's write lock until the
@@ -126,8 +127,11 @@ inline constexpr const char* kCompactHardLinksQuestion =
 
 // Removes unused space from the open project. The compacted copy replaces the file only when
 // it is complete; on any failure the file stays as it was and is opened again. A project open
-// read-only is not compacted. A file that has other names (hard links) is compacted only when
-// the planner agrees (kCompactHardLinksQuestion). Rows that break the project's relations (a row naming a row that
+// read-only is not compacted, nor one that another program is writing through SQLite: the
+// compaction claims the file as every replacement does (ClaimProjectTarget) and is refused
+// with "The project # is open in another program.", the project left open as it was. A file that
+// has other names (hard links) is compacted only when the planner agrees
+// (kCompactHardLinksQuestion). Rows that break the project's relations (a row naming a row that
 // does not exist) are named first, and removed when the planner agrees, a copy of the project
 // as it was kept as its backup.
 void CompactProject();

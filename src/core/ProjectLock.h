@@ -12,7 +12,7 @@
 // symbolic link is locked where the link leads (opening follows the link), and so is the same
 // file under any of its hard links, so a second program is asked whichever name it opens.
 //
-// A command that replaces a project file holds more (ClaimProjectTarget, ProjectFiles.h): the
+// A command that replaces a project file holds more (ProjectReplacement.h): the
 // mark and SQLite's write lock on the old file (holdWrites), which keeps out any program that
 // writes through SQLite, a tool as much as another copy of this one. When the new file is in
 // place the mark passes to it before the old file's locks are dropped (a mark taken on the

@@ -1,7 +1,6 @@
 #include "core/ProjectUpgrade.h"
 
 #include <QFileInfo>
-#include <optional>
 
 #include "core/FileAside.h"
 #include "core/MBaza.h"
@@ -12,6 +11,7 @@
 #include "core/ProjectFiles.h"
 #include "core/ProjectImport.h"
 #include "core/ProjectLock.h"
+#include "core/ProjectReplacement.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -59,17 +59,17 @@ bool AskUpgradeWithoutOrphans(const OrphanRowsError& e, const QString& name,
 
 // The upgraded project takes its name; the old file is kept as the backup. Where the name
 // stays, the backup is a copy made before the rename; a ".KDR" file that becomes ".plr"
-// moves to its backup only after the new file is in place. At every moment the project's
-// final name holds the whole old file or the whole new one. The upgraded project is the old
-// one under its new schema: it keeps the old file's permissions, under either name.
-QString PutUpgradedInPlace(BuiltFile& built, const QString& path, const QString& oldPath) {
-    built.standsFor(oldPath);
-    if (path == oldPath) {
+// moves to its backup only after the new file is in place, still claimed. At every moment the
+// project's final name holds the whole old file or the whole new one. The upgraded project is
+// the old one under its new schema: it keeps the old file's permissions, under either name.
+QString PutUpgradedInPlace(ProjectReplacement& replacing, const QString& oldPath) {
+    replacing.built().standsFor(oldPath);
+    if (replacing.target() == oldPath) {
         const QString backup = KeepBackup(oldPath);
-        built.putInPlace();
+        replacing.putInPlace();
         return backup;
     }
-    built.putInPlace();
+    replacing.putInPlace();
     try {
         return MoveToBackup(oldPath);
     } catch (const DbError&) {
@@ -102,9 +102,10 @@ bool UpgradeProject() {
             kAnswerYes)
         return false;
     const QString path = UpgradedProjectPath(oldPath);
-    ProjectLock claim;
-    if (!ClaimProjectTarget(path, claim)) return false;
-    ProjectLock fresh;
+    // The old file is claimed too where it moves away to its backup: no program may write
+    // it meanwhile.
+    ProjectReplacement replacing(path);
+    if (!replacing.claim(path == oldPath ? QString() : oldPath)) return false;
     ProjectConnection().close();
     ShowMessage(kMsgProgress, QStringLiteral("Upgrading project #"), QFileInfo(path).fileName());
     // The new project is built beside its final name and takes it only when complete; until
@@ -112,27 +113,22 @@ bool UpgradeProject() {
     OrphanCopy orphans;
     orphans.advice = QString::fromLatin1(kOrphansKeptAdvice);
     try {
-        std::optional<BuiltFile> built(std::in_place, path, kWorkUpgrading);
         try {
-            FillUpgradedProject(*built, oldPath, orphans);
+            FillUpgradedProject(replacing.build(kWorkUpgrading), oldPath, orphans);
         } catch (const OrphanRowsError& e) {
             if (!AskUpgradeWithoutOrphans(e, oldName, backupName)) throw;
             // The first copy was undone whole: the built file is filled again from the start.
-            built.reset();
-            built.emplace(path, kWorkUpgrading);
             orphans.leaveOut = true;
-            FillUpgradedProject(*built, oldPath, orphans);
+            FillUpgradedProject(replacing.build(kWorkUpgrading), oldPath, orphans);
         }
-        // The new file is marked before it takes the name; the mark passes to the open.
-        fresh.take(*built);
-        PutUpgradedInPlace(*built, path, oldPath);
+        PutUpgradedInPlace(replacing, oldPath);
     } catch (const std::exception& e) {
         CloseProgressMessage();
         ReportFailedUpgrade(e, oldName);
         return false;
     }
-    claim.release();
-    fresh.handTo(OpenProjectLock());
+    replacing.release();
+    replacing.lock().handTo(OpenProjectLock());
     // A ".KDR" reached through a link became ".plr" beside the file the link led to.
     const QString folder = QFileInfo(path).absolutePath();
     if (folder != QFileInfo(oldPath).absolutePath()) state.projectFolder = folder + '/';

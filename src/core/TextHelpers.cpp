@@ -1,7 +1,6 @@
 #include "core/TextHelpers.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -224,32 +223,13 @@ bool SplitPath(const QString& path, QString& folder, QString* file) {
     return false;
 }
 
-namespace {
-bool reportWriteProtected(const QString& path) {
-    ShowMessage(kMsgStatusWarning, "File # is write protected.", path);
+bool CanWriteOutputFile(const QString& path, LinkUse links) {
+    // Decided where the file is written, as the write itself decides it (FileAside.h).
+    const WriteCheck check = CheckWriteTarget(path, links);
+    if (!check.refused()) return true;
+    ShowMessage(kMsgStatusWarning, check.text(), path,
+                check.leadsTo.isEmpty() ? QVariant() : QVariant(check.leadsTo));
     return false;
-}
-}  // namespace
-
-bool CanWriteOutputFile(const QString& path) {
-    // Checked where a link leads, as the file is written there (FileAside.h).
-    const WriteTarget written = ResolveWriteTarget(path);
-    if (written.fault == LinkFault::Dangling) {
-        ShowMessage(kMsgStatusWarning, QString::fromLatin1(kDanglingLinkText), path,
-                    written.leadsTo);
-        return false;
-    }
-    if (written.fault == LinkFault::Loop) {
-        ShowMessage(kMsgStatusWarning, QString::fromLatin1(kLinkLoopText), path);
-        return false;
-    }
-    const QFileInfo target(written.path);
-    const QFileInfo folder(target.absolutePath());
-    // The rename would replace a read-only file; refuse it as opening it would.
-    if (target.isDir() || (target.exists() && !target.isWritable()) || !folder.isDir() ||
-        !folder.isWritable())
-        return reportWriteProtected(path);
-    return true;
 }
 
 std::uint32_t ShadeColour(std::uint32_t colour, int percent) {

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <cstdint>
 
+#include "core/FileAside.h"
+
 namespace dd::core {
 
 // "code - name"; the code alone when the name is empty or equals the code apart from case.
@@ -43,10 +45,11 @@ QString JoinList(const QStringList& list);
 // result is true; an empty path gives the separator as folder and an empty file.
 bool SplitPath(const QString& path, QString& folder, QString* file = nullptr);
 // Whether path can take a file written whole (WriteFileOver, FileAside.h), told before any of
-// it is written. A folder that is missing, a target that cannot be written (read-only, a
-// folder) is refused with "File # is write protected." on the status line, the path quoted; a
-// link that leads nowhere or round in a circle is named as such.
-bool CanWriteOutputFile(const QString& path);
+// it is written (CheckWriteTarget decides it, a link followed or replaced as links says). A
+// refusal is shown on the status line with the path quoted: "File # is write protected." for
+// a folder that is missing, a target that cannot be written (read-only, a folder); a link that
+// leads nowhere or round in a circle is named as such.
+bool CanWriteOutputFile(const QString& path, LinkUse links = LinkUse::Follow);
 
 // Colours in the tables' layout (&HBBGGRR).
 constexpr std::uint32_t Rgb(int r, int g, int b) {

@@ -7,10 +7,11 @@
 
 namespace dd::printing {
 
-bool ExportFile::open(const QString& path) {
+bool ExportFile::open(const QString& path, core::LinkUse links) {
     text_.clear();
     path_ = path;
-    return core::CanWriteOutputFile(path);
+    links_ = links;
+    return core::CanWriteOutputFile(path, links);
 }
 
 void ExportFile::writeLine(const QString& text) {
@@ -24,7 +25,7 @@ void ExportFile::write(const QString& text) {
 
 void ExportFile::commit() {
     try {
-        core::WriteFileOver(path_, text::toCp1250(text_));
+        core::WriteFileOver(path_, text::toCp1250(text_), links_);
     } catch (const db::DbError& error) {
         throw ExportError(error.message().toStdString());
     }

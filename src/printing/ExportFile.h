@@ -13,6 +13,8 @@
 #include <QString>
 #include <stdexcept>
 
+#include "core/FileAside.h"
+
 namespace dd::printing {
 
 class ExportError : public std::runtime_error {
@@ -22,8 +24,10 @@ class ExportError : public std::runtime_error {
 
 class ExportFile {
   public:
-    // False (and reported on the status line) when the file cannot be written.
-    bool open(const QString& path);
+    // False (and reported on the status line) when the file cannot be written. A file the
+    // program names itself (a page of a site) replaces a link under its name
+    // (core::LinkUse::Replace); the one the planner named is written where its link leads.
+    bool open(const QString& path, core::LinkUse links = core::LinkUse::Follow);
     // text and a line end.
     void writeLine(const QString& text);
     // text without a line end.
@@ -33,6 +37,7 @@ class ExportFile {
 
   private:
     QString path_;
+    core::LinkUse links_ = core::LinkUse::Follow;
     QString text_;
 };
 

@@ -24,7 +24,6 @@ const QString kStyleSheet = QStringLiteral("pl.css");
 const QString kBorderTable = QStringLiteral("<TABLE BORDER=1 Width=0 Class=BorderBackground>");
 const QString kPlainTable = QStringLiteral("<TABLE BORDER=0 Width=0>");
 
-constexpr const char* kWriteProtected = "File # is write protected.";
 constexpr const char* kDoesNotExist = "File # does not exist.";
 constexpr const char* kTablesLeftOut =
     "The XML file would leave out # of the report's # tables: nothing was written.";
@@ -319,37 +318,46 @@ core::Outcome ExportHtml(const QString& path) {
 }
 
 core::Outcome ExportHtmlReport(const QString& path) {
-    // Every check first: a page that cannot be written gets no style sheet either.
+    // Every file is checked before the first is written: a refused export writes nothing.
     if (!core::CanWriteOutputFile(path)) return core::Outcome::unchanged();
     // The page is written where a link leads, and its style sheet goes beside it there.
-    const QString page = core::ResolveWriteTarget(path).path;
+    const QString page = core::CheckWriteTarget(path).path;
     // The page keeps the name the planner chose, even that of its style sheet, which then
     // takes another (names equal without regard to case are one file on some file systems).
     const bool pageTakesName =
         QFileInfo(page).fileName().compare(kStyleSheet, Qt::CaseInsensitive) == 0;
     const QString styleSheet = pageTakesName ? QStringLiteral("pl~2.css") : kStyleSheet;
-    core::Outcome copied = core::Outcome::saved();
-    if (page.contains('/'))
-        copied = CopyProgramFile(core::Paths().styleSheetPath, folderOf(page), styleSheet);
-    if (!writeHtmlPage(path, styleSheet))
-        return copied.stored() ? core::Outcome::unchanged() : copied;
-    return copied.stored() ? finished() : copied;
+    if (page.contains('/')) {
+        const QString& source = core::Paths().styleSheetPath;
+        const core::Outcome checked = CheckProgramFile(source, folderOf(page), styleSheet);
+        if (!checked.stored()) return checked;
+        const core::Outcome copied = CopyProgramFile(source, folderOf(page), styleSheet);
+        if (!copied.stored()) return copied;
+    }
+    return writeHtmlPage(path, styleSheet) ? finished() : core::Outcome::unchanged();
 }
 
-core::Outcome CopyProgramFile(const QString& source, const QString& folder, const QString& name) {
+core::Outcome CheckProgramFile(const QString& source, const QString& folder, const QString& name) {
     const QFileInfo from(source);
     if (source.isEmpty() || !from.isFile())
         return core::Outcome::refused(QString::fromLatin1(kDoesNotExist), 0, source);
-    const QString target = folder + (name.isEmpty() ? from.fileName() : name);
-    const QFileInfo to(target);
-    const core::Outcome writeProtected =
-        core::Outcome::refused(QString::fromLatin1(kWriteProtected), 0, target);
-    if (to.isDir() || (to.exists() && !to.isWritable())) return writeProtected;
+    // The program names the copy itself: a link standing under its name is replaced, never
+    // written through.
+    const core::WriteCheck check = core::CheckWriteTarget(
+        folder + (name.isEmpty() ? from.fileName() : name), core::LinkUse::Replace);
+    if (check.refused()) return core::Outcome::refused(check.text(), 0, check.named);
+    return core::Outcome::saved();
+}
+
+core::Outcome CopyProgramFile(const QString& source, const QString& folder, const QString& name) {
+    const core::Outcome checked = CheckProgramFile(source, folder, name);
+    if (!checked.stored()) return checked;
+    const QString target = folder + (name.isEmpty() ? QFileInfo(source).fileName() : name);
     try {
-        core::CopyFileOver(source, target);
+        core::CopyFileOver(source, target, core::LinkUse::Replace);
     } catch (const db::DbError&) {
         // The copy is built aside; a target that cannot take it is one that is protected.
-        return writeProtected;
+        return core::Outcome::refused(QString::fromLatin1(core::kWriteProtectedText), 0, target);
     }
     return core::Outcome::saved();
 }

@@ -40,8 +40,10 @@ struct ReportBlock;
 core::Outcome ExportHtml(const QString& path);
 // The report as one HTML page for the planner (the report windows' HTML): the program's
 // pl.css is copied beside it first when the path names a folder, beside the file a link
-// leads to (where the page is written), and only when the page can be written there. "Export is finished." only
-// when both were written; a style sheet that could not be copied is the refusal that names it.
+// leads to (where the page is written). Both files are checked before either is written: a
+// page that cannot be written, or a style sheet that cannot be put beside it (a folder of its
+// name, a protected file; a link of its name is replaced, never written through), writes
+// nothing, the refusal naming the file. "Export is finished." only when both were written.
 // A page named pl.css (without regard to case) keeps its name; the style sheet is then pl~2.css.
 core::Outcome ExportHtmlReport(const QString& path);
 core::Outcome ExportXml(const QString& path);
@@ -59,11 +61,14 @@ void ExportHtmlIndex(ExportFile& out, const QString& styleSheet, const QString& 
 // The page of one block of the site into an open file.
 void WriteHtmlBlockPage(ExportFile& out, const ReportBlock& block, const QString& styleSheet);
 // Copies a file of the program folder (pl.css, pl.gif, dots.gif) into folder (which ends
-// with a separator) as name (the source's own name when empty), replacing one that is there,
-// through a file built beside it. Saved, or refused with the status-line text that names the
-// file missing or that cannot be put there.
+// with a separator) as name (the source's own name when empty), replacing the file or link
+// that is there, through a file built beside it. Saved, or refused with the status-line text
+// that names the file missing or that cannot be put there.
 core::Outcome CopyProgramFile(const QString& source, const QString& folder,
                               const QString& name = QString());
+// The checks of CopyProgramFile alone, before anything is written.
+core::Outcome CheckProgramFile(const QString& source, const QString& folder,
+                               const QString& name = QString());
 // The two head lines of every HTML page (the content type and the style sheet, linked by
 // the href given).
 QStringList HtmlHeadLines(const QString& styleSheet);

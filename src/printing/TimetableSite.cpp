@@ -127,13 +127,15 @@ QString commitReason(const ExportError& error, const QString& path) {
     return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
 }
 
-// Writes one file of the site, its lines put in by fill, and enters it in files.
+// Writes one file of the site, its lines put in by fill, and enters it in files. Only the
+// frame set, which the planner named, is written where a link of its name leads; a file the
+// site names itself replaces a link under its name.
 bool writeSiteFile(const QString& path, const std::function<void(ExportFile&)>& fill,
-                   SiteFiles& files) {
+                   SiteFiles& files, core::LinkUse links = core::LinkUse::Replace) {
     const QString name = QFileInfo(path).fileName();
     ExportFile out;
     // A file that cannot be opened is also named on the status line, where it fails.
-    if (!out.open(path)) {
+    if (!out.open(path, links)) {
         files.failures << name + ": write protected";
         return false;
     }
@@ -159,18 +161,48 @@ QString copyFailure(const core::Outcome& copy, const QString& source) {
                                               : name + ": write protected";
 }
 
-// How many of the site's files are missing, and which, at most ten of them by name.
-QString incompleteText(const SiteFiles& files) {
+// The files of a site named with what became of them, at most ten of them by name, after
+// head (whose "%1" is how many failed and "%2" how many files the site has).
+QString siteFilesText(const QString& head, const QStringList& failures, int all) {
     constexpr int kNamed = 10;
-    const int failed = static_cast<int>(files.failures.size());
-    const int all = failed + static_cast<int>(files.written.size());
-    QString text =
-        QStringLiteral("The site is not complete: %1 of its %2 files could not be written.")
-            .arg(failed)
-            .arg(all);
-    for (const QString& line : files.failures.mid(0, kNamed)) text += "\r\n" + line;
+    const int failed = static_cast<int>(failures.size());
+    QString text = head.arg(failed).arg(all);
+    for (const QString& line : failures.mid(0, kNamed)) text += "\r\n" + line;
     if (failed > kNamed) text += QStringLiteral("\r\nand %1 more.").arg(failed - kNamed);
     return text;
+}
+
+// How many of the site's files are missing, and which.
+QString incompleteText(const SiteFiles& files) {
+    return siteFilesText(
+        QStringLiteral("The site is not complete: %1 of its %2 files could not be written."),
+        files.failures, static_cast<int>(files.failures.size() + files.written.size()));
+}
+
+// The files of the site that cannot be written where they go, each with its reason, found
+// before the first file is written.
+QStringList refusedFiles(const core::WriteCheck& frameSet, const QString& folder,
+                         const SiteNames& names, const QStringList& pageFiles) {
+    QStringList refused;
+    if (frameSet.refused()) refused << names.frameSet + ": " + frameSet.reason();
+    const core::ProgramPaths& paths = core::Paths();
+    for (const auto& [source, name] :
+         {std::pair{paths.logoPath, names.logo}, std::pair{paths.styleSheetPath, names.styleSheet},
+          std::pair{paths.dotsImagePath, names.dots}}) {
+        const core::Outcome check = CheckProgramFile(source, folder, name);
+        if (!check.stored()) refused << copyFailure(check, source);
+    }
+    QStringList own;
+    for (const ListPage& list : kLists) own << names.*list.name;
+    own << names.menu;
+    for (const QString& page : pageFiles)
+        if (!page.isEmpty()) own << page;
+    for (const QString& name : own) {
+        const core::WriteCheck check =
+            core::CheckWriteTarget(folder + name, core::LinkUse::Replace);
+        if (check.refused()) refused << name + ": " + check.reason();
+    }
+    return refused;
 }
 
 }  // namespace
@@ -246,13 +278,12 @@ core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStude
                                const QString& exportFileName) {
     // The frame set is written where a link leads, so every other file of the site goes
     // there too, or its links would lead nowhere; a link that leads nowhere writes nothing.
-    const core::WriteTarget frameSet = core::ResolveWriteTarget(exportFileName);
-    if (frameSet.fault == core::LinkFault::Dangling)
-        return core::Outcome::refused(QString::fromLatin1(core::kDanglingLinkText), 0,
-                                      exportFileName, frameSet.leadsTo);
-    if (frameSet.fault == core::LinkFault::Loop)
-        return core::Outcome::refused(QString::fromLatin1(core::kLinkLoopText), 0,
-                                      exportFileName);
+    const core::WriteCheck frameSet = core::CheckWriteTarget(exportFileName);
+    if (frameSet.refusal == core::WriteRefusal::DanglingLink ||
+        frameSet.refusal == core::WriteRefusal::LinkLoop)
+        return core::Outcome::refused(
+            frameSet.text(), 0, exportFileName,
+            frameSet.leadsTo.isEmpty() ? QVariant() : QVariant(frameSet.leadsTo));
     const QString folder = folderOf(frameSet.path);
     const QString suffix = SiteSuffix();
     SiteNames names;
@@ -261,6 +292,21 @@ core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStude
         AllotSiteNames(QFileInfo(frameSet.path).fileName(),
                        core::SafeFileName(SiteKindPlural(pageId) + suffix), names, taken);
     if (!allotted.stored()) return allotted;
+    const std::vector<ReportBlock>& blocks = CurrentReport().Blocks;
+    QStringList objects;
+    for (const ReportBlock& block : blocks) objects << block.Name;
+    const QStringList pageFiles = SitePageNames(objects, SiteKind(pageId), suffix, taken);
+
+    // Every file is checked before the first is written: a site that cannot be written whole
+    // writes nothing.
+    const QStringList refused = refusedFiles(frameSet, folder, names, pageFiles);
+    if (!refused.isEmpty()) {
+        const int all = 8 + static_cast<int>(pageFiles.size() - pageFiles.count(QString()));
+        return core::Outcome::failed(siteFilesText(
+            QStringLiteral("The site has not been written: %1 of its %2 files cannot be "
+                           "written there."),
+            refused, all));
+    }
 
     const core::ProgramPaths& paths = core::Paths();
     SiteFiles files;
@@ -278,10 +324,6 @@ core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStude
         return core::Outcome::refused(QStringLiteral("Cannot form the lists"));
 
     // The pages first, so that the menu links only those that were written.
-    const std::vector<ReportBlock>& blocks = CurrentReport().Blocks;
-    QStringList objects;
-    for (const ReportBlock& block : blocks) objects << block.Name;
-    const QStringList pageFiles = SitePageNames(objects, SiteKind(pageId), suffix, taken);
     QList<HtmlLink> pages;
     for (size_t i = 0; i < blocks.size(); ++i) {
         const QString& file = pageFiles[static_cast<qsizetype>(i)];
@@ -331,7 +373,7 @@ bool UstvariFrameSet(const QString& exportFileName, const SiteNames& names, int 
                   "</td></tr></table></body>", "</noframes>", "</frameset>", "</html>"})
                 out.writeLine(QString::fromLatin1(line));
         },
-        files);
+        files, core::LinkUse::Follow);
 }
 
 bool UstvariHtmlSezaname(db::Connection& db, const QString& folder, const SiteNames& names,

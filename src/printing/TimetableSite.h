@@ -18,10 +18,16 @@
 // pure ASCII, so it reaches the file whatever code page the menu is written in. The menu
 // links a page only when it was written.
 //
-// Every file is written whole or not at all (ExportFile), each on its own: one that cannot be
-// written does not stop the others. The answer is "Export is finished." only when every file
-// was written; otherwise it fails with a message that says how many files are missing and
-// names each with its reason. A list that cannot be read (a damaged file) stops the site.
+// Every file of the site is checked before the first is written: a file that cannot be put
+// where it goes (a folder of its name, a protected file, a program file missing) fails the
+// site with a message that says how many there are and names each with its reason, and
+// nothing is written. Only the frame set, which the planner named, is followed through a
+// link; a file the site names itself replaces a link standing under its name, never writes
+// through it. Then every file is written whole or not at all (ExportFile), each on its own:
+// one that the disk refuses does not stop the others. The answer is "Export is finished."
+// only when every file was written; otherwise it fails with a message that says how many
+// files are missing and names each with its reason. A list that cannot be read (a damaged
+// file) stops the site.
 
 #include <QSet>
 #include <QString>

@@ -112,6 +112,29 @@ TEST_F(FileAsideTest, TheCleanUpRemovesOnlyIdleLeftoversOfItsOwnNames) {
     EXPECT_FALSE(QFileInfo::exists(dir.file("report.csv.writing-Busy01-journal")));
 }
 
+// Only plain files are the program's leftovers, journals included: a link or a pipe under a
+// journal's name, with or without a stale file beside it, stays as it is.
+TEST_F(FileAsideTest, TheCleanUpKeepsLinksAndPipesNamedLikeJournals) {
+    const QString target = dir.file("report.csv");
+    WriteBytes(target, "old");
+    WriteBytes(dir.file("mine.txt"), "mine");
+    WriteBytes(dir.file("report.csv.writing-Old001"), "left by a stopped program");
+    const auto name = [this](const char* n) { return QFile::encodeName(dir.file(n)); };
+    ASSERT_EQ(::symlink("mine.txt", name("report.csv.writing-Lnk001-journal").constData()), 0);
+    ASSERT_EQ(::symlink("mine.txt", name("report.csv.writing-Old001-journal").constData()), 0);
+    ASSERT_EQ(::mkfifo(name("report.csv.writing-Pip001-journal").constData(), 0600), 0);
+    WriteFileOver(target, "new");
+    EXPECT_EQ(FileBytes(target), "new");
+    EXPECT_FALSE(QFileInfo::exists(dir.file("report.csv.writing-Old001")));
+    for (const char* kept :
+         {"report.csv.writing-Lnk001-journal", "report.csv.writing-Old001-journal"})
+        EXPECT_TRUE(QFileInfo(dir.file(kept)).isSymLink()) << kept;
+    struct stat st {};
+    EXPECT_EQ(::lstat(name("report.csv.writing-Pip001-journal").constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(FileBytes(dir.file("mine.txt")), "mine");
+}
+
 // Two programs building for the same target at once: the one that starts second leaves the
 // first one's file alone, and each is put in place whole.
 TEST_F(FileAsideTest, TwoFilesBuiltForOneTargetAtOnceKeepEachOther) {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/IniFile.h"
 #include "core/Paths.h"
@@ -96,6 +98,28 @@ TEST_F(IniFileTest, EverySaveAndTheEmptyFileArePutInPlaceOnce) {
     IniCurrentIds ids;
     LoadIni(s, ids);
     EXPECT_EQ(ids.turnId, 3);
+}
+
+// A settings file the planner made read-only is left as it is, as a read-only export target
+// is refused: neither the save at the end nor a recent file replaces it.
+TEST_F(IniFileTest, AReadOnlySettingsFileIsLeftAsItIs) {
+    WriteFile("[turn]\r\n1\r\n");
+    const QString path = Paths().iniFilePath;
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QFileInfo before(path);
+    struct stat was {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &was), 0);
+    IniSettings s;
+    s.folders[kProjectFolder] = "/plans";
+    SaveIni(s, IniCurrentIds{4, 5, 6});
+    AddRecentFile("/plans/school.plr");
+    EXPECT_EQ(FileText(), "[turn]\r\n1\r\n");
+    const QFileInfo after(path);
+    EXPECT_EQ(after.permissions(), before.permissions());
+    struct stat is {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &is), 0);
+    EXPECT_EQ(is.st_ino, was.st_ino);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pl.INI"});
 }
 
 TEST_F(IniFileTest, LoadedAndSavedSectionsAreOneTable) {

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -69,6 +71,42 @@ class RecordingFrame : public core::ProjectFrame {
     QString caption;
     QString schoolName;
     int tabResets = 0;
+};
+
+// Another program writing a project through SQLite: the sqlite3 shell in a process of its own,
+// its transaction begun and a row written, not yet committed.
+class SqliteClient {
+  public:
+    ~SqliteClient() {
+        if (proc_.state() == QProcess::NotRunning) return;
+        proc_.closeWriteChannel();
+        if (!proc_.waitForFinished(5000)) proc_.kill();
+    }
+    // Begins the transaction (begin: "BEGIN IMMEDIATE" or "BEGIN EXCLUSIVE") and runs write in
+    // it; false when there is no sqlite3 shell or it did not get so far.
+    bool begin(const QString& path, const QString& begin, const QString& write) {
+        const QString shell = QStandardPaths::findExecutable("sqlite3");
+        if (shell.isEmpty()) return false;
+        proc_.start(shell, {"-batch", path});
+        if (!proc_.waitForStarted(5000)) return false;
+        proc_.write((begin + ";\n" + write + ";\nSELECT 'begun';\n").toUtf8());
+        while (!output_.contains("begun")) {
+            if (!proc_.waitForReadyRead(5000)) return false;
+            output_ += proc_.readAllStandardOutput();
+        }
+        return true;
+    }
+    // Commits and ends the shell; what it reported of errors (empty: none).
+    QString commit() {
+        proc_.write("COMMIT;\n.quit\n");
+        proc_.closeWriteChannel();
+        proc_.waitForFinished(5000);
+        return QString::fromUtf8(proc_.readAllStandardError()).trimmed();
+    }
+
+  private:
+    QProcess proc_;
+    QByteArray output_;
 };
 
 class ProjectFilesFixture : public ::testing::Test {

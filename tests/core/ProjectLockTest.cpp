@@ -38,6 +38,17 @@ class ProjectLockTest : public ProjectFilesFixture {
         return db::DbError::Kind::Other;
     }
 
+    // Free pages in the open project, so that a compaction writes a smaller file in its place.
+    static void LeaveFreePages() {
+        db::Transaction tx(core::ProjectConnection());
+        for (int i = 100; i < 400; ++i)
+            core::ProjectConnection().execute(
+                "INSERT INTO UCITELJI (ID, OZNAKA, IME) VALUES (?, ?, ?)",
+                {i, QString("T%1").arg(i), QString(40, 'n')});
+        core::ProjectConnection().execute("DELETE FROM UCITELJI");
+        tx.commit();
+    }
+
     const QString question = QStringLiteral(
         "The project # is open in another program.\r\n\r\nDo you want to open it read-only?");
 };
@@ -112,16 +123,7 @@ TEST_F(ProjectLockTest, AProgramThatCrashedLeavesNoMarkBehind) {
 TEST_F(ProjectLockTest, CompactionKeepsTheMarkAndTheOtherProgramsWritesNameTheReplacedFile) {
     const QString path = MakeProject("school.plr");
     ASSERT_TRUE(core::OpenProject(path));
-    {
-        // Free pages, so that the compaction writes a smaller file in the project's place.
-        db::Transaction tx(core::ProjectConnection());
-        for (int i = 100; i < 400; ++i)
-            core::ProjectConnection().execute(
-                "INSERT INTO UCITELJI (ID, OZNAKA, IME) VALUES (?, ?, ?)",
-                {i, QString("T%1").arg(i), QString(40, 'n')});
-        core::ProjectConnection().execute("DELETE FROM UCITELJI");
-        tx.commit();
-    }
+    LeaveFreePages();
     // A program that opened the file before the compaction (one that ignores the mark).
     db::Connection before;
     before.open(path);
@@ -168,28 +170,63 @@ TEST_F(ProjectLockTest, ATransactionOfAnotherProgramKeepsTheProjectFromBeingRepl
     EXPECT_EQ(Scalar(path, "SELECT count(*) FROM UCITELJI WHERE OZNAKA = 'TOOL'").toInt(), 0);
 }
 
+// A program writing the open project through SQLite (its transaction begun, a row written)
+// keeps the compaction from replacing the file: the compaction is refused as any replacement
+// of a project another program holds, and the program's commit lands in the project.
+TEST_F(ProjectLockTest, CompactionLeavesAProjectAnotherProgramIsWritingAsItIs) {
+    for (const char* begin : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+        SCOPED_TRACE(begin);
+        const QString path = MakeProject(QString("school %1.plr").arg(begin));
+        ASSERT_TRUE(core::OpenProject(path));
+        LeaveFreePages();
+        const ino_t before = Inode(path);
+        SqliteClient tool;
+        if (!tool.begin(path, begin, "INSERT INTO UCITELJI (ID, OZNAKA) VALUES (7, 'TOOL')"))
+            GTEST_SKIP() << "no sqlite3 shell to write the project";
+        messages.shown.clear();
+        core::CompactProject();
+        EXPECT_TRUE(messages.has(core::kMsgWarning, "The project # is open in another program."));
+        EXPECT_FALSE(messages.has(core::kMsgInfo, "Project # has been compressed."));
+        EXPECT_FALSE(messages.hasMode(core::kMsgError));
+        EXPECT_EQ(Inode(path), before);
+        EXPECT_TRUE(core::ProjectConnection().isOpen());
+        EXPECT_TRUE(core::OpenProjectLock().holds(path));
+        EXPECT_EQ(tool.commit(), QString());
+        EXPECT_EQ(Scalar(path, "SELECT count(*) FROM UCITELJI WHERE OZNAKA = 'TOOL'").toInt(), 1);
+        core::CloseProject();
+    }
+}
+
 // From the claim on the old file to the open project on the new one, the file at the name is
 // never without the mark: every change of a mark is watched, and after each another program
 // (a descriptor of its own) tries to take the file.
 TEST_F(ProjectLockTest, TheClaimHandsItsMarkToTheOpenWithoutAMomentBetween) {
     const QString path = MakeProject("school.plr");
     MakeDatabase(core::Paths().optionDbPath);
-    int watched = 0;
-    QStringList unmarked;
-    core::SetProjectLockWatcher([&] {
-        ++watched;
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) unmarked << QString::number(watched);
-        ::close(fd);
-    });
-    ASSERT_TRUE(core::NewEmptyProject(path));
-    core::SetProjectLockWatcher(nullptr);
-    EXPECT_GT(watched, 1);
-    EXPECT_TRUE(unmarked.isEmpty()) << "unmarked after change " << qPrintable(unmarked.join(", "));
-    EXPECT_TRUE(core::OpenProjectLock().holds(path));
-    core::ProjectLock otherProgram;
-    EXPECT_FALSE(otherProgram.take(path));
+    // A new project over a file no program has open, and over the project open here, which
+    // lets go of its file only when the new one is in place.
+    for (const bool openHere : {false, true}) {
+        SCOPED_TRACE(openHere ? "over the project open here" : "over a file");
+        if (openHere) ASSERT_TRUE(core::OpenProject(path));
+        int watched = 0;
+        QStringList unmarked;
+        core::SetProjectLockWatcher([&] {
+            ++watched;
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) unmarked << QString::number(watched);
+            ::close(fd);
+        });
+        ASSERT_TRUE(core::NewEmptyProject(path));
+        core::SetProjectLockWatcher(nullptr);
+        EXPECT_GT(watched, 1);
+        EXPECT_TRUE(unmarked.isEmpty())
+            << "unmarked after change " << qPrintable(unmarked.join(", "));
+        EXPECT_TRUE(core::OpenProjectLock().holds(path));
+        core::ProjectLock otherProgram;
+        EXPECT_FALSE(otherProgram.take(path));
+        core::CloseProject();
+    }
 }
 
 }  // namespace

@@ -141,17 +141,16 @@ TEST(TextHelpers, AFileWrittenWholeRefusesWhatCannotBeWritten) {
         f.write("old");
     }
     QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
-    // Permissions do not bind the superuser; the read-only case is checked where they do.
-    if (!QFileInfo(readOnly).isWritable()) {
-        EXPECT_FALSE(CanWriteOutputFile(readOnly));
+    // A file made read-only is refused, also for the superuser, whom the system lets write.
+    EXPECT_FALSE(CanWriteOutputFile(readOnly));
+    {
         QFile kept(readOnly);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), "old");
-        line.warnings.removeLast();
     }
     EXPECT_FALSE(CanWriteOutputFile(dir.path()));  // a folder
     EXPECT_FALSE(CanWriteOutputFile(dir.filePath("missing/out.csv")));
-    EXPECT_EQ(line.warnings.size(), 2);
+    EXPECT_EQ(line.warnings.size(), 3);
 
     // A new file gets what the user's umask gives any new file, not only its owner's rights.
     const QString target = dir.filePath("out.csv");

@@ -147,6 +147,28 @@ TEST_F(UpgradeTest, KdrProjectBecomesPlrUnlessThatNameExists) {
     EXPECT_EQ(UpgradedProjectPath("/a/x.plr"), "/a/x.plr");
 }
 
+// A ".KDR" project moves away to its backup only while it is claimed like any replaced
+// project: a program that begins writing it while the planner reads the question keeps it
+// where it is, and its commit lands in it.
+TEST_F(UpgradeTest, AKdrProjectAnotherProgramBeginsToWriteStaysWhereItIs) {
+    const QString kdr = OldProject("old.KDR", 15, kCommon);
+    test::SqliteClient tool;
+    bool begun = false;
+    rec.onQuestion = [&] {
+        begun = tool.begin(kdr, "BEGIN IMMEDIATE",
+                           "INSERT INTO INI (ATRIBUT, VREDNOST) VALUES ('Tool', 'x')");
+    };
+    rec.answers = {kAnswerYes};
+    EXPECT_FALSE(OpenProject(kdr));
+    if (!begun) GTEST_SKIP() << "no sqlite3 shell to write the project";
+    EXPECT_TRUE(rec.has(kMsgWarning, "The project # is open in another program."));
+    EXPECT_FALSE(ProjectConnection().isOpen());
+    EXPECT_FALSE(QFileInfo::exists(dir.file("old.plr")));
+    EXPECT_FALSE(QFileInfo::exists(kdr + ".bak"));
+    EXPECT_EQ(tool.commit(), QString());
+    EXPECT_EQ(Scalar(kdr, "SELECT VREDNOST FROM INI WHERE ATRIBUT = 'Tool'").toString(), "x");
+}
+
 TEST_F(UpgradeTest, FailedUpgradePutsTheOldProjectBack) {
     // Older files had no unique labels: two buildings "S" cannot enter the current schema.
     struct Case {

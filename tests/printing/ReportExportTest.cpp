@@ -310,16 +310,47 @@ TEST_F(ReportExportTest, AReportPageGetsTheProgramStyleSheetBesideIt) {
     EXPECT_EQ(readBytes(file("pl.css")), readBytes(paths.styleSheetPath));
     EXPECT_TRUE(readBytes(file("r.html")).contains("<LINK href=\"pl.css\""));
 
-    // Without the program's style sheet the page is written, the missing file named.
+    // Without the program's style sheet nothing is written, the missing file named.
     messages.texts.clear();
     paths.styleSheetPath = file("nowhere/pl.css");
     core::SetPaths(paths);
     const core::Outcome missing = ExportHtmlReport(file("s.html"));
     core::SetPaths(saved);
-    EXPECT_TRUE(QFile::exists(file("s.html")));
+    EXPECT_FALSE(QFile::exists(file("s.html")));
     EXPECT_TRUE(missing.refused());
     EXPECT_EQ(missing.text, "File # does not exist.");
     EXPECT_EQ(missing.argument, file("nowhere/pl.css"));
+}
+
+// The style sheet is a file the program names itself: a link standing under its name is
+// replaced by the style sheet, and the file it led to, the planner's, stays as it was; a
+// folder under its name refuses the export before the page is written.
+TEST_F(ReportExportTest, AReportPageNeverWritesItsStyleSheetThroughALinkNorBesideAFolder) {
+    AddBlock(false, 0, false, -1, "", false);
+    addItemRow({"a"});
+    const core::ProgramPaths saved = core::Paths();
+    core::ProgramPaths paths = saved;
+    paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
+    core::SetPaths(paths);
+    ASSERT_TRUE(QDir().mkpath(file("shared")) && QDir().mkpath(file("mine")));
+    QFile planners(file("mine/thesis.txt"));
+    ASSERT_TRUE(planners.open(QIODevice::WriteOnly));
+    planners.write("the planner's own");
+    planners.close();
+    ASSERT_TRUE(QFile::link(file("mine/thesis.txt"), file("shared/pl.css")));
+    EXPECT_TRUE(finished(ExportHtmlReport(file("shared/r.html"))));
+    EXPECT_EQ(readBytes(file("mine/thesis.txt")), "the planner's own");
+    EXPECT_FALSE(QFileInfo(file("shared/pl.css")).isSymLink());
+    EXPECT_EQ(readBytes(file("shared/pl.css")), readBytes(paths.styleSheetPath));
+    EXPECT_TRUE(readBytes(file("shared/r.html")).contains("<LINK href=\"pl.css\""));
+
+    ASSERT_TRUE(QDir().mkpath(file("folder/pl.css")));
+    const core::Outcome refused = ExportHtmlReport(file("folder/r.html"));
+    core::SetPaths(saved);
+    EXPECT_TRUE(refused.refused());
+    EXPECT_EQ(refused.text, "File # is write protected.");
+    EXPECT_EQ(refused.argument, file("folder/pl.css"));
+    EXPECT_EQ(QDir(file("folder")).entryList(QDir::Files | QDir::System), QStringList());
 }
 
 // A page the planner names like its style sheet keeps that name; the style sheet takes

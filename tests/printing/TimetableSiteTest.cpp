@@ -150,46 +150,75 @@ TEST_F(TimetableSiteTest, MenuWidthsOfTheKinds) {
     EXPECT_EQ(fileLines(site.file("s.html"))[4], "<frameset cols=\"250,*\">");
 }
 
-TEST_F(TimetableSiteTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreWritten) {
-    // The chosen name is taken by a folder, and so is a timetable page's.
-    ASSERT_TRUE(QDir(site.path()).mkdir("index.html"));
-    ASSERT_TRUE(QDir(site.path()).mkdir("Unit_5a_A_1_T_2_I.html"));
+// Every file of the site is checked before the first is written: one that cannot be put
+// where it goes is named with its reason, and nothing at all is written.
+TEST_F(TimetableSiteTest, ASiteWithAFileThatCannotBeWrittenWritesNothing) {
     s.unit(12, "5b");
     s.row(2, 12, 31, 1, 1);
     s.lesson(2, 21, 2, 1, 1);
     PrintUnitTimetables(PrintoutOptions{}, {0, 11, 12});
-    const core::Outcome answer = writeSite(kPageUnits, false, "index.html");
-    EXPECT_EQ(answer.kind, core::Outcome::Kind::Failed);
-    EXPECT_EQ(answer.text,
-              "The site is not complete: 2 of its 10 files could not be written.\r\n"
-              "index.html: write protected\r\n"
-              "Unit_5a_A_1_T_2_I.html: write protected");
-    EXPECT_FALSE(answer.text.contains('#'));  // the message window would drop it
-    // The page after the failed one is written, and the menu links only what exists.
-    EXPECT_TRUE(QFile::exists(site.file("Unit_5b_A_1_T_2_I.html")));
-    const QStringList links = fileLines(site.file("Units_A_1_T_2_I.html")).filter("<A class");
-    EXPECT_EQ(links, QStringList({R"(<A class=item  href="Unit_5b_A_1_T_2_I.html">5b</a><br>)",
-                                  R"(<A class=item  href="Teachers.html">Teachers</a><br>)",
-                                  R"(<A class=item  href="Subjects.html">Subjects</a><br>)",
-                                  R"(<A class=item  href="Rooms.html">Rooms</a><br>)"}));
-    // Each named once on the status line, where it failed.
-    EXPECT_EQ(messages.args.count(site.file("index.html")), 1);
-    EXPECT_EQ(messages.args.count(site.file("Unit_5a_A_1_T_2_I.html")), 1);
-    EXPECT_FALSE(messages.texts.contains("Export is finished."));
+    struct Case {
+        const char* what;
+        std::function<void(const QString& folder)> setUp;
+        QString failures;
+    };
+    const Case cases[] = {
+        {"the chosen name and a timetable page taken by folders",
+         [](const QString& folder) {
+             ASSERT_TRUE(QDir(folder).mkdir("index.html"));
+             ASSERT_TRUE(QDir(folder).mkdir("Unit_5a_A_1_T_2_I.html"));
+         },
+         "2 of its 10 files cannot be written there.\r\n"
+         "index.html: write protected\r\n"
+         "Unit_5a_A_1_T_2_I.html: write protected"},
+        {"a program file missing, the style sheet's place taken by a folder",
+         [this](const QString& folder) {
+             ASSERT_TRUE(QFile::rename(program.file("dots.gif"), program.file("dots.gif.away")));
+             ASSERT_TRUE(QDir(folder).mkdir("pl.css"));
+         },
+         "2 of its 10 files cannot be written there.\r\n"
+         "pl.css: write protected\r\n"
+         "dots.gif: missing from the program folder"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = site.file(QString::number(++n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        c.setUp(folder);
+        messages.texts.clear();
+        const core::Outcome answer =
+            writeSite(kPageUnits, false, QString::number(n) + "/index.html");
+        EXPECT_EQ(answer.kind, core::Outcome::Kind::Failed);
+        EXPECT_EQ(answer.text, "The site has not been written: " + c.failures);
+        EXPECT_FALSE(answer.text.contains('#'));  // the message window would drop it
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
+        EXPECT_FALSE(messages.texts.contains("Export is finished."));
+    }
 }
 
-TEST_F(TimetableSiteTest, ASiteFileThatCannotBeCopiedIsNamedAndTheSiteIsNotFinished) {
-    // Missing from the program folder, and its place in the site taken by a folder.
-    ASSERT_TRUE(QFile::remove(program.file("dots.gif")));
-    ASSERT_TRUE(QDir(site.path()).mkdir("pl.css"));
-    const core::Outcome answer = writeSite(kPageUnits, false, "index.html");
-    EXPECT_EQ(answer.kind, core::Outcome::Kind::Failed);
-    EXPECT_TRUE(
-        answer.text.endsWith("\r\npl.css: write protected\r\n"
-                             "dots.gif: missing from the program folder"))
-        << qPrintable(answer.text);
-    EXPECT_TRUE(QFile::exists(site.file("Unit_5a_A_1_T_2_I.html")));
-    EXPECT_TRUE(QFile::exists(site.file("pl.gif")));
+// A neighbour who can write into the site's folder plants links under the names the site
+// gives its own files: each is replaced by the site's file, and the files they led to stay.
+TEST_F(TimetableSiteTest, TheSiteReplacesLinksUnderItsOwnNamesAndWritesThroughNone) {
+    dd::test::TempDir planner;
+    QStringList planted;
+    for (const char* name : {"pl.css", "pl.gif", "dots.gif", "Teachers.html",
+                             "Units_A_1_T_2_I.html", "Unit_5a_A_1_T_2_I.html"}) {
+        const QString target = planner.file(QString::fromLatin1(name) + ".mine");
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the planner's own");
+        f.close();
+        ASSERT_TRUE(QFile::link(target, site.file(name)));
+        planted << name;
+    }
+    ASSERT_TRUE(finished(writeSite(kPageUnits, false, "index.html")));
+    for (const QString& name : planted) {
+        EXPECT_EQ(readBytes(planner.file(name + ".mine")), "the planner's own") << qPrintable(name);
+        EXPECT_FALSE(QFileInfo(site.file(name)).isSymLink()) << qPrintable(name);
+    }
+    EXPECT_EQ(readBytes(site.file("pl.css")), "pl.css");
+    EXPECT_TRUE(readBytes(site.file("Teachers.html")).contains("List of teachers"));
 }
 
 // The files the links and frames of a page reach, decoded.

@@ -7,10 +7,10 @@
 //                                           when the two could not be told apart
 //   kill_driver mark OPERATION FOLDER      notes the identity of the file at its final name in
 //                                           a trial's copy of the folder, before the run
-//   kill_driver run OPERATION FOLDER       runs the operation as the program does it
-//   kill_driver final OPERATION FOLDER     prints the path of the file at its final name, which
-//                                           the script watches to time the moment a new file
-//                                           is put in place
+//   kill_driver run OPERATION FOLDER       runs the operation as the program does it and
+//                                           prints "placed" and the moment (microseconds of the
+//                                           wall clock) a new file took the final name, when
+//                                           one did: the script times the trials by it
 //   kill_driver check OPERATION FOLDER     reopens the file at its final name (SQLite rolls
 //                                           back what a stopped write left in its journal),
 //                                           runs PRAGMA integrity_check and prints "old",
@@ -46,9 +46,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 #include "ElectiveSchool.h"
 #include "core/ImportSelection.h"
@@ -99,6 +102,60 @@ QString FinalName(const QString& op, const QString& folder) {
     if (op.startsWith("import")) return In(folder, "new.plr");
     return In(folder, "project.plr");
 }
+
+// Watches the file at the final name while a run goes on, from a thread of its own, and notes
+// the moment its identity (device and inode) first changes. Timed inside the run, the moment
+// is that of the rename itself: a watcher outside, which sees the file only while the run
+// lasts and slows it with a poll of its own, sees an operation that ends at its rename (the
+// settings) late or never, and then took the whole run for it.
+class PlacementWatch {
+  public:
+    explicit PlacementWatch(const QString& path)
+        : path_(QFile::encodeName(path)), before_(Identity()), thread_([this] { Watch(); }) {}
+    ~PlacementWatch() { stop(); }
+    PlacementWatch(const PlacementWatch&) = delete;
+    PlacementWatch& operator=(const PlacementWatch&) = delete;
+
+    // Ends the watch; the moment of the change in microseconds of the wall clock, 0: none.
+    long long stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        return placed_;
+    }
+
+  private:
+    struct Id {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool operator!=(const Id& other) const {
+            return device != other.device || inode != other.inode;
+        }
+    };
+    Id Identity() const {
+        struct stat st {};
+        if (::stat(path_.constData(), &st) != 0) return {};
+        return {st.st_dev, st.st_ino};
+    }
+    void Look() {
+        if (placed_ == 0 && Identity() != before_)
+            placed_ = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+    }
+    void Watch() {
+        while (!stop_ && placed_ == 0) {
+            Look();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        Look();
+    }
+
+    QByteArray path_;
+    Id before_;
+    std::atomic<bool> stop_{false};
+    std::atomic<long long> placed_{0};
+    std::thread thread_;
+};
 
 // --- The PDF ----------------------------------------------------------------------------
 
@@ -512,16 +569,14 @@ int main(int argc, char** argv) {
             Record(op, folder);
             return 0;
         }
-        if (command == "final") {
-            std::printf("%s\n", qPrintable(FinalName(op, folder)));
-            return 0;
-        }
         if (command == "mark") {
             Mark(op, folder);
             return 0;
         }
         if (command == "run") {
+            PlacementWatch watch(FinalName(op, folder));
             Run(op, folder);
+            if (const long long placed = watch.stop()) std::printf("placed %lld\n", placed);
             return 0;
         }
         if (command == "check") return Check(op, folder);

@@ -9,8 +9,10 @@
 # DRIVER is the built kill_driver; TRIALS per operation (20 by default, as ctest runs it; give
 # more by hand); the operations default to all of them. Three undisturbed runs, started as the
 # trials' runs are, time the operation and the moment its new file takes the final name (its
-# identity changes). Each trial stops the run at a random moment of its own share of a window:
-# twice the earliest such moment for an operation that puts a new file in place, so that about
+# identity changes, as the run itself notes it and prints it; a watcher out here would slow the
+# run it times and miss a rename the run ends with). Each trial stops the run at a random
+# moment of its own share of a window:
+# twice the middle one of those moments for an operation that puts a new file in place, so that about
 # half the trials stop it before and half after; one and a half times the longest run for one
 # that writes in place, so the first trials stop it early and the last ones after it ended.
 # Exits 1 when any trial
@@ -29,30 +31,44 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kill-trials.XXXXXX")
 [ -n "${KEEP_FAILED:-}" ] || trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-now_us() { echo $(( $(date +%s%N) / 1000 )); }
-identity() { stat -c %i "$1" 2>/dev/null || echo absent; }
+# Sets now to the wall clock in microseconds, read without starting a program where bash can
+# (a program started takes a few ms of the moments timed).
+clock() {
+    if [ -n "${EPOCHREALTIME:-}" ]; then now=${EPOCHREALTIME/[.,]/}; else now=$(( $(date +%s%N) / 1000 )); fi
+}
+
+# How long a sleep takes beyond what it is asked for (starting the sleep program, a few ms):
+# a trial's sleep is that much shorter, so that its kill comes at the moment chosen.
+sleep_lag() {
+    local best=0 start
+    for _ in 1 2 3 4 5; do
+        clock; start=$now
+        sleep 0
+        clock
+        if [ "$best" -eq 0 ] || [ $(( now - start )) -lt "$best" ]; then best=$(( now - start )); fi
+    done
+    lag=$best
+}
 
 # Runs the operation in folder in the background, as a trial does, and sets took to the
 # microseconds it ran and placed to those after which the final name held a new file (0: never).
 time_run() {
-    local folder=$1 target before start pid
-    target=$("$driver" final "$op" "$folder")
-    before=$(identity "$target")
-    start=$(now_us)
-    "$driver" run "$op" "$folder" >/dev/null 2>&1 &
-    pid=$!
+    local folder=$1 start at
+    clock; start=$now
+    "$driver" run "$op" "$folder" >"$folder.out" 2>/dev/null &
+    wait $!
+    clock; took=$(( now - start ))
+    at=$(sed -n 's/^placed //p' "$folder.out")
+    rm -f "$folder.out"
     placed=0
-    while kill -0 "$pid" 2>/dev/null; do
-        if [ "$placed" -eq 0 ] && [ "$(identity "$target")" != "$before" ]; then
-            placed=$(( $(now_us) - start ))
-        fi
-    done
-    wait "$pid"
-    took=$(( $(now_us) - start ))
-    if [ "$placed" -eq 0 ] && [ "$(identity "$target")" != "$before" ]; then placed=$took; fi
+    if [ -n "$at" ]; then
+        placed=$(( at - start ))
+        [ "$placed" -gt 0 ] || placed=1
+    fi
 }
 
 failed=0
+sleep_lag
 for op in "${ops[@]}"; do
     base="$work/$op"
     if ! "$driver" prepare "$op" "$base"; then
@@ -60,16 +76,19 @@ for op in "${ops[@]}"; do
         failed=1
         continue
     fi
-    span=0 moment=0
+    span=0 moment=0 moments=()
     for run in 1 2 3; do
         cp -r "$base" "$work/timing"
         time_run "$work/timing"
         [ "$took" -le "$span" ] || span=$took
-        if [ "$placed" -gt 0 ] && { [ "$moment" -eq 0 ] || [ "$placed" -lt "$moment" ]; }; then
-            moment=$placed
-        fi
+        [ "$placed" -eq 0 ] || moments+=("$placed")
         rm -rf "$work/timing"
     done
+    # The middle one of the moments seen: a run slowed or sped by the machine's other work
+    # moves the window less than the earliest or the latest would.
+    if [ ${#moments[@]} -gt 0 ]; then
+        moment=$(printf '%s\n' "${moments[@]}" | sort -n | sed -n "$(( (${#moments[@]} + 1) / 2 ))p")
+    fi
     if [ "$moment" -gt 0 ]; then reach=$(( moment * 2 )); else reach=$(( span * 3 / 2 )); fi
 
     old=0 new=0 bad=0
@@ -79,9 +98,12 @@ for op in "${ops[@]}"; do
         "$driver" mark "$op" "$dir"
         share=$(( reach / trials ))
         delay=$(( (i - 1) * share + (RANDOM * 32768 + RANDOM) % (share + 1) ))
+        clock; start=$now
         "$driver" run "$op" "$dir" >/dev/null 2>&1 &
         pid=$!
-        sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
+        # Counted from the start of the run, as the timing runs count their moments.
+        clock; rest=$(( start + delay - now - lag ))
+        [ "$rest" -le 0 ] || sleep "$(printf '%d.%06d' $((rest / 1000000)) $((rest % 1000000)))"
         kill -9 "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
         result=$("$driver" check "$op" "$dir" 2>&1)

@@ -1,7 +1,6 @@
 #include "printing/ui/PrinterSurface.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <utility>
 
@@ -59,18 +58,22 @@ void PrinterSurface::fail(const QString& text) {
 
 bool PrinterSurface::startPdfFile(const QString& target) {
     pdfTarget_ = target;
-    const QFileInfo info(target);
-    // The rename would replace a file the planner may not write; refuse it as writing would.
-    if (info.isDir() || (info.exists() && !info.isWritable())) {
-        fail(cannotWrite(target));
+    // A link that leads nowhere or round says so; a file the rename could not replace as the
+    // planner may (a folder, a read-only file, a missing folder) is one that cannot be written.
+    const core::WriteCheck check = core::CheckWriteTarget(target);
+    if (check.refused()) {
+        fail(check.refusal == core::WriteRefusal::WriteProtected ? cannotWrite(target)
+                                                                 : check.message());
         return false;
     }
     try {
         pdfBuilt_ = std::make_unique<core::BuiltFile>(target, core::kWorkPrinting);
-    } catch (const db::DbError& e) {
-        // A link that leads nowhere says so; anything else is a file that cannot be written.
-        const bool linkFault = core::ResolveWriteTarget(target).fault != core::LinkFault::None;
-        fail(linkFault ? e.message() : cannotWrite(target));
+    } catch (const core::WriteRefused& e) {
+        // The link changed since it was checked.
+        fail(e.check().message());
+        return false;
+    } catch (const db::DbError&) {
+        fail(cannotWrite(target));
         return false;
     }
     // The printer writes into the file as it is, so the file stays locked while it is built.

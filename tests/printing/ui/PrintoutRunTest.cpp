@@ -65,6 +65,13 @@ TEST_F(PrintoutPageFixture, PrintingFromThePreviewMarksOnlyUnitTeacherAndRoomTim
 TEST_F(PrintoutPageFixture, EveryPressOfToPrinterOrHtmlRunsAgainAndTheKeyComesUp) {
     dd::test::TempDir dir;
     gui::ScopedScriptedDialogs dialogs;
+    // The site is written only with the program's style sheet and pictures beside its pages.
+    const core::ProgramPaths saved = core::Paths();
+    core::ProgramPaths paths = saved;
+    paths.logoPath = DADA_PROGRAM_DIR "/pl.gif";
+    paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
+    paths.dotsImagePath = DADA_PROGRAM_DIR "/dots.gif";
+    core::SetPaths(paths);
     show(kPageUnits);
     choose(11);
     key(Qt::Key_F5);
@@ -75,6 +82,7 @@ TEST_F(PrintoutPageFixture, EveryPressOfToPrinterOrHtmlRunsAgainAndTheKeyComesUp
     key(Qt::Key_F11);
     key(Qt::Key_F11);
     EXPECT_EQ(dialogs->asked().size(), 2u);
+    core::SetPaths(saved);
     EXPECT_TRUE(QFile::exists(dir.file("b.html")));
     for (int position = 0; position < 4; ++position)
         EXPECT_FALSE(bar.Button(position)->Value()) << position;

@@ -208,6 +208,29 @@ TEST_F(ReportSurfacesTest, PdfFileThatCannotBeWrittenIsReported) {
     dialogs->answerPath(std::nullopt);
     EXPECT_FALSE(PrintCurrentPage()) << "cancelled";
     EXPECT_EQ(messages.texts.size(), 1) << "a cancelled file choice is no error";
+
+    // A link that leads nowhere is named as such; a file made read-only is kept as it is.
+    ASSERT_TRUE(QFile::link(dir.file("gone.pdf"), dir.file("link.pdf")));
+    const QString readOnly = dir.file("kept.pdf");
+    {
+        QFile f(readOnly);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner));
+    dialogs->answerPath(dir.file("link.pdf"));
+    EXPECT_FALSE(PrintDocument());
+    ASSERT_EQ(messages.texts.size(), 2);
+    EXPECT_TRUE(messages.texts[1].contains("The file " + dir.file("link.pdf") + " is a link to " +
+                                           dir.file("gone.pdf") + ", which does not exist."))
+        << qPrintable(messages.texts[1]);
+    dialogs->answerPath(readOnly);
+    EXPECT_FALSE(PrintDocument());
+    ASSERT_EQ(messages.texts.size(), 3);
+    EXPECT_TRUE(messages.texts[2].contains("cannot be written"));
+    QFile kept(readOnly);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept");
 }
 
 // The PDF is written beside its name and takes the name only when the job ends well: until
