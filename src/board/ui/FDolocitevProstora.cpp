@@ -190,6 +190,8 @@ void FDolocitevProstora::ConfirmClicked() {
 }
 
 void FDolocitevProstora::CancelClicked() {
+    // Esc over an open list closes the dialog: the list goes first, not left floating.
+    if (cbProstori_->ListDropped()) cbProstori_->inner()->HideDropList();
     logic_.Cancel();
     reject();
 }

@@ -279,10 +279,16 @@ TEST(RoomDialog, RowListShowsEverySubjectAndRoomWhole) {
     QTest::keyClick(ComboText(d), Qt::Key_Return);
     EXPECT_EQ(list->item(0)->text(), "      Twenty-two characters!R1-LAB-123");
     EXPECT_EQ(list->item(1)->text(), "      Twenty-two characters!R3");
-    // Shift+Tab goes back to the rows.
+    // Shift+Tab goes back to the rows, Tab to the combo again.
     QTest::keyClick(ComboText(d), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), list);
-    QTest::keyClick(list, Qt::Key_Escape);
+    QTest::keyClick(list, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), ComboText(d));
+    // Esc with the list open cancels: the list closes with the dialog, nothing is kept.
+    QTest::keyClicks(ComboText(d), "R2");
+    ASSERT_TRUE(d.CbProstori()->ListDropped());
+    QTest::keyClick(ComboText(d), Qt::Key_Escape);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(s.m.PendingChanges[1].Rooms[2], group);  // cancelled: untouched
+    EXPECT_FALSE(d.CbProstori()->inner()->dropList()->isVisible());
+    EXPECT_EQ(s.m.PendingChanges[1].Rooms[2], group);
 }
