@@ -27,6 +27,7 @@
 #include "controls/VoCBText.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoLabel.h"
+#include "controls/VoTipka.h"
 
 using namespace dd::board;
 using dd::board::test::BoardSchool;
