@@ -42,10 +42,15 @@ struct Board {
 
     Board() {
         page.show();
-        QApplication::setActiveWindow(&page);
+        activate();
         page.PrikaziForm(kPageAllTimetables);
     }
     ~Board() { QCursor::setPos(-10, -10); }
+
+    void activate() {
+        QApplication::setActiveWindow(&page);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&page));
+    }
 
     // Lookups in the page's model.
     int roomIx(const QString& label) const {
@@ -61,6 +66,15 @@ struct Board {
         VoTermin* cell = page.Urnik()->cell(day, period);
         QCursor::setPos(cell->mapToGlobal(cell->labelRect().center()));
         QCoreApplication::processEvents();
+    }
+    // The carried lesson put down on the cell, as the planner clicks the carrier there.
+    void dropAt(int day, int period) {
+        VoTermin* target = page.Urnik()->cell(day, period);
+        const QPoint corner = target->geometry().topLeft() + QPoint(25, 10);
+        page.Urnik()->OznaciTermin(corner.x() * 15, corner.y() * 15);
+        ASSERT_EQ(page.Urnik()->IzbranDan, day);
+        ASSERT_EQ(page.Urnik()->IzbranaUra, period);
+        QTest::mouseClick(page.Prenosnik(), Qt::LeftButton, {}, QPoint(10, 10));
     }
     // A key where the focus is.
     static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -119,7 +133,6 @@ QStringList Offered(FDolocitevProstora& d) {
 // lesson is stored in that room at once.
 TEST(RoomDialog, TypedRoomOfAPlacedLessonIsStored) {
     Board b;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&b.page));
     ASSERT_EQ(b.s.stored(b.s.mat, 1, 1, " AND ID_PROSTORA = 10"), 1);
     QStringList offered;
     QString focusedAtOpen;
@@ -154,7 +167,6 @@ TEST(RoomDialog, TypedRoomOfAPlacedLessonIsStored) {
 // planner picks one with the arrow keys; the lesson is then stored in that room.
 TEST(RoomDialog, GroupChosenWithTheMouseIsResolvedWithTheArrowKeysBeforeThePlacement) {
     Board b;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&b.page));
     VoTermin* cell = b.page.Urnik()->cell(1, 1);
     QTest::mouseClick(cell, Qt::LeftButton, {}, cell->labelRect().center());
     ASSERT_EQ(b.m.ChangeCount, 1);
@@ -179,6 +191,7 @@ TEST(RoomDialog, GroupChosenWithTheMouseIsResolvedWithTheArrowKeysBeforeThePlace
     });
     Board::key(Qt::Key_F2);
     ASSERT_TRUE(shown());
+    b.activate();
     EXPECT_TRUE(offered.contains("R1") && offered.contains("R2") && offered.contains("R3"));
     ASSERT_EQ(b.m.ChangeCount, 1);
     EXPECT_EQ(b.m.PendingChanges[1].Rooms[1], b.roomIx("$G"));
@@ -202,18 +215,42 @@ TEST(RoomDialog, GroupChosenWithTheMouseIsResolvedWithTheArrowKeysBeforeThePlace
         Board::key(Qt::Key_Return);
         Board::key(Qt::Key_F2);
     });
-    VoTermin* target = b.page.Urnik()->cell(3, 5);
-    const QPoint corner = target->geometry().topLeft() + QPoint(25, 10);
-    b.page.Urnik()->OznaciTermin(corner.x() * 15, corner.y() * 15);
-    ASSERT_EQ(b.page.Urnik()->IzbranDan, 3);
-    ASSERT_EQ(b.page.Urnik()->IzbranaUra, 5);
-    QTest::mouseClick(b.page.Prenosnik(), Qt::LeftButton, {}, QPoint(10, 10));
+    b.dropAt(3, 5);
     ASSERT_TRUE(shown());
     EXPECT_EQ(comboAtOpen, "");  // a group shows an empty combo in confirmation mode
     EXPECT_TRUE(stayed);
     EXPECT_EQ(warning, "Assign room to subjects: MAT");
     EXPECT_EQ(b.s.stored(b.s.mat, 3, 5, " AND ID_PROSTORA = 12"), 1);
     EXPECT_EQ(b.s.stored(b.s.mat, 1, 1), 0);
+    EXPECT_EQ(b.m.ChangeCount, 0);
+}
+
+// In a chain of moves the room chosen for the carried lesson stands in its pending change and
+// is written with the chain when the planner saves it (F12 on the warning bar).
+TEST(RoomDialog, RoomOfALessonCarriedInAChainIsSavedWithTheChain) {
+    Board b;
+    VoTermin* cell = b.page.Urnik()->cell(1, 1);
+    QTest::mouseClick(cell, Qt::LeftButton, {}, cell->labelRect().center());
+    b.dropAt(3, 2);  // MAT onto SLO, which is now carried
+    ASSERT_EQ(b.m.ChangeCount, 2);
+    const auto shown = b.onDialog([](FDolocitevProstora& d) {
+        Board::key(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "R3");
+        Board::key(Qt::Key_Return);
+        Board::key(Qt::Key_F2);
+    });
+    Board::key(Qt::Key_F2);
+    ASSERT_TRUE(shown());
+    b.activate();  // as the window manager does when the dialog is gone
+    EXPECT_EQ(b.m.PendingChanges[2].Rooms[1], b.roomIx("R3"));
+    EXPECT_EQ(b.s.stored(b.s.slo, 3, 2), 1);  // nothing written while the chain is open
+    b.dropAt(4, 8);
+    ASSERT_TRUE(b.page.Controller().state().WarningBarVisible);
+    EXPECT_EQ(b.s.stored(b.s.slo, 4, 8), 0);
+    Board::key(Qt::Key_F12);
+    EXPECT_EQ(b.s.stored(b.s.slo, 4, 8, " AND ID_PROSTORA = 12"), 1);
+    EXPECT_EQ(b.s.stored(b.s.mat, 3, 2, " AND ID_PROSTORA = 10"), 1);
+    EXPECT_EQ(b.s.stored(b.s.slo, 3, 2), 0);
     EXPECT_EQ(b.m.ChangeCount, 0);
 }
 
