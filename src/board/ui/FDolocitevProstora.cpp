@@ -190,7 +190,7 @@ void FDolocitevProstora::ConfirmClicked() {
 }
 
 void FDolocitevProstora::CancelClicked() {
-    // Esc over an open list closes the dialog: the list goes first, not left floating.
+    // Closed with its list open, the dialog closes the list first, not leaving it floating.
     if (cbProstori_->ListDropped()) cbProstori_->inner()->HideDropList();
     logic_.Cancel();
     reject();

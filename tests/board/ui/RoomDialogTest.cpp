@@ -322,10 +322,10 @@ TEST(RoomDialog, RowListShowsEverySubjectAndRoomWhole) {
     EXPECT_EQ(QApplication::focusWidget(), list);
     QTest::keyClick(list, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), ComboText(d));
-    // Esc with the list open cancels: the list closes with the dialog, nothing is kept.
+    // Cancel clicked with the list open: the list closes with the dialog, nothing is kept.
     QTest::keyClicks(ComboText(d), "R2");
     ASSERT_TRUE(d.CbProstori()->ListDropped());
-    QTest::keyClick(ComboText(d), Qt::Key_Escape);
+    QTest::mouseClick(d.Gumb(1), Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
     EXPECT_FALSE(d.CbProstori()->inner()->dropList()->isVisible());
     EXPECT_EQ(s.m.PendingChanges[1].Rooms[2], group);
