@@ -1,14 +1,12 @@
 #include "board/RoomAssignment.h"
 
+#include <algorithm>
+
 #include "timetable/RoomList.h"
 
 namespace dd::board {
 
 using timetable::LastPosition;
-
-namespace {
-constexpr int kSubjectWidth = 22;
-}
 
 RoomAssignment::RoomAssignment(timetable::TimetableModel& model, bool potrjevanje)
     : Potrjevanje(potrjevanje), m_(model) {}
@@ -39,12 +37,18 @@ void RoomAssignment::LoadRows() {
 QStringList RoomAssignment::RowLines() const {
     QStringList lines;
     for (int i = 1; i <= RowCount(); ++i) {
-        QString line = QStringLiteral("      ");
+        QString line(kRowIndent, QLatin1Char(' '));
         line += timetable::PadText(m_.ModelSubjectGroups[RowSubjects[i]], kSubjectWidth, true);
         if (ChosenRooms[i] > 0) line += m_.ModelRooms[ChosenRooms[i]].Label;
         lines << line;
     }
     return lines;
+}
+
+int RoomAssignment::LongestLine() const {
+    qsizetype room = 0;
+    for (const timetable::ModelRoom& r : m_.ModelRooms) room = std::max(room, r.Label.size());
+    return kRowIndent + kSubjectWidth + static_cast<int>(room);
 }
 
 bool RoomAssignment::FreeOnly() const {

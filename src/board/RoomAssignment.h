@@ -15,6 +15,9 @@
 namespace dd::board {
 
 inline constexpr const char* kTextAssignRoom = "Assign room to subjects: ";
+// A line of the row list: this many blanks, the subject in a column this wide, the room.
+inline constexpr int kRowIndent = 6;
+inline constexpr int kSubjectWidth = 22;
 
 class RoomAssignment {
   public:
@@ -29,6 +32,9 @@ class RoomAssignment {
     // The lines of the row list: six blanks, the subject in 22 characters, the room.
     QStringList RowLines() const;
     int RowCount() const { return timetable::LastPosition(ChosenRooms); }
+    // Characters of the longest line the list may come to show: any room or group of the
+    // model may be chosen for a row.
+    int LongestLine() const;
     // Rebuilds the model's RoomList for the selected row; returns the combo's text.
     QString ShowRowRoom();
     bool FreeOnly() const;

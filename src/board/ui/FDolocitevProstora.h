@@ -5,6 +5,14 @@
 // for a lesson that was not carried; in confirmation mode it first refuses while a row is
 // still on a room group ("Assign room to subjects: ..."). Cancel (Esc) changes nothing.
 // The decisions are board/RoomAssignment.h; the dialog shows them and writes nothing.
+//
+// The combo is the dialog's one input and is editable from the start. It stands outside any
+// focus chain, so Tab and Shift+Tab go between it and the row list as the window orders
+// them, and Enter is left to it (it takes the highlighted room). Up and Down on the closed
+// combo open its list, there being no other field to move to. The list is as wide as its
+// longest possible line (six blanks, the subject in 22 characters, the longest room or group
+// label), so that every row shows its subject and room whole; the controls to its right move
+// over by what it grew.
 
 #include <memory>
 
@@ -44,7 +52,11 @@ class FDolocitevProstora : public shell::ModalDialog {
     QListWidget* Seznam() const { return seznam_; }
     controls::VoComboBox* CbProstori() const { return cbProstori_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void placeControls();
     void fillRowList();
     void showRowRoom();
     void onComboChange();

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollArea>
@@ -30,6 +31,8 @@
 #include "board/ui/VoUrnikInfo.h"
 #include "board/ui/VoUrnikOpozorilo.h"
 #include "controls/Appearance.h"
+#include "controls/VoCBText.h"
+#include "controls/VoComboBox.h"
 #include "controls/VoDataGrid.h"
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
@@ -219,8 +222,7 @@ TEST(BoardPageUi, EveryFreeRoomOfACellIsReachedOnTheSidePanel) {
         {1, 3, "box", true},         // high up: down and left across the teacher list
         {1, 0, "box", true},         // the top row
         {1, 3, "unit list", false},  // up and left onto the unit list
-        {1, 12, "day heads", false},
-        {5, 3, "info panel", false},
+        {1, 12, "day heads", false}, {5, 3, "info panel", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(
@@ -294,8 +296,11 @@ TEST(BoardPageUi, RoomDialogInConfirmationModeStaysOpenUntilARoomIsChosen) {
     QTest::keyClick(&dialog, Qt::Key_F2);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.Shrani());
-    dialog.Logic().ChooseRoom(2);  // "-----", R2, R3 are free at Wednesday 5
-    QTest::keyClick(&dialog, Qt::Key_F2);
+    // "-----", R2, R3 are free at Wednesday 5: R3 typed in the combo.
+    QLineEdit* combo = dialog.CbProstori()->inner()->textBox();
+    combo->setFocus();
+    QTest::keyClicks(combo, "R3");
+    QTest::keyClick(combo, Qt::Key_F2);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(dialog.Shrani());
     EXPECT_EQ(s.m.PendingChanges[1].Rooms[1], s.roomIx("R3"));
