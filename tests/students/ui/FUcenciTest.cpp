@@ -217,6 +217,36 @@ TEST_F(FUcenciTest, ARefusedSaveNamesItsFieldAndKeepsWhatWasTyped) {
     EXPECT_EQ(project.count("KSV_UCENEC", "DATUMROJSTVA = '2006-01-03' AND PRIIMEK = 'Kos'"), 1);
 }
 
+// The first letter of a sex typed and left by Tab takes the one choice it starts, as Enter
+// does; it is stored and shown again as that choice.
+TEST_F(FUcenciTest, ATypedFirstLetterOfTheSexLeftByTabTakesItsChoice) {
+    open();
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* stored;
+    } cases[] = {{"M", "male", "M"}, {"f", "female", "Z"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        driver.key(Qt::Key_F6);
+        driver.type(tab()->UcenciOznakaE(), c.typed + QString("1"));
+        driver.type(tab()->UcenciPriimekE(), "Novak");
+        QLineEdit* edit = tab()->UcenciSpolDC()->inner()->textBox();
+        edit->setFocus();
+        QTest::keyClicks(edit, c.typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        driver.regainActivation();
+        EXPECT_FALSE(tab()->UcenciSpolDC()->ListDropped());
+        EXPECT_EQ(tab()->UcenciSpolDC()->Text(), c.shown);
+        EXPECT_NE(focused(), edit) << "Tab moved on";
+        driver.key(Qt::Key_F12);
+        EXPECT_EQ(project.count("KSV_UCENEC", QString("SPOL = '%1'").arg(c.stored)), 1);
+        driver.key(Qt::Key_Escape);
+        ASSERT_EQ(driver.state(), VoComndBar::kBrowse);
+        EXPECT_EQ(tab()->UcenciSpolDC()->Text(), c.shown);
+    }
+}
+
 TEST_F(FUcenciTest, DeleteTakesTheStudentAtOnceWithItsUnitAndSubjectRows) {
     const int kos = student("S1", "Kos");
     const int novak = student("S2", "Novak");
