@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QWindow>
 #include <functional>
 
 #include "controls/VoCBText.h"
@@ -21,6 +20,7 @@
 #include "core/MBaza.h"
 #include "platform/db/Recordset.h"
 #include "platform/gui/MSistFun.h"
+#include "support/ComboDriver.h"
 #include "support/ProjectFixture.h"
 
 using namespace dd;
@@ -59,14 +59,7 @@ class ComboInDialogTest : public ::testing::Test {
     }
     QLineEdit* box() const { return combo->inner()->textBox(); }
     QListWidget* list() const { return combo->inner()->dropList(); }
-    // A click on a row as the window system delivers it: to the window the list floats in,
-    // where a window that the modal dialog blocks would not take it.
-    void clickRow(int row) {
-        QWidget* top = list()->window();
-        const QRect r = list()->visualItemRect(list()->item(row));
-        const QPoint at = list()->viewport()->mapTo(top, r.center());
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
-    }
+    void clickRow(int row) { test::clickListRow(combo, row); }
 
     test::ProjectFixture project;
     db::Recordset rs;

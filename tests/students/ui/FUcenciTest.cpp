@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QToolButton>
 #include <QTimer>
 
 #include "controls/VoCBText.h"
@@ -22,6 +23,7 @@
 #include "students/ui/FBrisanjeLetnika.h"
 #include "students/ui/FUcenci.h"
 #include "students/ui/StudentRegisterTab.h"
+#include "support/ComboDriver.h"
 #include "support/PageDriver.h"
 #include "support/SeededProject.h"
 
@@ -348,6 +350,42 @@ TEST_F(FUcenciTest, F10DeletesTheChosenYearAndTheRegisterReloads) {
     EXPECT_EQ(project.count("KSV_UCENCI_PREDMETA"), 1);
     EXPECT_EQ(tab()->Records().recordCount(), 1);
     EXPECT_EQ(current(), "C");
+}
+
+// The year list works inside its dialog as on a page: Esc closes the open list and a second
+// Esc the dialog; Cancel clicked with the list open closes both; a click on a year chooses it.
+TEST_F(FUcenciTest, TheYearListWorksInsideItsDialogByKeysAndByTheMouse) {
+    student("A", "Abel", 2019);
+    student("B", "Bolt", 2019);
+    student("C", "Cene", 2020);
+    open();
+    EXPECT_TRUE(keyWithYearDialog(Qt::Key_F10, [](FBrisanjeLetnika& d) {
+        QLineEdit* edit = d.LetnikDC()->inner()->textBox();
+        QTest::keyClicks(edit, "2");
+        ASSERT_TRUE(d.LetnikDC()->ListDropped());
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_FALSE(d.LetnikDC()->ListDropped());
+        EXPECT_TRUE(d.isVisible()) << "the first Esc closes the list only";
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    }));
+    EXPECT_TRUE(keyWithYearDialog(Qt::Key_F10, [](FBrisanjeLetnika& d) {
+        QTest::keyClicks(d.LetnikDC()->inner()->textBox(), "2");
+        ASSERT_TRUE(d.LetnikDC()->ListDropped());
+        QTest::mouseClick(d.Gumb(1), Qt::LeftButton);
+    }));
+    EXPECT_EQ(project.count("KSV_UCENEC"), 3);
+
+    EXPECT_TRUE(keyWithYearDialog(Qt::Key_F10, [](FBrisanjeLetnika& d) {
+        QTest::mouseClick(d.LetnikDC()->inner()->dropButton(), Qt::LeftButton);
+        ASSERT_TRUE(d.LetnikDC()->ListDropped());
+        test::clickListRow(d.LetnikDC(), test::listRowOf(d.LetnikDC(), "2019"));
+        EXPECT_FALSE(d.LetnikDC()->ListDropped());
+        EXPECT_EQ(d.LetnikDC()->Text(), "2019");
+        QTest::keyClick(d.LetnikDC()->inner()->textBox(), Qt::Key_F10);
+        if (d.isVisible()) d.Cancel();
+    }));
+    EXPECT_EQ(project.count("KSV_UCENEC"), 1);
 }
 
 // The pages of the current arrangement's students say, while none is current, why they are
