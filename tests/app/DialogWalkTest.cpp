@@ -4,6 +4,12 @@
 // and changes by its keys (a field by typing, a combo by its list, a list by the arrows, a box
 // by Space); a combo's list dropped and closed by Esc leaves the dialog open, and Esc then
 // closes the dialog; a dialog closed by Cancel with its list open goes, and the program goes on.
+//
+// Not walked here, each tried through its controls by its own subsystem's tests: the board's
+// room and unschedule dialogs and the absences' confirmation (they open only over a lesson
+// carried on the board or an absence that voids substitutions), the printer choice and the
+// messages (behind the dialog back end, which tests script), the about window (the main
+// window's Help menu, which the navigation of the tests does not build) and the preview.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +23,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -26,6 +33,7 @@
 #include "controls/VoComboBox.h"
 #include "controls/VoTipka.h"
 #include "core/Context.h"
+#include "core/IniFile.h"
 #include "core/PageMap.h"
 #include "core/ProjectFiles.h"
 #include "shell/ModalDialog.h"
@@ -99,7 +107,7 @@ class DialogWalkTest : public test::ProgramPagesFixture {
         project.timetable(arrangement, "Spring", /*scheduled=*/true);
         core::current() = {arrangement, "2026/27", timetable, "Autumn", 1, "I"};
         const int teacher = project.teacher("ABE", "Anne", "", "Abel");
-        const int unit = project.unit("1A", "Class 1A");
+        unit = project.unit("1A", "Class 1A");
         const int subject = project.subject("MAT", "Mathematics");
         project.room("R1", "Room 1");
         project.insert("STAVBE", {{"OZNAKA", "A"}, {"IME", "Main building"}});
@@ -118,15 +126,35 @@ class DialogWalkTest : public test::ProgramPagesFixture {
                                           {"PRIIMEK", "Novak"},
                                           {"SPOL", "M"},
                                           {"LETOVPISA", i < 2 ? 2024 : 2025}});
-        project.insert("PROGRAMI", {{"OZNAKA", "P1"}, {"IME", "First"},
-                                    {"ID_RAZ_PREDMETNIKA", arrangement}});
+        program = int(project.insert("PROGRAMI", {{"OZNAKA", "P1"}, {"IME", "First"},
+                                                  {"ID_RAZ_PREDMETNIKA", arrangement}}));
         core::UpdateSingleTurnFlag();
         shell::ui::InstallFindPopup();
     }
 
-    // Runs act on the next dialog that opens while key is pressed on the page shown; true
-    // when one opened. A dialog that act leaves open is cancelled, so the walk never hangs.
-    bool withDialog(Qt::Key key, const std::function<void(QDialog&)>& act) {
+    // The program gives 1A a subject that no teacher teaches, and the selection page is to
+    // warn of it.
+    void untaughtSubject() {
+        const int arrangement = core::current().arrangementId;
+        const int units = int(project.insert(
+            "SKUPINE_ODDELKOV", {{"OZNAKA", "$1A"}, {"ID_RAZ_PREDMETNIKA", arrangement}}));
+        project.insert("ODDELKI_V_SKUPINI", {{"ID_ODDELKA", unit}, {"ID_SKUPINE", units}});
+        const int subjects = int(project.insert(
+            "SKUPINE_PREDMETOV", {{"OZNAKA", "$X"}, {"ID_RAZ_PREDMETNIKA", arrangement}}));
+        const int english = int(project.insert("PREDMETI", {{"OZNAKA", "ENG"}}));
+        project.insert("PREDMETI_V_SKUPINI", {{"ID_SKUPINE", subjects}, {"ID_PREDMETA", english}});
+        project.insert("PROGRAM_SKUPINE", {{"ID_PREDMETNIKA", arrangement},
+                                           {"ID_PROGRAMA", program},
+                                           {"ID_SKUPINE_ODDELKOV", units}});
+        project.insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", program},
+                                               {"ID_SKUPINE_PREDMETOV", subjects},
+                                               {"ID_TURNUSA", 0}});
+        core::Settings().constructionOptions = QStringList({"Y", "N", "N", "N", "N"});
+    }
+
+    // Runs act on the next dialog that opens while open runs; true when one opened. A dialog
+    // that act leaves open is cancelled, so the walk never hangs.
+    bool withDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& act) {
         bool seen = false;
         QTimer poll;
         poll.setInterval(5);
@@ -142,10 +170,13 @@ class DialogWalkTest : public test::ProgramPagesFixture {
             if (guard && guard->isVisible()) guard->reject();
         });
         poll.start();
-        this->key(key);
+        open();
         poll.stop();
         return seen;
     }
+
+    int unit = 0;
+    int program = 0;
 
     // Shows the page as the planner does: its menu group, then its tab and sub tab by their
     // keys.
@@ -246,16 +277,34 @@ class DialogWalkTest : public test::ProgramPagesFixture {
         hit(edit, Qt::Key_Escape);
         EXPECT_FALSE(combo->ListDropped());
         EXPECT_TRUE(d.isVisible());
+        // Enter in the open list chooses its row.
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, rows.back().left(1));
+        ASSERT_TRUE(combo->ListDropped());
+        hit(edit, Qt::Key_Return);
+        EXPECT_FALSE(combo->ListDropped());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(std::find(rows.begin(), rows.end(), combo->Text()) != rows.end())
+            << "Enter chose '" << combo->Text().toStdString() << "'";
     }
 
-    // The whole trial of one dialog; then, when it has a combo, the dialog is opened again and
-    // closed by a click on Cancel while the combo's list is open.
+    // The whole trial of one dialog, opened by its key on its page (or, without a key, by the
+    // showing of the page); then, when it has a combo, the dialog is opened again and closed
+    // by a click on Cancel while the combo's list is open.
     void walk(int pageId, Qt::Key key, const char* expectedClass) {
         SCOPED_TRACE(expectedClass);
-        ASSERT_TRUE(showPage(pageId)) << pageId;
+        const std::function<void()> open = [&] {
+            if (key == Qt::Key_unknown) {
+                EXPECT_TRUE(showPage(pageId)) << pageId;
+                return;
+            }
+            ASSERT_TRUE(showPage(pageId)) << pageId;
+            this->key(key);
+        };
         QString shownClass;
         controls::VoComboBox* firstCombo = nullptr;
-        const bool opened = withDialog(key, [&](QDialog& d) {
+        const bool opened = withDialog(open, [&](QDialog& d) {
             shownClass = d.metaObject()->className();
             EXPECT_GE(d.width(), titleRoom(&d)) << "the title '" << d.windowTitle().toStdString()
                                                 << "' is cut";
@@ -285,8 +334,7 @@ class DialogWalkTest : public test::ProgramPagesFixture {
         ASSERT_TRUE(opened);
         EXPECT_TRUE(shownClass.endsWith(QLatin1String(expectedClass))) << shownClass.toStdString();
         if (!firstCombo) return;
-        ASSERT_TRUE(showPage(pageId)) << pageId;
-        EXPECT_TRUE(withDialog(key, [&](QDialog& d) {
+        EXPECT_TRUE(withDialog(open, [&](QDialog& d) {
             auto* modal = qobject_cast<shell::ModalDialog*>(&d);
             ASSERT_TRUE(modal);
             for (auto* combo : d.findChildren<controls::VoComboBox*>()) {
@@ -332,6 +380,9 @@ TEST_F(DialogWalkTest, EveryDialogWorksThroughItsOwnControls) {
         {"FDodajProsteDni", core::page::kHolidays, Qt::Key_Insert},
         {"FSpremeniDan", core::page::kDayChange, Qt::Key_Insert},
         {"FIskanje", core::page::kBuildings, Qt::Key_F3},
+        // The warning of subjects without a teacher, shown as the selection page shows.
+        {"FOpozoriloNerazporejenih", core::page::kTimetableSelection, Qt::Key_unknown,
+         [this] { untaughtSubject(); }},
     };
     for (const Route& r : routes) {
         if (r.before) r.before();
