@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,8 +79,14 @@ VoCBText::VoCBText(QWidget* parent)
     setLocked(true);
 }
 
+// The window around the combo is being torn down (a dialog closed with its list open): the
+// floating list is not handed back into it, only closed and deleted here.
 VoCBText::~VoCBText() {
-    if (FListDropped) HideDropList();
+    if (!FListDropped) return;
+    const bool floated = dropList_->isWindow();
+    FListDropped = false;
+    delete dropList_;
+    if (floated) gui::DetachDropDown();
 }
 
 // --- columns and rows ---------------------------------------------------------------------
@@ -283,21 +290,10 @@ void VoCBText::ProcessDropClick(bool keepOldValue) {
     core::ClearStatusText();
     if (FListDropped) {
         HideDropList();
-        if (keepOldValue) {
+        if (keepOldValue)
             setText(oldValue_);
-        } else {
-            listIndex_ = dropList_->currentRow();
-            UpdateTextFromList();
-            if (textE_->text().isEmpty())
-                moveAfterLast();
-            else if (!idField_.isEmpty() && listIndex_ >= 0 && listIndex_ < int(rowIds_.size()))
-                findRow(idField_, rowIds_[listIndex_]);
-            else if (rowSource_)
-                findRow(columns_[0], textE_->text());
-            Q_EMIT test();
-            Q_EMIT Change();
-            if (ShowDataChanged) core::SetCommandBarDataChanged();
-        }
+        else
+            acceptRow(dropList_->currentRow());
     } else {
         oldValue_ = textE_->text();
         keyDownText_ = textE_->text();
@@ -306,6 +302,41 @@ void VoCBText::ProcessDropClick(bool keepOldValue) {
     }
     textE_->setFocus(Qt::OtherFocusReason);
     selectAllIfEditable();
+}
+
+void VoCBText::acceptRow(int row) {
+    listIndex_ = row;
+    UpdateTextFromList();
+    if (textE_->text().isEmpty())
+        moveAfterLast();
+    else if (!idField_.isEmpty() && listIndex_ >= 0 && listIndex_ < int(rowIds_.size()))
+        findRow(idField_, rowIds_[listIndex_]);
+    else if (rowSource_)
+        findRow(columns_[0], textE_->text());
+    Q_EMIT test();
+    Q_EMIT Change();
+    if (ShowDataChanged) core::SetCommandBarDataChanged();
+}
+
+int VoCBText::soleRowStartingWithText() const {
+    const QString typed = textE_->text().toUpper();
+    if (typed.isEmpty()) return -1;
+    int sole = -1;
+    for (int i = 0; i < int(rowValues_.size()); ++i) {
+        if (!rowValues_[i].toUpper().startsWith(typed)) continue;
+        if (sole >= 0) return -1;
+        sole = i;
+    }
+    return sole;
+}
+
+// A planner who types "m" where the only choice so begun is "male" and moves on means "male":
+// the field would otherwise keep a text that is no choice at all.
+void VoCBText::CloseListOnLeaving() {
+    if (!FListDropped) return;
+    const int row = soleRowStartingWithText();
+    HideDropList();
+    if (row >= 0) acceptRow(row);
 }
 
 void VoCBText::HideDropList() {
@@ -472,6 +503,13 @@ void VoCBText::setFontType(int type) {
     lineHeight_ = metrics.height();
     charWidth_ = metrics.horizontalAdvance('m');
     layoutParts();
+}
+
+// A combo that goes out of sight (its dialog closed in any way, its page left) closes its list
+// first, so that no list floats over nothing and none outlives the window it belongs to.
+void VoCBText::hideEvent(QHideEvent* event) {
+    if (FListDropped) HideDropList();
+    QWidget::hideEvent(event);
 }
 
 void VoCBText::resizeEvent(QResizeEvent*) {

@@ -8,7 +8,10 @@
 // no row allows; the list opens on the first typed character (also on F4, Ctrl+Down,
 // Alt+Down and the drop button) and floats above the window so that no frame of the page
 // clips it. Enter, a mouse press on a row or the drop button accept the highlighted row; Esc
-// restores the text that stood before; losing the focus closes the list without accepting.
+// restores the text that stood before; losing the focus closes the list without accepting its
+// highlight, except that a typed text that begins exactly one row takes that row (a typed "m"
+// left by Tab means the one choice "male"). The list closes whenever the combo goes out of
+// sight (its dialog closed in any way), and never outlives the window it floats over.
 // A typed text marks the page's data changed (with ShowDataChanged), as a choice does: the
 // record-editing protocol then stores or refuses it rather than dropping it unasked.
 //
@@ -65,6 +68,9 @@ class VoCBText : public QWidget {
     void ProcessDropClick(bool keepOldValue);
     void UpdateTextFromList();
     void HideDropList();
+    // The field is left while its list is open: the list closes without accepting its
+    // highlight, but a typed text that begins exactly one row takes that row.
+    void CloseListOnLeaving();
     void TextE_Validate(bool& cancel);
     void MyRefresh() { update(); }
 
@@ -90,6 +96,7 @@ class VoCBText : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -99,6 +106,8 @@ class VoCBText : public QWidget {
     void applyWidthRule();
     void layoutParts();
     void listClick();
+    void acceptRow(int row);
+    int soleRowStartingWithText() const;
     void highlight(int row, bool& flag);
     int rowAt(int y) const;
     double rowHeight() const;

@@ -91,14 +91,15 @@ void VoComboBox::resizeEvent(QResizeEvent*) {
     textE_->setGeometry(0, 0, width(), height());
 }
 
-// Leaving the field closes the list without accepting a row. A floating list does not take
-// the focus, so a window change while it floats leaves it open.
+// Leaving the field closes the list without accepting the highlighted row (but for a typed
+// text that begins one row only). A floating list does not take the focus, so a window change
+// while it floats leaves it open.
 bool VoComboBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == textE_->textBox() && event->type() == QEvent::FocusOut &&
         textE_->ListDropped()) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            textE_->HideDropList();
+            textE_->CloseListOnLeaving();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -373,4 +373,32 @@ TEST_F(ComboTest, EnterInTheOpenListAcceptsAndMovesAlongTheChain) {
     EXPECT_EQ(events, QStringList({"SoftChange", "test", "Change", "Validate", "OnDataChange"}));
     EXPECT_EQ(controls::ActiveControl(), next);
 }
+// Leaving the field with the list open closes it without taking the highlighted row; only a
+// typed text that begins one row alone takes that row, as Enter would.
+TEST_F(ComboTest, LeavingTheFieldTakesTheOneRowItsTextBegins) {
+    subjects({"MATH", "MUSIC", "ART"});
+    auto* after = new QLineEdit(&window);
+    after->show();
+    const struct {
+        const char* typed;
+        const char* kept;
+        bool accepted;
+    } cases[] = {{"a", "ART", true}, {"mu", "MUSIC", true}, {"m", "m", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        combo->setText({});
+        box()->setFocus();
+        QStringList events;
+        QMetaObject::Connection changed =
+            QObject::connect(combo, &VoComboBox::Change, [&] { events << "Change"; });
+        type(c.typed);
+        ASSERT_TRUE(combo->ListDropped());
+        after->setFocus();
+        EXPECT_FALSE(combo->ListDropped());
+        EXPECT_EQ(combo->Text(), c.kept);
+        EXPECT_EQ(events.contains("Change"), c.accepted);
+        if (c.accepted) EXPECT_EQ(rs.value("OZNAKA").toString(), c.kept);
+        QObject::disconnect(changed);
+    }
+}
 }  // namespace

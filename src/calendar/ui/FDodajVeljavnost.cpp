@@ -47,10 +47,11 @@ FDodajVeljavnost::FDodajVeljavnost(db::Connection& conn, int timetableId,
     placeFrame(120, 120, 4455, 2415, QStringLiteral("Time table:  ") + timetableName, kFrameFont);
     veljaOdE_ = addField("VeljaOdE", 2310, 375, 1935, 375);
     veljaDoE_ = addField("VeljaDoE", 2310, 855, 1935, 375);
-    addLabel(QStringLiteral("From"), 150, 495, 1935, 375);
-    addLabel(QStringLiteral("To"), 150, 945, 1935, 375);
-    zacTurnusL_ = addLabel(QStringLiteral("Start with turn"), 150, 1395, 1935, 375);
-    steTurL_ = addLabel(QStringLiteral("Number of turns"), 150, 1860, 1935, 375);
+    // Each label stands on the line of its field (centred on the taller turn lists).
+    addLabel(QStringLiteral("From"), 150, 375, 1935, 375);
+    addLabel(QStringLiteral("To"), 150, 855, 1935, 375);
+    zacTurnusL_ = addLabel(QStringLiteral("Start with turn"), 150, 1328, 1935, 375);
+    steTurL_ = addLabel(QStringLiteral("Number of turns"), 150, 1808, 1935, 375);
     zacTurnusCB_ = TurnList(Podlaga(), "ZacTurnusCB");
     steTurCB_ = TurnList(Podlaga(), "SteTurCB");
     Place(zacTurnusCB_, 2280, 1320, 1095, 390);

@@ -263,7 +263,9 @@ void AttachDropDown(QWidget* list, QWidget* owner) {
     QScreen* screen = list->screen() ? list->screen() : QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->geometry().width() : r.right() + 5;
     list->hide();
-    list->setParent(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    // A tool window of the owner's window, not a free one: a modal dialog blocks the input of
+    // every window that is not its own, and the list of its combo must still take a click.
+    list->setParent(owner ? owner->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint);
     list->setAttribute(Qt::WA_ShowWithoutActivating);
     list->move(DropDownLeft(r.left(), r.width(), screenWidth), r.top());
     list->show();

@@ -72,9 +72,10 @@ std::function<void(int)> setBeepObserver(std::function<void(int)> observer);
 // A table colour (&HBBGGRR, or 0x80000000 + n for system colour n) as the colour to paint.
 QColor ResolveColour(std::uint32_t colour);
 
-// Floating drop-down list. The list is shown as a free window at its current screen place,
-// moved left so that its right edge stays 4 pixels inside the screen. Nothing happens while
-// one floats.
+// Floating drop-down list. The list is shown as a frameless tool window of the owner's window
+// (so that it stays above it and takes the mouse where that window is a modal dialog) at its
+// current screen place, moved left so that its right edge stays 4 pixels inside the screen.
+// Nothing happens while one floats.
 void AttachDropDown(QWidget* listWindow, QWidget* ownerWindow);
 // Gives the floating list back to its owner (acts on the remembered windows).
 void DetachDropDown();

@@ -22,6 +22,10 @@ namespace {
 
 constexpr int kDialogColour = 7;
 constexpr const char* kCaption = "Deleting students of year";
+// Wide enough that a window manager's title bar shows the caption whole beside its buttons;
+// the frame, the keys and the status line stretch with it.
+constexpr int kWidth = 5400;
+constexpr int kWidening = kWidth - 3840;
 
 void Place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(gui::twipsToPixels(left), gui::twipsToPixels(top), gui::twipsToPixels(width),
@@ -38,7 +42,7 @@ bool AskDeleteEnrolmentYear(db::Connection& conn) {
 
 FBrisanjeLetnika::FBrisanjeLetnika(db::Connection& conn, QWidget* parent)
     : shell::ModalDialog(parent, QStringLiteral("FBrisanjeLetnika"), QString::fromLatin1(kCaption),
-                         3840, 2460),
+                         kWidth, 2460),
       conn_(conn),
       letnikCon_(new controls::VoFrame(this)),
       letnikL_(new controls::VoLabelNavadna(letnikCon_)),
@@ -48,7 +52,7 @@ FBrisanjeLetnika::FBrisanjeLetnika(db::Connection& conn, QWidget* parent)
     letnikCon_->setObjectName(QStringLiteral("LetnikCon"));
     letnikCon_->setFrameType(controls::VoFrame::kClassic);
     letnikCon_->setCaption(QString::fromLatin1(kCaption));
-    Place(letnikCon_, 240, 240, 3480, 915);
+    Place(letnikCon_, 240, 240, 3480 + kWidening, 915);
     letnikL_->setObjectName(QStringLiteral("LetnikL"));
     letnikL_->setCaption(QStringLiteral("Enrolment year:"));
     letnikL_->setBackColor(kDialogColour);
@@ -62,10 +66,10 @@ FBrisanjeLetnika::FBrisanjeLetnika(db::Connection& conn, QWidget* parent)
 
     Gumb(0)->SetNormalButton(core::ToInt(core::CommandId::DeleteF10));
     Gumb(1)->SetNormalButton(core::kButtonCancelEsc);
-    Place(Gumb(0), 1560, 1320, 975, 570);
-    Place(Gumb(1), 2760, 1320, 975, 570);
+    Place(Gumb(0), 1560 + kWidening, 1320, 975, 570);
+    Place(Gumb(1), 2760 + kWidening, 1320, 975, 570);
 
-    Place(StatusLine(), 0, 2040, 3735, 300);
+    Place(StatusLine(), 0, 2040, 3735 + kWidening, 300);
     StatusLine()->setEmphasisedText(QStringLiteral("You cannot undo deletion!"));
 
     controls::InitControlChain(letnikCon_);

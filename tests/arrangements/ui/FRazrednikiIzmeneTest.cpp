@@ -128,31 +128,36 @@ TEST_F(FRazrednikiIzmeneTest, MentorAndShiftOfOneUnitAreSavedAndTheGridStaysOnIt
     EXPECT_EQ(tab->Records().value("OZNAKA").toString(), "1B");
 }
 
-// An empty shift and a shift whose typing left the list on no row are refused alike.
-TEST_F(FRazrednikiIzmeneTest, AShiftOnNoRowOfItsListIsRefused) {
+// An empty shift is refused; a refused key leaves the text that stood, and leaving the field
+// takes the one shift that text begins.
+TEST_F(FRazrednikiIzmeneTest, AnEmptyShiftIsRefusedAndAShiftBegunIsTaken) {
     const int a = project.unit("1A", "First A");
     enrol(a, 2);
     auto* tab = open();
-    for (const QString& typed : {QString(), QStringLiteral("X")}) {
-        SCOPED_TRACE(typed.toStdString());
+    const struct {
+        QString typed;
+        const char* status;
+        const char* stored;
+    } cases[] = {{QString(), "Shift should not be empty.", "-/2"},
+                 {QStringLiteral("X"), "", "-/1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
         driver.key(Qt::Key_F5);
         choose(tab->OddVRazpIzmenaDC(), "A");
         QLineEdit* edit = tab->OddVRazpIzmenaDC()->inner()->textBox();
         edit->setFocus();
         edit->selectAll();
-        if (typed.isEmpty())
+        if (c.typed.isEmpty())
             QTest::keyClick(edit, Qt::Key_Delete);
         else
-            QTest::keyClicks(edit, typed);  // no shift begins with X: the key is taken back
-        // Leaving the field closes its list without taking a row.
+            QTest::keyClicks(edit, c.typed);  // no shift begins with X: the key is taken back
         tab->OddVRazpRazrednikDC()->inner()->textBox()->setFocus();
         driver.key(Qt::Key_F12);
-        EXPECT_EQ(driver.status(), "Shift should not be empty.");
-        EXPECT_EQ(driver.state(), VoComndBar::kEdit);
-        EXPECT_EQ(row(a), "-/2");
-        driver.key(Qt::Key_Escape);
-        EXPECT_EQ(tab->OddVRazpIzmenaDC()->Text(), "B");
+        EXPECT_EQ(driver.status(), c.status);
+        EXPECT_EQ(row(a), c.stored);
+        if (driver.state() == VoComndBar::kEdit) driver.key(Qt::Key_Escape);
     }
+    EXPECT_EQ(tab->OddVRazpIzmenaDC()->Text(), "A");
 }
 
 // Two teachers labelled "AB": the unit keeps its own mentor when only its shift changes.

@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
+#include <utility>
 
 #include "calendar/DateEntry.h"
 #include "calendar/ui/FBrisiVeljavnostBloka.h"
@@ -84,6 +87,32 @@ TEST_F(ValidityDialogs, AddIntervalOffersTheTimetablesTurnsOrRefusesAnEmptyTimet
     EXPECT_EQ(f.count("VELJAVNOST_URNIKA",
                       "ID_URNIKA = 5 AND STEVILO_TURNUSOV = 1 AND ZACETNI_TURNUS_IZMENE_A = 3"),
               1);
+}
+
+// Every label stands on the line of the field it names.
+TEST_F(ValidityDialogs, AddIntervalLabelsStandOnTheirFieldsLines) {
+    Lesson(5, 1);
+    Lesson(5, 2);
+    FDodajVeljavnost dialog(f.db(), 5, "T1", D(2024, 9, 2), D(2024, 9, 30), false);
+    Open(dialog);
+    auto label = [&dialog](const QString& text) -> QWidget* {
+        for (QLabel* l : dialog.findChildren<QLabel*>())
+            if (l->text() == text) return l;
+        return nullptr;
+    };
+    const std::pair<const char*, QWidget*> pairs[] = {
+        {"From", dialog.VeljaOdE()},
+        {"To", dialog.VeljaDoE()},
+        {"Start with turn", dialog.ZacTurnusCB()},
+        {"Number of turns", dialog.SteTurCB()},
+    };
+    for (const auto& [text, field] : pairs) {
+        QWidget* l = label(QString::fromLatin1(text));
+        ASSERT_TRUE(l) << text;
+        const int labelMiddle = l->mapTo(&dialog, l->rect().center()).y();
+        const int fieldMiddle = field->mapTo(&dialog, field->rect().center()).y();
+        EXPECT_LE(std::abs(labelMiddle - fieldMiddle), 1) << text;
+    }
 }
 
 TEST_F(ValidityDialogs, AddIntervalRefusesBadDatesAndOverlapsAndStaysOpen) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QToolButton>
 #include <QTimer>
 
 #include "controls/VoCBText.h"
@@ -22,6 +23,7 @@
 #include "students/ui/FBrisanjeLetnika.h"
 #include "students/ui/FUcenci.h"
 #include "students/ui/StudentRegisterTab.h"
+#include "support/ComboDriver.h"
 #include "support/PageDriver.h"
 #include "support/SeededProject.h"
 
@@ -217,6 +219,36 @@ TEST_F(FUcenciTest, ARefusedSaveNamesItsFieldAndKeepsWhatWasTyped) {
     EXPECT_EQ(project.count("KSV_UCENEC", "DATUMROJSTVA = '2006-01-03' AND PRIIMEK = 'Kos'"), 1);
 }
 
+// The first letter of a sex typed and left by Tab takes the one choice it starts, as Enter
+// does; it is stored and shown again as that choice.
+TEST_F(FUcenciTest, ATypedFirstLetterOfTheSexLeftByTabTakesItsChoice) {
+    open();
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* stored;
+    } cases[] = {{"M", "male", "M"}, {"f", "female", "Z"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        driver.key(Qt::Key_F6);
+        driver.type(tab()->UcenciOznakaE(), c.typed + QString("1"));
+        driver.type(tab()->UcenciPriimekE(), "Novak");
+        QLineEdit* edit = tab()->UcenciSpolDC()->inner()->textBox();
+        edit->setFocus();
+        QTest::keyClicks(edit, c.typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        driver.regainActivation();
+        EXPECT_FALSE(tab()->UcenciSpolDC()->ListDropped());
+        EXPECT_EQ(tab()->UcenciSpolDC()->Text(), c.shown);
+        EXPECT_NE(focused(), edit) << "Tab moved on";
+        driver.key(Qt::Key_F12);
+        EXPECT_EQ(project.count("KSV_UCENEC", QString("SPOL = '%1'").arg(c.stored)), 1);
+        driver.key(Qt::Key_Escape);
+        ASSERT_EQ(driver.state(), VoComndBar::kBrowse);
+        EXPECT_EQ(tab()->UcenciSpolDC()->Text(), c.shown);
+    }
+}
+
 TEST_F(FUcenciTest, DeleteTakesTheStudentAtOnceWithItsUnitAndSubjectRows) {
     const int kos = student("S1", "Kos");
     const int novak = student("S2", "Novak");
@@ -318,6 +350,42 @@ TEST_F(FUcenciTest, F10DeletesTheChosenYearAndTheRegisterReloads) {
     EXPECT_EQ(project.count("KSV_UCENCI_PREDMETA"), 1);
     EXPECT_EQ(tab()->Records().recordCount(), 1);
     EXPECT_EQ(current(), "C");
+}
+
+// The year list works inside its dialog as on a page: Esc closes the open list and a second
+// Esc the dialog; Cancel clicked with the list open closes both; a click on a year chooses it.
+TEST_F(FUcenciTest, TheYearListWorksInsideItsDialogByKeysAndByTheMouse) {
+    student("A", "Abel", 2019);
+    student("B", "Bolt", 2019);
+    student("C", "Cene", 2020);
+    open();
+    EXPECT_TRUE(keyWithYearDialog(Qt::Key_F10, [](FBrisanjeLetnika& d) {
+        QLineEdit* edit = d.LetnikDC()->inner()->textBox();
+        QTest::keyClicks(edit, "2");
+        ASSERT_TRUE(d.LetnikDC()->ListDropped());
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_FALSE(d.LetnikDC()->ListDropped());
+        EXPECT_TRUE(d.isVisible()) << "the first Esc closes the list only";
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    }));
+    EXPECT_TRUE(keyWithYearDialog(Qt::Key_F10, [](FBrisanjeLetnika& d) {
+        QTest::keyClicks(d.LetnikDC()->inner()->textBox(), "2");
+        ASSERT_TRUE(d.LetnikDC()->ListDropped());
+        QTest::mouseClick(d.Gumb(1), Qt::LeftButton);
+    }));
+    EXPECT_EQ(project.count("KSV_UCENEC"), 3);
+
+    EXPECT_TRUE(keyWithYearDialog(Qt::Key_F10, [](FBrisanjeLetnika& d) {
+        QTest::mouseClick(d.LetnikDC()->inner()->dropButton(), Qt::LeftButton);
+        ASSERT_TRUE(d.LetnikDC()->ListDropped());
+        test::clickListRow(d.LetnikDC(), test::listRowOf(d.LetnikDC(), "2019"));
+        EXPECT_FALSE(d.LetnikDC()->ListDropped());
+        EXPECT_EQ(d.LetnikDC()->Text(), "2019");
+        QTest::keyClick(d.LetnikDC()->inner()->textBox(), Qt::Key_F10);
+        if (d.isVisible()) d.Cancel();
+    }));
+    EXPECT_EQ(project.count("KSV_UCENEC"), 1);
 }
 
 // The pages of the current arrangement's students say, while none is current, why they are

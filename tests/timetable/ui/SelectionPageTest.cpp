@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 #include "controls/VoCheckBox.h"
@@ -29,6 +30,7 @@
 #include "core/ProjectFiles.h"
 #include "core/Tables.h"
 #include "shell/WindowHelpers.h"
+#include "support/ComboDriver.h"
 #include "support/ProjectFixture.h"
 #include "timetable/ui/FBrisanjeUrnikaOddelka.h"
 #include "timetable/ui/FKopirajTurnus.h"
@@ -454,6 +456,33 @@ TEST_F(SelectionPage, CopyMakesTheCopyCurrentAndCopyTurnFindsATargetBeforeTheSou
     EXPECT_EQ(core::current().turnId, 1);
     EXPECT_EQ(core::current().turnLabel, "I");
     EXPECT_EQ(page->TurnusDC()->Text(), "I");
+}
+
+// The target turn's list works inside the dialog as on a page: a typed "I" opens it and Esc
+// closes it (the dialog stays; a second Esc closes it); a click on a turn chooses it.
+TEST_F(SelectionPage, CopyTurnsListWorksByKeysAndByTheMouse) {
+    Show();
+    KeyWithModal<FKopirajTurnus>(kF8, [](FKopirajTurnus& d) {
+        QLineEdit* edit = d.TurnusDC()->inner()->textBox();
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        QTest::keyClicks(edit, "I");
+        ASSERT_TRUE(d.TurnusDC()->ListDropped());
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_FALSE(d.TurnusDC()->ListDropped());
+        EXPECT_TRUE(d.isVisible()) << "the first Esc closes the list only";
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(core::current().turnLabel, "I");
+    KeyWithModal<FKopirajTurnus>(kF8, [](FKopirajTurnus& d) {
+        QTest::mouseClick(d.TurnusDC()->inner()->dropButton(), Qt::LeftButton);
+        ASSERT_TRUE(d.TurnusDC()->ListDropped());
+        test::clickListRow(d.TurnusDC(), test::listRowOf(d.TurnusDC(), "II"));
+        EXPECT_EQ(d.TurnusDC()->Text(), "II");
+        QTest::keyClick(d.TurnusDC()->inner()->textBox(), Qt::Key_F8);
+        if (d.isVisible()) d.Cancel();
+    });
+    EXPECT_EQ(core::current().turnLabel, "II");
 }
 
 TEST_F(SelectionPage, ACancelledCopyKeepsTheChosenTimetableCurrent) {

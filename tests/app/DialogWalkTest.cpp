@@ -1,0 +1,393 @@
+// The dialog walk: every dialog and secondary window opened as the planner opens it, by its
+// key on its page in the program's navigation, and tried through its own controls. Each one
+// is wide enough for its title; every control the planner is to change takes the focus by Tab
+// and changes by its keys (a field by typing, a combo by its list, a list by the arrows, a box
+// by Space); a combo's list dropped and closed by Esc leaves the dialog open, and Esc then
+// closes the dialog; a dialog closed by Cancel with its list open goes, and the program goes on.
+//
+// Not walked here, each tried through its controls by its own subsystem's tests: the board's
+// room and unschedule dialogs and the absences' confirmation (they open only over a lesson
+// carried on the board or an absence that voids substitutions), the printer choice and the
+// messages (behind the dialog back end, which tests script), the about window (the main
+// window's Help menu, which the navigation of the tests does not build) and the preview.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "app/ProgramPagesFixture.h"
+#include "controls/VoCBText.h"
+#include "controls/VoComboBox.h"
+#include "controls/VoTipka.h"
+#include "core/Context.h"
+#include "core/IniFile.h"
+#include "core/PageMap.h"
+#include "core/ProjectFiles.h"
+#include "shell/ModalDialog.h"
+#include "shell/FIskanje.h"
+#include "shell/Navigation.h"
+
+using namespace dd;
+
+namespace {
+
+// Room a window manager's title bar takes beside the title: the icon, three buttons and the
+// margins; the title itself in a bold face a little larger than the dialog's.
+constexpr int kTitleBarExtra = 100;
+
+int titleRoom(const QWidget* dialog) {
+    QFont font = dialog->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    return QFontMetrics(font).horizontalAdvance(dialog->windowTitle()) + kTitleBarExtra;
+}
+
+// A control by its class and the name of the field it is the text box of.
+QString nameOf(const QWidget* w) {
+    const QWidget* named = w;
+    while (named->parentWidget() &&
+           (named->objectName().isEmpty() || named->objectName() == QLatin1String("TextE")))
+        named = named->parentWidget();
+    return QString("%1 '%2'").arg(w->metaObject()->className(), named->objectName());
+}
+
+// The combo a field belongs to, if any.
+controls::VoComboBox* comboOf(QWidget* w) {
+    for (QObject* o = w; o; o = o->parent())
+        if (auto* combo = qobject_cast<controls::VoComboBox*>(o)) return combo;
+    return nullptr;
+}
+
+// What the planner changes in a dialog: editable text fields (a combo counts once, by its
+// field), lists, drop-down lists and check boxes that are shown, enabled and take Tab.
+std::vector<QWidget*> plannerControls(QDialog* dialog) {
+    std::vector<QWidget*> out;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(dialog) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (edit->isReadOnly() || edit->geometry().right() < 0) continue;
+        } else if (qobject_cast<QAbstractItemView*>(w)) {
+            if (w->window() != dialog) continue;
+        } else if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QCheckBox*>(w)) {
+            continue;
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
+class DialogWalkTest : public test::ProgramPagesFixture {
+  protected:
+    void SetUp() override {
+        ProgramPagesFixture::SetUp();
+        seed();
+        ASSERT_TRUE(openNavigation(1100, 760));
+    }
+
+    // A school of two turns with a timetable of the current arrangement (not scheduled, so
+    // that its turns may be copied) and a scheduled one, a holiday, students of two years and a program.
+    void seed() {
+        project.insert("TURNUSI", {{"ID", 2}, {"OZNAKA", "II"}});
+        const int arrangement = project.arrangement("2026/27");
+        const int timetable = project.timetable(arrangement, "Autumn");
+        project.timetable(arrangement, "Spring", /*scheduled=*/true);
+        core::current() = {arrangement, "2026/27", timetable, "Autumn", 1, "I"};
+        const int teacher = project.teacher("ABE", "Anne", "", "Abel");
+        unit = project.unit("1A", "Class 1A");
+        const int subject = project.subject("MAT", "Mathematics");
+        project.room("R1", "Room 1");
+        project.insert("STAVBE", {{"OZNAKA", "A"}, {"IME", "Main building"}});
+        project.insert("STAVBE", {{"OZNAKA", "B"}, {"IME", "Annex"}});
+        project.insert("ODDELKI_V_PREDMETNIKU",
+                       {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}, {"ID_IZMENE", 1}});
+        const int row = project.arrangementRow(arrangement, teacher, unit, subject);
+        for (int turn : {1, 2})
+            project.insert("TERMINI", {{"ID_URNIKA", timetable}, {"ID_RAZPOREDA", row}, {"DAN", turn},
+                                       {"URA", 1}, {"TIP", "a"}, {"ID_TURNUSA", turn}});
+        project.insert("PROSTI_DNEVI", {{"RAZLOG", "Winter"},
+                                        {"DATUM_OD", QDate(2026, 12, 24)},
+                                        {"DATUM_DO", QDate(2026, 12, 31)}});
+        for (int i = 0; i < 4; ++i)
+            project.insert("KSV_UCENEC", {{"OZNAKA", QString("S%1").arg(i)},
+                                          {"PRIIMEK", "Novak"},
+                                          {"SPOL", "M"},
+                                          {"LETOVPISA", i < 2 ? 2024 : 2025}});
+        program = int(project.insert("PROGRAMI", {{"OZNAKA", "P1"}, {"IME", "First"},
+                                                  {"ID_RAZ_PREDMETNIKA", arrangement}}));
+        core::UpdateSingleTurnFlag();
+        shell::ui::InstallFindPopup();
+    }
+
+    // The program gives 1A a subject that no teacher teaches, and the selection page is to
+    // warn of it.
+    void untaughtSubject() {
+        const int arrangement = core::current().arrangementId;
+        const int units = int(project.insert(
+            "SKUPINE_ODDELKOV", {{"OZNAKA", "$1A"}, {"ID_RAZ_PREDMETNIKA", arrangement}}));
+        project.insert("ODDELKI_V_SKUPINI", {{"ID_ODDELKA", unit}, {"ID_SKUPINE", units}});
+        const int subjects = int(project.insert(
+            "SKUPINE_PREDMETOV", {{"OZNAKA", "$X"}, {"ID_RAZ_PREDMETNIKA", arrangement}}));
+        const int english = int(project.insert("PREDMETI", {{"OZNAKA", "ENG"}}));
+        project.insert("PREDMETI_V_SKUPINI", {{"ID_SKUPINE", subjects}, {"ID_PREDMETA", english}});
+        project.insert("PROGRAM_SKUPINE", {{"ID_PREDMETNIKA", arrangement},
+                                           {"ID_PROGRAMA", program},
+                                           {"ID_SKUPINE_ODDELKOV", units}});
+        project.insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", program},
+                                               {"ID_SKUPINE_PREDMETOV", subjects},
+                                               {"ID_TURNUSA", 0}});
+        core::Settings().constructionOptions = QStringList({"Y", "N", "N", "N", "N"});
+    }
+
+    // Runs act on the next dialog that opens while open runs; true when one opened. A dialog
+    // that act leaves open is cancelled, so the walk never hangs.
+    bool withDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& act) {
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            poll.stop();
+            seen = true;
+            QApplication::setActiveWindow(dialog);
+            (void)QTest::qWaitForWindowActive(dialog);
+            QPointer<QDialog> guard(dialog);
+            act(*dialog);
+            if (guard && guard->isVisible()) guard->reject();
+        });
+        poll.start();
+        open();
+        poll.stop();
+        return seen;
+    }
+
+    int unit = 0;
+    int program = 0;
+
+    // Shows the page as the planner does: its menu group, then its tab and sub tab by their
+    // keys.
+    bool showPage(int pageId) {
+        for (int group = 0; group < core::kGroupCount; ++group) {
+            const std::vector<core::MainTabDef>& tabs = core::GroupTabs(group);
+            for (int main = 0; main < int(tabs.size()); ++main) {
+                const auto& subs = tabs[main].subs;
+                for (int sub = 0; sub < int(subs.size()); ++sub) {
+                    if (subs[sub].pageId != pageId) continue;
+                    nav->ShowTabGroup(group, "Group");
+                    press(main + 1, false);
+                    if (subs.size() > 1) press(sub + 1, true);
+                    return shownPage() == pageId;
+                }
+            }
+        }
+        return false;
+    }
+
+    static void hit(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(w, k, m);
+    }
+
+    // Every planner control is reached from the first by Tab (at most twice around).
+    static void tabsReachEveryControl(QDialog& d, const std::vector<QWidget*>& controls) {
+        if (controls.empty()) return;
+        std::set<QWidget*> reached;
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && d.isAncestorOf(focus)) << "the dialog opens with the focus in it";
+        for (std::size_t i = 0; i < 2 * controls.size() + 2; ++i) {
+            reached.insert(QApplication::focusWidget());
+            hit(QApplication::focusWidget(), Qt::Key_Tab);
+            if (!d.isVisible()) break;
+        }
+        for (QWidget* c : controls)
+            EXPECT_TRUE(reached.count(c)) << nameOf(c).toStdString() << " is not reached by Tab";
+    }
+
+    // Each control changes by its keys and is then put back as it was.
+    static void keysChangeEveryControl(QDialog& d, const std::vector<QWidget*>& controls) {
+        for (QWidget* c : controls) {
+            if (!d.isVisible()) return;
+            SCOPED_TRACE(nameOf(c).toStdString());
+            c->setFocus();
+            if (controls::VoComboBox* combo = comboOf(c)) {
+                comboKeys(d, combo);
+            } else if (auto* edit = qobject_cast<QLineEdit*>(c)) {
+                const QString before = edit->text();
+                hit(edit, Qt::Key_End);
+                if (before.isEmpty()) {
+                    QTest::keyClicks(edit, "1");
+                    EXPECT_FALSE(edit->text().isEmpty()) << "typing changes the field";
+                    hit(edit, Qt::Key_Backspace);
+                } else {
+                    hit(edit, Qt::Key_Backspace);
+                    EXPECT_NE(edit->text(), before) << "Backspace changes the field";
+                    QTest::keyClicks(edit, before.right(1));
+                }
+                EXPECT_EQ(edit->text().toUpper(), before.toUpper());
+            } else if (auto* box = qobject_cast<QComboBox*>(c)) {
+                if (box->count() < 2) continue;
+                const int before = box->currentIndex();
+                hit(box, before + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
+                EXPECT_NE(box->currentIndex(), before);
+                box->setCurrentIndex(before);
+            } else if (auto* check = qobject_cast<QCheckBox*>(c)) {
+                const bool before = check->isChecked();
+                hit(check, Qt::Key_Space);
+                EXPECT_NE(check->isChecked(), before);
+                hit(check, Qt::Key_Space);
+            } else if (auto* view = qobject_cast<QAbstractItemView*>(c)) {
+                if (!view->model() || view->model()->rowCount() < 2) continue;
+                const int before = view->currentIndex().row();
+                hit(view, before + 1 < view->model()->rowCount() ? Qt::Key_Down : Qt::Key_Up);
+                EXPECT_NE(view->currentIndex().row(), before);
+            }
+        }
+    }
+
+    // A combo's list drops by F4 and by a typed first letter, moves by Down, and Esc closes it
+    // with the text of before, leaving the dialog open.
+    static void comboKeys(QDialog& d, controls::VoComboBox* combo) {
+        QLineEdit* edit = combo->inner()->textBox();
+        const auto& rows = combo->inner()->rowValues();
+        if (rows.empty()) return;
+        const QString before = combo->Text();
+        hit(edit, Qt::Key_F4);
+        ASSERT_TRUE(combo->ListDropped()) << "F4 drops the list";
+        hit(edit, Qt::Key_Down);
+        hit(edit, Qt::Key_Escape);
+        EXPECT_FALSE(combo->ListDropped());
+        EXPECT_EQ(combo->Text(), before) << "Esc takes back what the list chose";
+        EXPECT_TRUE(d.isVisible()) << "Esc closes the list only";
+        edit->selectAll();
+        QTest::keyClicks(edit, rows.front().left(1));
+        ASSERT_TRUE(combo->ListDropped()) << "a typed first letter drops the list";
+        hit(edit, Qt::Key_Escape);
+        EXPECT_FALSE(combo->ListDropped());
+        EXPECT_TRUE(d.isVisible());
+        // Enter in the open list chooses its row.
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, rows.back().left(1));
+        ASSERT_TRUE(combo->ListDropped());
+        hit(edit, Qt::Key_Return);
+        EXPECT_FALSE(combo->ListDropped());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(std::find(rows.begin(), rows.end(), combo->Text()) != rows.end())
+            << "Enter chose '" << combo->Text().toStdString() << "'";
+    }
+
+    // The whole trial of one dialog, opened by its key on its page (or, without a key, by the
+    // showing of the page); then, when it has a combo, the dialog is opened again and closed
+    // by a click on Cancel while the combo's list is open.
+    void walk(int pageId, Qt::Key key, const char* expectedClass) {
+        SCOPED_TRACE(expectedClass);
+        const std::function<void()> open = [&] {
+            if (key == Qt::Key_unknown) {
+                EXPECT_TRUE(showPage(pageId)) << pageId;
+                return;
+            }
+            ASSERT_TRUE(showPage(pageId)) << pageId;
+            this->key(key);
+        };
+        QString shownClass;
+        controls::VoComboBox* firstCombo = nullptr;
+        const bool opened = withDialog(open, [&](QDialog& d) {
+            shownClass = d.metaObject()->className();
+            EXPECT_GE(d.width(), titleRoom(&d)) << "the title '" << d.windowTitle().toStdString()
+                                                << "' is cut";
+            const std::vector<QWidget*> controls = plannerControls(&d);
+            if (qEnvironmentVariableIsSet("DADA_WALK_TRACE")) {
+                QStringList names;
+                for (QWidget* c : controls) names << nameOf(c);
+                qInfo("%s (%d of %d): %s", qPrintable(d.metaObject()->className()), titleRoom(&d),
+                      d.width(), qPrintable(names.join(", ")));
+            }
+            tabsReachEveryControl(d, controls);
+            keysChangeEveryControl(d, controls);
+            for (QWidget* c : controls)
+                if (!firstCombo) firstCombo = comboOf(c);
+            // Esc with a list open closes the list; the next Esc the dialog.
+            if (firstCombo && !firstCombo->inner()->rowValues().empty()) {
+                firstCombo->inner()->textBox()->setFocus();
+                hit(firstCombo->inner()->textBox(), Qt::Key_F4);
+                EXPECT_TRUE(firstCombo->ListDropped());
+                hit(firstCombo->inner()->textBox(), Qt::Key_Escape);
+                EXPECT_TRUE(d.isVisible());
+            }
+            QWidget* focus = QApplication::focusWidget();
+            hit(focus && d.isAncestorOf(focus) ? focus : &d, Qt::Key_Escape);
+            EXPECT_FALSE(d.isVisible()) << "Esc closes the dialog";
+        });
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(shownClass.endsWith(QLatin1String(expectedClass))) << shownClass.toStdString();
+        if (!firstCombo) return;
+        EXPECT_TRUE(withDialog(open, [&](QDialog& d) {
+            auto* modal = qobject_cast<shell::ModalDialog*>(&d);
+            ASSERT_TRUE(modal);
+            for (auto* combo : d.findChildren<controls::VoComboBox*>()) {
+                if (!combo->isVisible() || !combo->isEnabled()) continue;
+                combo->inner()->textBox()->setFocus();
+                hit(combo->inner()->textBox(), Qt::Key_F4);
+                EXPECT_TRUE(combo->ListDropped());
+                break;
+            }
+            QTest::mouseClick(modal->Gumb(1), Qt::LeftButton);
+            EXPECT_FALSE(d.isVisible()) << "Cancel closes the dialog with its list open";
+        }));
+        EXPECT_TRUE(main.isVisible()) << "the program goes on";
+    }
+};
+
+struct Route {
+    const char* dialog;
+    int pageId;
+    Qt::Key key;
+    std::function<void()> before = {};
+};
+
+TEST_F(DialogWalkTest, EveryDialogWorksThroughItsOwnControls) {
+    const Route routes[] = {
+        {"FBrisanjeLetnika", core::page::kStudentRegister, Qt::Key_F10},
+        {"FKopirajUrnik", core::page::kTimetableSelection, Qt::Key_F7},
+        {"FKopirajTurnus", core::page::kTimetableSelection, Qt::Key_F8},
+        {"FKopirajRazpored", core::page::kArrangementSelection, Qt::Key_F7},
+        {"FKopirajPredmetnik", core::page::kPrograms, Qt::Key_F7},
+        {"FDodajVeljavnost", core::page::kSchedule, Qt::Key_Insert},
+        {"FBrisiVeljavnostBloka", core::page::kSchedule, Qt::Key_F11},
+        {"FBrisiVeljavnost", core::page::kSchedule, Qt::Key_F9,
+         [this] {
+             // The current timetable scheduled (after its turn was copied).
+             project.insert("VELJAVNOST_URNIKA", {{"ID_URNIKA", core::current().timetableId},
+                                                  {"VELJA_OD", "2026-09-01"},
+                                                  {"VELJA_DO", "2027-06-24"},
+                                                  {"STEVILO_TURNUSOV", 2},
+                                                  {"ZACETNI_TURNUS_IZMENE_A", 1}});
+         }},
+        {"FBrisiProsteDni", core::page::kHolidays, Qt::Key_F9},
+        {"FDodajProsteDni", core::page::kHolidays, Qt::Key_Insert},
+        {"FSpremeniDan", core::page::kDayChange, Qt::Key_Insert},
+        {"FIskanje", core::page::kBuildings, Qt::Key_F3},
+        // The warning of subjects without a teacher, shown as the selection page shows.
+        {"FOpozoriloNerazporejenih", core::page::kTimetableSelection, Qt::Key_unknown,
+         [this] { untaughtSubject(); }},
+    };
+    for (const Route& r : routes) {
+        if (r.before) r.before();
+        walk(r.pageId, r.key, r.dialog);
+    }
+}
+
+}  // namespace
