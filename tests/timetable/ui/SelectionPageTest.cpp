@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -124,7 +125,12 @@ class SelectionPage : public ::testing::Test {
             if (!window) return;
             poll.stop();
             seen = true;
+            // The dialog takes the focus once its window is active, as on a desktop.
+            (void)QTest::qWaitForWindowActive(window);
+            QPointer<Window> open(window);
             act(*window);
+            // A failed assertion returns early: close the dialog so the test ends.
+            if (open && open->isVisible()) open->close();
         });
         poll.start();
         Key(code);
