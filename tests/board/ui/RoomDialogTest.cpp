@@ -28,6 +28,7 @@
 #include "controls/VoComboBox.h"
 #include "controls/VoLabel.h"
 #include "controls/VoTipka.h"
+#include "support/ComboDriver.h"
 
 using namespace dd::board;
 using dd::board::test::BoardSchool;
@@ -179,11 +180,11 @@ TEST(RoomDialog, GroupChosenWithTheMouseIsResolvedWithTheArrowKeysBeforeThePlace
         QTest::mouseClick(drop, Qt::LeftButton);
         ASSERT_TRUE(d.CbProstori()->ListDropped());
         offered = Offered(d);
-        QListWidget* list = DropList(d);
-        const int row = static_cast<int>(offered.indexOf("$G"));
+        // The click goes through the window system to the list's own window, which the
+        // modal dialog must not block.
+        const int row = dd::test::listRowOf(d.CbProstori(), "$G");
         ASSERT_GE(row, 0);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(row)).center());
+        dd::test::clickListRow(d.CbProstori(), row);
         EXPECT_FALSE(d.CbProstori()->ListDropped());
         EXPECT_EQ(d.CbProstori()->Text(), "$G");
         EXPECT_EQ(d.Seznam()->item(0)->text().trimmed(), "MAT                   $G");
