@@ -5,11 +5,11 @@
 // by Space); a combo's list dropped and closed by Esc leaves the dialog open, and Esc then
 // closes the dialog; a dialog closed by Cancel with its list open goes, and the program goes on.
 //
-// Not walked here, each tried through its controls by its own subsystem's tests: the board's
-// room and unschedule dialogs and the absences' confirmation (they open only over a lesson
-// carried on the board or an absence that voids substitutions), the printer choice and the
-// messages (behind the dialog back end, which tests script), the about window (the main
-// window's Help menu, which the navigation of the tests does not build) and the preview.
+// The board's dialogs open over the lesson under the pointer (F2) and the unit shown (F10); the
+// absences' confirmation over a period of a teacher who substitutes then; the printer choice
+// (F12) and the preview (F5, once F2 chose the units not yet printed) from a printout page.
+// The about window and the import page hang from the main window's menus, which the
+// navigation of these tests does not build: MainMenuWalk below starts the main window for them.
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -29,6 +31,9 @@
 #include <vector>
 
 #include "app/ProgramPagesFixture.h"
+#include "board/ui/FUrnikRocno.h"
+#include "board/ui/VoTermin.h"
+#include "board/ui/VoUrnik.h"
 #include "controls/VoCBText.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoTipka.h"
@@ -39,6 +44,7 @@
 #include "shell/ModalDialog.h"
 #include "shell/FIskanje.h"
 #include "shell/Navigation.h"
+#include "substitutions/ui/FOdsotnosti.h"
 
 using namespace dd;
 
@@ -116,8 +122,13 @@ class DialogWalkTest : public test::ProgramPagesFixture {
                        {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}, {"ID_IZMENE", 1}});
         const int row = project.arrangementRow(arrangement, teacher, unit, subject);
         for (int turn : {1, 2})
-            project.insert("TERMINI", {{"ID_URNIKA", timetable}, {"ID_RAZPOREDA", row}, {"DAN", turn},
-                                       {"URA", 1}, {"TIP", "a"}, {"ID_TURNUSA", turn}});
+            lesson[turn] = int(project.insert("TERMINI", {{"ID_URNIKA", timetable},
+                                                          {"ID_RAZPOREDA", row},
+                                                          {"DAN", turn},
+                                                          {"URA", 1},
+                                                          {"TIP", "a"},
+                                                          {"ID_TURNUSA", turn}}));
+        this->teacher = teacher;
         project.insert("PROSTI_DNEVI", {{"RAZLOG", "Winter"},
                                         {"DATUM_OD", QDate(2026, 12, 24)},
                                         {"DATUM_DO", QDate(2026, 12, 31)}});
@@ -128,6 +139,15 @@ class DialogWalkTest : public test::ProgramPagesFixture {
                                           {"LETOVPISA", i < 2 ? 2024 : 2025}});
         program = int(project.insert("PROGRAMI", {{"OZNAKA", "P1"}, {"IME", "First"},
                                                   {"ID_RAZ_PREDMETNIKA", arrangement}}));
+        // The lesson's row belongs to the program, which gives its subject two hours a week:
+        // so the board loads it.
+        project.db().execute("UPDATE RAZPORED SET ID_PROGRAMA = ? WHERE ID = ?", {program, row});
+        project.insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", program},
+                                               {"ID_SKUPINE_PREDMETOV", subject},
+                                               {"ID_TURNUSA", 0},
+                                               {"STEVILO_UR", 2},
+                                               {"DOLZINA_TERMINA", 1},
+                                               {"ZAHTEVNOST", 2}});
         core::UpdateSingleTurnFlag();
         shell::ui::InstallFindPopup();
     }
@@ -177,6 +197,41 @@ class DialogWalkTest : public test::ProgramPagesFixture {
 
     int unit = 0;
     int program = 0;
+    int teacher = 0;
+    int lesson[3] = {};
+
+    // The current timetable scheduled for the school year.
+    void scheduleTimetable() {
+        project.insert("VELJAVNOST_URNIKA", {{"ID_URNIKA", core::current().timetableId},
+                                             {"VELJA_OD", "2026-09-01"},
+                                             {"VELJA_DO", "2027-06-24"},
+                                             {"STEVILO_TURNUSOV", 2},
+                                             {"ZACETNI_TURNUS_IZMENE_A", 1}});
+    }
+
+    // The pointer rests on the board's lesson of Monday, period 1, as the planner leaves it
+    // before F2.
+    void pointAtTheBoardsLesson() {
+        auto* board = qobject_cast<board::FUrnikRocno*>(nav->CurrentChildForm());
+        ASSERT_TRUE(board);
+        board::VoTermin* cell = board->Urnik()->cell(1, 1);
+        // From outside, as the pointer comes back after a dialog the board lost it to.
+        QCursor::setPos(-10, -10);
+        QCoreApplication::processEvents();
+        QCursor::setPos(cell->mapToGlobal(cell->labelRect().center()));
+        QCoreApplication::processEvents();
+    }
+
+    // The absence grid's cell of Anne Abel in period 1, where Ins records her absence.
+    void selectTheTeachersFirstPeriod() {
+        auto* absences = qobject_cast<substitutions::ui::FOdsotnosti*>(nav->CurrentChildForm());
+        ASSERT_TRUE(absences);
+        const int row = int(absences->ObjectRowIds().indexOf(teacher)) - 1;
+        ASSERT_GE(row, 0);
+        QTableWidget* grid = absences->UreFG();
+        grid->setFocus();
+        grid->setCurrentCell(row, 2);
+    }
 
     // Shows the page as the planner does: its menu group, then its tab and sub tab by their
     // keys.
@@ -292,7 +347,9 @@ class DialogWalkTest : public test::ProgramPagesFixture {
     // The whole trial of one dialog, opened by its key on its page (or, without a key, by the
     // showing of the page); then, when it has a combo, the dialog is opened again and closed
     // by a click on Cancel while the combo's list is open.
-    void walk(int pageId, Qt::Key key, const char* expectedClass) {
+    // atPage, when given, readies the page before the key (the pointer, the selection).
+    void walk(int pageId, Qt::Key key, const char* expectedClass,
+              const std::function<void()>& atPage = {}) {
         SCOPED_TRACE(expectedClass);
         const std::function<void()> open = [&] {
             if (key == Qt::Key_unknown) {
@@ -300,6 +357,7 @@ class DialogWalkTest : public test::ProgramPagesFixture {
                 return;
             }
             ASSERT_TRUE(showPage(pageId)) << pageId;
+            if (atPage) atPage();
             this->key(key);
         };
         QString shownClass;
@@ -356,6 +414,7 @@ struct Route {
     int pageId;
     Qt::Key key;
     std::function<void()> before = {};
+    std::function<void()> atPage = {};
 };
 
 TEST_F(DialogWalkTest, EveryDialogWorksThroughItsOwnControls) {
@@ -367,27 +426,44 @@ TEST_F(DialogWalkTest, EveryDialogWorksThroughItsOwnControls) {
         {"FKopirajPredmetnik", core::page::kPrograms, Qt::Key_F7},
         {"FDodajVeljavnost", core::page::kSchedule, Qt::Key_Insert},
         {"FBrisiVeljavnostBloka", core::page::kSchedule, Qt::Key_F11},
-        {"FBrisiVeljavnost", core::page::kSchedule, Qt::Key_F9,
-         [this] {
-             // The current timetable scheduled (after its turn was copied).
-             project.insert("VELJAVNOST_URNIKA", {{"ID_URNIKA", core::current().timetableId},
-                                                  {"VELJA_OD", "2026-09-01"},
-                                                  {"VELJA_DO", "2027-06-24"},
-                                                  {"STEVILO_TURNUSOV", 2},
-                                                  {"ZACETNI_TURNUS_IZMENE_A", 1}});
-         }},
+        // The unscheduling of the current turn (refused once the timetable is scheduled).
+        {"FBrisanjeUrnikaOddelka", core::page::kTimetableSelection, Qt::Key_F10},
+        // The board: the rooms of the lesson under the pointer, and the unscheduling of the
+        // unit shown.
+        {"FDolocitevProstora", core::page::kAllTimetables, Qt::Key_F2, {},
+         [this] { pointAtTheBoardsLesson(); }},
+        {"FBrisanjeUrnikaOddelka", core::page::kAllTimetables, Qt::Key_F10},
+        // The current timetable scheduled (after its turn was copied).
+        {"FBrisiVeljavnost", core::page::kSchedule, Qt::Key_F9, [this] { scheduleTimetable(); }},
         {"FBrisiProsteDni", core::page::kHolidays, Qt::Key_F9},
         {"FDodajProsteDni", core::page::kHolidays, Qt::Key_Insert},
         {"FSpremeniDan", core::page::kDayChange, Qt::Key_Insert},
         {"FIskanje", core::page::kBuildings, Qt::Key_F3},
+        // Anne Abel, who substitutes on Monday in period 1, is recorded absent then.
+        {"FPotrdiOdsotnosti", core::page::kTeacherAbsences, Qt::Key_Insert,
+         [this] {
+             project.insert("SUPLENCE", {{"VELJA_OD", QDate(2026, 12, 14)},
+                                         {"ID_TERMINA", lesson[1]},
+                                         {"URA", 1},
+                                         {"DAN", 1},
+                                         {"ZASEDEN", 0},
+                                         {"SPROSCEN", 0},
+                                         {"ID_UCITELJA", teacher}});
+         },
+         [this] { selectTheTeachersFirstPeriod(); }},
+        // A printout page: the printer choice, and the preview of the units with lessons not
+        // yet printed (F2 chooses them).
+        {"FIzbiraTiskalnika", core::page::kPrintUnits, Qt::Key_F12},
+        {"Fpreview", core::page::kPrintUnits, Qt::Key_F5, {}, [this] { key(Qt::Key_F2); }},
         // The warning of subjects without a teacher, shown as the selection page shows.
         {"FOpozoriloNerazporejenih", core::page::kTimetableSelection, Qt::Key_unknown,
          [this] { untaughtSubject(); }},
     };
     for (const Route& r : routes) {
         if (r.before) r.before();
-        walk(r.pageId, r.key, r.dialog);
+        walk(r.pageId, r.key, r.dialog, r.atPage);
     }
+    QCursor::setPos(-10, -10);
 }
 
 }  // namespace
