@@ -17,9 +17,11 @@ FPotrdiOdsotnosti::FPotrdiOdsotnosti(ConfirmationKind VrstaPotrditve, const QDat
     : shell::ModalDialog("FPotrdiOdsotnosti", QString::fromLatin1(core::kProductTitle), 5205, 3090,
                          parent) {
     placeFrame(120, 120, 4965, 1815, ConfirmationCaption(VrstaPotrditve), kFrameFont);
-    addLabel(QStringLiteral("Date"), 120, 480, 900, 285);
-    addLabel(QStringLiteral("From"), 120, 900, 900, 285);
-    addLabel(QStringLiteral("To"), 120, 1320, 900, 285);
+    // Each label at its field's top: its text then stands on the line of the field's text
+    // (lower, it stood two pixels below it).
+    addLabel(QStringLiteral("Date"), 120, 450, 900, 285);
+    addLabel(QStringLiteral("From"), 120, 870, 900, 285);
+    addLabel(QStringLiteral("To"), 120, 1290, 900, 285);
     danE_ = addField("DanE", 1140, 450, 3600, 330);
     veljaOdE_ = addField("VeljaOdE", 1140, 870, 600, 330);
     veljaDoE_ = addField("VeljaDoE", 1140, 1290, 600, 330);

@@ -7,10 +7,14 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
+#include <utility>
 
 #include "controls/VoFrame.h"
 #include "controls/VoKoledar.h"
@@ -313,6 +317,50 @@ TEST_F(AbsencePage, AFailingChangeIsReportedAndTheGridShowsWhatIsStored) {
     EXPECT_TRUE(driver.messages().last().contains("disk full"));
     EXPECT_EQ(school.count("ODSOTNOSTI_UCITELJEV"), 0);
     EXPECT_EQ(page->UreFG()->item(0, 6)->background().style(), Qt::NoBrush);
+}
+
+// The lowest row of dark pixels of a widget's text as the dialog shows it: the line the text
+// stands on when it has no descenders.
+int InkBottom(const QImage& shot, QWidget* dialog, QWidget* w) {
+    const QRect r(w->mapTo(dialog, QPoint()), w->size());
+    int bottom = -1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(shot.pixel(x, y)) < 100) bottom = y;
+    return bottom;
+}
+
+// The confirmation's labels stand on the lines of the fields they name: the label's text on
+// the line of the field's text.
+TEST(AbsenceConfirmation, LabelsStandOnTheirFieldsLines) {
+    FPotrdiOdsotnosti dialog(ConfirmationKind::AddTeachers, kMonday, 2, 4);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const auto label = [&dialog](const QString& text) -> QWidget* {
+        for (QLabel* l : dialog.findChildren<QLabel*>())
+            if (l->text() == text) return l;
+        return nullptr;
+    };
+    const QImage shot = dialog.grab().toImage();
+    // The periods' digits have no descenders; the date's line has, but its label stands as
+    // the others do.
+    const std::pair<const char*, QWidget*> pairs[] = {
+        {"From", dialog.VeljaOdE()},
+        {"To", dialog.VeljaDoE()},
+    };
+    for (const auto& [text, field] : pairs) {
+        QWidget* l = label(QString::fromLatin1(text));
+        ASSERT_TRUE(l) << text;
+        const int labelLine = InkBottom(shot, &dialog, l);
+        const int fieldLine = InkBottom(shot, &dialog, field->findChild<QLineEdit*>());
+        ASSERT_GE(labelLine, 0) << text;
+        ASSERT_GE(fieldLine, 0) << text;
+        EXPECT_LE(std::abs(labelLine - fieldLine), 1) << text;
+    }
+    QWidget* date = label(QStringLiteral("Date"));
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->y() - dialog.DanE()->y(),
+              label(QStringLiteral("From"))->y() - dialog.VeljaOdE()->y());
 }
 
 }  // namespace
