@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -35,15 +37,22 @@
 #include "board/ui/VoTermin.h"
 #include "board/ui/VoUrnik.h"
 #include "controls/VoCBText.h"
+#include "controls/VoCheckBox.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoTipka.h"
 #include "core/Context.h"
 #include "core/IniFile.h"
+#include "core/MBaza.h"
+#include "core/Schema.h"
 #include "core/PageMap.h"
 #include "core/ProjectFiles.h"
 #include "shell/ModalDialog.h"
+#include "shell/FGlavna.h"
 #include "shell/FIskanje.h"
+#include "shell/FUvoz.h"
 #include "shell/Navigation.h"
+#include "platform/db/Connection.h"
+#include "platform/gui/DialogBackend.h"
 #include "substitutions/ui/FOdsotnosti.h"
 
 using namespace dd;
@@ -77,23 +86,140 @@ controls::VoComboBox* comboOf(QWidget* w) {
     return nullptr;
 }
 
-// What the planner changes in a dialog: editable text fields (a combo counts once, by its
+// What the planner changes in a dialog (or a page): editable text fields (a combo counts once, by its
 // field), lists, drop-down lists and check boxes that are shown, enabled and take Tab.
-std::vector<QWidget*> plannerControls(QDialog* dialog) {
+std::vector<QWidget*> plannerControls(QWidget* dialog) {
     std::vector<QWidget*> out;
     for (QWidget* w : dialog->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(dialog) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
             continue;
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            if (edit->isReadOnly() || edit->geometry().right() < 0) continue;
+            // Not a field shown: a focus holder placed outside its window.
+            const QRect shown(edit->mapTo(edit->window(), QPoint()), edit->size());
+            if (edit->isReadOnly() || !shown.intersects(edit->window()->rect())) continue;
         } else if (qobject_cast<QAbstractItemView*>(w)) {
-            if (w->window() != dialog) continue;
+            if (w->window() != dialog->window()) continue;
         } else if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QCheckBox*>(w)) {
             continue;
         }
         out.push_back(w);
     }
     return out;
+}
+
+void hit(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = {}) {
+    QTest::keyClick(w, k, m);
+}
+
+// Every planner control is reached from the first by Tab (at most twice around).
+void tabsReachEveryControl(QWidget& d, const std::vector<QWidget*>& controls) {
+    if (controls.empty()) return;
+    std::set<QWidget*> reached;
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && d.isAncestorOf(focus)) << "the dialog opens with the focus in it";
+    for (std::size_t i = 0; i < 2 * controls.size() + 2; ++i) {
+        reached.insert(QApplication::focusWidget());
+        hit(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!d.isVisible()) break;
+    }
+    for (QWidget* c : controls)
+        EXPECT_TRUE(reached.count(c)) << nameOf(c).toStdString() << " is not reached by Tab";
+}
+
+// A combo's list drops by F4 and by a typed first letter, moves by Down, and Esc closes it
+// with the text of before, leaving the dialog open.
+void comboKeys(QWidget& d, controls::VoComboBox* combo) {
+    QLineEdit* edit = combo->inner()->textBox();
+    const auto& rows = combo->inner()->rowValues();
+    if (rows.empty()) return;
+    const QString before = combo->Text();
+    hit(edit, Qt::Key_F4);
+    ASSERT_TRUE(combo->ListDropped()) << "F4 drops the list";
+    hit(edit, Qt::Key_Down);
+    hit(edit, Qt::Key_Escape);
+    EXPECT_FALSE(combo->ListDropped());
+    EXPECT_EQ(combo->Text(), before) << "Esc takes back what the list chose";
+    EXPECT_TRUE(d.isVisible()) << "Esc closes the list only";
+    edit->selectAll();
+    QTest::keyClicks(edit, rows.front().left(1));
+    ASSERT_TRUE(combo->ListDropped()) << "a typed first letter drops the list";
+    hit(edit, Qt::Key_Escape);
+    EXPECT_FALSE(combo->ListDropped());
+    EXPECT_TRUE(d.isVisible());
+    // Enter in the open list chooses its row.
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, rows.back().left(1));
+    ASSERT_TRUE(combo->ListDropped());
+    hit(edit, Qt::Key_Return);
+    EXPECT_FALSE(combo->ListDropped());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), combo->Text()) != rows.end())
+        << "Enter chose '" << combo->Text().toStdString() << "'";
+}
+
+// Each control changes by its keys and is then put back as it was.
+void keysChangeEveryControl(QWidget& d, const std::vector<QWidget*>& controls) {
+    for (QWidget* c : controls) {
+        if (!d.isVisible()) return;
+        SCOPED_TRACE(nameOf(c).toStdString());
+        c->setFocus();
+        if (controls::VoComboBox* combo = comboOf(c)) {
+            comboKeys(d, combo);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(c)) {
+            const QString before = edit->text();
+            hit(edit, Qt::Key_End);
+            if (before.isEmpty()) {
+                QTest::keyClicks(edit, "1");
+                EXPECT_FALSE(edit->text().isEmpty()) << "typing changes the field";
+                hit(edit, Qt::Key_Backspace);
+            } else {
+                hit(edit, Qt::Key_Backspace);
+                EXPECT_NE(edit->text(), before) << "Backspace changes the field";
+                QTest::keyClicks(edit, before.right(1));
+            }
+            EXPECT_EQ(edit->text().toUpper(), before.toUpper());
+        } else if (auto* box = qobject_cast<QComboBox*>(c)) {
+            if (box->count() < 2) continue;
+            const int before = box->currentIndex();
+            hit(box, before + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
+            EXPECT_NE(box->currentIndex(), before);
+            box->setCurrentIndex(before);
+        } else if (auto* check = qobject_cast<QCheckBox*>(c)) {
+            const bool before = check->isChecked();
+            hit(check, Qt::Key_Space);
+            EXPECT_NE(check->isChecked(), before);
+            hit(check, Qt::Key_Space);
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(c)) {
+            if (!view->model() || view->model()->rowCount() < 2) continue;
+            const int before = view->currentIndex().row();
+            hit(view, before + 1 < view->model()->rowCount() ? Qt::Key_Down : Qt::Key_Up);
+            EXPECT_NE(view->currentIndex().row(), before);
+        }
+    }
+}
+
+// Runs act on the next dialog that opens while open runs; true when one opened. A dialog
+// that act leaves open is cancelled, so the walk never hangs.
+bool withDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& act) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll.stop();
+        seen = true;
+        QApplication::setActiveWindow(dialog);
+        (void)QTest::qWaitForWindowActive(dialog);
+        QPointer<QDialog> guard(dialog);
+        act(*dialog);
+        if (guard && guard->isVisible()) guard->reject();
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return seen;
 }
 
 class DialogWalkTest : public test::ProgramPagesFixture {
@@ -172,29 +298,6 @@ class DialogWalkTest : public test::ProgramPagesFixture {
         core::Settings().constructionOptions = QStringList({"Y", "N", "N", "N", "N"});
     }
 
-    // Runs act on the next dialog that opens while open runs; true when one opened. A dialog
-    // that act leaves open is cancelled, so the walk never hangs.
-    bool withDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& act) {
-        bool seen = false;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible()) return;
-            poll.stop();
-            seen = true;
-            QApplication::setActiveWindow(dialog);
-            (void)QTest::qWaitForWindowActive(dialog);
-            QPointer<QDialog> guard(dialog);
-            act(*dialog);
-            if (guard && guard->isVisible()) guard->reject();
-        });
-        poll.start();
-        open();
-        poll.stop();
-        return seen;
-    }
-
     int unit = 0;
     int program = 0;
     int teacher = 0;
@@ -250,98 +353,6 @@ class DialogWalkTest : public test::ProgramPagesFixture {
             }
         }
         return false;
-    }
-
-    static void hit(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = {}) {
-        QTest::keyClick(w, k, m);
-    }
-
-    // Every planner control is reached from the first by Tab (at most twice around).
-    static void tabsReachEveryControl(QDialog& d, const std::vector<QWidget*>& controls) {
-        if (controls.empty()) return;
-        std::set<QWidget*> reached;
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus && d.isAncestorOf(focus)) << "the dialog opens with the focus in it";
-        for (std::size_t i = 0; i < 2 * controls.size() + 2; ++i) {
-            reached.insert(QApplication::focusWidget());
-            hit(QApplication::focusWidget(), Qt::Key_Tab);
-            if (!d.isVisible()) break;
-        }
-        for (QWidget* c : controls)
-            EXPECT_TRUE(reached.count(c)) << nameOf(c).toStdString() << " is not reached by Tab";
-    }
-
-    // Each control changes by its keys and is then put back as it was.
-    static void keysChangeEveryControl(QDialog& d, const std::vector<QWidget*>& controls) {
-        for (QWidget* c : controls) {
-            if (!d.isVisible()) return;
-            SCOPED_TRACE(nameOf(c).toStdString());
-            c->setFocus();
-            if (controls::VoComboBox* combo = comboOf(c)) {
-                comboKeys(d, combo);
-            } else if (auto* edit = qobject_cast<QLineEdit*>(c)) {
-                const QString before = edit->text();
-                hit(edit, Qt::Key_End);
-                if (before.isEmpty()) {
-                    QTest::keyClicks(edit, "1");
-                    EXPECT_FALSE(edit->text().isEmpty()) << "typing changes the field";
-                    hit(edit, Qt::Key_Backspace);
-                } else {
-                    hit(edit, Qt::Key_Backspace);
-                    EXPECT_NE(edit->text(), before) << "Backspace changes the field";
-                    QTest::keyClicks(edit, before.right(1));
-                }
-                EXPECT_EQ(edit->text().toUpper(), before.toUpper());
-            } else if (auto* box = qobject_cast<QComboBox*>(c)) {
-                if (box->count() < 2) continue;
-                const int before = box->currentIndex();
-                hit(box, before + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
-                EXPECT_NE(box->currentIndex(), before);
-                box->setCurrentIndex(before);
-            } else if (auto* check = qobject_cast<QCheckBox*>(c)) {
-                const bool before = check->isChecked();
-                hit(check, Qt::Key_Space);
-                EXPECT_NE(check->isChecked(), before);
-                hit(check, Qt::Key_Space);
-            } else if (auto* view = qobject_cast<QAbstractItemView*>(c)) {
-                if (!view->model() || view->model()->rowCount() < 2) continue;
-                const int before = view->currentIndex().row();
-                hit(view, before + 1 < view->model()->rowCount() ? Qt::Key_Down : Qt::Key_Up);
-                EXPECT_NE(view->currentIndex().row(), before);
-            }
-        }
-    }
-
-    // A combo's list drops by F4 and by a typed first letter, moves by Down, and Esc closes it
-    // with the text of before, leaving the dialog open.
-    static void comboKeys(QDialog& d, controls::VoComboBox* combo) {
-        QLineEdit* edit = combo->inner()->textBox();
-        const auto& rows = combo->inner()->rowValues();
-        if (rows.empty()) return;
-        const QString before = combo->Text();
-        hit(edit, Qt::Key_F4);
-        ASSERT_TRUE(combo->ListDropped()) << "F4 drops the list";
-        hit(edit, Qt::Key_Down);
-        hit(edit, Qt::Key_Escape);
-        EXPECT_FALSE(combo->ListDropped());
-        EXPECT_EQ(combo->Text(), before) << "Esc takes back what the list chose";
-        EXPECT_TRUE(d.isVisible()) << "Esc closes the list only";
-        edit->selectAll();
-        QTest::keyClicks(edit, rows.front().left(1));
-        ASSERT_TRUE(combo->ListDropped()) << "a typed first letter drops the list";
-        hit(edit, Qt::Key_Escape);
-        EXPECT_FALSE(combo->ListDropped());
-        EXPECT_TRUE(d.isVisible());
-        // Enter in the open list chooses its row.
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, rows.back().left(1));
-        ASSERT_TRUE(combo->ListDropped());
-        hit(edit, Qt::Key_Return);
-        EXPECT_FALSE(combo->ListDropped());
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_TRUE(std::find(rows.begin(), rows.end(), combo->Text()) != rows.end())
-            << "Enter chose '" << combo->Text().toStdString() << "'";
     }
 
     // The whole trial of one dialog, opened by its key on its page (or, without a key, by the
@@ -464,6 +475,134 @@ TEST_F(DialogWalkTest, EveryDialogWorksThroughItsOwnControls) {
         walk(r.pageId, r.key, r.dialog, r.atPage);
     }
     QCursor::setPos(-10, -10);
+}
+
+// The main window as the program starts it, over an empty option database, for the windows
+// its menus open.
+class MainMenuWalk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QDir().mkpath(program.dir.file("app"));
+        QDir().mkpath(program.dir.file("docs/TimeTables"));
+        makeDatabase(program.dir.file("app/pl.opp"));
+        core::Project() = core::ProjectState();
+        core::current() = core::CurrentContext();
+        app::RegisterPages();
+        window = std::make_unique<shell::FGlavna>();
+        shell::FGlavna::StartupOptions options;
+        options.version = "1.2.3";
+        options.appFolder = program.dir.file("app");
+        options.documentsFolder = program.dir.file("docs");
+        ASSERT_TRUE(window->Load(options));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override {
+        window.reset();
+        core::ProjectConnection().close();
+        core::OptionConnection().close();
+    }
+
+    static void makeDatabase(const QString& path) {
+        db::Connection c;
+        c.create(path);
+        core::createProjectSchema(c);
+    }
+
+    // Alt and the menu's letter, then the letters of the items down to the one chosen.
+    void menu(Qt::Key menuLetter, std::initializer_list<Qt::Key> items) {
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), menuLetter, Qt::AltModifier);
+        for (Qt::Key item : items) {
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_TRUE(popup) << "no menu open for the item";
+            QTest::keyClick(popup, item);
+        }
+    }
+
+    test::ProgramSettings program{QDate(2026, 12, 14)};
+    std::unique_ptr<shell::FGlavna> window;
+};
+
+// Help, About: the about window is wide enough for its title and closes by Esc and by Enter.
+TEST_F(MainMenuWalk, AboutWindowOpensFromTheHelpMenuAndClosesByItsKeys) {
+    for (Qt::Key close : {Qt::Key_Escape, Qt::Key_Return}) {
+        QString shownClass;
+        EXPECT_TRUE(withDialog([&] { menu(Qt::Key_H, {Qt::Key_A}); },
+                               [&](QDialog& d) {
+                                   shownClass = d.metaObject()->className();
+                                   EXPECT_GE(d.width(), titleRoom(&d));
+                                   EXPECT_TRUE(plannerControls(&d).empty());
+                                   QWidget* focus = QApplication::focusWidget();
+                                   hit(focus && d.isAncestorOf(focus) ? focus : &d, close);
+                                   EXPECT_FALSE(d.isVisible()) << "closed by " << close;
+                               }));
+        EXPECT_EQ(shownClass, "dd::shell::FOProgramu");
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+// File, New project, Import from...: the import page asks for its source, then every control
+// the planner changes takes the focus by Tab and changes by its keys, its list dropped and
+// closed by Esc leaves the page, and Cancel (F10) closes it, the program going on.
+TEST_F(MainMenuWalk, ImportPageOpensFromTheFileMenuAndWorksThroughItsControls) {
+    // A source of two arrangements, the first with a timetable.
+    const QString source = program.dir.file("source.plr");
+    makeDatabase(source);
+    {
+        db::Connection c;
+        c.open(source);
+        c.execute("INSERT INTO ODDELKI VALUES (1, '1a', '')");
+        c.execute("INSERT INTO PREDMETNIKI (ID, IME) VALUES (1, 'A1'), (2, 'A2')");
+        c.execute("INSERT INTO URNIKI (ID, ID_PREDMETNIKA, IME) VALUES (1, 1, 'U1')");
+    }
+    gui::ScopedScriptedDialogs dialogs;
+    dialogs->answerPath(source);
+    menu(Qt::Key_F, {Qt::Key_N, Qt::Key_I});
+    auto* page = qobject_cast<shell::FUvoz*>(window->Nav()->CurrentChildForm());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->isVisible());
+    ASSERT_EQ(dialogs->asked().size(), 1u);
+    // The arrangement and then the timetable by Space on their boxes, reached by Tab.
+    for (int box : {1, 2}) {
+        QCheckBox* check = page->box(box)->check();
+        for (int i = 0; i < 12 && QApplication::focusWidget() != check; ++i)
+            hit(QApplication::focusWidget() ? QApplication::focusWidget() : page, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), check) << "box " << box << " is not reached by Tab";
+        hit(check, Qt::Key_Space);
+        ASSERT_EQ(page->box(box)->Value(), 1) << box;
+    }
+    ASSERT_TRUE(page->list(1)->isVisible());
+    // The lists first: a box's keys change the lists shown.
+    std::vector<QWidget*> controls = plannerControls(page);
+    std::stable_partition(controls.begin(), controls.end(),
+                          [](QWidget* c) { return comboOf(c) != nullptr; });
+    if (qEnvironmentVariableIsSet("DADA_WALK_TRACE")) {
+        QStringList names;
+        for (QWidget* c : controls) names << nameOf(c);
+        qInfo("FUvoz: %s", qPrintable(names.join(", ")));
+    }
+    EXPECT_TRUE(std::find(controls.begin(), controls.end(),
+                          page->list(1)->inner()->textBox()) != controls.end());
+    tabsReachEveryControl(*page, controls);
+    keysChangeEveryControl(*page, controls);
+    EXPECT_EQ(page->box(1)->Value(), 1);
+    // Esc with the list open closes the list only.
+    QLineEdit* list = page->list(1)->inner()->textBox();
+    list->setFocus();
+    hit(list, Qt::Key_F4);
+    EXPECT_TRUE(page->list(1)->ListDropped());
+    hit(list, Qt::Key_Escape);
+    EXPECT_FALSE(page->list(1)->ListDropped());
+    EXPECT_EQ(window->Nav()->CurrentChildForm(), page);
+    // Cancel.
+    hit(list, Qt::Key_F10);
+    QCoreApplication::processEvents();
+    EXPECT_NE(window->Nav()->CurrentChildForm(), page);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs->asked().size(), 1u) << "nothing else was asked";
 }
 
 }  // namespace
