@@ -10,6 +10,8 @@
 // (F12) and the preview (F5, once F2 chose the units not yet printed) from a printout page.
 // The about window and the import page hang from the main window's menus, which the
 // navigation of these tests does not build: MainMenuWalk below starts the main window for them.
+// The progress window of the construction's third round is no dialog: it is opened by F5 on
+// the construction page of a school where the round searches on, and ended by its own key.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/ProgramPagesFixture.h"
@@ -40,6 +43,7 @@
 #include "controls/VoCheckBox.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoTipka.h"
+#include "core/MainWindowState.h"
 #include "core/Context.h"
 #include "core/IniFile.h"
 #include "core/MBaza.h"
@@ -51,6 +55,8 @@
 #include "shell/FIskanje.h"
 #include "shell/FUvoz.h"
 #include "shell/Navigation.h"
+#include "timetable/ui/FAvtomatskoTretjiKrog.h"
+#include "timetable/ui/FUrnikAvtomatsko.h"
 #include "platform/db/Connection.h"
 #include "platform/gui/DialogBackend.h"
 #include "substitutions/ui/FOdsotnosti.h"
@@ -475,6 +481,69 @@ TEST_F(DialogWalkTest, EveryDialogWorksThroughItsOwnControls) {
         walk(r.pageId, r.key, r.dialog, r.atPage);
     }
     QCursor::setPos(-10, -10);
+}
+
+// Round three of the construction, which searches on until it is stopped (Anne Abel may teach
+// only on Monday, and 1A has fifteen hours of mathematics with her): F5 on the construction
+// page shows its progress window with the focus in it, its title whole, and its own key,
+// Finish (F5), ends the round, the program going on.
+TEST_F(DialogWalkTest, ThirdRoundWindowOpensByTheConstructionKeyAndFinishesByItsOwn) {
+    for (int day = 2; day <= 5; ++day)
+        for (int period = 0; period <= 15; ++period)
+            project.insert("PREPOVEDI_UCITELJEV",
+                           {{"ID_UCITELJA", teacher}, {"DAN", day}, {"URA", period}});
+    // Three subjects of five hours each, in 1A and 1B.
+    const int arrangement = core::current().arrangementId;
+    const int unitB = project.unit("1B", "Class 1B");
+    project.insert("ODDELKI_V_PREDMETNIKU",
+                   {{"ID_ODDELKA", unitB}, {"ID_PREDMETNIKA", arrangement}, {"ID_IZMENE", 1}});
+    for (const char* label : {"PHY", "CHE"}) {
+        const int subject = project.subject(label);
+        project.insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", program},
+                                               {"ID_SKUPINE_PREDMETOV", subject},
+                                               {"ID_TURNUSA", 0},
+                                               {"STEVILO_UR", 5},
+                                               {"DOLZINA_TERMINA", 1},
+                                               {"ZAHTEVNOST", 2}});
+        const int row = project.arrangementRow(arrangement, teacher,
+                                               label == std::string("PHY") ? unitB : unit, subject);
+        project.db().execute("UPDATE RAZPORED SET ID_PROGRAMA = ? WHERE ID = ?", {program, row});
+    }
+    project.db().execute("UPDATE PREDMETI_V_PROGRAMU SET STEVILO_UR = 5");
+    project.db().execute("UPDATE RAZPORED SET ID_PREDMETA = ID_SKUPINE_PREDMETOV");
+    core::Settings().constructionOptions = QStringList({"N", "N", "N", "Y", "N"});
+    ASSERT_TRUE(showPage(core::page::kAutomatic));
+    auto* page = qobject_cast<timetable::ui::FUrnikAvtomatsko*>(nav->CurrentChildForm());
+    ASSERT_TRUE(page);
+    bool seen = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, page, [&] {
+        timetable::ui::FAvtomatskoTretjiKrog* window = page->ProgressWindow();
+        if (!window || seen) return;
+        seen = true;
+        watch.stop();
+        EXPECT_TRUE(window->isVisible());
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && (focus == window || window->isAncestorOf(focus)))
+            << "the focus is in the window";
+        for (int i = 0; i < 3; ++i) {
+            const QRect title(window->NaslovL(i)->pos(), window->NaslovL(i)->size());
+            EXPECT_TRUE(window->rect().contains(title)) << "the title is cut";
+        }
+        hit(focus ? focus : window, Qt::Key_F5);
+        EXPECT_FALSE(core::ThirdRoundRunning()) << "Finish (F5) ends the round";
+        // A key that failed must not leave the run going on.
+        if (core::ThirdRoundRunning()) window->Finish();
+    });
+    watch.start();
+    key(Qt::Key_F5);
+    watch.stop();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(page->ProgressWindow(), nullptr);
+    EXPECT_FALSE(core::ThirdRoundRunning());
+    EXPECT_TRUE(page->isEnabled());
+    EXPECT_TRUE(main.isVisible()) << "the program goes on";
 }
 
 // The main window as the program starts it, over an empty option database, for the windows
