@@ -17,8 +17,7 @@ FPotrdiOdsotnosti::FPotrdiOdsotnosti(ConfirmationKind VrstaPotrditve, const QDat
     : shell::ModalDialog("FPotrdiOdsotnosti", QString::fromLatin1(core::kProductTitle), 5205, 3090,
                          parent) {
     placeFrame(120, 120, 4965, 1815, ConfirmationCaption(VrstaPotrditve), kFrameFont);
-    // Each label at its field's top: its text then stands on the line of the field's text
-    // (lower, it stood two pixels below it).
+    // Each label stands at its field's top, so that its text is on the line of the field's.
     addLabel(QStringLiteral("Date"), 120, 450, 900, 285);
     addLabel(QStringLiteral("From"), 120, 870, 900, 285);
     addLabel(QStringLiteral("To"), 120, 1290, 900, 285);
