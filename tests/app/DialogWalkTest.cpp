@@ -239,14 +239,15 @@ class DialogWalkTest : public test::ProgramPagesFixture {
     }
 
     // A school of two turns with a timetable of the current arrangement (not scheduled, so
-    // that its turns may be copied) and a scheduled one, a holiday, students of two years and a program.
+    // that its turns may be copied) and a scheduled one, a lesson of 1A with Anne Abel in each
+    // turn, a holiday, students of two years and a program.
     void seed() {
         project.insert("TURNUSI", {{"ID", 2}, {"OZNAKA", "II"}});
         const int arrangement = project.arrangement("2026/27");
         const int timetable = project.timetable(arrangement, "Autumn");
         project.timetable(arrangement, "Spring", /*scheduled=*/true);
         core::current() = {arrangement, "2026/27", timetable, "Autumn", 1, "I"};
-        const int teacher = project.teacher("ABE", "Anne", "", "Abel");
+        teacher = project.teacher("ABE", "Anne", "", "Abel");
         unit = project.unit("1A", "Class 1A");
         const int subject = project.subject("MAT", "Mathematics");
         project.room("R1", "Room 1");
@@ -262,7 +263,6 @@ class DialogWalkTest : public test::ProgramPagesFixture {
                                                           {"URA", 1},
                                                           {"TIP", "a"},
                                                           {"ID_TURNUSA", turn}}));
-        this->teacher = teacher;
         project.insert("PROSTI_DNEVI", {{"RAZLOG", "Winter"},
                                         {"DATUM_OD", QDate(2026, 12, 24)},
                                         {"DATUM_DO", QDate(2026, 12, 31)}});
