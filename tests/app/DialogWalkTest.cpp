@@ -94,12 +94,13 @@ controls::VoComboBox* comboOf(QWidget* w) {
     return nullptr;
 }
 
-// What the planner changes in a dialog (or a page): editable text fields (a combo counts once, by its
-// field), lists, drop-down lists and check boxes that are shown, enabled and take Tab.
+// What the planner changes in a dialog (or a page): editable text fields (a combo counts once,
+// by its field), lists, drop-down lists and check boxes that are shown and enabled, whether or
+// not they take the focus: one that does not is not reached by Tab, and the walk says so.
 std::vector<QWidget*> plannerControls(QWidget* dialog) {
     std::vector<QWidget*> out;
     for (QWidget* w : dialog->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(dialog) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+        if (!w->isVisibleTo(dialog) || !w->isEnabled())
             continue;
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             // Not a field shown: a focus holder placed outside its window.
