@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <set>
 #include <utility>
 #include <vector>
@@ -624,6 +625,9 @@ void DrawRow(const ReportRow& row, const BandPlan& plan, int& y, int pageCounter
         if (cell.BoxStyle != 0) DrawCellBox(p.x, y, p.x + p.width, bottom, cell.BoxStyle);
     }
     std::vector<PlacedText> texts;
+    // The placed texts point at their items, so a part lives until the texts are drawn; a
+    // deque keeps the parts where they are as more are added.
+    std::deque<ReportColumn> parts;
     const int contentTop = y + row.TopOffset + innerGap(row);
     for (const Placement& p : places) {
         const ReportColumn& cell = row.Columns[static_cast<size_t>(p.cell)];
@@ -632,7 +636,7 @@ void DrawRow(const ReportRow& row, const BandPlan& plan, int& y, int pageCounter
             continue;
         }
         // The part of a cell a band shows holds the cell's texts, fitted to that part.
-        ReportColumn part = cell;
+        ReportColumn& part = parts.emplace_back(cell);
         part.Width = p.width;
         placeCell(*out, part, p.x, contentTop, texts);
     }
