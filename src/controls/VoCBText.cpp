@@ -83,9 +83,9 @@ VoCBText::VoCBText(QWidget* parent)
 // floating list is not handed back into it, only closed and deleted here.
 VoCBText::~VoCBText() {
     if (!FListDropped) return;
-    const bool floated = dropList_->isWindow();
     FListDropped = false;
-    delete dropList_;
+    const bool floated = !dropList_ || dropList_->isWindow();
+    delete dropList_.data();
     if (floated) gui::DetachDropDown();
 }
 

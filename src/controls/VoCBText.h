@@ -20,6 +20,7 @@
 // apostrophe or a wildcard is found like any other. After a choice RowSource stands on the
 // chosen row (found by IdField when it is set, so two rows with the same text stay apart).
 
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
@@ -120,7 +121,8 @@ class VoCBText : public QWidget {
     QFrame* frame_;
     QLineEdit* textE_;
     QToolButton* dropButton_;
-    QListWidget* dropList_;
+    // Guarded: a list floating over a dialog is that dialog's child and may go down with it.
+    QPointer<QListWidget> dropList_;
     db::Recordset* rowSource_ = nullptr;
     QStringList columns_{QString()};
     int explicitWidth_ = 0;

@@ -44,7 +44,20 @@ class ReportExportTest : public ReportFixture {
     static bool finished(const core::Outcome& answer) {
         return answer.stored() && answer.text == "Export is finished.";
     }
+    // Makes the program's style sheet the one at path; the paths are put back when the test ends.
+    QString useStyleSheet(const QString& path = QStringLiteral(DADA_PROGRAM_DIR "/pl.css")) {
+        core::ProgramPaths paths = core::Paths();
+        paths.styleSheetPath = path;
+        core::SetPaths(paths);
+        return path;
+    }
     QTemporaryDir dir;
+
+  private:
+    struct PathsKept {
+        core::ProgramPaths saved = core::Paths();
+        ~PathsKept() { core::SetPaths(saved); }
+    } pathsKept_;
 };
 
 TEST_F(ReportExportTest, HtmlPageWritesHeadBlocksAndCellsAsNestedTables) {
@@ -302,20 +315,15 @@ TEST_F(ReportExportTest, AFileThatCannotBeWrittenIsReportedAndNothingIsWritten) 
 TEST_F(ReportExportTest, AReportPageGetsTheProgramStyleSheetBesideIt) {
     AddBlock(false, 0, false, -1, "", false);
     addItemRow({"a"});
-    const core::ProgramPaths saved = core::Paths();
-    core::ProgramPaths paths = saved;
-    paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
-    core::SetPaths(paths);
+    const QString styleSheet = useStyleSheet();
     EXPECT_TRUE(finished(ExportHtmlReport(file("r.html"))));
-    EXPECT_EQ(readBytes(file("pl.css")), readBytes(paths.styleSheetPath));
+    EXPECT_EQ(readBytes(file("pl.css")), readBytes(styleSheet));
     EXPECT_TRUE(readBytes(file("r.html")).contains("<LINK href=\"pl.css\""));
 
     // Without the program's style sheet nothing is written, the missing file named.
     messages.texts.clear();
-    paths.styleSheetPath = file("nowhere/pl.css");
-    core::SetPaths(paths);
+    useStyleSheet(file("nowhere/pl.css"));
     const core::Outcome missing = ExportHtmlReport(file("s.html"));
-    core::SetPaths(saved);
     EXPECT_FALSE(QFile::exists(file("s.html")));
     EXPECT_TRUE(missing.refused());
     EXPECT_EQ(missing.text, "File # does not exist.");
@@ -328,10 +336,7 @@ TEST_F(ReportExportTest, AReportPageGetsTheProgramStyleSheetBesideIt) {
 TEST_F(ReportExportTest, AReportPageNeverWritesItsStyleSheetThroughALinkNorBesideAFolder) {
     AddBlock(false, 0, false, -1, "", false);
     addItemRow({"a"});
-    const core::ProgramPaths saved = core::Paths();
-    core::ProgramPaths paths = saved;
-    paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
-    core::SetPaths(paths);
+    const QString styleSheet = useStyleSheet();
     ASSERT_TRUE(QDir().mkpath(file("shared")) && QDir().mkpath(file("mine")));
     QFile planners(file("mine/thesis.txt"));
     ASSERT_TRUE(planners.open(QIODevice::WriteOnly));
@@ -341,12 +346,11 @@ TEST_F(ReportExportTest, AReportPageNeverWritesItsStyleSheetThroughALinkNorBesid
     EXPECT_TRUE(finished(ExportHtmlReport(file("shared/r.html"))));
     EXPECT_EQ(readBytes(file("mine/thesis.txt")), "the planner's own");
     EXPECT_FALSE(QFileInfo(file("shared/pl.css")).isSymLink());
-    EXPECT_EQ(readBytes(file("shared/pl.css")), readBytes(paths.styleSheetPath));
+    EXPECT_EQ(readBytes(file("shared/pl.css")), readBytes(styleSheet));
     EXPECT_TRUE(readBytes(file("shared/r.html")).contains("<LINK href=\"pl.css\""));
 
     ASSERT_TRUE(QDir().mkpath(file("folder/pl.css")));
     const core::Outcome refused = ExportHtmlReport(file("folder/r.html"));
-    core::SetPaths(saved);
     EXPECT_TRUE(refused.refused());
     EXPECT_EQ(refused.text, "File # is write protected.");
     EXPECT_EQ(refused.argument, file("folder/pl.css"));
@@ -358,11 +362,7 @@ TEST_F(ReportExportTest, AReportPageNeverWritesItsStyleSheetThroughALinkNorBesid
 TEST_F(ReportExportTest, AReportPageNamedLikeItsStyleSheetKeepsBoth) {
     AddBlock(false, 0, false, -1, "", false);
     addItemRow({"a"});
-    const core::ProgramPaths saved = core::Paths();
-    core::ProgramPaths paths = saved;
-    paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
-    core::SetPaths(paths);
-    const QByteArray styleSheet = readBytes(paths.styleSheetPath);
+    const QByteArray styleSheet = readBytes(useStyleSheet());
     for (const char* name : {"pl.css", "PL.CSS"}) {
         const QString folder = file(QString::fromLatin1(name) + "-folder");
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -373,7 +373,6 @@ TEST_F(ReportExportTest, AReportPageNamedLikeItsStyleSheetKeepsBoth) {
         EXPECT_EQ(readBytes(folder + "/pl~2.css"), styleSheet) << name;
         EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2) << name;
     }
-    core::SetPaths(saved);
 }
 
 // A page written through a symbolic link lands where the link leads, and its style sheet with
@@ -381,10 +380,7 @@ TEST_F(ReportExportTest, AReportPageNamedLikeItsStyleSheetKeepsBoth) {
 TEST_F(ReportExportTest, AReportPageThroughALinkHasItsStyleSheetWhereItLands) {
     AddBlock(false, 0, false, -1, "", false);
     addItemRow({"a"});
-    const core::ProgramPaths saved = core::Paths();
-    core::ProgramPaths paths = saved;
-    paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
-    core::SetPaths(paths);
+    const QString styleSheet = useStyleSheet();
     ASSERT_TRUE(QDir().mkpath(file("links")) && QDir().mkpath(file("pages")));
     QFile old(file("pages/report.html"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -394,14 +390,13 @@ TEST_F(ReportExportTest, AReportPageThroughALinkHasItsStyleSheetWhereItLands) {
 
     EXPECT_TRUE(finished(ExportHtmlReport(file("links/report.html"))));
     EXPECT_TRUE(readBytes(file("pages/report.html")).contains("<LINK href=\"pl.css\""));
-    EXPECT_EQ(readBytes(file("pages/pl.css")), readBytes(paths.styleSheetPath));
+    EXPECT_EQ(readBytes(file("pages/pl.css")), readBytes(styleSheet));
     EXPECT_FALSE(QFileInfo::exists(file("links/pl.css")));
 
     // The link that leads nowhere: refused and named, nothing written on either side.
     ASSERT_TRUE(QFile::remove(file("pages/pl.css")));
     messages.texts.clear();
     EXPECT_FALSE(ExportHtmlReport(file("links/gone.html")).stored());
-    core::SetPaths(saved);
     EXPECT_EQ(messages.texts, QStringList{"The file # is a link to #, which does not exist."});
     EXPECT_EQ(QDir(file("pages")).entryList(QDir::Files), QStringList{"report.html"});
     EXPECT_EQ(QDir(file("links")).entryList(QDir::Files | QDir::System),

@@ -18,20 +18,12 @@
 #include "printing/TimetableBuilder.h"
 #include "printing/TimetablePrintouts.h"
 #include "printing/ui/ReportPrinter.h"
+#include "support/ScriptedMessages.h"
 
 namespace dd::printing {
 namespace {
 
 constexpr double kFiveMillimetres = 5 * 1440 / 25.4;
-
-class KeptMessages : public core::MessageHandler {
-  public:
-    int showMessage(int, const QString& text, const QVariant&, const QVariant&, bool) override {
-        texts << text;
-        return 0;
-    }
-    QStringList texts;
-};
 
 class TabularPaperTest : public ::testing::Test {
   protected:
@@ -42,7 +34,6 @@ class TabularPaperTest : public ::testing::Test {
         InstallReportPrinter();
         recorder = std::make_unique<RecordingSurface>(CurrentPrinter());
         SetReportPrinter(recorder.get());
-        previous = core::setMessageHandler(&messages);
 
         s.teacher(1, "WWWWWWWWQ1");
         s.teacher(2, "WWWWWWWWQ2");
@@ -67,7 +58,6 @@ class TabularPaperTest : public ::testing::Test {
         }
     }
     void TearDown() override {
-        core::setMessageHandler(previous);
         SetReportPrinter(nullptr);
         UseNormalFont();
     }
@@ -148,8 +138,7 @@ class TabularPaperTest : public ::testing::Test {
     std::unique_ptr<RecordingSurface> recorder;
     test::PrintoutSchool s;
     PrintoutOptions options;
-    KeptMessages messages;
-    core::MessageHandler* previous = nullptr;
+    dd::test::ScriptedMessages messages;
 };
 
 TEST_F(TabularPaperTest, ADayOnEachPageFitsItsWidthWithoutBlankSheets) {
