@@ -20,6 +20,7 @@
 // apostrophe or a wildcard is found like any other. After a choice RowSource stands on the
 // chosen row (found by IdField when it is set, so two rows with the same text stay apart).
 
+#include <QListWidget>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -28,7 +29,6 @@
 
 class QFrame;
 class QLineEdit;
-class QListWidget;
 class QToolButton;
 
 namespace dd::db {
