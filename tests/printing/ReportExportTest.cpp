@@ -9,11 +9,11 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include "core/Paths.h"
 #include "platform/text/Codepage.h"
 #include "printing/ExportFile.h"
 #include "printing/ReportExport.h"
 #include "printing/ReportFixture.h"
+#include "support/Scoped.h"
 
 namespace dd::printing::test {
 namespace {
@@ -46,18 +46,13 @@ class ReportExportTest : public ReportFixture {
     }
     // Makes the program's style sheet the one at path; the paths are put back when the test ends.
     QString useStyleSheet(const QString& path = QStringLiteral(DADA_PROGRAM_DIR "/pl.css")) {
-        core::ProgramPaths paths = core::Paths();
-        paths.styleSheetPath = path;
-        core::SetPaths(paths);
+        paths_.useStyleSheet(path);
         return path;
     }
     QTemporaryDir dir;
 
   private:
-    struct PathsKept {
-        core::ProgramPaths saved = core::Paths();
-        ~PathsKept() { core::SetPaths(saved); }
-    } pathsKept_;
+    dd::test::ScopedProgramPaths paths_;
 };
 
 TEST_F(ReportExportTest, HtmlPageWritesHeadBlocksAndCellsAsNestedTables) {

@@ -11,7 +11,6 @@
 #include <functional>
 #include <utility>
 
-#include "core/Paths.h"
 #include "core/ProjectFiles.h"
 #include "printing/PrintoutSchool.h"
 #include "printing/ReportFixture.h"
@@ -19,6 +18,7 @@
 #include "printing/ReportStyles.h"
 #include "printing/TimetableBuilder.h"
 #include "printing/TimetableSite.h"
+#include "support/Scoped.h"
 #include "support/TempDir.h"
 
 namespace dd::printing {
@@ -53,22 +53,16 @@ class TimetableSiteTest : public ::testing::Test {
         core::current().turnLabel = "I";
         core::current().turnId = 1;
         // The program's copies of the site files.
-        core::ProgramPaths paths = core::Paths();
-        saved = paths;
         for (const char* name : {"pl.gif", "pl.css", "dots.gif"}) {
             QFile f(program.file(name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(name);
         }
-        paths.logoPath = program.file("pl.gif");
-        paths.styleSheetPath = program.file("pl.css");
-        paths.dotsImagePath = program.file("dots.gif");
-        core::SetPaths(paths);
+        programPaths.useCompanions(program.path());
         PrintoutOptions options;
         PrintUnitTimetables(options, {0, 11});
     }
     void TearDown() override {
-        core::SetPaths(saved);
         core::setMessageHandler(previous);
     }
 
@@ -83,7 +77,7 @@ class TimetableSiteTest : public ::testing::Test {
     test::PrintoutSchool s;
     dd::test::TempDir program;
     dd::test::TempDir site;
-    core::ProgramPaths saved;
+    dd::test::ScopedProgramPaths programPaths;
     test::RecordingMessages messages;
     core::MessageHandler* previous = nullptr;
 };

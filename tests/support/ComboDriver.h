@@ -4,6 +4,8 @@
 // that window would keep it from the list (a click sent straight to the list's widget would
 // pass unseen). Header only, for the window tests of every subsystem.
 
+#include <gtest/gtest.h>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QWindow>
@@ -28,6 +30,20 @@ inline void clickListRow(const controls::VoComboBox* combo, int row) {
     const QRect r = list->visualItemRect(list->item(row));
     const QPoint at = list->viewport()->mapTo(top, r.center());
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+// Text typed into the combo of an open dialog drops its list; the first Esc closes the list
+// only, the second the dialog.
+inline void escClosesTheListThenTheDialog(const QWidget& dialog,
+                                          const controls::VoComboBox* combo, const QString& typed) {
+    QLineEdit* edit = combo->inner()->textBox();
+    QTest::keyClicks(edit, typed);
+    ASSERT_TRUE(combo->ListDropped());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(combo->ListDropped());
+    EXPECT_TRUE(dialog.isVisible()) << "the first Esc closes the list only";
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 }  // namespace dd::test

@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include "core/MGlavni.h"
+#include "core/Paths.h"
 #include "platform/db/Collation.h"
 #include "platform/sys/Clock.h"
 
@@ -45,6 +46,34 @@ class ScopedLocale {
 
   private:
     QLocale previous_;
+};
+
+// The program's paths as they are when the guard is made, put back when it goes. In between
+// the program's style sheet and pictures (pl.css, pl.gif, dots.gif) can be taken from a
+// folder of the test's, or the style sheet alone from a file.
+class ScopedProgramPaths {
+  public:
+    ScopedProgramPaths() = default;
+    explicit ScopedProgramPaths(const QString& companionsFolder) { useCompanions(companionsFolder); }
+    ~ScopedProgramPaths() { core::SetPaths(saved_); }
+    ScopedProgramPaths(const ScopedProgramPaths&) = delete;
+    ScopedProgramPaths& operator=(const ScopedProgramPaths&) = delete;
+
+    void useCompanions(const QString& folder) {
+        core::ProgramPaths paths = core::Paths();
+        paths.logoPath = folder + "/pl.gif";
+        paths.styleSheetPath = folder + "/pl.css";
+        paths.dotsImagePath = folder + "/dots.gif";
+        core::SetPaths(paths);
+    }
+    void useStyleSheet(const QString& path) {
+        core::ProgramPaths paths = core::Paths();
+        paths.styleSheetPath = path;
+        core::SetPaths(paths);
+    }
+
+  private:
+    core::ProgramPaths saved_ = core::Paths();
 };
 
 // "Today" fixed at a day (nine in the morning) for the guard's lifetime; the system clock

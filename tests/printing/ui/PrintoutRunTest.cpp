@@ -12,6 +12,7 @@
 #include "platform/gui/DialogBackend.h"
 #include "printing/ui/PrintoutPageFixture.h"
 #include "support/TempDir.h"
+#include "support/Scoped.h"
 
 namespace dd::printing {
 namespace {
@@ -66,12 +67,7 @@ TEST_F(PrintoutPageFixture, EveryPressOfToPrinterOrHtmlRunsAgainAndTheKeyComesUp
     dd::test::TempDir dir;
     gui::ScopedScriptedDialogs dialogs;
     // The site is written only with the program's style sheet and pictures beside its pages.
-    const core::ProgramPaths saved = core::Paths();
-    core::ProgramPaths paths = saved;
-    paths.logoPath = DADA_PROGRAM_DIR "/pl.gif";
-    paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
-    paths.dotsImagePath = DADA_PROGRAM_DIR "/dots.gif";
-    core::SetPaths(paths);
+    const dd::test::ScopedProgramPaths companions(DADA_PROGRAM_DIR);
     show(kPageUnits);
     choose(11);
     key(Qt::Key_F5);
@@ -82,7 +78,6 @@ TEST_F(PrintoutPageFixture, EveryPressOfToPrinterOrHtmlRunsAgainAndTheKeyComesUp
     key(Qt::Key_F11);
     key(Qt::Key_F11);
     EXPECT_EQ(dialogs->asked().size(), 2u);
-    core::SetPaths(saved);
     EXPECT_TRUE(QFile::exists(dir.file("b.html")));
     for (int position = 0; position < 4; ++position)
         EXPECT_FALSE(bar.Button(position)->Value()) << position;
@@ -109,12 +104,7 @@ TEST_F(PrintoutPageFixture, HtmlAsksForTheFileWritesTheSiteAndKeepsTheFolder) {
     dd::test::TempDir dir;
     gui::ScopedScriptedDialogs dialogs;
     // The style sheet and pictures that the build puts beside the program.
-    const core::ProgramPaths saved = core::Paths();
-    core::ProgramPaths paths = saved;
-    paths.logoPath = DADA_PROGRAM_DIR "/pl.gif";
-    paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
-    paths.dotsImagePath = DADA_PROGRAM_DIR "/dots.gif";
-    core::SetPaths(paths);
+    const dd::test::ScopedProgramPaths companions(DADA_PROGRAM_DIR);
     school.setTurn(1);
     core::Settings().folders[5] = "/nowhere/";
     show(kPageUnits);
@@ -133,10 +123,9 @@ TEST_F(PrintoutPageFixture, HtmlAsksForTheFileWritesTheSiteAndKeepsTheFolder) {
          {"site.html", "Units_2024_25_A_Main_I.html", "Unit_5a_2024_25_A_Main_I.html",
           "Teachers.html", "Rooms.html", "Subjects.html", "pl.gif", "dots.gif"})
         EXPECT_TRUE(QFile::exists(dir.file(file))) << file;
-    QFile css(dir.file("pl.css")), own(paths.styleSheetPath);
+    QFile css(dir.file("pl.css")), own(core::Paths().styleSheetPath);
     ASSERT_TRUE(css.open(QIODevice::ReadOnly) && own.open(QIODevice::ReadOnly));
     EXPECT_EQ(css.readAll(), own.readAll());
-    core::SetPaths(saved);
     EXPECT_EQ(messages.texts.last(), "Export is finished.");
     EXPECT_EQ(previews, 0);
     EXPECT_EQ(marks(school), 0);

@@ -9,11 +9,11 @@
 #include "controls/VoLabel.h"
 #include "core/Context.h"
 #include "core/MGlavni.h"
-#include "core/Paths.h"
 #include "core/Tables.h"
 #include "platform/gui/DialogBackend.h"
 #include "printing/ReportDocument.h"
 #include "reports/ReportPages.h"
+#include "support/Scoped.h"
 #include "reports/ui/ReportWindowFixture.h"
 
 namespace dd::reports::test {
@@ -98,9 +98,8 @@ TEST_F(ReportOutputTest, ToPrinterPreviewsAFreshDocumentAndPrintsOnlyOnRequest) 
 
 TEST_F(ReportOutputTest, ExportsAskForTheFileAndRememberItsFolder) {
     dd::test::TempDir out;
-    core::ProgramPaths paths = core::Paths();
-    paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
-    core::SetPaths(paths);
+    dd::test::ScopedProgramPaths paths;
+    paths.useStyleSheet(DADA_PROGRAM_DIR "/pl.css");
     core::Settings().folders[kBasicListsFolder] = "/nowhere/";
     project.insert("KSV_UCENEC", {{"OZNAKA", "S1"}, {"PRIIMEK", "Kos"}, {"IME", "Ana"}, {"SPOL", "Z"}});
     FIzpisOsnovnihNastavitve* page = open(kPageStudents);
@@ -144,9 +143,8 @@ TEST_F(ReportOutputTest, ExportsAskForTheFileAndRememberItsFolder) {
 // proposal of every output of the page: its name and date in the folder kept for its kind.
 TEST_F(ReportOutputTest, ToFileKeyWritesTheKindTheFileNames) {
     dd::test::TempDir out;
-    core::ProgramPaths paths = core::Paths();
-    paths.styleSheetPath = DADA_PROGRAM_DIR "/pl.css";
-    core::SetPaths(paths);
+    dd::test::ScopedProgramPaths paths;
+    paths.useStyleSheet(DADA_PROGRAM_DIR "/pl.css");
     core::Settings().folders[kBasicListsFolder] = "/nowhere/";
     project.insert("KSV_UCENEC", {{"OZNAKA", "S1"}, {"PRIIMEK", "Kos"}, {"IME", "Ana"}, {"SPOL", "Z"}});
     open(kPageStudents);

@@ -360,14 +360,7 @@ TEST_F(FUcenciTest, TheYearListWorksInsideItsDialogByKeysAndByTheMouse) {
     student("C", "Cene", 2020);
     open();
     EXPECT_TRUE(keyWithYearDialog(Qt::Key_F10, [](FBrisanjeLetnika& d) {
-        QLineEdit* edit = d.LetnikDC()->inner()->textBox();
-        QTest::keyClicks(edit, "2");
-        ASSERT_TRUE(d.LetnikDC()->ListDropped());
-        QTest::keyClick(edit, Qt::Key_Escape);
-        EXPECT_FALSE(d.LetnikDC()->ListDropped());
-        EXPECT_TRUE(d.isVisible()) << "the first Esc closes the list only";
-        QTest::keyClick(edit, Qt::Key_Escape);
-        EXPECT_FALSE(d.isVisible());
+        dd::test::escClosesTheListThenTheDialog(d, d.LetnikDC(), "2");
     }));
     EXPECT_TRUE(keyWithYearDialog(Qt::Key_F10, [](FBrisanjeLetnika& d) {
         QTest::keyClicks(d.LetnikDC()->inner()->textBox(), "2");

@@ -469,15 +469,8 @@ TEST_F(SelectionPage, CopyMakesTheCopyCurrentAndCopyTurnFindsATargetBeforeTheSou
 TEST_F(SelectionPage, CopyTurnsListWorksByKeysAndByTheMouse) {
     Show();
     KeyWithModal<FKopirajTurnus>(kF8, [](FKopirajTurnus& d) {
-        QLineEdit* edit = d.TurnusDC()->inner()->textBox();
-        ASSERT_EQ(QApplication::focusWidget(), edit);
-        QTest::keyClicks(edit, "I");
-        ASSERT_TRUE(d.TurnusDC()->ListDropped());
-        QTest::keyClick(edit, Qt::Key_Escape);
-        EXPECT_FALSE(d.TurnusDC()->ListDropped());
-        EXPECT_TRUE(d.isVisible()) << "the first Esc closes the list only";
-        QTest::keyClick(edit, Qt::Key_Escape);
-        EXPECT_FALSE(d.isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), d.TurnusDC()->inner()->textBox());
+        dd::test::escClosesTheListThenTheDialog(d, d.TurnusDC(), "I");
     });
     EXPECT_EQ(core::current().turnLabel, "I");
     KeyWithModal<FKopirajTurnus>(kF8, [](FKopirajTurnus& d) {
