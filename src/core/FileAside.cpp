@@ -1,6 +1,7 @@
 #include "core/FileAside.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,8 +86,8 @@ constexpr const char* kJournal = "-journal";
 QString RandomEnding() {
     QString ending;
     for (int i = 0; i < kNameLetterCount; ++i)
-        ending += QLatin1Char(kNameLetters[QRandomGenerator::global()->bounded(
-            int(sizeof kNameLetters) - 1)]);
+        ending += QLatin1Char(
+            kNameLetters[QRandomGenerator::global()->bounded(int(sizeof kNameLetters) - 1)]);
     return ending;
 }
 
@@ -116,12 +117,47 @@ bool SameFile(int fd, const QString& path) {
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-// Removes the file at path when it is a plain file: a link or a pipe under a leftover's name
-// is no leftover of ours.
-void RemoveIfPlainFile(const QString& path) {
+// Whether st is a file the program may take for its own leftover: a plain file of the user's
+// with no other name. A link or a pipe under a leftover's name is no leftover of ours, nor a
+// file of another user's, nor a second name of a file that lives on elsewhere.
+bool IsOwnPlainFile(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+// Removes the file at path when it is a plain file of the user's (IsOwnPlainFile).
+void RemoveIfOwnFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
-    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(name.constData());
+    if (::lstat(name.constData(), &st) == 0 && IsOwnPlainFile(st)) ::unlink(name.constData());
+}
+
+// Writes size bytes at *at through fd, moving *at past them.
+bool WriteAt(int fd, const char* data, qint64 size, off_t* at) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), *at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= n;
+        *at += n;
+    }
+    return true;
+}
+
+std::error_code LastError() {
+    return std::error_code(errno, std::generic_category());
+}
+
+// Renames from to to without replacing a file that stands under to: false (errno EEXIST) when
+// one does. Where the file system cannot rename so, the file takes the new name as a second
+// link, which fails as well when the name is taken, and then lets the old name go.
+bool RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    if (::link(from.constData(), to.constData()) != 0) return false;
+    ::unlink(from.constData());
+    return true;
 }
 
 // Removes the built file at path and its journal when no program holds its lock: one that
@@ -132,12 +168,14 @@ void RemoveIfStale(const QString& path) {
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         // A journal whose file is gone belongs to no one.
-        if (errno == ENOENT) RemoveIfPlainFile(path + kJournal);
+        if (errno == ENOENT) RemoveIfOwnFile(path + kJournal);
         return;
     }
     // Locked, and still the file of that name: it was no file being built when it was locked.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, path)) {
-        RemoveIfPlainFile(path + kJournal);
+    struct stat st {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, path) && ::fstat(fd, &st) == 0 &&
+        IsOwnPlainFile(st)) {
+        RemoveIfOwnFile(path + kJournal);
         ::unlink(name.constData());
     }
     ::close(fd);
@@ -208,8 +246,8 @@ WriteTarget ResolveWriteTarget(const QString& path) {
         // the system follows it (a ".." after a linked folder climbs out of the folder the
         // link leads to), only the missing rest is read by name.
         std::error_code ec;
-        const std::filesystem::path place = std::filesystem::weakly_canonical(
-            std::filesystem::absolute(current, ec), ec);
+        const std::filesystem::path place =
+            std::filesystem::weakly_canonical(std::filesystem::absolute(current, ec), ec);
         target.leadsTo = ec ? QDir::cleanPath(reached.absoluteFilePath()) : FromFsPath(place);
         return target;
     }
@@ -225,6 +263,8 @@ QString WriteCheck::text() const {
             return QString::fromLatin1(kDanglingLinkText);
         case WriteRefusal::LinkLoop:
             return QString::fromLatin1(kLinkLoopText);
+        case WriteRefusal::Folder:
+            return QString::fromLatin1(kFolderText);
         case WriteRefusal::WriteProtected:
             return QString::fromLatin1(kWriteProtectedText);
     }
@@ -249,6 +289,8 @@ QString WriteCheck::reason() const {
             return "a link to " + leadsTo + ", which does not exist";
         case WriteRefusal::LinkLoop:
             return QStringLiteral("a link that leads round in a circle");
+        case WriteRefusal::Folder:
+            return QStringLiteral("a folder");
         case WriteRefusal::WriteProtected:
             return QStringLiteral("write protected");
     }
@@ -292,13 +334,20 @@ WriteCheck CheckWriteTarget(const QString& path, LinkUse links) {
         (!file.isWritable() ||
          !(file.permissions() &
            (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
-    if ((!replacedLink && (file.isDir() || readOnly)) || !folder.isDir() || !folder.isWritable())
+    if (!replacedLink && file.isDir())
+        check.refusal = WriteRefusal::Folder;
+    else if ((!replacedLink && readOnly) || !folder.isDir() || !folder.isWritable())
         check.refusal = WriteRefusal::WriteProtected;
     return check;
 }
 
 WriteRefused::WriteRefused(WriteCheck check)
     : DbError(DbError::Kind::Other, check.message()), check_(std::move(check)) {}
+
+TakenWhileBuilt::TakenWhileBuilt(const QString& named)
+    : DbError(DbError::Kind::Other, QString::fromLatin1(kTakenWhileBuiltText).replace('#', named)) {
+    setPath(named);
+}
 
 QString FinalTarget(const QString& path) {
     WriteCheck check = FollowLinks(path);
@@ -329,32 +378,42 @@ BuiltFile::BuiltFile(const QString& target, const char* work, LinkUse links)
 
 BuiltFile::~BuiltFile() {
     if (!placed_ && !path_.isEmpty()) {
-        QFile::remove(path_ + kJournal);
-        QFile::remove(path_);
+        RemoveIfOwnFile(path_ + kJournal);
+        // A name that holds another file now is not the program's to remove (the file held
+        // here keeps whatever name it was moved to).
+        if (fd_ >= 0 && SameFile(fd_, path_)) ::unlink(QFile::encodeName(path_).constData());
     }
     if (fd_ >= 0) ::close(fd_);
 }
 
+QString BuiltFile::heldPath() const {
+    const QString held = QStringLiteral("/proc/self/fd/") + QString::number(fd_);
+    struct stat named {};
+    struct stat own {};
+    if (fd_ >= 0 && ::stat(QFile::encodeName(held).constData(), &named) == 0 &&
+        ::fstat(fd_, &own) == 0 && named.st_dev == own.st_dev && named.st_ino == own.st_ino)
+        return held;
+    return path_;
+}
+
 void BuiltFile::copyFrom(const QString& source) {
-    QFile out(path_);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        Fail("The file " + named_ + " cannot be written: " + out.errorString());
+    if (::ftruncate(fd_, 0) != 0) Fail("The file " + named_ + " cannot be written", LastError());
     // Read through SQLite's file layer: the source may be a project whose replacement holds
     // SQLite's write lock on it, which a plain close of the source would end.
-    db::ReadFileBytes(source, [&out](const char* data, int size) {
-        return out.write(data, size) == size;
+    off_t at = 0;
+    std::error_code failed;
+    db::ReadFileBytes(source, [&](const char* data, int size) {
+        if (WriteAt(fd_, data, size, &at)) return true;
+        failed = LastError();
+        return false;
     });
-    if (!out.flush() || out.error() != QFileDevice::NoError)
-        Fail("The file " + source + " cannot be copied to " + named_);
-    out.close();
+    if (failed) Fail("The file " + source + " cannot be copied to " + named_, failed);
 }
 
 void BuiltFile::write(const QByteArray& data) {
-    QFile out(path_);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(data) != data.size() ||
-        !out.flush())
-        Fail("The file " + named_ + " cannot be written: " + out.errorString());
-    out.close();
+    off_t at = 0;
+    if (::ftruncate(fd_, 0) != 0 || !WriteAt(fd_, data.constData(), data.size(), &at))
+        Fail("The file " + named_ + " cannot be written", LastError());
 }
 
 void BuiltFile::standsFor(const QString& file) {
@@ -362,46 +421,53 @@ void BuiltFile::standsFor(const QString& file) {
     if (::stat(QFile::encodeName(file).constData(), &st) == 0) mode_ = int(st.st_mode & 07777);
 }
 
-PlacedFile BuiltFile::putInPlace() {
+bool BuiltFile::place(const QString& name, bool replace, PlacedFile* placed) {
     // A file replaced keeps its permissions as they are: the planner (or the school's
     // administrator) chose who may read it. A new one is as any file the user creates.
     mode_t mode = mode_ >= 0 ? mode_t(mode_) : NewFileMode();
     struct stat st {};
     // A link the file replaces keeps nothing: the file takes the place of the link itself.
-    const QByteArray targetName = QFile::encodeName(target_);
-    if (mode_ < 0 &&
+    const QByteArray targetName = QFile::encodeName(name);
+    if (replace && mode_ < 0 &&
         (links_ == LinkUse::Follow ? ::stat(targetName.constData(), &st)
                                    : ::lstat(targetName.constData(), &st)) == 0 &&
         S_ISREG(st.st_mode))
         mode = st.st_mode & 07777;
-    // A writer that made its file anew under the name (deleting the one created here) left
-    // the name without the lock: the name is what is put in place.
-    const bool same = SameFile(fd_, path_);
-    const QByteArray name = QFile::encodeName(path_);
-    if ((same ? ::fchmod(fd_, mode) : ::chmod(name.constData(), mode)) != 0)
-        Fail("The file " + named_ + " cannot be written",
-             std::error_code(errno, std::generic_category()));
+    // The name is checked before the file is given its mode, or a link put under it would
+    // pass the mode to the file it leads to; the mode and the sync go through the descriptor.
+    if (!SameFile(fd_, path_)) throw TakenWhileBuilt(named_);
+    if (::fchmod(fd_, mode) != 0) Fail("The file " + named_ + " cannot be written", LastError());
     // A rename must never publish a name whose content is still only in memory when the
     // power goes. The file lies beside its target: the rename never crosses a file system.
-    if (same)
-        ::fsync(fd_);
-    else
-        SyncFile(path_);
-    // The file under the built name is the one that takes the target's.
-    PlacedFile placed{target_};
-    if (::lstat(name.constData(), &st) == 0) {
-        placed.device = st.st_dev;
-        placed.inode = st.st_ino;
+    if (::fsync(fd_) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT))
+        Fail("The file " + named_ + " cannot be written", LastError());
+    if (::fstat(fd_, &st) != 0) Fail("The file " + named_ + " cannot be written", LastError());
+    *placed = PlacedFile{name, quint64(st.st_dev), quint64(st.st_ino)};
+    // Once more at the last moment: the sync may have taken a while.
+    if (!SameFile(fd_, path_)) throw TakenWhileBuilt(named_);
+    const QByteArray builtName = QFile::encodeName(path_);
+    if (replace ? ::rename(builtName.constData(), targetName.constData()) != 0
+                : !RenameNoReplace(builtName, targetName)) {
+        if (!replace && errno == EEXIST) return false;
+        Fail("The file " + named_ + " cannot be written", LastError());
     }
-    std::error_code ec;
-    std::filesystem::rename(FsPath(path_), FsPath(target_), ec);
-    if (ec) Fail("The file " + named_ + " cannot be written", ec);
     placed_ = true;
     // The file is the target's now: a project's lock is taken on it next.
     ::close(fd_);
     fd_ = -1;
-    SyncFolderOf(target_);
+    SyncFolderOf(name);
+    return true;
+}
+
+PlacedFile BuiltFile::putInPlace() {
+    PlacedFile placed;
+    place(target_, true, &placed);
     return placed;
+}
+
+bool BuiltFile::putInPlaceAsNew(const QString& name) {
+    PlacedFile placed;
+    return place(name, false, &placed);
 }
 
 bool RemovePlacedFile(const PlacedFile& placed) {
@@ -420,9 +486,8 @@ void WriteFileOver(const QString& target, const QByteArray& data, LinkUse links)
 
 void MoveFileTo(const QString& path, const QString& destination) {
     const QString file = FinalTarget(path);
-    std::error_code ec;
-    std::filesystem::rename(FsPath(file), FsPath(destination), ec);
-    if (ec) Fail("The file " + path + " cannot be moved to " + destination, ec);
+    if (!RenameNoReplace(QFile::encodeName(file), QFile::encodeName(destination)))
+        Fail("The file " + path + " cannot be moved to " + destination, LastError());
     SyncFolderOf(destination);
 }
 
@@ -445,11 +510,19 @@ QString KeepBackup(const QString& path) {
     // A whole copy rather than a second name for the same file: the backup must stay as it is
     // whatever is later written to the file at path. It holds what the file holds, so it is
     // readable by no one the file is not.
-    const QString backup = BackupName(path);
+    QString backup = BackupName(path);
     BuiltFile built(backup, kWorkCopying);
     built.copyFrom(path);
     built.standsFor(path);
-    built.putInPlace();
+    // A file that took the name since it was chosen is another program's: the backup takes
+    // the next free name. Names taken over and over are given up at last.
+    constexpr int kMostNamesTried = 100;
+    for (int tried = 1; !built.putInPlaceAsNew(backup); ++tried) {
+        if (tried == kMostNamesTried)
+            Fail("The file " + path + " cannot be copied to " + backup,
+                 std::make_error_code(std::errc::file_exists));
+        backup = BackupName(path);
+    }
     return backup;
 }
 

@@ -54,16 +54,17 @@ enum class WriteRefusal {
     None,
     DanglingLink,    // a symbolic link to a file (or folder) that does not exist
     LinkLoop,        // symbolic links that lead round in a circle
-    WriteProtected,  // a folder, a file that cannot be written, or a folder that is missing
-                     // or cannot take a new file
+    Folder,          // a folder stands under the name
+    WriteProtected,  // a file that cannot be written, or a folder that is missing or cannot
+                     // take a new file
 };
 
 // The messages of the refusals, their first "#" the path as named, the second (a dangling
 // link) where the link leads.
-inline constexpr const char* kDanglingLinkText =
-    "The file # is a link to #, which does not exist.";
+inline constexpr const char* kDanglingLinkText = "The file # is a link to #, which does not exist.";
 inline constexpr const char* kLinkLoopText = "The file # is a link that leads round in a circle.";
 inline constexpr const char* kWriteProtectedText = "File # is write protected.";
+inline constexpr const char* kFolderText = "The name # is taken by a folder.";
 
 // Whether a file can be written whole at path, and where: the one place that decides it.
 struct WriteCheck {
@@ -109,6 +110,18 @@ inline constexpr const char* kWorkPrinting = "printing";
 inline constexpr const char* kWorkCreating = "creating";  // a new file: a template, an example
 inline constexpr const char* kWorkWriting = "writing";    // a file written whole: an export, pl.INI
 
+// The message of a file whose name another program took while it was being built (BuiltFile):
+// "#" is the target as named.
+inline constexpr const char* kTakenWhileBuiltText =
+    "The file # was not written: another program replaced it while it was being written.";
+
+// The error of a file being built whose name no longer holds it when it is to be put in place:
+// nothing was renamed, and the message names the target.
+class TakenWhileBuilt : public db::DbError {
+  public:
+    explicit TakenWhileBuilt(const QString& named);
+};
+
 // A file being built beside its target, for its whole life: the target is resolved once (a
 // link that leads nowhere or round in a circle is refused here, naming it), what stopped
 // programs left there for the same work is removed, and a new empty file is created, readable
@@ -122,9 +135,18 @@ inline constexpr const char* kWorkWriting = "writing";    // a file written whol
 // and six letters or digits (with SQLite's "-journal" beside it), that no program has locked;
 // a file of any other name or kind (a link, a pipe, a folder) is the planner's and stays.
 //
+// In a folder that others may write into, a neighbour can rename, remove or replace any name
+// there, the built file's too. So everything done to the file (writing it, its mode, its sync
+// to the disk) goes through the descriptor held here, never through its name, and just before
+// the rename the name is checked to be still that file (a plain file of the descriptor's device
+// and inode); when it is not, nothing is renamed and TakenWhileBuilt is thrown. A writer that
+// must open the file itself (the printer) opens heldPath(), which reaches the held file and no
+// link a neighbour put under the name.
+//
 // putInPlace renames the file over the target: a file it replaces keeps its own permissions
 // exactly, a new file gets those the user's umask gives any new file. Unless it is put in
-// place, the destructor removes the file and its journal.
+// place, the destructor removes the file while its name still holds it, and its journal while
+// that is a plain file of the user's with no other name: a file of anyone else stays.
 // A file a write put in place: where it lies (its links followed) and which file it is, so that
 // the program can take back its own file, never one that has taken the name since.
 struct PlacedFile {
@@ -145,6 +167,9 @@ class BuiltFile {
 
     // The file being built.
     const QString& path() const { return path_; }
+    // A name that opens the file held here whatever has been put under path() since (the
+    // system's name of the descriptor); path() where the system has no such names.
+    QString heldPath() const;
     // The file it will replace or create (where the target's links lead).
     const QString& target() const { return target_; }
 
@@ -158,17 +183,26 @@ class BuiltFile {
     // ones than the file it stands for, rather than a new file's.
     void standsFor(const QString& file);
 
-    // Renames the file over the target and lets its lock go. Throws DbError.
+    // Renames the file over the target and lets its lock go. Throws TakenWhileBuilt when the
+    // name no longer holds the file, DbError when the rename fails.
     PlacedFile putInPlace();
+    // Renames the file to name, a free name in the target's folder (a backup's), never over a
+    // file that has taken that name meanwhile: false then, and the file stays for another name.
+    // Throws as putInPlace.
+    bool putInPlaceAsNew(const QString& name);
 
   private:
     friend class ProjectLock;  // a project's mark is taken from the lock held here
 
+    // Gives the file its mode and syncs it, then renames it to name (over a file there when
+    // replace); false when !replace and the name is taken.
+    bool place(const QString& name, bool replace, PlacedFile* placed);
+
     QString named_;   // the target as the caller named it, for the messages
     QString target_;  // where it leads
     QString path_;
-    int fd_ = -1;        // holds the lock
-    int mode_ = -1;      // the permissions put in place; -1: those of the rule above
+    int fd_ = -1;    // holds the lock
+    int mode_ = -1;  // the permissions put in place; -1: those of the rule above
     LinkUse links_ = LinkUse::Follow;
     bool placed_ = false;
 };
@@ -185,7 +219,8 @@ void CopyFileOver(const QString& source, const QString& target, LinkUse links = 
 
 // Renames the file that path reaches to destination, a name in that file's folder (a
 // backup): the file is whole under one of the two names whatever moment the program is
-// stopped at.
+// stopped at. A file that has taken destination meanwhile is never replaced: the move is
+// refused (DbError) and both files stay as they are.
 void MoveFileTo(const QString& path, const QString& destination);
 
 // The name a backup of the file at path takes now, beside the file a link at path leads to:
@@ -193,7 +228,8 @@ void MoveFileTo(const QString& path, const QString& destination);
 QString BackupName(const QString& path);
 
 // Keeps a copy of the file at path as its backup (BackupName), with the file's permissions,
-// while the file stays where it is. Returns the backup's name.
+// while the file stays where it is; a file that takes the backup's name meanwhile stays, and
+// the backup takes the next name. Returns the backup's name.
 QString KeepBackup(const QString& path);
 
 }  // namespace dd::core

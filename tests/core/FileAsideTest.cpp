@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <optional>
 
 #include "ProjectFilesFixture.h"
@@ -66,6 +67,21 @@ class FileAsideTest : public test::ProjectFilesFixture {
     }
 };
 
+QByteArray Name(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+bool IsLinkTo(const QString& path, const QString& file) {
+    return QFileInfo(path).isSymLink() && QFileInfo(path).symLinkTarget() == file;
+}
+
+// A user other than the one the tests run as, for files a neighbour owns; none where the
+// tests cannot give a file away.
+std::optional<uid_t> OtherUser() {
+    if (::geteuid() != 0) return std::nullopt;
+    return uid_t(65534);
+}
+
 TEST_F(FileAsideTest, TheCleanUpRemovesOnlyIdleLeftoversOfItsOwnNames) {
     const QString target = dir.file("report.csv");
     WriteBytes(target, "old");
@@ -90,9 +106,9 @@ TEST_F(FileAsideTest, TheCleanUpRemovesOnlyIdleLeftoversOfItsOwnNames) {
     for (const Case& c : cases) WriteBytes(dir.file(c.name), c.why);
     // A link of a built file's name is no file of ours, and the file it leads to stays.
     WriteBytes(dir.file("mine.txt"), "mine");
-    ASSERT_EQ(::symlink("mine.txt",
-                        QFile::encodeName(dir.file("report.csv.writing-Link01")).constData()),
-              0);
+    ASSERT_EQ(
+        ::symlink("mine.txt", QFile::encodeName(dir.file("report.csv.writing-Link01")).constData()),
+        0);
     {
         HeldLock building(dir.file("report.csv.writing-Busy01"));
         WriteFileOver(target, "new");
@@ -133,6 +149,201 @@ TEST_F(FileAsideTest, TheCleanUpKeepsLinksAndPipesNamedLikeJournals) {
     EXPECT_EQ(::lstat(name("report.csv.writing-Pip001-journal").constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(FileBytes(dir.file("mine.txt")), "mine");
+}
+
+// In a folder others may write into, a neighbour puts a file or a link of its own under the
+// name of the file being built: however the file is written, what the name leads to is never
+// written, given a mode, put in place or removed; the target keeps its file, and the refusal
+// names it.
+TEST_F(FileAsideTest, AFileBuiltIsPutInPlaceOnlyWhileItsNameHoldsIt) {
+    const QString target = dir.file("c.csv");
+    const QString secret = dir.file("secret.txt");  // the planner's own, readable by no one else
+    const QString theirs = dir.file("theirs.txt");  // the neighbour's
+    const QString source = dir.file("source.txt");
+    WriteBytes(source, "new");
+    using Writer = std::function<void(BuiltFile&)>;
+    const Writer write = [](BuiltFile& built) { built.write("new"); };
+    const Writer copy = [&](BuiltFile& built) { built.copyFrom(source); };
+    // As the printer writes: opening the file by a name, with truncation.
+    const Writer opened = [](BuiltFile& built) {
+        QFile out(built.heldPath());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write("new"), 3);
+    };
+    enum class Swap { LinkToSecret, TheirFile, Removed };
+    struct Case {
+        const char* what;
+        Swap swap;
+        bool beforeWriting;
+        Writer writer;
+    };
+    const QList<Case> cases = {
+        {"a link after the writing", Swap::LinkToSecret, false, write},
+        {"a link before the writing", Swap::LinkToSecret, true, write},
+        {"a link before the copy", Swap::LinkToSecret, true, copy},
+        {"a link before the file is opened by name", Swap::LinkToSecret, true, opened},
+        {"another plain file", Swap::TheirFile, false, write},
+        {"another plain file before the copy", Swap::TheirFile, true, copy},
+        {"the name removed", Swap::Removed, false, write},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(target, "old");
+        SetMode(target, 0640);
+        WriteBytes(secret, "secret");
+        SetMode(secret, 0600);
+        QString built;
+        {
+            BuiltFile building(target, kWorkWriting);
+            built = building.path();
+            const auto swap = [&] {
+                ASSERT_EQ(::unlink(Name(built).constData()), 0);
+                if (c.swap == Swap::LinkToSecret)
+                    ASSERT_EQ(::symlink(Name(secret).constData(), Name(built).constData()), 0);
+                if (c.swap == Swap::TheirFile) {
+                    WriteBytes(theirs, "theirs");
+                    SetMode(theirs, 0644);
+                    ASSERT_TRUE(QFile::rename(theirs, built));
+                }
+            };
+            if (c.beforeWriting) swap();
+            c.writer(building);
+            if (!c.beforeWriting) swap();
+            try {
+                building.putInPlace();
+                ADD_FAILURE() << "put in place";
+            } catch (const TakenWhileBuilt& e) {
+                EXPECT_EQ(e.message(), "The file " + target +
+                                           " was not written: another program replaced it while "
+                                           "it was being written.");
+            }
+        }
+        EXPECT_EQ(FileBytes(target), "old");
+        EXPECT_EQ(ModeOf(target), mode_t(0640));
+        EXPECT_EQ(FileBytes(secret), "secret");
+        EXPECT_EQ(ModeOf(secret), mode_t(0600)) << std::oct << ModeOf(secret);
+        // What the neighbour put there stays its own.
+        if (c.swap == Swap::LinkToSecret) EXPECT_TRUE(IsLinkTo(built, secret));
+        if (c.swap == Swap::TheirFile) {
+            EXPECT_EQ(FileBytes(built), "theirs");
+            EXPECT_EQ(ModeOf(built), mode_t(0644));
+        }
+        if (c.swap == Swap::Removed) EXPECT_FALSE(QFileInfo(built).exists());
+        QFile::remove(built);
+    }
+}
+
+// The clean-up and a file abandoned remove only the user's own plain files: under a name of
+// theirs, a file of another user's or a second name of another file stays.
+TEST_F(FileAsideTest, FilesOfOthersUnderBuiltNamesAreNeverRemoved) {
+    const QString target = dir.file("report.csv");
+    const QString notes = dir.file("notes.txt");
+    WriteBytes(notes, "the planner's notes");
+    struct Case {
+        const char* name;
+        bool otherUsers;  // else a second name of the planner's notes
+    };
+    const QList<Case> cases = {
+        {"report.csv.writing-Othr01", true},
+        {"report.csv.writing-Othr02-journal", true},
+        {"report.csv.writing-Link01", false},
+        {"report.csv.writing-Link02-journal", false},
+    };
+    const std::optional<uid_t> other = OtherUser();
+    for (const Case& c : cases) {
+        const QByteArray name = Name(dir.file(c.name));
+        if (!c.otherUsers) {
+            ASSERT_EQ(::link(Name(notes).constData(), name.constData()), 0);
+        } else if (other) {
+            WriteBytes(dir.file(c.name), "theirs");
+            ASSERT_EQ(::chown(name.constData(), *other, *other), 0);
+        }
+    }
+    QString abandoned;
+    {
+        BuiltFile built(target, kWorkWriting);
+        abandoned = built.path();
+        if (other) {
+            WriteBytes(abandoned + "-journal", "theirs");
+            ASSERT_EQ(::chown(Name(abandoned + "-journal").constData(), *other, *other), 0);
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(abandoned));
+    if (other) EXPECT_EQ(FileBytes(abandoned + "-journal"), "theirs");
+    for (const Case& c : cases) {
+        if (c.otherUsers && !other) continue;
+        EXPECT_EQ(FileBytes(dir.file(c.name)), c.otherUsers ? "theirs" : "the planner's notes")
+            << c.name;
+    }
+    EXPECT_EQ(FileBytes(notes), "the planner's notes");
+}
+
+// A file that takes a backup's name between its choice and the rename is never replaced: a
+// file moved to the name is refused, a copy kept takes another name.
+TEST_F(FileAsideTest, ABackupNeverReplacesAFileThatTookItsName) {
+    const QString mine = dir.file("p.plr");
+    const QString taken = dir.file("p.plr.bak");
+    struct Case {
+        const char* what;
+        std::function<void()> take;
+        std::function<void()> expectKept;
+    };
+    const QList<Case> cases = {
+        {"a file", [&] { WriteBytes(taken, "theirs"); },
+         [&] { EXPECT_EQ(FileBytes(taken), "theirs"); }},
+        {"a link", [&] { ASSERT_EQ(::symlink("elsewhere", Name(taken).constData()), 0); },
+         [&] { EXPECT_TRUE(QFileInfo(taken).isSymLink()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(mine, "mine");
+        c.take();
+        EXPECT_THROW(MoveFileTo(mine, taken), db::DbError);
+        EXPECT_EQ(FileBytes(mine), "mine");
+        c.expectKept();
+        ASSERT_TRUE(QFile::remove(taken));
+        {
+            BuiltFile built(taken, kWorkCopying);
+            built.copyFrom(mine);
+            c.take();  // after the name was chosen
+            EXPECT_FALSE(built.putInPlaceAsNew(taken));
+            c.expectKept();
+            EXPECT_TRUE(built.putInPlaceAsNew(dir.file("p.plr.bak1")));
+        }
+        EXPECT_EQ(FileBytes(dir.file("p.plr.bak1")), "mine");
+        c.expectKept();
+        ASSERT_TRUE(QFile::remove(taken) && QFile::remove(dir.file("p.plr.bak1")));
+    }
+    // With the name free, the file moves.
+    MoveFileTo(mine, taken);
+    EXPECT_EQ(FileBytes(taken), "mine");
+    EXPECT_FALSE(QFileInfo::exists(mine));
+}
+
+// A folder under the name of a file to write is refused as a folder, whether the name is the
+// planner's or one the program gives a file itself; a link the program replaces is no folder.
+TEST_F(FileAsideTest, AFolderUnderTheNameIsRefusedAsAFolder) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("pl.css"));
+    ASSERT_TRUE(QFile::link(dir.file("pl.css"), dir.file("dots.gif")));
+    struct Case {
+        const char* name;
+        LinkUse links;
+        WriteRefusal refusal;
+    };
+    const QList<Case> cases = {
+        {"pl.css", LinkUse::Follow, WriteRefusal::Folder},
+        {"pl.css", LinkUse::Replace, WriteRefusal::Folder},
+        {"dots.gif", LinkUse::Follow, WriteRefusal::Folder},
+        {"dots.gif", LinkUse::Replace, WriteRefusal::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WriteCheck check = CheckWriteTarget(dir.file(c.name), c.links);
+        EXPECT_EQ(check.refusal, c.refusal);
+        if (c.refusal == WriteRefusal::None) continue;
+        EXPECT_EQ(check.message(), "The name " + dir.file(c.name) + " is taken by a folder.");
+        EXPECT_EQ(check.reason(), "a folder");
+    }
 }
 
 // Two programs building for the same target at once: the one that starts second leaves the
@@ -210,10 +421,8 @@ TEST_F(FileAsideTest, ANewFileGetsTheUmaskAndAReplacedOneKeepsItsMode) {
         mode_t after;
     };
     const QList<Case> cases = {
-        {"new.css", 077, -1, 0600},
-        {"shared.css", 022, -1, 0644},
-        {"group.css", 077, 0640, 0640},
-        {"readonly.css", 077, 0444, 0444},
+        {"new.css", 077, -1, 0600},         {"shared.css", 022, -1, 0644},
+        {"group.css", 077, 0640, 0640},     {"readonly.css", 077, 0444, 0444},
         {"ownerless.css", 022, 0604, 0604},
     };
     for (const Case& c : cases) {
