@@ -157,8 +157,9 @@ void writeHead(ExportFile& out, const SiteNames& names) {
 // A program file that could not be copied, named as the other files of the site are.
 QString copyFailure(const core::Outcome& copy, const QString& source) {
     const QString name = QFileInfo(copy.argument.toString()).fileName();
-    return copy.argument.toString() == source ? name + ": missing from the program folder"
-                                              : name + ": write protected";
+    if (copy.argument.toString() == source) return name + ": missing from the program folder";
+    if (copy.text == QLatin1String(core::kFolderText)) return name + ": a folder";
+    return name + ": write protected";
 }
 
 // The files of a site named with what became of them, at most ten of them by name, after

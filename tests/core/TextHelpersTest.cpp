@@ -121,6 +121,8 @@ TEST(TextHelpers, AFileThatCannotBeWrittenIsNamedOnTheStatusLine) {
     const QString bad = dir.filePath("missing/out.csv");
     EXPECT_FALSE(CanWriteOutputFile(bad));
     EXPECT_EQ(line.warning, "File  '" + bad + "' is write protected.");
+    EXPECT_FALSE(CanWriteOutputFile(dir.path()));
+    EXPECT_EQ(line.warning, "The name  '" + dir.path() + "' is taken by a folder.");
     SetStatusLine(nullptr);
 }
 

@@ -302,7 +302,9 @@ TEST_F(ReportExportTest, AFileThatCannotBeWrittenIsReportedAndNothingIsWritten) 
     for (const core::Outcome& answer :
          {ExportCsv(missing), ExportXml(file("missing/r.xml")), ExportHtml(dir.path())})
         EXPECT_EQ(answer.kind, core::Outcome::Kind::Unchanged);
-    EXPECT_EQ(messages.texts, QStringList(3, "File # is write protected."));
+    EXPECT_EQ(messages.texts,
+              QStringList({"File # is write protected.", "File # is write protected.",
+                           "The name # is taken by a folder."}));
     EXPECT_EQ(messages.args.first(), missing);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
 }
@@ -347,7 +349,7 @@ TEST_F(ReportExportTest, AReportPageNeverWritesItsStyleSheetThroughALinkNorBesid
     ASSERT_TRUE(QDir().mkpath(file("folder/pl.css")));
     const core::Outcome refused = ExportHtmlReport(file("folder/r.html"));
     EXPECT_TRUE(refused.refused());
-    EXPECT_EQ(refused.text, "File # is write protected.");
+    EXPECT_EQ(refused.text, "The name # is taken by a folder.");
     EXPECT_EQ(refused.argument, file("folder/pl.css"));
     EXPECT_EQ(QDir(file("folder")).entryList(QDir::Files | QDir::System), QStringList());
 }

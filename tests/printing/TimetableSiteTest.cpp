@@ -163,15 +163,15 @@ TEST_F(TimetableSiteTest, ASiteWithAFileThatCannotBeWrittenWritesNothing) {
              ASSERT_TRUE(QDir(folder).mkdir("Unit_5a_A_1_T_2_I.html"));
          },
          "2 of its 10 files cannot be written there.\r\n"
-         "index.html: write protected\r\n"
-         "Unit_5a_A_1_T_2_I.html: write protected"},
+         "index.html: a folder\r\n"
+         "Unit_5a_A_1_T_2_I.html: a folder"},
         {"a program file missing, the style sheet's place taken by a folder",
          [this](const QString& folder) {
              ASSERT_TRUE(QFile::rename(program.file("dots.gif"), program.file("dots.gif.away")));
              ASSERT_TRUE(QDir(folder).mkdir("pl.css"));
          },
          "2 of its 10 files cannot be written there.\r\n"
-         "pl.css: write protected\r\n"
+         "pl.css: a folder\r\n"
          "dots.gif: missing from the program folder"},
     };
     int n = 0;

@@ -58,8 +58,9 @@ void PrinterSurface::fail(const QString& text) {
 
 bool PrinterSurface::startPdfFile(const QString& target) {
     pdfTarget_ = target;
-    // A link that leads nowhere or round says so; a file the rename could not replace as the
-    // planner may (a folder, a read-only file, a missing folder) is one that cannot be written.
+    // A link that leads nowhere or round, or a folder under the name, says so; a file the
+    // rename could not replace as the planner may (a read-only file, a missing folder) is one
+    // that cannot be written.
     const core::WriteCheck check = core::CheckWriteTarget(target);
     if (check.refused()) {
         fail(check.refusal == core::WriteRefusal::WriteProtected ? cannotWrite(target)
@@ -77,7 +78,9 @@ bool PrinterSurface::startPdfFile(const QString& target) {
         return false;
     }
     // The printer writes into the file as it is, so the file stays locked while it is built.
-    printer_->setOutputFileName(pdfBuilt_->path());
+    // It opens the file by a name of the descriptor held, never by the file's name in the
+    // folder: a link a neighbour puts there is not followed.
+    printer_->setOutputFileName(pdfBuilt_->heldPath());
     return true;
 }
 
@@ -86,6 +89,8 @@ void PrinterSurface::finishPdfFile() {
     if (!built || failed_) return;
     try {
         built->putInPlace();
+    } catch (const core::TakenWhileBuilt& e) {
+        fail(e.message());
     } catch (const db::DbError&) {
         fail(cannotWrite(pdfTarget_));
     }

@@ -15,7 +15,10 @@
 // The PDF is written into a file beside the chosen one ("<name>.printing-XXXXXX") and renamed
 // over it only when the job ends without an error, so the chosen name holds the file it held
 // before or the whole new PDF whenever the program stops; a job that fails or is abandoned
-// removes its file, and the next job for the name removes one a stopped program left.
+// removes its file, and the next job for the name removes one a stopped program left. The
+// printer opens that file through the descriptor that holds it, and the file takes the chosen
+// name only while its own name still holds it: what a neighbour puts under that name in a
+// shared folder is neither written nor put in place, and the job fails naming the file.
 
 #include <QPainter>
 #include <QPrinter>
@@ -85,7 +88,7 @@ class PrinterSurface : public PainterSurface {
     QString proposedFolder_;
     QString proposedName_;
     QString chosenFile_;
-    QString pdfTarget_;  // the file the job's PDF replaces
+    QString pdfTarget_;                          // the file the job's PDF replaces
     std::unique_ptr<core::BuiltFile> pdfBuilt_;  // the file the job writes, beside it
     bool pendingPage_ = false;
     bool failed_ = false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QImage>
 #include <QtMath>
@@ -278,6 +280,84 @@ TEST_F(ReportSurfacesTest, PdfTakesItsNameOnlyWhenWhole) {
         << fresh.left(40).toStdString();
     EXPECT_EQ(files(), QStringList{"list.pdf"});
     EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+// In a folder others may write into, a neighbour puts a link to a private file of the
+// planner's, or a file of its own, under the name of the PDF being printed: that file keeps its
+// mode and content, the PDF's name is not taken by it, and the job fails naming the PDF.
+TEST_F(ReportSurfacesTest, APdfWhoseFileIsSwappedWhileItPrintsIsNotPutInPlace) {
+    test::TempDir shared;
+    test::TempDir home;
+    const QString path = shared.file("c.pdf");
+    const QString secret = home.file("secret.txt");
+    const QString theirs = shared.file("theirs.pdf");
+    const auto writeFile = [](const QString& name, const QByteArray& bytes, mode_t mode) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), mode), 0);
+    };
+    const auto modeOf = [](const QString& name) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(name).constData(), &st) == 0 ? st.st_mode & 07777
+                                                                      : mode_t(07777);
+    };
+    const auto bytesOf = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
+    };
+    struct Case {
+        const char* what;
+        bool link;  // else the neighbour's own file
+        bool beforeDrawing;
+    };
+    const Case cases[] = {
+        {"a link to the planner's file, before the first sheet", true, true},
+        {"a link to the planner's file, at the end", true, false},
+        {"the neighbour's file", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(secret, "secret", 0600);
+        writeFile(theirs, "theirs", 0644);
+        QString built;
+        PrinterSurface surface(kPdfPrinterName);
+        surface.setOutputFile(path);
+        ASSERT_EQ(surface.beginDocument(), DocumentStart::Started);
+        const auto swap = [&] {
+            const QStringList names =
+                QDir(shared.path()).entryList({"c.pdf.printing-*"}, QDir::Files | QDir::Hidden);
+            ASSERT_EQ(names.size(), 1);
+            built = shared.file(names[0]);
+            ASSERT_TRUE(QFile::remove(built));
+            if (c.link)
+                ASSERT_TRUE(QFile::link(secret, built));
+            else
+                ASSERT_TRUE(QFile::rename(theirs, built));
+        };
+        if (c.beforeDrawing) swap();
+        surface.drawText(400, 400, "first sheet");
+        surface.newPage();
+        surface.drawText(400, 400, "second sheet");
+        if (!c.beforeDrawing) swap();
+        surface.endDocument();
+        EXPECT_TRUE(surface.failed());
+        EXPECT_EQ(surface.errorText(), "The file " + path +
+                                           " was not written: another program replaced it while "
+                                           "it was being written.");
+        EXPECT_EQ(bytesOf(secret), "secret");
+        EXPECT_EQ(modeOf(secret), mode_t(0600));
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(path));
+        if (c.link) {
+            EXPECT_EQ(QFileInfo(built).symLinkTarget(), secret);
+        } else {
+            EXPECT_EQ(bytesOf(built), "theirs");
+            EXPECT_EQ(modeOf(built), mode_t(0644));
+        }
+        ASSERT_TRUE(QFile::remove(built));
+    }
 }
 
 TEST_F(ReportSurfacesTest, SelectPrinterOffersThePrintersWithTheCurrentOne) {
