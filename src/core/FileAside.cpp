@@ -86,8 +86,8 @@ constexpr const char* kJournal = "-journal";
 QString RandomEnding() {
     QString ending;
     for (int i = 0; i < kNameLetterCount; ++i)
-        ending += QLatin1Char(
-            kNameLetters[QRandomGenerator::global()->bounded(int(sizeof kNameLetters) - 1)]);
+        ending += QLatin1Char(kNameLetters[QRandomGenerator::global()->bounded(
+            int(sizeof kNameLetters) - 1)]);
     return ending;
 }
 
@@ -246,8 +246,8 @@ WriteTarget ResolveWriteTarget(const QString& path) {
         // the system follows it (a ".." after a linked folder climbs out of the folder the
         // link leads to), only the missing rest is read by name.
         std::error_code ec;
-        const std::filesystem::path place =
-            std::filesystem::weakly_canonical(std::filesystem::absolute(current, ec), ec);
+        const std::filesystem::path place = std::filesystem::weakly_canonical(
+            std::filesystem::absolute(current, ec), ec);
         target.leadsTo = ec ? QDir::cleanPath(reached.absoluteFilePath()) : FromFsPath(place);
         return target;
     }

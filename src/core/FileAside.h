@@ -16,7 +16,8 @@
 // file's other names keep the old one (LinkCount lets a caller say so first).
 //
 // Every function throws db::DbError when a file operation fails (WriteRefused when it refuses
-// the target before writing).
+// the target before writing, TakenWhileBuilt when another program took the name of the file
+// being built).
 
 #include <QByteArray>
 #include <QString>
@@ -131,9 +132,10 @@ class TakenWhileBuilt : public db::DbError {
 // other's file. The lock is on the object's own descriptor, apart from SQLite's fcntl locks,
 // so SQLite and the printer may open, write and close the file meanwhile.
 //
-// A leftover is a plain file named exactly as this object names its files, "<target>.<work>-"
-// and six letters or digits (with SQLite's "-journal" beside it), that no program has locked;
-// a file of any other name or kind (a link, a pipe, a folder) is the planner's and stays.
+// A leftover is a plain file of the user's with no other name, named exactly as this object
+// names its files, "<target>.<work>-" and six letters or digits (with SQLite's "-journal"
+// beside it), that no program has locked; a file of any other name, kind (a link, a pipe, a
+// folder) or owner stays.
 //
 // In a folder that others may write into, a neighbour can rename, remove or replace any name
 // there, the built file's too. So everything done to the file (writing it, its mode, its sync

@@ -233,6 +233,14 @@ TEST_F(ReportSurfacesTest, PdfFileThatCannotBeWrittenIsReported) {
     QFile kept(readOnly);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "kept");
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pdf"));
+    dialogs->answerPath(dir.file("folder.pdf"));
+    EXPECT_FALSE(PrintDocument());
+    ASSERT_EQ(messages.texts.size(), 4);
+    EXPECT_TRUE(messages.texts[3].contains("The name " + dir.file("folder.pdf") +
+                                           " is taken by a folder."))
+        << qPrintable(messages.texts[3]);
 }
 
 // The PDF is written beside its name and takes the name only when the job ends well: until
