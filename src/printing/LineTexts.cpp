@@ -1,5 +1,7 @@
 #include "printing/LineTexts.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
