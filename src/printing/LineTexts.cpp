@@ -526,6 +526,14 @@ int MeasureTextWidth(const QString& text, int textStyle) {
     return RoundHalfEven(printerWidthAt(text, textStyle, TextStyleSize(textStyle)));
 }
 
+int MeasureBoxedItemWidth(const QString& text, int textStyle, bool padding) {
+    if (text.trimmed().isEmpty()) return 0;
+    const bool centred = TextStyles(textStyle).Alignment == kAlignCenter;
+    const double gap = padding && !centred ? CurrentTextPadding() : kRightTextGap;
+    const double width = printerWidthAt(PrintForm(text).measured, textStyle, TextStyleSize(textStyle));
+    return static_cast<int>(std::ceil(width + 2 * gap));
+}
+
 int MeasureLeastTextWidth(const QString& text, int textStyle) {
     const double size = LeastTextSize(TextStyleSize(textStyle));
     return static_cast<int>(std::ceil(printerWidthAt(text, textStyle, size)));
