@@ -263,6 +263,11 @@ void fitText(DrawingSurface& out, PlacedText& t, const Room& room) {
             width = room.right - t.left;
             break;
     }
+    // A boxed text too wide where its alignment holds it first moves over the empty room of
+    // its line (the empty items beside it), and only what that does not hold makes it
+    // smaller: a teacher's name in the right half of a line whose left half is empty.
+    const bool moves = t.boxed && t.width > width;
+    if (moves) width = room.right - room.left;
     if (t.width > width) {
         const int style = t.item->TextStyle;
         t.fitted = FitText(t.text.measured, t.size, std::max(width, 0.0),
@@ -272,6 +277,14 @@ void fitText(DrawingSurface& out, PlacedText& t, const Room& room) {
         t.drawnWidth = measureIn(out, style, t.fitted.text, t.fitted.size);
         // A smaller text stands in the middle of the line its own size took.
         t.drawnTop = t.top + (heightAt(out, style, t.size) - heightAt(out, style, t.fitted.size)) / 2.0;
+    }
+    if (moves) {
+        // As near to where its alignment holds it as the room allows.
+        double left = t.left;
+        if (t.alignment == kAlignRight) left = t.right() - t.drawnWidth;
+        if (t.alignment == kAlignCenter) left = t.left + (t.width - t.drawnWidth) / 2.0;
+        t.drawnLeft = std::max(room.left, std::min(left, room.right - t.drawnWidth));
+        return;
     }
     switch (t.alignment) {
         case kAlignRight:
@@ -300,21 +313,26 @@ void clearLineBelow(DrawingSurface& out, const std::vector<PlacedText>& texts, P
     const int style = upper.item->TextStyle;
     const double height = heightAt(out, style, upper.fitted.size);
     double bottom = upper.drawnTop + height;
+    bool below = false;
     for (const PlacedText& lower : texts) {
         if (&lower == &upper || lower.empty() || lower.cell != upper.cell) continue;
         if (lower.drawnTop <= upper.drawnTop || lower.drawnTop >= bottom) continue;
         if (lower.drawnRight() <= upper.drawnLeft || upper.drawnRight() <= lower.drawnLeft) continue;
         bottom = lower.drawnTop;
+        below = true;
     }
+    // With nothing under it the text keeps its size (bottom - top need not give back the
+    // height exactly).
+    if (!below) return;
     const double size = std::max(LeastTextSize(upper.size),
                                  upper.fitted.size * (bottom - upper.drawnTop) / height);
     if (size >= upper.fitted.size) return;
     const double right = upper.drawnRight();
+    const double centre = upper.drawnLeft + upper.drawnWidth / 2.0;
     upper.fitted.size = size;
     upper.drawnWidth = measureIn(out, style, upper.fitted.text, size);
     if (upper.alignment == kAlignRight) upper.drawnLeft = right - upper.drawnWidth;
-    if (upper.alignment == kAlignCenter)
-        upper.drawnLeft = upper.left + (upper.width - upper.drawnWidth) / 2.0;
+    if (upper.alignment == kAlignCenter) upper.drawnLeft = centre - upper.drawnWidth / 2.0;
 }
 
 // The nearest text with something to write beside texts[k] on its line, before or after it.

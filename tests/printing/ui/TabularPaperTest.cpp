@@ -1,6 +1,7 @@
 // The tabular timetables on A4 paper, laid out with the PDF printer's metrics: periods 0 to
 // 15 every day and labels as long as a label may be. Every sheet holds words, no word comes
-// near the paper's edge or is cut by it, and no two objects print alike.
+// near the paper's edge or is cut by it, and no two objects print alike. The individual
+// timetables of units on the same paper write their teachers' names whole.
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -234,6 +235,29 @@ TEST_F(TabularPaperTest, ADayOnItsPageWidensItsColumnsBeforeALabelIsMadeSmaller)
         EXPECT_FALSE(op.text.endsWith(QChar(0x2026)))
             << what << ", the table ending at " << tableRight[op.sheet] << " of " << printable;
         if (labels.contains(op.text)) EXPECT_EQ(op.font.size, 6) << what << " at its own size";
+    }
+}
+
+// A unit's timetable writes each lesson's teacher in the right half of a line whose left
+// half is empty: a name too long for that half takes the empty half before it is made smaller.
+TEST_F(TabularPaperTest, AUnitsTimetableWritesItsTeachersWholeWhereTheirLineHasRoom) {
+    const QStringList names = {"Gacsádi Olga", "Kovačič Marjeta", "Szentgyörgyi Ád"};
+    for (int i = 0; i < names.size(); ++i) {
+        s.teacher(41 + i, names[i]);
+        s.row(41 + i, 12, 31, 41 + i);
+        s.lesson(41 + i, 22, 2, 9 + i);
+    }
+    options.pageId = kPageUnits;
+    options.box = {};
+    options.box[4] = true;  // teachers
+    ASSERT_FALSE(BuildPrintoutDocument(options, ChosenIds{0, 12}).refused());
+    PageState() = ReportPageState{};
+    ASSERT_TRUE(PrintDocument());
+    const auto count = printed();
+    for (const QString& name : names) {
+        EXPECT_EQ(count.count(name) ? count.at(name) : 0, 1) << name.toStdString() << " whole";
+        const RecordingSurface::Op* drawn = recorder->findText(name);
+        if (drawn) EXPECT_EQ(drawn->font.size, 8) << name.toStdString() << " at its own size";
     }
 }
 
