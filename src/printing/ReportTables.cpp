@@ -1,6 +1,7 @@
 #include "printing/ReportTables.h"
 
 #include <QLocale>
+#include <algorithm>
 
 #include "core/MBaza.h"
 #include "core/MainWindowState.h"
@@ -141,6 +142,26 @@ void addHeaderItem(const QVariant& value, int textStyle, const QString& tag = QS
 }
 
 }  // namespace
+
+std::vector<int> ShareColumnRoom(std::vector<int> widths, const std::vector<int>& needs) {
+    const int count = static_cast<int>(std::min(widths.size(), needs.size()));
+    std::vector<int> spare(widths.size(), 0);
+    for (int i = 0; i < count; ++i) spare[i] = std::max(0, widths[i] - needs[i]);
+    for (int i = 0; i < count; ++i) {
+        int missing = needs[i] - widths[i];
+        for (int d = 1; d < count && missing > 0; ++d) {
+            for (int j : {i - d, i + d}) {
+                if (j < 0 || j >= count || missing <= 0) continue;
+                const int taken = std::min(missing, spare[j]);
+                spare[j] -= taken;
+                widths[j] -= taken;
+                widths[i] += taken;
+                missing -= taken;
+            }
+        }
+    }
+    return widths;
+}
 
 QString PrintDateText() {
     return QLocale().toString(sys::today(), QStringLiteral("d. MMMM yyyy"));

@@ -46,6 +46,13 @@ void AddTabularHeader(const QString& title, bool noContinuationMarks);
 void AddTimetableHeader(const QString& kindText, const QString& objectName,
                         const QString& firstCellText, bool newPage, const QString& middleText);
 
+// The widths of columns that the program lays out for texts it knows: a column whose widest
+// text needs more than its width (needs[i], as MeasureBoxedItemWidth gives it) takes the room
+// its neighbours' texts leave empty, the nearest first, until it holds that text or no
+// neighbour has room to spare. No column gets less than its own texts need, and together
+// they keep their width.
+std::vector<int> ShareColumnRoom(std::vector<int> widths, const std::vector<int>& needs);
+
 // Today as the reports print it: "d. mmmm yyyy" with the month's full name in the system
 // language.
 QString PrintDateText();

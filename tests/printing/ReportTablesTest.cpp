@@ -266,5 +266,31 @@ TEST_F(ReportTablesTest, TimetableHeaderEndsWithTheDayGridHead) {
     EXPECT_TRUE(grid.Columns[3].Lines[0].Items[0].Padding);
 }
 
+// A column whose widest text does not fit takes what its neighbours' texts leave empty, the
+// nearest first; no column gets less than its texts need, and the table keeps its width.
+TEST(ShareColumnRoomTest, AColumnTooNarrowTakesTheRoomItsNeighboursLeaveEmpty) {
+    struct Case {
+        const char* what;
+        std::vector<int> widths, needs, shared;
+    };
+    const Case cases[] = {
+        {"a long room group beside short teachers",
+         {500, 1600, 1600, 3000, 960},
+         {300, 1000, 900, 1800, 1500},
+         {500, 1600, 1600, 2460, 1500}},
+        {"everything fits", {1000, 1000}, {400, 1000}, {1000, 1000}},
+        {"both sides give, not enough", {1000, 1000, 1000}, {900, 1400, 800}, {900, 1300, 800}},
+        {"no neighbour has room", {1000, 1000}, {1000, 1500}, {1000, 1000}},
+        {"the room is further away", {1000, 1000, 1000}, {1500, 1000, 500}, {1500, 1000, 500}},
+        {"two columns short, one neighbour",
+         {1000, 2000, 1000},
+         {1300, 800, 1500},
+         {1300, 1200, 1500}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShareColumnRoom(c.widths, c.needs), c.shared) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace dd::printing::test
