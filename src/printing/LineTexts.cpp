@@ -16,8 +16,8 @@
 namespace dd::printing {
 namespace {
 
-using text::FitText;
 using text::FittedText;
+using text::FitText;
 using text::LeastTextSize;
 
 bool isNumber(const QVariant& v) {
@@ -270,13 +270,13 @@ void fitText(DrawingSurface& out, PlacedText& t, const Room& room) {
     if (moves) width = room.right - room.left;
     if (t.width > width) {
         const int style = t.item->TextStyle;
-        t.fitted = FitText(t.text.measured, t.size, std::max(width, 0.0),
-                           [&](const QString& text, double size) {
-                               return measureIn(out, style, text, size);
-                           });
+        t.fitted = FitText(
+            t.text.measured, t.size, std::max(width, 0.0),
+            [&](const QString& text, double size) { return measureIn(out, style, text, size); });
         t.drawnWidth = measureIn(out, style, t.fitted.text, t.fitted.size);
         // A smaller text stands in the middle of the line its own size took.
-        t.drawnTop = t.top + (heightAt(out, style, t.size) - heightAt(out, style, t.fitted.size)) / 2.0;
+        t.drawnTop =
+            t.top + (heightAt(out, style, t.size) - heightAt(out, style, t.fitted.size)) / 2.0;
     }
     if (moves) {
         // As near to where its alignment holds it as the room allows.
@@ -317,15 +317,16 @@ void clearLineBelow(DrawingSurface& out, const std::vector<PlacedText>& texts, P
     for (const PlacedText& lower : texts) {
         if (&lower == &upper || lower.empty() || lower.cell != upper.cell) continue;
         if (lower.drawnTop <= upper.drawnTop || lower.drawnTop >= bottom) continue;
-        if (lower.drawnRight() <= upper.drawnLeft || upper.drawnRight() <= lower.drawnLeft) continue;
+        if (lower.drawnRight() <= upper.drawnLeft || upper.drawnRight() <= lower.drawnLeft)
+            continue;
         bottom = lower.drawnTop;
         below = true;
     }
     // With nothing under it the text keeps its size (bottom - top need not give back the
     // height exactly).
     if (!below) return;
-    const double size = std::max(LeastTextSize(upper.size),
-                                 upper.fitted.size * (bottom - upper.drawnTop) / height);
+    const double size =
+        std::max(LeastTextSize(upper.size), upper.fitted.size * (bottom - upper.drawnTop) / height);
     if (size >= upper.fitted.size) return;
     const double right = upper.drawnRight();
     const double centre = upper.drawnLeft + upper.drawnWidth / 2.0;
@@ -406,15 +407,15 @@ void keepOnPage(PlacedText& t, double cellLeft, double cellRight) {
 }
 
 // The texts of one line of a cell placed at x; draws the line's rule on the way.
-void placeLine(DrawingSurface& out, const ReportColumn& cell, const ReportLine& line, int x,
-               int y, std::vector<PlacedText>& texts, int cellId = 0) {
+void placeLine(DrawingSurface& out, const ReportColumn& cell, const ReportLine& line, int x, int y,
+               std::vector<PlacedText>& texts, int cellId = 0) {
     const LineStyle& style = LineStyles(line.LineStyle);
     if (line.LineStyle > 0 && line.LineStyle < kLineStyleCount && style.Visible)
         out.drawLine(x, y, x + cell.Width, y, style.Color, PenStyle::Dotted, 1);
     int share = 0;
     if (!line.Items.empty() && line.Items[0].Width == 0)
-        share = RoundHalfEven(static_cast<double>(cell.Width) /
-                              static_cast<double>(line.Items.size()));
+        share =
+            RoundHalfEven(static_cast<double>(cell.Width) / static_cast<double>(line.Items.size()));
     const size_t first = texts.size();
     const int cellRight = x + cell.Width;
     int itemX = x;
@@ -548,7 +549,8 @@ int MeasureBoxedItemWidth(const QString& text, int textStyle, bool padding) {
     if (text.trimmed().isEmpty()) return 0;
     const bool centred = TextStyles(textStyle).Alignment == kAlignCenter;
     const double gap = padding && !centred ? CurrentTextPadding() : kRightTextGap;
-    const double width = printerWidthAt(PrintForm(text).measured, textStyle, TextStyleSize(textStyle));
+    const double width =
+        printerWidthAt(PrintForm(text).measured, textStyle, TextStyleSize(textStyle));
     return static_cast<int>(std::ceil(width + 2 * gap));
 }
 
