@@ -1,6 +1,7 @@
 #include "printing/ReportTables.h"
 
 #include <QLocale>
+#include <algorithm>
 
 #include "core/MBaza.h"
 #include "core/MainWindowState.h"
@@ -79,16 +80,42 @@ int formatEntry(const QVariantList& formats, int index, int fallback) {
     return RoundHalfEven(formats[index].toDouble());
 }
 
+// What a table's cell needs to hold its value whole: captions are centred, data padded.
+int captionNeed(const QVariant& value) {
+    return MeasureBoxedItemWidth(PrintForm(value).measured, kTextCentre, true);
+}
+int cellNeed(const QVariant& value, int textStyle) {
+    return MeasureBoxedItemWidth(PrintForm(value).measured, textStyle, true);
+}
+
 struct ArrayColumns {
     const ReportArray& data;
     const QVariantList& formats;
     int defaultStyle;
     int defaultWidth;
+    std::vector<int> laidOut;  // the widths as the texts share them, from the first shown column
 
     int count() const { return static_cast<int>(data.size()); }
     int rows() const { return data.empty() ? 0 : static_cast<int>(data[0].size()); }
     int style(int i) const { return formatEntry(formats, 2 * i, defaultStyle); }
-    int width(int i) const { return formatEntry(formats, 2 * i + 1, defaultWidth); }
+    int width(int i) const {
+        const int shown = i - (count() - static_cast<int>(laidOut.size()));
+        if (shown >= 0) return laidOut[static_cast<size_t>(shown)];
+        return formatEntry(formats, 2 * i + 1, defaultWidth);
+    }
+    // The shown columns from first on share their room by what their texts need, the same
+    // for every block of a grouped table, so that the columns stand under each other.
+    void layOut(int first) {
+        std::vector<int> widths;
+        std::vector<int> needs;
+        for (int i = first; i < count(); ++i) {
+            widths.push_back(formatEntry(formats, 2 * i + 1, defaultWidth));
+            int need = captionNeed(value(i, 0));
+            for (int k = 1; k < rows(); ++k) need = std::max(need, cellNeed(value(i, k), style(i)));
+            needs.push_back(need);
+        }
+        laidOut = ShareColumnRoom(widths, needs);
+    }
     QVariant value(int i, int k) const {
         const auto& column = data[static_cast<size_t>(i)];
         return k < static_cast<int>(column.size()) ? column[static_cast<size_t>(k)] : QVariant();
@@ -142,6 +169,26 @@ void addHeaderItem(const QVariant& value, int textStyle, const QString& tag = QS
 
 }  // namespace
 
+std::vector<int> ShareColumnRoom(std::vector<int> widths, const std::vector<int>& needs) {
+    const int count = static_cast<int>(std::min(widths.size(), needs.size()));
+    std::vector<int> spare(widths.size(), 0);
+    for (int i = 0; i < count; ++i) spare[i] = std::max(0, widths[i] - needs[i]);
+    for (int i = 0; i < count; ++i) {
+        int missing = needs[i] - widths[i];
+        for (int d = 1; d < count && missing > 0; ++d) {
+            for (int j : {i - d, i + d}) {
+                if (j < 0 || j >= count || missing <= 0) continue;
+                const int taken = std::min(missing, spare[j]);
+                spare[j] -= taken;
+                widths[j] -= taken;
+                widths[i] += taken;
+                missing -= taken;
+            }
+        }
+    }
+    return widths;
+}
+
 QString PrintDateText() {
     return QLocale().toString(sys::today(), QStringLiteral("d. MMMM yyyy"));
 }
@@ -152,29 +199,51 @@ double HeaderMiddleWidth() {
 
 void PrintArrayTable(int defaultStyle, int defaultWidth, const ReportArray& data,
                      const QVariantList& formats) {
-    const ArrayColumns table{data, formats, defaultStyle, defaultWidth};
+    ArrayColumns table{data, formats, defaultStyle, defaultWidth, {}};
     if (table.count() == 0) return;
-    if (table.width(0) != 0)
+    if (table.width(0) != 0) {
+        table.layOut(0);
         printPlainArray(table);
-    else
+    } else {
+        table.layOut(1);
         printGroupedArray(table);
+    }
 }
 
 void PrintRecordsetTable(db::Recordset& rs, int columnCount, const QVariantList& columns) {
     const auto entry = [&](int index) {
         return index < columns.size() ? columns[index] : QVariant();
     };
-    const auto width = [&](int i) { return RoundHalfEven(entry(3 * i + 1).toDouble()); };
+    const auto style = [&](int i) { return RoundHalfEven(entry(3 * i + 2).toDouble()); };
+    // The records are read first: the columns share their room by what their texts need.
+    std::vector<QVariantList> records;
+    if (core::HasRecords(rs)) {
+        if (rs.bof()) rs.moveFirst();
+        for (; !rs.eof(); rs.moveNext()) {
+            QVariantList values;
+            for (int i = 0; i < columnCount; ++i) values << core::FieldText(rs.field(i));
+            records.push_back(values);
+        }
+    }
+    std::vector<int> widths;
+    std::vector<int> needs;
+    for (int i = 0; i < columnCount; ++i) {
+        widths.push_back(RoundHalfEven(entry(3 * i + 1).toDouble()));
+        int need = MeasureBoxedItemWidth(entry(3 * i).toString(), kTextTableHead, true);
+        for (const QVariantList& values : records)
+            need = std::max(need, cellNeed(values[i], style(i)));
+        needs.push_back(need);
+    }
+    widths = ShareColumnRoom(widths, needs);
     AddRow(0, true, false, false);
     for (int i = 0; i < columnCount; ++i)
-        AddCell(entry(3 * i), kBoxHead, kTextTableHead, width(i), kRecordLineHeight);
-    if (!core::HasRecords(rs)) return;
-    if (rs.bof()) rs.moveFirst();
-    for (; !rs.eof(); rs.moveNext()) {
+        AddCell(entry(3 * i), kBoxHead, kTextTableHead, widths[static_cast<size_t>(i)],
+                kRecordLineHeight);
+    for (const QVariantList& values : records) {
         AddRow(0, false, false, false);
         for (int i = 0; i < columnCount; ++i)
-            AddCell(core::FieldText(rs.field(i)), kBoxPlain,
-                    RoundHalfEven(entry(3 * i + 2).toDouble()), width(i), kRecordLineHeight);
+            AddCell(values[i], kBoxPlain, style(i), widths[static_cast<size_t>(i)],
+                    kRecordLineHeight);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
@@ -49,15 +50,32 @@ QString periodText(const QStringList& texts, int period) {
     return period >= 0 && period < texts.size() ? texts[period] : QString();
 }
 
+// Where the lines of a cell go: into the document, or into the measure of the width its
+// texts need to stand whole.
+struct DocumentLines {
+    void line(int height, int lineStyle) { AddLine(height, lineStyle); }
+    void text(const QString& value, int style, bool padding = true, int offset = 0) {
+        item(value, style, padding, offset);
+    }
+};
+struct NeededWidth {
+    int width = 0;
+    void line(int, int) {}
+    void text(const QString& value, int style, bool padding = true, int = 0) {
+        width = std::max(width, MeasureBoxedItemWidth(value, style, padding));
+    }
+};
+
 // The turn line of the entry about to be printed, when every turn is shown.
-void addTurnLine(const QString& turns, bool firstEntry) {
+template <typename Out>
+void addTurnLine(Out& out, const QString& turns, bool firstEntry) {
     if (core::current().turnId != 0) return;
     if (firstEntry) {
-        AddLine(kFirstTurnLineHeight, 0);
-        item(turns, kTextTurn, false, kFirstTurnOffset);
+        out.line(kFirstTurnLineHeight, 0);
+        out.text(turns, kTextTurn, false, kFirstTurnOffset);
     } else {
-        AddLine(kLaterTurnLineHeight, kOverline);
-        item(turns, kTextTurn, false, 0);
+        out.line(kLaterTurnLineHeight, kOverline);
+        out.text(turns, kTextTurn, false, 0);
     }
 }
 
@@ -104,11 +122,11 @@ void addIndividualLines(const TurnEntry& entry, const TimetableOptions& o) {
 // One cell: an empty cell prints one blank line of emptyHeight; otherwise neighbouring
 // entries of one group share a turn line naming all their turns, and the lines of the group's
 // last entry follow it (addLines).
-template <typename AddLines>
-void addCell(const GridCell& cell, int emptyHeight, AddLines addLines) {
+template <typename Out, typename AddLines>
+void addCell(Out& out, const GridCell& cell, int emptyHeight, AddLines addLines) {
     if (!cell.used) {
-        AddLine(emptyHeight, 0);
-        item(QString(), kTextSubject);
+        out.line(emptyHeight, 0);
+        out.text(QString(), kTextSubject);
         return;
     }
     QString turns;
@@ -118,7 +136,7 @@ void addCell(const GridCell& cell, int emptyHeight, AddLines addLines) {
         if (!turns.isEmpty()) turns += ',';
         turns += entry.turn;
         if (sameAsNext(cell, i)) continue;
-        addTurnLine(turns, firstEntry);
+        addTurnLine(out, turns, firstEntry);
         addLines(entry);
         turns.clear();
         firstEntry = false;
@@ -126,7 +144,8 @@ void addCell(const GridCell& cell, int emptyHeight, AddLines addLines) {
 }
 
 void addIndividualCell(const GridCell& cell, const TimetableOptions& o) {
-    addCell(cell, kLineHeight, [&](const TurnEntry& entry) {
+    DocumentLines out;
+    addCell(out, cell, kLineHeight, [&](const TurnEntry& entry) {
         if (o.subjectGroups && entry.subjectGroup.startsWith('$')) {
             AddLine(kLineHeight, 0);
             item(entry.subjectGroup, kTextGroup);
@@ -158,17 +177,18 @@ bool breakBefore(const DayRanges& ranges, int day, int period, bool newPageEachD
     return newPageEachDay && day > 1 && period == ranges[day].first;
 }
 
-void addTabularCell(const GridCell& cell, const TimetableOptions& o) {
+template <typename Out>
+void addTabularCell(Out& out, const GridCell& cell, const TimetableOptions& o) {
     const int height = lessonLineHeight();
-    addCell(cell, height, [&](const TurnEntry& entry) {
+    addCell(out, cell, height, [&](const TurnEntry& entry) {
         if (entry.lines.size() == 1 && !o.subjects && o.subjectGroups) {
-            AddLine(kLineHeight, 0);
-            item(entry.lines.front().subject, kTextSubject);
-            item(QString(), kTextSubject);
+            out.line(kLineHeight, 0);
+            out.text(entry.lines.front().subject, kTextSubject);
+            out.text(QString(), kTextSubject);
         } else if (entry.lines.size() > 1 && o.subjectGroups) {
-            AddLine(kLineHeight, 0);
-            item(entry.subjectGroup, kTextGroup);
-            item(QString(), kTextSubject);
+            out.line(kLineHeight, 0);
+            out.text(entry.subjectGroup, kTextGroup);
+            out.text(QString(), kTextSubject);
         }
         for (size_t j = 0; j < entry.lines.size(); ++j) {
             if (!printedLine(entry.lines, j)) continue;
@@ -181,8 +201,8 @@ void addTabularCell(const GridCell& cell, const TimetableOptions& o) {
             };
             for (const auto& [on, part] : parts) {
                 if (!on) continue;
-                AddLine(height, 0);
-                item(part.first, part.second);
+                out.line(height, 0);
+                out.text(part.first, part.second);
             }
         }
     });
@@ -201,6 +221,48 @@ void collect(CellGrid& grid, const LessonRow& row) {
     entry->subjectGroup = row.subjectGroup;
     entry->turn = row.turn;
     entry->lines.push_back({row.unitGroup, row.subject, row.room, row.teacher, row.arrangementRow});
+}
+
+// What the period columns of each day (1 to 5) need to hold every text of the day whole at
+// its own size: the widest text of its cells over the chosen objects, its period labels and
+// its share of the day's name.
+std::array<int, 6> dayNeeds(const std::vector<LessonRow>& rows, const ChosenIds& ids,
+                            const DayRanges& ranges, const TimetableOptions& o) {
+    std::array<int, 6> need{};
+    auto grid = std::make_unique<CellGrid>();
+    const auto measure = [&] {
+        for (int d = 1; d <= 5; ++d) {
+            for (int p = std::max(ranges[d].first, 0); p <= std::min(ranges[d].second, kLastPeriod);
+                 ++p) {
+                NeededWidth out;
+                addTabularCell(out, (*grid)[p][d], o);
+                need[d] = std::max(need[d], out.width);
+            }
+        }
+    };
+    qint64 lastId = -1;
+    bool chosen = false;
+    for (const LessonRow& row : rows) {
+        if (row.objectId != lastId) {
+            if (chosen) measure();
+            lastId = row.objectId;
+            chosen = JeNaListi(row.objectId, ids);
+            *grid = CellGrid{};
+        }
+        if (chosen) collect(*grid, row);
+    }
+    if (chosen) measure();
+    for (int d = 1; d <= 5; ++d) {
+        const int n = ranges[d].second - ranges[d].first + 1;
+        if (n < 1) continue;
+        for (int p = ranges[d].first; p <= ranges[d].second; ++p)
+            need[d] = std::max(need[d], MeasureBoxedItemWidth(periodText(o.periodLabels, p),
+                                                              kTextTableHeader, false));
+        const QString name = n == 1 ? core::DayAbbreviations(d) : core::DayNames(d);
+        need[d] =
+            std::max(need[d], (MeasureBoxedItemWidth(name, kTextTableHeader, false) + n - 1) / n);
+    }
+    return need;
 }
 
 // --- Queries ----------------------------------------------------------------------------------
@@ -229,8 +291,7 @@ QString lessonJoins(bool roomRequired, bool teacherRequired) {
            " INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA"
            " INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = "
            "RAZPORED.ID_SKUPINE_PREDMETOV" +
-           teacherJoin(teacherRequired) +
-           " INNER JOIN TURNUSI ON TURNUSI.ID = TERMINI.ID_TURNUSA" +
+           teacherJoin(teacherRequired) + " INNER JOIN TURNUSI ON TURNUSI.ID = TERMINI.ID_TURNUSA" +
            QString(" %1 JOIN PROSTORI ON PROSTORI.ID = TERMINI.ID_PROSTORA ")
                .arg(roomRequired ? "INNER" : "LEFT");
 }
@@ -282,13 +343,12 @@ void openObjectRows(db::Recordset& rs, ObjectKind kind, const ChosenIds& ids) {
             break;
     }
     QVariantList params;
-    const QString sql = "SELECT " + idColumn + " AS ID_OBJEKTA, " + objectColumn + " AS OBJEKT," +
-                        kLessonColumns + "SKUPINE_ODDELKOV.OZNAKA AS SKUPINA_ODDELKOV, " +
-                        mentorColumn() +
-                        lessonJoins(kind == ObjectKind::Rooms, kind == ObjectKind::Teachers ||
-                                                                   kind == ObjectKind::TeacherLabels) +
-                        kUnitJoins +
-                        lessonWhere(idColumn, ids, params) + " ORDER BY " + order;
+    const QString sql =
+        "SELECT " + idColumn + " AS ID_OBJEKTA, " + objectColumn + " AS OBJEKT," + kLessonColumns +
+        "SKUPINE_ODDELKOV.OZNAKA AS SKUPINA_ODDELKOV, " + mentorColumn() +
+        lessonJoins(kind == ObjectKind::Rooms,
+                    kind == ObjectKind::Teachers || kind == ObjectKind::TeacherLabels) +
+        kUnitJoins + lessonWhere(idColumn, ids, params) + " ORDER BY " + order;
     core::OpenRecordset(rs, sql, params);
 }
 
@@ -461,7 +521,7 @@ void BuildTimetables(const TimetableOptions& o, const std::vector<LessonRow>& ro
     int first = o.from, last = o.to;
     auto emitObject = [&] {
         if (o.tabular)
-            FillTabularRow(*grid, ranges, o, widths.period);
+            FillTabularRow(*grid, ranges, o, widths);
         else
             BuildIndividualGrid(*grid, first, last, o);
     };
@@ -532,10 +592,13 @@ DayRanges ComputeDayRanges(const std::vector<LessonRow>& rows, const ChosenIds& 
 
 TabularWidths TabularColumnWidths(const std::vector<LessonRow>& rows, const ChosenIds& ids,
                                   const DayRanges& ranges, const TimetableOptions& o) {
-    TabularWidths widths{objectColumnWidth(o.wholeNames), columnWidth()};
+    TabularWidths widths;
+    widths.object = objectColumnWidth(o.wholeNames);
+    widths.period.fill(columnWidth());
     // Every object's name whole, at the least size if need be: two labels that differ only
     // at their end must not both print as the same cut text.
     const int padding = 2 * CurrentTextPadding();
+    int objectNeed = widths.object;
     qint64 lastId = -1;
     for (const LessonRow& row : rows) {
         if (row.objectId == lastId) continue;
@@ -543,23 +606,36 @@ TabularWidths TabularColumnWidths(const std::vector<LessonRow>& rows, const Chos
         if (!JeNaListi(row.objectId, ids)) continue;
         widths.object = std::max(widths.object,
                                  MeasureLeastTextWidth(row.object, kTextTableRowHeader) + padding);
+        objectNeed =
+            std::max(objectNeed, MeasureBoxedItemWidth(row.object, kTextTableRowHeader, true));
     }
     if (!o.newPageEachDay) return widths;
     // A day on a page of its own fits the page's width, its margin at the right as at the
-    // left: its period columns narrow, never below what their labels need at the least size.
+    // left. Its period columns first widen to what its widest text needs at its own size, as
+    // far as the page allows, and narrow where the page is too narrow for them, never below
+    // what their labels need at the least size; the names take what the widest day leaves.
     const int room = static_cast<int>(std::floor(PrinterScaleWidth())) - 2 * kRowLeft;
-    int periods = 0;
-    int least = 1;
+    if (room <= 0) return widths;
+    const std::array<int, 6> need = dayNeeds(rows, ids, ranges, o);
+    std::array<int, 6> want{};
+    int widestDay = 0;
     for (int d = 1; d <= 5; ++d) {
-        periods = std::max(periods, ranges[d].second - ranges[d].first + 1);
-        for (int p = ranges[d].first; p <= ranges[d].second; ++p)
-            least = std::max(least, MeasureLeastTextWidth(periodText(o.periodLabels, p),
-                                                          kTextTableHeader) +
-                                        2 * kRightTextGap);
+        const int n = ranges[d].second - ranges[d].first + 1;
+        if (n < 1) continue;
+        want[d] = std::max(widths.period[d], need[d]);
+        widestDay = std::max(widestDay, n * want[d]);
     }
-    if (room <= 0 || periods < 1 || widths.object + periods * widths.period <= room)
-        return widths;
-    widths.period = std::max((room - widths.object) / periods, least);
+    widths.object = std::max(widths.object, std::min(objectNeed, room - widestDay));
+    for (int d = 1; d <= 5; ++d) {
+        const int n = ranges[d].second - ranges[d].first + 1;
+        if (n < 1) continue;
+        int least = 1;
+        for (int p = ranges[d].first; p <= ranges[d].second; ++p)
+            least = std::max(
+                least, MeasureLeastTextWidth(periodText(o.periodLabels, p), kTextTableHeader) +
+                           2 * kRightTextGap);
+        widths.period[d] = std::max(least, std::min(want[d], (room - widths.object) / n));
+    }
     return widths;
 }
 
@@ -567,7 +643,6 @@ void AddTabularHeadRows(const DayRanges& ranges, const TimetableOptions& o,
                         const TabularWidths& widths) {
     useFont(o.smallFont);
     const int objectWidth = widths.object;
-    const int width = widths.period;
     AddRow(0, true, false, false);
     AddColumn(kBoxHead, objectWidth, true, false);
     AddLine(kHeadLineHeight, 0);
@@ -575,7 +650,7 @@ void AddTabularHeadRows(const DayRanges& ranges, const TimetableOptions& o,
     for (int d = 1; d <= 5; ++d) {
         const int n = ranges[d].second - ranges[d].first + 1;
         if (n < 1) continue;
-        AddColumn(kBoxHead, n * width, false, d > 1 && o.newPageEachDay);
+        AddColumn(kBoxHead, n * widths.period[d], false, d > 1 && o.newPageEachDay);
         AddLine(kHeadLineHeight, 0);
         item(n == 1 ? core::DayAbbreviations(d) : core::DayNames(d), kTextTableHeader, false);
     }
@@ -585,7 +660,8 @@ void AddTabularHeadRows(const DayRanges& ranges, const TimetableOptions& o,
     item(QString(), kTextRowHeader, false);
     for (int d = 1; d <= 5; ++d) {
         for (int p = ranges[d].first; p <= ranges[d].second; ++p) {
-            AddColumn(kBoxHead, width, false, breakBefore(ranges, d, p, o.newPageEachDay));
+            AddColumn(kBoxHead, widths.period[d], false,
+                      breakBefore(ranges, d, p, o.newPageEachDay));
             AddLine(kHeadLineHeight, 0);
             item(periodText(o.periodLabels, p), kTextTableHeader, false);
         }
@@ -600,11 +676,14 @@ void DodajGlavoVrstice(const QString& objectName, int objectWidth) {
 }
 
 void FillTabularRow(const CellGrid& grid, const DayRanges& ranges, const TimetableOptions& o,
-                    int periodWidth) {
+                    const TabularWidths& widths) {
     for (int d = 1; d <= 5; ++d) {
         for (int p = ranges[d].first; p <= ranges[d].second; ++p) {
-            AddColumn(kBoxCell, periodWidth, false, breakBefore(ranges, d, p, o.newPageEachDay));
-            if (p >= 0 && p <= kLastPeriod) addTabularCell(grid[p][d], o);
+            AddColumn(kBoxCell, widths.period[d], false,
+                      breakBefore(ranges, d, p, o.newPageEachDay));
+            if (p < 0 || p > kLastPeriod) continue;
+            DocumentLines out;
+            addTabularCell(out, grid[p][d], o);
         }
     }
 }

@@ -117,13 +117,15 @@ void BuildIndividualGrid(const CellGrid& grid, int first, int last,
 using DayRanges = std::array<std::pair<int, int>, 6>;  // first and last period of day 1 to 5
 DayRanges ComputeDayRanges(const std::vector<LessonRow>& rows, const ChosenIds& ids, int from,
                            int to);
-// The widths of the object column and of a period column, in the font chosen for the
-// printout: the kind's widths, the object column widened to hold every chosen object's name
-// whole at the least size, and with a new page for each day the period columns narrowed
-// so that the longest day fits the printer's page.
+// The widths of the object column and of the period columns of each day, in the font chosen
+// for the printout: the kind's widths, the object column widened to hold every chosen
+// object's name whole at the least size. With a new page for each day, each day fits the
+// printer's page: its period columns widen to hold its texts whole at their own size as far
+// as the page allows, and narrow where the day is too long for the page; the object column
+// takes what the widest day leaves, up to its names' own size.
 struct TabularWidths {
     int object = 0;
-    int period = 0;
+    std::array<int, 6> period{};  // by day, 1 to 5
 };
 TabularWidths TabularColumnWidths(const std::vector<LessonRow>& rows, const ChosenIds& ids,
                                   const DayRanges& ranges, const TimetableOptions& options);
@@ -131,7 +133,7 @@ void AddTabularHeadRows(const DayRanges& ranges, const TimetableOptions& options
                         const TabularWidths& widths);
 void DodajGlavoVrstice(const QString& objectName, int objectWidth);
 void FillTabularRow(const CellGrid& grid, const DayRanges& ranges, const TimetableOptions& options,
-                    int periodWidth);
+                    const TabularWidths& widths);
 // True when one flag is on.
 bool AnyOptionChosen(std::initializer_list<bool> flags);
 

@@ -1,14 +1,17 @@
 #include "reports/ArrangementLists.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "core/MBaza.h"
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
+#include "printing/LineTexts.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportStyles.h"
+#include "printing/ReportTables.h"
 #include "reports/ReportCells.h"
 
 namespace dd::reports {
@@ -27,22 +30,29 @@ long number(const db::Recordset& rs, const QString& field) {
     return static_cast<long>(core::NzNumber(core::FieldValue(rs, field)));
 }
 
-struct Caption {
-    const char* text;
+// A column of a list: its caption, width and text style, and the value of a record.
+struct Column {
+    const char* caption;
     int width;
+    int style;
+    std::function<QVariant(const db::Recordset&)> value;
 };
 
-// How one of the three lists lays out its groups and rows.
+Column field(const char* caption, int width, int style, const QString& name) {
+    return {caption, width, style,
+            [name](const db::Recordset& rs) { return core::FieldValue(rs, name); }};
+}
+
+// How one of the three lists lays out its groups and rows. The columns before the turn
+// column stand under the "Total" of a group's totals, the turns under the turn column.
 struct GroupedShape {
     QString keyField;
     std::function<QString(const db::Recordset&)> title;
     int titleWidth = 0;
-    std::vector<Caption> captions;
-    std::function<void(const db::Recordset&)> cells;  // the data cells of one record
+    std::vector<Column> columns;
+    size_t turnColumn = 0;
     QString turnField;
     QString periodsField;
-    int firstTotalWidth = 0;
-    int turnTotalWidth = 0;
 };
 
 void openGroup(const GroupedShape& shape, const db::Recordset& rs) {
@@ -50,46 +60,77 @@ void openGroup(const GroupedShape& shape, const db::Recordset& rs) {
     printing::AddRow(0, true, false, false);
     cell(shape.title(rs), kBoxTitle, kTextLeftBold, shape.titleWidth);
     printing::AddRow(0, true, false, false);
-    for (const Caption& c : shape.captions)
-        cell(QString::fromLatin1(c.text), kBoxCaption, kTextCenter, c.width);
+    for (const Column& c : shape.columns)
+        cell(QString::fromLatin1(c.caption), kBoxCaption, kTextCenter, c.width);
+}
+
+// The columns before the turn column share their room by what their texts need: one whose
+// texts are cut (a long room group) takes what a neighbour's texts leave empty (a wide
+// teacher column of short names). Together they keep their width, so the totals stand where
+// they stood.
+void shareRoom(GroupedShape& shape, db::Recordset& rs) {
+    const size_t n = std::min(shape.turnColumn, shape.columns.size());
+    std::vector<int> widths(n);
+    std::vector<int> needs(n);
+    for (size_t i = 0; i < n; ++i) {
+        widths[i] = shape.columns[i].width;
+        needs[i] = printing::MeasureBoxedItemWidth(QString::fromLatin1(shape.columns[i].caption),
+                                                   kTextCenter, true);
+    }
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        for (size_t i = 0; i < n; ++i) {
+            const Column& c = shape.columns[i];
+            needs[i] =
+                std::max(needs[i], printing::MeasureBoxedItemWidth(
+                                       printing::PrintForm(c.value(rs)).measured, c.style, true));
+        }
+    widths = printing::ShareColumnRoom(widths, needs);
+    for (size_t i = 0; i < n; ++i) shape.columns[i].width = widths[i];
 }
 
 void printGroupedWithSums(db::Connection& conn, const QString& sql, int arrangementId,
-                          const GroupedShape& shape) {
+                          GroupedShape shape) {
     db::Recordset rs;
     core::OpenRecordset(rs, sql, QVariantList{arrangementId}, &conn);
     if (!core::HasRecords(rs)) return;
+    shareRoom(shape, rs);
+    int firstTotalWidth = 0;
+    for (size_t i = 0; i < shape.turnColumn && i < shape.columns.size(); ++i)
+        firstTotalWidth += shape.columns[i].width;
+    const int turnTotalWidth =
+        shape.turnColumn < shape.columns.size() ? shape.columns[shape.turnColumn].width : 0;
     TurnSums sums{};
     bool first = true;
     QString lastKey;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString key = text(rs, shape.keyField);
         if (first || key != lastKey) {
-            if (!first) IzpisiSestevekUr(sums, shape.firstTotalWidth, shape.turnTotalWidth);
+            if (!first) IzpisiSestevekUr(sums, firstTotalWidth, turnTotalWidth);
             first = false;
             lastKey = key;
             openGroup(shape, rs);
             sums.fill(0);
         }
         printing::AddRow(0, false, false, false);
-        shape.cells(rs);
+        for (const Column& c : shape.columns) cell(c.value(rs), kBoxPlain, c.style, c.width);
         DodajUreTurnusa(text(rs, shape.turnField), number(rs, shape.periodsField), sums);
     }
-    IzpisiSestevekUr(sums, shape.firstTotalWidth, shape.turnTotalWidth);
+    IzpisiSestevekUr(sums, firstTotalWidth, turnTotalWidth);
 }
 
 bool isCsv(int buttonType) {
     return buttonType == core::kBtnCsv;
 }
 
-// The captions of the periods column: one combined, or two for a file.
-void addPeriodCaptions(std::vector<Caption>& captions, int buttonType, int combinedWidth,
-                       int splitWidth) {
+// The periods column: periods and block length in one, or two columns for a file.
+void addPeriodColumns(std::vector<Column>& columns, int buttonType, int combinedWidth,
+                      int splitWidth, const std::function<QVariant(const db::Recordset&)>& combined,
+                      const QString& periods, const QString& length) {
     if (isCsv(buttonType)) {
-        captions.push_back({"Periods", splitWidth});
-        captions.push_back({"Len", splitWidth});
+        columns.push_back(field("Periods", splitWidth, kTextCenter, periods));
+        columns.push_back(field("Len", splitWidth, kTextCenter, length));
     } else {
-        captions.push_back({"Ter/Len", combinedWidth});
+        columns.push_back({"Ter/Len", combinedWidth, kTextCenter, combined});
     }
 }
 
@@ -151,7 +192,6 @@ void NapolniPredmetePredmetnika(db::Connection& conn, int arrangementId, int but
         "AND SKUPINE_ODDELKOV.ID_RAZ_PREDMETNIKA IS NULL "
         "ORDER BY PROGRAMI.OZNAKA COLLATE LOCALE, SKUPINE_PREDMETOV.OZNAKA COLLATE LOCALE, "
         "IdTurnusa";
-    const bool csv = isCsv(buttonType);
     GroupedShape shape;
     shape.keyField = "oznpred";
     shape.title = [](const db::Recordset& rs) {
@@ -160,24 +200,18 @@ void NapolniPredmetePredmetnika(db::Connection& conn, int arrangementId, int but
         return "Program: " + (!name.isEmpty() && name != label ? name + " - " + label : label);
     };
     shape.titleWidth = 5000;
-    shape.captions = {{"Subject", 1500}, {"Difficulty", 1500}, {"Turn", 1000}};
-    addPeriodCaptions(shape.captions, buttonType, 1000, 1000);
-    shape.cells = [csv](const db::Recordset& rs) {
-        cell(core::FieldValue(rs, "pred"), kBoxPlain, kTextLeft, 1500);
-        cell(core::FieldValue(rs, "zah"), kBoxPlain, kTextCenter, 1500);
-        cell(core::FieldValue(rs, "tur"), kBoxPlain, kTextCenter, 1000);
-        if (csv) {
-            cell(core::FieldValue(rs, "STEVILO_UR"), kBoxPlain, kTextCenter, 1000);
-            cell(core::FieldValue(rs, "DOLZINA_TERMINA"), kBoxPlain, kTextCenter, 1000);
-        } else {
-            cell(text(rs, "STEVILO_UR") + "/" + text(rs, "DOLZINA_TERMINA"), kBoxPlain, kTextCenter,
-                 1000);
-        }
-    };
+    shape.columns = {field("Subject", 1500, kTextLeft, "pred"),
+                     field("Difficulty", 1500, kTextCenter, "zah"),
+                     field("Turn", 1000, kTextCenter, "tur")};
+    shape.turnColumn = 2;
+    addPeriodColumns(
+        shape.columns, buttonType, 1000, 1000,
+        [](const db::Recordset& rs) {
+            return QVariant(text(rs, "STEVILO_UR") + "/" + text(rs, "DOLZINA_TERMINA"));
+        },
+        "STEVILO_UR", "DOLZINA_TERMINA");
     shape.turnField = "tur";
     shape.periodsField = "STEVILO_UR";
-    shape.firstTotalWidth = 3000;
-    shape.turnTotalWidth = 1000;
     printGroupedWithSums(conn, sql, arrangementId, shape);
 }
 
@@ -192,35 +226,26 @@ void NapolniPredmeteRazporedaOddelka(db::Connection& conn, int arrangementId, in
         "WHERE Q.ID_PREDMETNIKA = ? "
         "ORDER BY ODDELKI.OZNAKA COLLATE LOCALE, Q.TURNUS COLLATE LOCALE, "
         "Q.SKUPINA COLLATE LOCALE, Q.OZNAKA COLLATE LOCALE";
-    const bool csv = isCsv(buttonType);
     GroupedShape shape;
     shape.keyField = "oznodd";
     shape.title = [](const db::Recordset& rs) { return "Unit: " + text(rs, "oznodd"); };
     shape.titleWidth = 9260;
-    shape.captions = {{"Ele.", 500},     {"Group", 1600}, {"Subj", 1600},
-                      {"Teacher", 3000}, {"Room", 960},   {"Turn", 800}};
-    addPeriodCaptions(shape.captions, buttonType, 800, 960);
-    shape.cells = [csv](const db::Recordset& rs) {
-        QString mark;
-        if (text(rs, "TipIzbirnosti") == "I")
-            mark = text(rs, "ID_NADREJENEGA_PREDMETA_V_SKUPINI").isEmpty() ? "S" : "S+";
-        cell(mark, kBoxPlain, kTextLeft, 500);
-        cell(core::FieldValue(rs, "skupina"), kBoxPlain, kTextLeft, 1600);
-        cell(core::FieldValue(rs, "oznpred"), kBoxPlain, kTextLeft, 1600);
-        cell(core::FieldValue(rs, "ucitelj"), kBoxPlain, kTextLeft, 3000);
-        cell(core::FieldValue(rs, "oznpros"), kBoxPlain, kTextLeft, 960);
-        cell(core::FieldValue(rs, "tur"), kBoxPlain, kTextCenter, 800);
-        if (csv) {
-            cell(core::FieldValue(rs, "steur"), kBoxPlain, kTextCenter, 960);
-            cell(core::FieldValue(rs, "dol_ter"), kBoxPlain, kTextCenter, 960);
-        } else {
-            cell(core::FieldValue(rs, "urdol"), kBoxPlain, kTextCenter, 800);
-        }
+    const auto mark = [](const db::Recordset& rs) {
+        if (text(rs, "TipIzbirnosti") != "I") return QVariant(QString());
+        return QVariant(text(rs, "ID_NADREJENEGA_PREDMETA_V_SKUPINI").isEmpty() ? "S" : "S+");
     };
+    shape.columns = {{"Ele.", 500, kTextLeft, mark},
+                     field("Group", 1600, kTextLeft, "skupina"),
+                     field("Subj", 1600, kTextLeft, "oznpred"),
+                     field("Teacher", 3000, kTextLeft, "ucitelj"),
+                     field("Room", 960, kTextLeft, "oznpros"),
+                     field("Turn", 800, kTextCenter, "tur")};
+    shape.turnColumn = 5;
+    addPeriodColumns(
+        shape.columns, buttonType, 800, 960,
+        [](const db::Recordset& rs) { return core::FieldValue(rs, "urdol"); }, "steur", "dol_ter");
     shape.turnField = "tur";
     shape.periodsField = "steur";
-    shape.firstTotalWidth = 7660;
-    shape.turnTotalWidth = 800;
     printGroupedWithSums(conn, sql, arrangementId, shape);
 }
 
@@ -248,29 +273,20 @@ void NapolniPredmeteRazporedaUcitelja(db::Connection& conn, int arrangementId, i
         "WHERE RAZPORED.ID_PREDMETNIKA = ? "
         "ORDER BY ucitelj COLLATE LOCALE, TURNUSI.OZNAKA COLLATE LOCALE, "
         "SKUPINE_ODDELKOV.OZNAKA COLLATE LOCALE, PREDMETI.OZNAKA COLLATE LOCALE";
-    const bool csv = isCsv(buttonType);
     GroupedShape shape;
     shape.keyField = "ucitelj";
     shape.title = [](const db::Recordset& rs) { return text(rs, "ucitelj"); };
     shape.titleWidth = 7500;
-    shape.captions = {{"Unit", 1500}, {"Subject", 1500}, {"Room", 1500}, {"Turn", 1500}};
-    addPeriodCaptions(shape.captions, buttonType, 1500, 960);
-    shape.cells = [csv](const db::Recordset& rs) {
-        cell(core::FieldValue(rs, "oddelek"), kBoxPlain, kTextLeft, 1500);
-        cell(core::FieldValue(rs, "pred"), kBoxPlain, kTextLeft, 1500);
-        cell(core::FieldValue(rs, "pros"), kBoxPlain, kTextLeft, 1500);
-        cell(core::FieldValue(rs, "tur"), kBoxPlain, kTextCenter, 1500);
-        if (csv) {
-            cell(core::FieldValue(rs, "steur"), kBoxPlain, kTextCenter, 960);
-            cell(core::FieldValue(rs, "dolzina_termina"), kBoxPlain, kTextCenter, 960);
-        } else {
-            cell(core::FieldValue(rs, "urdol"), kBoxPlain, kTextCenter, 1500);
-        }
-    };
+    shape.columns = {
+        field("Unit", 1500, kTextLeft, "oddelek"), field("Subject", 1500, kTextLeft, "pred"),
+        field("Room", 1500, kTextLeft, "pros"), field("Turn", 1500, kTextCenter, "tur")};
+    shape.turnColumn = 3;
+    addPeriodColumns(
+        shape.columns, buttonType, 1500, 960,
+        [](const db::Recordset& rs) { return core::FieldValue(rs, "urdol"); }, "steur",
+        "dolzina_termina");
     shape.turnField = "tur";
     shape.periodsField = "steur";
-    shape.firstTotalWidth = 4500;
-    shape.turnTotalWidth = 1500;
     printGroupedWithSums(conn, sql, arrangementId, shape);
 }
 

@@ -174,15 +174,15 @@ TEST_F(ReportRowDrawingTest, TextWiderThanItsBoxIsFittedInside) {
     // cell's padded text starts at 400 + width + 90.
     const Case cases[] = {
         {"Enrolment year", 4, 13, 1200, "next", 430, 10.0 * 1140 / 1400},  // centred: 30 a side
-        {"Enrolment year", 0, 13, 1200, "", 300, 10},                     // no box: runs over
-        {"Enrolment year", 0, 13, 1200, "next", 370, 9},  // stops 60 before "next" at 1690
+        {"Enrolment year", 0, 13, 1200, "", 300, 10},                      // no box: runs over
+        {"Enrolment year", 0, 13, 1200, "next", 370, 9},   // stops 60 before "next" at 1690
         {"Enrolment year", 4, 13, 1500, "next", 450, 10},  // fits: as it was
         {"abcdefghij", 2, 0, 1000, "next", 490, 8.2},      // padded left: 90 each side
         {"abcdefghij", 2, 4, 1000, "next", 490, 8.2},      // padded right
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.text << " box " << c.box << " width " << c.width
-                                        << " next " << c.next);
+        SCOPED_TRACE(testing::Message()
+                     << c.text << " box " << c.box << " width " << c.width << " next " << c.next);
         printer.reset();
         AddRow(0, false, false, false);
         AddCell(c.text, c.box, c.style, c.width, 240);
@@ -233,7 +233,8 @@ TEST_F(ReportRowDrawingTest, TextThatWouldNeedLessThanItsLeastSizeIsCut) {
         const auto text = printer.texts().front();
         EXPECT_EQ(text.text, drawn);
         EXPECT_NEAR(text.font.size, c.size, 0.02);
-        EXPECT_LE(text.x1 + drawn.size() * text.font.size * 10, 400 + c.width - CurrentTextPadding());
+        EXPECT_LE(text.x1 + drawn.size() * text.font.size * 10,
+                  400 + c.width - CurrentTextPadding());
     }
     UseNormalFont();
 }
@@ -256,7 +257,7 @@ TEST_F(ReportRowDrawingTest, ItemsOfOneLineShareTheRoomTheirTextsLeave) {
     // first text starts at 490; the second keeps 90 from its part's end and 60 from the first.
     const Case cases[] = {
         {"matematika", "121", 1500, "matematika", 8, 490 + 800 + 60},
-        {"matematika", "121", 2000, "matematika", 8, 1400 + 90},  // fits in its own 1000
+        {"matematika", "121", 2000, "matematika", 8, 1400 + 90},    // fits in its own 1000
         {"matematika", "", 1500, "matematika", 8, 400 + 750 + 90},  // the empty part is its own
         // 960 wide in 1210 - 490 = 720: smaller, not cut.
         {"WWWWWWWWWWWW", "121", 1200, "WWWWWWWWWWWW", 8.0 * 720 / 960, 490 + 720 + 60},
@@ -302,6 +303,53 @@ TEST_F(ReportRowDrawingTest, ItemsOfOneLineShareTheRoomTheirTextsLeave) {
             EXPECT_LE(firstEnd, roomEnd + 0.5);
             EXPECT_GT(texts[0].x1 + oneMore, roomEnd) << "keeps as much as fits";
         }
+    }
+}
+
+// A boxed text too wide where its alignment holds it first moves over the empty items of its
+// line, before it is made smaller: a teacher's name in the right half of a line whose left
+// half is empty, a right-aligned number before an empty item, a centred caption beside one.
+TEST_F(ReportRowDrawingTest, ATextBesideEmptyItemsUsesTheirRoomBeforeItIsMadeSmaller) {
+    struct Case {
+        std::vector<const char*> items;  // the text under test is the only one not empty
+        int style;
+        int cell;
+        double x;
+        double size;
+    };
+    // Recorder metrics: 10 twips a character and point. Padded texts keep 90 from the box's
+    // edges (490 to 400 + cell - 90), centred and right-aligned unpadded ones 30.
+    const Case cases[] = {
+        // Courier 8 (80 a character), left-aligned in the right half of 1800: 960 in 720.
+        {{"", "GACSADI OLGA"}, 7, 1800, 2110 - 960, 8},
+        {{"", "NOVAK"}, 7, 1800, 400 + 900 + 90, 8},  // fits in its half: as it was
+        // Wider than the whole line: from its start, as small as the line needs.
+        {{"", "GACSADI OLGA MARIJA KOVAC"}, 7, 1800, 490, 8.0 * 1620 / 2000},
+        // Arial 10 right-aligned (padded) before an empty item: 1200 wide, its half 720.
+        {{"abcdefghijkl", ""}, 4, 1800, 490, 10},
+        // Arial 10 centred (unpadded, 30) in the right half: centred on 1750, moved left.
+        {{"", "abcdefghijkl"}, 2, 1800, 2170 - 1200, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.items.front() << "|" << c.items.back() << " in " << c.cell);
+        printer.reset();
+        AddRow(0, false, false, false);
+        AddColumn(2, c.cell, false, false);
+        AddLine(210, 0);
+        for (const char* item : c.items)
+            AddItem(QString::fromUtf8(item), c.style, c.style != 2, 0, 0);
+        drawLastRow();
+        const auto texts = printer.texts();
+        const auto drawn = std::find_if(texts.begin(), texts.end(),
+                                        [](const auto& t) { return !t.text.isEmpty(); });
+        ASSERT_NE(drawn, texts.end());
+        EXPECT_FALSE(drawn->text.endsWith(QChar(0x2026)));
+        EXPECT_NEAR(drawn->x1, c.x, 0.5);
+        EXPECT_NEAR(drawn->font.size, c.size, 0.01);
+        EXPECT_LE(drawn->x1 + drawn->text.size() * drawn->font.size * 10,
+                  400 + c.cell - (c.style == 2 ? 30 : 90) + 0.5)
+            << "inside the box";
     }
 }
 

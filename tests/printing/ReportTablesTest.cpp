@@ -158,6 +158,45 @@ TEST_F(ReportTablesTest, RecordsetTableShowsDisplayTextsFromTheCurrentRecord) {
     EXPECT_TRUE(rs.eof());
 }
 
+// The ready-made tables lay out their columns for their texts: a room group too long for
+// its column takes the room the names beside it leave empty (recorder metrics: 100 twips a
+// character at 10 points, 90 of padding a side), the table keeping its width.
+TEST_F(ReportTablesTest, ReadyMadeTablesShareTheirColumnsRoomByTheirTexts) {
+    const QList<int> shared = {3800 - 1380, 1380};  // "$tn1+tn2+tn3": 1200 and its padding
+    AddBlock(false, 0, false, -1, "", false);
+    PrintArrayTable(0, 1000, {{"Name", "Ana", "Bor"}, {"Room", "$tn1+tn2+tn3", "B2"}},
+                    {0, 3000, 0, 800});
+    EXPECT_EQ(widths(doc().Blocks[0].Rows[0]), shared) << "captions";
+    EXPECT_EQ(widths(doc().Blocks[0].Rows[1]), shared);
+
+    BeginReport(false, false);
+    PrintArrayTable(0, 1000,
+                    {{"Unit: ", "A", "B"}, {"Name", "Ana", "Bor"}, {"Room", "B2", "$tn1+tn2+tn3"}},
+                    {0, 0, 0, 3000, 0, 800});
+    ASSERT_EQ(doc().Blocks.size(), 2u);
+    EXPECT_EQ(widths(doc().Blocks[0].Rows[0]), QList<int>{3800}) << "the group's caption";
+    EXPECT_EQ(widths(doc().Blocks[0].Rows[2]), shared) << "a block whose own texts fit";
+    EXPECT_EQ(widths(doc().Blocks[1].Rows[2]), shared);
+
+    db::Recordset rs;
+    rs.appendField("IME", db::FieldType::VarWChar, 20);
+    rs.appendField("PROSTOR", db::FieldType::VarWChar, 20);
+    rs.openInMemory();
+    for (const char* room : {"B2", "$tn1+tn2+tn3"}) {
+        rs.addNew();
+        rs.setValue("IME", "Ana");
+        rs.setValue("PROSTOR", room);
+        rs.update();
+    }
+    rs.moveFirst();
+    BeginReport(false, false);
+    AddBlock(false, 0, false, -1, "", false);
+    PrintRecordsetTable(rs, 2, {"Name", 3000, 0, "Room", 800, 0});
+    ASSERT_EQ(doc().Blocks[0].Rows.size(), 3u);
+    EXPECT_EQ(widths(doc().Blocks[0].Rows[0]), shared) << "captions";
+    EXPECT_EQ(widths(doc().Blocks[0].Rows[2]), shared);
+}
+
 TEST_F(ReportTablesTest, GroupedListJoinsAndWrapsItemsPerKey) {
     db::Recordset rs;
     rs.appendField("K", db::FieldType::VarWChar, 20);
@@ -264,6 +303,32 @@ TEST_F(ReportTablesTest, TimetableHeaderEndsWithTheDayGridHead) {
     EXPECT_EQ(grid.Columns[0].Lines[0].Height, 240);
     EXPECT_EQ(grid.Columns[1].Lines[0].Height, 210);
     EXPECT_TRUE(grid.Columns[3].Lines[0].Items[0].Padding);
+}
+
+// A column whose widest text does not fit takes what its neighbours' texts leave empty, the
+// nearest first; no column gets less than its texts need, and the table keeps its width.
+TEST(ShareColumnRoomTest, AColumnTooNarrowTakesTheRoomItsNeighboursLeaveEmpty) {
+    struct Case {
+        const char* what;
+        std::vector<int> widths, needs, shared;
+    };
+    const Case cases[] = {
+        {"a long room group beside short teachers",
+         {500, 1600, 1600, 3000, 960},
+         {300, 1000, 900, 1800, 1500},
+         {500, 1600, 1600, 2460, 1500}},
+        {"everything fits", {1000, 1000}, {400, 1000}, {1000, 1000}},
+        {"both sides give, not enough", {1000, 1000, 1000}, {900, 1400, 800}, {900, 1300, 800}},
+        {"no neighbour has room", {1000, 1000}, {1000, 1500}, {1000, 1000}},
+        {"the room is further away", {1000, 1000, 1000}, {1500, 1000, 500}, {1500, 1000, 500}},
+        {"two columns short, one neighbour",
+         {1000, 2000, 1000},
+         {1300, 800, 1500},
+         {1300, 1200, 1500}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShareColumnRoom(c.widths, c.needs), c.shared) << c.what;
+    }
 }
 
 }  // namespace

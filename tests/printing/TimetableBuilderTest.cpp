@@ -533,6 +533,40 @@ TEST_F(TabularTest, ColumnsHoldEveryNameWholeAndADayOnItsPageFitsItsWidth) {
     SetReportPrinter(nullptr);
 }
 
+// A day on a page of its own widens its period columns to what its widest text needs at its
+// own size, as far as the page allows; a day whose texts fit keeps the kind's width.
+TEST_F(TabularTest, ADayOnItsPageWidensItsColumnsForItsTexts) {
+    RecordingSurface printer(11225, 16157);  // A4's printable width, 10 twips a character and pt
+    SetReportPrinter(&printer);
+    s.lesson(1, 21, 1, 1, 1);  // Monday: the subject of the case in periods 1 and 2
+    s.lesson(1, 21, 1, 2, 1);
+    s.lesson(2, 21, 2, 3, 2);  // Tuesday: ENG alone
+    struct Case {
+        QString subject;
+        int monday;
+    };
+    // Small sizes: Courier 6 pt, 60 twips a character and 60 of padding a side.
+    const Case cases[] = {
+        {"MAT", 670},
+        {"GEOGRAPHY12", 11 * 60 + 2 * 60},
+        {QString(200, 'W'), (11225 - 2 * 400 - 670) / 2},  // the page's width, two periods
+    };
+    for (const Case& c : cases) {
+        s.project.db().execute("UPDATE PREDMETI SET OZNAKA = ? WHERE ID = 31", {c.subject});
+        bool cancel = false;
+        options.box = {};
+        options.box[1] = options.box[2] = options.box[5] = true;  // by days, small, truncated
+        options.box[4] = true;
+        PrintTabularUnits(options, {0, 11}, cancel);
+        ASSERT_EQ(headRow(1).Columns.size(), 4u);
+        EXPECT_EQ(headRow(1).Columns[1].Width, c.monday) << c.subject.left(12).toStdString();
+        EXPECT_EQ(headRow(0).Columns[1].Width, 2 * c.monday);
+        EXPECT_EQ(objectRow(0).Columns[2].Width, c.monday);
+        EXPECT_EQ(headRow(1).Columns[3].Width, 670) << "Tuesday keeps the kind's width";
+    }
+    SetReportPrinter(nullptr);
+}
+
 TEST_F(TabularTest, NoChosenObjectInTheRowsLeavesTitleAndHeadRowsOnly) {
     s.lesson(1, 21, 1, 1, 1);
     bool cancel = false;

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "printing/ReportStyles.h"
 #include "platform/gui/FontText.h"
+#include "printing/ReportStyles.h"
 
 namespace dd::printing {
 
@@ -31,13 +31,16 @@ void PainterSurface::setFont(const SurfaceFont& font) {
 
 // Small pixel sizes get advances fitted to the pixel grid, so a text measured at 5 points
 // is not half as wide as at 10. Measuring and writing at a large size scaled down keeps
-// widths proportional to the size on every device and at every zoom of the preview.
+// widths proportional to the size on every device and at every zoom of the preview. A font
+// resolves to whole pixels (5 points at 1200 dots an inch would be drawn at 4.99), so the
+// large size is a whole number of pixels and the factor is what brings it back to the size
+// asked for, exactly.
 PainterSurface::Scaled PainterSurface::scaled() {
     const double pixels = font_.pointSizeF() * device()->logicalDpiY() / 72.0;
-    const double factor = std::max(1.0, std::ceil(kReferencePixels / pixels));
+    const double whole = std::ceil(std::max(pixels, kReferencePixels));
     QFont big = font_;
-    big.setPointSizeF(font_.pointSizeF() * factor);
-    return Scaled{big, factor};
+    big.setPixelSize(static_cast<int>(whole));
+    return Scaled{big, whole / pixels};
 }
 
 double PainterSurface::textWidth(const QString& text) {

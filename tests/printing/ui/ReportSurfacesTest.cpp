@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRawFont>
 #include <QtMath>
 #include <memory>
 
@@ -15,6 +18,7 @@
 #include "printing/ReportLayout.h"
 #include "printing/ReportRowDrawing.h"
 #include "printing/ReportStyles.h"
+#include "printing/ui/PainterSurface.h"
 #include "printing/ui/PixmapSurface.h"
 #include "printing/ui/ReportPrinter.h"
 #include "support/TempDir.h"
@@ -53,6 +57,74 @@ class KeptMessages : public core::MessageHandler {
         return 0;
     }
     QStringList texts;
+};
+
+// A printer of 1200 dots an inch that keeps, for every text written on it, the size in points
+// the font engine resolved it to, as the page shows it.
+class SizeKeepingPrinter : public PainterSurface {
+  public:
+    static constexpr int kDpi = 1200;
+    double scaleWidth() const override { return 10000; }
+    double scaleHeight() const override { return 10000; }
+    QString deviceName() const override { return QStringLiteral("Sizes"); }
+    void clear() override {}
+    const std::vector<double>& sizes() const { return device_.engine.sizes; }
+
+  protected:
+    QPaintDevice* device() override { return &device_; }
+    double pixelsPerTwip() const override { return kDpi / 1440.0; }
+    QPainter* beginDrawing() override {
+        painter_.begin(&device_);
+        return &painter_;
+    }
+    void endDrawing() override { painter_.end(); }
+
+  private:
+    class Engine : public QPaintEngine {
+      public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override {
+            const double pixels =
+                QRawFont::fromFont(item.font()).pixelSize() * painter()->transform().m22();
+            sizes.push_back(pixels * 72.0 / kDpi);
+        }
+        Type type() const override { return QPaintEngine::User; }
+        std::vector<double> sizes;
+    };
+    class Device : public QPaintDevice {
+      public:
+        QPaintEngine* paintEngine() const override { return &engine; }
+        int metric(PaintDeviceMetric m) const override {
+            switch (m) {
+                case PdmWidth:
+                case PdmHeight:
+                    return 10000 * kDpi / 1440;
+                case PdmWidthMM:
+                case PdmHeightMM:
+                    return 176;
+                case PdmDpiX:
+                case PdmDpiY:
+                case PdmPhysicalDpiX:
+                case PdmPhysicalDpiY:
+                    return kDpi;
+                case PdmDepth:
+                    return 32;
+                case PdmNumColors:
+                    return 1 << 24;
+                case PdmDevicePixelRatioScaled:
+                    return static_cast<int>(devicePixelRatioFScale());
+                default:
+                    return 1;
+            }
+        }
+        mutable Engine engine;
+    };
+    Device device_;
+    QPainter painter_;
 };
 
 class ReportSurfacesTest : public ::testing::Test {
@@ -147,6 +219,20 @@ TEST_F(ReportSurfacesTest, PreviewTextKeepsItsWidthAtEveryZoom) {
     paper.setFont(font);
     EXPECT_NEAR(paper.textWidth("Teacher number 12"), atOne, atOne * 0.01);
     EXPECT_EQ(paper.pixmap().width(), 333) << "10000 twips at half size, 15 twips a pixel";
+}
+
+// Fonts resolve to whole device pixels: a 5-point text on a printer of 1200 dots an inch is
+// written at 5 points, not at the 4.99 of a rounded pixel size, and every size holds as asked.
+TEST_F(ReportSurfacesTest, PrintedTextsKeepTheirSizeExactly) {
+    SizeKeepingPrinter printer;
+    const double sizes[] = {5, 6, 7.5, 8, 10, 5.3, 12, 30};
+    for (double size : sizes) {
+        printer.setFont(SurfaceFont{"Arial", size, false, false});
+        printer.drawText(100, 100, "GACSÁDI OL");
+    }
+    ASSERT_EQ(printer.sizes().size(), std::size(sizes));
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        EXPECT_NEAR(printer.sizes()[i], sizes[i], 1e-9) << sizes[i] << " pt";
 }
 
 TEST_F(ReportSurfacesTest, PreviewPagePaintsBoxesAndText) {

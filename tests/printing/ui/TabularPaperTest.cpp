@@ -1,6 +1,7 @@
 // The tabular timetables on A4 paper, laid out with the PDF printer's metrics: periods 0 to
 // 15 every day and labels as long as a label may be. Every sheet holds words, no word comes
-// near the paper's edge or is cut by it, and no two objects print alike.
+// near the paper's edge or is cut by it, and no two objects print alike. The individual
+// timetables of units on the same paper write their teachers' names whole.
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include "core/MGlavni.h"
 #include "platform/gui/DialogBackend.h"
+#include "platform/text/TextFit.h"
 #include "printing/PrintoutSchool.h"
 #include "printing/RecordingSurface.h"
 #include "printing/ReportLayout.h"
@@ -188,6 +190,74 @@ TEST_F(TabularPaperTest, TeachersWhoseLabelsDifferAtTheEndPrintWholeAndApart) {
                     << label << " whole on every sheet, small " << small << ", days "
                     << newPageEachDay;
         }
+    }
+}
+
+// Page 100 by days with empty periods truncated, as a school prints it: a few periods a day
+// and ten-character labels. A day's columns widen on its page before a label is made smaller
+// or cut, and no word is written under the least size.
+TEST_F(TabularPaperTest, ADayOnItsPageWidensItsColumnsBeforeALabelIsMadeSmaller) {
+    const QStringList labels = {"KOVAČ MARK", "GACSÁDI OL", "UČILNICA12",
+                                "TELOVADNIC", "MATEMATIKA", "GEOGRAFIJA"};
+    s.teacher(41, labels[0]);
+    s.teacher(42, labels[1]);
+    s.unit(51, "1A GIMNAZ");
+    s.unit(52, "2B EKONOM");
+    s.room(61, labels[2]);
+    s.room(62, labels[3]);
+    s.subject(71, labels[4]);
+    s.subject(72, labels[5]);
+    s.row(41, 51, 71, 41);
+    s.row(42, 52, 72, 42);
+    s.row(43, 51, 72, 42);
+    for (int d = 1; d <= 5; ++d) {
+        for (int p : {1, 3, 6}) s.lesson(41, 61, d, p);
+        for (int p : {2, 3, 5}) s.lesson(42, 62, d, p);
+        s.lesson(43, 61, d, 4);
+    }
+    options.pageId = kPageTabularUnits;
+    options.box = {};
+    options.box[1] = options.box[2] = options.box[5] = true;  // by days, small font, truncated
+    options.box[4] = options.box[6] = options.box[7] = true;  // subjects, teachers, rooms
+    ASSERT_FALSE(BuildPrintoutDocument(options, ChosenIds{0, 51, 52}).refused());
+    PageState() = ReportPageState{};
+    ASSERT_TRUE(PrintDocument());
+    EXPECT_EQ(recorder->sheets(), 5);
+    const double printable = CurrentPrinter().scaleWidth();
+    std::map<int, double> tableRight;
+    for (const RecordingSurface::Op& box : recorder->boxes())
+        tableRight[box.sheet] = std::max(tableRight[box.sheet], box.x2);
+    for (const RecordingSurface::Op& op : recorder->texts()) {
+        if (op.text.trimmed().isEmpty()) continue;
+        const std::string what = op.text.toStdString() + " on sheet " + std::to_string(op.sheet);
+        EXPECT_GE(op.font.size, text::kLeastReadableSize) << what;
+        if (tableRight[op.sheet] > printable - 1440) continue;
+        EXPECT_FALSE(op.text.endsWith(QChar(0x2026)))
+            << what << ", the table ending at " << tableRight[op.sheet] << " of " << printable;
+        if (labels.contains(op.text)) EXPECT_EQ(op.font.size, 6) << what << " at its own size";
+    }
+}
+
+// A unit's timetable writes each lesson's teacher in the right half of a line whose left
+// half is empty: a name too long for that half takes the empty half before it is made smaller.
+TEST_F(TabularPaperTest, AUnitsTimetableWritesItsTeachersWholeWhereTheirLineHasRoom) {
+    const QStringList names = {"Gacsádi Olga", "Kovačič Marjeta", "Szentgyörgyi Ád"};
+    for (int i = 0; i < names.size(); ++i) {
+        s.teacher(41 + i, names[i]);
+        s.row(41 + i, 12, 31, 41 + i);
+        s.lesson(41 + i, 22, 2, 9 + i);
+    }
+    options.pageId = kPageUnits;
+    options.box = {};
+    options.box[4] = true;  // teachers
+    ASSERT_FALSE(BuildPrintoutDocument(options, ChosenIds{0, 12}).refused());
+    PageState() = ReportPageState{};
+    ASSERT_TRUE(PrintDocument());
+    const auto count = printed();
+    for (const QString& name : names) {
+        EXPECT_EQ(count.count(name) ? count.at(name) : 0, 1) << name.toStdString() << " whole";
+        const RecordingSurface::Op* drawn = recorder->findText(name);
+        if (drawn) EXPECT_EQ(drawn->font.size, 8) << name.toStdString() << " at its own size";
     }
 }
 

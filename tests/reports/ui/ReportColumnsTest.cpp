@@ -10,6 +10,7 @@
 #include "core/Context.h"
 #include "core/MGlavni.h"
 #include "core/ProjectFiles.h"
+#include "platform/db/Reader.h"
 #include "platform/db/Recordset.h"
 #include "printing/DrawingSurface.h"
 #include "printing/ReportDocument.h"
@@ -212,6 +213,34 @@ TEST_F(ReportColumnsTest, NoTextOfAnyReportPageRunsIntoTheNextColumn) {
     for (auto it = boxed.begin(); it != boxed.end(); ++it)
         if (it.value().isEmpty()) empty << QString::number(it.key());
     RecordProperty("pages without a table", empty.join(", ").toStdString());
+}
+
+// The units' arrangements lay out their columns for the texts they hold: a room group too
+// long for the narrow Room column takes what the Teacher column's short names leave empty,
+// and is written whole.
+TEST_F(ReportColumnsTest, AUnitsArrangementsRoomTakesTheRoomItsTeacherLeaves) {
+    const auto id = [this](const char* sql, const QString& label) {
+        db::Reader r(project.db(), sql, {label});
+        return r.next() ? r.toInt(0) : 0;
+    };
+    const int group = id("SELECT ID FROM SKUPINE_PREDMETOV WHERE OZNAKA = ?", "MATG");
+    const int maths = id("SELECT ID FROM PREDMETI WHERE OZNAKA = ?", "MAT");
+    const int member =
+        id("SELECT ID FROM PREDMETI_V_SKUPINI WHERE ID_SKUPINE = "
+           "(SELECT ID FROM SKUPINE_PREDMETOV WHERE OZNAKA = ?)",
+           "MATG");
+    const QString rooms = "$tn1+tn2+tn3+tn4";
+    project.insert("SKUPINE_PROSTOROV", {{"ID", 950}, {"OZNAKA", rooms}});
+    school->placement(id("SELECT ID FROM SKUPINE_ODDELKOV WHERE OZNAKA = ?", "G1A"),
+                      id("SELECT ID FROM PROGRAMI WHERE OZNAKA = ?", "P1"), group, member, maths,
+                      ArrangementSchool::kTurnI,
+                      id("SELECT ID FROM UCITELJI WHERE OZNAKA = ?", "KOS"), 950);
+    const MeasuringSurface out = print(kPageUnitsArrangements);
+    QStringList printed;
+    for (const MeasuringSurface::Text& t : out.texts) printed << t.text.trimmed();
+    EXPECT_TRUE(printed.contains(rooms)) << printed.join(" | ").toStdString();
+    EXPECT_TRUE(printed.contains("Kos Eva")) << printed.join(" | ").toStdString();
+    EXPECT_EQ(out.crossings(), QStringList());
 }
 
 }  // namespace
