@@ -126,6 +126,8 @@ class VoMoverBox : public QWidget, public VoInputControl, public MoverPair {
     QStringList removed_;
     bool buttonPressed_ = false;
     bool selectingByCode_ = false;
+    // The list that gave the focus to the box itself, to have it back (-1 none).
+    int returnTo_ = -1;
 
     QLabel* plate_;
     QLabel* countLabel_;
