@@ -90,4 +90,37 @@ TEST(ListRefill, AFocusedListShowsTheRowItsKeysActOnAndDownMovesOnFromIt) {
     }
 }
 
+// A mover's list left empty by a refill that found it focused hands the focus to the other
+// list, which shows the row its keys act on, as after a move that empties a list.
+TEST(ListRefill, AFocusedListLeftEmptyHandsOnTheFocusWithARowShown) {
+    QWidget window;
+    window.resize(400, 250);
+    auto* box = new controls::VoMoverBox(&window);
+    box->setGeometry(0, 0, 400, 250);
+    box->setIdField("ID");
+    box->setListFieldLeft("OZNAKA");
+    box->setListFieldRight("OZNAKA");
+    db::Recordset left, right, none;
+    fillRs(left, 2);
+    fillRs(right, 0);
+    box->setRowSourceLeft(&left);
+    box->setRowSourceRight(&right);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setLocked(false);
+    box->OpClickMove(1);  // both items to the right list
+    box->ListLeft()->setFocus();
+    fillRs(left, 1);
+    box->setRowSourceLeft(&left);
+    ASSERT_EQ(QApplication::focusWidget(), box->ListLeft());
+
+    box->setRowSourceLeft(&none);
+    ASSERT_EQ(QApplication::focusWidget(), box->ListRight());
+    EXPECT_EQ(box->ListRight()->ListIndex(), 0);
+    EXPECT_EQ(box->ListRight()->currentRow(), 0);
+    QTest::keyClick(box->ListRight(), Qt::Key_Down);
+    EXPECT_EQ(box->ListRight()->ListIndex(), 1);
+}
+
 }  // namespace
