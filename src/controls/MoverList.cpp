@@ -1,5 +1,8 @@
 #include "controls/MoverList.h"
 
+#include <QApplication>
+#include <algorithm>
+
 #include "platform/db/Collation.h"
 
 namespace dd::controls {
@@ -34,6 +37,13 @@ int MoverList::AddItem(const QString& text) {
     item->setData(Qt::UserRole, text);
     insertItem(low, item);
     return low;
+}
+
+void MoverList::Refill(const QStringList& texts, int row) {
+    clear();
+    for (const QString& text : texts) AddItem(text);
+    if (count() == 0 || QApplication::focusWidget() != this) return;
+    setListIndex(std::clamp(row, 0, count() - 1));
 }
 
 QString MoverList::ItemText(int index) const {

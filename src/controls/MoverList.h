@@ -6,6 +6,12 @@
 //
 // Items stay sorted by their whole text without regard to case, as the desktop's sorted
 // list boxes keep them; equal texts keep the order in which they came.
+//
+// A list refilled while it keeps the focus (its page moved to another record, or saved, with
+// the planner's keys still in the list) shows the row its keys act on highlighted, so that
+// what Ins or Enter takes is what the planner sees and Down moves on from it. Left alone, the
+// list would show a focus frame on a row with nothing selected, and Down would only select
+// that row. A list without the focus shows no selection.
 
 #include <QListWidget>
 
@@ -18,6 +24,9 @@ class MoverList : public QListWidget {
 
     // Adds an item in its sorted place; returns its index.
     int AddItem(const QString& text);
+    // Empties the list and adds the texts. While the list has the focus, row (the last one
+    // when the rows end before it) becomes its current, highlighted row.
+    void Refill(const QStringList& texts, int row);
     QString ItemText(int index) const;
     QStringList ItemTexts() const;
     int ListCount() const { return count(); }

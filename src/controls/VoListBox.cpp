@@ -2,13 +2,13 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <algorithm>
 
 #include "controls/Appearance.h"
 #include "controls/FittingLabel.h"
+#include "controls/MoverList.h"
 #include "core/MBaza.h"
 #include "core/Tables.h"
-#include "platform/db/Collation.h"
 #include "platform/db/Recordset.h"
 #include "platform/gui/Twips.h"
 
@@ -21,7 +21,7 @@ VoListBox::VoListBox(QWidget* parent)
     : QWidget(parent),
       shape_(new QWidget(this)),
       label_(new FittingLabel(this)),
-      listB_(new QListWidget(this)) {
+      listB_(new MoverList(this)) {
     shape_->setObjectName("Shape");
     label_->setObjectName("Label");
     listB_->setObjectName("ListB");
@@ -33,7 +33,7 @@ VoListBox::VoListBox(QWidget* parent)
     QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, GetColour(core::kColourCaptionText));
     label_->setPalette(palette);
-    listB_->setSortingEnabled(true);
+    listB_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     listB_->setFont(FontOfType(core::kFontListFixed));
     palette = listB_->palette();
     palette.setColor(QPalette::Base, GetColour(core::kColourLocked));
@@ -45,19 +45,6 @@ VoListBox::VoListBox(QWidget* parent)
     updateTabStops();
 }
 
-namespace {
-
-// A sorted list orders its entries as every other list of names and labels does.
-class DisplayOrderItem : public QListWidgetItem {
-  public:
-    using QListWidgetItem::QListWidgetItem;
-    bool operator<(const QListWidgetItem& other) const override {
-        return db::localeCompare(text(), other.text()) < 0;
-    }
-};
-
-}  // namespace
-
 QString VoListBox::Caption() const {
     return label_->Caption();
 }
@@ -68,16 +55,18 @@ void VoListBox::setCaption(const QString& caption) {
 
 void VoListBox::setRowSource(db::Recordset* recordset) {
     rowSource_ = recordset;
-    listB_->clear();
+    QStringList texts;
     if (core::HasRecords(recordset)) {
         recordset->moveFirst();
         const int count = recordset->recordCount();
         for (int i = 0; i < count && !recordset->eof(); ++i) {
-            listB_->addItem(
-                new DisplayOrderItem(core::FieldValue(*recordset, listField_).toString()));
+            texts << core::FieldValue(*recordset, listField_).toString();
             recordset->moveNext();
         }
     }
+    // Sorted as every other list of names and labels; a list that keeps the focus goes on
+    // from the row it stood on, highlighted.
+    listB_->Refill(texts, std::max(listB_->currentRow(), 0));
     updateTabStops();
 }
 

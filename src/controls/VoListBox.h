@@ -5,9 +5,8 @@
 
 #include <QWidget>
 
+#include "controls/MoverList.h"
 #include "controls/VoInputControl.h"
-
-class QListWidget;
 
 namespace dd::db {
 class Recordset;
@@ -35,7 +34,7 @@ class VoListBox : public QWidget, public VoInputControl {
     void Validate(bool& cancel) override { cancel = false; }
     QWidget* inputWidget() override { return this; }
 
-    QListWidget* list() const { return listB_; }
+    MoverList* list() const { return listB_; }
     QStringList items() const;
 
   protected:
@@ -47,7 +46,7 @@ class VoListBox : public QWidget, public VoInputControl {
 
     QWidget* shape_;
     FittingLabel* label_;
-    QListWidget* listB_;
+    MoverList* listB_;
     QString listField_;
     db::Recordset* rowSource_ = nullptr;
     bool locked_ = false;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <utility>
 
 #include "controls/Appearance.h"
 #include "controls/FocusChain.h"
@@ -16,9 +17,9 @@
 #include "core/TextHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/gui/FontText.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
-#include "platform/gui/FontText.h"
 
 namespace dd::controls {
 
@@ -108,6 +109,8 @@ void VoMoverBox::buttonsAfterFilling() {
     }
     if (list_[side]->count() == 0 && list_[1 - side]->count() > 0) {
         list_[1 - side]->setFocus();  // its focus handling updates the buttons
+        // As after a move that empties a list: the keys go on from the row shown.
+        if (list_[1 - side]->ListIndex() < 0) selectByCode(1 - side, 0);
         return;
     }
     active_ = side;
@@ -116,10 +119,9 @@ void VoMoverBox::buttonsAfterFilling() {
 
 void VoMoverBox::fill(int side) {
     MoverList* list = list_[side];
-    list->clear();
-    ids_[side] = {0};
     db::Recordset* rs = source_[side];
-    bool added = false;
+    ids_[side] = {0};
+    QStringList texts;
     if (rs && rs->isOpen() && rs->recordCount() > 0) {
         rs->moveFirst();
         const int n = rs->recordCount();
@@ -133,17 +135,15 @@ void VoMoverBox::fill(int side) {
                 text += QString(100, QLatin1Char(' ')) + id;
                 if (side == 1 && !constantList_) skip = leftIds.indexOf(id.toInt(), 1) >= 1;
             }
-            if (!skip) {
-                list->AddItem(text);
-                added = true;
-            }
+            if (!skip) texts << text;
             rs->moveNext();
         }
     }
-    if (added) {
-        FillIDLIsts();
-        NapisiStevilo();
-    }
+    // The row the keys act on stays where it was, highlighted while the list has the focus.
+    selectingByCode_ = true;
+    list->Refill(texts, remembered_[side]);
+    selectingByCode_ = false;
+    if (!texts.isEmpty()) FillIDLIsts();
     // A list is a tab stop exactly when it has items, also when a filling left it empty.
     if (!locked_) list->setFocusPolicy(list->count() > 0 ? Qt::StrongFocus : Qt::ClickFocus);
     NapisiStevilo();
@@ -393,6 +393,15 @@ void VoMoverBox::focusInEvent(QFocusEvent*) {
         past_->setFocus();
         return;
     }
+    // Given to the box while one of its lists had it (a page puts the focus on the box after
+    // refilling it): the focus stays in that list, on its row.
+    if (returnTo_ >= 0) {
+        const int side = std::exchange(returnTo_, -1);
+        if (list_[side]->count() > 0 || list_[1 - side]->count() == 0) {
+            list_[side]->setFocus();
+            return;
+        }
+    }
     // The focus chain and Tab give the focus to the control itself; the keys work in its
     // lists, so it goes on to the first one that is a tab stop (the left list when it has
     // items).
@@ -457,8 +466,7 @@ void VoMoverBox::listFocusIn(int side, Qt::FocusReason reason) {
     // The window gives the focus back to the list that held it before a pop-up or another
     // window took it; when the lists were refilled meanwhile and that list is now empty, the
     // other list takes it, as after a move.
-    const bool restored =
-        reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    const bool restored = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
     if (restored && list_[side]->count() == 0 && list_[1 - side]->count() > 0) {
         list_[1 - side]->setFocus();
         return;
@@ -476,6 +484,10 @@ void VoMoverBox::listFocusIn(int side, Qt::FocusReason reason) {
 void VoMoverBox::listFocusOut(int side) {
     if (locked_ || buttonPressed_) return;
     QWidget* to = QApplication::focusWidget();
+    if (to == this) {
+        returnTo_ = side;
+        return;
+    }
     if (to == list_[1 - side]) {
         selectByCode(side, -1);
     } else {

@@ -12,6 +12,12 @@
 // The control is read-only (Locked) outside editing; the focus chain unlocks it when the
 // page enters editing, which also empties the two records. The page can refuse a move in
 // OpClick and refill a right list in ListChanged.
+//
+// A page refills the lists while the planner's keys are in one of them (its owner grid moved,
+// a save, a move in another mover). The list that keeps the focus shows the row Ins acts on
+// highlighted (MoverList::Refill); one left empty hands the focus to the other list with its
+// row shown, as after a move. The page puts the focus on the box after such a refill: a list
+// of the box that holds it keeps it, on its row.
 
 #include <QStringList>
 #include <QVector>
@@ -126,6 +132,8 @@ class VoMoverBox : public QWidget, public VoInputControl, public MoverPair {
     QStringList removed_;
     bool buttonPressed_ = false;
     bool selectingByCode_ = false;
+    // The list that gave the focus to the box itself, to have it back (-1 none).
+    int returnTo_ = -1;
 
     QLabel* plate_;
     QLabel* countLabel_;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "controls/Appearance.h"
 #include "controls/FindService.h"
@@ -64,20 +65,22 @@ void VoTextMov::setRowSource(db::Recordset* rs) {
 
 void VoTextMov::FillList() {
     MoverList* sourceList = list_[defaultDisplay_];
-    sourceList->clear();
+    const int row = std::max(sourceList->ListIndex(), 0);
     list_[1 - defaultDisplay_]->clear();
+    QStringList texts;
     db::Recordset* rs = source_;
     if (rs && rs->isOpen() && rs->recordCount() > 0) {
         rs->moveFirst();
         const int n = rs->recordCount();
         for (int k = 0; k < n; ++k) {
             const QVariant display = rs->value(listField_);
-            const QString text = (display.isNull() ? QString() : display.toString()) +
-                                 QString(100, QLatin1Char(' ')) + rs->value(idField_).toString();
-            sourceList->AddItem(text);
+            texts << (display.isNull() ? QString() : display.toString()) +
+                         QString(100, QLatin1Char(' ')) + rs->value(idField_).toString();
             rs->moveNext();
         }
     }
+    // A source list that keeps the focus goes on from the row it stood on, highlighted.
+    sourceList->Refill(texts, row);
     rebuildChosen();
     updateTabStops();
 }

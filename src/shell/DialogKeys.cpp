@@ -5,19 +5,17 @@
 #include <QWidget>
 
 #include "controls/FocusChain.h"
-#include "controls/VoCBText.h"
 #include "controls/VoTipka.h"
 #include "platform/gui/MSistFun.h"
 
 namespace dd::shell {
 namespace {
 
-// The combo whose field has the focus holds an open list.
-bool listOpenAt(QObject* focus) {
-    for (QObject* o = focus; o; o = o->parent()) {
-        if (auto* combo = qobject_cast<controls::VoCBText*>(o)) return combo->ListDropped();
-    }
-    return false;
+// The control of the dialog whose drop-down list floats, reached through the interface every
+// such control offers, as the page's key route reaches it; null while no list is open.
+controls::DropDownOwner* openList() {
+    if (!gui::DropDownAttached()) return nullptr;
+    return dynamic_cast<controls::DropDownOwner*>(controls::ActiveControl());
 }
 
 }  // namespace
@@ -37,11 +35,20 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
     if (!widget || widget->window() != dialog_) return false;
     const int code = controls::KeyCodeOf(static_cast<QKeyEvent*>(event));
     if (code == 0) return false;
+    controls::DropDownOwner* list = openList();
     // An open list takes Esc and Enter as on a page: Esc closes the list, not the dialog, and
     // Enter chooses its row.
-    if ((code == gui::kVkEscape || code == gui::kVkReturn) && listOpenAt(watched)) return false;
+    if (list && (code == gui::kVkEscape || code == gui::kVkReturn)) {
+        int key = code;
+        list->ProcessKeyDown(key,
+                             controls::ShiftMaskOf(static_cast<QKeyEvent*>(event)->modifiers()));
+        return true;
+    }
     for (controls::VoTipka* button : buttons_) {
         if (button->KeyCode() != code) continue;
+        // As with a key of the page's bar: the list takes its highlighted row first, so that
+        // the button acts on what the field shows.
+        if (list) list->AcceptDropDown();
         bool cancel = false;
         Q_EMIT button->Click(cancel);
         return true;

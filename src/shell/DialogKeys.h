@@ -3,9 +3,11 @@
 // equal to the key code of one of its buttons (tested in the buttons' order; a disabled
 // button has none) acts as a click on that button; Enter is swallowed and sent on as Tab, so
 // it moves to the next control of the input chain; any other key goes on to the focused
-// control (unless the dialog leaves Enter to its fields). While a combo's list is open, Esc and
-// Enter are the list's (Esc closes the list, a second Esc the dialog). Keys of other windows (a
-// message the dialog opens) are left alone.
+// control (unless the dialog leaves Enter to its fields). While a control's drop-down list is
+// open, Esc and Enter are the list's (Esc closes the list, a second Esc the dialog), and a
+// button's key has the list take its highlighted row first; the dialog reaches the list through
+// the drop-down interface (controls/FocusChain.h), as the page's key route does, and names no
+// control. Keys of other windows (a message the dialog opens) are left alone.
 //
 // A dialog makes one, after its buttons, and connects the buttons' Click as usual:
 //   new DialogKeys(this, {gumb_[0], gumb_[1]});

@@ -1,14 +1,14 @@
 #include "shell/FOzadje.h"
 
-#include <QLabel>
+#include <QFontMetrics>
 #include <cmath>
 
 #include "controls/Appearance.h"
+#include "controls/FittingLabel.h"
 #include "core/MGlavni.h"
 #include "core/MainWindowState.h"
-#include "shell/Navigation.h"
-#include "platform/gui/FontText.h"
 #include "platform/gui/Twips.h"
+#include "shell/Navigation.h"
 
 namespace dd::shell {
 namespace {
@@ -19,14 +19,15 @@ constexpr int kHeightTwips = 9795;
 // letter leans past its advance.
 constexpr int kSideMarginPixels = 8;
 
-QLabel* makeLabel(QWidget* parent, const QString& name, bool bold) {
-    auto* label = new QLabel(parent);
+controls::FittingLabel* makeLabel(QWidget* parent, const QString& name, bool bold) {
+    auto* label = new controls::FittingLabel(parent);
     label->setObjectName(name);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setAttribute(Qt::WA_TranslucentBackground);
     QFont font("Times New Roman");
     font.setItalic(true);
     font.setBold(bold);
-    label->setFont(font);
-    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setCaptionFont(font);
     label->hide();
     return label;
 }
@@ -55,30 +56,28 @@ void FOzadje::NapisiImeSole(const QString& name) {
 void FOzadje::WriteOffsetLabels(const OffsetLabels& labels, const QString& text, int fontSize,
                                 int top) {
     const QColor colours[3] = {Qt::black, controls::GetColour(kMainBackgroundColour), Qt::white};
-    for (QLabel* label : labels) label->hide();
+    for (controls::FittingLabel* label : labels) label->hide();
     for (int i = 0; i < 3; ++i) {
-        QLabel* label = labels[i];
+        controls::FittingLabel* label = labels[i];
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, colours[i]);
         label->setPalette(palette);
         QFont font = label->font();
         font.setFamily("Times New Roman");
         font.setPointSize(fontSize);
-        // A name wider than the background is fitted by the one text rule: centred as it
-        // is, it would be clipped at both edges and lose its start.
-        const gui::FittedFontText fitted =
-            gui::FitTextInFont(text, font, width() - 2 * kSideMarginPixels, label);
-        label->setText(fitted.text);
-        label->setFont(fitted.font);
-        label->adjustSize();
-        double left = width() / 2.0 - label->width() / 2.0 - (i - 1.3);
-        label->move(static_cast<int>(std::lround(left)), top - (i - 1));
+        label->setCaptionFont(font);
+        // Each copy spans the background but its margins, centred, a pixel or so beside the
+        // next; a name wider than that is fitted rather than clipped at both edges.
+        const int left = kSideMarginPixels + static_cast<int>(std::lround(-(i - 1.3)));
+        label->setGeometry(left, top - (i - 1), width() - 2 * kSideMarginPixels,
+                           QFontMetrics(font).height());
+        label->setCaption(text);
     }
     // The copy in the background colour lies on top of its two shadows.
     labels[0]->raise();
     labels[2]->raise();
     labels[1]->raise();
-    for (QLabel* label : labels) label->setVisible(!text.isEmpty());
+    for (controls::FittingLabel* label : labels) label->setVisible(!text.isEmpty());
     core::DoEvents();
 }
 

@@ -2,13 +2,16 @@
 // The background of the main window's client area: the program title and, while it is
 // known, the school name, each written three times one pixel apart so that it looks
 // engraved (a black copy lower right, a white copy upper left, the background colour on top).
-// A text wider than the background is fitted by the one text rule (smaller, then cut at its
-// end with "…"), so a long school name keeps its start.
+// Each copy is a fitted caption (controls/FittingLabel.h) as wide as the background less a
+// margin at each side, so a long school name is drawn smaller, then cut at its end with "…",
+// and keeps its start.
 
 #include <QWidget>
 #include <array>
 
-class QLabel;
+namespace dd::controls {
+class FittingLabel;
+}
 
 namespace dd::shell {
 
@@ -22,7 +25,7 @@ class FOzadje : public QWidget {
     // Writes the school name under the title.
     void NapisiImeSole(const QString& name);
 
-    using OffsetLabels = std::array<QLabel*, 3>;
+    using OffsetLabels = std::array<controls::FittingLabel*, 3>;
     const OffsetLabels& LabelNaslov() const { return labelNaslov_; }
     const OffsetLabels& Sola() const { return sola_; }
 

@@ -31,7 +31,6 @@
 #include "app/ProgramPagesFixture.h"
 #include "controls/VoComndBar.h"
 #include "controls/FittingLabel.h"
-#include "controls/FittingTextLabel.h"
 #include "controls/LabelBase.h"
 #include "controls/VoFrame.h"
 #include "controls/VoLabelNavadna.h"
@@ -424,10 +423,13 @@ class CaptionStartTest : public DefaultSizeLayoutTest {
             checkCaption(label, label->Caption(), drawn.text, drawn.width,
                          label->captionRect().width(), faults);
         }
-        for (auto* label : page->findChildren<controls::FittingLabel*>())
+        // The one-line captions; lines of information are checked with the plain labels.
+        for (auto* label : page->findChildren<controls::FittingLabel*>()) {
+            if (label->wordWrap()) continue;
             checkCaption(label, label->Caption(), label->text(),
                          gui::TextAdvance(label->text(), label->font(), label),
                          label->contentsRect().width(), faults);
+        }
         checkPlainLabels(page, faults);
         checkTextFieldStarts(page, faults);
     }
@@ -435,11 +437,11 @@ class CaptionStartTest : public DefaultSizeLayoutTest {
     // must fit its rectangle, or the label clips it, at both sides where it is centred.
     void checkPlainLabels(const QWidget* page, QStringList& faults) const {
         for (auto* label : page->findChildren<QLabel*>()) {
-            if (auto* fitting = qobject_cast<controls::FittingTextLabel*>(label)) {
-                checkFittedLines(fitting, faults);
+            if (auto* fitting = qobject_cast<controls::FittingLabel*>(label)) {
+                if (fitting->wordWrap()) checkFittedLines(fitting, faults);
                 continue;
             }
-            if (!label->isVisible() || qobject_cast<controls::FittingLabel*>(label) ||
+            if (!label->isVisible() ||
                 label->text().isEmpty() || label->textFormat() == Qt::RichText ||
                 (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
                 continue;
@@ -459,7 +461,7 @@ class CaptionStartTest : public DefaultSizeLayoutTest {
         }
     }
     // A label of several lines draws each whole, or a word of it cut at its end.
-    void checkFittedLines(const controls::FittingTextLabel* label, QStringList& faults) const {
+    void checkFittedLines(const controls::FittingLabel* label, QStringList& faults) const {
         if (!label->isVisible()) return;
         const QStringList words = label->text().split(QRegularExpression("\\s+"));
         for (const gui::FittedFontText& line : label->drawnLines()) {

@@ -2,14 +2,13 @@
 
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
 #include "controls/Appearance.h"
 #include "controls/FittingLabel.h"
-#include "controls/FittingTextLabel.h"
 #include "controls/VoFrame.h"
 #include "controls/VoHeaderLine.h"
 #include "controls/VoLabel.h"
@@ -212,6 +211,13 @@ TEST(CaptionFit, FittingLabelFollowsItsWidth) {
         const int room = label.contentsRect().width();
         EXPECT_LE(dd::gui::TextAdvance(label.text(), label.font(), &label), std::max(room, 0));
         EXPECT_EQ(label.Caption(), kLongCaption);
+        // One line, as drawn.
+        const std::vector<dd::gui::FittedFontText> lines = label.drawnLines();
+        if (!label.text().isEmpty()) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].text, label.text());
+            EXPECT_EQ(lines[0].cut, label.isCut());
+        }
         if (label.text() == kLongCaption) {
             EXPECT_EQ(label.font().pointSizeF(), FontOfType(12).pointSizeF());
             EXPECT_TRUE(label.toolTip().isEmpty());
@@ -228,10 +234,10 @@ TEST(CaptionFit, FittingLabelFollowsItsWidth) {
 // The information under the calendars: lines break at blanks as in a word-wrapping label; a
 // word wider than the label stands alone, smaller and then cut at its end, and the other lines
 // keep the label's size. The whole text stays the label's text.
-TEST(CaptionFit, FittingTextLabelFitsOnlyTheWordThatIsTooWide) {
+TEST(CaptionFit, LinesOfInformationFitOnlyTheWordThatIsTooWide) {
     const QString name = "1" + QString(49, 'W');
     const QString info = "\nTime table: " + name + "\n\nTurn: A\n\nDay: Monday";
-    FittingTextLabel label;
+    FittingLabel label;
     label.setAlignment(Qt::AlignCenter);
     label.setFont(FontOfType(1));
     label.setText(info);

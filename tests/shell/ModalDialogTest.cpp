@@ -1,6 +1,7 @@
 // The copy dialogs' shared frame and keys, on a dialog of two fields whose check and copy the
 // test decides: refusals and failures keep the dialog open with the focus back in its first
-// field, a success closes it, and the keys reach only the dialog's own buttons.
+// field, a success closes it, and the keys reach only the dialog's own buttons; on a dialog of
+// one lookup combo, the keys that meet its open list.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <stdexcept>
 
 #include "controls/FocusChain.h"
+#include "controls/VoCBText.h"
+#include "controls/VoComboBox.h"
 #include "controls/VoFrame.h"
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
@@ -17,6 +20,9 @@
 #include "controls/VoTipka.h"
 #include "core/CommandIds.h"
 #include "core/MBaza.h"
+#include "core/Tables.h"
+#include "platform/db/Recordset.h"
+#include "platform/gui/MSistFun.h"
 #include "shell/ModalDialog.h"
 #include "support/ScriptedMessages.h"
 
@@ -146,6 +152,72 @@ TEST_F(CopyDialogFrame, EnterLeftToTheFieldsReachesTheFocusedField) {
     EXPECT_TRUE(focusIn(list));
     key(Qt::Key_F7);  // the buttons' keys still click them
     EXPECT_EQ(dialog.copies, 1);
+}
+
+// A plain dialog whose one field is a lookup combo of three labels; its action notes what
+// the combo shows.
+class ComboChoice : public ModalDialog {
+  public:
+    ComboChoice()
+        : ModalDialog(nullptr, "ComboChoice", "Choose", 3600, 2400),
+          combo(new controls::VoComboBox(this)) {
+        rs.appendField("OZNAKA", db::FieldType::VarWChar, 20);
+        rs.openInMemory();
+        for (const char* label : {"ART", "MATH", "MUSIC"}) {
+            rs.addNew();
+            rs.setValue("OZNAKA", label);
+            rs.update();
+        }
+        combo->setListFields("OZNAKA");
+        combo->setRowSource(&rs);
+        combo->setLocked(false);
+        place(combo, 100, 100, 2000, 400);
+        Gumb(0)->SetNormalButton(core::ToInt(core::CommandId::ConfirmF2));
+        Gumb(1)->SetNormalButton(core::kButtonCancelEsc);
+        place(Gumb(0), 100, 1200, 975, 570);
+        place(Gumb(1), 1200, 1200, 975, 570);
+    }
+    void Press() override { pressed << combo->Text(); }
+    QLineEdit* field() const { return combo->inner()->textBox(); }
+
+    db::Recordset rs;
+    controls::VoComboBox* combo;
+    QStringList pressed;
+};
+
+// While the combo's list floats, Esc and Enter are the list's, and the action key first has
+// the list take its highlighted row, so that the action takes what the field shows.
+TEST(ComboDialogKeys, AnOpenListTakesEscAndEnterAndItsRowBeforeTheActionKey) {
+    ComboChoice dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.field()->setFocus();
+    const auto key = [&](Qt::Key k) { QTest::keyClick(dialog.field(), k); };
+
+    QTest::keyClicks(dialog.field(), "m");
+    ASSERT_TRUE(dialog.combo->ListDropped());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(dialog.combo->ListDropped());
+    EXPECT_TRUE(dialog.isVisible());
+
+    QTest::keyClicks(dialog.field(), "mu");
+    ASSERT_TRUE(dialog.combo->ListDropped());
+    key(Qt::Key_Return);
+    EXPECT_FALSE(dialog.combo->ListDropped());
+    EXPECT_EQ(dialog.combo->Text(), "MUSIC");
+    EXPECT_TRUE(dialog.isVisible());
+
+    dialog.field()->selectAll();
+    QTest::keyClicks(dialog.field(), "ma");
+    ASSERT_TRUE(dialog.combo->ListDropped());
+    key(Qt::Key_F2);
+    EXPECT_FALSE(dialog.combo->ListDropped());
+    EXPECT_FALSE(gui::DropDownAttached());
+    EXPECT_EQ(dialog.pressed, QStringList{"MATH"});
+
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 }  // namespace

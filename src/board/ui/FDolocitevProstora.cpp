@@ -190,8 +190,7 @@ void FDolocitevProstora::ConfirmClicked() {
 }
 
 void FDolocitevProstora::CancelClicked() {
-    // Closed with its list open, the dialog closes the list first, not leaving it floating.
-    if (cbProstori_->ListDropped()) cbProstori_->inner()->HideDropList();
+    // A list still open closes with the combo as the dialog goes (the combo's own rule).
     logic_.Cancel();
     reject();
 }

@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "controls/Appearance.h"
-#include "controls/FittingTextLabel.h"
+#include "controls/FittingLabel.h"
 #include "controls/VoFrame.h"
 #include "controls/VoLabelSunken.h"
 #include "core/MBaza.h"
@@ -224,7 +224,7 @@ YearCalendarView::YearCalendarView(db::Connection& conn, QWidget* parent)
       novL_(PanelLabel(rangeFrame_, "NovL")),
       novDanL_(DateLabel(rangeFrame_, "NovDanL")),
       informacijaLBack_(new QLabel(rangeFrame_)),
-      informacijaL_(new controls::FittingTextLabel(informacijaLBack_)) {
+      informacijaL_(new controls::FittingLabel(informacijaLBack_)) {
     grid_ = new Grid(this);
     koledarFrame_->setObjectName(QStringLiteral("Koledarframe"));
     koledarFrame_->setFrameType(controls::VoFrame::kClassic);

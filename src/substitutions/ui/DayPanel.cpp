@@ -4,13 +4,13 @@
 #include <QLocale>
 
 #include "controls/Appearance.h"
-#include "controls/FittingTextLabel.h"
+#include "controls/FittingLabel.h"
 #include "platform/gui/Twips.h"
 
 namespace dd::substitutions::ui {
 
 QLabel* MakeInformationLabel(QWidget* parent) {
-    auto* label = new controls::FittingTextLabel(parent);
+    auto* label = new controls::FittingLabel(parent);
     label->setObjectName(QStringLiteral("InformacijaL"));
     label->setFrameShape(QFrame::Box);
     label->setAlignment(Qt::AlignCenter);

@@ -112,6 +112,39 @@ TEST_F(StudentSelectionsTabTest, AReplacedChoiceIsSavedForTheSameStudentAndNever
     EXPECT_EQ(rows(), 2);
 }
 
+// Two students of 1A choose from FRE, GER and INF by keys alone: the first takes the first
+// subject; on the next student the list keeps the focus and shows its current subject
+// highlighted, so Down goes on to the second one, which Ins then stores.
+TEST_F(StudentSelectionsTabTest, DownOnTheNextStudentMovesFromTheHighlightedSubject) {
+    project.db().execute("DELETE FROM IZBIRNI_NABORI WHERE ID = ?", {sport});  // and its choices
+    const int languages = project.electiveSet();
+    project.insert("IZBIRNI_NABORI_ODDELKI",
+                   {{"ID_IZBIRNEGA_NABORA", languages}, {"ID_ODDELKA", u1A}});
+    const int fre = project.electiveSubject(languages, "FRE", 20, 5);
+    const int ger = project.electiveSubject(languages, "GER", 20, 5);
+    project.electiveSubject(languages, "INF", 20, 5);
+    core::RememberedStudentId() = project.studentOf(abel);
+    open(core::page::kStudentSelections);
+    ASSERT_EQ(current("Oznaka"), "Abel");
+
+    driver.key(Qt::Key_F5);
+    driver.key(Qt::Key_Insert);
+    driver.key(Qt::Key_F12);
+    driver.key(Qt::Key_PageDown, Qt::ShiftModifier);
+    ASSERT_EQ(current("Oznaka"), "Bolt");
+    controls::MoverList* available = chosen()->ListRight();
+    ASSERT_EQ(QApplication::focusWidget(), available);
+    EXPECT_EQ(available->ListIndex(), available->currentRow());
+    EXPECT_EQ(available->ListIndex(), 0);
+    driver.key(Qt::Key_Down);
+    EXPECT_EQ(available->ListIndex(), 1);
+    driver.key(Qt::Key_Insert);
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(rows("ID_UCENCI_ODDELKA = ? AND ID_IZBIRNEGA_PREDMETA = ?", {abel, fre}), 1);
+    EXPECT_EQ(rows("ID_UCENCI_ODDELKA = ? AND ID_IZBIRNEGA_PREDMETA = ?", {bolt, ger}), 1);
+    EXPECT_EQ(rows(), 2);
+}
+
 TEST_F(StudentSelectionsTabTest, ASortOptionStartsOnTheFirstRowAndEachShowingSortsByName) {
     project.choose(abel, che);  // Abel 2/1, Bolt 0/0, Cene 1/0
     const int cene = project.student(u1A, "Cene");

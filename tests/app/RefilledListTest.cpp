@@ -1,0 +1,150 @@
+// The lists that a key refills while they keep the focus, on the program's pages reached by
+// their tab keys: the movers beside an owner grid that moves, and the report windows' object
+// lists that a sub tab of the same window fills anew.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/ProgramPagesFixture.h"
+#include "controls/MoverList.h"
+#include "controls/VoMoverBox.h"
+#include "controls/VoTextMov.h"
+#include "core/Context.h"
+#include "core/PageMap.h"
+#include "support/PageDriver.h"
+
+using namespace dd;
+
+namespace {
+
+class RefilledListTest : public test::ProgramPagesFixture {
+  protected:
+    // Two of every owner, with at least two items to offer each: units 1A and 1B of the
+    // arrangement 2026 (each with three students), two teachers, programs and room choices,
+    // and an elective set of FRE, GER and INF for both units.
+    void SetUp() override {
+        ProgramPagesFixture::SetUp();
+        const int arrangement = project.arrangement("2026");
+        core::current().arrangementId = arrangement;
+        core::current().arrangementName = "2026";
+        project.teacher("JS", "John", "", "Smith");
+        project.teacher("KT", "Kate", "", "Turner");
+        for (const char* subject : {"MA", "PH", "CH"}) project.subject(subject);
+        for (const char* room : {"R1", "R2", "R3"}) project.room(room);
+        for (const char* program : {"P1", "P2"})
+            project.insert("PROGRAMI", {{"OZNAKA", program}, {"ID_RAZ_PREDMETNIKA", arrangement}});
+        const int set = int(project.insert(
+            "IZBIRNI_NABORI",
+            {{"IME", "Languages"}, {"ID_TURNUSA", 1}, {"ID_RAZ_PREDMETNIKA", arrangement}}));
+        for (const char* subject : {"FRE", "GER", "INF"})
+            project.insert("IZBIRNI_PREDMETI", {{"ID_IZBIRNEGA_NABORA", set},
+                                                {"ID_PREDMETA", project.subject(subject)},
+                                                {"NORMATIV_MAX", 20},
+                                                {"NORMATIV_MIN", 5},
+                                                {"STEVILO_UCITELJEV", 1},
+                                                {"STEVILO_UR", 1}});
+        for (const char* label : {"1A", "1B"}) {
+            const int unit = project.unit(label);
+            project.insert("ODDELKI_V_PREDMETNIKU",
+                           {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
+            project.insert("IZBIRNI_NABORI_ODDELKI",
+                           {{"ID_IZBIRNEGA_NABORA", set}, {"ID_ODDELKA", unit}});
+            for (const char* name : {"Abel", "Bolt", "Cene"}) {
+                const QString student = QString(label) + name;
+                const int id =
+                    int(project.insert("KSV_UCENEC", {{"OZNAKA", student}, {"PRIIMEK", student}}));
+                project.insert(
+                    "KSV_UCENCI_ODDELKA",
+                    {{"ID_UCENCA", id}, {"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
+            }
+        }
+        ASSERT_TRUE(openNavigation(1040, 700));
+    }
+    QWidget* page() const { return nav->CurrentChildForm(); }
+    // The page by its tab keys, as the planner reaches it.
+    void reach(int pageId) {
+        for (int group = 0; group < core::kGroupCount; ++group) {
+            const std::vector<core::MainTabDef>& tabs = core::GroupTabs(group);
+            for (int main = 0; main < int(tabs.size()); ++main) {
+                const auto& subs = tabs[main].subs;
+                for (int sub = 0; sub < int(subs.size()); ++sub) {
+                    if (subs[sub].pageId != pageId) continue;
+                    nav->ShowTabGroup(group, "Group");
+                    if (main > 0) press(main + 1, false);
+                    if (sub > 0 && subs.size() > 1) press(sub + 1, true);
+                    return;
+                }
+            }
+        }
+    }
+};
+
+// A list that a key refills while it keeps the focus (a mover beside the owner grid when the
+// grid moves, a report's object list when a sub tab of the same window is chosen) shows the row
+// its keys act on highlighted: Down moves on from that row, and Ins moves the row the planner
+// sees.
+TEST_F(RefilledListTest, ARefilledListShowsItsRowAndDownMovesOnFromIt) {
+    const struct Case {
+        int page;
+        Qt::Key key;  // what refills the list
+        Qt::KeyboardModifiers modifiers;
+        int subTab;  // with Ctrl+Shift: the sub tab (1-based) that shows the list refilled
+    } cases[] = {
+        {core::page::kRequiredRooms, Qt::Key_PageDown, {}, 0},
+        {core::page::kSubjectTeachers, Qt::Key_PageDown, {}, 0},
+        {core::page::kUnitRooms, Qt::Key_PageDown, {}, 0},
+        {core::page::kPreferredRooms, Qt::Key_PageDown, {}, 0},
+        {core::page::kUnitsInPrograms, Qt::Key_PageDown, {}, 0},
+        {core::page::kStudentSelections, Qt::Key_PageDown, Qt::ShiftModifier, 0},
+        {core::page::kRealizationTeachers, Qt::Key_unknown, {}, 3},
+        {core::page::kRealizationTeacherAbsences, Qt::Key_unknown, {}, 2},
+        {core::page::kReportSelectionForms, Qt::Key_unknown, {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        reach(c.page);
+        ASSERT_EQ(shownPage(), c.page);
+        controls::MoverList* list = nullptr;
+        controls::MoverList* other = nullptr;
+        const bool mover = c.subTab == 0;
+        if (mover) {
+            key(Qt::Key_F5);  // the mover opens for editing
+            for (auto* box : page()->findChildren<controls::VoMoverBox*>())
+                if (!list && box->isVisible()) list = box->ListRight(), other = box->ListLeft();
+        } else {
+            for (auto* chooser : page()->findChildren<controls::VoTextMov*>())
+                if (!list && chooser->isVisible())
+                    list = chooser->List(1), other = chooser->List(0);
+        }
+        ASSERT_TRUE(list);
+        ASSERT_GE(list->count(), 2);
+        list->setFocus();
+        for (int i = 0; i < 3 && list->ListIndex() != 1; ++i) key(Qt::Key_Down);
+        ASSERT_EQ(list->ListIndex(), 1);
+
+        QSignalSpy refilled(list->model(), &QAbstractItemModel::modelReset);
+        if (mover)
+            key(c.key, c.modifiers);
+        else
+            press(c.subTab, true);
+        ASSERT_GE(refilled.count(), 1);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        ASSERT_GE(list->count(), 2);
+        const int row = list->ListIndex();
+        EXPECT_GE(row, 0);
+        EXPECT_EQ(row, list->currentRow());
+        const bool last = row == list->count() - 1;
+        const QString next =
+            controls::MoverList::DisplayPart(list->ItemText(last ? row - 1 : row + 1));
+        key(last ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_EQ(list->ListIndex(), last ? row - 1 : row + 1);
+        key(Qt::Key_Insert);
+        EXPECT_TRUE(test::PageDriver::labels(other).contains(next)) << next.toStdString();
+        if (mover) key(Qt::Key_F11);
+    }
+}
+
+}  // namespace
