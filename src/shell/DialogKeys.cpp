@@ -12,9 +12,14 @@ namespace dd::shell {
 namespace {
 
 // The control of the dialog whose drop-down list floats, reached through the interface every
-// such control offers, as the page's key route reaches it; null while no list is open.
-controls::DropDownOwner* openList() {
+// such control offers, as the page's key route reaches it; null while no list is open. The
+// key's own widget is asked first: a key sent to a field reaches it whichever window the
+// system counts as active.
+controls::DropDownOwner* openList(QWidget* at) {
     if (!gui::DropDownAttached()) return nullptr;
+    for (QWidget* w = at; w; w = w->parentWidget()) {
+        if (auto* owner = dynamic_cast<controls::DropDownOwner*>(w)) return owner;
+    }
     return dynamic_cast<controls::DropDownOwner*>(controls::ActiveControl());
 }
 
@@ -35,7 +40,7 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
     if (!widget || widget->window() != dialog_) return false;
     const int code = controls::KeyCodeOf(static_cast<QKeyEvent*>(event));
     if (code == 0) return false;
-    controls::DropDownOwner* list = openList();
+    controls::DropDownOwner* list = openList(widget);
     // An open list takes Esc and Enter as on a page: Esc closes the list, not the dialog, and
     // Enter chooses its row.
     if (list && (code == gui::kVkEscape || code == gui::kVkReturn)) {
