@@ -1,8 +1,8 @@
 #pragma once
 // Drawing one row of a report at a height of a page: its measure, its cell boxes and then
 // its cell contents line by line and item by item, split over horizontal pages when the
-// cells run past the printable width or a cell asks for a break; the count of horizontal
-// pages of the whole document; and text widths for callers that wrap text themselves.
+// cells run past the printable width or a cell asks for a break (on the bands of
+// ReportBands.h); and text widths for callers that wrap text themselves.
 //
 // No text is written over another. In a cell with a box, a text stays in its part of the
 // line: its own item and the empty items beside it, within the box; one too wide for it first
@@ -27,35 +27,20 @@
 #include <algorithm>
 #include <vector>
 
+#include "printing/ReportBands.h"
 #include "printing/ReportDocument.h"
 
 namespace dd::printing {
 
-inline constexpr int kRowLeft = 400;
 inline constexpr int kRowInnerGap = 45;   // above the first line and below the tallest cell
 inline constexpr int kBandOverlap = 360;  // the preview's mark of a page that goes on
 inline constexpr int kRightTextGap = 30;  // unpadded right-aligned text keeps this gap
 inline constexpr int kTextGap = 60;       // between neighbouring texts outside boxes
 
-// Where the horizontal pages of a table end, in the run of its rows' cells from x 400 as if
-// the paper had no edge: horizontal page k shows the part from cuts[k - 1] to cuts[k], after
-// the repeated first column (lead wide) on every page but the first; a first column that
-// leaves no room beside it on the page is not repeated.
-struct BandPlan {
-    int lead = 0;
-    bool repeatFirst = true;
-    std::vector<int> cuts;
-    int bands() const { return std::max(1, static_cast<int>(cuts.size()) - 1); }
-};
-BandPlan PlanBands(const ReportBlock& block);
-BandPlan PlanBands(const std::vector<const ReportRow*>& rows);
-
 // y becomes the row's bottom; the row is drawn when not measureOnly and pageCounter is the
 // page being drawn, on the horizontal pages of its block's plan (or of its own).
 void DrawRow(const ReportRow& row, const BandPlan& plan, int& y, int pageCounter, bool measureOnly);
 void DrawRow(const ReportRow& row, int& y, int pageCounter, bool measureOnly);
-// Sets HorizontalPageCount to the greater of itself and the horizontal pages of every block.
-void CountHorizontalPages();
 void DrawCell(const ReportColumn& cell, int x, int& y, bool measureOnly);
 void DrawCellLine(const ReportColumn& cell, const ReportLine& line, int x, int& y,
                   bool measureOnly);
