@@ -49,15 +49,16 @@ struct PagePlan {
     int horizontalPages = 1;
 };
 
-// One vertical layout pass: the position on the page, the page counter, the space kept at
-// the bottom, and where the current page's content begins (below its repeated header
+// One vertical layout pass: the position on the page, the page counter, where the space kept
+// at the bottom begins, and where the current page's content begins (below its repeated header
 // rows), which tells a row too tall for any page that it already stands at the top. A pass
 // that plans notes where each page begins; one that draws draws only the rows of its page,
 // and stops where that page ends.
 struct Pass {
     int y = kPageMargin;
     int page = 1;
-    int reserve = kBottomReserve;
+    double bottom = 0;  // where the space kept at the bottom begins
+    int halfPage = 0;   // below it a kept-together block may move to the next page
     int contentTop = kPageMargin;
     int drawnPage = 0;  // 0: nothing is drawn
     const std::vector<BandPlan>* bands = nullptr;
@@ -65,10 +66,6 @@ struct Pass {
 
     bool pageDone() const { return drawnPage != 0 && page > drawnPage; }
 };
-
-double pageBottom(const Pass& pass) {
-    return PrinterScaleHeight() - pass.reserve;
-}
 
 void StartNewPage(Pass& pass, size_t block, size_t row) {
     ++pass.page;
@@ -109,7 +106,7 @@ bool DrawBlock(const ReportBlock& block, size_t b, size_t from, Pass& pass) {
         DrawRow(row, bottom, pass.page, true);
         // A row taller than a whole page is drawn where a page begins, never after an
         // empty page that could not have held it either.
-        const bool fits = bottom <= pageBottom(pass);
+        const bool fits = bottom <= pass.bottom;
         if (!fits && pass.y != pass.contentTop) {
             StartNewPage(pass, b, i);
             if (pass.pageDone()) return false;
@@ -125,12 +122,11 @@ bool DrawBlock(const ReportBlock& block, size_t b, size_t from, Pass& pass) {
 // already been made); stops where the page drawn ends.
 void layOutFrom(size_t b, size_t from, Pass& pass) {
     const ReportDocument& doc = CurrentReport();
-    const int halfPage = static_cast<int>(RoundHalfEven(PrinterScaleHeight()) / 2);
     for (bool resumed = true; b < doc.Blocks.size(); ++b, from = 0, resumed = false) {
         const ReportBlock& block = doc.Blocks[b];
         if (!resumed) {
-            if (block.KeepTogether && !block.NewPage && pass.y > halfPage) {
-                if (pageBottom(pass) < measureBlock(block, pass.y)) StartNewPage(pass, b, 0);
+            if (block.KeepTogether && !block.NewPage && pass.y > pass.halfPage) {
+                if (pass.bottom < measureBlock(block, pass.y)) StartNewPage(pass, b, 0);
             } else if (block.NewPage && b > 0) {
                 StartNewPage(pass, b, 0);
             }
@@ -140,8 +136,13 @@ void layOutFrom(size_t b, size_t from, Pass& pass) {
     }
 }
 
-int bottomReserve() {
-    return CurrentReport().FooterOn ? kFooterReserve : kBottomReserve;
+// A pass over the paper of the plan, from the top of page `page`.
+Pass passOn(const PagePlan& plan, int page) {
+    Pass pass;
+    pass.page = page;
+    pass.bottom = plan.height - (CurrentReport().FooterOn ? kFooterReserve : kBottomReserve);
+    pass.halfPage = RoundHalfEven(plan.height) / 2;
+    return pass;
 }
 
 PagePlan makePlan() {
@@ -157,8 +158,7 @@ PagePlan makePlan() {
         plan.horizontalPages = std::max(plan.horizontalPages, plan.bands.back().bands());
     }
     plan.pages.push_back({0, 0});
-    Pass pass;
-    pass.reserve = bottomReserve();
+    Pass pass = passOn(plan, 1);
     pass.bands = &plan.bands;
     pass.starts = &plan.pages;
     layOutFrom(0, 0, pass);
@@ -181,10 +181,8 @@ void drawPlannedPage(const PagePlan& plan, int n) {
     const PageStart& start = plan.pages[static_cast<size_t>(n - 1)];
     const ReportDocument& doc = CurrentReport();
     if (start.block >= doc.Blocks.size()) return;
-    Pass pass;
-    pass.page = n;
+    Pass pass = passOn(plan, n);
     pass.drawnPage = n;
-    pass.reserve = bottomReserve();
     pass.bands = &plan.bands;
     if (start.row > 0) repeatHeaderRows(doc.Blocks[start.block], start.block, pass);
     layOutFrom(start.block, start.row, pass);
