@@ -9,6 +9,7 @@
 
 #include "core/MGlavni.h"
 #include "platform/gui/DialogBackend.h"
+#include "printing/PreviewView.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportStyles.h"
