@@ -157,10 +157,10 @@ BandPlan PlanBands(const ReportBlock& block) {
     return PlanBands(rows);
 }
 
+// The count the layout's plan holds, made with the plan's one pass over the document.
 void CountHorizontalPages() {
     ReportPageState& st = PageState();
-    for (const ReportBlock& block : CurrentReport().Blocks)
-        st.HorizontalPageCount = std::max(st.HorizontalPageCount, PlanBands(block).bands());
+    st.HorizontalPageCount = std::max(st.HorizontalPageCount, CountDocumentHorizontalPages());
 }
 
 }  // namespace dd::printing
