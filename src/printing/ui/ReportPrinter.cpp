@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPrinterInfo>
 #include <memory>
+#include <optional>
 
 #include "core/MGlavni.h"
 #include "platform/gui/DialogBackend.h"
@@ -66,13 +67,19 @@ QString pageOf(const char* text, int page, int pages) {
 
 }  // namespace
 
+// Busy and watching for Esc from the first sheet on: the question for a PDF file before it
+// keeps its normal pointer and its own Esc.
 bool PrintWithProgress() {
-    core::ScopedBusy busy;
-    EscWatch esc;
+    std::optional<core::ScopedBusy> busy;
+    std::optional<EscWatch> esc;
     int shown = 0;
     int stoppedOn = 0;
     const bool printed = PrintDocument([&](int page, int pages) {
-        if (esc.pressed()) {
+        if (!esc) {
+            busy.emplace();
+            esc.emplace();
+        }
+        if (esc->pressed()) {
             stoppedOn = page;
             core::ShowStatusText(pageOf(kPrintingStoppedText, page, pages), true);
             return false;
@@ -83,7 +90,7 @@ bool PrintWithProgress() {
         }
         return true;
     });
-    if (stoppedOn == 0) core::ClearStatusText();
+    if (stoppedOn == 0 && shown > 0) core::ClearStatusText();
     return printed;
 }
 
