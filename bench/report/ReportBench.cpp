@@ -1,7 +1,7 @@
 // A list of 300 pages, each two bands wide, on a recording printer of A4's printable area:
 // the layout that counts its pages (and draws the first for the preview), drawing the last
-// page for the preview, and printing all 600 sheets. Every page drawn lays the whole
-// document out again, so printing costs pages x bands full passes.
+// page for the preview, and printing all 600 sheets. The document is laid out once and every
+// page drawn from its place in that layout, so printing costs the rows of every sheet once.
 
 #include <benchmark/benchmark.h>
 

@@ -57,6 +57,8 @@ class DrawingSurface {
     virtual DocumentStart beginDocument() { return DocumentStart::Started; }
     virtual void newPage() {}
     virtual void endDocument() {}
+    // Abandons the job: nothing of it is output (a file it was writing is removed).
+    virtual void abortDocument() { endDocument(); }
     // True once the device reported an error during the current job; errorText says what.
     virtual bool failed() const { return false; }
     virtual QString errorText() const { return QString(); }

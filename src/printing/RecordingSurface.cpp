@@ -113,6 +113,13 @@ void RecordingSurface::endDocument() {
     sheets_ = sheet_;
 }
 
+// An abandoned job reaches no sheet of the device.
+void RecordingSurface::abortDocument() {
+    ++jobsAborted_;
+    pendingPage_ = false;
+    sheets_ = 0;
+}
+
 std::vector<RecordingSurface::Op> RecordingSurface::texts() const {
     std::vector<Op> out;
     for (const Op& op : ops_)
@@ -146,7 +153,7 @@ void RecordingSurface::reset() {
     sheet_ = 1;
     pendingPage_ = false;
     sheets_ = 0;
-    jobsBegun_ = jobsEnded_ = 0;
+    jobsBegun_ = jobsEnded_ = jobsAborted_ = 0;
     failed_ = false;
     error_.clear();
 }

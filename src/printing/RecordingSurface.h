@@ -59,6 +59,7 @@ class RecordingSurface : public DrawingSurface {
     DocumentStart beginDocument() override;
     void newPage() override;
     void endDocument() override;
+    void abortDocument() override;
     bool failed() const override { return failed_; }
     QString errorText() const override { return error_; }
 
@@ -77,6 +78,7 @@ class RecordingSurface : public DrawingSurface {
     long drawCount() const { return drawCount_; }
     int jobsBegun() const { return jobsBegun_; }
     int jobsEnded() const { return jobsEnded_; }
+    int jobsAborted() const { return jobsAborted_; }
     // Sheets of the last job that reached the device.
     int sheets() const { return sheets_; }
     void reset();
@@ -98,6 +100,7 @@ class RecordingSurface : public DrawingSurface {
     int sheets_ = 0;
     int jobsBegun_ = 0;
     int jobsEnded_ = 0;
+    int jobsAborted_ = 0;
     DocumentStart beginResult_ = DocumentStart::Started;
     int failSheet_ = 0;
     bool failed_ = false;

@@ -11,6 +11,7 @@ namespace {
 // loses one element instead of writing outside the document.
 struct Builder {
     ReportDocument doc;
+    long revision = 0;
 };
 
 Builder& builder() {
@@ -38,6 +39,11 @@ ReportLine* lastLine() {
     return column && !column->Lines.empty() ? &column->Lines.back() : nullptr;
 }
 
+// Every builder changes the document: what was derived from it (its page plan) is stale.
+void changed() {
+    ++builder().revision;
+}
+
 template <typename T>
 int lastIndex(const std::vector<T>& list) {
     return static_cast<int>(list.size()) - 1;
@@ -55,6 +61,10 @@ int RoundHalfEven(double value) {
 
 const ReportDocument& CurrentReport() {
     return builder().doc;
+}
+
+long ReportRevision() {
+    return builder().revision;
 }
 
 int CurrentBlockIndex() {
@@ -82,6 +92,7 @@ int CurrentItemIndex() {
 }
 
 void BeginReport(bool footerOn, bool noContinuationMarks) {
+    changed();
     ReportDocument fresh;
     fresh.FooterOn = footerOn;
     fresh.NoContinuationMarks = noContinuationMarks;
@@ -90,6 +101,7 @@ void BeginReport(bool footerOn, bool noContinuationMarks) {
 }
 
 void SetPageFooter(const QString& leftText, const QString& rightText) {
+    changed();
     ReportDocument& doc = builder().doc;
     doc.FooterOn = true;
     doc.FooterLeft = leftText;
@@ -98,6 +110,7 @@ void SetPageFooter(const QString& leftText, const QString& rightText) {
 
 void AddBlock(bool keepTogether, int spacingAfter, bool newPage, int headerRows,
               const QString& name, bool border, const QString& xmlTag) {
+    changed();
     ReportBlock block;
     block.KeepTogether = keepTogether;
     block.SpacingAfter = spacingAfter;
@@ -110,6 +123,7 @@ void AddBlock(bool keepTogether, int spacingAfter, bool newPage, int headerRows,
 }
 
 void AddRow(int topOffset, bool repeatAsHeader, bool newTable, bool border, const QString& xmlTag) {
+    changed();
     ReportBlock* block = lastBlock();
     if (!block) return;
     ReportRow row;
@@ -128,6 +142,7 @@ void AddRunningTextRow(const QString& xmlTag) {
 
 void AddColumn(int boxStyle, const QVariant& width, bool repeatFirstColumn, bool pageBreakBefore,
                const QString& xmlTag) {
+    changed();
     ReportRow* row = lastRow();
     if (!row) return;
     ReportColumn column;
@@ -140,6 +155,7 @@ void AddColumn(int boxStyle, const QVariant& width, bool repeatFirstColumn, bool
 }
 
 void AddLine(int height, int lineStyle, const QString& xmlTag) {
+    changed();
     ReportColumn* column = lastColumn();
     if (!column) return;
     ReportLine line;
@@ -151,6 +167,7 @@ void AddLine(int height, int lineStyle, const QString& xmlTag) {
 
 void AddItem(const QVariant& value, const QVariant& textStyle, bool padding, int width,
              int verticalOffset, const QString& xmlTag) {
+    changed();
     ReportLine* line = lastLine();
     if (!line) return;
     ReportItem item;

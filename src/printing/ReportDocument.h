@@ -78,6 +78,9 @@ struct ReportDocument {
 
 // The current document (empty before the first BeginReport).
 const ReportDocument& CurrentReport();
+// Changes with every builder call, so that what is derived from the document (the layout's
+// page plan) can tell whether it still describes it.
+long ReportRevision();
 
 // Builder position: the index of the last element of each level, -1 when the level is empty.
 int CurrentBlockIndex();

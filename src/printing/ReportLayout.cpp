@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
+#include <vector>
 
 #include "core/IniFile.h"
 #include "core/MGlavni.h"
@@ -28,25 +28,50 @@ EngineState& engine() {
     return state;
 }
 
-// One vertical layout pass: the position on the page, the page counter, the space kept at
-// the bottom, and where the current page's content begins (below its repeated header
-// rows), which tells a row too tall for any page that it already stands at the top.
+// Where a page begins: the block and the row drawn first on it. A row after the first of its
+// block stands below the block's repeated header rows.
+struct PageStart {
+    size_t block = 0;
+    size_t row = 0;
+};
+
+// The layout of the current document on the current printer, made once: where every page
+// begins and where the horizontal pages of every block end. Drawing page n starts from its
+// place here, so a page costs its own rows and a print of N pages N pages' rows. It stays as
+// long as the document and the printable area it was made for.
+struct PagePlan {
+    long revision = -1;
+    const DrawingSurface* printer = nullptr;
+    double width = 0;
+    double height = 0;
+    std::vector<PageStart> pages;  // page n begins at pages[n - 1]
+    std::vector<BandPlan> bands;   // per block
+    int horizontalPages = 1;
+};
+
+// One vertical layout pass: the position on the page, the page counter, where the space kept
+// at the bottom begins, and where the current page's content begins (below its repeated header
+// rows), which tells a row too tall for any page that it already stands at the top. A pass
+// that plans notes where each page begins; one that draws draws only the rows of its page,
+// and stops where that page ends.
 struct Pass {
     int y = kPageMargin;
     int page = 1;
-    int reserve = kBottomReserve;
+    double bottom = 0;  // where the space kept at the bottom begins
+    int halfPage = 0;   // below it a kept-together block may move to the next page
     int contentTop = kPageMargin;
-    bool measureOnly = false;
+    int drawnPage = 0;  // 0: nothing is drawn
+    const std::vector<BandPlan>* bands = nullptr;
+    std::vector<PageStart>* starts = nullptr;
+
+    bool pageDone() const { return drawnPage != 0 && page > drawnPage; }
 };
 
-double pageBottom(const Pass& pass) {
-    return PrinterScaleHeight() - pass.reserve;
-}
-
-void StartNewPage(Pass& pass) {
+void StartNewPage(Pass& pass, size_t block, size_t row) {
     ++pass.page;
     pass.y = kPageMargin;
     pass.contentTop = kPageMargin;
+    if (pass.starts) pass.starts->push_back({block, row});
 }
 
 // Height of a block from y with its spacing, nothing drawn and no page started.
@@ -55,69 +80,112 @@ int measureBlock(const ReportBlock& block, int y) {
     return y + block.SpacingAfter;
 }
 
-// The rows of a block share their horizontal pages, so that its columns line up; they are
-// planned once a row of the block falls on the page being drawn.
-class BlockRows {
-  public:
-    explicit BlockRows(const ReportBlock& block) : block_(block) {}
-
-    void draw(const ReportRow& row, Pass& pass) {
-        if (pass.measureOnly || pass.page != PageState().PageNumber) {
-            DrawRow(row, pass.y, 0, true);
-            return;
-        }
-        if (!plan_) plan_ = PlanBands(block_);
-        DrawRow(row, *plan_, pass.y, pass.page, false);
+// The rows of a block share their horizontal pages, so that its columns line up.
+void drawBlockRow(const ReportRow& row, size_t block, Pass& pass) {
+    if (pass.page != pass.drawnPage) {
+        DrawRow(row, pass.y, 0, true);
+        return;
     }
+    DrawRow(row, (*pass.bands)[block], pass.y, pass.page, false);
+}
 
-    void repeatHeaderRows(Pass& pass) {
-        const int last = std::min(block_.HeaderRows, static_cast<int>(block_.Rows.size()) - 1);
-        for (int j = 0; j <= last; ++j) {
-            const ReportRow& row = block_.Rows[static_cast<size_t>(j)];
-            if (row.RepeatAsHeader) draw(row, pass);
-        }
-        pass.contentTop = pass.y;
+void repeatHeaderRows(const ReportBlock& block, size_t b, Pass& pass) {
+    const int last = std::min(block.HeaderRows, static_cast<int>(block.Rows.size()) - 1);
+    for (int j = 0; j <= last; ++j) {
+        const ReportRow& row = block.Rows[static_cast<size_t>(j)];
+        if (row.RepeatAsHeader) drawBlockRow(row, b, pass);
     }
+    pass.contentTop = pass.y;
+}
 
-  private:
-    const ReportBlock& block_;
-    std::optional<BandPlan> plan_;
-};
-
-void DrawBlock(const ReportBlock& block, Pass& pass) {
-    BlockRows rows(block);
-    for (size_t i = 0; i < block.Rows.size(); ++i) {
+// The rows of block b from row `from` on; false when the page drawn has ended.
+bool DrawBlock(const ReportBlock& block, size_t b, size_t from, Pass& pass) {
+    for (size_t i = from; i < block.Rows.size(); ++i) {
         const ReportRow& row = block.Rows[i];
         int bottom = pass.y;
         DrawRow(row, bottom, pass.page, true);
         // A row taller than a whole page is drawn where a page begins, never after an
         // empty page that could not have held it either.
-        const bool fits = bottom <= pageBottom(pass);
+        const bool fits = bottom <= pass.bottom;
         if (!fits && pass.y != pass.contentTop) {
-            StartNewPage(pass);
-            if (i > 0) rows.repeatHeaderRows(pass);
+            StartNewPage(pass, b, i);
+            if (pass.pageDone()) return false;
+            if (i > 0) repeatHeaderRows(block, b, pass);
         }
-        rows.draw(row, pass);
+        drawBlockRow(row, b, pass);
     }
     pass.y += block.SpacingAfter;
+    return true;
 }
 
-Pass layOut(bool measureOnly) {
+// The blocks from b on, the first of them from row `from` (a page's start, whose break has
+// already been made); stops where the page drawn ends.
+void layOutFrom(size_t b, size_t from, Pass& pass) {
     const ReportDocument& doc = CurrentReport();
-    Pass pass;
-    pass.measureOnly = measureOnly;
-    pass.reserve = doc.FooterOn ? kFooterReserve : kBottomReserve;
-    const int halfPage = static_cast<int>(RoundHalfEven(PrinterScaleHeight()) / 2);
-    for (size_t b = 0; b < doc.Blocks.size(); ++b) {
+    for (bool resumed = true; b < doc.Blocks.size(); ++b, from = 0, resumed = false) {
         const ReportBlock& block = doc.Blocks[b];
-        if (block.KeepTogether && !block.NewPage && pass.y > halfPage) {
-            if (pageBottom(pass) < measureBlock(block, pass.y)) StartNewPage(pass);
-        } else if (block.NewPage && b > 0) {
-            StartNewPage(pass);
+        if (!resumed) {
+            if (block.KeepTogether && !block.NewPage && pass.y > pass.halfPage) {
+                if (pass.bottom < measureBlock(block, pass.y)) StartNewPage(pass, b, 0);
+            } else if (block.NewPage && b > 0) {
+                StartNewPage(pass, b, 0);
+            }
+            if (pass.pageDone()) return;
         }
-        DrawBlock(block, pass);
+        if (!DrawBlock(block, b, from, pass)) return;
     }
+}
+
+// A pass over the paper of the plan, from the top of page `page`.
+Pass passOn(const PagePlan& plan, int page) {
+    Pass pass;
+    pass.page = page;
+    pass.bottom = plan.height - (CurrentReport().FooterOn ? kFooterReserve : kBottomReserve);
+    pass.halfPage = RoundHalfEven(plan.height) / 2;
     return pass;
+}
+
+PagePlan makePlan() {
+    const ReportDocument& doc = CurrentReport();
+    PagePlan plan;
+    plan.revision = ReportRevision();
+    plan.printer = ReportPrinter();
+    plan.width = PrinterScaleWidth();
+    plan.height = PrinterScaleHeight();
+    plan.bands.reserve(doc.Blocks.size());
+    for (const ReportBlock& block : doc.Blocks) {
+        plan.bands.push_back(PlanBands(block));
+        plan.horizontalPages = std::max(plan.horizontalPages, plan.bands.back().bands());
+    }
+    plan.pages.push_back({0, 0});
+    Pass pass = passOn(plan, 1);
+    pass.bands = &plan.bands;
+    pass.starts = &plan.pages;
+    layOutFrom(0, 0, pass);
+    return plan;
+}
+
+// The plan of the current document on the current printer, made again only when either
+// has changed since (a rebuilt document, another printer or paper).
+const PagePlan& currentPlan() {
+    static PagePlan plan;
+    const bool current = plan.revision == ReportRevision() && plan.printer == ReportPrinter() &&
+                         plan.width == PrinterScaleWidth() && plan.height == PrinterScaleHeight();
+    if (!current) plan = makePlan();
+    return plan;
+}
+
+// Draws the rows of page n from where the plan says it begins.
+void drawPlannedPage(const PagePlan& plan, int n) {
+    if (n < 1 || n > static_cast<int>(plan.pages.size())) return;
+    const PageStart& start = plan.pages[static_cast<size_t>(n - 1)];
+    const ReportDocument& doc = CurrentReport();
+    if (start.block >= doc.Blocks.size()) return;
+    Pass pass = passOn(plan, n);
+    pass.drawnPage = n;
+    pass.bands = &plan.bands;
+    if (start.row > 0) repeatHeaderRows(doc.Blocks[start.block], start.block, pass);
+    layOutFrom(start.block, start.row, pass);
 }
 
 QString pageFooterText(int page, int horizontalPage) {
@@ -220,14 +288,20 @@ void PreviewClosed(PreviewView* view) {
 
 int CountPages() {
     if (!ReportPrinter()) return 0;
-    return layOut(true).page;
+    return static_cast<int>(currentPlan().pages.size());
+}
+
+int CountDocumentHorizontalPages() {
+    if (!ReportPrinter()) return 1;
+    return currentPlan().horizontalPages;
 }
 
 void RenderPage() {
     ReportPageState& st = engine().page;
     if (!ReportPrinter() || !st.OutputTarget) return;
-    const Pass pass = layOut(false);
-    SetPageCount(pass.page);
+    const PagePlan& plan = currentPlan();
+    SetPageCount(static_cast<int>(plan.pages.size()));
+    drawPlannedPage(plan, st.PageNumber);
     DrawPageFooter(st.PageNumber, st.HorizontalPage);
     if (st.PreviewMode == 0) st.OutputTarget->newPage();
 }
@@ -295,7 +369,7 @@ void DrawPreviewBackground() {
     view->setSheetColor(st.HorizontalPageCount > 1 && marks ? kSheetTinted : kSheetWhite);
 }
 
-bool PrintDocument() {
+bool PrintDocument(const PrintWatch& watch) {
     DrawingSurface* printer = ReportPrinter();
     if (!printer) {
         core::ShowMessage(core::kMsgError, QStringLiteral("There is no printer installed."));
@@ -303,14 +377,18 @@ bool PrintDocument() {
     }
     ReportPageState& st = engine().page;
     if (!beginPrinting(*printer)) return false;
-    st.HorizontalPageCount = 1;
-    CountHorizontalPages();
-    // Printing without a preview first still needs the number of pages.
-    if (st.PageCount < 1) st.PageCount = CountPages();
+    // The same layout as the preview's, unless the document or the paper changed since.
+    const PagePlan& plan = currentPlan();
+    st.HorizontalPageCount = plan.horizontalPages;
+    st.PageCount = static_cast<int>(plan.pages.size());
     const int pages = st.PageCount;
     const int bands = st.HorizontalPageCount;
     for (int n = 1; n <= pages && !printer->failed(); ++n) {
         for (int h = 1; h <= bands && !printer->failed(); ++h) {
+            if (watch && !watch(n, pages)) {
+                printer->abortDocument();
+                return false;
+            }
             st.PageNumber = n;
             st.HorizontalPage = h;
             RenderPage();
@@ -336,8 +414,7 @@ void DrawPreviewPage() {
     ReportPageState& st = engine().page;
     st.PreviewMode = 1;
     st.OutputTarget = &view->paper();
-    st.HorizontalPageCount = 1;
-    CountHorizontalPages();
+    st.HorizontalPageCount = CountDocumentHorizontalPages();
     st.OutputTarget->clear();
     DrawPreviewBackground();
     RenderPage();

@@ -3,11 +3,18 @@
 // rows and kept-together blocks, the page footer, printing the whole document or one page,
 // and drawing one page into the preview with its zoom and navigation.
 //
-// Nothing of a layout is kept: every page wanted is found by laying the whole document out
-// again from its first block, drawing only what falls on that page and band and measuring
-// everything else. The pass leaves the page count behind in the page state, which the
-// preview shows and printing uses. Coordinates are twips of the current printer's printable
-// area, also when the preview is drawn, whose paper has the same scale.
+// The document is laid out once: one pass, measuring only, makes its page plan (where every
+// page begins, and where the horizontal pages of every block end), and every page drawn, for
+// the preview or the printer, starts from its place in that plan and stops where it ends. So
+// counting, turning a page and printing cost the rows they concern, and a print of N pages
+// costs N pages' rows, not N times the document. The plan is made again as soon as the
+// document changes (every builder call) or the printer or its printable area does; the zoom
+// changes nothing of it, as positions stay in printer twips. The page count of the plan is
+// left in the page state, which the preview shows and printing uses. Coordinates are twips of
+// the current printer's printable area, also when the preview is drawn, whose paper has the
+// same scale.
+
+#include <functional>
 
 #include "printing/DrawingSurface.h"
 
@@ -46,19 +53,26 @@ double PrinterScaleHeight();
 float Magnification(int slot);
 void SetMagnification(int slot, float factor);
 
-// One layout pass for PageNumber and HorizontalPage onto OutputTarget: counts the pages,
-// draws the rows of that page and its footer, and starts a new sheet when printing.
+// Page PageNumber, band HorizontalPage onto OutputTarget from its place in the plan: sets the
+// page count, draws the rows of that page and its footer, and starts a new sheet when
+// printing.
 void RenderPage();
 void DrawPageFooter(int page, int horizontalPage);
-// The number of pages of the current document, without drawing.
+// The number of pages and of horizontal pages of the current document, without drawing.
 int CountPages();
+int CountDocumentHorizontalPages();
 void SetPageCount(int count);
 void UpdatePreviewNavigation();
 void DrawPreviewBackground();
 
+// What a long print is told before every sheet: the page it prints and the pages there are.
+// False stops the print: the job is abandoned, and nothing of it is output.
+using PrintWatch = std::function<bool(int page, int pageCount)>;
+
 // Prints the whole document, every page and band a sheet. False when nothing or not all
-// was printed: the user cancelled the job, or the printer failed, which is reported.
-bool PrintDocument();
+// was printed: the user cancelled the job, the watch stopped it, or the printer failed,
+// which is reported.
+bool PrintDocument(const PrintWatch& watch = {});
 // Prints the page and band shown in the preview; printer errors are reported.
 bool PrintCurrentPage();
 void DrawPreviewPage();

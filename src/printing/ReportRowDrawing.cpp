@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -22,58 +21,6 @@ int innerGap(const ReportRow& row) {
     return row.RunningText ? 0 : kRowInnerGap;
 }
 
-// The places of a row's cells on the band being drawn. A cell cut by a band's edge shows
-// only its part on that band, as a cell of that part's width.
-struct Placement {
-    int cell;
-    int x;
-    int width;
-};
-
-// A cell of a row in the row's unbroken run: where it starts and ends as if the paper were
-// endless (a cell of negative width ends before it starts).
-struct RunCell {
-    int start;
-    int end;
-};
-
-std::vector<RunCell> runOf(const ReportRow& row) {
-    std::vector<RunCell> out;
-    int x = kRowLeft;
-    for (const ReportColumn& cell : row.Columns) {
-        out.push_back({x, x + cell.Width});
-        x += cell.Width;
-    }
-    return out;
-}
-
-std::vector<Placement> placements(const ReportRow& row, const BandPlan& plan) {
-    const int band = PageState().HorizontalPage;
-    std::vector<Placement> out;
-    if (row.Columns.empty() || band < 1 || band > plan.bands()) return out;
-    const ReportColumn& first = row.Columns[0];
-    if (band == 1 || (first.RepeatFirstColumn && plan.repeatFirst))
-        out.push_back({0, kRowLeft, first.Width});
-    const int low = plan.cuts[static_cast<size_t>(band - 1)];
-    const int high = plan.cuts[static_cast<size_t>(band)];
-    const bool last = band == plan.bands();
-    // Later bands show their part of the run after the repeated first column.
-    const int shift = band == 1 ? 0 : kRowLeft + plan.lead - low;
-    const std::vector<RunCell> run = runOf(row);
-    for (size_t i = 1; i < run.size(); ++i) {
-        const RunCell& c = run[i];
-        if (c.end <= c.start) {
-            if (c.start >= low && (c.start < high || last))
-                out.push_back({static_cast<int>(i), c.start + shift, c.end - c.start});
-            continue;
-        }
-        const int left = std::max(c.start, low);
-        const int right = std::min(c.end, high);
-        if (left < right) out.push_back({static_cast<int>(i), left + shift, right - left});
-    }
-    return out;
-}
-
 int rowBottom(const ReportRow& row, int y) {
     const int contentTop = y + row.TopOffset;
     int bottom = contentTop;
@@ -86,107 +33,6 @@ int rowBottom(const ReportRow& row, int y) {
 }
 
 }  // namespace
-
-namespace {
-
-// Where the bands of a table end. Cuts fall between cells, the same for every row, so that
-// the columns stand under each other on every sheet; a cell asking for a break starts a band.
-// Only a cell wider than a band may be cut (a day's head over its periods), and a cut
-// through another cell is the last resort of rows whose cells never line up.
-struct CutChoice {
-    std::set<int> bounds;                 // every cell edge of the run
-    std::set<std::pair<int, int>> spans;  // every cell with a width
-    std::set<int> forced;                 // starts of cells that ask for a break
-    int end = kRowLeft;
-    int room = 0;  // what a band after the first holds
-
-    void add(const ReportRow& row) {
-        const std::vector<RunCell> run = runOf(row);
-        for (size_t i = 1; i < run.size(); ++i) {
-            const int low = std::min(run[i].start, run[i].end);
-            const int high = std::max(run[i].start, run[i].end);
-            bounds.insert(low);
-            bounds.insert(high);
-            if (high > low) spans.insert({low, high});
-            if (row.Columns[i].PageBreakBefore) forced.insert(run[i].start);
-            end = std::max(end, high);
-        }
-    }
-
-    bool crosses(int x, bool narrowOnly) const {
-        for (const auto& [low, high] : spans)
-            if (low < x && x < high && (!narrowOnly || high - low <= room)) return true;
-        return false;
-    }
-
-    // The last place after start and not past limit where a band may end: the limit itself
-    // when it cuts only cells that no band could hold whole; else the last edge before it
-    // that cuts no cell a band could hold. Where no edge lies before it, the band ends
-    // where the next cell begins.
-    int cutWithin(int start, int limit) const {
-        if (crosses(limit, false) && !crosses(limit, true)) return limit;
-        int clean = start;
-        int edge = start;
-        for (auto it = bounds.upper_bound(start); it != bounds.end() && *it <= limit; ++it) {
-            edge = *it;
-            if (!crosses(*it, true)) clean = *it;
-        }
-        if (clean > start) return clean;
-        if (edge > start) return edge;
-        const auto next = bounds.upper_bound(start);
-        return next != bounds.end() ? *next : end;
-    }
-};
-
-}  // namespace
-
-BandPlan PlanBands(const std::vector<const ReportRow*>& rows) {
-    BandPlan plan;
-    for (const ReportRow* row : rows)
-        if (row->Columns.size() > 1 && row->Columns[0].RepeatFirstColumn)
-            plan.lead = std::max(plan.lead, row->Columns[0].Width);
-    CutChoice choice;
-    for (const ReportRow* row : rows) choice.add(*row);
-    const int limit = static_cast<int>(std::floor(PrinterScaleWidth()));
-    plan.cuts = {kRowLeft};
-    if (limit <= kRowLeft) {  // no printer: nothing is drawn, one band
-        plan.cuts.push_back(std::max(choice.end, kRowLeft));
-        return plan;
-    }
-    // What a later band holds after its repeated first column; a first column as wide as
-    // the page is not repeated at the cost of every other cell.
-    choice.room = limit - kRowLeft - plan.lead;
-    if (choice.room < 1) {
-        plan.lead = 0;
-        plan.repeatFirst = false;
-        choice.room = limit - kRowLeft;
-    }
-    int start = kRowLeft;
-    int bandLimit = limit;
-    for (;;) {
-        const auto forced = choice.forced.upper_bound(start);
-        int cut = 0;
-        if (forced != choice.forced.end() && *forced <= bandLimit)
-            cut = *forced;
-        else if (choice.end <= bandLimit)
-            break;
-        else
-            cut = choice.cutWithin(start, bandLimit);
-        if (cut >= choice.end) break;
-        plan.cuts.push_back(cut);
-        start = cut;
-        bandLimit = start + choice.room;
-    }
-    plan.cuts.push_back(std::max(choice.end, start));
-    return plan;
-}
-
-BandPlan PlanBands(const ReportBlock& block) {
-    std::vector<const ReportRow*> rows;
-    rows.reserve(block.Rows.size());
-    for (const ReportRow& row : block.Rows) rows.push_back(&row);
-    return PlanBands(rows);
-}
 
 void DrawRow(const ReportRow& row, int& y, int pageCounter, bool measureOnly) {
     if (measureOnly || pageCounter != PageState().PageNumber) {
@@ -204,8 +50,8 @@ void DrawRow(const ReportRow& row, const BandPlan& plan, int& y, int pageCounter
         y = bottom;
         return;
     }
-    const std::vector<Placement> places = placements(row, plan);
-    for (const Placement& p : places) {
+    const std::vector<BandPlacement> places = PlaceOnBand(row, plan, PageState().HorizontalPage);
+    for (const BandPlacement& p : places) {
         const ReportColumn& cell = row.Columns[static_cast<size_t>(p.cell)];
         if (cell.BoxStyle != 0) DrawCellBox(p.x, y, p.x + p.width, bottom, cell.BoxStyle);
     }
@@ -214,7 +60,7 @@ void DrawRow(const ReportRow& row, const BandPlan& plan, int& y, int pageCounter
     // deque keeps the parts where they are as more are added.
     std::deque<ReportColumn> parts;
     const int contentTop = y + row.TopOffset + innerGap(row);
-    for (const Placement& p : places) {
+    for (const BandPlacement& p : places) {
         const ReportColumn& cell = row.Columns[static_cast<size_t>(p.cell)];
         if (p.width == cell.Width) {
             texts.addCell(cell, p.x, contentTop);
@@ -227,12 +73,6 @@ void DrawRow(const ReportRow& row, const BandPlan& plan, int& y, int pageCounter
     }
     texts.draw();
     y = bottom;
-}
-
-void CountHorizontalPages() {
-    ReportPageState& st = PageState();
-    for (const ReportBlock& block : CurrentReport().Blocks)
-        st.HorizontalPageCount = std::max(st.HorizontalPageCount, PlanBands(block).bands());
 }
 
 void DrawCellBox(int x1, int y1, int x2, int y2, int boxStyle) {

@@ -1,8 +1,7 @@
 #pragma once
 // Drawing one row of a report at a height of a page: its measure, its cell boxes and then
 // its cells' texts (printing/LineTexts), split over horizontal pages when the cells run past
-// the printable width or a cell asks for a break; and the count of horizontal pages of the
-// whole document.
+// the printable width or a cell asks for a break (on the bands of printing/ReportBands).
 //
 // A row is TopOffset + 45 + its tallest cell + 45 high; a row of running text is TopOffset +
 // its tallest cell, its text at its top. Cells start at x 400 on every horizontal page.
@@ -17,33 +16,18 @@
 #include <vector>
 
 #include "printing/LineTexts.h"
+#include "printing/ReportBands.h"
 #include "printing/ReportDocument.h"
 
 namespace dd::printing {
 
-inline constexpr int kRowLeft = 400;
 inline constexpr int kRowInnerGap = 45;   // above the first line and below the tallest cell
 inline constexpr int kBandOverlap = 360;  // the preview's mark of a page that goes on
-
-// Where the horizontal pages of a table end, in the run of its rows' cells from x 400 as if
-// the paper had no edge: horizontal page k shows the part from cuts[k - 1] to cuts[k], after
-// the repeated first column (lead wide) on every page but the first; a first column that
-// leaves no room beside it on the page is not repeated.
-struct BandPlan {
-    int lead = 0;
-    bool repeatFirst = true;
-    std::vector<int> cuts;
-    int bands() const { return std::max(1, static_cast<int>(cuts.size()) - 1); }
-};
-BandPlan PlanBands(const ReportBlock& block);
-BandPlan PlanBands(const std::vector<const ReportRow*>& rows);
 
 // y becomes the row's bottom; the row is drawn when not measureOnly and pageCounter is the
 // page being drawn, on the horizontal pages of its block's plan (or of its own).
 void DrawRow(const ReportRow& row, const BandPlan& plan, int& y, int pageCounter, bool measureOnly);
 void DrawRow(const ReportRow& row, int& y, int pageCounter, bool measureOnly);
-// Sets HorizontalPageCount to the greater of itself and the horizontal pages of every block.
-void CountHorizontalPages();
 void DrawCellBox(int x1, int y1, int x2, int y2, int boxStyle);
 
 }  // namespace dd::printing

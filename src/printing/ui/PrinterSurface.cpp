@@ -154,6 +154,16 @@ QPainter* PrinterSurface::beginDrawing() {
     return &painter_;
 }
 
+// The printer drops what it has of the job; a PDF being written is removed, the file of its
+// name left as it was.
+void PrinterSurface::abortDocument() {
+    pendingPage_ = false;
+    if (!painter_.isActive()) return;
+    printer_->abort();
+    painter_.end();
+    pdfBuilt_.reset();
+}
+
 void PrinterSurface::endDocument() {
     pendingPage_ = false;
     if (!painter_.isActive()) return;

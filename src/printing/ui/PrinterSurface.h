@@ -64,6 +64,7 @@ class PrinterSurface : public PainterSurface {
     DocumentStart beginDocument() override;
     void newPage() override;
     void endDocument() override;
+    void abortDocument() override;
     bool failed() const override { return failed_; }
     QString errorText() const override { return error_; }
 

@@ -1,8 +1,12 @@
 #include "printing/ui/ReportPrinter.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPrinterInfo>
 #include <memory>
+#include <optional>
 
+#include "core/MGlavni.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Fonts.h"
 #include "printing/ReportLayout.h"
@@ -32,7 +36,63 @@ void makeCurrent(const QString& name) {
     if (old && PageState().OutputTarget == old) PageState().OutputTarget = slot.get();
 }
 
+// Notes Esc pressed while a print runs and keeps it from the windows, whose keys wait while
+// the program is busy.
+class EscWatch : public QObject {
+  public:
+    EscWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~EscWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    EscWatch(const EscWatch&) = delete;
+    EscWatch& operator=(const EscWatch&) = delete;
+
+    bool pressed() const { return pressed_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            pressed_ = true;
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    bool pressed_ = false;
+};
+
+QString pageOf(const char* text, int page, int pages) {
+    return QString::fromLatin1(text).arg(page).arg(pages);
+}
+
 }  // namespace
+
+// Busy and watching for Esc from the first sheet on: the question for a PDF file before it
+// keeps its normal pointer and its own Esc.
+bool PrintWithProgress() {
+    std::optional<core::ScopedBusy> busy;
+    std::optional<EscWatch> esc;
+    int shown = 0;
+    int stoppedOn = 0;
+    const bool printed = PrintDocument([&](int page, int pages) {
+        if (!esc) {
+            busy.emplace();
+            esc.emplace();
+        }
+        if (esc->pressed()) {
+            stoppedOn = page;
+            core::ShowStatusText(pageOf(kPrintingStoppedText, page, pages), true);
+            return false;
+        }
+        if (page != shown) {
+            shown = page;
+            core::ShowStatusText(pageOf(kPrintingPageText, page, pages), false);
+        }
+        return true;
+    });
+    if (stoppedOn == 0 && shown > 0) core::ClearStatusText();
+    return printed;
+}
 
 QStringList InstalledPrinters() {
     QStringList names = QPrinterInfo::availablePrinterNames();
@@ -74,12 +134,12 @@ void InstallReportPrinter() {
     SetReportPrinter(&CurrentPrinter());
     InstallPrinterDialog();
     InstallPreviewWindow();
-    shell::RegisterPrintingService(
-        {PreviewReport, PrintDocument, CurrentPrinterName, InstalledPrinters, SelectPrinter,
-         [](const QString& folder, const QString& fileName) {
-             CurrentPrinter().setProposedFile(folder, fileName);
-         },
-         [] { return CurrentPrinter().ChosenFile(); }});
+    shell::RegisterPrintingService({PreviewReport, PrintWithProgress, CurrentPrinterName,
+                                    InstalledPrinters, SelectPrinter,
+                                    [](const QString& folder, const QString& fileName) {
+                                        CurrentPrinter().setProposedFile(folder, fileName);
+                                    },
+                                    [] { return CurrentPrinter().ChosenFile(); }});
 }
 
 }  // namespace dd::printing

@@ -28,6 +28,14 @@ bool ChoosePrinter(const QString& name);
 // Asks for the printer through the dialog back end, the current one preselected.
 void SelectPrinter();
 
+// Prints the whole document as the planner's print runs it: from its first sheet on busy, the
+// status line naming the page being printed, and stopped by Esc, which abandons the job and
+// says on which page it stopped (the question for a PDF file before it keeps its own Esc).
+// False when not all was printed.
+inline constexpr const char* kPrintingPageText = "Printing page %1 of %2 (Esc stops)";
+inline constexpr const char* kPrintingStoppedText = "Printing was stopped on page %1 of %2.";
+bool PrintWithProgress();
+
 // Hands the current printer to the engine, maps the report faces, makes the printer dialog
 // and the preview window the ones the program uses and registers them as the shell's
 // printing service (shell/PrintingService.h); called at start-up.
