@@ -229,6 +229,7 @@ void collect(CellGrid& grid, const LessonRow& row) {
 std::array<int, 6> dayNeeds(const std::vector<LessonRow>& rows, const ChosenIds& ids,
                             const DayRanges& ranges, const TimetableOptions& o) {
     std::array<int, 6> need{};
+    const ChosenSet chosenIds(ids);
     auto grid = std::make_unique<CellGrid>();
     const auto measure = [&] {
         for (int d = 1; d <= 5; ++d) {
@@ -246,7 +247,7 @@ std::array<int, 6> dayNeeds(const std::vector<LessonRow>& rows, const ChosenIds&
         if (row.objectId != lastId) {
             if (chosen) measure();
             lastId = row.objectId;
-            chosen = JeNaListi(row.objectId, ids);
+            chosen = chosenIds.contains(row.objectId);
             *grid = CellGrid{};
         }
         if (chosen) collect(*grid, row);
@@ -513,6 +514,7 @@ void BuildTimetables(const TimetableOptions& o, const std::vector<LessonRow>& ro
         widths = TabularColumnWidths(rows, ids, ranges, o);
         AddTabularHeadRows(ranges, o, widths);
     }
+    const ChosenSet chosenIds(ids);
     auto grid = std::make_unique<CellGrid>();
     qint64 lastId = -1;
     int counter = 0;
@@ -528,7 +530,7 @@ void BuildTimetables(const TimetableOptions& o, const std::vector<LessonRow>& ro
     for (const LessonRow& row : rows) {
         if (row.objectId != lastId) {
             lastId = row.objectId;
-            inList = JeNaListi(row.objectId, ids);
+            inList = chosenIds.contains(row.objectId);
             if (inList) {
                 ++counter;
                 if (o.progress) o.progress(counter, static_cast<int>(ids.size()) - 1);
@@ -575,13 +577,14 @@ DayRanges ComputeDayRanges(const std::vector<LessonRow>& rows, const ChosenIds& 
                            int to) {
     DayRanges ranges;
     ranges.fill({from, to});
+    const ChosenSet chosenIds(ids);
     qint64 lastId = -1;
     bool chosen = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const LessonRow& row = rows[i];
         if (i == 0 || row.objectId != lastId) {
             lastId = row.objectId;
-            chosen = JeNaListi(row.objectId, ids);
+            chosen = chosenIds.contains(row.objectId);
         }
         if (!chosen || row.day < 1 || row.day > 5) continue;
         ranges[row.day].first = std::min(ranges[row.day].first, row.period);
@@ -599,11 +602,12 @@ TabularWidths TabularColumnWidths(const std::vector<LessonRow>& rows, const Chos
     // at their end must not both print as the same cut text.
     const int padding = 2 * CurrentTextPadding();
     int objectNeed = widths.object;
+    const ChosenSet chosenIds(ids);
     qint64 lastId = -1;
     for (const LessonRow& row : rows) {
         if (row.objectId == lastId) continue;
         lastId = row.objectId;
-        if (!JeNaListi(row.objectId, ids)) continue;
+        if (!chosenIds.contains(row.objectId)) continue;
         widths.object = std::max(widths.object,
                                  MeasureLeastTextWidth(row.object, kTextTableRowHeader) + padding);
         objectNeed =

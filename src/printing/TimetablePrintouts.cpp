@@ -137,6 +137,10 @@ bool JeNaListi(qint64 value, const ChosenIds& ids) {
     return false;
 }
 
+ChosenSet::ChosenSet(const ChosenIds& ids) {
+    for (int i = 1; i < ids.size(); ++i) ids_.insert(ids[i]);
+}
+
 QString InListParams(const ChosenIds& ids, QVariantList& params) {
     QStringList marks;
     for (int id : ids) {

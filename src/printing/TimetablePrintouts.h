@@ -9,6 +9,7 @@
 // are the chosen objects in list order. Every id and every value reaches SQL as a bound
 // parameter; the only SQL text built from data is a turn condition, made from an integer.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -55,6 +56,17 @@ QString GetPogojTurnus(const QString& field, int turnId, bool withAnd);
 QString GetPogojTrenutnegaTurnusa();
 // True when value equals one of the elements 1 and up.
 bool JeNaListi(qint64 value, const ChosenIds& ids);
+// The same question asked of every object of a long printout: the elements 1 and up, looked
+// up at once rather than one by one, so a print of every student does not grow with the
+// square of their number.
+class ChosenSet {
+  public:
+    explicit ChosenSet(const ChosenIds& ids);
+    bool contains(qint64 value) const { return ids_.contains(value); }
+
+  private:
+    QSet<qint64> ids_;
+};
 
 // "(?,?,...)" with one placeholder per element of ids (the placeholder 0 included), and
 // the ids appended to params in the same order.

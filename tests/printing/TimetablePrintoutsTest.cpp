@@ -66,12 +66,17 @@ TEST(TurnConditionTest, IntegerConditionsAndChosenIds) {
     EXPECT_EQ(GetPogojTrenutnegaTurnusa(), " And TERMINI.ID_TURNUSA = 2 ");
     core::current().turnId = -1;
 
-    // Element 0 is a placeholder and never counts as chosen.
-    EXPECT_FALSE(JeNaListi(0, {0}));
-    EXPECT_FALSE(JeNaListi(0, {0, 5}));
-    EXPECT_TRUE(JeNaListi(5, {0, 7, 5}));
-    EXPECT_FALSE(JeNaListi(6, {0, 7, 5}));
-    EXPECT_FALSE(JeNaListi(5, {}));
+    // Element 0 is a placeholder and never counts as chosen, by either way of asking.
+    struct Case {
+        qint64 value;
+        ChosenIds ids;
+        bool chosen;
+    };
+    for (const Case& c : {Case{0, {0}, false}, Case{0, {0, 5}, false}, Case{5, {0, 7, 5}, true},
+                          Case{6, {0, 7, 5}, false}, Case{5, {}, false}}) {
+        EXPECT_EQ(JeNaListi(c.value, c.ids), c.chosen) << c.value;
+        EXPECT_EQ(ChosenSet(c.ids).contains(c.value), c.chosen) << c.value;
+    }
 }
 
 TEST_F(PrintoutListsTest, ListsFollowTheCurrentTurn) {
