@@ -26,6 +26,7 @@
 #include "printing/ui/ReportPrinter.h"
 #include "printing/ui/voPreview.h"
 #include "support/TempDir.h"
+#include "printing/ui/PdfReportPrinter.h"
 
 namespace dd::printing {
 namespace {
@@ -70,10 +71,7 @@ void buildWide(int bands, bool noMarks) {
 class PreviewTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitReportStyles();
-        PageState() = ReportPageState{};
-        ChoosePrinter(kPdfPrinterName);
-        InstallReportPrinter();
+        dd::test::StartOnThePdfPrinter();
         core::Settings().magnification = {1.0F, 1.0F};
         core::Settings().previewMaximized = false;
         previous = core::setMessageHandler(&messages);

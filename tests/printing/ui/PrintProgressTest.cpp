@@ -17,6 +17,7 @@
 #include "printing/ReportStyles.h"
 #include "printing/ui/ReportPrinter.h"
 #include "support/TempDir.h"
+#include "printing/ui/PdfReportPrinter.h"
 
 namespace dd::printing {
 namespace {
@@ -66,10 +67,7 @@ class WatchedStatusLine : public core::StatusLineTarget {
 class PrintProgressTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitReportStyles();
-        PageState() = ReportPageState{};
-        ChoosePrinter(kPdfPrinterName);
-        InstallReportPrinter();
+        dd::test::StartOnThePdfPrinter();
         line.window.show();
         core::SetStatusLine(&line);
     }

@@ -23,6 +23,7 @@
 #include "printing/ReportStyles.h"
 #include "printing/ui/FIzpisUrnikovNastavitve.h"
 #include "printing/ui/ReportPrinter.h"
+#include "printing/ui/PdfReportPrinter.h"
 
 namespace dd::printing::test {
 
@@ -43,9 +44,7 @@ class PageMessages : public core::MessageHandler {
 class PrintoutPageFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitReportStyles();
-        ChoosePrinter(kPdfPrinterName);
-        InstallReportPrinter();
+        dd::test::StartOnThePdfPrinter();
         previous = core::setMessageHandler(&messages);
         school.teacher(1, "NOV", "Novak", "Ana");
         school.teacher(2, "KOS", "Kos", "Bor");

@@ -22,6 +22,7 @@
 #include "printing/ui/PixmapSurface.h"
 #include "printing/ui/ReportPrinter.h"
 #include "support/TempDir.h"
+#include "printing/ui/PdfReportPrinter.h"
 
 namespace dd::printing {
 namespace {
@@ -130,10 +131,7 @@ class SizeKeepingPrinter : public PainterSurface {
 class ReportSurfacesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitReportStyles();
-        PageState() = ReportPageState{};
-        ChoosePrinter(kPdfPrinterName);
-        InstallReportPrinter();
+        dd::test::StartOnThePdfPrinter();
         previous = core::setMessageHandler(&messages);
     }
     void TearDown() override {

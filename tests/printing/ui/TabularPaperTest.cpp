@@ -21,6 +21,7 @@
 #include "printing/TimetablePrintouts.h"
 #include "printing/ui/ReportPrinter.h"
 #include "support/ScriptedMessages.h"
+#include "printing/ui/PdfReportPrinter.h"
 
 namespace dd::printing {
 namespace {
@@ -30,10 +31,7 @@ constexpr double kFiveMillimetres = 5 * 1440 / 25.4;
 class TabularPaperTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitReportStyles();
-        PageState() = ReportPageState{};
-        ChoosePrinter(kPdfPrinterName);
-        InstallReportPrinter();
+        dd::test::StartOnThePdfPrinter();
         recorder = std::make_unique<RecordingSurface>(CurrentPrinter());
         SetReportPrinter(recorder.get());
 
