@@ -39,7 +39,9 @@ bool ProjectReplacement::claim(const QString& moved) {
         const QString open = ProjectConnection().path();
         if (ProjectConnection().inTransaction()) {
             ReportError(db::DbError(db::DbError::Kind::Usage,
-                                    "The project # is in the middle of a change."),
+                                    "The project " + open +
+                                        " cannot be replaced while a change of it is not "
+                                        "finished."),
                         QString(), open);
             release();
             return false;
