@@ -1,8 +1,9 @@
 // A project that another tool switched to WAL mode is replaced (compaction, empty project,
 // import, upgrade) only while the program is its sole connection: a tool reading it, one that
-// merely has it open and one committing every few milliseconds each keep the command out, and
-// every row the tool was told it committed stays in a file that passes SQLite's check. With no
-// tool the command goes ahead and leaves a file in rollback mode with nothing beside it.
+// merely has it open and one committing every few milliseconds each keep the command out, as
+// a tool reading a project in rollback mode does, and every row the tool was told it committed
+// stays in a file that passes SQLite's check. With no tool the command goes ahead and leaves a
+// file in rollback mode with nothing beside it.
 
 #include <sys/stat.h>
 
@@ -119,8 +120,9 @@ class SoleConnectionTest : public ProjectFilesFixture {
         CloseProject();
         ProjectFilesFixture::TearDown();
     }
-    // A project at name in WAL mode, a row of the tool's committed in it.
-    QString WalProject(const QString& name, int version = kSchemaVersion) {
+    // A project at name in WAL mode (or left in rollback mode), a row of the tool's committed
+    // in it.
+    QString ToolsProject(const QString& name, int version, bool wal) {
         const QString path = dir.file(name);
         if (version == kSchemaVersion)
             MakeDatabase(path);
@@ -154,7 +156,7 @@ struct Command {
     std::function<void(const QString&)> run;
 };
 
-TEST_F(SoleConnectionTest, AProjectInWalModeIsReplacedOnlyWhileTheProgramIsItsSoleConnection) {
+TEST_F(SoleConnectionTest, AProjectIsReplacedOnlyWhileTheProgramIsItsSoleConnection) {
     const QString source = MakeProject("source.plr");
     Exec(source, {"INSERT INTO ODDELKI VALUES (1, '1a', '')"});
     const auto openHere = [](SoleConnectionTest&, const QString& path) {
@@ -181,13 +183,21 @@ TEST_F(SoleConnectionTest, AProjectInWalModeIsReplacedOnlyWhileTheProgramIsItsSo
              OpenProject(path);
          }},
     };
-    const Client clients[] = {Client::HeldRead, Client::IdleOpen, Client::RacingWriter,
-                              Client::None};
+    // A tool reading a file in rollback mode keeps the command out as well.
+    const std::pair<Client, bool> clients[] = {{Client::HeldRead, true},
+                                               {Client::IdleOpen, true},
+                                               {Client::RacingWriter, true},
+                                               {Client::None, true},
+                                               {Client::HeldRead, false}};
     int file = 0;
     for (const Command& command : commands) {
-        for (const Client client : clients) {
-            const QString path = WalProject(QString("p%1.plr").arg(++file), command.version);
-            SCOPED_TRACE(QString("%1, client %2").arg(command.name).arg(int(client)).toStdString());
+        for (const auto& [client, wal] : clients) {
+            const QString path = ToolsProject(QString("p%1.plr").arg(++file), command.version, wal);
+            SCOPED_TRACE(QString("%1, client %2, %3")
+                             .arg(command.name)
+                             .arg(int(client))
+                             .arg(wal ? "WAL" : "rollback journal")
+                             .toStdString());
             Tool tool;
             if (client != Client::None && !tool.start(path)) GTEST_SKIP() << "no python3";
             command.prepare(*this, path);
