@@ -19,13 +19,16 @@
 // the built file before it is renamed), and on to the open (handTo), so the name is never
 // free for another program to take between the replacement and the open.
 //
-// Holding a file alone is proved by SQLite, which knows every connection that has the file
-// open: a file that a tool switched to WAL mode goes back to a rollback journal first, which
-// SQLite grants only to the file's sole connection (it then checkpoints the write-ahead log
-// into the file and removes the "-wal" and "-shm" beside it); in rollback mode the claim then
-// takes SQLite's exclusive lock, which no reading or writing connection allows, and keeps it
-// (an exclusive locking mode) until the claim ends. Between the two only a commit can come in,
-// which the replacement then reads, or a switch back to WAL mode, which the claim refuses.
+// Holding a file alone is proved through SQLite's own locks. A file that a tool switched to
+// WAL mode goes back to a rollback journal first: SQLite grants that only to the file's sole
+// connection (every connection to a file in WAL mode holds a lock on it while it is open), and
+// then checkpoints the write-ahead log into the file and removes the "-wal" and "-shm" beside
+// it. In rollback mode the claim takes SQLite's exclusive lock, which no connection in a
+// transaction allows, and keeps it (an exclusive locking mode) until the claim ends: nothing
+// reads or writes the file meanwhile, and a connection that stays open on it between its
+// transactions is told at its next write that the file has been replaced. Between the two
+// steps only a transaction can come in: its commit the replacement then reads, and a switch
+// back to WAL mode the claim refuses.
 
 #include <QString>
 #include <functional>
