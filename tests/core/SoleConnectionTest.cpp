@@ -179,7 +179,9 @@ TEST_F(SoleConnectionTest, AProjectIsReplacedOnlyWhileTheProgramIsItsSoleConnect
          }},
         {"upgrade", 18, true, false, [](SoleConnectionTest&, const QString&) {},
          [this](const QString& path) {
-             messages.answers = {kAnswerYes};
+             // Yes to the upgrade, and to trying again should the racing tool hold the file
+             // a moment longer than the open waits.
+             messages.answers = {kAnswerYes, kAnswerYes, kAnswerYes};
              OpenProject(path);
          }},
     };
