@@ -128,8 +128,8 @@ class SoleConnectionTest : public ProjectFilesFixture {
             MakeDatabase(path);
         else
             CreateOlderProject(path, version);
-        Exec(path,
-             {"PRAGMA journal_mode=WAL", "INSERT INTO UCITELJI (ID, OZNAKA) VALUES (1, 'T1')"});
+        Exec(path, {wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE",
+                    "INSERT INTO UCITELJI (ID, OZNAKA) VALUES (1, 'T1')"});
         return path;
     }
     static void LeaveFreePages() {
@@ -203,6 +203,7 @@ TEST_F(SoleConnectionTest, AProjectIsReplacedOnlyWhileTheProgramIsItsSoleConnect
             Tool tool;
             if (client != Client::None && !tool.start(path)) GTEST_SKIP() << "no python3";
             command.prepare(*this, path);
+            ASSERT_EQ(Scalar(path, "PRAGMA journal_mode").toString(), wal ? "wal" : "delete");
             const ino_t before = ProjectInode(path);
             switch (client) {
                 case Client::HeldRead:
