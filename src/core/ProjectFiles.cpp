@@ -24,8 +24,7 @@ namespace {
 using db::Connection;
 using db::DbError;
 
-ProjectFrame* frame = nullptr;
-ProjectState state;
+ProjectState& state = Project();
 
 const QString kTitle = QStringLiteral("DadadeDeziv");
 const QString kMissingFile = QStringLiteral("The file # is missing.");
@@ -34,7 +33,7 @@ const QString kWriteProtected =
 const QString kNoProject = QStringLiteral("No project is currently open.");
 
 void EnableMenus(bool open) {
-    if (frame) frame->EnableProjectMenus(open);
+    if (ProjectFrame* frame = OpenProjectFrame()) frame->EnableProjectMenus(open);
 }
 
 bool SameFile(const QString& a, const QString& b) {
@@ -75,7 +74,7 @@ const QString kDamaged =
 const QString kNewer = QStringLiteral(
     "The file # was made by a newer version of the program and cannot be used by this one.");
 // A project that another program has open for writing is opened here read-only, or not at all.
-const QString kOpenElsewhere = QStringLiteral("The project # is open in another program.");
+const QString kOpenElsewhere = QString::fromLatin1(kOpenElsewhereText);
 const QString kOpenElsewhereQuestion =
     kOpenElsewhere + QStringLiteral("\r\n\r\nDo you want to open it read-only?");
 const QString kReadOnlyUpgrade = QStringLiteral(
@@ -157,6 +156,14 @@ bool AskTryAgain(const QString& path) {
     return ShowMessage(kMsgQuestion, kInUseQuestion, path) == kAnswerYes;
 }
 
+// What a command reads of a file its claim holds alone: a copy taken through the claim's
+// connection, the only one the file allows (the file itself when the claim holds none).
+QString ReadableCopy(ProjectLock& claim, const QString& path, BuiltFile& copy) {
+    if (!claim.connection()) return path;
+    claim.connection()->execute(QStringLiteral("VACUUM INTO ?"), {copy.path()});
+    return copy.path();
+}
+
 // Builds a renewed option database from the template beside pl.opm and puts it in place,
 // keeping the old file, if any, as a backup. With handOver the old file's school, rooms and
 // time structure go into the renewed one first; when that fails, the failure is reported
@@ -164,6 +171,13 @@ bool AskTryAgain(const QString& path) {
 // Throws DbError.
 void RenewOptionDatabase(bool handOver) {
     const ProgramPaths& p = Paths();
+    // Claimed as a replaced project is (ProjectReplacement.h): never renewed under another
+    // connection, which would write on into the old file or pair its log with the new one.
+    ProjectLock claim;
+    if (QFileInfo::exists(p.optionDbPath) &&
+        (!claim.take(p.optionDbPath) || !claim.holdAlone(p.optionDbPath)))
+        throw DbError(DbError::Kind::Busy,
+                      "The file " + p.optionDbPath + " is in use by another program.");
     BuiltFile built(p.optionDbPath, kWorkRenewing);
     // Rows of the old file that name rows it lacks cannot enter the renewed one: they stay in
     // the backup, and the planner is told which they are.
@@ -174,8 +188,9 @@ void RenewOptionDatabase(bool handOver) {
         Connection target;
         target.open(built.path());
         try {
-            CopyInfrastructure(p.optionDbPath, target, InfrastructureSettings::SchoolAndNorms,
-                               &leftOut);
+            BuiltFile copy(p.optionDbPath, kWorkCopying);
+            CopyInfrastructure(ReadableCopy(claim, p.optionDbPath, copy), target,
+                               InfrastructureSettings::SchoolAndNorms, &leftOut);
         } catch (const DbError& e) {
             if (e.isBusy()) throw;
             leftOut.clear();
@@ -323,14 +338,6 @@ void AdoptInstalledOptionDatabase() {
 
 }  // namespace
 
-void SetProjectFrame(ProjectFrame* f) {
-    frame = f;
-}
-
-ProjectState& Project() {
-    return state;
-}
-
 DatabaseFileState ExamineDatabaseFile(Connection& connection, const QString& path, int* version) {
     int read = 0;
     const DatabaseFileState st = Examine(connection, path, &read);
@@ -392,8 +399,8 @@ bool NewEmptyProject(const QString& chosenPath) {
                     path);
         return false;
     }
-    // The claim is taken while a project open on the file still holds it; that project lets
-    // go only when the new file takes its place.
+    // A project open on the file keeps its mark through the claim; it lets go of it only when
+    // the new file takes its place.
     ProjectReplacement replacing(path);
     if (!replacing.claim()) return false;
     PlacedFile created;
@@ -417,18 +424,6 @@ bool NewEmptyProject(const QString& chosenPath) {
     return false;
 }
 
-bool ClaimProjectTarget(const QString& path, ProjectLock& claim) {
-    claim.release();
-    if (!QFileInfo::exists(path)) return true;
-    // The mark of the project open here is this program's already; SQLite's write lock is
-    // taken all the same, as another program (a tool) may be writing the file.
-    const bool ours = OpenProjectLock().holds(path);
-    if ((ours || claim.take(path)) && claim.holdWrites(path)) return true;
-    claim.release();
-    ShowMessage(kMsgWarning, kOpenElsewhere, path);
-    return false;
-}
-
 bool OpenProject(const QString& path) {
     SplitProjectPath(path);
     Settings().folders[kProjectFolder] = state.projectFolder;
@@ -436,7 +431,7 @@ bool OpenProject(const QString& path) {
     ShowMessage(kMsgCloseProgress, QString());
     if (!ok) return false;
     AddRecentFile(state.projectPath());
-    if (frame) frame->ResetTabGroups();
+    if (ProjectFrame* frame = OpenProjectFrame()) frame->ResetTabGroups();
     state.rememberedTeacherId = -1;
     state.rememberedProgramId = -1;
     state.rememberedRoomId = -1;
@@ -483,7 +478,7 @@ bool OpenProjectDatabase(const QString& path, bool testOpen, ProjectLock* claim)
         ReportError(e);
         return FailOpen();
     }
-    if (frame) {
+    if (ProjectFrame* frame = OpenProjectFrame()) {
         frame->SetCaption(kTitle + " " + state.schoolName + " - " + state.projectFileName +
                           (state.readOnly ? kReadOnlyCaption : QString()));
         frame->NapisiImeSole(state.schoolName);
@@ -492,13 +487,6 @@ bool OpenProjectDatabase(const QString& path, bool testOpen, ProjectLock* claim)
     UpdateSingleTurnFlag();
     ResetRememberedIds();
     return true;
-}
-
-void CloseProject() {
-    ProjectConnection().close();
-    OpenProjectLock().release();
-    state.readOnly = false;
-    EnableMenus(false);
 }
 
 bool CheckWritable(Connection& connection) {
@@ -639,24 +627,29 @@ namespace {
 // The repair of the compaction: rows that name rows the project lacks (a room membership of a
 // deleted group) break its relations, and no upgrade, import or copy of the project can take
 // them. The planner is asked whether to remove them; a copy of the project as it was is kept.
-// The rows are removed through the project's own connection, so the claim lets SQLite's write
-// lock go for that transaction and takes it again; false when another program took the file
-// meanwhile (the planner has been told).
-bool RepairRelations(const QString& path, ProjectReplacement& replacing) {
-    const OrphanRows orphans = FindOrphanRows(ProjectConnection());
-    if (orphans.isEmpty()) return true;
+// They are found through the claim's connection, the only one the file allows, and left out of
+// the compacted copy. True when they are to be removed.
+bool AskToRemoveOrphans(db::Connection& project, const QString& path) {
+    const OrphanRows orphans = FindOrphanRows(project);
+    if (orphans.isEmpty()) return false;
     const QString text =
         QStringLiteral("Project # holds rows that name rows that do not exist:\r\n") +
         OrphanLines(orphans).join(QStringLiteral("\r\n")) +
-        QStringLiteral("\r\n\r\nDo you want to remove them? A copy of the project as it is "
-                       "now is kept as #.");
+        QStringLiteral(
+            "\r\n\r\nDo you want to remove them? A copy of the project as it is "
+            "now is kept as #.");
     if (ShowMessage(kMsgQuestion, text, state.projectFileName,
                     QFileInfo(BackupName(path)).fileName()) != kAnswerYes)
-        return true;
+        return false;
     KeepBackup(path);
-    replacing.release();
-    RemoveOrphanRows(ProjectConnection(), orphans);
-    return replacing.claim();
+    return true;
+}
+
+// Removes from the compacted copy the rows that break its relations.
+void RemoveOrphansFrom(const QString& compacted) {
+    Connection copy;
+    copy.open(compacted);
+    RemoveOrphanRows(copy, FindOrphanRows(copy));
 }
 
 }  // namespace
@@ -679,20 +672,23 @@ void CompactProject() {
                     state.projectFileName) != kAnswerYes)
         return;
     ScopedBusy busy;
-    // Claimed like every replaced project: a program writing the file through SQLite keeps its
-    // transaction, and none can begin one until the compacted file is in place, so no commit
-    // is lost in the old file.
+    // Claimed like every replaced project: no other connection reads or writes the file until
+    // the compacted one is in place, so no commit is lost in the old file. Until then the
+    // project's own connection is closed, and the claim reads the file.
     ProjectReplacement replacing(path);
     if (!replacing.claim()) return;
     try {
-        if (!RepairRelations(path, replacing)) return;
+        db::Connection& project = replacing.held(path);
+        const bool repair = AskToRemoveOrphans(project, path);
         // VACUUM INTO writes a new database only into a file that is empty, as a built file
-        // starts. It reads the project through its own connection, beside the claim's lock.
+        // starts.
         BuiltFile& compacted = replacing.build(kWorkCompacting);
-        ProjectConnection().execute("VACUUM INTO ?", {compacted.path()});
+        project.execute("VACUUM INTO ?", {compacted.path()});
+        if (repair) RemoveOrphansFrom(compacted.path());
         // A file without free pages may come out a page larger (its indexes are rebuilt): the
         // compaction never makes a file grow, so the original stays then, open as it was.
-        if (QFileInfo(compacted.path()).size() >= QFileInfo(path).size()) {
+        if (!repair && QFileInfo(compacted.path()).size() >= QFileInfo(path).size()) {
+            replacing.release();
             ShowMessage(kMsgInfo, QStringLiteral("Project # has been compressed."),
                         state.projectFileName);
             return;
@@ -700,8 +696,8 @@ void CompactProject() {
         replacing.putInPlace();
     } catch (const DbError& e) {
         // Every step works on the project's file or its folder: the file errors name it.
-        ReportError(e, QString(), path);
         replacing.release();
+        ReportError(e, QString(), path);
         if (!ProjectConnection().isOpen()) OpenProjectDatabase(path, false);
         return;
     }

@@ -18,6 +18,8 @@
 #include <QDate>
 #include <QString>
 
+#include "core/OpenProject.h"
+
 namespace dd::db {
 class Connection;
 }
@@ -26,51 +28,14 @@ namespace dd::core {
 
 class ProjectLock;
 
-// What opening and closing a project changes in the main window.
-class ProjectFrame {
-  public:
-    virtual ~ProjectFrame() = default;
-    // Shows or hides the project menus; with false the caption goes back to the title.
-    virtual void EnableProjectMenus(bool open) = 0;
-    virtual void SetCaption(const QString& caption) = 0;
-    // Writes the school name on the background window.
-    virtual void NapisiImeSole(const QString& schoolName) = 0;
-    // Every menu group starts again on its first tab.
-    virtual void ResetTabGroups() = 0;
-};
-
-// Installs the main window's side (not owned); nullptr: nothing is shown.
-void SetProjectFrame(ProjectFrame* frame);
-
-// State kept for the open project (and the option database's school name).
-struct ProjectState {
-    QString optionSchoolName;  // shown on the background while no project is open
-    QString schoolName;
-    QString projectFolder;  // ends with a separator
-    QString projectFileName;
-    long defaultNormMax = 28;  // default size limits of elective groups
-    long defaultNormMin = 14;
-    bool singleTurn = true;  // at most the turns 0 and I
-    // Opened for reading only, because another program has it open for writing (its
-    // ProjectLock is held): every write fails with a message that says so.
-    bool readOnly = false;
-    long rememberedTeacherId = -1;
-    long rememberedProgramId = -1;
-    long rememberedRoomId = -1;
-    long rememberedUnitId = -1;
-    long rememberedSubjectId = -1;
-
-    QString projectPath() const { return projectFolder + projectFileName; }
-};
-ProjectState& Project();
-
 // Opens the option database at start-up, renewing it from the template when it is missing,
 // not ours or damaged (kept as a backup) or outdated (kept as a backup after handing its
 // school, rooms and time structure to the renewed file). The renewed file is built beside
-// pl.opm and takes its name only when complete. A file that another program holds is never
-// renewed: the planner may try again or end. False when neither file can be used (or one of
-// a newer version is there): the planner has been told, and the program must end at once
-// without writing the settings.
+// pl.opm and takes its name only when complete. The old file is claimed as a replaced project
+// is (ProjectReplacement.h): one that another program holds, or has open through SQLite in
+// WAL mode, is never renewed, and the planner may try again or end. False when neither file can be
+// used (or one of a newer version is there): the planner has been told, and the program must end at
+// once without writing the settings.
 bool OpenOptionDatabase();
 
 // The name the save dialog of a new project proposes: "TimeTable yyyy-mm-dd.plr".
@@ -79,21 +44,9 @@ QString DefaultNewProjectName(const QDate& today);
 // Creates a project at chosenPath (from the save dialog; ".plr" is added unless the name ends
 // with it) as a copy of the option database and opens it. An empty path does nothing. The
 // project is never written over the option database nor over a project that another program
-// has open (ClaimProjectTarget); an open project of that name lets go of its file only when
-// the new one takes its place (ProjectReplacement.h). True when the new project is open.
+// has open (ProjectReplacement.h); an open project of that name lets go of its mark only when
+// the new file takes its place. True when the new project is open.
 bool NewEmptyProject(const QString& chosenPath);
-
-// Every command that creates or replaces a project file (a new empty project, a project made
-// from another one, the upgrade's new file and the old one it moves away, the compaction)
-// asks here, through ProjectReplacement, before it writes anything: a file that
-// another program has open (its ProjectLock is held) or is writing through SQLite (it holds
-// SQLite's write lock a moment longer) is refused with "The project # is open in another
-// program." and false. Otherwise claim holds the file's lock and SQLite's write lock until the
-// new file is in its place, so that no program opens the old one for writing nor commits into
-// it meanwhile; the mark of the project open here is this program's already. A file that does
-// not exist yet is free. The caller marks the new file before it takes the name (ProjectLock's
-// take of the built file), and passes that mark on to the open (OpenProjectDatabase).
-bool ClaimProjectTarget(const QString& path, ProjectLock& claim);
 
 // Opens the project at path and puts it at the head of the recent projects. True when open.
 bool OpenProject(const QString& path);
@@ -107,9 +60,6 @@ bool OpenProject(const QString& path);
 // that holds the mark on the file (a command that has just put it in place) hands it to the
 // open project, so the file is never without it.
 bool OpenProjectDatabase(const QString& path, bool testOpen, ProjectLock* claim = nullptr);
-
-// Closes the open project, if any, and puts the main window in its no-project state.
-void CloseProject();
 
 // SingleTurn from the number of turns of the open project.
 void UpdateSingleTurnFlag();
@@ -127,13 +77,13 @@ inline constexpr const char* kCompactHardLinksQuestion =
 
 // Removes unused space from the open project. The compacted copy replaces the file only when
 // it is complete; on any failure the file stays as it was and is opened again. A project open
-// read-only is not compacted, nor one that another program is writing through SQLite: the
-// compaction claims the file as every replacement does (ClaimProjectTarget) and is refused
-// with "The project # is open in another program.", the project left open as it was. A file that
-// has other names (hard links) is compacted only when the planner agrees
+// read-only is not compacted, nor one that another program has open through SQLite: the
+// compaction claims the file as every replacement does (ProjectReplacement.h) and is refused
+// with "The project # is open in another program.", the project left open as it was. A file
+// that has other names (hard links) is compacted only when the planner agrees
 // (kCompactHardLinksQuestion). Rows that break the project's relations (a row naming a row that
-// does not exist) are named first, and removed when the planner agrees, a copy of the project
-// as it was kept as its backup.
+// does not exist) are named first, and left out of the compacted project when the planner
+// agrees, a copy of the project as it was kept as its backup.
 void CompactProject();
 
 // What a database file is, found out before anything is written to it.

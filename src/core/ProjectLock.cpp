@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 
 #include "core/FileAside.h"
@@ -47,6 +48,21 @@ class ShortWait {
     int saved_;
 };
 
+// The journal mode SQLite reads from the file: "wal" for a file in WAL mode, else the
+// connection's own rollback journal mode.
+QString JournalMode(db::Connection& connection) {
+    return connection.scalar(QStringLiteral("PRAGMA journal_mode")).toString().toLower();
+}
+
+// Whether a write-ahead log or its index stands beside the file, where SQLite looks for them
+// (beside the file a link leads to): one pairs with any file that takes the name.
+bool SideFileStands(const QString& path) {
+    const QFileInfo info(path);
+    const QString file = info.exists() ? info.canonicalFilePath() : path;
+    return QFileInfo::exists(file + QStringLiteral("-wal")) ||
+           QFileInfo::exists(file + QStringLiteral("-shm"));
+}
+
 }  // namespace
 
 ProjectLock::ProjectLock() = default;
@@ -63,17 +79,32 @@ bool ProjectLock::take(const QString& path) {
     return !held;
 }
 
-bool ProjectLock::holdWrites(const QString& path) {
+bool ProjectLock::holdAlone(const QString& path) {
+    alone_.reset();
     auto connection = std::make_unique<db::Connection>();
+    bool wal = false;
     try {
         const ShortWait wait;
         connection->open(path);
-        connection->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        wal = JournalMode(*connection) == QLatin1String("wal");
+        // SQLite leaves WAL mode only for the file's sole connection.
+        if (wal && connection->scalar(QStringLiteral("PRAGMA journal_mode=DELETE")).toString() !=
+                       QLatin1String("delete"))
+            return false;
+        connection->execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        connection->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        connection->execute(QStringLiteral("COMMIT"));
+        // A tool that took the file back to WAL mode in the moment between.
+        if (JournalMode(*connection) != QLatin1String("delete")) return false;
     } catch (const db::DbError& e) {
-        // No database, or one that cannot be written: the replacement itself says so.
-        return !e.isBusy();
+        // No database, or one that cannot be written: the replacement itself says so. A file
+        // left in WAL mode is never one of them: its log would pair with the file that takes
+        // its name.
+        if (e.isBusy() || wal) return false;
+        return !SideFileStands(path);
     }
-    writes_ = std::move(connection);
+    if (SideFileStands(path)) return false;
+    alone_ = std::move(connection);
     return true;
 }
 
@@ -110,9 +141,9 @@ void ProjectLock::dropMark() {
 }
 
 void ProjectLock::release() {
-    // The write lock first: closing the mark's descriptor would drop this process's SQLite
-    // locks on the file (they belong to the process, not to a descriptor).
-    writes_.reset();  // ends its transaction, which wrote nothing
+    // The file's connection first: closing the mark's descriptor would drop this process's
+    // SQLite locks on the file (they belong to the process, not to a descriptor).
+    alone_.reset();
     dropMark();
 }
 

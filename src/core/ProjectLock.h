@@ -12,12 +12,23 @@
 // symbolic link is locked where the link leads (opening follows the link), and so is the same
 // file under any of its hard links, so a second program is asked whichever name it opens.
 //
-// A command that replaces a project file holds more (ProjectReplacement.h): the
-// mark and SQLite's write lock on the old file (holdWrites), which keeps out any program that
-// writes through SQLite, a tool as much as another copy of this one. When the new file is in
-// place the mark passes to it before the old file's locks are dropped (a mark taken on the
-// built file before it is renamed), and on to the open (handTo), so the name is never
+// A command that replaces a project file holds more (ProjectReplacement.h): the mark and the
+// old file itself, alone (holdAlone): no other connection, a tool's as much as another copy of
+// this one's or this program's own, reads or writes it until the claim ends. When the new file
+// is in place the mark passes to it before the old file's locks are dropped (a mark taken on
+// the built file before it is renamed), and on to the open (handTo), so the name is never
 // free for another program to take between the replacement and the open.
+//
+// Holding a file alone is proved through SQLite's own locks. A file that a tool switched to
+// WAL mode goes back to a rollback journal first: SQLite grants that only to the file's sole
+// connection (every connection to a file in WAL mode holds a lock on it while it is open), and
+// then checkpoints the write-ahead log into the file and removes the "-wal" and "-shm" beside
+// it. In rollback mode the claim takes SQLite's exclusive lock, which no connection in a
+// transaction allows, and keeps it (an exclusive locking mode) until the claim ends: nothing
+// reads or writes the file meanwhile, and a connection that stays open on it between its
+// transactions is told at its next write that the file has been replaced. Between the two
+// steps only a transaction can come in: its commit the replacement then reads, and a switch
+// back to WAL mode the claim refuses.
 
 #include <QString>
 #include <functional>
@@ -41,14 +52,19 @@ class ProjectLock {
     // Takes the lock on the file at path, dropping one held before. False when another
     // program (or another lock of this one) holds it.
     bool take(const QString& path);
-    // Also holds SQLite's write lock on the database at path, on a connection of its own,
-    // waiting a moment at most. False when another connection holds a lock that keeps it out
-    // (a transaction that writes); a file SQLite cannot open as a database has none to hold.
-    bool holdWrites(const QString& path);
+    // Also holds the database at path alone (above), on a connection of its own, waiting a
+    // moment at most for other connections to end their transactions. False when another
+    // connection has the file open in WAL mode, reads or writes it meanwhile, or a "-wal" or
+    // "-shm" stays beside it; a file SQLite cannot open as a database has nothing to hold.
+    // The program's own connections to the file must be closed first: they count as others.
+    bool holdAlone(const QString& path);
+    // The connection that holds the file alone, or nullptr: what the command reads of the old
+    // file while it is held, it reads through this one.
+    db::Connection* connection() const { return alone_.get(); }
     // Takes the mark on a file being built, from the lock it holds while it is written
     // (FileAside.h): the new file is marked before it takes its name, and stays marked after.
     void take(const BuiltFile& built);
-    // Gives the mark to other, which drops its own first; this one keeps its write lock.
+    // Gives the mark to other, which drops its own first; this one keeps holding the file.
     void handTo(ProjectLock& other);
     void release();
     bool held() const { return fd_ >= 0; }
@@ -59,13 +75,13 @@ class ProjectLock {
     void dropMark();
 
     int fd_ = -1;
-    std::unique_ptr<db::Connection> writes_;
+    std::unique_ptr<db::Connection> alone_;
 };
 
 // The lock of the open project (module state beside ProjectConnection()).
 ProjectLock& OpenProjectLock();
 
-// How long holdWrites waits for a lock another connection holds.
+// How long holdAlone waits for a lock another connection holds.
 inline constexpr int kClaimWaitMs = 250;
 
 // Called after every mark is taken, passed on or dropped; for tests that watch whether a file

@@ -1,23 +1,15 @@
 #include "core/ProjectReplacement.h"
 
 #include <QFileInfo>
+#include <utility>
 
 #include "core/MBaza.h"
-#include "core/ProjectFiles.h"
+#include "core/MGlavni.h"
+#include "core/OpenProject.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 namespace dd::core {
-namespace {
-
-// Whether the project open here is the file at path.
-bool IsOpenProject(const QString& path) {
-    if (path.isEmpty() || !ProjectConnection().isOpen()) return false;
-    const QFileInfo open(ProjectConnection().path());
-    const QFileInfo file(path);
-    return open.exists() && file.exists() && open.canonicalFilePath() == file.canonicalFilePath();
-}
-
-}  // namespace
 
 ProjectReplacement::ProjectReplacement(const QString& target) : target_(target) {}
 
@@ -28,15 +20,73 @@ ProjectReplacement::~ProjectReplacement() {
 bool ProjectReplacement::claim(const QString& moved) {
     release();
     moved_ = moved;
-    if (!ClaimProjectTarget(target_, claim_)) return false;
-    if (moved_.isEmpty() || ClaimProjectTarget(moved_, movedClaim_)) return true;
+    const std::pair<const QString*, ProjectLock*> files[] = {{&target_, &claim_},
+                                                             {&moved_, &movedClaim_}};
+    // The marks first: a file that another copy of the program has open is refused before the
+    // project open here lets go of anything. The mark of the project open here is this
+    // program's already.
+    for (const auto& [file, lock] : files) {
+        if (file->isEmpty() || !QFileInfo::exists(*file) || OpenProjectLock().holds(*file))
+            continue;
+        if (!lock->take(*file)) return refuse(*file);
+    }
+    // The project open here is a connection to the file like any other: in WAL mode it holds
+    // the file while it is open, so it lets go of it, its mark kept, and the claim's
+    // connection is the file's only one. In rollback mode it holds nothing between its
+    // transactions, and it is closed before the new file takes the name. A change it has not
+    // finished is never thrown away for a replacement.
+    if (IsOpenProject(target_) || IsOpenProject(moved_)) {
+        const QString open = ProjectConnection().path();
+        if (ProjectConnection().inTransaction()) {
+            ReportError(db::DbError(db::DbError::Kind::Usage,
+                                    "The project " + open +
+                                        " cannot be replaced while a change of it is not "
+                                        "finished."),
+                        QString(), open);
+            release();
+            return false;
+        }
+        try {
+            if (ProjectConnection().scalar(QStringLiteral("PRAGMA journal_mode")).toString() ==
+                QLatin1String("wal")) {
+                letGo_ = open;
+                ProjectConnection().close();
+            }
+        } catch (const db::DbError& e) {
+            // Another connection that keeps even readers out writes the file.
+            if (e.isBusy()) return refuse(open);
+        }
+    }
+    for (const auto& [file, lock] : files) {
+        if (file->isEmpty() || !QFileInfo::exists(*file)) continue;
+        if (!lock->holdAlone(*file)) return refuse(*file);
+    }
+    return true;
+}
+
+bool ProjectReplacement::refuse(const QString& file) {
     release();
+    ShowMessage(kMsgWarning, QString::fromLatin1(kOpenElsewhereText), file);
     return false;
 }
 
 void ProjectReplacement::release() {
     movedClaim_.release();
     claim_.release();
+    if (letGo_.isEmpty()) return;
+    const QString path = std::exchange(letGo_, QString());
+    try {
+        ProjectConnection().open(path);
+    } catch (const db::DbError& e) {
+        CloseProject();
+        ReportError(e, QString(), path);
+    }
+}
+
+db::Connection& ProjectReplacement::held(const QString& file) {
+    ProjectLock& lock = !moved_.isEmpty() && file == moved_ ? movedClaim_ : claim_;
+    if (db::Connection* connection = lock.connection()) return *connection;
+    throw db::DbError(db::DbError::Kind::Closed, "The file " + file + " cannot be read.");
 }
 
 BuiltFile& ProjectReplacement::build(const char* work) {
@@ -50,14 +100,17 @@ PlacedFile ProjectReplacement::putInPlace() {
     fresh_.take(*built_);
     // The open project's mark stays with the claim until the new file is in place: the project
     // open here lets go of its file only after the claim holds it.
-    bool open = IsOpenProject(target_) || IsOpenProject(moved_);
+    bool open = !letGo_.isEmpty() || IsOpenProject(target_) || IsOpenProject(moved_);
     for (ProjectLock* claim : {&claim_, &movedClaim_}) {
         const QString& file = claim == &claim_ ? target_ : moved_;
         if (file.isEmpty() || !OpenProjectLock().holds(file)) continue;
         OpenProjectLock().handTo(*claim);
         open = true;
     }
-    if (open) CloseProject();
+    if (open) {
+        letGo_.clear();
+        CloseProject();
+    }
     return built_->putInPlace();
 }
 

@@ -3,18 +3,29 @@
 // from another one, the upgrade and the compaction all go through this object, so that each
 // holds the same locks in the same order.
 //
-//   claim       the target is refused when another program holds it (ClaimProjectTarget);
-//               otherwise its mark and SQLite's write lock are held from here on, also on a
-//               file the command moves away (the upgrade's old ".KDR"). The project open here
-//               keeps its connection meanwhile: the claim is taken before it lets go.
+//   claim       the target is refused when another program has it open (its mark is held,
+//               or SQLite knows of another connection to it): "The project # is open in another
+//               program.", and nothing changes. Otherwise the claim holds its mark and holds
+//               the file alone (ProjectLock::holdAlone) from here on, also a file the command
+//               moves away (the upgrade's old ".KDR"). A file in WAL mode goes back to a
+//               rollback journal first, which SQLite grants only to its sole connection, so
+//               the project open here lets go of its connection before (its mark stays, so no
+//               copy of the program takes the file meanwhile); the claim takes the connection
+//               back if it is refused or let go without a replacement.
+//   held        what the command reads of the old file (the compaction, the upgrade) it reads
+//               through the claim's own connection, the only one the file allows.
 //   build       the new file is built beside the target (BuiltFile).
 //   putInPlace  the new file is marked before it takes the name; the open project's mark on
 //               the old file passes to the claim before that project is closed, so the name is
-//               never free for another program to take; then the new file takes the name.
+//               never free for another program to take; then the new file takes the name,
+//               never beside a "-wal" or "-shm" of the old one.
 //   lock        the new file's mark, for the open that follows (OpenProjectDatabase).
 //
 // The claim is let go when the object ends (or release is called), after the caller has done
 // what it must while the old file is held (the upgrade moves it to its backup).
+//
+// After a replacement the project has a rollback journal, as every file the program writes:
+// the new file is built so, and a file in WAL mode is taken back before it is read.
 
 #include <QString>
 #include <memory>
@@ -23,7 +34,14 @@
 #include "core/FileAside.h"
 #include "core/ProjectLock.h"
 
+namespace dd::db {
+class Connection;
+}
+
 namespace dd::core {
+
+// The refusal of a file that another program has open; "#" is the file.
+inline constexpr const char* kOpenElsewhereText = "The project # is open in another program.";
 
 class ProjectReplacement {
   public:
@@ -35,11 +53,17 @@ class ProjectReplacement {
     const QString& target() const { return target_; }
 
     // Claims the target, and moved when given (a file the command moves away). False when
-    // another program holds either: the planner has been told ("The project # is open in
-    // another program."), and nothing is held. A second call claims again.
+    // another program has either open: the planner has been told, nothing is held and the
+    // project open here is as it was. A file that does not exist yet is free. A second call
+    // claims again.
     bool claim(const QString& moved = QString());
-    // Lets the claims go (a command that writes the old file itself in between claims again).
+    // Lets the claims go; the project open here takes its connection back unless its file has
+    // been replaced.
     void release();
+
+    // The claim's connection to file (the target or the moved file). Throws DbError when the
+    // claim holds none (the file is no database).
+    db::Connection& held(const QString& file);
 
     // Starts the new file beside the target for work, discarding one started before. Throws
     // DbError.
@@ -53,8 +77,11 @@ class ProjectReplacement {
     ProjectLock& lock() { return fresh_; }
 
   private:
+    bool refuse(const QString& file);
+
     QString target_;
     QString moved_;
+    QString letGo_;  // the open project's file, while the claim keeps its connection closed
     ProjectLock claim_;
     ProjectLock movedClaim_;
     ProjectLock fresh_;

@@ -5,10 +5,10 @@
 #include "core/FileAside.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/OpenProject.h"
 #include "core/OrphanRows.h"
 #include "core/Paths.h"
 #include "core/ProjectCopy.h"
-#include "core/ProjectFiles.h"
 #include "core/ProjectImport.h"
 #include "core/ProjectLock.h"
 #include "core/ProjectReplacement.h"
@@ -106,20 +106,22 @@ bool UpgradeProject() {
     // it meanwhile.
     ProjectReplacement replacing(path);
     if (!replacing.claim(path == oldPath ? QString() : oldPath)) return false;
-    ProjectConnection().close();
     ShowMessage(kMsgProgress, QStringLiteral("Upgrading project #"), QFileInfo(path).fileName());
     // The new project is built beside its final name and takes it only when complete; until
     // then the old file stays where it was, as it was.
     OrphanCopy orphans;
     orphans.advice = QString::fromLatin1(kOrphansKeptAdvice);
     try {
+        // The claim holds the old file alone: it is read from a copy taken through the claim.
+        BuiltFile copy(oldPath, kWorkCopying);
+        replacing.held(oldPath).execute(QStringLiteral("VACUUM INTO ?"), {copy.path()});
         try {
-            FillUpgradedProject(replacing.build(kWorkUpgrading), oldPath, orphans);
+            FillUpgradedProject(replacing.build(kWorkUpgrading), copy.path(), orphans);
         } catch (const OrphanRowsError& e) {
             if (!AskUpgradeWithoutOrphans(e, oldName, backupName)) throw;
             // The first copy was undone whole: the built file is filled again from the start.
             orphans.leaveOut = true;
-            FillUpgradedProject(replacing.build(kWorkUpgrading), oldPath, orphans);
+            FillUpgradedProject(replacing.build(kWorkUpgrading), copy.path(), orphans);
         }
         PutUpgradedInPlace(replacing, oldPath);
     } catch (const std::exception& e) {

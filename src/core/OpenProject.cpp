@@ -1,0 +1,43 @@
+#include "core/OpenProject.h"
+
+#include <QFileInfo>
+
+#include "core/MBaza.h"
+#include "core/ProjectLock.h"
+#include "platform/db/Connection.h"
+
+namespace dd::core {
+namespace {
+
+ProjectFrame* mainFrame = nullptr;
+ProjectState openProject;
+
+}  // namespace
+
+void SetProjectFrame(ProjectFrame* f) {
+    mainFrame = f;
+}
+
+ProjectFrame* OpenProjectFrame() {
+    return mainFrame;
+}
+
+ProjectState& Project() {
+    return openProject;
+}
+
+bool IsOpenProject(const QString& path) {
+    if (path.isEmpty() || !ProjectConnection().isOpen()) return false;
+    const QFileInfo open(ProjectConnection().path());
+    const QFileInfo file(path);
+    return open.exists() && file.exists() && open.canonicalFilePath() == file.canonicalFilePath();
+}
+
+void CloseProject() {
+    ProjectConnection().close();
+    OpenProjectLock().release();
+    openProject.readOnly = false;
+    if (mainFrame) mainFrame->EnableProjectMenus(false);
+}
+
+}  // namespace dd::core
