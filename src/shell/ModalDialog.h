@@ -91,6 +91,10 @@ class ModalDialog : public QDialog {
     QLabel* addLabel(const QString& caption, int left, int top, int width, int height);
     void placeKeys(int firstKey, int left0, int left1, int top, int secondKey);
     void placeStatusLine(int left, int top, int width, int height);
+    // A field of the frame too narrow for its text widens to show it whole; the frame, the
+    // status line and the dialog widen with it and the keys keep their place at the right
+    // edge. Called once the text, the keys and the status line are in place.
+    void widenToShow(controls::VoText* field);
     // Gumb(0) takes another entry of the command-button catalogue (a second press).
     void setActionKey(int entry);
 

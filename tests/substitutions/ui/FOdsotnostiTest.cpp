@@ -363,5 +363,39 @@ TEST(AbsenceConfirmation, LabelsStandOnTheirFieldsLines) {
               label(QStringLiteral("From"))->y() - dialog.VeljaOdE()->y());
 }
 
+// Whether a text box shows its whole text: the text's width within the box less its margins
+// (the two pixels a line edit keeps on either side of its text included).
+bool ShowsWhole(const QLineEdit* box) {
+    const QMargins margins = box->textMargins();
+    const int room = box->width() - margins.left() - margins.right() - 4;
+    return QFontMetrics(box->font()).horizontalAdvance(box->text()) <= room;
+}
+
+// The confirmation shows its date whole for the longest names of weekday and month, inside
+// its frame, and stands in a fixed frame without minimise and maximise buttons.
+TEST(AbsenceConfirmation, ShowsTheDateWholeInAFixedFrame) {
+    for (const QDate& date : {QDate(2026, 12, 16), QDate(2026, 9, 30), QDate(2027, 2, 28)}) {
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+        FPotrdiOdsotnosti dialog(ConfirmationKind::AddTeachers, date, 2, 4);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* box = dialog.DanE()->textBox();
+        EXPECT_EQ(box->text(), QLocale().toString(date, "dddd, d. MMMM yyyy"));
+        EXPECT_TRUE(ShowsWhole(box)) << box->text().toStdString();
+        const QRect field(dialog.DanE()->mapTo(&dialog, QPoint()), dialog.DanE()->size());
+        const QRect frame = dialog.Podlaga()->geometry();
+        EXPECT_TRUE(frame.contains(field)) << field.right() << " " << frame.right();
+        EXPECT_TRUE(dialog.rect().contains(frame));
+        for (QWidget* key :
+             {static_cast<QWidget*>(dialog.Gumb(0)), static_cast<QWidget*>(dialog.Gumb(1))})
+            EXPECT_TRUE(dialog.rect().contains(key->geometry()));
+        const Qt::WindowFlags flags = dialog.windowFlags();
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    }
+}
+
 }  // namespace
 }  // namespace dd::substitutions::ui
