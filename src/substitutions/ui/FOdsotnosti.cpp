@@ -246,8 +246,7 @@ void FOdsotnosti::change(bool adding) {
     if (!selection(c)) return;
     const int topRow = ureFG_->rowAt(0);
     // The planner goes on from where he was: Down and Ins record the next object's absence.
-    // The page's own focus, which outlives a window that a dialog left inactive.
-    const QPointer<QWidget> focus = focusWidget();
+    const QPointer<QWidget> focus = focusedControl();
     bool confirmed = true;
     bool voided = false;
     shell::reported([&] {
@@ -270,8 +269,7 @@ void FOdsotnosti::change(bool adding) {
     }
     shrinkSelection();
     // The refresh gave the focus to the month picker: it goes back to the control that had it.
-    if (focus && focus->isVisible() && isAncestorOf(focus) && focusWidget() != focus)
-        focus->setFocus();
+    giveFocusBack(focus);
 }
 
 void FOdsotnosti::shrinkSelection() {
