@@ -15,6 +15,7 @@
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/Tables.h"
+#include "platform/gui/FixedDialogFrame.h"
 #include "platform/gui/Twips.h"
 #include "shell/DialogKeys.h"
 #include "shell/Guarded.h"
@@ -37,8 +38,7 @@ constexpr int kLineEditTextMargins = 4;
 }  // namespace
 
 ModalDialog::ModalDialog(QWidget* parent)
-    : QDialog(parent ? parent : ui::MainWindow(),
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent ? parent : ui::MainWindow(), gui::FixedDialogFlags()) {
     setModal(true);
 }
 
@@ -259,6 +259,13 @@ void ModalDialog::copyAndClose(const std::function<void()>& copy, const FailureH
     }
     written_ = true;
     accept();
+}
+
+// Before the window is mapped, where the window manager reads the frame's hints; here, and not
+// in showEvent, so that a dialog's own showEvent cannot pass it by.
+bool ModalDialog::event(QEvent* event) {
+    if (event->type() == QEvent::Show && !event->spontaneous()) gui::WriteFixedDialogHints(this);
+    return QDialog::event(event);
 }
 
 void ModalDialog::showEvent(QShowEvent* event) {

@@ -461,6 +461,7 @@ TEST(AbsenceConfirmation, ShowsTheDateWholeInAFixedFrame) {
         EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
         EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
         EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(flags & Qt::MSWindowsFixedSizeDialogHint);
         EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     }
 }
