@@ -39,7 +39,8 @@ class BoardView {
     virtual void SetCaption(const QString&) {}
     // Draws the week, the unscheduled list and the lesson in hand (RefreshView's step 4).
     virtual void DrawWeek() {}
-    // Draws the week and the lesson in hand only (after a room change).
+    // Draws the week and the lesson in hand only, and shows again what the side panel shows
+    // (after a room change: the panel names the stored rooms at once).
     virtual void RedrawWeek() {}
     virtual void ClearGrid() {}
     // A list was rebuilt: bind it again with its caption.

@@ -1,7 +1,10 @@
 #include "shell/ModalDialog.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 
 #include "controls/Appearance.h"
 #include "controls/VoFrame.h"
@@ -12,6 +15,7 @@
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/Tables.h"
+#include "platform/gui/FixedDialogFrame.h"
 #include "platform/gui/Twips.h"
 #include "shell/DialogKeys.h"
 #include "shell/Guarded.h"
@@ -26,12 +30,15 @@ constexpr int kKeyWidth = 975;
 constexpr int kKeyHeight = 570;
 constexpr int kBelowMainWindow = 3200;
 constexpr int kRightOfMainWindow = 3000;
+// The margin a frame keeps right of its fields, and the room a line edit keeps beside its
+// text (two pixels on either side).
+constexpr int kFieldMarginTwips = 120;
+constexpr int kLineEditTextMargins = 4;
 
 }  // namespace
 
 ModalDialog::ModalDialog(QWidget* parent)
-    : QDialog(parent ? parent : ui::MainWindow(),
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent ? parent : ui::MainWindow(), gui::FixedDialogFlags()) {
     setModal(true);
 }
 
@@ -145,6 +152,27 @@ void ModalDialog::placeStatusLine(int left, int top, int width, int height) {
     place(statusLine_, left, top, width, height);
 }
 
+void ModalDialog::widenToShow(controls::VoText* field) {
+    // A field not yet shown lays its box out when it is: it does so now, so that the box's
+    // width is the one it will show.
+    QResizeEvent laidOut(field->size(), field->size());
+    QCoreApplication::sendEvent(field, &laidOut);
+    const QLineEdit* box = field->textBox();
+    const QMargins margins = box->textMargins();
+    const int needed = QFontMetrics(box->font()).horizontalAdvance(box->text()) + margins.left() +
+                       margins.right() + kLineEditTextMargins;
+    const int more = needed - box->width();
+    if (more <= 0) return;
+    field->resize(field->width() + more, field->height());
+    const int over =
+        field->geometry().right() + 1 + gui::twipsToPixels(kFieldMarginTwips) - podlaga_->width();
+    if (over <= 0) return;
+    podlaga_->resize(podlaga_->width() + over, podlaga_->height());
+    for (controls::VoTipka* key : gumb_) key->move(key->x() + over, key->y());
+    statusLine_->resize(statusLine_->width() + over, statusLine_->height());
+    setFixedSize(width() + over, height());
+}
+
 void ModalDialog::setActionKey(int entry) {
     const bool enabled = gumb_[0]->Enabled();
     gumb_[0]->SetNormalButton(entry);
@@ -231,6 +259,13 @@ void ModalDialog::copyAndClose(const std::function<void()>& copy, const FailureH
     }
     written_ = true;
     accept();
+}
+
+// Before the window is mapped, where the window manager reads the frame's hints; here, and not
+// in showEvent, so that a dialog's own showEvent cannot pass it by.
+bool ModalDialog::event(QEvent* event) {
+    if (event->type() == QEvent::Show && !event->spontaneous()) gui::WriteFixedDialogHints(this);
+    return QDialog::event(event);
 }
 
 void ModalDialog::showEvent(QShowEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
-// The base of the program's small modal dialogs: a fixed window over the main window with
+// The base of the program's small modal dialogs: a fixed window (platform/gui/FixedDialogFrame:
+// a title bar without control box, minimise or maximise button) over the main window with
 // its fields, the two keys Gumb(0) (the dialog's action) and Gumb(1) (Esc "Cancel", which
 // closes it and writes nothing), a status line for its refusals and warnings, and the keys of
 // DialogKeys: a key equal to a button's key code clicks it (a disabled button has none), Enter
@@ -91,6 +92,10 @@ class ModalDialog : public QDialog {
     QLabel* addLabel(const QString& caption, int left, int top, int width, int height);
     void placeKeys(int firstKey, int left0, int left1, int top, int secondKey);
     void placeStatusLine(int left, int top, int width, int height);
+    // A field of the frame too narrow for its text widens to show it whole; the frame, the
+    // status line and the dialog widen with it and the keys keep their place at the right
+    // edge. Called once the text, the keys and the status line are in place.
+    void widenToShow(controls::VoText* field);
     // Gumb(0) takes another entry of the command-button catalogue (a second press).
     void setActionKey(int entry);
 
@@ -120,6 +125,7 @@ class ModalDialog : public QDialog {
     // first field and the dialog stays open.
     void copyAndClose(const std::function<void()>& copy, const FailureHandler& failed = {});
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:

@@ -90,6 +90,10 @@ void ToolPage::activateKeys(bool on, std::initializer_list<core::CommandId> keys
     if (controls::VoComndBar* bar = controls::CommandBar()) bar->ButtonActivate(on, keys);
 }
 
+void ToolPage::giveFocusBack(const QPointer<QWidget>& control) {
+    if (control && control->isVisible() && isAncestorOf(control)) control->setFocus();
+}
+
 bool ToolPage::routeKey(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;

@@ -18,6 +18,9 @@
 //                        bar's: a key press equal to the key code of one of them (an enabled
 //                        one; a disabled key answers no key) clicks it;
 //   - keyDown / keyUp    keys the page handles itself, after the above (the board).
+// A change that refreshes what the page shows may move the focus (a refresh that gives it to
+// the month picker); the planner goes on from the control he worked in: focusedControl() before
+// the change, giveFocusBack() after it.
 // Work a key, a click or a row change starts runs through step(): busy meanwhile (counted,
 // so steps nest), a failure reported in mode 5 and the busy state ended, and false
 // returned so the page can show what is stored. Rules of the page's logic that answer with
@@ -37,6 +40,7 @@
 // A page without the bar's keys (the calendar's own buttons, the board's keys) sets
 // Keys::bar false.
 
+#include <QPointer>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -119,6 +123,11 @@ class ToolPage : public PageWindow {
     void activateKeys(bool on, std::initializer_list<core::CommandId> keys);
     // A step of the page (see above); false when it failed.
     bool step(const std::function<void()>& work) { return busy_.step(work); }
+    // The page's control that has the focus: the page's own focus, which outlives a window
+    // that a dialog has left inactive.
+    QPointer<QWidget> focusedControl() const { return focusWidget(); }
+    // Gives the focus back to control while it is still a shown control of the page.
+    void giveFocusBack(const QPointer<QWidget>& control);
     // The key dispatch with the shared bar (null with Keys::bar false).
     KeyPreview* BarKeys() const { return barKeys_.get(); }
 

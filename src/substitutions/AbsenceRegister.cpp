@@ -166,6 +166,23 @@ QString ConfirmationCaption(ConfirmationKind kind) {
     return QStringLiteral("Add absences of unit");
 }
 
+QString AbsenceChangeText(const AbsenceChange& change, const QString& objectName) {
+    const auto count = change.objectIds.size();
+    QString who = objectName;
+    if (count != 1) {
+        const char* objects = change.kind == AbsenceKind::Teachers ? "teachers"
+                              : change.kind == AbsenceKind::Rooms  ? "rooms"
+                                                                   : "units";
+        who = QStringLiteral("%1 %2").arg(count).arg(QLatin1String(objects));
+    }
+    const QString verb = QLatin1String(count == 1 ? "is" : "are");
+    const QString state = QLatin1String(change.adding ? "absent" : "not absent");
+    const QString periods = change.od == change.to
+                                ? QStringLiteral("period %1").arg(change.od)
+                                : QStringLiteral("periods %1 to %2").arg(change.od).arg(change.to);
+    return QStringLiteral("%1 %2 %3 in %4.").arg(who, verb, state, periods);
+}
+
 ConfirmationKind ConfirmationOf(const AbsenceChange& change) {
     switch (change.kind) {
         case AbsenceKind::Teachers:

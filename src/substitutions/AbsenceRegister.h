@@ -64,6 +64,16 @@ struct AbsenceChange {
 };
 ConfirmationKind ConfirmationOf(const AbsenceChange& change);
 
+// What the status line says after a key of the register: what the change left stored, that a
+// declined change left everything as it was, or that Ins and F9 change nothing while no period
+// is chosen (the names' column current).
+inline constexpr const char* kTextNoPeriodChosen =
+    "No period chosen, nothing changed: choose the periods right of the names.";
+inline constexpr const char* kTextNothingChanged = "Nothing changed.";
+// "Ann Absent is absent in periods 2 to 4." for one object (its name), "3 rooms are not absent
+// in period 5." for several.
+QString AbsenceChangeText(const AbsenceChange& change, const QString& objectName);
+
 // AddingVoidsSubstitutions / RemovingVoidsSubstitutions: whether some selected object has a
 // stored substitution of the date in the range that the change voids (removing absences of
 // units voids none).

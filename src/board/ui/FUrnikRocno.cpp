@@ -415,6 +415,7 @@ void FUrnikRocno::DrawWeek() {
 void FUrnikRocno::RedrawWeek() {
     urnik_->Prikazi();
     urnikInfo_->PrikaziPreUciPro();
+    sprotniInfo_->Refresh();
 }
 
 void FUrnikRocno::ClearGrid() {

@@ -133,6 +133,7 @@ void VoSprotniInfo::onHideClicked() {
 void VoSprotniInfo::Prikazi(int day, int period, int termin) {
     const SidePanelContent content =
         CellContent(*model_, day, period, termin, skrijKabineteCB_->isChecked());
+    shown_ = {.what = Shown::Cell, .day = day, .period = period, .termin = termin};
     oddelkiLB_->clear();
     preUciProLB_->clear();
     oddelkiLB_->addItems(content.Units);
@@ -143,6 +144,7 @@ void VoSprotniInfo::Prikazi(int day, int period, int termin) {
 
 void VoSprotniInfo::PrikaziNerazporejenega(int block) {
     Clear();
+    if (block > 0) shown_ = {.what = Shown::Block, .block = block};
     const SidePanelContent content = UnscheduledBlockContent(*model_, block);
     oddelkiLB_->addItems(content.Units);
     preUciProLB_->addItems(content.Rows);
@@ -154,6 +156,7 @@ QString VoSprotniInfo::PokaziProsteProstore(int day, int period) {
 }
 
 void VoSprotniInfo::Clear() {
+    shown_ = {};
     oddelkiLB_->clear();
     preUciProLB_->clear();
     fitLists();
@@ -164,6 +167,20 @@ void VoSprotniInfo::DodajUcitelaInProstor(int teacher) {
     if (teacher <= 0) return;
     preUciProLB_->addItem(model_->ModelTeachers[teacher].Label);
     fitLists();
+}
+
+void VoSprotniInfo::Refresh() {
+    const ShownContent shown = shown_;
+    switch (shown.what) {
+        case Shown::Cell:
+            Prikazi(shown.day, shown.period, shown.termin);
+            break;
+        case Shown::Block:
+            PrikaziNerazporejenega(shown.block);
+            break;
+        case Shown::Nothing:
+            break;
+    }
 }
 
 void VoSprotniInfo::fitLists() {

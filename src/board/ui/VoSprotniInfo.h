@@ -11,6 +11,9 @@
 // whole (FitListFont), and the free rooms, wrapped, take the largest size down to the least
 // readable one at which they all fit their box, which scrolls beyond that. The wheel over
 // that box is the box's alone: it never passes on to the page, whose wheel turns the lists.
+// The panel keeps what it was last asked to show, so that Refresh shows it again from the model
+// as it stands now (a room change stored while the pointer rests on the cell); the lessons of
+// a cell keep their termin index through a room change.
 // Layout unit: pixels, placed from the design layout in twips; the frame fills the control.
 
 #include <QWidget>
@@ -46,6 +49,8 @@ class VoSprotniInfo : public QWidget {
     QString PokaziProsteProstore(int day, int period);
     void Clear();
     void DodajUcitelaInProstor(int teacher);
+    // Shows again what was last shown (a cell, an unscheduled block or nothing).
+    void Refresh();
 
     QListWidget* oddelkiLB() const { return oddelkiLB_; }
     QListWidget* preUciProLB() const { return preUciProLB_; }
@@ -68,7 +73,15 @@ class VoSprotniInfo : public QWidget {
     QListWidget* makeList(const QRect& twips, const QFont& font);
     void onHideClicked();
 
+    // What Refresh repeats.
+    enum class Shown { Nothing, Cell, Block };
+    struct ShownContent {
+        Shown what = Shown::Nothing;
+        int day = 0, period = 0, termin = 0, block = 0;
+    };
+
     timetable::TimetableModel* model_;
+    ShownContent shown_;
     controls::VoFrame* frame_;
     controls::VoLabel* napisOddelkiL_;
     controls::VoLabel* napisPreUciProL_;

@@ -2,7 +2,9 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -41,6 +43,9 @@ const QColor kLesson(255, 255, 128);
 const QColor kAbsentLesson(255, 176, 176);
 const QColor kAbsentLessonUnit(0, 255, 0);
 const QColor kSelection(170, 170, 255);
+// The frame round the chosen periods, deep enough to stand out on every colour of a state.
+const QColor kSelectionFrame(48, 48, 200);
+constexpr int kSelectionFrameWidth = 2;
 
 const char* ObjectWord(AbsenceKind kind) {
     switch (kind) {
@@ -62,6 +67,47 @@ QTableWidgetItem* HeaderItem(const QString& text) {
     item->setTextAlignment(Qt::AlignCenter);
     return item;
 }
+
+// A chosen period keeps the colour of its state, so that the planner sees what Ins or F9 has
+// left there; the choice is the frame round the chosen cells, and a chosen cell without a
+// state (a free period, a name) is filled in the selection colour as well.
+class ChosenCellDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const bool chosen = option.state & QStyle::State_Selected;
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_Selected;
+        const auto state = index.data(Qt::BackgroundRole).value<QBrush>();
+        if (chosen && state.style() == Qt::NoBrush) painter->fillRect(option.rect, kSelection);
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (chosen) paintFrame(painter, option, index);
+    }
+
+  private:
+    // The frame's sides where the neighbour is not chosen: one frame round a range.
+    static void paintFrame(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        const QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
+        const auto chosen = [&](int row, int col) {
+            const QModelIndex next = index.siblingAtRow(row).siblingAtColumn(col);
+            return selection && next.isValid() && selection->isSelected(next);
+        };
+        const QRect r = option.rect;
+        const int w = kSelectionFrameWidth;
+        if (!chosen(index.row() - 1, index.column()))
+            painter->fillRect(r.left(), r.top(), r.width(), w, kSelectionFrame);
+        if (!chosen(index.row() + 1, index.column()))
+            painter->fillRect(r.left(), r.bottom() + 1 - w, r.width(), w, kSelectionFrame);
+        if (!chosen(index.row(), index.column() - 1))
+            painter->fillRect(r.left(), r.top(), w, r.height(), kSelectionFrame);
+        if (!chosen(index.row(), index.column() + 1))
+            painter->fillRect(r.right() + 1 - w, r.top(), w, r.height(), kSelectionFrame);
+    }
+};
 
 }  // namespace
 
@@ -98,12 +144,17 @@ FOdsotnosti::FOdsotnosti(QWidget* parent)
     p.setColor(QPalette::Highlight, kSelection);
     p.setColor(QPalette::HighlightedText, Qt::black);
     ureFG_->setPalette(p);
-    // The light focus rectangle shows on a single selected cell only.
+    ureFG_->setItemDelegate(new ChosenCellDelegate(ureFG_));
+    // The light focus rectangle shows on a single selected cell only. The frame round the
+    // chosen cells is drawn again whole, and what the status line said of the last key no
+    // longer applies.
     connect(ureFG_, &QTableWidget::itemSelectionChanged, this, [this] {
         const auto ranges = ureFG_->selectedRanges();
         const bool single = ranges.size() == 1 && ranges[0].rowCount() == 1 &&
                             ranges[0].columnCount() == 1;
         ureFG_->setProperty("FocusRect", single ? 1 : 0);
+        ureFG_->viewport()->update();
+        core::ClearStatusText();
     });
     connect(kol_, &controls::VoKoledar::DateChanged, this, &FOdsotnosti::dateChanged);
 }
@@ -243,14 +294,18 @@ void FOdsotnosti::change(bool adding) {
     if (!day_.timetableInForce()) return;
     AbsenceChange c;
     c.adding = adding;
-    if (!selection(c)) return;
+    if (!selection(c)) {
+        core::ShowStatusText(QString::fromLatin1(kTextNoPeriodChosen), true);
+        return;
+    }
     const int topRow = ureFG_->rowAt(0);
+    const QTableWidgetItem* nameItem = ureFG_->item(ureFG_->currentRow(), 0);
+    const QString name = nameItem ? nameItem->text() : QString();
     // The planner goes on from where he was: Down and Ins record the next object's absence.
-    // The page's own focus, which outlives a window that a dialog left inactive.
-    const QPointer<QWidget> focus = focusWidget();
+    const QPointer<QWidget> focus = focusedControl();
     bool confirmed = true;
     bool voided = false;
-    shell::reported([&] {
+    const bool done = shell::reported([&] {
         voided = ChangeVoidsSubstitutions(connection(), c);
         if (voided) confirmed = ConfirmAbsenceChange(ConfirmationOf(c), c.date, c.od, c.to);
         if (confirmed) {
@@ -270,8 +325,10 @@ void FOdsotnosti::change(bool adding) {
     }
     shrinkSelection();
     // The refresh gave the focus to the month picker: it goes back to the control that had it.
-    if (focus && focus->isVisible() && isAncestorOf(focus) && focusWidget() != focus)
-        focus->setFocus();
+    giveFocusBack(focus);
+    if (!done) return;
+    core::ShowStatusText(
+        confirmed ? AbsenceChangeText(c, name) : QString::fromLatin1(kTextNothingChanged), false);
 }
 
 void FOdsotnosti::shrinkSelection() {

@@ -35,6 +35,8 @@ FPotrdiOdsotnosti::FPotrdiOdsotnosti(ConfirmationKind VrstaPotrditve, const QDat
               2880, 4020, 2040, core::ToInt(core::CommandId::Cancel));
     placeStatusLine(0, 2700, 5205, 300);
     warn(QString::fromLatin1(kTextReplacementsDeleted));
+    // The long names of a weekday and a month take more than the field's designed width.
+    widenToShow(danE_);
 }
 
 void FPotrdiOdsotnosti::Press() {

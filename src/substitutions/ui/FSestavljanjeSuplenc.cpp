@@ -375,7 +375,7 @@ void FSestavljanjeSuplenc::StoreSubstitution() {
     const int period = planner_->SelectedPeriod();
     const int lesson = planner_->SelectedLesson();
     // The planner goes on from the list he stored from: Down and Ins store the next period.
-    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const QPointer<QWidget> focus = focusedControl();
     StoreResult result;
     if (!step([&] { result = planner_->Store(); })) {
         RefreshAffectedUnits(unitRow, period, lesson);
@@ -385,8 +385,7 @@ void FSestavljanjeSuplenc::StoreSubstitution() {
     showAll();
     shell::settle([&](bool) { return result.answer; }, core::CommandId::AddNewIns, {},
                   shell::RefusalShown::WarningBox);
-    if (focus && focus->isVisible() && isAncestorOf(focus) && QApplication::focusWidget() != focus)
-        focus->setFocus();
+    giveFocusBack(focus);
 }
 
 void FSestavljanjeSuplenc::hideAll() {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -22,6 +23,7 @@
 #include "board/ui/FDolocitevProstora.h"
 #include "board/ui/FUrnikRocno.h"
 #include "board/ui/VoPrenosnik.h"
+#include "board/ui/VoSprotniInfo.h"
 #include "board/ui/VoTermin.h"
 #include "board/ui/VoUrnik.h"
 #include "controls/VoCBText.h"
@@ -161,6 +163,33 @@ TEST(RoomDialog, TypedRoomOfAPlacedLessonIsStored) {
     EXPECT_EQ(b.s.stored(b.s.mat, 1, 1, " AND ID_PROSTORA = 11"), 1);
     EXPECT_EQ(b.m.ChangeCount, 0);
     EXPECT_EQ(b.m.ModelTermini[b.at(1, 1)].Rows[1].Room, b.roomIx("R2"));
+}
+
+// The side panel shows what is stored as soon as the dialog has stored it, the pointer still
+// on the cell: the lesson's new room in its row, the old one free, the new one no longer.
+TEST(RoomDialog, SidePanelShowsTheStoredRoomAtOnce) {
+    Board b;
+    b.pointAt(1, 1);
+    VoSprotniInfo* side = b.page.SprotniInfo();
+    ASSERT_EQ(side->preUciProLB()->count(), 1);
+    ASSERT_TRUE(side->preUciProLB()->item(0)->text().endsWith("R1"))
+        << side->preUciProLB()->item(0)->text().toStdString();
+    ASSERT_TRUE(side->prostiProstoriL()->text().split(' ').contains("R2"));
+    const auto shown = b.onDialog([](FDolocitevProstora& d) {
+        Board::key(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "r2");
+        Board::key(Qt::Key_Return);
+        Board::key(Qt::Key_F2);
+    });
+    Board::key(Qt::Key_F2);
+    ASSERT_TRUE(shown());
+    ASSERT_EQ(b.s.stored(b.s.mat, 1, 1, " AND ID_PROSTORA = 11"), 1);
+    ASSERT_EQ(side->preUciProLB()->count(), 1);
+    EXPECT_TRUE(side->preUciProLB()->item(0)->text().endsWith("R2"))
+        << side->preUciProLB()->item(0)->text().toStdString();
+    const QStringList free = side->prostiProstoriL()->text().split(' ');
+    EXPECT_TRUE(free.contains("R1")) << free.join(' ').toStdString();
+    EXPECT_FALSE(free.contains("R2")) << free.join(' ').toStdString();
 }
 
 // A carried lesson is given a room group with the mouse (drop button, a click on the row);

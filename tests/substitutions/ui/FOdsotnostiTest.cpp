@@ -139,6 +139,7 @@ TEST_F(AbsencePage, AddingOverASubstitutionAsksAndDeletesItOnConfirmation) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(school.count("ODSOTNOSTI_UCITELJEV"), 0);
     EXPECT_EQ(school.count("SUPLENCE"), 1);
+    EXPECT_EQ(driver.status(), kTextNothingChanged);
 
     select(1, 2, 4);
     OnConfirmation(
@@ -156,6 +157,7 @@ TEST_F(AbsencePage, AddingOverASubstitutionAsksAndDeletesItOnConfirmation) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(intervals(sub), "2-4");
     EXPECT_EQ(school.count("SUPLENCE"), 0);
+    EXPECT_EQ(driver.status(), page->UreFG()->item(1, 0)->text() + " is absent in periods 2 to 4.");
     EXPECT_EQ(page->UreFG()->item(1, 3)->background().color(), QColor(176, 255, 176));
     // The range shrinks to its current cell, and the grid has the focus once the window is active
     // again.
@@ -308,6 +310,72 @@ TEST_F(AbsencePage, InsAndDownRecordObjectAfterObjectOnOneDate) {
     }
 }
 
+// Whether a painted colour is the one meant, under the light tint of the focus rectangle.
+bool Near(const QColor& painted, const QColor& meant) {
+    return std::abs(painted.red() - meant.red()) <= 12 &&
+           std::abs(painted.green() - meant.green()) <= 12 &&
+           std::abs(painted.blue() - meant.blue()) <= 12;
+}
+
+// A chosen period shows what it holds inside the selection's frame, so that after Ins or F9
+// the planner sees whether it is absent now, and the status line says what the key left
+// stored; on the names' column the keys change nothing and say so.
+TEST_F(AbsencePage, AChosenPeriodShowsItsStateAndTheStatusLineTheChange) {
+    school.db().execute("DELETE FROM SUPLENCE");  // no change asks
+    const QColor free = page->UreFG()->palette().color(QPalette::Base);
+    const QString ann = page->UreFG()->item(0, 0)->text();
+    const struct Case {
+        const char* what;
+        int row, rows, od, to;  // the chosen periods of the rows (-1: the name's cell alone)
+        Qt::Key key;
+        QColor shown;  // inside the frame of the current cell after the key
+        QString status;
+        const char* stored;
+    } cases[] = {
+        {"Ins on a free period", 0, 1, 5, 5, Qt::Key_Insert, QColor(176, 255, 176),
+         ann + " is absent in period 5.", "5-5"},
+        {"Ins over a lesson", 0, 1, 2, 3, Qt::Key_Insert, QColor(255, 176, 176),
+         ann + " is absent in periods 2 to 3.", "2-3 5-5"},
+        {"F9 on the lesson", 0, 1, 3, 3, Qt::Key_F9, QColor(255, 255, 128),
+         ann + " is not absent in period 3.", "2-2 5-5"},
+        {"F9 over both rows", 0, 2, 1, 2, Qt::Key_F9, QColor(170, 170, 255),
+         "2 teachers are not absent in periods 1 to 2.", "5-5"},
+        {"Ins on the name", 0, 1, -1, -1, Qt::Key_Insert, QColor(170, 170, 255),
+         kTextNoPeriodChosen, "5-5"},
+        {"F9 on the name", 1, 1, -1, -1, Qt::Key_F9, QColor(170, 170, 255), kTextNoPeriodChosen,
+         "5-5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        select(c.row, c.od, c.to);
+        for (int r = 1; r < c.rows; ++r)
+            QTest::keyClick(page->UreFG(), Qt::Key_Down, Qt::ShiftModifier);
+        driver.key(c.key);
+        driver.grab(QStringLiteral("absences-chosen-%1").arg(&c - cases));
+        QTableWidget* grid = page->UreFG();
+        EXPECT_EQ(driver.status(), c.status);
+        EXPECT_EQ(intervals(absent), c.stored);
+        const QImage shot = grid->viewport()->grab().toImage();
+        const QRect cell = grid->visualItemRect(grid->currentItem());
+        ASSERT_EQ(grid->selectedItems(), QList<QTableWidgetItem*>{grid->currentItem()});
+        EXPECT_TRUE(Near(shot.pixel(cell.center()), c.shown))
+            << QColor(shot.pixel(cell.center())).name().toStdString();
+        EXPECT_EQ(QColor(shot.pixel(cell.left() + 1, cell.center().y())), QColor(48, 48, 200));
+        EXPECT_EQ(QColor(shot.pixel(cell.center().x(), cell.bottom() - 1)), QColor(48, 48, 200));
+        // The planner moves on: the status line no longer speaks of the last key, and the cell
+        // left shows its state alone.
+        const QTableWidgetItem* left = grid->currentItem();
+        driver.key(Qt::Key_Right);
+        EXPECT_EQ(driver.status(), "");
+        const QImage after = grid->viewport()->grab().toImage();
+        const QRect was = grid->visualItemRect(left);
+        const QColor state = left->column() == 0 || left->background().style() == Qt::NoBrush
+                                 ? free
+                                 : left->background().color();
+        EXPECT_EQ(QColor(after.pixel(was.left() + 1, was.center().y())), state);
+    }
+}
+
 TEST_F(AbsencePage, AFailingChangeIsReportedAndTheGridShowsWhatIsStored) {
     school.db().execute("CREATE TRIGGER no_insert BEFORE INSERT ON ODSOTNOSTI_UCITELJEV "
                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
@@ -361,6 +429,41 @@ TEST(AbsenceConfirmation, LabelsStandOnTheirFieldsLines) {
     ASSERT_TRUE(date);
     EXPECT_EQ(date->y() - dialog.DanE()->y(),
               label(QStringLiteral("From"))->y() - dialog.VeljaOdE()->y());
+}
+
+// Whether a text box shows its whole text: the text's width within the box less its margins
+// (the two pixels a line edit keeps on either side of its text included).
+bool ShowsWhole(const QLineEdit* box) {
+    const QMargins margins = box->textMargins();
+    const int room = box->width() - margins.left() - margins.right() - 4;
+    return QFontMetrics(box->font()).horizontalAdvance(box->text()) <= room;
+}
+
+// The confirmation shows its date whole for the longest names of weekday and month, inside
+// its frame, and stands in a fixed frame without minimise and maximise buttons.
+TEST(AbsenceConfirmation, ShowsTheDateWholeInAFixedFrame) {
+    for (const QDate& date : {QDate(2026, 12, 16), QDate(2026, 9, 30), QDate(2027, 2, 28)}) {
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+        FPotrdiOdsotnosti dialog(ConfirmationKind::AddTeachers, date, 2, 4);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* box = dialog.DanE()->textBox();
+        EXPECT_EQ(box->text(), QLocale().toString(date, "dddd, d. MMMM yyyy"));
+        EXPECT_TRUE(ShowsWhole(box)) << box->text().toStdString();
+        const QRect field(dialog.DanE()->mapTo(&dialog, QPoint()), dialog.DanE()->size());
+        const QRect frame = dialog.Podlaga()->geometry();
+        EXPECT_TRUE(frame.contains(field)) << field.right() << " " << frame.right();
+        EXPECT_TRUE(dialog.rect().contains(frame));
+        for (QWidget* key :
+             {static_cast<QWidget*>(dialog.Gumb(0)), static_cast<QWidget*>(dialog.Gumb(1))})
+            EXPECT_TRUE(dialog.rect().contains(key->geometry()));
+        const Qt::WindowFlags flags = dialog.windowFlags();
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(flags & Qt::MSWindowsFixedSizeDialogHint);
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    }
 }
 
 }  // namespace

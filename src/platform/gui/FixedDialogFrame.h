@@ -1,0 +1,41 @@
+#pragma once
+// The frame of a fixed dialog: a title bar with the caption and nothing else in it (no control
+// box, no minimise or maximise button), a border the planner cannot drag to another size.
+//
+// Qt's flags say so to every window system, but on X11 a window with neither a minimise, a
+// maximise nor a close button leaves its decorations to the window manager's defaults, and many
+// managers then draw all their buttons. The frame therefore also writes the Motif window
+// manager hints itself: the decorations named (border and title), the functions limited to
+// moving. They are written before the window is first mapped, where the manager reads them;
+// elsewhere (the offscreen platform of the tests, another window system) only the flags count.
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+namespace dd::gui {
+
+// Qt's flags of the frame.
+Qt::WindowFlags FixedDialogFlags();
+
+// _MOTIF_WM_HINTS of the frame: flags, functions, decorations, input mode, status.
+using MotifHints = std::array<std::uint32_t, 5>;
+inline constexpr std::uint32_t kMwmHintsFunctions = 1u << 0;
+inline constexpr std::uint32_t kMwmHintsDecorations = 1u << 1;
+inline constexpr std::uint32_t kMwmFuncResize = 1u << 1;
+inline constexpr std::uint32_t kMwmFuncMove = 1u << 2;
+inline constexpr std::uint32_t kMwmFuncMinimize = 1u << 3;
+inline constexpr std::uint32_t kMwmFuncMaximize = 1u << 4;
+inline constexpr std::uint32_t kMwmFuncClose = 1u << 5;
+inline constexpr std::uint32_t kMwmDecorBorder = 1u << 1;
+inline constexpr std::uint32_t kMwmDecorTitle = 1u << 3;
+inline constexpr std::uint32_t kMwmDecorMenu = 1u << 4;
+inline constexpr std::uint32_t kMwmDecorMinimize = 1u << 5;
+inline constexpr std::uint32_t kMwmDecorMaximize = 1u << 6;
+MotifHints FixedDialogMotifHints();
+
+// Writes the Motif hints on the window's native window when it runs on X11; call it once the
+// native window exists and before it is mapped (from the window's showEvent).
+void WriteFixedDialogHints(QWidget* window);
+
+}  // namespace dd::gui
