@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     g++ clang libclang-rt-dev cmake ninja-build pkg-config ccache mold
-    qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
+    qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev libxcb1-dev
     libsqlite3-dev sqlite3 python3
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2

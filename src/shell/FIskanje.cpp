@@ -13,6 +13,7 @@
 #include "core/MGlavni.h"
 #include "shell/WindowHelpers.h"
 #include "platform/db/DbError.h"
+#include "platform/gui/FixedDialogFrame.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "platform/gui/FontText.h"
@@ -31,9 +32,10 @@ constexpr int kDesignHeight = 900;
 }  // namespace
 
 FIskanje::FIskanje(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(parent),
       label_(new QLabel(this)),
       edit_(new controls::VoText(this)) {
+    gui::UseFixedDialogFrame(this);
     setWindowTitle(QStringLiteral("Find"));
     setModal(true);
     setFont(controls::FontOfType(2));

@@ -12,6 +12,7 @@
 #include "controls/VoTipka.h"
 #include "core/MBaza.h"
 #include "core/MainWindowState.h"
+#include "platform/gui/FixedDialogFrame.h"
 #include "platform/gui/Twips.h"
 
 namespace dd::shell {
@@ -37,8 +38,7 @@ FOProgramu::FOProgramu(QWidget* parent)
       zapriB_(new controls::VoTipka(this)),
       text1_(new QLineEdit(this)) {
     setObjectName("FOProgramu");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint);
+    gui::UseFixedDialogFrame(this);
     setModal(true);
     text1_->move(gui::twipsToPixels(QPoint(-1000, -1000)));
     zapriB_->setObjectName("ZapriB");

@@ -19,6 +19,7 @@
 #include "controls/VoNapis.h"
 #include "controls/VoTipka.h"
 #include "core/MGlavni.h"
+#include "platform/gui/FixedDialogFrame.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "shell/WindowHelpers.h"
@@ -46,8 +47,8 @@ void placeTwips(QWidget* w, int left, int top, int width, int height) {
 }  // namespace
 
 FSporocilo::FSporocilo(QWidget* parent)
-    : QDialog(parent ? parent : MainWindow(),
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent ? parent : MainWindow()) {
+    gui::UseFixedDialogFrame(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(core::kProductTitle);
     setFont(dd::controls::FontOfType(5));

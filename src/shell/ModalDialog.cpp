@@ -38,7 +38,8 @@ constexpr int kLineEditTextMargins = 4;
 }  // namespace
 
 ModalDialog::ModalDialog(QWidget* parent)
-    : QDialog(parent ? parent : ui::MainWindow(), gui::FixedDialogFlags()) {
+    : QDialog(parent ? parent : ui::MainWindow()) {
+    gui::UseFixedDialogFrame(this);
     setModal(true);
 }
 
@@ -259,13 +260,6 @@ void ModalDialog::copyAndClose(const std::function<void()>& copy, const FailureH
     }
     written_ = true;
     accept();
-}
-
-// Before the window is mapped, where the window manager reads the frame's hints; here, and not
-// in showEvent, so that a dialog's own showEvent cannot pass it by.
-bool ModalDialog::event(QEvent* event) {
-    if (event->type() == QEvent::Show && !event->spontaneous()) gui::WriteFixedDialogHints(this);
-    return QDialog::event(event);
 }
 
 void ModalDialog::showEvent(QShowEvent* event) {

@@ -125,7 +125,6 @@ class ModalDialog : public QDialog {
     // first field and the dialog stays open.
     void copyAndClose(const std::function<void()>& copy, const FailureHandler& failed = {});
 
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:

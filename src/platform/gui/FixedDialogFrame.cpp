@@ -1,6 +1,7 @@
 #include "platform/gui/FixedDialogFrame.h"
 
 #include <xcb/xcb.h>
+#include <QEvent>
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -34,6 +35,31 @@ void WriteFixedDialogHints(QWidget* window) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom,
                         atom, 32, hints.size(), hints.data());
     xcb_flush(connection);
+}
+
+namespace {
+
+// Writes the hints when the dialog is shown by the program, before its window is mapped.
+class FrameHints : public QObject {
+  public:
+    explicit FrameHints(QWidget* dialog) : QObject(dialog), dialog_(dialog) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == dialog_ && event->type() == QEvent::Show && !event->spontaneous())
+            WriteFixedDialogHints(dialog_);
+        return false;
+    }
+
+  private:
+    QWidget* dialog_;
+};
+
+}  // namespace
+
+void UseFixedDialogFrame(QWidget* dialog) {
+    dialog->setWindowFlags(FixedDialogFlags());
+    dialog->installEventFilter(new FrameHints(dialog));
 }
 
 }  // namespace dd::gui

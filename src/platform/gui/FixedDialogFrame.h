@@ -38,4 +38,9 @@ MotifHints FixedDialogMotifHints();
 // native window exists and before it is mapped (from the window's showEvent).
 void WriteFixedDialogHints(QWidget* window);
 
+// Gives dialog the frame: its flags, and the hints written each time it is about to be shown
+// (by a filter of its events, which no showEvent of the dialog's own can pass by). Every fixed
+// dialog of the program takes its frame from here.
+void UseFixedDialogFrame(QWidget* dialog);
+
 }  // namespace dd::gui
