@@ -1,6 +1,6 @@
 // The lists that a key refills while they keep the focus, on the program's pages reached by
 // their tab keys: the movers beside an owner grid that moves, and the report windows' object
-// lists that a sub tab of the same window fills anew.
+// lists that a sub tab of the same window fills anew (and their chosen lists it empties).
 
 #include <gtest/gtest.h>
 
@@ -61,6 +61,13 @@ class RefilledListTest : public test::ProgramPagesFixture {
                     {{"ID_UCENCA", id}, {"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
             }
         }
+        // Two units in no set, and a set in no unit before the languages: each set offers
+        // two units at least.
+        project.insert("IZBIRNI_NABORI",
+                       {{"IME", "Arts"}, {"ID_TURNUSA", 1}, {"ID_RAZ_PREDMETNIKA", arrangement}});
+        for (const char* label : {"1C", "1D"})
+            project.insert("ODDELKI_V_PREDMETNIKU",
+                           {{"ID_ODDELKA", project.unit(label)}, {"ID_PREDMETNIKA", arrangement}});
         ASSERT_TRUE(openNavigation(1040, 700));
     }
     QWidget* page() const { return nav->CurrentChildForm(); }
@@ -98,6 +105,7 @@ TEST_F(RefilledListTest, ARefilledListShowsItsRowAndDownMovesOnFromIt) {
         {core::page::kUnitRooms, Qt::Key_PageDown, {}, 0},
         {core::page::kPreferredRooms, Qt::Key_PageDown, {}, 0},
         {core::page::kUnitsInPrograms, Qt::Key_PageDown, {}, 0},
+        {core::page::kElectiveSetUnits, Qt::Key_PageDown, {}, 0},
         {core::page::kStudentSelections, Qt::Key_PageDown, Qt::ShiftModifier, 0},
         {core::page::kRealizationTeachers, Qt::Key_unknown, {}, 3},
         {core::page::kRealizationTeacherAbsences, Qt::Key_unknown, {}, 2},
@@ -144,6 +152,45 @@ TEST_F(RefilledListTest, ARefilledListShowsItsRowAndDownMovesOnFromIt) {
         key(Qt::Key_Insert);
         EXPECT_TRUE(test::PageDriver::labels(other).contains(next)) << next.toStdString();
         if (mover) key(Qt::Key_F11);
+    }
+}
+
+// A report window's chosen list, which a sub tab of the same window empties while it keeps the
+// focus, hands the focus to the object list with its row highlighted: Down moves on from it.
+TEST_F(RefilledListTest, AChosenListEmptiedByARefillHandsTheFocusOnWithItsRowShown) {
+    const struct Case {
+        int page;
+        int subTab;  // with Ctrl+Shift: the sub tab (1-based) that refills the lists
+    } cases[] = {
+        {core::page::kRealizationTeachers, 3},
+        {core::page::kRealizationTeacherAbsences, 2},
+        {core::page::kReportSelectionForms, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        reach(c.page);
+        ASSERT_EQ(shownPage(), c.page);
+        controls::VoTextMov* chooser = nullptr;
+        for (auto* shown : page()->findChildren<controls::VoTextMov*>())
+            if (!chooser && shown->isVisible()) chooser = shown;
+        ASSERT_TRUE(chooser);
+        controls::MoverList* objects = chooser->List(1);
+        controls::MoverList* chosen = chooser->List(0);
+        objects->setFocus();
+        key(Qt::Key_Insert);
+        ASSERT_GE(chosen->count(), 1);
+        chosen->setFocus();
+
+        press(c.subTab, true);
+        ASSERT_EQ(chosen->count(), 0);
+        ASSERT_GE(objects->count(), 2);
+        ASSERT_EQ(QApplication::focusWidget(), objects);
+        const int row = objects->ListIndex();
+        EXPECT_GE(row, 0);
+        EXPECT_EQ(row, objects->currentRow());
+        const bool last = row == objects->count() - 1;
+        key(last ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_EQ(objects->ListIndex(), last ? row - 1 : row + 1);
     }
 }
 

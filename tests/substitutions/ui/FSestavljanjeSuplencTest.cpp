@@ -358,5 +358,38 @@ TEST_F(PlannerPage, EnterMovesToTheNextControl) {
     EXPECT_NE(QApplication::focusWidget(), before);
 }
 
+// Ins refills every list of the page while the list the planner stored from keeps the focus:
+// that list shows its current row highlighted, and Down moves on from it.
+TEST_F(PlannerPage, AListRefilledByInsShowsItsRowAndDownMovesOnFromIt) {
+    school.lesson(absent, school.unit("1B"), math, 1, 5, r2);
+    driver.show(core::page::kReplacements);
+    const auto highlighted = [](QTableWidget* grid) {
+        QList<int> rows;
+        for (const QModelIndex& index : grid->selectionModel()->selectedRows(1))
+            rows << index.row();
+        return rows;
+    };
+    const struct {
+        QTableWidget* grid;
+        int row;  // where the planner stores from
+    } cases[] = {{page->OddelkiFG(), 0},
+                 {page->UciteljiFG(), 1},
+                 {page->PredmetiUciteljaFG(), 0},
+                 {page->ProstoriFG(), 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid->objectName().toStdString());
+        moveTo(page->UciteljiFG(), 1);  // AAA, who shows his subjects
+        moveTo(c.grid, c.row);
+        driver.key(Qt::Key_Insert);
+        ASSERT_EQ(QApplication::focusWidget(), c.grid);
+        const int row = c.grid->currentRow();
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(highlighted(c.grid), QList<int>{row});
+        driver.key(Qt::Key_Down);
+        EXPECT_EQ(c.grid->currentRow(), row + 1);
+        EXPECT_EQ(highlighted(c.grid), QList<int>{row + 1});
+    }
+}
+
 }  // namespace
 }  // namespace dd::substitutions::ui
