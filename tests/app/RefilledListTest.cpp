@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 #include "app/ProgramPagesFixture.h"
+#include "arrangements/ArrangementByUnitSeed.h"
 #include "controls/MoverList.h"
+#include "controls/VoDataGrid.h"
 #include "controls/VoMoverBox.h"
 #include "controls/VoTextMov.h"
 #include "core/Context.h"
@@ -20,13 +23,35 @@ using namespace dd;
 
 namespace {
 
-class RefilledListTest : public test::ProgramPagesFixture {
+// The program's pages, each reached by its tab keys as the planner reaches it.
+class PagesByKeys : public test::ProgramPagesFixture {
+  protected:
+    QWidget* page() const { return nav->CurrentChildForm(); }
+    // The page by its tab keys, as the planner reaches it.
+    void reach(int pageId) {
+        for (int group = 0; group < core::kGroupCount; ++group) {
+            const std::vector<core::MainTabDef>& tabs = core::GroupTabs(group);
+            for (int main = 0; main < int(tabs.size()); ++main) {
+                const auto& subs = tabs[main].subs;
+                for (int sub = 0; sub < int(subs.size()); ++sub) {
+                    if (subs[sub].pageId != pageId) continue;
+                    nav->ShowTabGroup(group, "Group");
+                    if (main > 0) press(main + 1, false);
+                    if (sub > 0 && subs.size() > 1) press(sub + 1, true);
+                    return;
+                }
+            }
+        }
+    }
+};
+
+class RefilledListTest : public PagesByKeys {
   protected:
     // Two of every owner, with at least two items to offer each: units 1A and 1B of the
     // arrangement 2026 (each with three students), two teachers, programs and room choices,
     // and an elective set of FRE, GER and INF for both units.
     void SetUp() override {
-        ProgramPagesFixture::SetUp();
+        PagesByKeys::SetUp();
         const int arrangement = project.arrangement("2026");
         core::current().arrangementId = arrangement;
         core::current().arrangementName = "2026";
@@ -69,23 +94,6 @@ class RefilledListTest : public test::ProgramPagesFixture {
             project.insert("ODDELKI_V_PREDMETNIKU",
                            {{"ID_ODDELKA", project.unit(label)}, {"ID_PREDMETNIKA", arrangement}});
         ASSERT_TRUE(openNavigation(1040, 700));
-    }
-    QWidget* page() const { return nav->CurrentChildForm(); }
-    // The page by its tab keys, as the planner reaches it.
-    void reach(int pageId) {
-        for (int group = 0; group < core::kGroupCount; ++group) {
-            const std::vector<core::MainTabDef>& tabs = core::GroupTabs(group);
-            for (int main = 0; main < int(tabs.size()); ++main) {
-                const auto& subs = tabs[main].subs;
-                for (int sub = 0; sub < int(subs.size()); ++sub) {
-                    if (subs[sub].pageId != pageId) continue;
-                    nav->ShowTabGroup(group, "Group");
-                    if (main > 0) press(main + 1, false);
-                    if (sub > 0 && subs.size() > 1) press(sub + 1, true);
-                    return;
-                }
-            }
-        }
     }
 };
 
@@ -191,6 +199,62 @@ TEST_F(RefilledListTest, AChosenListEmptiedByARefillHandsTheFocusOnWithItsRowSho
         const bool last = row == objects->count() - 1;
         key(last ? Qt::Key_Up : Qt::Key_Down);
         EXPECT_EQ(objects->ListIndex(), last ? row - 1 : row + 1);
+    }
+}
+
+// The rows of the arrangement by unit beside the units' grid: Shift+PgDn moves the units and
+// requeries the rows, while PgDn moves along the rows.
+class RefilledRowsGridTest : public PagesByKeys {
+  protected:
+    void SetUp() override {
+        PagesByKeys::SetUp();
+        for (int unit : {seed.u1A, seed.u1B})
+            for (int subject : {seed.mat, seed.slo, seed.fiz})
+                seed.record(unit, subject, 0, seed.t2);
+        ASSERT_TRUE(openNavigation(1040, 700));
+    }
+    // The rows the grid paints highlighted.
+    static QList<int> highlighted(const controls::VoDataGrid* grid) {
+        QList<int> rows;
+        const QAbstractItemModel* model = grid->View()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->data(model->index(r, 0), Qt::BackgroundRole).isValid()) rows << r;
+        return rows;
+    }
+
+    test::ArrangementByUnitSeed seed{project};
+};
+
+// After the units move the rows grid shows one row highlighted, in sight, where the keys stand:
+// PgDn moves on from it.
+TEST_F(RefilledRowsGridTest, TheRequeriedRowsShowTheirRowAndPgDnMovesOnFromIt) {
+    core::current().arrangementId = seed.arrangement;
+    reach(core::page::kArrangementByUnit);
+    ASSERT_EQ(shownPage(), core::page::kArrangementByUnit);
+    auto* rows = page()->findChild<controls::VoDataGrid*>("RazpOddPredmetiDG");
+    ASSERT_TRUE(rows);
+    db::Recordset* records = rows->DataSource();
+    const auto shownAt = [&](int row) {
+        EXPECT_EQ(highlighted(rows), QList<int>{row});
+        EXPECT_EQ(records->absolutePosition(), row + 1);
+        const QRect cell = rows->View()->visualRect(rows->View()->model()->index(row, 0));
+        EXPECT_TRUE(rows->View()->viewport()->rect().contains(cell)) << row;
+    };
+    key(Qt::Key_PageDown);
+    key(Qt::Key_PageDown);
+    shownAt(2);
+    for (Qt::Key move : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+        SCOPED_TRACE(move);
+        const QString caption = rows->Caption();
+        key(move, Qt::ShiftModifier);
+        ASSERT_NE(rows->Caption(), caption);
+        ASSERT_GE(records->recordCount(), 2);
+        const int row = records->absolutePosition() - 1;
+        ASSERT_GE(row, 0);
+        shownAt(row);
+        const bool last = row == records->recordCount() - 1;
+        key(last ? Qt::Key_PageUp : Qt::Key_PageDown);
+        shownAt(last ? row - 1 : row + 1);
     }
 }
 
