@@ -86,13 +86,23 @@ class RefilledListTest : public PagesByKeys {
                     {{"ID_UCENCA", id}, {"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
             }
         }
-        // Two units in no set, and a set in no unit before the languages: each set offers
-        // two units at least.
+        // Two units in no set (with two students each), and a set in no unit before the
+        // languages: each set offers two units at least.
         project.insert("IZBIRNI_NABORI",
                        {{"IME", "Arts"}, {"ID_TURNUSA", 1}, {"ID_RAZ_PREDMETNIKA", arrangement}});
-        for (const char* label : {"1C", "1D"})
+        for (const char* label : {"1C", "1D"}) {
+            const int unit = project.unit(label);
             project.insert("ODDELKI_V_PREDMETNIKU",
-                           {{"ID_ODDELKA", project.unit(label)}, {"ID_PREDMETNIKA", arrangement}});
+                           {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
+            for (const char* name : {"Dora", "Emil"}) {
+                const QString student = QString(label) + name;
+                const int id =
+                    int(project.insert("KSV_UCENEC", {{"OZNAKA", student}, {"PRIIMEK", student}}));
+                project.insert(
+                    "KSV_UCENCI_ODDELKA",
+                    {{"ID_UCENCA", id}, {"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
+            }
+        }
         ASSERT_TRUE(openNavigation(1040, 700));
     }
 };
@@ -106,7 +116,8 @@ TEST_F(RefilledListTest, ARefilledListShowsItsRowAndDownMovesOnFromIt) {
         int page;
         Qt::Key key;  // what refills the list
         Qt::KeyboardModifiers modifiers;
-        int subTab;  // with Ctrl+Shift: the sub tab (1-based) that shows the list refilled
+        int subTab;         // with Ctrl+Shift: the sub tab (1-based) that shows the list refilled
+        bool left = false;  // the mover's left list is the one refilled (Ins moves out of it)
     } cases[] = {
         {core::page::kRequiredRooms, Qt::Key_PageDown, {}, 0},
         {core::page::kSubjectTeachers, Qt::Key_PageDown, {}, 0},
@@ -114,6 +125,7 @@ TEST_F(RefilledListTest, ARefilledListShowsItsRowAndDownMovesOnFromIt) {
         {core::page::kPreferredRooms, Qt::Key_PageDown, {}, 0},
         {core::page::kUnitsInPrograms, Qt::Key_PageDown, {}, 0},
         {core::page::kElectiveSetUnits, Qt::Key_PageDown, {}, 0},
+        {core::page::kStudentsInUnits, Qt::Key_PageDown, {}, 0, true},
         {core::page::kStudentSelections, Qt::Key_PageDown, Qt::ShiftModifier, 0},
         {core::page::kRealizationTeachers, Qt::Key_unknown, {}, 3},
         {core::page::kRealizationTeacherAbsences, Qt::Key_unknown, {}, 2},
@@ -129,7 +141,10 @@ TEST_F(RefilledListTest, ARefilledListShowsItsRowAndDownMovesOnFromIt) {
         if (mover) {
             key(Qt::Key_F5);  // the mover opens for editing
             for (auto* box : page()->findChildren<controls::VoMoverBox*>())
-                if (!list && box->isVisible()) list = box->ListRight(), other = box->ListLeft();
+                if (!list && box->isVisible()) {
+                    list = c.left ? box->ListLeft() : box->ListRight();
+                    other = c.left ? box->ListRight() : box->ListLeft();
+                }
         } else {
             for (auto* chooser : page()->findChildren<controls::VoTextMov*>())
                 if (!list && chooser->isVisible())
