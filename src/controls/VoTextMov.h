@@ -7,6 +7,9 @@
 // read-only and reports a move after it happened (OpClick). DefaultDisplay names the source
 // list: 1 (the right list, as every page uses it) or 0. A page restores a stored choice with
 // EmptyList(false) and AddItem for each id.
+//
+// A list that keeps the focus while a move or a refill empties it hands the focus to the
+// other list, on the row shown there, so the keys never rest in a list without rows.
 
 #include <QStringList>
 #include <QVector>
@@ -75,6 +78,8 @@ class VoTextMov : public QWidget, public VoInputControl, public MoverPair {
   private:
     void rebuildChosen();
     void updateTabStops();
+    // The focused list left empty hands the focus to the other one (when it has rows).
+    void keepKeysOnRows();
     bool handleKey(int side, QKeyEvent* event);
     // Raises ListKeyDown; swallow keeps the key from the list box.
     bool passOn(int side, int keyCode, int shift, bool swallow);

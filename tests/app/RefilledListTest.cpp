@@ -178,16 +178,28 @@ TEST_F(RefilledListTest, ARefilledListShowsItsRowAndDownMovesOnFromIt) {
     }
 }
 
-// A report window's chosen list, which a sub tab of the same window empties while it keeps the
-// focus, hands the focus to the object list with its row highlighted: Down moves on from it.
-TEST_F(RefilledListTest, AChosenListEmptiedByARefillHandsTheFocusOnWithItsRowShown) {
+// A chooser's list that a refill empties while it keeps the focus hands the focus to the other
+// list with its row highlighted, and Down moves on from it: the chosen list that a sub tab of
+// a report window empties, and the object list that F2 "Unprinted" of the timetables'
+// printout empties when every object has lessons not printed yet.
+TEST_F(RefilledListTest, AListEmptiedByARefillHandsTheFocusOnWithItsRowShown) {
+    // JS and KT teach in the timetable in force, nothing of it printed yet.
+    const int timetable = project.timetable(core::current().arrangementId, "Autumn", true);
+    core::current().timetableId = timetable;
+    for (const char* label : {"JS", "KT"}) {
+        const QVariant teacher =
+            project.db().scalar("SELECT ID FROM UCITELJI WHERE OZNAKA = ?", {label});
+        project.lesson(timetable,
+                       project.arrangementRow(core::current().arrangementId, teacher.toInt()));
+    }
     const struct Case {
         int page;
-        int subTab;  // with Ctrl+Shift: the sub tab (1-based) that refills the lists
+        int subTab;  // with Ctrl+Shift: the sub tab (1-based) that refills the lists; 0: F2
     } cases[] = {
         {core::page::kRealizationTeachers, 3},
         {core::page::kRealizationTeacherAbsences, 2},
         {core::page::kReportSelectionForms, 2},
+        {core::page::kPrintTeachers, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
@@ -197,23 +209,29 @@ TEST_F(RefilledListTest, AChosenListEmptiedByARefillHandsTheFocusOnWithItsRowSho
         for (auto* shown : page()->findChildren<controls::VoTextMov*>())
             if (!chooser && shown->isVisible()) chooser = shown;
         ASSERT_TRUE(chooser);
+        const bool unprinted = c.subTab == 0;
         controls::MoverList* objects = chooser->List(1);
         controls::MoverList* chosen = chooser->List(0);
+        controls::MoverList* emptied = unprinted ? objects : chosen;
+        controls::MoverList* other = unprinted ? chosen : objects;
         objects->setFocus();
         key(Qt::Key_Insert);
         ASSERT_GE(chosen->count(), 1);
-        chosen->setFocus();
+        emptied->setFocus();
 
-        press(c.subTab, true);
-        ASSERT_EQ(chosen->count(), 0);
-        ASSERT_GE(objects->count(), 2);
-        ASSERT_EQ(QApplication::focusWidget(), objects);
-        const int row = objects->ListIndex();
+        if (unprinted)
+            key(Qt::Key_F2);
+        else
+            press(c.subTab, true);
+        ASSERT_EQ(emptied->count(), 0);
+        ASSERT_GE(other->count(), 2);
+        ASSERT_EQ(QApplication::focusWidget(), other);
+        const int row = other->ListIndex();
         EXPECT_GE(row, 0);
-        EXPECT_EQ(row, objects->currentRow());
-        const bool last = row == objects->count() - 1;
+        EXPECT_EQ(row, other->currentRow());
+        const bool last = row == other->count() - 1;
         key(last ? Qt::Key_Up : Qt::Key_Down);
-        EXPECT_EQ(objects->ListIndex(), last ? row - 1 : row + 1);
+        EXPECT_EQ(other->ListIndex(), last ? row - 1 : row + 1);
     }
 }
 

@@ -90,37 +90,75 @@ TEST(ListRefill, AFocusedListShowsTheRowItsKeysActOnAndDownMovesOnFromIt) {
     }
 }
 
-// A mover's list left empty by a refill that found it focused hands the focus to the other
-// list, which shows the row its keys act on, as after a move that empties a list.
+// A list left empty by a refill that found it focused (a mover's list refilled, a chooser's
+// choice restored by ids or emptied by a new source) hands the focus to the other list, which
+// shows the row its keys act on, as after a move that empties a list.
 TEST(ListRefill, AFocusedListLeftEmptyHandsOnTheFocusWithARowShown) {
     QWidget window;
-    window.resize(400, 250);
+    window.resize(800, 250);
     auto* box = new controls::VoMoverBox(&window);
     box->setGeometry(0, 0, 400, 250);
     box->setIdField("ID");
     box->setListFieldLeft("OZNAKA");
     box->setListFieldRight("OZNAKA");
-    db::Recordset left, right, none;
+    auto* chooser = new controls::VoTextMov(&window);
+    chooser->setGeometry(400, 0, 400, 250);
+    chooser->setListField("OZNAKA");
+    chooser->setIdField("ID");
+    db::Recordset left, right, none, offer;
     fillRs(left, 2);
     fillRs(right, 0);
+    fillRs(offer, 2);
     box->setRowSourceLeft(&left);
     box->setRowSourceRight(&right);
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     box->setLocked(false);
-    box->OpClickMove(1);  // both items to the right list
-    box->ListLeft()->setFocus();
-    fillRs(left, 1);
-    box->setRowSourceLeft(&left);
-    ASSERT_EQ(QApplication::focusWidget(), box->ListLeft());
 
-    box->setRowSourceLeft(&none);
-    ASSERT_EQ(QApplication::focusWidget(), box->ListRight());
-    EXPECT_EQ(box->ListRight()->ListIndex(), 0);
-    EXPECT_EQ(box->ListRight()->currentRow(), 0);
-    QTest::keyClick(box->ListRight(), Qt::Key_Down);
-    EXPECT_EQ(box->ListRight()->ListIndex(), 1);
+    const struct {
+        const char* name;
+        MoverList* emptied;
+        MoverList* other;
+        std::function<void()> before;  // fills both lists as the case needs
+        std::function<void()> refill;
+    } cases[] = {
+        {"mover box refilled", box->ListLeft(), box->ListRight(),
+         [&] {
+             box->OpClickMove(1);  // both items to the right list
+             fillRs(left, 1);
+             box->setRowSourceLeft(&left);
+         },
+         [&] { box->setRowSourceLeft(&none); }},
+        {"chooser's choice restored by ids", chooser->List(1), chooser->List(0),
+         [&] { chooser->setRowSource(&offer); },
+         [&] {
+             chooser->EmptyList(false);
+             chooser->AddItem(1);
+             chooser->AddItem(2);
+         }},
+        {"chooser refilled", chooser->List(0), chooser->List(1),
+         [&] {
+             chooser->setRowSource(&offer);
+             chooser->EmptyList(true);
+         },
+         [&] { chooser->setRowSource(&offer); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        c.emptied->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.emptied);
+        ASSERT_GT(c.emptied->count(), 0);
+
+        c.refill();
+        ASSERT_EQ(c.emptied->count(), 0);
+        ASSERT_EQ(QApplication::focusWidget(), c.other);
+        EXPECT_EQ(c.other->ListIndex(), 0);
+        EXPECT_EQ(c.other->currentRow(), 0);
+        QTest::keyClick(c.other, Qt::Key_Down);
+        EXPECT_EQ(c.other->ListIndex(), 1);
+    }
 }
 
 }  // namespace
