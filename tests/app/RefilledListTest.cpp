@@ -1,6 +1,7 @@
 // The lists that a key refills while they keep the focus, on the program's pages reached by
-// their tab keys: the movers beside an owner grid that moves, and the report windows' object
-// lists that a sub tab of the same window fills anew (and their chosen lists it empties).
+// their tab keys: the movers beside an owner grid that moves, the report windows' object
+// lists that a sub tab of the same window fills anew, the choosers' lists that a refill
+// empties (a sub tab, F2 "Unprinted"), and the rows grid requeried beside its owners.
 
 #include <gtest/gtest.h>
 
