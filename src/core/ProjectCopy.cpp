@@ -7,6 +7,7 @@
 #include "core/FileAside.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/Paths.h"
 #include "core/ProjectImport.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
@@ -100,10 +101,23 @@ void RunStep(CopyFailure onFailure, Step step) {
 
 }  // namespace
 
+void CopyOptionDatabase(const BuiltFile& built) {
+    Connection& options = OptionConnection();
+    if (options.isOpen()) {
+        built.copyDatabase(options);
+        return;
+    }
+    Connection own;
+    own.openReadOnly(Paths().optionDbPath);
+    built.copyDatabase(own);
+}
+
 SourceAttachment::SourceAttachment(Connection& target, const QString& sourcePath)
     : target_(target) {
     if (SourceAttached(target, sourcePath)) return;
-    target.attach(sourcePath, kSrc);
+    // By the file's own name, which a connection that refuses links takes as well.
+    const QString file = QFileInfo(sourcePath).canonicalFilePath();
+    target.attach(file.isEmpty() ? sourcePath : file, kSrc);
     attached_ = true;
 }
 

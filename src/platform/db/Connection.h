@@ -15,6 +15,10 @@
 // The statements of finished Readers stay prepared on their connection, up to
 // kKeptStatements of them, for the next Reader of the same text: a model loaded again
 // on the open project compiles none of its queries again. They are finalized on close.
+//
+// A connection opened with Links::Refuse opens no file through a symbolic link: not its own,
+// nor one it attaches or writes with VACUUM INTO, nor a journal beside any of them. A link in
+// the path's folders is refused as well, so its path is given with them resolved.
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +32,9 @@ struct sqlite3_stmt;
 
 namespace dd::db {
 
+// Whether a connection follows symbolic links to the files it opens.
+enum class Links { Follow, Refuse };
+
 class Connection {
   public:
     Connection();
@@ -37,7 +44,8 @@ class Connection {
 
     // Opens an existing file. Throws DbError (Missing when the file does not exist,
     // DamagedFile when it is no SQLite database). A connection that is open is closed first.
-    void open(const QString& path);
+    // With Links::Refuse a link under the name (or in its folders) fails as DbError.
+    void open(const QString& path, Links links = Links::Follow);
     // Opens an existing file for reading only: every write fails with DbError(ReadOnlyOpen).
     void openReadOnly(const QString& path);
     // Creates a new, empty database file (or opens it when it exists).
@@ -59,6 +67,12 @@ class Connection {
     // ATTACH DATABASE ? AS alias, the path bound. alias must be a plain identifier.
     void attach(const QString& path, const QString& alias);
     void detach(const QString& alias);
+
+    // Writes the whole database of this connection ("main") over the one open on
+    // destination, as it is committed now: a file in WAL mode with the commits still in its
+    // log. The copy keeps this file's journal mode in its header (the destination may set
+    // its own next). Throws DbError.
+    void copyTo(Connection& destination);
 
     bool tableExists(const QString& table, const QString& schema = "main");
     bool columnExists(const QString& table, const QString& column, const QString& schema = "main");
