@@ -189,8 +189,13 @@ void RenewOptionDatabase(bool handOver) {
         built.openDatabase(target);
         try {
             BuiltFile copy(p.optionDbPath, kWorkCopying);
-            CopyInfrastructure(ReadableCopy(claim, p.optionDbPath, copy), target,
-                               InfrastructureSettings::SchoolAndNorms, &leftOut);
+            try {
+                CopyInfrastructure(ReadableCopy(claim, p.optionDbPath, copy), target,
+                                   InfrastructureSettings::SchoolAndNorms, &leftOut);
+            } catch (const DbError&) {
+                copy.throwIfTaken();
+                throw;
+            }
             // What was read is the copy's only while its name still holds it.
             copy.throwIfTaken();
         } catch (const DbError& e) {

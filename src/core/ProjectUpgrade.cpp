@@ -43,7 +43,12 @@ void FillUpgradedProject(BuiltFile& built, const BuiltFile& copy, const OrphanCo
     Connection old;
     built.openDatabase(project);
     copy.openDatabase(old);
-    CopyOlderProject(copy.path(), old, project, orphans);
+    try {
+        CopyOlderProject(copy.path(), old, project, orphans);
+    } catch (const DbError&) {
+        copy.throwIfTaken();
+        throw;
+    }
     // What was read is the copy's only while its name still holds it.
     copy.throwIfTaken();
 }
