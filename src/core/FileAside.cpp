@@ -513,22 +513,6 @@ void BuiltFile::openDatabase(db::Connection& connection) const {
     }
 }
 
-void BuiltFile::copyDatabase(db::Connection& source) const {
-    db::Connection copy;
-    openDatabase(copy);
-    try {
-        source.copyTo(copy);
-        // A copy of a file in WAL mode says so in its header: it goes back to a rollback
-        // journal while its connection is the only one, as every project the program writes.
-        if (copy.scalar(QStringLiteral("PRAGMA journal_mode=DELETE")).toString() !=
-            QLatin1String("delete"))
-            throw DbError(DbError::Kind::Busy, "The file " + named_ + " cannot be written.");
-    } catch (const DbError&) {
-        throwIfTaken();
-        throw;
-    }
-}
-
 void BuiltFile::vacuumInto(db::Connection& source) const {
     const QString name = databaseName();
     try {

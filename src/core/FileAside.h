@@ -198,13 +198,11 @@ class BuiltFile {
     // Opens the file as a database on connection, refusing links; throws TakenWhileBuilt when
     // it meets another file under the name or the journal's, DbError when it fails.
     void openDatabase(db::Connection& connection) const;
-    // Makes the file a copy of the database open on source, everything committed to it (the
-    // commits in a write-ahead log too), with a rollback journal whatever the source has.
-    // Throws as openDatabase.
-    void copyDatabase(db::Connection& source) const;
     // Makes the file a compacted copy of the database open on source (VACUUM INTO), which
     // must be a connection that refuses links: SQLite opens the file with its source's
-    // rules. Throws as openDatabase.
+    // rules. The copy holds everything committed to the source (the commits still in a
+    // write-ahead log too) and has a rollback journal whatever the source has. Throws as
+    // openDatabase.
     void vacuumInto(db::Connection& source) const;
     // Throws TakenWhileBuilt when the name no longer holds the file, or when the journal's
     // name holds anything but a plain file of the user's: what SQLite refused to open there.

@@ -102,14 +102,13 @@ void RunStep(CopyFailure onFailure, Step step) {
 }  // namespace
 
 void CopyOptionDatabase(const BuiltFile& built) {
-    Connection& options = OptionConnection();
-    if (options.isOpen()) {
-        built.copyDatabase(options);
-        return;
-    }
-    Connection own;
-    own.openReadOnly(Paths().optionDbPath);
-    built.copyDatabase(own);
+    // A connection of its own, which refuses links, as the one VACUUM INTO writes the built
+    // file through must; by the file's own name.
+    const QString path = Paths().optionDbPath;
+    const QString file = QFileInfo(path).canonicalFilePath();
+    Connection options;
+    options.openReadOnly(file.isEmpty() ? path : file, db::Links::Refuse);
+    built.vacuumInto(options);
 }
 
 SourceAttachment::SourceAttachment(Connection& target, const QString& sourcePath)

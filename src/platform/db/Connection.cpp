@@ -494,11 +494,12 @@ void Connection::open(const QString& path, Links links) {
                        (links == Links::Refuse ? SQLITE_OPEN_NOFOLLOW : 0));
 }
 
-void Connection::openReadOnly(const QString& path) {
+void Connection::openReadOnly(const QString& path, Links links) {
     close();
     if (!QFileInfo::exists(path))
         throw DbError(DbError::Kind::Missing, "The file " + path + " is missing.");
-    openWith(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    openWith(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX |
+                       (links == Links::Refuse ? SQLITE_OPEN_NOFOLLOW : 0));
     readOnly_ = true;
 }
 
@@ -536,19 +537,6 @@ void Connection::configure() {
     scalar("SELECT count(*) FROM sqlite_master");
     execute("PRAGMA foreign_keys=ON");
     lastNative_ = 0;
-}
-
-void Connection::copyTo(Connection& destination) {
-    if (!db_ || !destination.db_) throw DbError(DbError::Kind::Closed, "The connection is closed.");
-    sqlite3_backup* backup = sqlite3_backup_init(destination.db_, "main", db_, "main");
-    if (!backup) fail(destination, sqlite3_errcode(destination.db_));
-    // One step copies every page under one read of the source: a commit meanwhile cannot
-    // make it start over.
-    const int stepped = sqlite3_backup_step(backup, -1);
-    const int rc = sqlite3_backup_finish(backup);
-    if (stepped != SQLITE_DONE) fail(destination, stepped == SQLITE_OK ? rc : stepped);
-    if (rc != SQLITE_OK) fail(destination, rc);
-    destination.lastNative_ = 0;
 }
 
 void Connection::close() {

@@ -47,7 +47,7 @@ class Connection {
     // With Links::Refuse a link under the name (or in its folders) fails as DbError.
     void open(const QString& path, Links links = Links::Follow);
     // Opens an existing file for reading only: every write fails with DbError(ReadOnlyOpen).
-    void openReadOnly(const QString& path);
+    void openReadOnly(const QString& path, Links links = Links::Follow);
     // Creates a new, empty database file (or opens it when it exists).
     void create(const QString& path);
     void close();
@@ -67,12 +67,6 @@ class Connection {
     // ATTACH DATABASE ? AS alias, the path bound. alias must be a plain identifier.
     void attach(const QString& path, const QString& alias);
     void detach(const QString& alias);
-
-    // Writes the whole database of this connection ("main") over the one open on
-    // destination, as it is committed now: a file in WAL mode with the commits still in its
-    // log. The copy keeps this file's journal mode in its header (the destination may set
-    // its own next). Throws DbError.
-    void copyTo(Connection& destination);
 
     bool tableExists(const QString& table, const QString& schema = "main");
     bool columnExists(const QString& table, const QString& column, const QString& schema = "main");
