@@ -507,6 +507,15 @@ void BuiltFile::openDatabase(db::Connection& connection) const {
     const QString name = databaseName();
     try {
         connection.open(name, db::Links::Refuse);
+        // SQLite looks for a journal by name at every transaction, rolls back into the file
+        // what it finds there and removes it, and writes its own journal under that name: a
+        // file a neighbour put there meanwhile would be read, written or removed. So the
+        // connection keeps its lock from its first read on, which it never looks again
+        // after, and its journal in memory: a file being built needs none on the disk, as it
+        // takes its name only when complete.
+        connection.execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        connection.execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+        connection.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DbError&) {
         throwIfTaken();
         throw;

@@ -4,8 +4,7 @@
 // whole new one, whatever moment the program is stopped at.
 //
 // The temporary name says what is being built and for which file: "<target>.<work>-XXXXXX"
-// (for example "p.plr.compacting-a1B2c3"), with SQLite's "-journal" beside it while it is
-// written (BuiltFile below).
+// (for example "p.plr.compacting-a1B2c3"; BuiltFile below).
 //
 // A target reached through a symbolic link (or a chain of them) is the file the link leads
 // to: the file is built beside that file and renamed over it, so the link stays a link and
@@ -152,9 +151,11 @@ class TakenWhileBuilt : public db::DbError {
 //
 // SQLite opens files by their name alone, so a file being built is opened through a
 // connection that refuses links (db::Links::Refuse), by databaseName(): a link a neighbour
-// put under the name, or under its journal's, is refused, never followed, and the work fails
-// with TakenWhileBuilt. A file in the name that is no link is written by SQLite, and the check
-// before the rename refuses it.
+// put under the name, or anything under its journal's, is refused, never followed, and the
+// work fails with TakenWhileBuilt. A file in the name that is no link is written by SQLite,
+// and the check before the rename refuses it. The connection holds its lock from its first read
+// on and keeps its journal in memory, so no file under the journal's name is looked at,
+// written or removed after it opened the file.
 //
 // putInPlace renames the file over the target: a file it replaces keeps its own permissions
 // exactly, a new file gets those the user's umask gives any new file. Unless it is put in

@@ -510,6 +510,26 @@ TEST_F(FileAsideTest, ACopyOfAFileKeepsTheWriteLockThisProgramHoldsOnIt) {
     ::close(fd);
 }
 
+// A file that a neighbour puts under the journal's name of a file being built while SQLite
+// has it open is neither read as a journal, written nor removed: the journal stays in memory,
+// and a transaction still rolls back.
+TEST_F(FileAsideTest, AFileBuiltKeepsItsJournalOffTheDisk) {
+    BuiltFile built(dir.file("new.plr"), kWorkCreating);
+    db::Connection c;
+    built.openDatabase(c);
+    const QString journal = built.path() + "-journal";
+    WriteBytes(journal, "theirs");
+    SetMode(journal, 0666);
+    c.execute("CREATE TABLE T (A INTEGER)");
+    {
+        db::Transaction undone(c);
+        c.execute("INSERT INTO T VALUES (1)");
+    }
+    c.execute("INSERT INTO T VALUES (2)");
+    EXPECT_EQ(FileBytes(journal), "theirs");
+    EXPECT_EQ(c.scalar("SELECT group_concat(A) FROM T").toString(), "2");
+}
+
 // Records the text of every error reported, as the planner reads it.
 class ErrorTexts : public test::RecordingMessages {
   public:
