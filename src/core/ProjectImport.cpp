@@ -1,5 +1,4 @@
 #include "core/ProjectImport.h"
-#include "core/FileAside.h"
 
 #include <QFileInfo>
 #include <QHash>
