@@ -16,6 +16,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FileBytes.h"
 
@@ -86,8 +87,8 @@ constexpr const char* kJournal = "-journal";
 QString RandomEnding() {
     QString ending;
     for (int i = 0; i < kNameLetterCount; ++i)
-        ending += QLatin1Char(kNameLetters[QRandomGenerator::global()->bounded(
-            int(sizeof kNameLetters) - 1)]);
+        ending += QLatin1Char(
+            kNameLetters[QRandomGenerator::global()->bounded(int(sizeof kNameLetters) - 1)]);
     return ending;
 }
 
@@ -246,8 +247,8 @@ WriteTarget ResolveWriteTarget(const QString& path) {
         // the system follows it (a ".." after a linked folder climbs out of the folder the
         // link leads to), only the missing rest is read by name.
         std::error_code ec;
-        const std::filesystem::path place = std::filesystem::weakly_canonical(
-            std::filesystem::absolute(current, ec), ec);
+        const std::filesystem::path place =
+            std::filesystem::weakly_canonical(std::filesystem::absolute(current, ec), ec);
         target.leadsTo = ec ? QDir::cleanPath(reached.absoluteFilePath()) : FromFsPath(place);
         return target;
     }
@@ -468,6 +469,67 @@ PlacedFile BuiltFile::putInPlace() {
 bool BuiltFile::putInPlaceAsNew(const QString& name) {
     PlacedFile placed;
     return place(name, false, &placed);
+}
+
+namespace {
+
+std::function<void(const BuiltFile&)> databaseHook;
+
+// Whether something other than a plain file of the user's stands under the journal's name of
+// the built file at path.
+bool JournalTaken(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path + kJournal).constData(), &st) == 0 && !IsOwnPlainFile(st);
+}
+
+}  // namespace
+
+void SetBuiltDatabaseHook(std::function<void(const BuiltFile&)> hook) {
+    databaseHook = std::move(hook);
+}
+
+QString BuiltFile::databaseName() const {
+    const QFileInfo file(path_);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    const QString name = folder.isEmpty() ? path_ : folder + '/' + file.fileName();
+    if (databaseHook) databaseHook(*this);
+    // SQLite takes a journal beside an empty file for a leftover and removes it, a link too:
+    // a name that is not the program's to remove is refused before.
+    if (JournalTaken(path_)) throw TakenWhileBuilt(named_);
+    return name;
+}
+
+void BuiltFile::throwIfTaken() const {
+    if (fd_ < 0 || !SameFile(fd_, path_) || JournalTaken(path_)) throw TakenWhileBuilt(named_);
+}
+
+void BuiltFile::openDatabase(db::Connection& connection) const {
+    const QString name = databaseName();
+    try {
+        connection.open(name, db::Links::Refuse);
+        // SQLite looks for a journal by name at every transaction, rolls back into the file
+        // what it finds there and removes it, and writes its own journal under that name: a
+        // file a neighbour put there meanwhile would be read, written or removed. So the
+        // connection keeps its lock from its first read on, which it never looks again
+        // after, and its journal in memory: a file being built needs none on the disk, as it
+        // takes its name only when complete.
+        connection.execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        connection.execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+        connection.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const DbError&) {
+        throwIfTaken();
+        throw;
+    }
+}
+
+void BuiltFile::vacuumInto(db::Connection& source) const {
+    const QString name = databaseName();
+    try {
+        source.execute(QStringLiteral("VACUUM INTO ?"), {name});
+    } catch (const DbError&) {
+        throwIfTaken();
+        throw;
+    }
 }
 
 bool RemovePlacedFile(const PlacedFile& placed) {

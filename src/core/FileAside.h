@@ -4,8 +4,7 @@
 // whole new one, whatever moment the program is stopped at.
 //
 // The temporary name says what is being built and for which file: "<target>.<work>-XXXXXX"
-// (for example "p.plr.compacting-a1B2c3"), with SQLite's "-journal" beside it while it is
-// written (BuiltFile below).
+// (for example "p.plr.compacting-a1B2c3"; BuiltFile below).
 //
 // A target reached through a symbolic link (or a chain of them) is the file the link leads
 // to: the file is built beside that file and renamed over it, so the link stays a link and
@@ -21,8 +20,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 #include "platform/db/DbError.h"
+
+namespace dd::db {
+class Connection;
+}
 
 namespace dd::core {
 
@@ -145,6 +149,14 @@ class TakenWhileBuilt : public db::DbError {
 // must open the file itself (the printer) opens heldPath(), which reaches the held file and no
 // link a neighbour put under the name.
 //
+// SQLite opens files by their name alone, so a file being built is opened through a
+// connection that refuses links (db::Links::Refuse), by databaseName(): a link a neighbour
+// put under the name, or anything under its journal's, is refused, never followed, and the
+// work fails with TakenWhileBuilt. A file in the name that is no link is written by SQLite,
+// and the check before the rename refuses it. The connection holds its lock from its first read
+// on and keeps its journal in memory, so no file under the journal's name is looked at,
+// written or removed after it opened the file.
+//
 // putInPlace renames the file over the target: a file it replaces keeps its own permissions
 // exactly, a new file gets those the user's umask gives any new file. Unless it is put in
 // place, the destructor removes the file while its name still holds it, and its journal while
@@ -180,6 +192,23 @@ class BuiltFile {
     // Writes data as the whole content of the file.
     void write(const QByteArray& data);
 
+    // The name SQLite opens the file by, on a connection that refuses links: the file's own
+    // name in its folder reached without links. Throws TakenWhileBuilt when the name, or its
+    // journal's, holds another file already.
+    QString databaseName() const;
+    // Opens the file as a database on connection, refusing links; throws TakenWhileBuilt when
+    // it meets another file under the name or the journal's, DbError when it fails.
+    void openDatabase(db::Connection& connection) const;
+    // Makes the file a compacted copy of the database open on source (VACUUM INTO), which
+    // must be a connection that refuses links: SQLite opens the file with its source's
+    // rules. The copy holds everything committed to the source (the commits still in a
+    // write-ahead log too) and has a rollback journal whatever the source has. Throws as
+    // openDatabase.
+    void vacuumInto(db::Connection& source) const;
+    // Throws TakenWhileBuilt when the name no longer holds the file, or when the journal's
+    // name holds anything but a plain file of the user's: what SQLite refused to open there.
+    void throwIfTaken() const;
+
     // The file stands for an existing file under a new name (its backup, the upgraded project
     // that takes the place of an older one): it keeps that file's permissions, never wider
     // ones than the file it stands for, rather than a new file's.
@@ -208,6 +237,10 @@ class BuiltFile {
     LinkUse links_ = LinkUse::Follow;
     bool placed_ = false;
 };
+
+// Called with the file each time its name is handed to SQLite, just before SQLite opens it;
+// for tests that put another file under the name then. nullptr: none.
+void SetBuiltDatabaseHook(std::function<void(const BuiltFile&)> hook);
 
 // Removes the file put in place while its name still holds that file; false when the name
 // holds another one (or none), which stays as it is.

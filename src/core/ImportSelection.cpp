@@ -8,6 +8,7 @@
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/Paths.h"
+#include "core/ProjectCopy.h"
 #include "core/ProjectFiles.h"
 #include "core/ProjectImport.h"
 #include "core/ProjectReplacement.h"
@@ -216,9 +217,9 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
     ImportResult imported;
     try {
         BuiltFile& building = replacing.build(kWorkImporting);
-        building.copyFrom(optionDb);
+        CopyOptionDatabase(building);
         imported = ImportFromProject(
-            sourcePath_, building.path(), Mode(), ArrangementId(), TimetableId(),
+            sourcePath_, building, Mode(), ArrangementId(), TimetableId(),
             [this](const ImportLosses& losses) { return AskToGoOnWithout(losses); });
         if (!imported.completed) {
             CloseProgressMessage();

@@ -7,6 +7,7 @@
 #include "core/FileAside.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/Paths.h"
 #include "core/ProjectImport.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
@@ -100,10 +101,22 @@ void RunStep(CopyFailure onFailure, Step step) {
 
 }  // namespace
 
+void CopyOptionDatabase(const BuiltFile& built) {
+    // A connection of its own, which refuses links, as the one VACUUM INTO writes the built
+    // file through must; by the file's own name.
+    const QString path = Paths().optionDbPath;
+    const QString file = QFileInfo(path).canonicalFilePath();
+    Connection options;
+    options.openReadOnly(file.isEmpty() ? path : file, db::Links::Refuse);
+    built.vacuumInto(options);
+}
+
 SourceAttachment::SourceAttachment(Connection& target, const QString& sourcePath)
     : target_(target) {
     if (SourceAttached(target, sourcePath)) return;
-    target.attach(sourcePath, kSrc);
+    // By the file's own name, which a connection that refuses links takes as well.
+    const QString file = QFileInfo(sourcePath).canonicalFilePath();
+    target.attach(file.isEmpty() ? sourcePath : file, kSrc);
     attached_ = true;
 }
 

@@ -29,6 +29,13 @@ class Connection;
 
 namespace dd::core {
 
+class BuiltFile;
+
+// Makes built a copy of the option database holding everything committed to it, read through
+// SQLite, not as the file's bytes: a file in WAL mode holds its last commits in its log. The
+// copy has a rollback journal. Throws DbError (TakenWhileBuilt as BuiltFile::vacuumInto).
+void CopyOptionDatabase(const BuiltFile& built);
+
 // The schema the source of a copy is reached by.
 inline constexpr const char* kSourceAlias = "src";
 

@@ -160,7 +160,7 @@ bool AskTryAgain(const QString& path) {
 // connection, the only one the file allows (the file itself when the claim holds none).
 QString ReadableCopy(ProjectLock& claim, const QString& path, BuiltFile& copy) {
     if (!claim.connection()) return path;
-    claim.connection()->execute(QStringLiteral("VACUUM INTO ?"), {copy.path()});
+    copy.vacuumInto(*claim.connection());
     return copy.path();
 }
 
@@ -186,13 +186,20 @@ void RenewOptionDatabase(bool handOver) {
     built.copyFrom(p.optionTemplatePath);
     if (handOver) {
         Connection target;
-        target.open(built.path());
+        built.openDatabase(target);
         try {
             BuiltFile copy(p.optionDbPath, kWorkCopying);
-            CopyInfrastructure(ReadableCopy(claim, p.optionDbPath, copy), target,
-                               InfrastructureSettings::SchoolAndNorms, &leftOut);
+            try {
+                CopyInfrastructure(ReadableCopy(claim, p.optionDbPath, copy), target,
+                                   InfrastructureSettings::SchoolAndNorms, &leftOut);
+            } catch (const DbError&) {
+                copy.throwIfTaken();
+                throw;
+            }
+            // What was read is the copy's only while its name still holds it.
+            copy.throwIfTaken();
         } catch (const DbError& e) {
-            if (e.isBusy()) throw;
+            if (e.isBusy() || dynamic_cast<const TakenWhileBuilt*>(&e)) throw;
             leftOut.clear();
             ReportError(e);
         }
@@ -405,7 +412,7 @@ bool NewEmptyProject(const QString& chosenPath) {
     if (!replacing.claim()) return false;
     PlacedFile created;
     try {
-        replacing.build(kWorkCopying).copyFrom(optionDb);
+        CopyOptionDatabase(replacing.build(kWorkCopying));
         created = replacing.putInPlace();
     } catch (const DbError& e) {
         ReportError(e);
@@ -646,9 +653,9 @@ bool AskToRemoveOrphans(db::Connection& project, const QString& path) {
 }
 
 // Removes from the compacted copy the rows that break its relations.
-void RemoveOrphansFrom(const QString& compacted) {
+void RemoveOrphansFrom(const BuiltFile& compacted) {
     Connection copy;
-    copy.open(compacted);
+    compacted.openDatabase(copy);
     RemoveOrphanRows(copy, FindOrphanRows(copy));
 }
 
@@ -683,8 +690,8 @@ void CompactProject() {
         // VACUUM INTO writes a new database only into a file that is empty, as a built file
         // starts.
         BuiltFile& compacted = replacing.build(kWorkCompacting);
-        project.execute("VACUUM INTO ?", {compacted.path()});
-        if (repair) RemoveOrphansFrom(compacted.path());
+        compacted.vacuumInto(project);
+        if (repair) RemoveOrphansFrom(compacted);
         // A file without free pages may come out a page larger (its indexes are rebuilt): the
         // compaction never makes a file grow, so the original stays then, open as it was.
         if (!repair && QFileInfo(compacted.path()).size() >= QFileInfo(path).size()) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/FileAside.h"
 #include "core/MBaza.h"
 #include "core/OrphanRows.h"
 #include "core/ProjectCopy.h"
@@ -602,7 +603,8 @@ void OpenOrThrow(Connection& conn, const QString& path) {
 
 }  // namespace
 
-void CopySchoolAndRoomsStrict(Connection& target, bool withDefaultNorms, const OrphanCopy& orphans) {
+void CopySchoolAndRoomsStrict(Connection& target, bool withDefaultNorms,
+                              const OrphanCopy& orphans) {
     Copier c(target, kSchemaVersion, orphans);
     db::Transaction tx(target);
     SchoolAndRooms(c, withDefaultNorms);
@@ -650,14 +652,11 @@ void CopyOlderProject(const QString& sourcePath, Connection& source, Connection&
     tx.commit();
 }
 
-ImportResult ImportFromProject(const QString& sourcePath, const QString& targetPath, int mode,
-                               int arrangement, int timetable, const ImportLossCheck& goOn) {
-    const QString sourceFile = QFileInfo(sourcePath).canonicalFilePath();
-    if (!sourceFile.isEmpty() && sourceFile == QFileInfo(targetPath).canonicalFilePath())
-        throw DbError(DbError::Kind::Usage, "A project cannot be made from itself: " + targetPath);
-    Connection target;
+namespace {
+
+ImportResult ImportInto(const QString& sourcePath, Connection& target, int mode, int arrangement,
+                        int timetable, const ImportLossCheck& goOn) {
     Connection source;
-    OpenOrThrow(target, targetPath);
     OpenOrThrow(source, sourcePath);
     Copier c(target, SourceVersion(source));
     SourceAttachment attachment(target, sourcePath);
@@ -675,6 +674,25 @@ ImportResult ImportFromProject(const QString& sourcePath, const QString& targetP
     }
     tx.commit();
     return result;
+}
+
+}  // namespace
+
+ImportResult ImportFromProject(const QString& sourcePath, const QString& targetPath, int mode,
+                               int arrangement, int timetable, const ImportLossCheck& goOn) {
+    const QString sourceFile = QFileInfo(sourcePath).canonicalFilePath();
+    if (!sourceFile.isEmpty() && sourceFile == QFileInfo(targetPath).canonicalFilePath())
+        throw DbError(DbError::Kind::Usage, "A project cannot be made from itself: " + targetPath);
+    Connection target;
+    OpenOrThrow(target, targetPath);
+    return ImportInto(sourcePath, target, mode, arrangement, timetable, goOn);
+}
+
+ImportResult ImportFromProject(const QString& sourcePath, const BuiltFile& target, int mode,
+                               int arrangement, int timetable, const ImportLossCheck& goOn) {
+    Connection project;
+    target.openDatabase(project);
+    return ImportInto(sourcePath, project, mode, arrangement, timetable, goOn);
 }
 
 namespace {

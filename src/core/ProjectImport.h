@@ -30,6 +30,8 @@ class Connection;
 
 namespace dd::core {
 
+class BuiltFile;
+
 // The arrangement selector: every arrangement, or an arrangement id.
 inline constexpr int kAllArrangements = -1;
 // The timetable selector: every timetable with the calendar, absences and substitutions;
@@ -132,6 +134,9 @@ struct ImportResult {
 // across are counted; when rows of the arrangement or timetable are among them, goOn
 // decides (none given: go on).
 ImportResult ImportFromProject(const QString& sourcePath, const QString& targetPath, int mode,
+                               int arrangement, int timetable, const ImportLossCheck& goOn = {});
+// The same into a file being built, opened through no link (FileAside.h).
+ImportResult ImportFromProject(const QString& sourcePath, const BuiltFile& target, int mode,
                                int arrangement, int timetable, const ImportLossCheck& goOn = {});
 
 }  // namespace dd::core

@@ -85,7 +85,10 @@ bool ProjectLock::holdAlone(const QString& path) {
     bool wal = false;
     try {
         const ShortWait wait;
-        connection->open(path);
+        // Through no link: the copies this connection writes (VACUUM INTO) are opened with
+        // its rules, and a file being built is never followed by its name.
+        const QString file = QFileInfo(path).canonicalFilePath();
+        connection->open(file.isEmpty() ? path : file, db::Links::Refuse);
         wal = JournalMode(*connection) == QLatin1String("wal");
         // SQLite leaves WAL mode only for the file's sole connection.
         if (wal && connection->scalar(QStringLiteral("PRAGMA journal_mode=DELETE")).toString() !=

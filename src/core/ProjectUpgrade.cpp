@@ -35,15 +35,22 @@ void ReportFailedUpgrade(const std::exception& e, const QString& name) {
     ClearCurrentError();
 }
 
-// Fills built, a copy of the option database, with everything of the older project at
-// oldPath, which is only read.
-void FillUpgradedProject(BuiltFile& built, const QString& oldPath, const OrphanCopy& orphans) {
-    built.copyFrom(Paths().optionDbPath);
+// Fills built, a copy of the option database, with everything of the older project read
+// from its copy, which is only read.
+void FillUpgradedProject(BuiltFile& built, const BuiltFile& copy, const OrphanCopy& orphans) {
+    CopyOptionDatabase(built);
     Connection project;
     Connection old;
-    OpenOrThrow(project, built.path());
-    OpenOrThrow(old, oldPath);
-    CopyOlderProject(oldPath, old, project, orphans);
+    built.openDatabase(project);
+    copy.openDatabase(old);
+    try {
+        CopyOlderProject(copy.path(), old, project, orphans);
+    } catch (const DbError&) {
+        copy.throwIfTaken();
+        throw;
+    }
+    // What was read is the copy's only while its name still holds it.
+    copy.throwIfTaken();
 }
 
 // The old project holds rows that name rows it lacks: the upgraded one cannot hold them.
@@ -114,14 +121,14 @@ bool UpgradeProject() {
     try {
         // The claim holds the old file alone: it is read from a copy taken through the claim.
         BuiltFile copy(oldPath, kWorkCopying);
-        replacing.held(oldPath).execute(QStringLiteral("VACUUM INTO ?"), {copy.path()});
+        copy.vacuumInto(replacing.held(oldPath));
         try {
-            FillUpgradedProject(replacing.build(kWorkUpgrading), copy.path(), orphans);
+            FillUpgradedProject(replacing.build(kWorkUpgrading), copy, orphans);
         } catch (const OrphanRowsError& e) {
             if (!AskUpgradeWithoutOrphans(e, oldName, backupName)) throw;
             // The first copy was undone whole: the built file is filled again from the start.
             orphans.leaveOut = true;
-            FillUpgradedProject(replacing.build(kWorkUpgrading), copy.path(), orphans);
+            FillUpgradedProject(replacing.build(kWorkUpgrading), copy, orphans);
         }
         PutUpgradedInPlace(replacing, oldPath);
     } catch (const std::exception& e) {

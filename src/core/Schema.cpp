@@ -444,7 +444,7 @@ void createSchemaFile(const QString& path) {
     {
         // Into the built file as it is (an empty file is an empty database): it stays locked.
         db::Connection conn;
-        conn.open(built.path());
+        built.openDatabase(conn);
         createProjectSchema(conn);
     }
     built.putInPlace();

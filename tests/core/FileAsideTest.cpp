@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+#include "OlderProjects.h"
 #include "ProjectFilesFixture.h"
 #include "core/FileAside.h"
 #include "core/ImportSelection.h"
@@ -507,6 +508,154 @@ TEST_F(FileAsideTest, ACopyOfAFileKeepsTheWriteLockThisProgramHoldsOnIt) {
     claim.execute("ROLLBACK");
     claim.close();
     ::close(fd);
+}
+
+// A file that a neighbour puts under the journal's name of a file being built while SQLite
+// has it open is neither read as a journal, written nor removed: the journal stays in memory,
+// and a transaction still rolls back.
+TEST_F(FileAsideTest, AFileBuiltKeepsItsJournalOffTheDisk) {
+    BuiltFile built(dir.file("new.plr"), kWorkCreating);
+    db::Connection c;
+    built.openDatabase(c);
+    const QString journal = built.path() + "-journal";
+    WriteBytes(journal, "theirs");
+    SetMode(journal, 0666);
+    c.execute("CREATE TABLE T (A INTEGER)");
+    {
+        db::Transaction undone(c);
+        c.execute("INSERT INTO T VALUES (1)");
+    }
+    c.execute("INSERT INTO T VALUES (2)");
+    EXPECT_EQ(FileBytes(journal), "theirs");
+    EXPECT_EQ(c.scalar("SELECT group_concat(A) FROM T").toString(), "2");
+}
+
+// Records the text of every error reported, as the planner reads it.
+class ErrorTexts : public test::RecordingMessages {
+  public:
+    ErrorTexts() : previous_(setMessageHandler(this)) {}
+    ~ErrorTexts() override { setMessageHandler(previous_); }
+    ErrorTexts(const ErrorTexts&) = delete;
+    ErrorTexts& operator=(const ErrorTexts&) = delete;
+    int showMessage(int mode, const QString& text, const QVariant& arg1, const QVariant& arg2,
+                    bool quote) override {
+        if ((mode & 0xff) == kMsgCurrentError) errors << CurrentError().description;
+        return RecordingMessages::showMessage(mode, text, arg1, arg2, quote);
+    }
+    QStringList errors;
+
+  private:
+    MessageHandler* previous_;
+};
+
+ino_t InodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(Name(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// SQLite opens a file being built by its name. A neighbour who may write into the folder puts
+// a link to a private file of the planner's under that name, or under its journal's, just
+// before SQLite opens it: whichever file of the command it is, the link is refused, the
+// private file keeps its content and mode, the file the command replaces or makes stays as it
+// was, and the planner is told that the file was taken.
+TEST_F(FileAsideTest, NoCommandWritesADatabaseThroughALinkPutUnderAFileItBuilds) {
+    ErrorTexts reported;
+    ASSERT_TRUE(OpenOptionDatabase());
+    const QString source = MakeProject("source.plr");
+    const QString secret = dir.file("secret.txt");
+    struct Command {
+        const char* name;
+        std::function<QString(const QString& stem)> prepare;  // the file replaced or made
+        std::function<void(const QString& file)> run;
+    };
+    const auto fresh = [&](const QString& stem) { return dir.file(stem + ".plr"); };
+    const Command commands[] = {
+        {"compaction",
+         [&](const QString& stem) {
+             const QString path = MakeProject(stem + ".plr");
+             EXPECT_TRUE(OpenProject(path));
+             return path;
+         },
+         [](const QString&) { CompactProject(); }},
+        {"empty project", fresh, [](const QString& file) { NewEmptyProject(file); }},
+        {"import", fresh,
+         [&](const QString& file) {
+             ImportSelection selection;
+             ASSERT_TRUE(selection.OpenSource(source));
+             selection.CreateProject(file);
+         }},
+        {"upgrade",
+         [&](const QString& stem) {
+             const QString path = fresh(stem);
+             test::CreateOlderProject(path, 18);
+             return path;
+         },
+         [&](const QString& file) {
+             reported.answers = {kAnswerYes, kAnswerYes};
+             OpenProject(file);
+         }},
+        {"renewal of the option database",
+         [&](const QString&) {
+             OptionConnection().close();
+             const QString opm = Paths().optionDbPath;
+             QFile::remove(opm);
+             MakeDatabase(opm);
+             Exec(opm, {"UPDATE INI SET VREDNOST = '18' WHERE ATRIBUT = 'Verzija'",
+                        "INSERT INTO INI VALUES ('Ime_Sole', 'Old school')"});
+             return opm;
+         },
+         [](const QString&) { OpenOptionDatabase(); }},
+    };
+    int made = 0;
+    for (const Command& command : commands) {
+        for (const bool journal : {false, true}) {
+            // An empty file is the one SQLite would take for a new database.
+            for (const QByteArray& content : {QByteArray(), QByteArray("secret")}) {
+                // The link goes under the name of the first file the command hands to SQLite,
+                // then the second, and so on until the command hands over no more.
+                for (int at = 0;; ++at) {
+                    SCOPED_TRACE(QString("%1, %2 #%3, private file %4")
+                                     .arg(command.name, journal ? "journal of file" : "file")
+                                     .arg(at)
+                                     .arg(content.isEmpty() ? "empty" : "with content")
+                                     .toStdString());
+                    WriteBytes(secret, content);
+                    SetMode(secret, 0600);
+                    const QString file = command.prepare(QString("p%1").arg(++made));
+                    const bool existed = QFileInfo::exists(file);
+                    const ino_t inode = InodeOf(file);
+                    int handed = 0;
+                    QString planted;
+                    QString named;
+                    SetBuiltDatabaseHook([&](const BuiltFile& built) {
+                        if (handed++ != at) return;
+                        named = built.target();
+                        planted = built.path() + (journal ? "-journal" : "");
+                        if (!journal) ASSERT_EQ(::unlink(Name(planted).constData()), 0);
+                        ASSERT_EQ(::symlink(Name(secret).constData(), Name(planted).constData()),
+                                  0);
+                    });
+                    reported.errors.clear();
+                    command.run(file);
+                    SetBuiltDatabaseHook(nullptr);
+                    CloseProject();
+                    if (planted.isEmpty()) {
+                        EXPECT_GT(at, 0) << "the command hands SQLite no file it builds";
+                        break;
+                    }
+                    EXPECT_EQ(FileBytes(secret), content);
+                    EXPECT_EQ(ModeOf(secret), mode_t(0600)) << std::oct << ModeOf(secret);
+                    EXPECT_TRUE(IsLinkTo(planted, secret)) << "the neighbour's link stays";
+                    EXPECT_EQ(QFileInfo::exists(file), existed);
+                    EXPECT_EQ(InodeOf(file), inode);
+                    EXPECT_TRUE(reported.errors.contains(
+                        QString::fromLatin1(kTakenWhileBuiltText).replace('#', named)))
+                        << reported.errors.join(" | ").toStdString();
+                    ::unlink(Name(planted).constData());
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

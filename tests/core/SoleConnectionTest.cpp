@@ -299,5 +299,48 @@ TEST_F(SoleConnectionTest,
     EXPECT_EQ(SchemaVersion(renewed), kSchemaVersion);
 }
 
+// Another tool switched pl.opm to WAL mode and committed a row that is still only in its log:
+// a new project, empty or imported, holds that row, in a file with a rollback journal that
+// passes SQLite's check.
+TEST_F(SoleConnectionTest, ANewProjectHoldsEveryCommitOfAnOptionDatabaseInWalMode) {
+    const QString opm = Paths().optionDbPath;
+    const QString source = MakeProject("source.plr");
+    Tool tool;
+    if (!tool.start(opm)) GTEST_SKIP() << "no python3";
+    ASSERT_EQ(tool.run("PRAGMA journal_mode=WAL"), "ok");
+    ASSERT_EQ(tool.run("PRAGMA wal_autocheckpoint=0"), "ok");
+    ASSERT_EQ(tool.run("INSERT INTO INI (ATRIBUT, VREDNOST) VALUES ('Orodje', 'in the log')"),
+              "ok");
+    ASSERT_GT(QFileInfo(opm + "-wal").size(), 0);
+    struct Way {
+        const char* name;
+        std::function<void(const QString&)> make;
+    };
+    const Way ways[] = {
+        {"empty", [](const QString& path) { ASSERT_TRUE(NewEmptyProject(path)); }},
+        {"imported",
+         [&](const QString& path) {
+             ImportSelection selection;
+             ASSERT_TRUE(selection.OpenSource(source));
+             ASSERT_EQ(selection.CreateProject(path), ImportSelection::kFinished);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString path = dir.file(QString(way.name) + ".plr");
+        way.make(path);
+        CloseProject();
+        EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+        db::Connection check;
+        check.open(path);
+        EXPECT_EQ(check.scalar("PRAGMA journal_mode").toString(), "delete");
+        EXPECT_EQ(check.scalar("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(check.scalar("SELECT VREDNOST FROM INI WHERE ATRIBUT = 'Orodje'").toString(),
+                  "in the log");
+    }
+    // The tool's log was never folded into the file meanwhile.
+    EXPECT_GT(QFileInfo(opm + "-wal").size(), 0);
+}
+
 }  // namespace
 }  // namespace dd::test

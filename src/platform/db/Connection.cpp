@@ -486,18 +486,20 @@ void Connection::finalizeKept() {
     kept_->statements.clear();
 }
 
-void Connection::open(const QString& path) {
+void Connection::open(const QString& path, Links links) {
     close();
     if (!QFileInfo::exists(path))
         throw DbError(DbError::Kind::Missing, "The file " + path + " is missing.");
-    openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                       (links == Links::Refuse ? SQLITE_OPEN_NOFOLLOW : 0));
 }
 
-void Connection::openReadOnly(const QString& path) {
+void Connection::openReadOnly(const QString& path, Links links) {
     close();
     if (!QFileInfo::exists(path))
         throw DbError(DbError::Kind::Missing, "The file " + path + " is missing.");
-    openWith(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    openWith(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX |
+                       (links == Links::Refuse ? SQLITE_OPEN_NOFOLLOW : 0));
     readOnly_ = true;
 }
 
@@ -511,10 +513,11 @@ void Connection::openWith(const QString& path, int flags) {
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+        const int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
         if (rc == SQLITE_CANTOPEN && !QFileInfo::exists(path))
             throw DbError(DbError::Kind::Missing, "The file " + path + " is missing.", rc);
-        throw DbError::fromSqlite(rc, msg);
+        throw DbError::fromSqlite(code, msg);
     }
     db_ = db;
     path_ = path;

@@ -15,6 +15,10 @@
 // The statements of finished Readers stay prepared on their connection, up to
 // kKeptStatements of them, for the next Reader of the same text: a model loaded again
 // on the open project compiles none of its queries again. They are finalized on close.
+//
+// A connection opened with Links::Refuse opens no file through a symbolic link: not its own,
+// nor one it attaches or writes with VACUUM INTO, nor a journal beside any of them. A link in
+// the path's folders is refused as well, so its path is given with them resolved.
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +32,9 @@ struct sqlite3_stmt;
 
 namespace dd::db {
 
+// Whether a connection follows symbolic links to the files it opens.
+enum class Links { Follow, Refuse };
+
 class Connection {
   public:
     Connection();
@@ -37,9 +44,10 @@ class Connection {
 
     // Opens an existing file. Throws DbError (Missing when the file does not exist,
     // DamagedFile when it is no SQLite database). A connection that is open is closed first.
-    void open(const QString& path);
+    // With Links::Refuse a link under the name (or in its folders) fails as DbError.
+    void open(const QString& path, Links links = Links::Follow);
     // Opens an existing file for reading only: every write fails with DbError(ReadOnlyOpen).
-    void openReadOnly(const QString& path);
+    void openReadOnly(const QString& path, Links links = Links::Follow);
     // Creates a new, empty database file (or opens it when it exists).
     void create(const QString& path);
     void close();

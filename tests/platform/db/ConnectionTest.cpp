@@ -1,4 +1,9 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 
 #include "DbFixture.h"
 #include "platform/db/DbError.h"
@@ -110,6 +115,72 @@ TEST_F(ConnectionTest, AttachWithApostropheInPath) {
     EXPECT_EQ(conn.scalar("SELECT B FROM PARI WHERE A = 42"), QVariant("q"));
     EXPECT_THROW(conn.attach(otherPath, "x; DROP TABLE PARI"), DbError);
     EXPECT_THROW(conn.attach(tmp.file("none.plr"), "src"), DbError);
+}
+
+// Whoever can write into the folder may put a link under a name the program is about to
+// open; a connection that refuses links writes through none of them, whichever way SQLite
+// reaches the file: opened, written with VACUUM INTO, attached, or its journal beside it.
+TEST_F(ConnectionTest, AConnectionThatRefusesLinksWritesThroughNone) {
+    const QString own = QFileInfo(path).canonicalFilePath();
+    conn.close();
+    const QString secret = tmp.file("secret");  // the planner's, readable by no one else
+    const QString link = tmp.file("link.plr");
+    const auto plant = [](const QString& from, const QString& to) {
+        ASSERT_EQ(::symlink(QFile::encodeName(to).constData(), QFile::encodeName(from).constData()),
+                  0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Connection&)> write;
+    };
+    const Case cases[] = {
+        {"opened", [&](Connection& c) { c.open(link, Links::Refuse); }},
+        {"written with VACUUM INTO",
+         [&](Connection& c) {
+             c.open(own, Links::Refuse);
+             c.execute("VACUUM INTO ?", {link});
+         }},
+        {"attached",
+         [&](Connection& c) {
+             c.open(own, Links::Refuse);
+             c.attach(link, "other");
+             c.execute("CREATE TABLE other.T (A INTEGER)");
+         }},
+        {"its journal",
+         [&](Connection& c) {
+             plant(own + "-journal", secret);
+             c.open(own, Links::Refuse);
+             c.execute("UPDATE UCITELJI SET IME = 'x'");
+         }},
+    };
+    // An empty file is the one SQLite would take for a new database.
+    for (const QByteArray content : {QByteArray(), QByteArray("secret")}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", content " + content.toStdString());
+            {
+                QFile f(secret);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(content);
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+            plant(link, secret);
+            Connection refusing;
+            EXPECT_THROW(c.write(refusing), DbError);
+            refusing.close();
+            QFile f(secret);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), content);
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(secret).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+            ::unlink(QFile::encodeName(link).constData());
+            ::unlink(QFile::encodeName(own + "-journal").constData());
+        }
+    }
+    Connection plain;
+    plain.open(own, Links::Refuse);
+    EXPECT_EQ(plain.scalar("SELECT count(*) FROM UCITELJI WHERE IME = 'x'").toInt(), 0);
 }
 
 }  // namespace dd::db::test
