@@ -239,15 +239,23 @@ void VoMoverBox::OpClickMove(int index) {
         list_[0]->verticalScrollBar()->setValue(top0);
         list_[1]->verticalScrollBar()->setValue(top1);
         dd::core::DoEvents();
-        active_ = noted;
     }
+    // The keys go on in the list they were in, unless the move (or the page's answer to it)
+    // emptied that list: then in the other one, from its first row, so that what the planner
+    // sees highlighted with its buttons is what the next key acts on.
+    int keys = noted;
+    if (list_[keys]->count() == 0 && list_[1 - keys]->count() > 0) {
+        keys = 1 - keys;
+        P = 0;
+    }
+    active_ = keys;
     SetButtonVisibility();
     buttonPressed_ = true;  // the focus moves inside the control: keep the selections
-    list_[index < 2 ? 0 : 1]->setFocus();
+    list_[keys]->setFocus();
     buttonPressed_ = false;
-    MoverList* list = list_[active_];
+    MoverList* list = list_[keys];
     if (list->count() == 0) return;
-    selectByCode(active_, P < 0 ? 0 : std::min(P, list->count() - 1));
+    selectByCode(keys, P < 0 ? 0 : std::min(P, list->count() - 1));
 }
 
 void VoMoverBox::moveItems(int index) {
