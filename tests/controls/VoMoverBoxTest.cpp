@@ -303,9 +303,8 @@ TEST_F(MoverTest, KeysAloneMoveItemsFromAListTheKeysReached) {
 
     controls::FocusNextControl(&before);  // Enter or Tab on the field before the box
     ASSERT_TRUE(box.ListLeft()->hasFocus());
-    key(Qt::Key_Down);  // nothing selected yet: the first item, not the second
-    EXPECT_EQ(box.ListLeft()->ListIndex(), 0);
-    key(Qt::Key_Down);
+    EXPECT_EQ(box.ListLeft()->ListIndex(), 0);  // the row Ins takes, shown highlighted
+    key(Qt::Key_Down);                          // on from it to the second
     EXPECT_EQ(box.ListLeft()->ListIndex(), 1);
     key(Qt::Key_Down);  // past the last: the first candidate
     ASSERT_TRUE(box.ListRight()->hasFocus());
@@ -316,8 +315,8 @@ TEST_F(MoverTest, KeysAloneMoveItemsFromAListTheKeysReached) {
     EXPECT_EQ(box.ListRight()->ListIndex(), 1);  // E, where D stood
     key(Qt::Key_Left);
     ASSERT_TRUE(box.ListLeft()->hasFocus());
-    key(Qt::Key_Down);
-    key(Qt::Key_Insert);  // A out
+    EXPECT_EQ(box.ListLeft()->ListIndex(), 0);
+    key(Qt::Key_Insert);  // A out, the row shown
     EXPECT_EQ(shown(box.ListRight()), QStringList({"A", "C", "E"}));
     key(Qt::Key_Right);
     key(Qt::Key_Insert, Qt::ShiftModifier);  // all in
