@@ -239,15 +239,23 @@ void VoMoverBox::OpClickMove(int index) {
         list_[0]->verticalScrollBar()->setValue(top0);
         list_[1]->verticalScrollBar()->setValue(top1);
         dd::core::DoEvents();
-        active_ = noted;
     }
+    // The keys go on in the list they were in, unless the move (or the page's answer to it)
+    // emptied that list: then in the other one, from its first row, so that what the planner
+    // sees highlighted with its buttons is what the next key acts on.
+    int keys = noted;
+    if (list_[keys]->count() == 0 && list_[1 - keys]->count() > 0) {
+        keys = 1 - keys;
+        P = 0;
+    }
+    active_ = keys;
     SetButtonVisibility();
     buttonPressed_ = true;  // the focus moves inside the control: keep the selections
-    list_[index < 2 ? 0 : 1]->setFocus();
+    list_[keys]->setFocus();
     buttonPressed_ = false;
-    MoverList* list = list_[active_];
+    MoverList* list = list_[keys];
     if (list->count() == 0) return;
-    selectByCode(active_, P < 0 ? 0 : std::min(P, list->count() - 1));
+    selectByCode(keys, P < 0 ? 0 : std::min(P, list->count() - 1));
 }
 
 void VoMoverBox::moveItems(int index) {
@@ -475,7 +483,13 @@ void VoMoverBox::listFocusIn(int side, Qt::FocusReason reason) {
     keepFocusOnButtonClick(side);
     SetButtonVisibility();
     SetObjFocusClrs(true, side == 0, side == 1);
-    if (list_[side]->ListIndex() < 0) remembered_[side] = 0;
+    if (list_[side]->ListIndex() < 0) {
+        remembered_[side] = 0;
+        // Reached by the keys (Tab, Enter, an arrow, a page giving it the focus), the list shows
+        // the row Ins takes highlighted, so that Down moves on from it: a focus frame on a row
+        // with nothing selected would have Down only select that row. A click selects its own.
+        if (reason != Qt::MouseFocusReason && list_[side]->count() > 0) selectByCode(side, 0);
+    }
     int index = side;
     Q_EMIT GotInnerFocus(index);
     typed_.clear();
@@ -524,9 +538,10 @@ bool VoMoverBox::listKey(int side, QKeyEvent* event) {
             return true;
         }
         case Qt::Key_Up:
-            // A list reached by the keys has nothing selected yet, though its current row
-            // may stand anywhere: Up or Down selects its first item (the list alone would not
-            // move from there, or would step past it); the next one moves on.
+            // A list with nothing selected (Delete emptied the type-ahead, a click missed the
+            // rows), though its current row may stand anywhere: Up or Down selects its first
+            // item (the list alone would not move from there, or would step past it); the next
+            // one moves on.
             if (list->ListIndex() < 0 && list->count() > 0) {
                 list->setListIndex(0);
                 return true;

@@ -303,9 +303,8 @@ TEST_F(MoverTest, KeysAloneMoveItemsFromAListTheKeysReached) {
 
     controls::FocusNextControl(&before);  // Enter or Tab on the field before the box
     ASSERT_TRUE(box.ListLeft()->hasFocus());
-    key(Qt::Key_Down);  // nothing selected yet: the first item, not the second
-    EXPECT_EQ(box.ListLeft()->ListIndex(), 0);
-    key(Qt::Key_Down);
+    EXPECT_EQ(box.ListLeft()->ListIndex(), 0);  // the row Ins takes, shown highlighted
+    key(Qt::Key_Down);                          // on from it to the second
     EXPECT_EQ(box.ListLeft()->ListIndex(), 1);
     key(Qt::Key_Down);  // past the last: the first candidate
     ASSERT_TRUE(box.ListRight()->hasFocus());
@@ -316,8 +315,8 @@ TEST_F(MoverTest, KeysAloneMoveItemsFromAListTheKeysReached) {
     EXPECT_EQ(box.ListRight()->ListIndex(), 1);  // E, where D stood
     key(Qt::Key_Left);
     ASSERT_TRUE(box.ListLeft()->hasFocus());
-    key(Qt::Key_Down);
-    key(Qt::Key_Insert);  // A out
+    EXPECT_EQ(box.ListLeft()->ListIndex(), 0);
+    key(Qt::Key_Insert);  // A out, the row shown
     EXPECT_EQ(shown(box.ListRight()), QStringList({"A", "C", "E"}));
     key(Qt::Key_Right);
     key(Qt::Key_Insert, Qt::ShiftModifier);  // all in
@@ -325,6 +324,62 @@ TEST_F(MoverTest, KeysAloneMoveItemsFromAListTheKeysReached) {
     EXPECT_EQ(added(), QStringList({"4", "3", "5"}));
     EXPECT_EQ(box.RemovedItemsCount(), 0);
     EXPECT_EQ(box.ListRight()->focusPolicy() & Qt::TabFocus, 0);  // empty: no tab stop
+}
+
+// A move that empties the list the keys are in hands them to the other list, its first row
+// highlighted and its buttons shown: the next Ins or Down acts on what the planner sees.
+TEST_F(MoverTest, AMoveThatEmptiesItsListHandsTheKeysToTheOtherList) {
+    struct Case {
+        const char* what;
+        QList<std::pair<int, QString>> left, right;
+        int from;
+        Qt::KeyboardModifiers mods;
+        QStringList other;  // the list the keys go on in, after the move
+        const char* buttons;
+    };
+    const Case cases[] = {
+        {"the last member out", {{1, "A"}}, {{2, "B"}, {3, "C"}}, 0, {}, {"A", "B", "C"}, "0011"},
+        {"every member out",
+         {{1, "A"}, {2, "D"}},
+         {{3, "C"}},
+         0,
+         Qt::ShiftModifier,
+         {"A", "C", "D"},
+         "0011"},
+        {"the last candidate in", {{1, "A"}, {2, "B"}}, {{3, "C"}}, 1, {}, {"A", "B", "C"}, "1100"},
+        {"every candidate in",
+         {{1, "A"}},
+         {{2, "B"}, {3, "C"}},
+         1,
+         Qt::ShiftModifier,
+         {"A", "B", "C"},
+         "1100"},
+    };
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    auto buttons = [this] {
+        QString s;
+        for (int i = 0; i < 4; ++i)
+            s += box.Button(i)->isVisibleTo(&box) && box.Button(i)->isEnabled() ? '1' : '0';
+        return s;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.left, c.right);
+        controls::MoverList* from = c.from == 0 ? box.ListLeft() : box.ListRight();
+        controls::MoverList* other = c.from == 0 ? box.ListRight() : box.ListLeft();
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Insert, c.mods);
+        ASSERT_EQ(from->count(), 0);
+        EXPECT_EQ(shown(other), c.other);
+        EXPECT_TRUE(other->hasFocus());
+        EXPECT_EQ(other->ListIndex(), 0);
+        EXPECT_EQ(box.ActiveList(), 1 - c.from);
+        EXPECT_EQ(buttons(), QString(c.buttons));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(other->ListIndex(), 1);
+    }
 }
 
 // The page refills the lists while the focus is elsewhere or in a list the new owner leaves

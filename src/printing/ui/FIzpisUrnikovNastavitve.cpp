@@ -3,7 +3,10 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTableWidget>
+#include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "controls/MoverList.h"
 #include "controls/VoCheckBox.h"
@@ -21,6 +24,7 @@
 #include "core/Tables.h"
 #include "core/TextHelpers.h"
 #include "platform/gui/DialogBackend.h"
+#include "platform/gui/FontText.h"
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "platform/sys/Clock.h"
@@ -32,7 +36,6 @@
 #include "shell/Guarded.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowHelpers.h"
-#include "platform/gui/FontText.h"
 
 namespace dd::printing {
 namespace {
@@ -241,6 +244,7 @@ void FIzpisUrnikovNastavitve::PrikaziForm(int pageId) {
             prepareFreeStudents();
         else if (IsTabularPage(pageId))
             prepareTabular();
+        orderTabsByPlace();
     });
     core::SetBusy(false);
     shell::ui::ShowAndActivate(this);
@@ -329,12 +333,27 @@ namespace {
 // A period label keeps its caption on one line: at least its own width, wider when the
 // caption's font needs it.
 int periodLabelWidth(const controls::VoNapis* label) {
-    return std::max(kPeriodLabelWidth,
-                    gui::pixelsToTwips(gui::TextPixels(label->Caption(),
-                                                       label->textElement()->font())) + 60);
+    return std::max(
+        kPeriodLabelWidth,
+        gui::pixelsToTwips(gui::TextPixels(label->Caption(), label->textElement()->font())) + 60);
 }
 
 }  // namespace
+
+// Tab (and Enter) go through the options of the page as they stand, top to bottom and left to
+// right: the boxes are made once in the order of their names, and each page places them in an
+// order of its own, with the period fields among them.
+void FIzpisUrnikovNastavitve::orderTabsByPlace() {
+    std::vector<QWidget*> shown;
+    for (int n = 1; n <= 8; ++n)
+        if (!checks_[n]->isHidden()) shown.push_back(checks_[n]);
+    for (QWidget* field : std::initializer_list<QWidget*>{fromField_, toField_})
+        if (!field->isHidden()) shown.push_back(field);
+    std::stable_sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (std::size_t i = 1; i < shown.size(); ++i) QWidget::setTabOrder(shown[i - 1], shown[i]);
+}
 
 void FIzpisUrnikovNastavitve::placePeriodFields(int labelTop) {
     const int left = listWidth() + 210;

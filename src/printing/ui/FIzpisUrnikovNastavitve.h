@@ -90,6 +90,7 @@ class FIzpisUrnikovNastavitve : public shell::PrintoutWindow {
     void prepareTabular();
     void showBoxes(bool all);
     void placePeriodFields(int labelTop);
+    void orderTabsByPlace();
     void loadStoredValues();
     // Sets box n by code; a change writes the element and applies the rule.
     void setBox(int n, bool on);

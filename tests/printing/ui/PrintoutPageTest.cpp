@@ -1,5 +1,6 @@
 // The timetable printout page driven by its keys and boxes under the offscreen platform:
-// captions, keys, the rules of the boxes and the option arrays they write.
+// captions, keys, the order Tab takes through the options, the rules of the boxes and the
+// option arrays they write.
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -213,6 +214,54 @@ TEST_F(PrintoutPageFixture, ADatabaseErrorWhilePreparingIsReportedAndThePageStay
     school.project.db().execute("ALTER TABLE URE_AWAY RENAME TO URE");
     show(kPageUnits);
     EXPECT_EQ(available(), (QStringList{"5a", "5b"}));
+}
+
+// Tab goes from the object list through the options as they stand on the page, top to bottom,
+// the period fields where they stand among the boxes; the boxes were made in the order of
+// their names, which is not the order in which every page shows them.
+TEST_F(PrintoutPageFixture, TabGoesThroughTheOptionsAsTheyStandOnThePage) {
+    struct Case {
+        int pageId;
+        int truncate;  // the box that opens the period fields, ticked first; 0 for none
+        QStringList order;
+    };
+    const Case cases[] = {
+        {kPageUnits,
+         1,
+         {"New page for each timetable", "Truncate empty periods", "SturE", "ZadnjaUraE",
+          "Include subject groups", "Include teachers", "Small font"}},
+        {kPageStudents,
+         1,
+         {"New page for each timetable", "Truncate empty periods", "SturE", "ZadnjaUraE",
+          "Include subject groups", "Include teachers", "Print unit and students name"}},
+        {kPageFreeStudents, 0, {"Print gaps", "Print free periods"}},
+        {kPageTabularUnits,
+         5,
+         {"New page for each day (A4 format)", "Small font", "Truncate empty periods", "SturE",
+          "ZadnjaUraE", "Include subjects", "Include subject groups", "Include rooms",
+          "Include teachers"}},
+    };
+    const auto named = [this](QWidget* w) -> QString {
+        for (int n = 1; n <= 8; ++n)
+            if (page.Check(n)->isAncestorOf(w)) return page.Check(n)->Caption();
+        for (controls::VoText* field : {page.SturE(), page.ZadnjaUraE()})
+            if (field->isAncestorOf(w)) return field->objectName();
+        return {};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pageId);
+        show(c.pageId);
+        if (c.truncate && page.Check(c.truncate)->Value() != 1) click(c.truncate);
+        page.IzborMTB()->SetInnerFocus(1);
+        QStringList order;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QString name = named(QApplication::focusWidget());
+            if (name.isEmpty() || order.contains(name)) break;
+            order << name;
+        }
+        EXPECT_EQ(order.join(" | ").toStdString(), c.order.join(" | ").toStdString());
+    }
 }
 
 TEST_F(PrintoutPageFixture, EnterMovesOnAndTheKeysReachTheCommandBar) {

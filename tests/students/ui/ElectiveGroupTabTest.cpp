@@ -1,7 +1,8 @@
 // The elective-groups page (43) driven by keys: a group shown with its lists, a new group
-// typed and saved, the turn that renews the offer and locks once a subject is in, the
-// question a move asks on an arranged group, a failing save that keeps the bar in add state,
-// and the deletion.
+// typed and saved, a list reached by the keys showing the row they act on, the keys going on
+// in the offer after a move empties the group's list, the turn that renews the offer and
+// locks once a subject is in, the question a move asks on an arranged group, a failing save
+// that keeps the bar in add state, and the deletion.
 
 #include <QLineEdit>
 #include <QTest>
@@ -180,6 +181,50 @@ TEST_F(ElectiveGroupTabTest, ANewGroupIsTypedMovedAndSavedByKeys) {
     EXPECT_EQ(driver.state(), VoComndBar::kBrowse);
     EXPECT_EQ(tab()->OznakaSkupineE()->Text(), "$A1");
     EXPECT_EQ(items(subjects()->ListLeft()), (QStringList{"ART", "BIO"}));
+}
+
+// Ins takes the group's only unit out: the keys go on in the offered units, on a row shown
+// highlighted, so "Down, Ins" stores the second unit offered, not the first.
+TEST_F(ElectiveGroupTabTest, TheKeysGoOnInTheOfferWhenAMoveEmptiesTheGroupsList) {
+    const int g = group("$G", {art}, {u1});
+    open(core::page::kElectiveGroups);
+    driver.key(Qt::Key_F5);
+    ASSERT_EQ(driver.state(), VoComndBar::kEdit);
+    units()->ListLeft()->setFocus();
+    driver.key(Qt::Key_Insert);
+    ASSERT_EQ(items(units()->ListRight()), (QStringList{"1A", "1B"}));
+    EXPECT_TRUE(units()->ListRight()->hasFocus());
+    EXPECT_EQ(units()->ListRight()->ListIndex(), 0);
+    driver.key(Qt::Key_Down);
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(items(units()->ListLeft()), QStringList{"1B"});
+    driver.key(Qt::Key_F12);
+    const char* member =
+        "ID_ODDELKA = ? AND ID_SKUPINE IN "
+        "(SELECT ID FROM SKUPINE_ODDELKOV WHERE ID_IZBIRNEGA_PROGRAMA = ?)";
+    EXPECT_EQ(project.count("ODDELKI_V_SKUPINI", member, {u2, g}), 1);
+    EXPECT_EQ(project.count("ODDELKI_V_SKUPINI", member, {u1, g}), 0);
+}
+
+// Tab into the group's units: the first shows highlighted, the row Ins takes, and Down moves
+// on to the second, so "Down, Ins" takes out 1B, not 1A.
+TEST_F(ElectiveGroupTabTest, AListReachedByTabShowsTheRowInsTakesAndDownMovesOn) {
+    const int g = group("$G", {art}, {u1, u2});
+    open(core::page::kElectiveGroups);
+    driver.key(Qt::Key_F5);
+    ASSERT_EQ(driver.state(), VoComndBar::kEdit);
+    units()->ListLeft()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(items(units()->ListLeft()), (QStringList{"1A", "1B"}));
+    EXPECT_EQ(units()->ListLeft()->ListIndex(), 0);
+    driver.key(Qt::Key_Down);
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(items(units()->ListLeft()), QStringList{"1A"});
+    driver.key(Qt::Key_F12);
+    const char* member =
+        "ID_ODDELKA = ? AND ID_SKUPINE IN "
+        "(SELECT ID FROM SKUPINE_ODDELKOV WHERE ID_IZBIRNEGA_PROGRAMA = ?)";
+    EXPECT_EQ(project.count("ODDELKI_V_SKUPINI", member, {u1, g}), 1);
+    EXPECT_EQ(project.count("ODDELKI_V_SKUPINI", member, {u2, g}), 0);
 }
 
 TEST_F(ElectiveGroupTabTest, TheTurnRenewsTheOfferAndLocksWhileASubjectIsIn) {

@@ -107,8 +107,9 @@ TEST_F(SetUnitsTabTest, AFailingSaveWritesNothingAndKeepsTheMoves) {
 
 namespace {
 
-// The mover by keys alone: Edit gives it the focus, the arrows select and pass between the
-// lists, type-ahead and Delete, Ins and Shift+Ins, and F12 writes the moves.
+// The mover by keys alone: Edit gives it the focus on a row shown highlighted, the arrows
+// select and pass between the lists, type-ahead and Delete, Ins and Shift+Ins, and F12 writes the
+// moves.
 TEST_F(SetUnitsTabTest, TheMoverWorksByKeysAlone) {
     const int sport = set("Sport");
     const int a = project.unit("1A");
@@ -127,9 +128,8 @@ TEST_F(SetUnitsTabTest, TheMoverWorksByKeysAlone) {
 
     driver.key(Qt::Key_F5);
     ASSERT_EQ(focused(), 0);
-    driver.key(Qt::Key_Down);
-    EXPECT_EQ(selected(mover()->ListLeft()), "1A");
-    driver.key(Qt::Key_Down);  // past the last member: the first candidate
+    EXPECT_EQ(selected(mover()->ListLeft()), "1A");  // the row Ins takes, shown
+    driver.key(Qt::Key_Down);                        // past the last member: the first candidate
     ASSERT_EQ(focused(), 1);
     EXPECT_EQ(selected(mover()->ListRight()), "1B");
     driver.key(Qt::Key_Down);
@@ -151,7 +151,6 @@ TEST_F(SetUnitsTabTest, TheMoverWorksByKeysAlone) {
     EXPECT_EQ(left(), (QStringList{"1A", "1B", "1C"}));
     driver.key(Qt::Key_F12);
     EXPECT_EQ(unitRows(), 3);
-
 }
 
 }  // namespace
