@@ -8,7 +8,16 @@
 // manager hints itself: the decorations named (border and title), the functions limited to
 // moving. They are written before the window is first mapped, where the manager reads them;
 // elsewhere (the offscreen platform of the tests, another window system) only the flags count.
+//
+// Openbox reads the Motif hints for the border and the title only: it draws its minimise and
+// maximise buttons on every window typed as a dialog, whatever the functions allow, and leaves
+// them off a window typed as a toolbar (which it still focuses, stacks over its owner and
+// moves). Under Openbox, named by the manager itself (EWMH _NET_SUPPORTING_WM_CHECK), a fixed
+// dialog is therefore typed as a toolbar; every other manager keeps the dialog type Qt states,
+// since some of them draw no title bar on a toolbar. Openbox keeps its close button on every titled
+// window.
 
+#include <QByteArray>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -34,8 +43,12 @@ inline constexpr std::uint32_t kMwmDecorMinimize = 1u << 5;
 inline constexpr std::uint32_t kMwmDecorMaximize = 1u << 6;
 MotifHints FixedDialogMotifHints();
 
-// Writes the Motif hints on the window's native window when it runs on X11; call it once the
-// native window exists and before it is mapped (from the window's showEvent).
+// The window type (an EWMH _NET_WM_WINDOW_TYPE atom's name) a fixed dialog states in place of
+// Qt's dialog type to the window manager that names itself managerName; empty where Qt's stands.
+QByteArray FixedDialogWindowType(const QByteArray& managerName);
+
+// Writes the Motif hints and the window type on the window's native window when it runs on X11;
+// call it once the native window exists and before it is mapped (from the window's showEvent).
 void WriteFixedDialogHints(QWidget* window);
 
 // Gives dialog the frame: its flags, and the hints written each time it is about to be shown

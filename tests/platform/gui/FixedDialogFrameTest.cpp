@@ -25,5 +25,23 @@ TEST(FixedDialogFrame, NamesTitleAndBorderAndAllowsOnlyMoving) {
     EXPECT_EQ(hints[2], kMwmDecorBorder | kMwmDecorTitle);
 }
 
+// Openbox draws minimise and maximise on a dialog whatever its Motif hints say, and none on a
+// toolbar; the managers that honour the hints keep the dialog type Qt states.
+TEST(FixedDialogFrame, TypedAsToolbarOnlyUnderOpenbox) {
+    const struct {
+        QByteArray manager;
+        QByteArray type;
+    } cases[] = {
+        {"Openbox", "_NET_WM_WINDOW_TYPE_TOOLBAR"},
+        {"openbox", "_NET_WM_WINDOW_TYPE_TOOLBAR"},
+        {"GNOME Shell", ""},  // the type Qt states stands
+        {"KWin", ""},
+        {"Openbox-like", ""},
+        {"", ""},  // no manager names itself
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FixedDialogWindowType(c.manager), c.type) << c.manager.constData();
+}
+
 }  // namespace
 }  // namespace dd::gui
