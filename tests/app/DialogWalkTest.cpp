@@ -20,8 +20,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,23 +45,23 @@
 #include "controls/VoCheckBox.h"
 #include "controls/VoComboBox.h"
 #include "controls/VoTipka.h"
-#include "core/MainWindowState.h"
 #include "core/Context.h"
 #include "core/IniFile.h"
 #include "core/MBaza.h"
-#include "core/Schema.h"
+#include "core/MainWindowState.h"
 #include "core/PageMap.h"
 #include "core/ProjectFiles.h"
-#include "shell/ModalDialog.h"
+#include "core/Schema.h"
+#include "platform/db/Connection.h"
+#include "platform/gui/DialogBackend.h"
 #include "shell/FGlavna.h"
 #include "shell/FIskanje.h"
 #include "shell/FUvoz.h"
+#include "shell/ModalDialog.h"
 #include "shell/Navigation.h"
+#include "substitutions/ui/FOdsotnosti.h"
 #include "timetable/ui/FAvtomatskoTretjiKrog.h"
 #include "timetable/ui/FUrnikAvtomatsko.h"
-#include "platform/db/Connection.h"
-#include "platform/gui/DialogBackend.h"
-#include "substitutions/ui/FOdsotnosti.h"
 
 using namespace dd;
 
@@ -100,8 +100,7 @@ controls::VoComboBox* comboOf(QWidget* w) {
 std::vector<QWidget*> plannerControls(QWidget* dialog) {
     std::vector<QWidget*> out;
     for (QWidget* w : dialog->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(dialog) || !w->isEnabled())
-            continue;
+        if (!w->isVisibleTo(dialog) || !w->isEnabled()) continue;
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             // Not a field shown: a focus holder placed outside its window.
             const QRect shown(edit->mapTo(edit->window(), QPoint()), edit->size());
@@ -272,8 +271,8 @@ class DialogWalkTest : public test::ProgramPagesFixture {
                                           {"PRIIMEK", "Novak"},
                                           {"SPOL", "M"},
                                           {"LETOVPISA", i < 2 ? 2024 : 2025}});
-        program = int(project.insert("PROGRAMI", {{"OZNAKA", "P1"}, {"IME", "First"},
-                                                  {"ID_RAZ_PREDMETNIKA", arrangement}}));
+        program = int(project.insert(
+            "PROGRAMI", {{"OZNAKA", "P1"}, {"IME", "First"}, {"ID_RAZ_PREDMETNIKA", arrangement}}));
         // The lesson's row belongs to the program, which gives its subject two hours a week:
         // so the board loads it.
         project.db().execute("UPDATE RAZPORED SET ID_PROGRAMA = ? WHERE ID = ?", {program, row});
@@ -301,9 +300,9 @@ class DialogWalkTest : public test::ProgramPagesFixture {
         project.insert("PROGRAM_SKUPINE", {{"ID_PREDMETNIKA", arrangement},
                                            {"ID_PROGRAMA", program},
                                            {"ID_SKUPINE_ODDELKOV", units}});
-        project.insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", program},
-                                               {"ID_SKUPINE_PREDMETOV", subjects},
-                                               {"ID_TURNUSA", 0}});
+        project.insert(
+            "PREDMETI_V_PROGRAMU",
+            {{"ID_PROGRAMA", program}, {"ID_SKUPINE_PREDMETOV", subjects}, {"ID_TURNUSA", 0}});
         core::Settings().constructionOptions = QStringList({"Y", "N", "N", "N", "N"});
     }
 
@@ -345,25 +344,6 @@ class DialogWalkTest : public test::ProgramPagesFixture {
         grid->setCurrentCell(row, 2);
     }
 
-    // Shows the page as the planner does: its menu group, then its tab and sub tab by their
-    // keys.
-    bool showPage(int pageId) {
-        for (int group = 0; group < core::kGroupCount; ++group) {
-            const std::vector<core::MainTabDef>& tabs = core::GroupTabs(group);
-            for (int main = 0; main < int(tabs.size()); ++main) {
-                const auto& subs = tabs[main].subs;
-                for (int sub = 0; sub < int(subs.size()); ++sub) {
-                    if (subs[sub].pageId != pageId) continue;
-                    nav->ShowTabGroup(group, "Group");
-                    press(main + 1, false);
-                    if (subs.size() > 1) press(sub + 1, true);
-                    return shownPage() == pageId;
-                }
-            }
-        }
-        return false;
-    }
-
     // The whole trial of one dialog, opened by its key on its page (or, without a key, by the
     // showing of the page); then, when it has a combo, the dialog is opened again and closed
     // by a click on Cancel while the combo's list is open.
@@ -384,8 +364,8 @@ class DialogWalkTest : public test::ProgramPagesFixture {
         controls::VoComboBox* firstCombo = nullptr;
         const bool opened = withDialog(open, [&](QDialog& d) {
             shownClass = d.metaObject()->className();
-            EXPECT_GE(d.width(), titleRoom(&d)) << "the title '" << d.windowTitle().toStdString()
-                                                << "' is cut";
+            EXPECT_GE(d.width(), titleRoom(&d))
+                << "the title '" << d.windowTitle().toStdString() << "' is cut";
             const std::vector<QWidget*> controls = plannerControls(&d);
             if (qEnvironmentVariableIsSet("DADA_WALK_TRACE")) {
                 QStringList names;
@@ -450,7 +430,10 @@ TEST_F(DialogWalkTest, EveryDialogWorksThroughItsOwnControls) {
         {"FBrisanjeUrnikaOddelka", core::page::kTimetableSelection, Qt::Key_F10},
         // The board: the rooms of the lesson under the pointer, and the unscheduling of the
         // unit shown.
-        {"FDolocitevProstora", core::page::kAllTimetables, Qt::Key_F2, {},
+        {"FDolocitevProstora",
+         core::page::kAllTimetables,
+         Qt::Key_F2,
+         {},
          [this] { pointAtTheBoardsLesson(); }},
         {"FBrisanjeUrnikaOddelka", core::page::kAllTimetables, Qt::Key_F10},
         // The current timetable scheduled (after its turn was copied).
@@ -656,8 +639,8 @@ TEST_F(MainMenuWalk, ImportPageOpensFromTheFileMenuAndWorksThroughItsControls) {
         for (QWidget* c : controls) names << nameOf(c);
         qInfo("FUvoz: %s", qPrintable(names.join(", ")));
     }
-    EXPECT_TRUE(std::find(controls.begin(), controls.end(),
-                          page->list(1)->inner()->textBox()) != controls.end());
+    EXPECT_TRUE(std::find(controls.begin(), controls.end(), page->list(1)->inner()->textBox()) !=
+                controls.end());
     tabsReachEveryControl(*page, controls);
     keysChangeEveryControl(*page, controls);
     EXPECT_EQ(page->box(1)->Value(), 1);

@@ -41,6 +41,25 @@ class ProgramPagesFixture : public NavigationFixture {
     }
     int shownPage() const { return nav->TabStripWindow()->TabStrip()->CurrentPageId(); }
 
+    // Shows the page as the planner does: its menu group, then its tab and sub tab by their
+    // keys.
+    bool showPage(int pageId) {
+        for (int group = 0; group < core::kGroupCount; ++group) {
+            const std::vector<core::MainTabDef>& tabs = core::GroupTabs(group);
+            for (int main = 0; main < int(tabs.size()); ++main) {
+                const auto& subs = tabs[main].subs;
+                for (int sub = 0; sub < int(subs.size()); ++sub) {
+                    if (subs[sub].pageId != pageId) continue;
+                    nav->ShowTabGroup(group, "Group");
+                    press(main + 1, false);
+                    if (subs.size() > 1) press(sub + 1, true);
+                    return shownPage() == pageId;
+                }
+            }
+        }
+        return false;
+    }
+
     // Shows every menu group, then each of its tabs and sub tabs by their keys (a group opens
     // on its first tab), and calls atPage on each page shown.
     void forEveryPageByItsKeys(const std::function<void(int group)>& atPage) {

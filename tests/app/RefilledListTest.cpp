@@ -4,6 +4,7 @@
 // empties (a sub tab, F2 "Unprinted"), and the rows grid requeried beside its owners.
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -28,22 +29,6 @@ namespace {
 class PagesByKeys : public test::ProgramPagesFixture {
   protected:
     QWidget* page() const { return nav->CurrentChildForm(); }
-    // The page by its tab keys, as the planner reaches it.
-    void reach(int pageId) {
-        for (int group = 0; group < core::kGroupCount; ++group) {
-            const std::vector<core::MainTabDef>& tabs = core::GroupTabs(group);
-            for (int main = 0; main < int(tabs.size()); ++main) {
-                const auto& subs = tabs[main].subs;
-                for (int sub = 0; sub < int(subs.size()); ++sub) {
-                    if (subs[sub].pageId != pageId) continue;
-                    nav->ShowTabGroup(group, "Group");
-                    if (main > 0) press(main + 1, false);
-                    if (sub > 0 && subs.size() > 1) press(sub + 1, true);
-                    return;
-                }
-            }
-        }
-    }
 };
 
 class RefilledListTest : public PagesByKeys {
@@ -72,13 +57,13 @@ class RefilledListTest : public PagesByKeys {
                                                 {"NORMATIV_MIN", 5},
                                                 {"STEVILO_UCITELJEV", 1},
                                                 {"STEVILO_UR", 1}});
-        for (const char* label : {"1A", "1B"}) {
+        // A unit of the arrangement with its students, named after it.
+        const auto unitWithStudents = [&](const char* label,
+                                          std::initializer_list<const char*> names) {
             const int unit = project.unit(label);
             project.insert("ODDELKI_V_PREDMETNIKU",
                            {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
-            project.insert("IZBIRNI_NABORI_ODDELKI",
-                           {{"ID_IZBIRNEGA_NABORA", set}, {"ID_ODDELKA", unit}});
-            for (const char* name : {"Abel", "Bolt", "Cene"}) {
+            for (const char* name : names) {
                 const QString student = QString(label) + name;
                 const int id =
                     int(project.insert("KSV_UCENEC", {{"OZNAKA", student}, {"PRIIMEK", student}}));
@@ -86,24 +71,18 @@ class RefilledListTest : public PagesByKeys {
                     "KSV_UCENCI_ODDELKA",
                     {{"ID_UCENCA", id}, {"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
             }
+            return unit;
+        };
+        for (const char* label : {"1A", "1B"}) {
+            const int unit = unitWithStudents(label, {"Abel", "Bolt", "Cene"});
+            project.insert("IZBIRNI_NABORI_ODDELKI",
+                           {{"ID_IZBIRNEGA_NABORA", set}, {"ID_ODDELKA", unit}});
         }
         // Two units in no set (with two students each), and a set in no unit before the
         // languages: each set offers two units at least.
         project.insert("IZBIRNI_NABORI",
                        {{"IME", "Arts"}, {"ID_TURNUSA", 1}, {"ID_RAZ_PREDMETNIKA", arrangement}});
-        for (const char* label : {"1C", "1D"}) {
-            const int unit = project.unit(label);
-            project.insert("ODDELKI_V_PREDMETNIKU",
-                           {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
-            for (const char* name : {"Dora", "Emil"}) {
-                const QString student = QString(label) + name;
-                const int id =
-                    int(project.insert("KSV_UCENEC", {{"OZNAKA", student}, {"PRIIMEK", student}}));
-                project.insert(
-                    "KSV_UCENCI_ODDELKA",
-                    {{"ID_UCENCA", id}, {"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
-            }
-        }
+        for (const char* label : {"1C", "1D"}) unitWithStudents(label, {"Dora", "Emil"});
         ASSERT_TRUE(openNavigation(1040, 700));
     }
 };
@@ -134,7 +113,7 @@ TEST_F(RefilledListTest, ARefilledListShowsItsRowAndDownMovesOnFromIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        reach(c.page);
+        ASSERT_TRUE(showPage(c.page)) << c.page;
         ASSERT_EQ(shownPage(), c.page);
         controls::MoverList* list = nullptr;
         controls::MoverList* other = nullptr;
@@ -204,7 +183,7 @@ TEST_F(RefilledListTest, AListEmptiedByARefillHandsTheFocusOnWithItsRowShown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        reach(c.page);
+        ASSERT_TRUE(showPage(c.page)) << c.page;
         ASSERT_EQ(shownPage(), c.page);
         controls::VoTextMov* chooser = nullptr;
         for (auto* shown : page()->findChildren<controls::VoTextMov*>())
@@ -263,7 +242,7 @@ class RefilledRowsGridTest : public PagesByKeys {
 // PgDn moves on from it.
 TEST_F(RefilledRowsGridTest, TheRequeriedRowsShowTheirRowAndPgDnMovesOnFromIt) {
     core::current().arrangementId = seed.arrangement;
-    reach(core::page::kArrangementByUnit);
+    ASSERT_TRUE(showPage(core::page::kArrangementByUnit));
     ASSERT_EQ(shownPage(), core::page::kArrangementByUnit);
     auto* rows = page()->findChild<controls::VoDataGrid*>("RazpOddPredmetiDG");
     ASSERT_TRUE(rows);
