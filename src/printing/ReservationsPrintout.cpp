@@ -3,6 +3,7 @@
 #include "core/MBaza.h"
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
+#include "printing/ChosenTable.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportTables.h"
 
@@ -60,15 +61,15 @@ void beginObject(const QString& label, bool newPage) {
 
 void IzpisiPrepovedi(int pageId, const ChosenIds& ids, const QStringList& periodNames) {
     const ReservationSource s = sourceOf(pageId);
-    QVariantList params;
+    const ChosenTable chosen(core::ProjectConnection(), ids);
     const QString sql = QString(
                             "SELECT O.ID AS ID, O.OZNAKA AS OZNAKA, R.DAN AS DAN, R.URA AS URA"
-                            " FROM %1 AS O INNER JOIN %2 AS R ON R.%3 = O.ID"
-                            " WHERE O.ID IN ")
-                            .arg(s.objects, s.reservations, s.link) +
-                        InListParams(ids, params) + " ORDER BY O.OZNAKA COLLATE LOCALE, O.ID";
+                            " FROM %1 AS IZBRANI CROSS JOIN %2 AS O ON O.ID = +IZBRANI.ID"
+                            " CROSS JOIN %3 AS R ON R.%4 = +O.ID"
+                            " ORDER BY O.OZNAKA COLLATE LOCALE, O.ID")
+                            .arg(chosen.name(), s.objects, s.reservations, s.link);
     db::Recordset rs;
-    core::OpenRecordset(rs, sql, params);
+    core::OpenRecordset(rs, sql);
     BeginReport(false, false);
     AddReportHeader(QStringLiteral("Reservations"), QString(), false, true, QString());
     ReservationMatrix reserved{};

@@ -8,13 +8,12 @@
 #include "core/MGlavni.h"
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
-#include "printing/FreeStudentsPrintout.h"
+#include "printing/ChosenTable.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportRowDrawing.h"
 #include "printing/ReportStyles.h"
 #include "printing/ReportTables.h"
-#include "printing/ReservationsPrintout.h"
 
 namespace dd::printing {
 namespace {
@@ -286,9 +285,44 @@ QString teacherJoin(bool teacherRequired) {
         .arg(teacherRequired ? "INNER" : "LEFT");
 }
 
-// The lesson with its arrangement row, subject, subject group, teacher, turn and room.
-QString lessonJoins(bool roomRequired, bool teacherRequired) {
-    return " FROM TERMINI INNER JOIN RAZPORED ON RAZPORED.ID = TERMINI.ID_RAZPOREDA"
+// The chosen objects open the FROM clause, and a chain of CROSS JOINs (which SQLite keeps in
+// the order written) leads from them through the indexes to their lessons: the plan starts
+// from the chosen ids, so it neither changes nor grows with how many are chosen. Each chain
+// ends with TERMINI; the joins that follow it select the columns. A step's right side is
+// written +column, which SQLite uses for no index: otherwise it would derive lookups the
+// other way round, and start from a table of the school instead.
+enum class Driver { Units, Teachers, Rooms, Students };
+
+QString chosenFrom(const ChosenTable& chosen, Driver driver) {
+    QString from = " FROM " + chosen.name() + " AS IZBRANI CROSS JOIN ";
+    switch (driver) {
+        case Driver::Units:
+            from +=
+                "ODDELKI_V_SKUPINI AS IZBRANI_S ON IZBRANI_S.ID_ODDELKA = +IZBRANI.ID"
+                " CROSS JOIN RAZPORED AS IZBRANI_R ON IZBRANI_R.ID_SKUPINE_ODDELKOV ="
+                " +IZBRANI_S.ID_SKUPINE CROSS JOIN ";
+            break;
+        case Driver::Teachers:
+            from += "RAZPORED AS IZBRANI_R ON IZBRANI_R.ID_UCITELJA = +IZBRANI.ID CROSS JOIN ";
+            break;
+        case Driver::Rooms:
+            return from + "TERMINI ON TERMINI.ID_PROSTORA = +IZBRANI.ID ";
+        case Driver::Students:
+            from +=
+                "KSV_UCENCI_ODDELKA AS IZBRANI_U ON IZBRANI_U.ID_UCENCA = +IZBRANI.ID"
+                " CROSS JOIN ODDELKI_V_SKUPINI AS IZBRANI_S ON IZBRANI_S.ID_ODDELKA ="
+                " +IZBRANI_U.ID_ODDELKA CROSS JOIN RAZPORED AS IZBRANI_R ON"
+                " IZBRANI_R.ID_SKUPINE_ODDELKOV = +IZBRANI_S.ID_SKUPINE AND"
+                " IZBRANI_R.ID_PREDMETNIKA = +IZBRANI_U.ID_PREDMETNIKA CROSS JOIN ";
+            break;
+    }
+    return from + "TERMINI ON TERMINI.ID_RAZPOREDA = +IZBRANI_R.ID ";
+}
+
+// The lesson with its arrangement row, subject, subject group, teacher, turn and room, after
+// from (which ends with TERMINI).
+QString lessonJoins(const QString& from, bool roomRequired, bool teacherRequired) {
+    return from + " INNER JOIN RAZPORED ON RAZPORED.ID = TERMINI.ID_RAZPOREDA"
            " INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA"
            " INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = "
            "RAZPORED.ID_SKUPINE_PREDMETOV" +
@@ -306,14 +340,50 @@ const char* const kUnitJoins =
     " AND ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = RAZPORED.ID_PREDMETNIKA"
     " LEFT JOIN UCITELJI AS UCITELJI_1 ON UCITELJI_1.ID = ODDELKI_V_PREDMETNIKU.ID_RAZREDNIKA ";
 
-QString lessonWhere(const QString& objectColumn, const ChosenIds& ids, QVariantList& params) {
+// The lessons of the current timetable and turn whose object (objectColumn) is the chosen one
+// the chain reached them from (chosenColumn). The chosen table itself is named only in the
+// chain, so nothing lets the planner look it up from another table instead.
+QString lessonWhere(const QString& objectColumn, const QString& chosenColumn,
+                    QVariantList& params) {
     params << core::current().timetableId;
     const QString turn = GetPogojTrenutnegaTurnusa();
-    return " WHERE TERMINI.ID_URNIKA = ?" + turn + " AND " + objectColumn + " IN " +
-           InListParams(ids, params);
+    return " WHERE TERMINI.ID_URNIKA = ?" + turn + " AND " + objectColumn + " = +" + chosenColumn;
+}
+
+// The column of the chain that holds the chosen object.
+QString chosenColumn(Driver driver) {
+    switch (driver) {
+        case Driver::Units:
+            return QStringLiteral("IZBRANI_S.ID_ODDELKA");
+        case Driver::Teachers:
+            return QStringLiteral("IZBRANI_R.ID_UCITELJA");
+        case Driver::Rooms:
+            return QStringLiteral("TERMINI.ID_PROSTORA");
+        case Driver::Students:
+            break;
+    }
+    return QStringLiteral("IZBRANI_U.ID_UCENCA");
+}
+
+// Every join of a statement in the order written: the lookups follow the chain from the
+// chosen objects instead of leading the plan (an inner join and a cross join with the same
+// condition select the same rows).
+QString inWrittenOrder(QString sql) {
+    return sql.replace(QStringLiteral(" INNER JOIN "), QStringLiteral(" CROSS JOIN "));
 }
 
 enum class ObjectKind { Units, Teachers, TeacherLabels, Rooms };
+
+Driver driverOf(ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::Units:
+            return Driver::Units;
+        case ObjectKind::Rooms:
+            return Driver::Rooms;
+        default:
+            return Driver::Teachers;
+    }
+}
 
 void openObjectRows(db::Recordset& rs, ObjectKind kind, const ChosenIds& ids) {
     QString idColumn, objectColumn, order;
@@ -343,37 +413,46 @@ void openObjectRows(db::Recordset& rs, ObjectKind kind, const ChosenIds& ids) {
             order = "PROSTORI.OZNAKA COLLATE LOCALE, PROSTORI.ID," + tail;
             break;
     }
+    const ChosenTable chosen(core::ProjectConnection(), ids);
     QVariantList params;
     const QString sql =
         "SELECT " + idColumn + " AS ID_OBJEKTA, " + objectColumn + " AS OBJEKT," + kLessonColumns +
         "SKUPINE_ODDELKOV.OZNAKA AS SKUPINA_ODDELKOV, " + mentorColumn() +
-        lessonJoins(kind == ObjectKind::Rooms,
+        lessonJoins(chosenFrom(chosen, driverOf(kind)), kind == ObjectKind::Rooms,
                     kind == ObjectKind::Teachers || kind == ObjectKind::TeacherLabels) +
-        kUnitJoins + lessonWhere(idColumn, ids, params) + " ORDER BY " + order;
-    core::OpenRecordset(rs, sql, params);
+        kUnitJoins + lessonWhere(idColumn, chosenColumn(driverOf(kind)), params) + " ORDER BY " +
+        order;
+    core::OpenRecordset(rs, inWrittenOrder(sql), params);
 }
 
 // The two selections of a student's lessons: those of the student's unit in general subject
 // groups, and those of the student's enrolments. columns is the select list of both.
-QString studentUnionSql(const QString& columns, const QString& objectColumn, const ChosenIds& ids,
-                        QVariantList& params) {
+QString studentUnionSql(const QString& columns, const QString& objectColumn,
+                        const ChosenTable& chosen, Driver driver, QVariantList& params) {
     const QString unitLessons =
-        "SELECT " + columns + lessonJoins(false, false) + kUnitJoins +
+        "SELECT " + columns + lessonJoins(chosenFrom(chosen, driver), false, false) + kUnitJoins +
         " INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENCI_ODDELKA.ID_PREDMETNIKA ="
         " ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA AND KSV_UCENCI_ODDELKA.ID_ODDELKA ="
-        " ODDELKI_V_PREDMETNIKU.ID_ODDELKA"
+        " ODDELKI_V_PREDMETNIKU.ID_ODDELKA" +
+        (driver == Driver::Students
+             ? QString(" AND KSV_UCENCI_ODDELKA.ID_UCENCA = IZBRANI_U.ID_UCENCA")
+             : QString()) +
         " INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA" +
-        lessonWhere(objectColumn, ids, params) +
+        lessonWhere(objectColumn, chosenColumn(driver), params) +
         " AND SKUPINE_PREDMETOV.ID_RAZ_PREDMETNIKA IS NULL";
     const QString enrolments =
-        "SELECT " + columns +
-        " FROM KSV_UCENCI_PREDMETA INNER JOIN RAZPORED ON"
+        "SELECT " + columns + " FROM " + chosen.name() + " AS IZBRANI CROSS JOIN " +
+        (driver == Driver::Students
+             ? "KSV_UCENCI_PREDMETA ON KSV_UCENCI_PREDMETA.ID_UCENCA = +IZBRANI.ID"
+             : "KSV_UCENCI_ODDELKA AS IZBRANI_U ON IZBRANI_U.ID_ODDELKA = +IZBRANI.ID CROSS JOIN"
+               " KSV_UCENCI_PREDMETA ON KSV_UCENCI_PREDMETA.ID_UCENCA = +IZBRANI_U.ID_UCENCA") +
+        " CROSS JOIN RAZPORED ON"
         " RAZPORED.ID_TURNUSA = KSV_UCENCI_PREDMETA.ID_TURNUSA"
         " AND RAZPORED.ID_PREDMETI_V_SKUPINI = KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI"
         " AND RAZPORED.ID_PROGRAMA = KSV_UCENCI_PREDMETA.ID_PROGRAMA"
         " AND RAZPORED.ID_PREDMETNIKA = KSV_UCENCI_PREDMETA.ID_PREDMETNIKA"
         " AND RAZPORED.ID_SKUPINE_ODDELKOV = KSV_UCENCI_PREDMETA.ID_SKUPINE_ODDELKOV"
-        " INNER JOIN TERMINI ON TERMINI.ID_RAZPOREDA = RAZPORED.ID"
+        " CROSS JOIN TERMINI ON TERMINI.ID_RAZPOREDA = RAZPORED.ID"
         " INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA"
         " INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = RAZPORED.ID_SKUPINE_PREDMETOV" +
         teacherJoin(false) +
@@ -386,8 +465,11 @@ QString studentUnionSql(const QString& columns, const QString& objectColumn, con
         " INNER JOIN ODDELKI_V_PREDMETNIKU ON ODDELKI_V_PREDMETNIKU.ID_ODDELKA = ODDELKI.ID"
         " AND ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = RAZPORED.ID_PREDMETNIKA"
         " LEFT JOIN UCITELJI AS UCITELJI_1 ON UCITELJI_1.ID = ODDELKI_V_PREDMETNIKU.ID_RAZREDNIKA" +
-        lessonWhere(objectColumn, ids, params);
-    return unitLessons + " UNION " + enrolments;
+        lessonWhere(objectColumn,
+                    driver == Driver::Students ? "KSV_UCENCI_PREDMETA.ID_UCENCA"
+                                               : "IZBRANI_U.ID_ODDELKA",
+                    params);
+    return inWrittenOrder(unitLessons + " UNION " + enrolments);
 }
 
 QString studentDisplaySql() {
@@ -400,8 +482,9 @@ void openStudentRows(db::Recordset& rs, const ChosenIds& ids, bool unitAndName) 
         unitAndName ? studentDisplaySql() : QStringLiteral("'Student ' || KSV_UCENEC.OZNAKA");
     const QString columns = "KSV_UCENEC.ID AS ID_OBJEKTA, " + object + " AS OBJEKT," +
                             kLessonColumns + "'X' AS SKUPINA_ODDELKOV, " + mentorColumn();
+    const ChosenTable chosen(core::ProjectConnection(), ids);
     QVariantList params;
-    const QString sql = studentUnionSql(columns, "KSV_UCENEC.ID", ids, params) +
+    const QString sql = studentUnionSql(columns, "KSV_UCENEC.ID", chosen, Driver::Students, params) +
                         " ORDER BY OBJEKT COLLATE LOCALE, ID_OBJEKTA, DAN, URA,"
                         " TURNUS COLLATE LOCALE, SKUPINA_PREDMETOV COLLATE LOCALE,"
                         " PREDMET COLLATE LOCALE, ID_RAZPOREDA, UCITELJ COLLATE LOCALE";
@@ -782,49 +865,11 @@ void OpenFreeStudentRows(db::Recordset& rs, const ChosenIds& unitIds) {
                             " AS UCENEC, ODDELKI.OZNAKA AS ODDELEK, TERMINI.DAN AS DAN,"
                             " TERMINI.URA AS URA, TURNUSI.OZNAKA AS TURNUS,"
                             " TERMINI.ID_TURNUSA AS ID_TURNUSA";
+    const ChosenTable chosen(core::ProjectConnection(), unitIds);
     QVariantList params;
-    const QString sql = studentUnionSql(columns, "ODDELKI.ID", unitIds, params) +
+    const QString sql = studentUnionSql(columns, "ODDELKI.ID", chosen, Driver::Units, params) +
                         " ORDER BY UCENEC COLLATE LOCALE, TURNUS COLLATE LOCALE, DAN, URA";
     core::OpenRecordset(rs, sql, params);
-}
-
-core::Outcome BuildPrintoutDocument(const PrintoutOptions& p, const ChosenIds& ids) {
-    bool cancel = false;
-    switch (p.pageId) {
-        case kPageRoomReservations:
-        case kPageUnitReservations:
-        case kPageTeacherReservations:
-            IzpisiPrepovedi(p.pageId, ids, p.periodNames);
-            break;
-        case kPageUnits:
-            PrintUnitTimetables(p, ids);
-            break;
-        case kPageTeachers:
-            PrintTeacherTimetables(p, ids);
-            break;
-        case kPageStudents:
-            PrintStudentTimetables(p, ids);
-            break;
-        case kPageRooms:
-            PrintRoomTimetables(p, ids);
-            break;
-        case kPageFreeStudents:
-            PrintFreeStudents(p, ids);
-            break;
-        case kPageTabularUnits:
-            PrintTabularUnits(p, ids, cancel);
-            break;
-        case kPageTabularTeachers:
-            PrintTabularTeachers(p, ids, cancel);
-            break;
-        case kPageTabularRooms:
-            PrintTabularRooms(p, ids, cancel);
-            break;
-        default:
-            return core::Outcome::declined();
-    }
-    if (cancel) return core::Outcome::refused(QStringLiteral("Nothing was selected for output."));
-    return core::Outcome::unchanged();
 }
 
 }  // namespace dd::printing

@@ -151,9 +151,4 @@ void PrintTabularRooms(const PrintoutOptions& options, const ChosenIds& ids, boo
 // columns ID_Ucenca, UCENEC, ODDELEK, DAN, URA, TURNUS, ID_TURNUSA.
 void OpenFreeStudentRows(db::Recordset& rs, const ChosenIds& unitIds);
 
-// Builds the report of the page's kind from the chosen ids. Unchanged when it is built;
-// refused with "Nothing was selected for output." when a tabular page has no kind of content
-// chosen; declined (nothing to say) for a page that builds no printout.
-core::Outcome BuildPrintoutDocument(const PrintoutOptions& options, const ChosenIds& ids);
-
 }  // namespace dd::printing

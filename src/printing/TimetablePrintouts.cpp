@@ -4,6 +4,7 @@
 #include "core/MBaza.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "printing/ChosenTable.h"
 
 namespace dd::printing {
 namespace {
@@ -141,19 +142,6 @@ ChosenSet::ChosenSet(const ChosenIds& ids) {
     for (int i = 1; i < ids.size(); ++i) ids_.insert(ids[i]);
 }
 
-QString InListParams(const ChosenIds& ids, QVariantList& params) {
-    QStringList marks;
-    for (int id : ids) {
-        marks << QStringLiteral("?");
-        params << id;
-    }
-    if (marks.isEmpty()) {
-        marks << QStringLiteral("?");
-        params << 0;
-    }
-    return "(" + marks.join(',') + ")";
-}
-
 void OpenObjectList(db::Connection& conn, db::Recordset& rs, int pageId) {
     QVariantList params;
     const QString sql = objectListSql(pageId, params);
@@ -191,36 +179,37 @@ void OpenUnprintedObjects(db::Connection& conn, db::Recordset& rs, int pageId) {
     core::OpenRecordset(rs, sql, params, &conn);
 }
 
+// One statement for all chosen objects: the lessons are read once, each tested against the
+// chosen ids, rather than once per object.
 void OznaciNatisnjene(db::Connection& conn, int pageId, const ChosenIds& ids) {
-    QString sql;
+    if (pageId != kPageUnits && pageId != kPageTeachers && pageId != kPageRooms) return;
+    const ChosenTable chosen(conn, ids);
     const QString turn = GetPogojTurnus("TERMINI.ID_TURNUSA", core::current().turnId, true);
+    QString sql;
+    QVariantList params{core::current().timetableId};
     switch (pageId) {
         case kPageUnits:
-            sql =
-                "UPDATE TERMINI SET ODDELEK_NASTISNJEN = 1 WHERE TERMINI.ID_URNIKA = ?" + turn +
-                "AND TERMINI.ID_RAZPOREDA IN (SELECT RAZPORED.ID FROM RAZPORED INNER JOIN"
-                " ODDELKI_V_SKUPINI ON ODDELKI_V_SKUPINI.ID_SKUPINE = RAZPORED.ID_SKUPINE_ODDELKOV"
-                " WHERE RAZPORED.ID_PREDMETNIKA = ? AND ODDELKI_V_SKUPINI.ID_ODDELKA = ?)";
+            sql = "UPDATE TERMINI SET ODDELEK_NASTISNJEN = 1 WHERE TERMINI.ID_URNIKA = ?" + turn +
+                  "AND TERMINI.ID_RAZPOREDA IN (SELECT RAZPORED.ID FROM RAZPORED INNER JOIN"
+                  " ODDELKI_V_SKUPINI ON ODDELKI_V_SKUPINI.ID_SKUPINE ="
+                  " RAZPORED.ID_SKUPINE_ODDELKOV WHERE RAZPORED.ID_PREDMETNIKA = ? AND " +
+                  chosen.contains("ODDELKI_V_SKUPINI.ID_ODDELKA") + ")";
+            params << core::current().arrangementId;
             break;
         case kPageTeachers:
             sql = "UPDATE TERMINI SET UCITELJ_NATISNJEN = 1 WHERE TERMINI.ID_URNIKA = ?" + turn +
                   "AND TERMINI.ID_RAZPOREDA IN (SELECT RAZPORED.ID FROM RAZPORED"
-                  " WHERE RAZPORED.ID_PREDMETNIKA = ? AND RAZPORED.ID_UCITELJA = ?)";
-            break;
-        case kPageRooms:
-            sql = "UPDATE TERMINI SET PROSTOR_NATISNJEN = 1 WHERE TERMINI.ID_URNIKA = ?" + turn +
-                  "AND TERMINI.ID_PROSTORA = ?";
+                  " WHERE RAZPORED.ID_PREDMETNIKA = ? AND " +
+                  chosen.contains("RAZPORED.ID_UCITELJA") + ")";
+            params << core::current().arrangementId;
             break;
         default:
-            return;
+            sql = "UPDATE TERMINI SET PROSTOR_NATISNJEN = 1 WHERE TERMINI.ID_URNIKA = ?" + turn +
+                  "AND " + chosen.contains("TERMINI.ID_PROSTORA");
+            break;
     }
     db::Transaction transaction(conn);
-    for (int i = 1; i < ids.size(); ++i) {
-        QVariantList params{core::current().timetableId};
-        if (pageId != kPageRooms) params << core::current().arrangementId;
-        params << ids[i];
-        conn.execute(sql, params);
-    }
+    conn.execute(sql, params);
     transaction.commit();
 }
 

@@ -6,8 +6,9 @@
 // timetables of units, teachers or rooms went to the printer.
 //
 // Chosen ids follow the page's convention: element 0 is a placeholder 0, elements 1 and up
-// are the chosen objects in list order. Every id and every value reaches SQL as a bound
-// parameter; the only SQL text built from data is a turn condition, made from an integer.
+// are the chosen objects in list order. The chosen ids reach SQL as a table of ids the
+// queries join from (printing/ChosenTable.h), every other value as a bound parameter; the only
+// SQL text built from data is a turn condition, made from an integer.
 
 #include <QSet>
 #include <QString>
@@ -68,10 +69,6 @@ class ChosenSet {
     QSet<qint64> ids_;
 };
 
-// "(?,?,...)" with one placeholder per element of ids (the placeholder 0 included), and
-// the ids appended to params in the same order.
-QString InListParams(const ChosenIds& ids, QVariantList& params);
-
 // The objects the page offers: columns "Oznaka" (shown) and "id"; the kinds with lessons
 // only those with a lesson of the current timetable and (unless turn 0 is current) turn.
 void OpenObjectList(db::Connection& conn, db::Recordset& rs, int pageId);
@@ -80,8 +77,8 @@ void OpenObjectList(db::Connection& conn, db::Recordset& rs, int pageId);
 void OpenUnprintedObjects(db::Connection& conn, db::Recordset& rs, int pageId);
 
 // Sets the printed mark of the page's kind (95 units, 96 teachers, 99 rooms) on the lessons
-// of the chosen objects in the current timetable and turn, in one transaction: a failure
-// sets no mark and travels to the caller. Other pages mark nothing.
+// of the chosen objects in the current timetable and turn: one statement for all of them, in
+// one transaction; a failure sets no mark and travels to the caller. Other pages mark nothing.
 void OznaciNatisnjene(db::Connection& conn, int pageId, const ChosenIds& ids);
 
 // The option array of the page's kind in the settings (nullptr for pages without options).

@@ -8,6 +8,7 @@
 #include "core/MGlavni.h"
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
+#include "printing/ChosenTable.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportRowDrawing.h"
 #include "printing/ReportTables.h"
@@ -62,24 +63,13 @@ void formHeading(const ArrangementReportRequest& request, const QString& title,
     formRow("Unit: " + unit, kBoxNone, kSecondHeaderCenter);
 }
 
-// The chosen units as named parameters (:u1, :u2, ...) of an IN list, with the arrangement.
-QString unitList(const QStringList& unitIds, QVariantMap& params) {
-    QStringList names;
-    for (int i = 1; i < unitIds.size(); ++i) {
-        const QString name = QString("u%1").arg(i);
-        params.insert(name, unitIds[i].toLongLong());
-        names << ":" + name;
-    }
-    return "(" + names.join(", ") + ")";
-}
-
 void beginEmpty(const ArrangementReportRequest& request, const QString& title) {
     printing::AddReportHeader(title, arrangementTitle(request), false, true, QString());
 }
 
 // --- Page 90 -------------------------------------------------------------------------------------
 
-QString selectionFormsSql(const QString& units) {
+QString selectionFormsSql(const printing::ChosenTable& units) {
     const QString tip = core::TipTextSql("IZBIRNI_PREDMETI_UCENCI", QString());
     return "SELECT ODDELKI.OZNAKA AS OznakaOddelka, KSV_UCENCI_ODDELKA.ID_ODDELKA, " +
            FirstLastNameSql("KSV_UCENEC") +
@@ -88,7 +78,8 @@ QString selectionFormsSql(const QString& units) {
            tip + " AS OznakaTipa, " + TipInOznakaPredmeta() + " AS OznakaPredmeta, " +
            FirstLastNameSql("UCITELJI") +
            " AS Razrednik "
-           "FROM KSV_UCENCI_ODDELKA "
+           "FROM KSV_UCENCI_ODDELKA" +
+           units.join("IZBRANI", "KSV_UCENCI_ODDELKA.ID_ODDELKA") +
            "INNER JOIN ODDELKI ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID "
            "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA "
            "INNER JOIN ODDELKI_V_PREDMETNIKU "
@@ -100,9 +91,7 @@ QString selectionFormsSql(const QString& units) {
            "LEFT JOIN IZBIRNI_PREDMETI "
            "ON IZBIRNI_PREDMETI.ID = IZBIRNI_PREDMETI_UCENCI.ID_IZBIRNEGA_PREDMETA "
            "LEFT JOIN PREDMETI ON PREDMETI.ID = IZBIRNI_PREDMETI.ID_PREDMETA "
-           "WHERE KSV_UCENCI_ODDELKA.ID_ODDELKA IN " +
-           units +
-           " AND KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = :arrangement "
+           "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = :arrangement "
            "ORDER BY ODDELKI.OZNAKA COLLATE LOCALE, " +
            core::TeacherNameSql("KSV_UCENEC") + " COLLATE LOCALE, KSV_UCENEC.ID, " + tip +
            ", PREDMETI.OZNAKA COLLATE LOCALE";
@@ -238,7 +227,7 @@ void NapolniIzbirneObrazceDatoteka(db::Connection& conn, db::Recordset& rs,
 
 // --- Pages 91 and 92 -----------------------------------------------------------------------------
 
-QString formStudentsSql(const QString& units, bool unassignedOnly) {
+QString formStudentsSql(const printing::ChosenTable& units, bool unassignedOnly) {
     const QString name = core::TeacherNameSql("KSV_UCENEC");
     const QString q1 =
         "SELECT KSV_UCENCI_ODDELKA.ID_UCENCA, Count(IZBIRNI_PREDMETI_UCENCI.ID) AS "
@@ -271,15 +260,15 @@ QString formStudentsSql(const QString& units, bool unassignedOnly) {
            " AS Razrednik, ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
            "FROM (" +
            q1 +
-           ") AS Q1 "
+           ") AS Q1" +
+           units.join("IZBRANI", "Q1.ID_ODDELKA") +
            "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = Q1.ID_UCENCA "
            "LEFT JOIN (" +
            q2 +
            ") AS Q2 ON Q1.ID_UCENCA = Q2.ID_UCENCA "
            "INNER JOIN ODDELKI_V_PREDMETNIKU ON Q1.ID_ODDELKA = ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
            "LEFT JOIN UCITELJI ON ODDELKI_V_PREDMETNIKU.ID_RAZREDNIKA = UCITELJI.ID "
-           "WHERE Q1.ID_ODDELKA IN " +
-           units + " AND ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = :arrangement " +
+           "WHERE ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = :arrangement " +
            (unassignedOnly ? "AND (Q1.SteviloIzbranih > Q2.SteviloDodeljenih "
                              "OR Q2.SteviloDodeljenih IS NULL) "
                            : "") +
@@ -507,7 +496,7 @@ void DodajDatumInPodpis(int width) {
 
 void NapolniIzbirneObrazce(db::Connection& conn, const ArrangementReportRequest& request) {
     QVariantMap params{{"arrangement", request.arrangementId}};
-    const QString units = unitList(request.chosenIds, params);
+    const printing::ChosenTable units(conn, request.chosenIds);
     db::Recordset rs;
     core::OpenRecordset(rs, selectionFormsSql(units), params, &conn);
     // Every file (CSV, HTML, XML) takes the file rendering: a file of the forms that held
@@ -523,7 +512,7 @@ void NapolniIzbirneObrazce(db::Connection& conn, const ArrangementReportRequest&
 
 void NapolniIzbirneDodeljene(db::Connection& conn, const ArrangementReportRequest& request) {
     QVariantMap params{{"arrangement", request.arrangementId}};
-    const QString units = unitList(request.chosenIds, params);
+    const printing::ChosenTable units(conn, request.chosenIds);
     db::Recordset rs;
     core::OpenRecordset(rs, formStudentsSql(units, request.pageId == kPageUnassignedForms), params,
                         &conn);

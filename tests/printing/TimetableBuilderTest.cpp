@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+
 #include "core/MGlavni.h"
 #include "core/Tables.h"
 #include "platform/db/Reader.h"
+#include "printing/PrintoutDocument.h"
 #include "printing/PrintoutSchool.h"
 #include "printing/RecordingSurface.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportFixture.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportStyles.h"
+#include "printing/ReservationsPrintout.h"
 #include "printing/TimetableBuilder.h"
 
 namespace dd::printing {
@@ -339,41 +343,75 @@ TEST_F(TimetableBuilderTest, ALessonWithoutATeacherIsInEveryTimetableButATeacher
     EXPECT_EQ(block(0).Rows.size(), 5u);  // title, two head rows, NOV's row
 }
 
-// The lessons of the chosen objects are found through indexes, whatever the kind: TERMINI by
-// its timetable, every other table by its key, so no table is scanned once for every row of
-// another (the teacher's outer join included).
-TEST_F(TimetableBuilderTest, TheRecordSourcesSearchEveryTableTheyJoin) {
-    QStringList statements;
-    const auto noted = [](unsigned, void* context, void* p, void*) {
-        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
-        const QString sql = QString::fromUtf8(expanded);
-        sqlite3_free(expanded);
-        QStringList& seen = *static_cast<QStringList*>(context);
-        if (sql.startsWith("SELECT") && sql.contains("FROM TERMINI") && !seen.contains(sql))
-            seen << sql;
-        return 0;
+// Every record source over the chosen objects starts from them: the table of the chosen ids
+// is the one table read whole, every other table is searched through an index, and the
+// plan is the same for two objects as for three hundred (an IN list of one parameter per
+// object made it step through the list for every lesson, or not, by its length).
+TEST_F(TimetableBuilderTest, TheRecordSourcesStartFromTheChosenObjects) {
+    struct Source {
+        const char* name;
+        std::function<void(const ChosenIds&)> open;
     };
-    sqlite3* db = s.project.db().handle();
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, noted, &statements);
     bool cancel = false;
     options.box = {};
     options.box[4] = true;
-    PrintUnitTimetables(options, {0, 11});
-    PrintTeacherTimetables(options, {0, 1});
-    PrintStudentTimetables(options, {0, 51});
-    PrintRoomTimetables(options, {0, 21});
-    PrintTabularTeachers(options, {0, 1}, cancel);
-    sqlite3_trace_v2(db, 0, nullptr, nullptr);
-    ASSERT_EQ(statements.size(), 5);
-    for (const QString& sql : statements) {
-        QStringList plan;
-        db::Reader steps(s.project.db(), "EXPLAIN QUERY PLAN " + sql, QVariantList{});
-        while (steps.next()) plan << steps.text(3);
-        EXPECT_TRUE(plan.contains("SEARCH TERMINI USING INDEX TERMINI_ID_URNIKA (ID_URNIKA=?)"))
-            << plan.join("; ").toStdString();
-        for (const QString& step : plan)
-            EXPECT_FALSE(step.startsWith("SCAN ") && !step.startsWith("SCAN (subquery"))
-                << step.toStdString() << " in " << sql.toStdString();
+    const std::vector<Source> sources = {
+        {"units", [&](const ChosenIds& ids) { PrintUnitTimetables(options, ids); }},
+        {"teachers", [&](const ChosenIds& ids) { PrintTeacherTimetables(options, ids); }},
+        {"students", [&](const ChosenIds& ids) { PrintStudentTimetables(options, ids); }},
+        {"rooms", [&](const ChosenIds& ids) { PrintRoomTimetables(options, ids); }},
+        {"tabular teachers",
+         [&](const ChosenIds& ids) { PrintTabularTeachers(options, ids, cancel); }},
+        {"free students",
+         [&](const ChosenIds& ids) {
+             db::Recordset rs;
+             OpenFreeStudentRows(rs, ids);
+         }},
+        {"reservations", [&](const ChosenIds& ids) {
+             IzpisiPrepovedi(kPageRoomReservations, ids, options.periodNames);
+         }}};
+    sqlite3* db = s.project.db().handle();
+    const auto plansOf = [&](const Source& source, const ChosenIds& ids) {
+        QStringList statements;
+        const auto noted = [](unsigned, void* context, void* p, void*) {
+            char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+            const QString sql = QString::fromUtf8(expanded);
+            sqlite3_free(expanded);
+            QStringList& seen = *static_cast<QStringList*>(context);
+            if (sql.startsWith("SELECT") && sql.contains("IZBRANI") && !seen.contains(sql))
+                seen << sql;
+            return 0;
+        };
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, noted, &statements);
+        source.open(ids);
+        sqlite3_trace_v2(db, 0, nullptr, nullptr);
+        QStringList plans;
+        for (const QString& sql : statements) {
+            QStringList plan;
+            db::Reader steps(s.project.db(), "EXPLAIN QUERY PLAN " + sql, QVariantList{});
+            while (steps.next()) plan << steps.text(3);
+            plans << plan.join("; ");
+        }
+        return plans;
+    };
+    ChosenIds many{0};
+    for (int id = 1; id <= 300; ++id) many << id;
+    for (const Source& source : sources) {
+        const QStringList few = plansOf(source, {0, 11, 21});
+        ASSERT_FALSE(few.isEmpty()) << source.name;
+        EXPECT_EQ(plansOf(source, many), few) << source.name;
+        for (const QString& plan : few) {
+            for (const QString& step : plan.split("; ")) {
+                if (!step.startsWith("SCAN ")) continue;
+                EXPECT_TRUE(step.startsWith("SCAN IZBRANI") || step.startsWith("SCAN (subquery") ||
+                            step.startsWith("SCAN CONSTANT"))
+                    << source.name << ": " << plan.toStdString();
+            }
+            // A unit's students are found through an index the connection makes for the
+            // statement: once, never once per chosen unit.
+            if (std::string(source.name) != "free students")
+                EXPECT_FALSE(plan.contains("AUTOMATIC")) << source.name << ": " << plan.toStdString();
+        }
     }
 }
 

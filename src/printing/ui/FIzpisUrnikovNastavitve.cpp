@@ -28,6 +28,7 @@
 #include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "platform/sys/Clock.h"
+#include "printing/PrintoutDocument.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportStyles.h"
 #include "printing/TimetableBuilder.h"

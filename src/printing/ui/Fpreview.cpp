@@ -15,7 +15,7 @@
 #include "core/MGlavni.h"
 #include "platform/gui/Twips.h"
 #include "printing/ReportLayout.h"
-#include "printing/ui/ReportPrinter.h"
+#include "printing/ui/CurrentPrinter.h"
 #include "printing/ui/voPreview.h"
 #include "shell/Guarded.h"
 #include "shell/WindowHelpers.h"

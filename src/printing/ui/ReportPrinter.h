@@ -1,32 +1,11 @@
 #pragma once
-// The program's current printer: the device the report engine lays out on and prints to,
-// chosen by name from the installed printers and the PDF printer, which is always there so
-// that a layout never lacks a printable area. Nothing is stored: the choice lasts until the
-// program ends or the planner chooses again.
+// Printing as the program runs it: the whole document printed with its progress and Esc, and
+// the wiring of the current printer (printing/ui/CurrentPrinter.h), the printer dialog and the
+// preview window into the engine and the shell at start-up.
 
-#include <QSizeF>
-#include <QStringList>
-
-#include "printing/ui/PrinterSurface.h"
+#include "printing/ui/CurrentPrinter.h"
 
 namespace dd::printing {
-
-// The installed printers in the platform's order, then the PDF printer.
-QStringList InstalledPrinters();
-
-// The current printer; the platform's default printer (else the PDF printer) until one is
-// chosen.
-PrinterSurface& CurrentPrinter();
-QString CurrentPrinterName();
-
-// The whole sheet of the current printer in twips (the printable area lies inside it).
-QSizeF PaperSizeTwips();
-
-// Makes the first printer of that name current; false (nothing changed) when there is none.
-bool ChoosePrinter(const QString& name);
-
-// Asks for the printer through the dialog back end, the current one preselected.
-void SelectPrinter();
 
 // Prints the whole document as the planner's print runs it: from its first sheet on busy, the
 // status line naming the page being printed, and stopped by Esc, which abandons the job and

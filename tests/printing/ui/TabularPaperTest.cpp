@@ -13,15 +13,16 @@
 #include "core/MGlavni.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/text/TextFit.h"
+#include "printing/PrintoutDocument.h"
 #include "printing/PrintoutSchool.h"
 #include "printing/RecordingSurface.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportStyles.h"
 #include "printing/TimetableBuilder.h"
 #include "printing/TimetablePrintouts.h"
+#include "printing/ui/PdfReportPrinter.h"
 #include "printing/ui/ReportPrinter.h"
 #include "support/ScriptedMessages.h"
-#include "printing/ui/PdfReportPrinter.h"
 
 namespace dd::printing {
 namespace {

@@ -21,6 +21,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Reader.h"
 #include "platform/text/TextFit.h"
+#include "printing/PrintoutDocument.h"
 #include "printing/RecordingSurface.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportLayout.h"
