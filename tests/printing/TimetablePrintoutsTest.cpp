@@ -1,6 +1,7 @@
 // The object lists, turn conditions and printed marks of the timetable printout page.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "core/IniFile.h"
 #include "core/MBaza.h"
@@ -168,6 +169,24 @@ TEST_F(PrintoutListsTest, MarksOfARunAreSetWholeOrNotAtAll) {
             .arg(l3));
     EXPECT_THROW(OznaciNatisnjene(s.project.db(), kPageUnits, {0, 11, 12}), db::DbError);
     EXPECT_EQ(s.marked("ODDELEK_NASTISNJEN"), 0);
+}
+
+// However many objects a print holds, the marks of one kind are one statement.
+TEST_F(PrintoutListsTest, MarksOfAPrintAreOneStatementPerKind) {
+    int updates = 0;
+    const auto noted = [](unsigned, void* count, void* p, void*) {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+        if (sql && QByteArray(sql).startsWith("UPDATE TERMINI")) ++*static_cast<int*>(count);
+        return 0;
+    };
+    sqlite3* db = s.project.db().handle();
+    for (int page : {kPageUnits, kPageTeachers, kPageRooms}) {
+        updates = 0;
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, noted, &updates);
+        OznaciNatisnjene(s.project.db(), page, {0, 11, 12, 1, 2, 21, 22, 11});
+        sqlite3_trace_v2(db, 0, nullptr, nullptr);
+        EXPECT_EQ(updates, 1) << page;
+    }
 }
 
 TEST_F(PrintoutListsTest, UnprintedObjectsAreThoseWithUnmarkedLessons) {
