@@ -346,8 +346,10 @@ const char* const kUnitJoins =
 QString lessonWhere(const QString& objectColumn, const QString& chosenColumn,
                     QVariantList& params) {
     params << core::current().timetableId;
-    const QString turn = GetPogojTrenutnegaTurnusa();
-    return " WHERE TERMINI.ID_URNIKA = ?" + turn + " AND " + objectColumn + " = +" + chosenColumn;
+    // The timetable and the turn filter the lessons the chain reached; as an index they would
+    // read every lesson of the timetable for each step of the chain.
+    const QString turn = GetPogojTurnus("+TERMINI.ID_TURNUSA", core::current().turnId, true);
+    return " WHERE +TERMINI.ID_URNIKA = ?" + turn + " AND " + objectColumn + " = +" + chosenColumn;
 }
 
 // The column of the chain that holds the chosen object.

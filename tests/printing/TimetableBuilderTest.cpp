@@ -394,6 +394,8 @@ TEST_F(TimetableBuilderTest, TheRecordSourcesStartFromTheChosenObjects) {
         }
         return plans;
     };
+    // A current turn adds its condition: it must not lead the lessons' search either.
+    test::PrintoutSchool::setTurn(1);
     ChosenIds many{0};
     for (int id = 1; id <= 300; ++id) many << id;
     for (const Source& source : sources) {
@@ -402,6 +404,10 @@ TEST_F(TimetableBuilderTest, TheRecordSourcesStartFromTheChosenObjects) {
         EXPECT_EQ(plansOf(source, many), few) << source.name;
         for (const QString& plan : few) {
             for (const QString& step : plan.split("; ")) {
+                // The lessons are reached from their arrangement row or their room.
+                if (step.startsWith("SEARCH TERMINI"))
+                    EXPECT_TRUE(step.endsWith("(ID_RAZPOREDA=?)") || step.endsWith("(ID_PROSTORA=?)"))
+                        << source.name << ": " << plan.toStdString();
                 if (!step.startsWith("SCAN ")) continue;
                 EXPECT_TRUE(step.startsWith("SCAN IZBRANI") || step.startsWith("SCAN (subquery") ||
                             step.startsWith("SCAN CONSTANT"))
