@@ -1,7 +1,9 @@
 // Columns of a printed report never overlap: every page of the report window is printed as
 // the planner prints it (the normal sizes, the PDF printer's fonts and printable area), and
 // no text may run across the edge of a cell's box into the next column. Headers of narrow
-// columns ("Enrolment year" on page 74) are the texts that used to.
+// columns ("Enrolment year" on page 74) are the texts that used to. Nor is a text made
+// smaller or cut while its box and the page's unused width could hold it, drawn past the
+// printable area, or left out.
 
 #include <QMap>
 #include <memory>
@@ -13,12 +15,14 @@
 #include "platform/db/Reader.h"
 #include "platform/db/Recordset.h"
 #include "printing/DrawingSurface.h"
+#include "printing/RecordingSurface.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportRowDrawing.h"
 #include "reports/ArrangementSchool.h"
 #include "reports/ReportPages.h"
 #include "reports/ui/ReportWindowFixture.h"
+#include "support/PrintedRoom.h"
 
 namespace dd::reports::test {
 namespace {
@@ -152,24 +156,33 @@ class ReportColumnsTest : public ReportWindowTest {
         }
     }
 
+    // Draws every page and band of the current document on out.
+    static void drawAll(printing::DrawingSurface& out) {
+        printing::SetReportPrinter(&out);
+        printing::ReportPageState& st = printing::PageState();
+        st.PreviewMode = 0;
+        st.OutputTarget = &out;
+        st.HorizontalPageCount = 1;
+        printing::CountHorizontalPages();
+        const int pages = printing::CountPages();
+        for (int n = 1; n <= pages; ++n)
+            for (int h = 1; h <= st.HorizontalPageCount; ++h) {
+                st.PageNumber = n;
+                st.HorizontalPage = h;
+                printing::RenderPage();
+            }
+    }
+
     // Prints the page to the measuring surface; the pages of chosen objects get all of them.
+    // What the print owes the room of its paper is left in room.
     MeasuringSurface print(int pageId) {
         FIzpisOsnovnihNastavitve* page = show(pageId);
         MeasuringSurface out(printing::CurrentPrinter());
         page->setPreviewFunction([&](int) {
-            printing::SetReportPrinter(&out);
-            printing::ReportPageState& st = printing::PageState();
-            st.PreviewMode = 0;
-            st.OutputTarget = &out;
-            st.HorizontalPageCount = 1;
-            printing::CountHorizontalPages();
-            const int pages = printing::CountPages();
-            for (int n = 1; n <= pages; ++n)
-                for (int h = 1; h <= st.HorizontalPageCount; ++h) {
-                    st.PageNumber = n;
-                    st.HorizontalPage = h;
-                    printing::RenderPage();
-                }
+            drawAll(out);
+            printing::RecordingSurface recorder(printing::CurrentPrinter());
+            drawAll(recorder);
+            room = dd::test::CheckPrintedRoom(recorder);
             printing::SetReportPrinter(&printing::CurrentPrinter());
             // DADA_REPORT_PDF_DIR keeps each page's PDF, to be looked at.
             const QString folder = qEnvironmentVariable("DADA_REPORT_PDF_DIR");
@@ -193,6 +206,7 @@ class ReportColumnsTest : public ReportWindowTest {
     }
 
     std::unique_ptr<ArrangementSchool> school;
+    dd::test::PrintedRoom room;
 };
 
 TEST_F(ReportColumnsTest, NoTextOfAnyReportPageRunsIntoTheNextColumn) {
@@ -202,6 +216,9 @@ TEST_F(ReportColumnsTest, NoTextOfAnyReportPageRunsIntoTheNextColumn) {
         SCOPED_TRACE(testing::Message() << "page " << pageId);
         const MeasuringSurface out = print(pageId);
         EXPECT_EQ(out.crossings(), QStringList());
+        EXPECT_EQ(room.cutWithRoom, QStringList());
+        EXPECT_EQ(room.pastArea, QStringList());
+        EXPECT_EQ(room.missing, QStringList());
         boxed[pageId] = out.boxedTexts();
     }
     // The test proves something only where tables were printed.
