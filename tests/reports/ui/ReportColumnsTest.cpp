@@ -216,9 +216,9 @@ TEST_F(ReportColumnsTest, NoTextOfAnyReportPageRunsIntoTheNextColumn) {
         SCOPED_TRACE(testing::Message() << "page " << pageId);
         const MeasuringSurface out = print(pageId);
         EXPECT_EQ(out.crossings(), QStringList());
-        EXPECT_EQ(room.cutWithRoom, QStringList());
-        EXPECT_EQ(room.pastArea, QStringList());
-        EXPECT_EQ(room.missing, QStringList());
+        EXPECT_TRUE(room.cutWithRoom.isEmpty()) << room.cutWithRoom.join("\n").toStdString();
+        EXPECT_TRUE(room.pastArea.isEmpty()) << room.pastArea.join("\n").toStdString();
+        EXPECT_TRUE(room.missing.isEmpty()) << room.missing.join("\n").toStdString();
         boxed[pageId] = out.boxedTexts();
     }
     // The test proves something only where tables were printed.
