@@ -3,9 +3,9 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <utility>
-#include <cmath>
 #include <vector>
 
 #include "core/IniFile.h"
@@ -17,7 +17,6 @@
 
 namespace dd::printing {
 namespace {
-
 
 // Where a page begins: the block and the row drawn first on it. A row after the first of its
 // block stands below the block's repeated header rows.
@@ -89,8 +88,8 @@ void drawBlockRow(const ReportRow& row, size_t block, Pass& pass) {
 
 // The header rows of a block before row `before` drawn again where a page goes on with it.
 void repeatHeaderRows(const ReportBlock& block, size_t b, size_t before, Pass& pass) {
-    const int last = std::min({block.HeaderRows, static_cast<int>(block.Rows.size()) - 1,
-                               static_cast<int>(before) - 1});
+    const int last = std::min(
+        {block.HeaderRows, static_cast<int>(block.Rows.size()) - 1, static_cast<int>(before) - 1});
     for (int j = 0; j <= last; ++j) {
         const ReportRow& row = block.Rows[static_cast<size_t>(j)];
         if (row.RepeatAsHeader) drawBlockRow(row, b, pass);
@@ -101,8 +100,8 @@ void repeatHeaderRows(const ReportBlock& block, size_t b, size_t before, Pass& p
 // Where the content of a page that goes on with row `before` of a block begins.
 int continuationTop(const ReportBlock& block, size_t before) {
     int y = kPageMargin;
-    const int last = std::min({block.HeaderRows, static_cast<int>(block.Rows.size()) - 1,
-                               static_cast<int>(before) - 1});
+    const int last = std::min(
+        {block.HeaderRows, static_cast<int>(block.Rows.size()) - 1, static_cast<int>(before) - 1});
     for (int j = 0; j <= last; ++j) {
         const ReportRow& row = block.Rows[static_cast<size_t>(j)];
         if (row.RepeatAsHeader) DrawRow(row, y, 0, true);
@@ -119,8 +118,8 @@ bool drawRowInParts(const ReportBlock& block, size_t b, size_t i, size_t from, P
     if (known == pass.parts->end()) {
         const int laterRoom = static_cast<int>(pass.bottom) - continuationTop(block, i);
         const int firstRoom = static_cast<int>(pass.bottom) - pass.y;
-        known = pass.parts->emplace(std::make_pair(b, i), SplitRow(row, firstRoom, laterRoom))
-                    .first;
+        known =
+            pass.parts->emplace(std::make_pair(b, i), SplitRow(row, firstRoom, laterRoom)).first;
     }
     const std::vector<ReportRow>& parts = known->second;
     for (size_t k = from; k < parts.size(); ++k) {

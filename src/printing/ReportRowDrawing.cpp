@@ -86,8 +86,8 @@ std::vector<ReportRow> SplitRow(const ReportRow& row, int firstRoom, int laterRo
     while (parts.empty() || linesLeft()) {
         ReportRow& part = parts.emplace_back(row);
         if (parts.size() > 1) part.TopOffset = 0;
-        const int room = (parts.size() == 1 ? firstRoom : laterRoom) - part.TopOffset -
-                         2 * innerGap(row);
+        const int room =
+            (parts.size() == 1 ? firstRoom : laterRoom) - part.TopOffset - 2 * innerGap(row);
         for (size_t c = 0; c < row.Columns.size(); ++c) {
             const std::vector<ReportLine>& lines = row.Columns[c].Lines;
             std::vector<ReportLine>& taken = part.Columns[c].Lines;

@@ -6,9 +6,10 @@
 //
 // Widths are twips. The array and recordset tables and the grouped list lay their columns out
 // for their texts by the one column rule (printing/ColumnRoom): a column whose widest text
-// does not fit takes the room its neighbours' texts leave empty and the page's unused width. The middle cells of the headers take the
-// printable width less the two outer cells of 7000 and the margins (ScaleWidth - 14950), which on a
-// narrow printer is negative: the layout draws such a cell as it is, and so do these builders.
+// does not fit takes the room its neighbours' texts leave empty and the page's unused width. The
+// middle cells of the headers take the printable width less the two outer cells of 7000 and the
+// margins (ScaleWidth - 14950), which on a narrow printer is negative: the layout draws such a cell
+// as it is, and so do these builders.
 //
 // The builders check nothing: the tables need a current block (a header or AddBlock before
 // them), except the grouped array table, which starts its own blocks.

@@ -580,8 +580,8 @@ std::vector<int> IndividualGridWidths(const CellGrid& grid, int first, int last,
         needs.push_back(MeasureBoxedItemWidth(core::DayNames(d), kTextTableHeader, true));
     }
     for (int p = std::max(first, 0); p <= std::min(last, kLastPeriod); ++p) {
-        needs[0] = std::max(needs[0],
-                            MeasureBoxedItemWidth(periodText(o.periodNames, p), kTextRowHeader, true));
+        needs[0] = std::max(
+            needs[0], MeasureBoxedItemWidth(periodText(o.periodNames, p), kTextRowHeader, true));
         for (int d = 1; d <= 5; ++d) {
             NeededWidth out;
             addIndividualCell(out, grid[p][d], o);
@@ -686,9 +686,9 @@ TabularWidths TabularColumnWidths(const std::vector<LessonRow>& rows, const Chos
         if (o.newPageEachDay) {
             int least = 1;
             for (int p = ranges[d].first; p <= ranges[d].second; ++p)
-                least = std::max(least, MeasureLeastTextWidth(periodText(o.periodLabels, p),
-                                                              kTextTableHeader) +
-                                            2 * kRightTextGap);
+                least = std::max(
+                    least, MeasureLeastTextWidth(periodText(o.periodLabels, p), kTextTableHeader) +
+                               2 * kRightTextGap);
             base = std::max(least, std::min(base, dayRoom / n));
         }
         widths.period[d] = FitEqualColumns(base, need[d], n, dayRoom);

@@ -117,8 +117,8 @@ std::vector<int> IndividualGridWidths(const CellGrid& grid, int first, int last,
                                       const TimetableOptions& options,
                                       const QString& firstCellText);
 // widths as IndividualGridWidths gives them; a missing one is the kind's width.
-void BuildIndividualGrid(const CellGrid& grid, int first, int last,
-                         const TimetableOptions& options, const std::vector<int>& widths = {});
+void BuildIndividualGrid(const CellGrid& grid, int first, int last, const TimetableOptions& options,
+                         const std::vector<int>& widths = {});
 
 // Tabular parts.
 using DayRanges = std::array<std::pair<int, int>, 6>;  // first and last period of day 1 to 5

@@ -81,13 +81,13 @@ void fitColumns(GroupedShape& shape, db::Recordset& rs) {
     if (shape.turnColumn < n) {
         int& turnNeed = needs[shape.turnColumn];
         for (int t = 0; t < static_cast<int>(TurnSums().size()); ++t)
-            turnNeed = std::max(
-                turnNeed, printing::MeasureBoxedItemWidth(core::TurnNames(t), kTextCenterBold, true));
+            turnNeed = std::max(turnNeed, printing::MeasureBoxedItemWidth(core::TurnNames(t),
+                                                                          kTextCenterBold, true));
     }
     int titleNeed = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        titleNeed = std::max(
-            titleNeed, printing::MeasureBoxedItemWidth(shape.title(rs), kTextLeftBold, true));
+        titleNeed = std::max(titleNeed,
+                             printing::MeasureBoxedItemWidth(shape.title(rs), kTextLeftBold, true));
         for (size_t i = 0; i < n; ++i) {
             const Column& c = shape.columns[i];
             needs[i] =
@@ -341,9 +341,9 @@ void NapolniSkupine(db::Connection& conn, int arrangementId) {
     };
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString label = text(rs, "skupina");
-        const QString heading = "turn: " + text(rs, "Turnus") + ", periods: " +
-                                text(rs, "STEVILO_UR") + "/" + text(rs, "DOLZINA_TERMINA") +
-                                ", difficulty: " + text(rs, "ZAHTEVNOST");
+        const QString heading =
+            "turn: " + text(rs, "Turnus") + ", periods: " + text(rs, "STEVILO_UR") + "/" +
+            text(rs, "DOLZINA_TERMINA") + ", difficulty: " + text(rs, "ZAHTEVNOST");
         const QStringList subjects = labels(conn, subjectsSql, rs.value("ID_SKUPRE"));
         const QStringList units = labels(conn, unitsSql, rs.value("ID_SkuOdd"));
         // The group's label takes the room its heading leaves free on their row; the lists

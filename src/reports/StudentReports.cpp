@@ -236,8 +236,7 @@ struct CountTable {
         };
         for (const auto& [texts, counts] : rows) {
             const int n = static_cast<int>(texts.size());
-            for (int i = 0; i < n; ++i)
-                need(static_cast<size_t>(i), texts[i], textStyle(i, n));
+            for (int i = 0; i < n; ++i) need(static_cast<size_t>(i), texts[i], textStyle(i, n));
             for (int j = 0; j < counts.size(); ++j)
                 need(static_cast<size_t>(n + j), QString::number(counts[j]), kTextRight);
         }

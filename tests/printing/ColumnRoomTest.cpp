@@ -47,10 +47,14 @@ TEST(ColumnRoomTest, AColumnTakesWhatItsTextsNeedFromItsNeighboursAndThenFromThe
         {"an odd twip goes to the leftmost", {1000, 1000}, {2000, 2000}, 2001, {1001, 1000}},
         {"a share larger than one need", {1000, 1000}, {1200, 5000}, 4000, {1200, 2800}},
         {"a table already wider than the page", {6000, 6000}, {7000, 5000}, 10000, {7000, 5000}},
-        {"a room too small for the widths adds nothing", {3000, 3000}, {4000, 4000}, 5000,
+        {"a room too small for the widths adds nothing",
+         {3000, 3000},
+         {4000, 4000},
+         5000,
          {3000, 3000}},
     };
-    for (const Case& c : cases) EXPECT_EQ(FitColumns(c.widths, c.needs, c.room), c.fitted) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(FitColumns(c.widths, c.needs, c.room), c.fitted) << c.what;
 }
 
 TEST(ColumnRoomTest, EqualColumnsWidenTogetherAsFarAsTheRoomHoldsThemAll) {

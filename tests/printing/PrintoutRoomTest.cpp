@@ -82,10 +82,10 @@ class PrintoutRoomTest : public ::testing::Test {
 };
 
 TEST_F(PrintoutRoomTest, EveryPrintoutUsesTheRoomOfItsPageAndPrintsEveryText) {
-    const int pages[] = {kPageUnits,           kPageTeachers,         kPageStudents,
-                         kPageRooms,           kPageFreeStudents,     kPageRoomReservations,
-                         kPageUnitReservations, kPageTeacherReservations, kPageTabularUnits,
-                         kPageTabularTeachers, kPageTabularRooms};
+    const int pages[] = {
+        kPageUnits,        kPageTeachers,         kPageStudents,         kPageRooms,
+        kPageFreeStudents, kPageRoomReservations, kPageUnitReservations, kPageTeacherReservations,
+        kPageTabularUnits, kPageTabularTeachers,  kPageTabularRooms};
     for (int pageId : pages) {
         // No option, each option alone with the content options a tabular printout needs,
         // and every option.
@@ -99,8 +99,8 @@ TEST_F(PrintoutRoomTest, EveryPrintoutUsesTheRoomOfItsPageAndPrintsEveryText) {
             if (pageId == kPageTabularUnits || pageId == kPageTabularTeachers ||
                 pageId == kPageTabularRooms)
                 options.box[4] = options.box[6] = true;
-            const std::string what = "page " + std::to_string(pageId) + " option " +
-                                     std::to_string(option);
+            const std::string what =
+                "page " + std::to_string(pageId) + " option " + std::to_string(option);
             // A4 with the PDF printer's margins, in twips.
             RecordingSurface printer(11160, 16200, "PDF");
             SetReportPrinter(&printer);
@@ -108,9 +108,12 @@ TEST_F(PrintoutRoomTest, EveryPrintoutUsesTheRoomOfItsPageAndPrintsEveryText) {
             PageState() = ReportPageState{};
             ASSERT_TRUE(PrintDocument()) << what;
             const dd::test::PrintedRoom room = dd::test::CheckPrintedRoom(printer);
-            EXPECT_TRUE(room.cutWithRoom.isEmpty()) << what << "\n" << room.cutWithRoom.join("\n").toStdString();
-            EXPECT_TRUE(room.pastArea.isEmpty()) << what << "\n" << room.pastArea.join("\n").toStdString();
-            EXPECT_TRUE(room.missing.isEmpty()) << what << "\n" << room.missing.join("\n").toStdString();
+            EXPECT_TRUE(room.cutWithRoom.isEmpty()) << what << "\n"
+                                                    << room.cutWithRoom.join("\n").toStdString();
+            EXPECT_TRUE(room.pastArea.isEmpty()) << what << "\n"
+                                                 << room.pastArea.join("\n").toStdString();
+            EXPECT_TRUE(room.missing.isEmpty()) << what << "\n"
+                                                << room.missing.join("\n").toStdString();
             SetReportPrinter(nullptr);
         }
     }

@@ -214,7 +214,8 @@ TEST(SplitRowTest, PartsHoldTheLinesOfEveryCellInTurn) {
         std::vector<std::vector<int>> out;
         for (const ReportRow& part : parts) {
             out.emplace_back();
-            for (const ReportLine& line : part.Columns[cell].Lines) out.back().push_back(line.Height);
+            for (const ReportLine& line : part.Columns[cell].Lines)
+                out.back().push_back(line.Height);
         }
         return out;
     };

@@ -206,9 +206,10 @@ TEST_F(ReportTablesTest, GroupedListJoinsAndWrapsItemsPerKey) {
     // its padding and takes what the short keys leave of their column: 8840, 8660 less the
     // padding, 86 characters.
     const QString thirty(30, 'a');
-    const std::pair<QString, QString> rows[] = {
-        {"x", "one"},  {"x", "two"},          {"B", thirty},          {"B", thirty},
-        {"B", thirty}, {"C", QString(80, 'w')}, {"D", QString(90, 'w')}};
+    const std::pair<QString, QString> rows[] = {{"x", "one"},           {"x", "two"},
+                                                {"B", thirty},          {"B", thirty},
+                                                {"B", thirty},          {"C", QString(80, 'w')},
+                                                {"D", QString(90, 'w')}};
     for (const auto& [k, v] : rows) {
         rs.addNew();
         rs.setValue("K", k);

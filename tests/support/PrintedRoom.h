@@ -148,8 +148,9 @@ inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
             std::max(0.0, std::floor(width) - printing::kRowLeft - rightmost[t.sheet]);
         const double room = box->x2 - box->x1 + unused;
         if (lineNeed <= room - 1)
-            result.cutWithRoom << QString("\"%1\" (%2) with its line needs %3, has %4 with %5 "
-                                          "unused on sheet %6")
+            result.cutWithRoom << QString(
+                                      "\"%1\" (%2) with its line needs %3, has %4 with %5 "
+                                      "unused on sheet %6")
                                       .arg(t.text.trimmed())
                                       .arg(r.cut ? "cut" : "smaller")
                                       .arg(lineNeed)
@@ -159,8 +160,9 @@ inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
     }
     for (auto it = items.cbegin(); it != items.cend(); ++it) {
         if (whole.contains(it.key())) continue;
-        const bool printedCut = std::any_of(cutPrefixes.begin(), cutPrefixes.end(),
-                                            [&](const QString& p) { return it.key().startsWith(p); });
+        const bool printedCut =
+            std::any_of(cutPrefixes.begin(), cutPrefixes.end(),
+                        [&](const QString& p) { return it.key().startsWith(p); });
         if (!printedCut) result.missing << it.key();
     }
     return result;
