@@ -6,6 +6,8 @@
 // printable area, or left out.
 
 #include <QMap>
+#include <QSet>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -131,6 +133,15 @@ class ReportColumnsTest : public ReportWindowTest {
         const int unitGroup = s.unitGroup("G1A", {unit});
         s.follows(program, unitGroup);
         project.arrangementRow(s.arrangement, teacher, unit, maths);
+        // Labels as long as schools make them, beside short ones in the same columns.
+        const int longTeacher =
+            project.teacher("WWWWWWWWQ1", "Marija Terezija", "", "Novak-Kovačič Zupančič");
+        const int longUnit = project.unit("WWWWWWWW3C", "Third grade C of the evening school");
+        const int longSubject = project.subject("MMMMMMMMMM", "Mathematics and its didactics");
+        s.unitInArrangement(longUnit, {}, longTeacher);
+        project.arrangementRow(s.arrangement, longTeacher, longUnit, longSubject);
+        const int longGroup = s.subjectGroup("$matematika+biológia~2", {maths, longSubject});
+        s.programRow(program, longGroup, ArrangementSchool::kTurnI, 2, 1);
         const int set = s.electiveSet("Arts and crafts", {unit, other});
         const int electives = s.program("IZB", "", 0, set);
         const int artsGroup = s.subjectGroup("ARTS", {}, electives);
@@ -258,6 +269,39 @@ TEST_F(ReportColumnsTest, AUnitsArrangementsRoomTakesTheRoomItsTeacherLeaves) {
     EXPECT_TRUE(printed.contains(rooms)) << printed.join(" | ").toStdString();
     EXPECT_TRUE(printed.contains("Kos Eva")) << printed.join(" | ").toStdString();
     EXPECT_EQ(out.crossings(), QStringList());
+}
+
+// A subject group of 2,000 members: its list rows are taller than a page and go on over
+// pages, and every member is printed, within the printable area.
+TEST_F(ReportColumnsTest, EveryMemberOfAGroupTallerThanAPageIsPrinted) {
+    QList<int> subjects;
+    QStringList labels;
+    project.db().execute("BEGIN");
+    for (int i = 1; i <= 2000; ++i) {
+        labels << QString("S%1").arg(i, 4, 10, QLatin1Char('0'));
+        subjects << project.subject(labels.back());
+    }
+    project.db().execute("COMMIT");
+    const int big = school->subjectGroup("BIG", subjects);
+    db::Reader program(project.db(), "SELECT ID FROM PROGRAMI WHERE OZNAKA = ?", {"P1"});
+    ASSERT_TRUE(program.next());
+    school->programRow(program.toInt(0), big, ArrangementSchool::kTurnI, 1, 1);
+    print(kPageSubjectGroups);
+    EXPECT_TRUE(room.pastArea.isEmpty()) << room.pastArea.join("\n").toStdString();
+    EXPECT_TRUE(room.missing.isEmpty()) << room.missing.join("\n").toStdString();
+    printing::RecordingSurface recorder(printing::CurrentPrinter());
+    drawAll(recorder);
+    QSet<QString> printed;
+    int sheets = 0;
+    for (const auto& t : recorder.texts()) {
+        sheets = std::max(sheets, t.sheet);
+        for (const QString& part : t.text.split(',')) printed.insert(part.trimmed());
+    }
+    QStringList lost;
+    for (const QString& label : labels)
+        if (!printed.contains(label)) lost << label;
+    EXPECT_TRUE(lost.isEmpty()) << lost.size() << " of 2000 not printed";
+    EXPECT_GT(sheets, 3) << "the list runs over pages";
 }
 
 }  // namespace
