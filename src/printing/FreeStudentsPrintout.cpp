@@ -1,9 +1,13 @@
 #include "printing/FreeStudentsPrintout.h"
 
+#include <algorithm>
+
 #include "core/MBaza.h"
 #include "core/ProjectFiles.h"
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
+#include "printing/ColumnRoom.h"
+#include "printing/LineTexts.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportTables.h"
 
@@ -11,10 +15,6 @@ namespace dd::printing {
 namespace {
 
 constexpr int kLineHeight = 240;
-constexpr int kStudentWidth = 4100;
-constexpr int kTurnWidth = 1200;
-constexpr int kDayWidth = 2400;
-constexpr int kPeriodWidth = 2400;
 constexpr int kTextLeft = 0;
 constexpr int kTextCenter = 2;
 constexpr int kTextTableHeader = 13;
@@ -22,7 +22,7 @@ constexpr int kBoxCell = 2;
 constexpr int kBoxFirst = 4;
 constexpr int kBoxHeader = 5;
 
-void beginFreeReport(const QString& reportName) {
+void beginFreeReport(const QString& reportName, const FreeWidths& widths) {
     const core::CurrentContext& c = core::current();
     AddReportHeader(
         reportName,
@@ -31,17 +31,18 @@ void beginFreeReport(const QString& reportName) {
     SetPageFooter(core::Project().projectFileName, reportName);
     AddBlock(false, 210, false, 1, QString(), false);
     AddRow(0, false, false, false);
-    AddCell(QStringLiteral("Student"), kBoxHeader, kTextTableHeader, kStudentWidth, kLineHeight);
-    AddCell(QStringLiteral("Turn"), kBoxHeader, kTextTableHeader, kTurnWidth, kLineHeight);
-    AddCell(QStringLiteral("Day"), kBoxHeader, kTextTableHeader, kDayWidth, kLineHeight);
-    AddCell(QStringLiteral("Period"), kBoxHeader, kTextTableHeader, kPeriodWidth, kLineHeight);
+    AddCell(QStringLiteral("Student"), kBoxHeader, kTextTableHeader, widths[0], kLineHeight);
+    AddCell(QStringLiteral("Turn"), kBoxHeader, kTextTableHeader, widths[1], kLineHeight);
+    AddCell(QStringLiteral("Day"), kBoxHeader, kTextTableHeader, widths[2], kLineHeight);
+    AddCell(QStringLiteral("Period"), kBoxHeader, kTextTableHeader, widths[3], kLineHeight);
 }
 
 // The walk shared by both senses: groups of one student in one turn, the day changes handed
 // to dayBegins and every row to lesson; closing a group prints its found periods.
 template <typename DayBegins, typename Lesson, typename DayEnds>
 void walkGroups(const std::vector<StudentLesson>& rows, const QStringList& periodNames,
-                FoundPeriods& found, DayBegins dayBegins, Lesson lesson, DayEnds dayEnds) {
+                const FreeWidths& widths, FoundPeriods& found, DayBegins dayBegins, Lesson lesson,
+                DayEnds dayEnds) {
     QString key;
     bool open = false;
     int currentDay = 0;
@@ -51,7 +52,7 @@ void walkGroups(const std::vector<StudentLesson>& rows, const QStringList& perio
         if (!open) return;
         if (currentDay != 0) dayEnds(currentDay);
         if (found.empty()) return;
-        IzpisiProsteUcencev(student, turn, studentId != lastPrinted, found, periodNames);
+        IzpisiProsteUcencev(student, turn, studentId != lastPrinted, found, periodNames, widths);
         lastPrinted = studentId;
     };
     for (const StudentLesson& row : rows) {
@@ -95,12 +96,13 @@ std::vector<StudentLesson> ReadStudentLessons(db::Recordset& rs) {
 }
 
 void NajdiLuknjeUcencev(const std::vector<StudentLesson>& rows, const QStringList& periodNames) {
-    beginFreeReport(QStringLiteral("Gaps in timetables"));
+    const FreeWidths widths = FreeColumnWidths(rows, periodNames);
+    beginFreeReport(QStringLiteral("Gaps in timetables"), widths);
     FoundPeriods found;
     int previous = -1;
     int day = 0;
     walkGroups(
-        rows, periodNames, found,
+        rows, periodNames, widths, found,
         [&](int newDay) {
             day = newDay;
             previous = -1;
@@ -115,11 +117,12 @@ void NajdiLuknjeUcencev(const std::vector<StudentLesson>& rows, const QStringLis
 
 void NajdiProsteUreUcencev(const std::vector<StudentLesson>& rows, const FreeCells& cells,
                            const QStringList& periodNames) {
-    beginFreeReport(QStringLiteral("Free periods"));
+    const FreeWidths widths = FreeColumnWidths(rows, periodNames);
+    beginFreeReport(QStringLiteral("Free periods"), widths);
     FoundPeriods found;
     std::array<bool, 16> lessons{};
     walkGroups(
-        rows, periodNames, found, [&](int) { lessons.fill(false); },
+        rows, periodNames, widths, found, [&](int) { lessons.fill(false); },
         [&](const StudentLesson& row) {
             if (row.period >= 0 && row.period <= 15) lessons[row.period] = true;
         },
@@ -133,22 +136,44 @@ void NajdiProsteDne(int day, const std::array<bool, 16>& lessons, const FreeCell
         if (!lessons[p] && cells[p + 1][day]) found.emplace_back(day, p);
 }
 
+FreeWidths FreeColumnWidths(const std::vector<StudentLesson>& rows,
+                            const QStringList& periodNames) {
+    const auto need = [](const QString& text, int style) {
+        return MeasureBoxedItemWidth(text, style, true);
+    };
+    std::vector<int> needs{need(QStringLiteral("Student"), kTextTableHeader),
+                           need(QStringLiteral("Turn"), kTextTableHeader),
+                           need(QStringLiteral("Day"), kTextTableHeader),
+                           need(QStringLiteral("Period"), kTextTableHeader)};
+    for (const StudentLesson& row : rows) {
+        needs[0] = std::max(needs[0], need(row.student, kTextLeft));
+        needs[1] = std::max(needs[1], need(row.turn, kTextCenter));
+    }
+    for (int day = 1; day <= 5; ++day)
+        needs[2] = std::max(needs[2], need(core::DayNames(day), kTextLeft));
+    for (const QString& name : periodNames) needs[3] = std::max(needs[3], need(name, kTextLeft));
+    const std::vector<int> fitted = FitColumns(
+        std::vector<int>(kFreeWidths.begin(), kFreeWidths.end()), needs, PageColumnRoom());
+    return {fitted[0], fitted[1], fitted[2], fitted[3]};
+}
+
 void IzpisiProsteUcencev(const QString& student, const QString& turn, bool printName,
-                         const FoundPeriods& found, const QStringList& periodNames) {
+                         const FoundPeriods& found, const QStringList& periodNames,
+                         const FreeWidths& widths) {
     bool first = true;
     for (const auto& [day, period] : found) {
         AddRow(0, false, false, false);
         if (first && printName)
-            AddCell(student, kBoxFirst, kTextLeft, kStudentWidth, kLineHeight);
+            AddCell(student, kBoxFirst, kTextLeft, widths[0], kLineHeight);
         else
-            AddCell(QString(), kBoxCell, kTextLeft, kStudentWidth, kLineHeight);
+            AddCell(QString(), kBoxCell, kTextLeft, widths[0], kLineHeight);
         if (first)
-            AddCell(turn, kBoxFirst, kTextCenter, kTurnWidth, kLineHeight);
+            AddCell(turn, kBoxFirst, kTextCenter, widths[1], kLineHeight);
         else
-            AddCell(QString(), kBoxCell, kTextCenter, kTurnWidth, kLineHeight);
-        AddCell(core::DayNames(day), kBoxCell, kTextLeft, kDayWidth, kLineHeight);
+            AddCell(QString(), kBoxCell, kTextCenter, widths[1], kLineHeight);
+        AddCell(core::DayNames(day), kBoxCell, kTextLeft, widths[2], kLineHeight);
         AddCell(period < periodNames.size() ? periodNames[period] : QString(), kBoxCell, kTextLeft,
-                kPeriodWidth, kLineHeight);
+                widths[3], kLineHeight);
         first = false;
     }
 }

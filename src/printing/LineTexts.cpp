@@ -10,7 +10,7 @@
 
 #include "platform/text/TextFit.h"
 #include "printing/PreviewView.h"
-#include "printing/ReportLayout.h"
+#include "printing/ReportPageState.h"
 #include "printing/ReportStyles.h"
 
 namespace dd::printing {

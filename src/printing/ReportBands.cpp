@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "printing/ReportLayout.h"
+#include "printing/ReportPageState.h"
 
 namespace dd::printing {
 namespace {
@@ -155,12 +155,6 @@ BandPlan PlanBands(const ReportBlock& block) {
     rows.reserve(block.Rows.size());
     for (const ReportRow& row : block.Rows) rows.push_back(&row);
     return PlanBands(rows);
-}
-
-// The count the layout's plan holds, made with the plan's one pass over the document.
-void CountHorizontalPages() {
-    ReportPageState& st = PageState();
-    st.HorizontalPageCount = std::max(st.HorizontalPageCount, CountDocumentHorizontalPages());
 }
 
 }  // namespace dd::printing

@@ -41,7 +41,4 @@ struct BandPlacement {
 };
 std::vector<BandPlacement> PlaceOnBand(const ReportRow& row, const BandPlan& plan, int band);
 
-// Sets HorizontalPageCount to the greater of itself and the horizontal pages of every block.
-void CountHorizontalPages();
-
 }  // namespace dd::printing

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "core/IniFile.h"
@@ -16,24 +18,17 @@
 namespace dd::printing {
 namespace {
 
-struct EngineState {
-    ReportPageState page;
-    DrawingSurface* printer = nullptr;
-    PreviewFactory factory;
-    PreviewView* preview = nullptr;
-};
-
-EngineState& engine() {
-    static EngineState state;
-    return state;
-}
-
 // Where a page begins: the block and the row drawn first on it. A row after the first of its
 // block stands below the block's repeated header rows.
 struct PageStart {
     size_t block = 0;
     size_t row = 0;
+    size_t part = 0;  // of a row taller than a page, the part the page begins with
 };
+
+// The parts of the rows taller than a page, by block and row, made by the pass that plans
+// and used again by every pass that draws, so that a page shows the part the plan counted.
+using RowParts = std::map<std::pair<size_t, size_t>, std::vector<ReportRow>>;
 
 // The layout of the current document on the current printer, made once: where every page
 // begins and where the horizontal pages of every block end. Drawing page n starts from its
@@ -46,6 +41,7 @@ struct PagePlan {
     double height = 0;
     std::vector<PageStart> pages;  // page n begins at pages[n - 1]
     std::vector<BandPlan> bands;   // per block
+    RowParts parts;
     int horizontalPages = 1;
 };
 
@@ -63,15 +59,16 @@ struct Pass {
     int drawnPage = 0;  // 0: nothing is drawn
     const std::vector<BandPlan>* bands = nullptr;
     std::vector<PageStart>* starts = nullptr;
+    RowParts* parts = nullptr;
 
     bool pageDone() const { return drawnPage != 0 && page > drawnPage; }
 };
 
-void StartNewPage(Pass& pass, size_t block, size_t row) {
+void StartNewPage(Pass& pass, size_t block, size_t row, size_t part = 0) {
     ++pass.page;
     pass.y = kPageMargin;
     pass.contentTop = kPageMargin;
-    if (pass.starts) pass.starts->push_back({block, row});
+    if (pass.starts) pass.starts->push_back({block, row, part});
 }
 
 // Height of a block from y with its spacing, nothing drawn and no page started.
@@ -89,8 +86,10 @@ void drawBlockRow(const ReportRow& row, size_t block, Pass& pass) {
     DrawRow(row, (*pass.bands)[block], pass.y, pass.page, false);
 }
 
-void repeatHeaderRows(const ReportBlock& block, size_t b, Pass& pass) {
-    const int last = std::min(block.HeaderRows, static_cast<int>(block.Rows.size()) - 1);
+// The header rows of a block before row `before` drawn again where a page goes on with it.
+void repeatHeaderRows(const ReportBlock& block, size_t b, size_t before, Pass& pass) {
+    const int last = std::min(
+        {block.HeaderRows, static_cast<int>(block.Rows.size()) - 1, static_cast<int>(before) - 1});
     for (int j = 0; j <= last; ++j) {
         const ReportRow& row = block.Rows[static_cast<size_t>(j)];
         if (row.RepeatAsHeader) drawBlockRow(row, b, pass);
@@ -98,19 +97,65 @@ void repeatHeaderRows(const ReportBlock& block, size_t b, Pass& pass) {
     pass.contentTop = pass.y;
 }
 
-// The rows of block b from row `from` on; false when the page drawn has ended.
-bool DrawBlock(const ReportBlock& block, size_t b, size_t from, Pass& pass) {
-    for (size_t i = from; i < block.Rows.size(); ++i) {
+// Where the content of a page that goes on with row `before` of a block begins.
+int continuationTop(const ReportBlock& block, size_t before) {
+    int y = kPageMargin;
+    const int last = std::min(
+        {block.HeaderRows, static_cast<int>(block.Rows.size()) - 1, static_cast<int>(before) - 1});
+    for (int j = 0; j <= last; ++j) {
+        const ReportRow& row = block.Rows[static_cast<size_t>(j)];
+        if (row.RepeatAsHeader) DrawRow(row, y, 0, true);
+    }
+    return y;
+}
+
+// A row taller than a page, from its part `from` on: each part after the first begins a
+// page below the block's repeated header rows, so nothing is drawn past the bottom and every
+// line of the row is printed. False when the page drawn has ended.
+bool drawRowInParts(const ReportBlock& block, size_t b, size_t i, size_t from, Pass& pass) {
+    const ReportRow& row = block.Rows[i];
+    auto known = pass.parts->find({b, i});
+    if (known == pass.parts->end()) {
+        const int laterRoom = static_cast<int>(pass.bottom) - continuationTop(block, i);
+        const int firstRoom = static_cast<int>(pass.bottom) - pass.y;
+        known =
+            pass.parts->emplace(std::make_pair(b, i), SplitRow(row, firstRoom, laterRoom)).first;
+    }
+    const std::vector<ReportRow>& parts = known->second;
+    for (size_t k = from; k < parts.size(); ++k) {
+        if (k > from) {
+            StartNewPage(pass, b, i, k);
+            if (pass.pageDone()) return false;
+            repeatHeaderRows(block, b, i, pass);
+        }
+        drawBlockRow(parts[k], b, pass);
+    }
+    return true;
+}
+
+// The rows of block b from row `from` (its part `part`) on; false when the page drawn has
+// ended.
+bool DrawBlock(const ReportBlock& block, size_t b, size_t from, size_t part, Pass& pass) {
+    for (size_t i = from; i < block.Rows.size(); ++i, part = 0) {
         const ReportRow& row = block.Rows[i];
+        if (part > 0) {
+            if (!drawRowInParts(block, b, i, part, pass)) return false;
+            continue;
+        }
         int bottom = pass.y;
         DrawRow(row, bottom, pass.page, true);
-        // A row taller than a whole page is drawn where a page begins, never after an
-        // empty page that could not have held it either.
-        const bool fits = bottom <= pass.bottom;
-        if (!fits && pass.y != pass.contentTop) {
+        // A row that does not fit below the rows before it goes to the next page; one taller
+        // than a whole page goes on over pages from the top of one.
+        if (bottom > pass.bottom && pass.y != pass.contentTop) {
             StartNewPage(pass, b, i);
             if (pass.pageDone()) return false;
-            if (i > 0) repeatHeaderRows(block, b, pass);
+            if (i > 0) repeatHeaderRows(block, b, i, pass);
+            bottom = pass.y;
+            DrawRow(row, bottom, pass.page, true);
+        }
+        if (bottom > pass.bottom) {
+            if (!drawRowInParts(block, b, i, 0, pass)) return false;
+            continue;
         }
         drawBlockRow(row, b, pass);
     }
@@ -118,11 +163,11 @@ bool DrawBlock(const ReportBlock& block, size_t b, size_t from, Pass& pass) {
     return true;
 }
 
-// The blocks from b on, the first of them from row `from` (a page's start, whose break has
-// already been made); stops where the page drawn ends.
-void layOutFrom(size_t b, size_t from, Pass& pass) {
+// The blocks from b on, the first of them from row `from` and its part `part` (a page's
+// start, whose break has already been made); stops where the page drawn ends.
+void layOutFrom(size_t b, size_t from, size_t part, Pass& pass) {
     const ReportDocument& doc = CurrentReport();
-    for (bool resumed = true; b < doc.Blocks.size(); ++b, from = 0, resumed = false) {
+    for (bool resumed = true; b < doc.Blocks.size(); ++b, from = 0, part = 0, resumed = false) {
         const ReportBlock& block = doc.Blocks[b];
         if (!resumed) {
             if (block.KeepTogether && !block.NewPage && pass.y > pass.halfPage) {
@@ -132,7 +177,7 @@ void layOutFrom(size_t b, size_t from, Pass& pass) {
             }
             if (pass.pageDone()) return;
         }
-        if (!DrawBlock(block, b, from, pass)) return;
+        if (!DrawBlock(block, b, from, part, pass)) return;
     }
 }
 
@@ -161,13 +206,14 @@ PagePlan makePlan() {
     Pass pass = passOn(plan, 1);
     pass.bands = &plan.bands;
     pass.starts = &plan.pages;
-    layOutFrom(0, 0, pass);
+    pass.parts = &plan.parts;
+    layOutFrom(0, 0, 0, pass);
     return plan;
 }
 
 // The plan of the current document on the current printer, made again only when either
 // has changed since (a rebuilt document, another printer or paper).
-const PagePlan& currentPlan() {
+PagePlan& currentPlan() {
     static PagePlan plan;
     const bool current = plan.revision == ReportRevision() && plan.printer == ReportPrinter() &&
                          plan.width == PrinterScaleWidth() && plan.height == PrinterScaleHeight();
@@ -176,7 +222,7 @@ const PagePlan& currentPlan() {
 }
 
 // Draws the rows of page n from where the plan says it begins.
-void drawPlannedPage(const PagePlan& plan, int n) {
+void drawPlannedPage(PagePlan& plan, int n) {
     if (n < 1 || n > static_cast<int>(plan.pages.size())) return;
     const PageStart& start = plan.pages[static_cast<size_t>(n - 1)];
     const ReportDocument& doc = CurrentReport();
@@ -184,13 +230,15 @@ void drawPlannedPage(const PagePlan& plan, int n) {
     Pass pass = passOn(plan, n);
     pass.drawnPage = n;
     pass.bands = &plan.bands;
-    if (start.row > 0) repeatHeaderRows(doc.Blocks[start.block], start.block, pass);
-    layOutFrom(start.block, start.row, pass);
+    pass.parts = &plan.parts;
+    if (start.row > 0 || start.part > 0)
+        repeatHeaderRows(doc.Blocks[start.block], start.block, start.row, pass);
+    layOutFrom(start.block, start.row, start.part, pass);
 }
 
 QString pageFooterText(int page, int horizontalPage) {
     const ReportDocument& doc = CurrentReport();
-    const ReportPageState& st = engine().page;
+    const ReportPageState& st = PageState();
     QString text = doc.FooterRight;
     if (!doc.FooterRight.isEmpty()) text += QStringLiteral(" - ");
     if (st.HorizontalPageCount < 2)
@@ -213,7 +261,7 @@ void reportPrinterFailure(DrawingSurface& printer) {
 
 // Begins a print job on the printer; false (the failure reported) when it cannot.
 bool beginPrinting(DrawingSurface& printer) {
-    ReportPageState& st = engine().page;
+    ReportPageState& st = PageState();
     st.PreviewMode = 0;
     st.OutputTarget = &printer;
     const DocumentStart start = printer.beginDocument();
@@ -240,50 +288,12 @@ QString zoomText(float factor) {
 
 }  // namespace
 
-ReportPageState& PageState() {
-    return engine().page;
-}
-
-void SetReportPrinter(DrawingSurface* printer) {
-    engine().printer = printer;
-}
-DrawingSurface* ReportPrinter() {
-    return engine().printer;
-}
-
-double PrinterScaleWidth() {
-    DrawingSurface* printer = engine().printer;
-    return printer ? printer->scaleWidth() : 0.0;
-}
-
-double PrinterScaleHeight() {
-    DrawingSurface* printer = engine().printer;
-    return printer ? printer->scaleHeight() : 0.0;
-}
-
 // The settings file keeps both slots from one run to the next.
 float Magnification(int slot) {
     return core::Settings().magnification[slot == 1 ? 1 : 0];
 }
 void SetMagnification(int slot, float factor) {
     core::Settings().magnification[slot == 1 ? 1 : 0] = factor;
-}
-
-void SetPreviewFactory(PreviewFactory factory) {
-    engine().factory = std::move(factory);
-}
-PreviewView* PreviewWindow() {
-    return engine().preview;
-}
-
-PreviewView* EnsurePreviewWindow() {
-    EngineState& e = engine();
-    if (!e.preview && e.factory) e.preview = e.factory();
-    return e.preview;
-}
-
-void PreviewClosed(PreviewView* view) {
-    if (engine().preview == view) engine().preview = nullptr;
 }
 
 int CountPages() {
@@ -296,10 +306,16 @@ int CountDocumentHorizontalPages() {
     return currentPlan().horizontalPages;
 }
 
+// The count the layout's plan holds, made with the plan's one pass over the document.
+void CountHorizontalPages() {
+    ReportPageState& st = PageState();
+    st.HorizontalPageCount = std::max(st.HorizontalPageCount, CountDocumentHorizontalPages());
+}
+
 void RenderPage() {
-    ReportPageState& st = engine().page;
+    ReportPageState& st = PageState();
     if (!ReportPrinter() || !st.OutputTarget) return;
-    const PagePlan& plan = currentPlan();
+    PagePlan& plan = currentPlan();
     SetPageCount(static_cast<int>(plan.pages.size()));
     drawPlannedPage(plan, st.PageNumber);
     DrawPageFooter(st.PageNumber, st.HorizontalPage);
@@ -308,7 +324,7 @@ void RenderPage() {
 
 void DrawPageFooter(int page, int horizontalPage) {
     const ReportDocument& doc = CurrentReport();
-    if (!doc.FooterOn || !engine().page.OutputTarget) return;
+    if (!doc.FooterOn || !PageState().OutputTarget) return;
     const double scaleWidth = PrinterScaleWidth();
     const int footerLine = RoundHalfEven(PrinterScaleHeight() - kFooterLineGap);
     std::vector<LooseItem> items;
@@ -328,14 +344,14 @@ void DrawPageFooter(int page, int horizontalPage) {
 }
 
 void SetPageCount(int count) {
-    engine().page.PageCount = count;
+    PageState().PageCount = count;
     UpdatePreviewNavigation();
 }
 
 void UpdatePreviewNavigation() {
     PreviewView* view = PreviewWindow();
     if (!view) return;
-    const ReportPageState& st = engine().page;
+    const ReportPageState& st = PageState();
     if (st.PageCount != 0) {
         view->setPageText(QStringLiteral("%1/%2").arg(st.PageNumber).arg(st.PageCount));
         view->setPageUpEnabled(st.PageNumber > 1);
@@ -359,7 +375,7 @@ void UpdatePreviewNavigation() {
 void DrawPreviewBackground() {
     PreviewView* view = PreviewWindow();
     if (!view) return;
-    const ReportPageState& st = engine().page;
+    const ReportPageState& st = PageState();
     const bool marks = !CurrentReport().NoContinuationMarks;
     if (st.HorizontalPage < st.HorizontalPageCount && marks) {
         const int scaleWidth = RoundHalfEven(PrinterScaleWidth());
@@ -375,7 +391,7 @@ bool PrintDocument(const PrintWatch& watch) {
         core::ShowMessage(core::kMsgError, QStringLiteral("There is no printer installed."));
         return false;
     }
-    ReportPageState& st = engine().page;
+    ReportPageState& st = PageState();
     if (!beginPrinting(*printer)) return false;
     // The same layout as the preview's, unless the document or the paper changed since.
     const PagePlan& plan = currentPlan();
@@ -411,7 +427,7 @@ bool PrintCurrentPage() {
 void DrawPreviewPage() {
     PreviewView* view = PreviewWindow();
     if (!view) return;
-    ReportPageState& st = engine().page;
+    ReportPageState& st = PageState();
     st.PreviewMode = 1;
     st.OutputTarget = &view->paper();
     st.HorizontalPageCount = CountDocumentHorizontalPages();
@@ -421,7 +437,7 @@ void DrawPreviewPage() {
 }
 
 void GoToPage(int page, int horizontalPage, bool force) {
-    ReportPageState& st = engine().page;
+    ReportPageState& st = PageState();
     if (page == st.PageNumber && horizontalPage == st.HorizontalPage && !force) return;
     st.PageNumber = page;
     st.HorizontalPage = horizontalPage;
@@ -432,7 +448,7 @@ void GoToPage(int page, int horizontalPage, bool force) {
 void SetPreviewZoom(int slot, bool redraw) {
     PreviewView* view = EnsurePreviewWindow();
     const float factor = Magnification(slot);
-    engine().page.ZoomSlot = slot;
+    PageState().ZoomSlot = slot;
     if (!view) return;
     view->setPaperVisible(false);
     view->setZoom(factor);

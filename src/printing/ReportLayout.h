@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "printing/DrawingSurface.h"
+#include "printing/ReportPageState.h"
 
 namespace dd::printing {
 
@@ -26,27 +27,6 @@ inline constexpr int kFooterReserve = 310;  // the same with the footer on
 inline constexpr int kFooterLineGap = 90;   // the footer texts end this far above the bottom
 inline constexpr int kSheetWhite = 16777215;
 inline constexpr int kSheetTinted = 15790335;  // the paper of a report wider than a page
-
-// The page state shared by the engine, the preview window and the pages that print.
-struct ReportPageState {
-    int PageNumber = 1;
-    int HorizontalPage = 1;
-    int PageCount = 0;
-    int HorizontalPageCount = 1;
-    int PreviewMode = 0;  // 1: drawing goes to the preview, 0: to the printer
-    DrawingSurface* OutputTarget = nullptr;
-    int ZoomSlot = 0;
-    bool PrintRequested = false;
-};
-ReportPageState& PageState();
-
-// The printer the layout measures on and prints to; the window library installs the current
-// printer at start-up (tests install a recording surface). Not owned.
-void SetReportPrinter(DrawingSurface* printer);
-DrawingSurface* ReportPrinter();
-// The printable area of the current printer in twips (0 without a printer).
-double PrinterScaleWidth();
-double PrinterScaleHeight();
 
 // The zoom factors of the two preview slots (0: single reports, 1: tabular and wide ones),
 // kept in the settings file's "[magnification]".
@@ -61,6 +41,8 @@ void DrawPageFooter(int page, int horizontalPage);
 // The number of pages and of horizontal pages of the current document, without drawing.
 int CountPages();
 int CountDocumentHorizontalPages();
+// Sets HorizontalPageCount to the greater of itself and the horizontal pages of every block.
+void CountHorizontalPages();
 void SetPageCount(int count);
 void UpdatePreviewNavigation();
 void DrawPreviewBackground();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "printing/LineTexts.h"
-#include "printing/ReportLayout.h"
+#include "printing/ReportPageState.h"
 #include "printing/ReportStyles.h"
 
 namespace dd::printing {
@@ -73,6 +73,36 @@ void DrawRow(const ReportRow& row, const BandPlan& plan, int& y, int pageCounter
     }
     texts.draw();
     y = bottom;
+}
+
+std::vector<ReportRow> SplitRow(const ReportRow& row, int firstRoom, int laterRoom) {
+    std::vector<size_t> next(row.Columns.size(), 0);
+    const auto linesLeft = [&] {
+        for (size_t c = 0; c < row.Columns.size(); ++c)
+            if (next[c] < row.Columns[c].Lines.size()) return true;
+        return false;
+    };
+    std::vector<ReportRow> parts;
+    while (parts.empty() || linesLeft()) {
+        ReportRow& part = parts.emplace_back(row);
+        if (parts.size() > 1) part.TopOffset = 0;
+        const int room =
+            (parts.size() == 1 ? firstRoom : laterRoom) - part.TopOffset - 2 * innerGap(row);
+        for (size_t c = 0; c < row.Columns.size(); ++c) {
+            const std::vector<ReportLine>& lines = row.Columns[c].Lines;
+            std::vector<ReportLine>& taken = part.Columns[c].Lines;
+            taken.clear();
+            int height = 0;
+            while (next[c] < lines.size()) {
+                const int lineHeight = lines[next[c]].Height;
+                if (!taken.empty() && height + lineHeight > room) break;
+                taken.push_back(lines[next[c]]);
+                height += lineHeight;
+                ++next[c];
+            }
+        }
+    }
+    return parts;
 }
 
 void DrawCellBox(int x1, int y1, int x2, int y2, int boxStyle) {

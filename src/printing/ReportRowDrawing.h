@@ -30,4 +30,11 @@ void DrawRow(const ReportRow& row, const BandPlan& plan, int& y, int pageCounter
 void DrawRow(const ReportRow& row, int& y, int pageCounter, bool measureOnly);
 void DrawCellBox(int x1, int y1, int x2, int y2, int boxStyle);
 
+// A row taller than a page in parts that each stand on a page: the first at most firstRoom
+// high with the row's top offset, each later one at most laterRoom high, every cell's lines
+// going on in the next part where they stopped, split between lines. Every line is in one
+// part, and a part holds at least one line of a cell that has lines left, even one taller
+// than its room, so that the parts end. The parts keep the row's cells, widths and flags.
+std::vector<ReportRow> SplitRow(const ReportRow& row, int firstRoom, int laterRoom);
+
 }  // namespace dd::printing

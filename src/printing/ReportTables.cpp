@@ -2,6 +2,8 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/MBaza.h"
 #include "core/MainWindowState.h"
@@ -9,6 +11,7 @@
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Clock.h"
+#include "printing/ColumnRoom.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportRowDrawing.h"
@@ -114,7 +117,7 @@ struct ArrayColumns {
             for (int k = 1; k < rows(); ++k) need = std::max(need, cellNeed(value(i, k), style(i)));
             needs.push_back(need);
         }
-        laidOut = ShareColumnRoom(widths, needs);
+        laidOut = FitColumns(widths, needs, PageColumnRoom());
     }
     QVariant value(int i, int k) const {
         const auto& column = data[static_cast<size_t>(i)];
@@ -169,26 +172,6 @@ void addHeaderItem(const QVariant& value, int textStyle, const QString& tag = QS
 
 }  // namespace
 
-std::vector<int> ShareColumnRoom(std::vector<int> widths, const std::vector<int>& needs) {
-    const int count = static_cast<int>(std::min(widths.size(), needs.size()));
-    std::vector<int> spare(widths.size(), 0);
-    for (int i = 0; i < count; ++i) spare[i] = std::max(0, widths[i] - needs[i]);
-    for (int i = 0; i < count; ++i) {
-        int missing = needs[i] - widths[i];
-        for (int d = 1; d < count && missing > 0; ++d) {
-            for (int j : {i - d, i + d}) {
-                if (j < 0 || j >= count || missing <= 0) continue;
-                const int taken = std::min(missing, spare[j]);
-                spare[j] -= taken;
-                widths[j] -= taken;
-                widths[i] += taken;
-                missing -= taken;
-            }
-        }
-    }
-    return widths;
-}
-
 QString PrintDateText() {
     return QLocale().toString(sys::today(), QStringLiteral("d. MMMM yyyy"));
 }
@@ -234,7 +217,7 @@ void PrintRecordsetTable(db::Recordset& rs, int columnCount, const QVariantList&
             need = std::max(need, cellNeed(values[i], style(i)));
         needs.push_back(need);
     }
-    widths = ShareColumnRoom(widths, needs);
+    widths = FitColumns(widths, needs, PageColumnRoom());
     AddRow(0, true, false, false);
     for (int i = 0; i < columnCount; ++i)
         AddCell(entry(3 * i), kBoxHead, kTextTableHead, widths[static_cast<size_t>(i)],
@@ -249,21 +232,37 @@ void PrintRecordsetTable(db::Recordset& rs, int columnCount, const QVariantList&
 
 void PrintGroupedList(db::Recordset& rs, const QString& keyCaption, const QString& itemsCaption,
                       int keyWidth) {
-    const int itemsWidth = RoundHalfEven(PrinterScaleWidth() - 800 - keyWidth);
+    // The records are read first: the key column takes what its keys need from the room the
+    // items leave, the items wrapping in what remains.
+    std::vector<std::pair<QString, QString>> records;
+    if (core::HasRecords(rs)) {
+        if (rs.bof()) rs.moveFirst();
+        for (; !rs.eof(); rs.moveNext())
+            records.emplace_back(valueText(core::FieldText(rs.field(0))),
+                                 valueText(core::FieldText(rs.field(1))));
+    }
+    int keyNeed = MeasureBoxedItemWidth(keyCaption, kTextTableHead, true);
+    int itemsNeed = MeasureBoxedItemWidth(itemsCaption, kTextTableHead, true);
+    for (const auto& [key, item] : records) {
+        keyNeed = std::max(keyNeed, cellNeed(key, kTextLeft));
+        itemsNeed = std::max(itemsNeed, cellNeed(item, kTextLeft));
+    }
+    const std::vector<int> widths =
+        FitColumns({keyWidth, RoundHalfEven(PrinterScaleWidth() - 800 - keyWidth)},
+                   {keyNeed, itemsNeed}, PageColumnRoom());
+    keyWidth = widths[0];
+    const int itemsWidth = widths[1];
     AddRow(0, true, false, false);
     AddCell(keyCaption, kBoxHead, kTextTableHead, keyWidth, kRecordLineHeight);
     AddCell(itemsCaption, kBoxHead, kTextTableHead, itemsWidth, kRecordLineHeight);
-    if (!core::HasRecords(rs)) return;
-    if (rs.bof()) rs.moveFirst();
+    if (records.empty()) return;
     const int room = itemsWidth - 2 * CurrentTextPadding();
     const auto addPending = [](const QString& text) { AddItem(text, kTextLeft, true, 0, 0); };
     // A flag, not a key text, starts the first row, so that no key can pass for "no row yet".
     bool first = true;
     QString previous;
     QString pending;
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString key = valueText(core::FieldText(rs.field(0)));
-        const QString item = valueText(core::FieldText(rs.field(1)));
+    for (const auto& [key, item] : records) {
         if (first || key != previous) {
             if (!pending.isEmpty()) addPending(pending);
             AddRow(0, false, false, false);
@@ -332,7 +331,12 @@ void AddTabularHeader(const QString& title, bool noContinuationMarks) {
 }
 
 void AddTimetableHeader(const QString& kindText, const QString& objectName,
-                        const QString& firstCellText, bool newPage, const QString& middleText) {
+                        const QString& firstCellText, bool newPage, const QString& middleText,
+                        const std::vector<int>& gridWidths) {
+    const auto gridWidth = [&](int i) {
+        if (i < static_cast<int>(gridWidths.size())) return gridWidths[static_cast<size_t>(i)];
+        return i == 0 ? kGridFirstWidth : kGridDayWidth;
+    };
     AddBlock(true, 300, newPage, 3, objectName, false);
     AddSchoolRow(QString());
     AddRow(0, false, false, false);
@@ -344,11 +348,11 @@ void AddTimetableHeader(const QString& kindText, const QString& objectName,
     addHeaderItem(PrintDateText(), kTextRight);
     // The grid head: repeated on continuation pages and opening its own table in HTML.
     AddRow(0, true, true, false);
-    AddColumn(kBoxHead, kGridFirstWidth, true, false);
+    AddColumn(kBoxHead, gridWidth(0), true, false);
     AddLine(kArrayLineHeight, 0);
     AddItem(firstCellText, kTextTableHead, true, 0, 0);
     for (int day = 1; day <= kWeekdays; ++day)
-        AddCell(core::DayNames(day), kBoxHead, kTextTableHead, kGridDayWidth, kRecordLineHeight);
+        AddCell(core::DayNames(day), kBoxHead, kTextTableHead, gridWidth(day), kRecordLineHeight);
 }
 
 }  // namespace dd::printing

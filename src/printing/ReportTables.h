@@ -4,11 +4,12 @@
 // of the tabular timetables, the head of one individual timetable, and the school row they
 // share. All of them append to the current document with the builders of ReportDocument.h.
 //
-// Widths are twips. The array and recordset tables lay their columns out for their texts: a
-// column whose widest text does not fit takes the room its neighbours' texts leave empty
-// (ShareColumnRoom), the table keeping its width. The middle cells of the headers take the
-// printable width less the two outer cells of 7000 and the margins (ScaleWidth - 14950), which on a
-// narrow printer is negative: the layout draws such a cell as it is, and so do these builders.
+// Widths are twips. The array and recordset tables and the grouped list lay their columns out
+// for their texts by the one column rule (printing/ColumnRoom): a column whose widest text
+// does not fit takes the room its neighbours' texts leave empty and the page's unused width. The
+// middle cells of the headers take the printable width less the two outer cells of 7000 and the
+// margins (ScaleWidth - 14950), which on a narrow printer is negative: the layout draws such a cell
+// as it is, and so do these builders.
 //
 // The builders check nothing: the tables need a current block (a header or AddBlock before
 // them), except the grouped array table, which starts its own blocks.
@@ -45,15 +46,11 @@ void AddSchoolRow(const QString& text);
 void AddReportHeader(const QString& reportName, const QString& subtitle, bool noContinuationMarks,
                      bool newReport, const QString& dateText);
 void AddTabularHeader(const QString& title, bool noContinuationMarks);
+// gridWidths: the widths of the grid's first column and of its five days (missing ones take
+// the kind's widths), so that the grid head stands over the grid's columns.
 void AddTimetableHeader(const QString& kindText, const QString& objectName,
-                        const QString& firstCellText, bool newPage, const QString& middleText);
-
-// The widths of columns that the program lays out for texts it knows: a column whose widest
-// text needs more than its width (needs[i], as MeasureBoxedItemWidth gives it) takes the room
-// its neighbours' texts leave empty, the nearest first, until it holds that text or no
-// neighbour has room to spare. No column gets less than its own texts need, and together
-// they keep their width.
-std::vector<int> ShareColumnRoom(std::vector<int> widths, const std::vector<int>& needs);
+                        const QString& firstCellText, bool newPage, const QString& middleText,
+                        const std::vector<int>& gridWidths = {});
 
 // Today as the reports print it: "d. mmmm yyyy" with the month's full name in the system
 // language.

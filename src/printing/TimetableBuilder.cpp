@@ -9,6 +9,7 @@
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
 #include "printing/ChosenTable.h"
+#include "printing/ColumnRoom.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportRowDrawing.h"
@@ -57,11 +58,16 @@ struct DocumentLines {
         item(value, style, padding, offset);
     }
 };
+// The texts of a line stand side by side, so a line needs the sum of its texts; an empty
+// text gives its part to its neighbour and needs nothing.
 struct NeededWidth {
     int width = 0;
-    void line(int, int) {}
+    int lineWidth = 0;
+    void line(int, int) { lineWidth = 0; }
     void text(const QString& value, int style, bool padding = true, int = 0) {
-        width = std::max(width, MeasureBoxedItemWidth(value, style, padding));
+        if (value.isEmpty()) return;
+        lineWidth += MeasureBoxedItemWidth(value, style, padding);
+        width = std::max(width, lineWidth);
     }
 };
 
@@ -91,29 +97,30 @@ bool printedLine(const std::vector<LessonLine>& lines, size_t j) {
     return j + 1 >= lines.size() || lines[j].arrangementRow != lines[j + 1].arrangementRow;
 }
 
-void addIndividualLines(const TurnEntry& entry, const TimetableOptions& o) {
+template <typename Out>
+void addIndividualLines(Out& out, const TurnEntry& entry, const TimetableOptions& o) {
     for (size_t j = 0; j < entry.lines.size(); ++j) {
         if (!printedLine(entry.lines, j)) continue;
         const LessonLine& line = entry.lines[j];
         const QString place = o.units ? line.unitGroup : line.room;
         const int placeStyle = o.units ? kTextUnit : kTextRoom;
-        AddLine(kLineHeight, 0);
-        item(line.subject, kTextSubject);
+        out.line(kLineHeight, 0);
+        out.text(line.subject, kTextSubject);
         if (!o.smallFont) {
-            item(place, placeStyle);
+            out.text(place, placeStyle);
             if (o.teachers) {
-                AddLine(kLineHeight, 0);
-                item(QString(), kTextTeacher);
-                item(line.teacher, kTextTeacher);
+                out.line(kLineHeight, 0);
+                out.text(QString(), kTextTeacher);
+                out.text(line.teacher, kTextTeacher);
             }
         } else {
-            if (o.teachers) item(line.teacher, kTextTeacher);
-            item(place, placeStyle);
+            if (o.teachers) out.text(line.teacher, kTextTeacher);
+            out.text(place, placeStyle);
         }
         if (o.rooms && o.units) {
-            AddLine(kLineHeight, 0);
-            item(QString(), kTextTeacher);
-            item(line.room, kTextRoom);
+            out.line(kLineHeight, 0);
+            out.text(QString(), kTextTeacher);
+            out.text(line.room, kTextRoom);
         }
     }
 }
@@ -142,15 +149,15 @@ void addCell(Out& out, const GridCell& cell, int emptyHeight, AddLines addLines)
     }
 }
 
-void addIndividualCell(const GridCell& cell, const TimetableOptions& o) {
-    DocumentLines out;
+template <typename Out>
+void addIndividualCell(Out& out, const GridCell& cell, const TimetableOptions& o) {
     addCell(out, cell, kLineHeight, [&](const TurnEntry& entry) {
         if (o.subjectGroups && entry.subjectGroup.startsWith('$')) {
-            AddLine(kLineHeight, 0);
-            item(entry.subjectGroup, kTextGroup);
-            item(QString(), kTextSubject);
+            out.line(kLineHeight, 0);
+            out.text(entry.subjectGroup, kTextGroup);
+            out.text(QString(), kTextSubject);
         }
-        addIndividualLines(entry, o);
+        addIndividualLines(out, entry, o);
     });
 }
 
@@ -606,11 +613,20 @@ void BuildTimetables(const TimetableOptions& o, const std::vector<LessonRow>& ro
     bool inList = false;
     bool firstObject = true;
     int first = o.from, last = o.to;
+    QString objectName;
+    QString mentor;
+    // An individual timetable is built once its lessons are known, so that its columns
+    // (head included) take the room its texts need.
     auto emitObject = [&] {
-        if (o.tabular)
+        if (o.tabular) {
             FillTabularRow(*grid, ranges, o, widths);
-        else
-            BuildIndividualGrid(*grid, first, last, o);
+            return;
+        }
+        const std::vector<int> gridWidths = IndividualGridWidths(*grid, first, last, o, turnText);
+        AddTimetableHeader(o.kindTitle, objectName, turnText, o.newPage,
+                           o.mentor ? QStringLiteral("Mentor") + ": " + mentor : QString(),
+                           gridWidths);
+        BuildIndividualGrid(*grid, first, last, o, gridWidths);
     };
     for (const LessonRow& row : rows) {
         if (row.objectId != lastId) {
@@ -621,12 +637,9 @@ void BuildTimetables(const TimetableOptions& o, const std::vector<LessonRow>& ro
                 if (o.progress) o.progress(counter, static_cast<int>(ids.size()) - 1);
                 if (!firstObject) emitObject();
                 firstObject = false;
-                if (o.tabular)
-                    DodajGlavoVrstice(row.object, widths.object);
-                else
-                    AddTimetableHeader(
-                        o.kindTitle, row.object, turnText, o.newPage,
-                        o.mentor ? QStringLiteral("Mentor") + ": " + row.mentor : QString());
+                if (o.tabular) DodajGlavoVrstice(row.object, widths.object);
+                objectName = row.object;
+                mentor = row.mentor;
                 *grid = CellGrid{};
                 first = o.from;
                 last = o.to;
@@ -643,15 +656,41 @@ void BuildTimetables(const TimetableOptions& o, const std::vector<LessonRow>& ro
     core::ClearStatusText();
 }
 
-void BuildIndividualGrid(const CellGrid& grid, int first, int last, const TimetableOptions& o) {
+std::vector<int> IndividualGridWidths(const CellGrid& grid, int first, int last,
+                                      const TimetableOptions& o, const QString& firstCellText) {
+    std::vector<int> widths{kRowHeadWidth};
+    std::vector<int> needs{MeasureBoxedItemWidth(firstCellText, kTextTableHeader, true)};
+    for (int d = 1; d <= 5; ++d) {
+        widths.push_back(kDayWidth);
+        needs.push_back(MeasureBoxedItemWidth(core::DayNames(d), kTextTableHeader, true));
+    }
+    for (int p = std::max(first, 0); p <= std::min(last, kLastPeriod); ++p) {
+        needs[0] = std::max(
+            needs[0], MeasureBoxedItemWidth(periodText(o.periodNames, p), kTextRowHeader, true));
+        for (int d = 1; d <= 5; ++d) {
+            NeededWidth out;
+            addIndividualCell(out, grid[p][d], o);
+            needs[static_cast<size_t>(d)] = std::max(needs[static_cast<size_t>(d)], out.width);
+        }
+    }
+    return FitColumns(widths, needs, PageColumnRoom());
+}
+
+void BuildIndividualGrid(const CellGrid& grid, int first, int last, const TimetableOptions& o,
+                         const std::vector<int>& widths) {
+    const auto width = [&](int i) {
+        if (i < static_cast<int>(widths.size())) return widths[static_cast<size_t>(i)];
+        return i == 0 ? kRowHeadWidth : kDayWidth;
+    };
     for (int p = std::max(first, 0); p <= std::min(last, kLastPeriod); ++p) {
         AddRow(0, false, false, false);
-        AddColumn(kBoxHead, kRowHeadWidth, true, false);
+        AddColumn(kBoxHead, width(0), true, false);
         AddLine(kLineHeight, 0);
         item(periodText(o.periodNames, p), kTextRowHeader);
         for (int d = 1; d <= 5; ++d) {
-            AddColumn(kBoxCell, kDayWidth, false, false);
-            addIndividualCell(grid[p][d], o);
+            AddColumn(kBoxCell, width(d), false, false);
+            DocumentLines out;
+            addIndividualCell(out, grid[p][d], o);
         }
     }
 }
@@ -698,32 +737,46 @@ TabularWidths TabularColumnWidths(const std::vector<LessonRow>& rows, const Chos
         objectNeed =
             std::max(objectNeed, MeasureBoxedItemWidth(row.object, kTextTableRowHeader, true));
     }
-    if (!o.newPageEachDay) return widths;
-    // A day on a page of its own fits the page's width, its margin at the right as at the
-    // left. Its period columns first widen to what its widest text needs at its own size, as
-    // far as the page allows, and narrow where the page is too narrow for them, never below
-    // what their labels need at the least size; the names take what the widest day leaves.
-    const int room = static_cast<int>(std::floor(PrinterScaleWidth())) - 2 * kRowLeft;
+    // Each day fits a page, its margin at the right as at the left, whether it has a page of
+    // its own or shares one: its period columns first widen to what its widest text needs
+    // at its own size, as far as the page holds the day (the column rule for columns that
+    // stay equal), and, on a page of the day's own, narrow where the day is too long for
+    // the page, never below what their labels need at the least size. A day too long for a
+    // page at the kind's widths goes on over pages anyway: its columns take what their texts
+    // need, up to what a page holds beside the names. The names take what the widest day
+    // leaves, up to their own size.
+    const int room = PageColumnRoom();
     if (room <= 0) return widths;
     const std::array<int, 6> need = dayNeeds(rows, ids, ranges, o);
-    std::array<int, 6> want{};
+    const auto periods = [&](int d) { return ranges[d].second - ranges[d].first + 1; };
+    std::array<bool, 6> onePage{};
+    for (int d = 1; d <= 5; ++d)
+        onePage[d] = o.newPageEachDay || periods(d) * widths.period[d] <= room - widths.object;
+    const auto onOnePage = [&](int d) { return onePage[d]; };
     int widestDay = 0;
     for (int d = 1; d <= 5; ++d) {
-        const int n = ranges[d].second - ranges[d].first + 1;
-        if (n < 1) continue;
-        want[d] = std::max(widths.period[d], need[d]);
-        widestDay = std::max(widestDay, n * want[d]);
+        if (periods(d) < 1 || !onOnePage(d)) continue;
+        widestDay = std::max(widestDay, periods(d) * std::max(widths.period[d], need[d]));
     }
     widths.object = std::max(widths.object, std::min(objectNeed, room - widestDay));
     for (int d = 1; d <= 5; ++d) {
-        const int n = ranges[d].second - ranges[d].first + 1;
+        const int n = periods(d);
         if (n < 1) continue;
-        int least = 1;
-        for (int p = ranges[d].first; p <= ranges[d].second; ++p)
-            least = std::max(
-                least, MeasureLeastTextWidth(periodText(o.periodLabels, p), kTextTableHeader) +
-                           2 * kRightTextGap);
-        widths.period[d] = std::max(least, std::min(want[d], (room - widths.object) / n));
+        const int dayRoom = room - widths.object;
+        if (!onOnePage(d)) {
+            widths.period[d] = FitEqualColumns(widths.period[d], need[d], 1, dayRoom);
+            continue;
+        }
+        int base = widths.period[d];
+        if (o.newPageEachDay) {
+            int least = 1;
+            for (int p = ranges[d].first; p <= ranges[d].second; ++p)
+                least = std::max(
+                    least, MeasureLeastTextWidth(periodText(o.periodLabels, p), kTextTableHeader) +
+                               2 * kRightTextGap);
+            base = std::max(least, std::min(base, dayRoom / n));
+        }
+        widths.period[d] = FitEqualColumns(base, need[d], n, dayRoom);
     }
     return widths;
 }

@@ -110,8 +110,15 @@ void GetPeriodRange(bool truncate, const QString& fromText, const QString& toTex
 // in them; nothing when none does.
 void BuildTimetables(const TimetableOptions& options, const std::vector<LessonRow>& rows,
                      const ChosenIds& ids);
-void BuildIndividualGrid(const CellGrid& grid, int first, int last,
-                         const TimetableOptions& options);
+// The widths of an individual timetable's columns (the period names' column, then the five
+// days) for the lessons of its grid, by the column rule: a day whose texts need more than its
+// width takes what the other columns' texts leave empty and the page's unused width.
+std::vector<int> IndividualGridWidths(const CellGrid& grid, int first, int last,
+                                      const TimetableOptions& options,
+                                      const QString& firstCellText);
+// widths as IndividualGridWidths gives them; a missing one is the kind's width.
+void BuildIndividualGrid(const CellGrid& grid, int first, int last, const TimetableOptions& options,
+                         const std::vector<int>& widths = {});
 
 // Tabular parts.
 using DayRanges = std::array<std::pair<int, int>, 6>;  // first and last period of day 1 to 5
@@ -119,10 +126,12 @@ DayRanges ComputeDayRanges(const std::vector<LessonRow>& rows, const ChosenIds& 
                            int to);
 // The widths of the object column and of the period columns of each day, in the font chosen
 // for the printout: the kind's widths, the object column widened to hold every chosen
-// object's name whole at the least size. With a new page for each day, each day fits the
-// printer's page: its period columns widen to hold its texts whole at their own size as far
-// as the page allows, and narrow where the day is too long for the page; the object column
-// takes what the widest day leaves, up to its names' own size.
+// object's name whole at the least size. Each day that fits the printer's page stays on one
+// page: its period columns widen to hold its texts whole at their own size as far as the
+// page allows, and with a new page for each day narrow where the day is too long for the
+// page; a day too long for a page at the kind's widths has its columns widen to their texts
+// up to a page. The object column takes what the widest day leaves, up to its names' own
+// size.
 struct TabularWidths {
     int object = 0;
     std::array<int, 6> period{};  // by day, 1 to 5

@@ -8,6 +8,7 @@
 #include "core/MBaza.h"
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
+#include "printing/ColumnRoom.h"
 #include "printing/LineTexts.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportStyles.h"
@@ -64,12 +65,12 @@ void openGroup(const GroupedShape& shape, const db::Recordset& rs) {
         cell(QString::fromLatin1(c.caption), kBoxCaption, kTextCenter, c.width);
 }
 
-// The columns before the turn column share their room by what their texts need: one whose
-// texts are cut (a long room group) takes what a neighbour's texts leave empty (a wide
-// teacher column of short names). Together they keep their width, so the totals stand where
-// they stood.
-void shareRoom(GroupedShape& shape, db::Recordset& rs) {
-    const size_t n = std::min(shape.turnColumn, shape.columns.size());
+// Every column of a list and its group title take their room by the one column rule: a
+// column whose texts are cut (a long room group, a long unit label) takes what a neighbour's
+// texts leave empty (a wide turn column of short labels) and the page's unused width. The
+// totals follow the columns, so that the turns stand under "Turn" and the sums beside them.
+void fitColumns(GroupedShape& shape, db::Recordset& rs) {
+    const size_t n = shape.columns.size();
     std::vector<int> widths(n);
     std::vector<int> needs(n);
     for (size_t i = 0; i < n; ++i) {
@@ -77,15 +78,27 @@ void shareRoom(GroupedShape& shape, db::Recordset& rs) {
         needs[i] = printing::MeasureBoxedItemWidth(QString::fromLatin1(shape.columns[i].caption),
                                                    kTextCenter, true);
     }
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+    if (shape.turnColumn < n) {
+        int& turnNeed = needs[shape.turnColumn];
+        for (int t = 0; t < static_cast<int>(TurnSums().size()); ++t)
+            turnNeed = std::max(turnNeed, printing::MeasureBoxedItemWidth(core::TurnNames(t),
+                                                                          kTextCenterBold, true));
+    }
+    int titleNeed = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        titleNeed = std::max(titleNeed,
+                             printing::MeasureBoxedItemWidth(shape.title(rs), kTextLeftBold, true));
         for (size_t i = 0; i < n; ++i) {
             const Column& c = shape.columns[i];
             needs[i] =
                 std::max(needs[i], printing::MeasureBoxedItemWidth(
                                        printing::PrintForm(c.value(rs)).measured, c.style, true));
         }
-    widths = printing::ShareColumnRoom(widths, needs);
+    }
+    const int room = printing::PageColumnRoom();
+    widths = printing::FitColumns(widths, needs, room);
     for (size_t i = 0; i < n; ++i) shape.columns[i].width = widths[i];
+    shape.titleWidth = printing::FitColumns({shape.titleWidth}, {titleNeed}, room).front();
 }
 
 void printGroupedWithSums(db::Connection& conn, const QString& sql, int arrangementId,
@@ -93,19 +106,22 @@ void printGroupedWithSums(db::Connection& conn, const QString& sql, int arrangem
     db::Recordset rs;
     core::OpenRecordset(rs, sql, QVariantList{arrangementId}, &conn);
     if (!core::HasRecords(rs)) return;
-    shareRoom(shape, rs);
+    fitColumns(shape, rs);
     int firstTotalWidth = 0;
     for (size_t i = 0; i < shape.turnColumn && i < shape.columns.size(); ++i)
         firstTotalWidth += shape.columns[i].width;
-    const int turnTotalWidth =
-        shape.turnColumn < shape.columns.size() ? shape.columns[shape.turnColumn].width : 0;
+    const auto widthAt = [&shape](size_t i) {
+        return i < shape.columns.size() ? shape.columns[i].width : 0;
+    };
+    const int turnTotalWidth = widthAt(shape.turnColumn);
+    const int sumsWidth = widthAt(shape.turnColumn + 1);
     TurnSums sums{};
     bool first = true;
     QString lastKey;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString key = text(rs, shape.keyField);
         if (first || key != lastKey) {
-            if (!first) IzpisiSestevekUr(sums, firstTotalWidth, turnTotalWidth);
+            if (!first) IzpisiSestevekUr(sums, firstTotalWidth, turnTotalWidth, sumsWidth);
             first = false;
             lastKey = key;
             openGroup(shape, rs);
@@ -115,7 +131,7 @@ void printGroupedWithSums(db::Connection& conn, const QString& sql, int arrangem
         for (const Column& c : shape.columns) cell(c.value(rs), kBoxPlain, c.style, c.width);
         DodajUreTurnusa(text(rs, shape.turnField), number(rs, shape.periodsField), sums);
     }
-    IzpisiSestevekUr(sums, firstTotalWidth, turnTotalWidth);
+    IzpisiSestevekUr(sums, firstTotalWidth, turnTotalWidth, sumsWidth);
 }
 
 bool isCsv(int buttonType) {
@@ -155,7 +171,7 @@ void DodajUreTurnusa(const QString& turnLabel, long count, TurnSums& sums) {
     }
 }
 
-void IzpisiSestevekUr(const TurnSums& sums, int firstWidth, int turnWidth) {
+void IzpisiSestevekUr(const TurnSums& sums, int firstWidth, int turnWidth, int sumsWidth) {
     printing::AddRow(0, false, false, false);
     cell(QStringLiteral("Total"), kBoxPlain, kTextLeftBold, firstWidth);
     printing::AddColumn(kBoxPlain, turnWidth, false, false);
@@ -164,7 +180,7 @@ void IzpisiSestevekUr(const TurnSums& sums, int firstWidth, int turnWidth) {
         printing::AddLine(kLineHeight, 0);
         printing::AddItem(core::TurnNames(i), kTextCenterBold, true, 0, 0);
     }
-    printing::AddColumn(kBoxPlain, turnWidth, false, false);
+    printing::AddColumn(kBoxPlain, sumsWidth < 0 ? turnWidth : sumsWidth, false, false);
     for (long sum : sums) {
         if (sum <= 0) continue;
         printing::AddLine(kLineHeight, 0);
@@ -316,25 +332,42 @@ void NapolniSkupine(db::Connection& conn, int arrangementId) {
         "SELECT ODDELKI.OZNAKA FROM ODDELKI "
         "INNER JOIN ODDELKI_V_SKUPINI ON ODDELKI.ID = ODDELKI_V_SKUPINI.ID_ODDELKA "
         "WHERE ODDELKI_V_SKUPINI.ID_SKUPINE = ? ORDER BY ODDELKI.OZNAKA COLLATE LOCALE";
-    const int wrapWidth = 2 * (4300 - printing::CurrentTextPadding());
     db::Recordset rs;
     core::OpenRecordset(rs, sql, QVariantList{arrangementId}, &conn);
     if (!core::HasRecords(rs)) return;
-    const auto listRow = [wrapWidth](const QString& caption, const QStringList& items) {
-        printing::AddRow(0, false, false, false);
-        cell(caption, kBoxCaption, kFirstHeaderLeft, 2000);
-        printing::AddColumn(kBoxPlain, 8600, false, false);
-        AddWrappedLabels(items, wrapWidth, false);
+    const int padding = printing::CurrentTextPadding();
+    const auto need = [](const QString& value, int style) {
+        return printing::MeasureBoxedItemWidth(value, style, true);
     };
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString label = text(rs, "skupina");
+        const QString heading =
+            "turn: " + text(rs, "Turnus") + ", periods: " + text(rs, "STEVILO_UR") + "/" +
+            text(rs, "DOLZINA_TERMINA") + ", difficulty: " + text(rs, "ZAHTEVNOST");
+        const QStringList subjects = labels(conn, subjectsSql, rs.value("ID_SKUPRE"));
+        const QStringList units = labels(conn, unitsSql, rs.value("ID_SkuOdd"));
+        // The group's label takes the room its heading leaves free on their row; the lists
+        // below keep the same two columns, wrapping in what the label leaves them.
+        int labelNeed = std::max({need(label, kTextLeftBold), need("subjects", kFirstHeaderLeft),
+                                  need("units", kFirstHeaderLeft)});
+        int listNeed = need(heading, kFirstHeaderLeft);
+        for (const QStringList* list : {&subjects, &units})
+            for (const QString& item : *list) listNeed = std::max(listNeed, need(item, kTextLeft));
+        const std::vector<int> widths =
+            printing::FitColumns({2000, 8600}, {labelNeed, listNeed}, printing::PageColumnRoom());
+        const int wrapWidth = widths[1] - 2 * padding;
+        const auto listRow = [&](const QString& caption, const QStringList& items) {
+            printing::AddRow(0, false, false, false);
+            cell(caption, kBoxCaption, kFirstHeaderLeft, widths[0]);
+            printing::AddColumn(kBoxPlain, widths[1], false, false);
+            AddWrappedLabels(items, wrapWidth, false);
+        };
         printing::AddBlock(true, kGroupSpacing, false, 2, QString(), false);
         printing::AddRow(0, true, false, false);
-        cell(core::FieldValue(rs, "skupina"), kBoxTitle, kTextLeftBold, 2000);
-        cell("turn: " + text(rs, "Turnus") + ", periods: " + text(rs, "STEVILO_UR") + "/" +
-                 text(rs, "DOLZINA_TERMINA") + ", difficulty: " + text(rs, "ZAHTEVNOST"),
-             kBoxCaption, kFirstHeaderLeft, 8600);
-        listRow("subjects", labels(conn, subjectsSql, rs.value("ID_SKUPRE")));
-        listRow("units", labels(conn, unitsSql, rs.value("ID_SkuOdd")));
+        cell(label, kBoxTitle, kTextLeftBold, widths[0]);
+        cell(heading, kBoxCaption, kFirstHeaderLeft, widths[1]);
+        listRow("subjects", subjects);
+        listRow("units", units);
     }
 }
 

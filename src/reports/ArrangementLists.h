@@ -28,8 +28,9 @@ using TurnSums = std::array<long, 9>;
 // Adds count to the sum of the turn whose label is turnLabel; an unknown label adds nothing.
 void DodajUreTurnusa(const QString& turnLabel, long count, TurnSums& sums);
 // Appends the "Total" row: the turns with a sum above 0 under the turn column, their sums
-// beside them.
-void IzpisiSestevekUr(const TurnSums& sums, int firstWidth, int turnWidth);
+// beside them, in a cell sumsWidth wide (turnWidth when not given), so that they stand under
+// the column after the turns however the columns shared their room.
+void IzpisiSestevekUr(const TurnSums& sums, int firstWidth, int turnWidth, int sumsWidth = -1);
 
 void NapolniPredmetePredmetnika(db::Connection& conn, int arrangementId, int buttonType);
 void NapolniPredmeteRazporedaOddelka(db::Connection& conn, int arrangementId, int buttonType);

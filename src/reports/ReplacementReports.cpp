@@ -1,11 +1,15 @@
 #include "reports/ReplacementReports.h"
 
 #include <QVariantMap>
+#include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/MBaza.h"
 #include "platform/db/Recordset.h"
+#include "printing/ColumnRoom.h"
+#include "printing/LineTexts.h"
 #include "printing/ReportDocument.h"
 #include "reports/DaySql.h"
 
@@ -47,6 +51,36 @@ void captionCell(const QString& caption, int width) {
 void lineCell(const QVariant& value, int width, const QString& tag = QString()) {
     printing::AddCell(value, kBoxPlain, kTextLeft, width, kLineHeight, tag);
 }
+
+int need(const QVariant& value, int style = kTextLeft) {
+    return printing::MeasureBoxedItemWidth(printing::PrintForm(value).measured, style, true);
+}
+
+// The columns of a list and its title take the room their texts need by the column rule; the
+// needs start from the captions and grow with every value the list shows (widen).
+struct ListColumns {
+    std::vector<int> widths;
+    std::vector<int> needs;
+    int title = 0;
+    int titleNeed = 0;
+
+    ListColumns(std::vector<int> asked, const std::vector<const char*>& captions, int titleWidth)
+        : widths(std::move(asked)), title(titleWidth) {
+        for (const char* caption : captions) needs.push_back(need(QString(caption), kTextCenter));
+    }
+    void widen(size_t column, const QVariant& value, int style = kTextLeft) {
+        if (column < needs.size()) needs[column] = std::max(needs[column], need(value, style));
+    }
+    void widenTitle(const QVariant& value) {
+        titleNeed = std::max(titleNeed, need(value, kTextLeftBold));
+    }
+    void fit() {
+        const int room = printing::PageColumnRoom();
+        widths = printing::FitColumns(widths, needs, room);
+        title = printing::FitColumns({title}, {titleNeed}, room).front();
+    }
+    int operator[](size_t column) const { return widths.at(column); }
+};
 
 // --- Replacements in units ------------------------------------------------------------------
 
@@ -100,9 +134,10 @@ QString freedSql() {
            "INNER JOIN SKUPINE_ODDELKOV ON SKUPINE_ODDELKOV.ID = RAZPORED.ID_SKUPINE_ODDELKOV "
            "INNER JOIN URE ON URE.URA = TERMINI.URA "
            "INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA WHERE " +
-           sql::LessonOfDay("TERMINI") + " AND NOT " + sql::TeacherAbsent("UCITELJI.ID", "TERMINI.URA") +
-           " AND " + sql::GroupAbsent("RAZPORED.ID_SKUPINE_ODDELKOV", "TERMINI.URA") + " ORDER BY " +
-           name + " COLLATE LOCALE, URE.URA, TERMINI.ID";
+           sql::LessonOfDay("TERMINI") + " AND NOT " +
+           sql::TeacherAbsent("UCITELJI.ID", "TERMINI.URA") + " AND " +
+           sql::GroupAbsent("RAZPORED.ID_SKUPINE_ODDELKOV", "TERMINI.URA") + " ORDER BY " + name +
+           " COLLATE LOCALE, URE.URA, TERMINI.ID";
 }
 
 // --- Replacements for teachers --------------------------------------------------------------
@@ -134,8 +169,8 @@ QString concernedTeachers() {
     return " RAZPORED.ID_UCITELJA IN (SELECT SUPLENCE.ID_UCITELJA FROM SUPLENCE "
            "WHERE SUPLENCE.VELJA_OD = date(:Datum) UNION SELECT R2.ID_UCITELJA FROM TERMINI AS T2 "
            "INNER JOIN RAZPORED AS R2 ON R2.ID = T2.ID_RAZPOREDA WHERE " +
-           sql::LessonOfDay("T2") + " AND (" + sql::RoomAbsent("T2.ID_PROSTORA", "T2.URA") + " OR (" +
-           releasedCondition("T2", "R2") + "))) ";
+           sql::LessonOfDay("T2") + " AND (" + sql::RoomAbsent("T2.ID_PROSTORA", "T2.URA") +
+           " OR (" + releasedCondition("T2", "R2") + "))) ";
 }
 
 QString teacherDaySql() {
@@ -190,41 +225,74 @@ std::vector<TeacherLine> readTeacherDay(db::Connection& conn, const ReplacementD
 }
 
 // One line of a teacher's day; the period's name only on its first line (T).
-void DodajUroUcitelja(bool& pZeIzpisana, const TeacherLine& pRec, const QString& pOpomba,
-                      int pTip, bool details) {
+// The columns of a teacher's day: Period, Unit, Room, Subject, with details Whom and What,
+// and Comment last, laid out for the day's lines and the comments they may get.
+ListColumns teacherColumns(const std::vector<TeacherLine>& lines, bool details) {
+    std::vector<const char*> captions{"Period", "Unit", "Room", "Subject"};
+    std::vector<int> asked{2000, 1200, 800, 1200};
+    if (details) {
+        captions.insert(captions.end(), {"Whom", "What"});
+        asked.insert(asked.end(), {1200, 1200});
+    }
+    captions.push_back("Comment");
+    asked.push_back(3000);
+    ListColumns columns(asked, captions, details ? 10600 : 8200);
+    const size_t comment = captions.size() - 1;
+    for (const char* remark : {"Released", "cancelled - room occupied", "regular class",
+                               "occupation", "change room", "replacement"})
+        columns.widen(comment, QString(remark));
+    for (const TeacherLine& line : lines) {
+        columns.widenTitle(line.teacher);
+        columns.widen(0, line.periodName.isEmpty() ? line.periodLabel : line.periodName);
+        columns.widen(1, line.unitGroup);
+        columns.widen(2, line.room);
+        columns.widen(3, line.subject);
+        if (details) {
+            columns.widen(4, line.whom);
+            columns.widen(5, line.what);
+        }
+        // The comments that name a unit group name this line's.
+        columns.widen(comment, "occupation - in parallel with" + line.unitGroup);
+        columns.widen(comment, "replacements - cancelled in " + line.unitGroup);
+    }
+    columns.fit();
+    return columns;
+}
+
+void DodajUroUcitelja(bool& pZeIzpisana, const TeacherLine& pRec, const QString& pOpomba, int pTip,
+                      bool details, const ListColumns& columns) {
     printing::AddRow(0, false, false, false, "Substitution");
     if (pZeIzpisana) {
-        printing::AddCell(" ", kBoxNone, kTextLeft, 2000, kLineHeight);
+        printing::AddCell(" ", kBoxNone, kTextLeft, columns[0], kLineHeight);
     } else {
         const QString period = pRec.periodName.isEmpty() ? pRec.periodLabel : pRec.periodName;
-        printing::AddCell(period, kBoxPlain, kTextLeft, 2000, kLineHeight, "Term");
+        printing::AddCell(period, kBoxPlain, kTextLeft, columns[0], kLineHeight, "Term");
     }
-    lineCell(pRec.unitGroup, 1200, "Unit");
-    lineCell(pRec.room, 800, "Room");
-    lineCell(pRec.subject, 1200, "Subject");
+    lineCell(pRec.unitGroup, columns[1], "Unit");
+    lineCell(pRec.room, columns[2], "Room");
+    lineCell(pRec.subject, columns[3], "Subject");
     if (details) {
-        lineCell(pRec.whom, 1200, "Whom");
-        lineCell(pRec.what, 1200, "What");
+        lineCell(pRec.whom, columns[4], "Whom");
+        lineCell(pRec.what, columns[5], "What");
     }
-    printing::AddCell(pOpomba, kBoxPlain, pTip, 3000, kLineHeight, "Remark");
+    printing::AddCell(pOpomba, kBoxPlain, pTip, columns[details ? 6 : 4], kLineHeight, "Remark");
     pZeIzpisana = true;
 }
 
-void openTeacherBlock(const QString& teacher, bool details) {
+void openTeacherBlock(const QString& teacher, bool details, const ListColumns& columns) {
     printing::AddBlock(true, kBlockSpacing, false, kHeaderRows, QString(), false, "Teacher");
     printing::AddRow(0, true, false, false);
-    printing::AddCell(teacher, kBoxTitle, kTextLeftBold, details ? 10600 : 8200, kLineHeight,
-                      "Name");
+    printing::AddCell(teacher, kBoxTitle, kTextLeftBold, columns.title, kLineHeight, "Name");
     printing::AddRow(0, true, true, true);
-    captionCell("Period", 2000);
-    captionCell("Unit", 1200);
-    captionCell("Room", 800);
-    captionCell("Subject", 1200);
+    captionCell("Period", columns[0]);
+    captionCell("Unit", columns[1]);
+    captionCell("Room", columns[2]);
+    captionCell("Subject", columns[3]);
     if (details) {
-        captionCell("Whom", 1200);
-        captionCell("What", 1200);
+        captionCell("Whom", columns[4]);
+        captionCell("What", columns[5]);
     }
-    captionCell("Comment", 3000);
+    captionCell("Comment", columns[details ? 6 : 4]);
 }
 
 // The walk over one teacher's period: the released (R), cancelled (C) and regular (G) rows,
@@ -252,13 +320,13 @@ QString substitutionRemark(const TeacherLine& row, const PeriodState& s) {
 }
 
 // A released or cancelled lesson of the period that no substitution took the place of.
-void printPending(PeriodState& s, bool details) {
+void printPending(PeriodState& s, bool details, const ListColumns& columns) {
     if (s.substituted) return;
     if (s.released)
-        DodajUroUcitelja(s.namePrinted, *s.released, "Released", kTextPending, details);
+        DodajUroUcitelja(s.namePrinted, *s.released, "Released", kTextPending, details, columns);
     else if (s.cancelled)
         DodajUroUcitelja(s.namePrinted, *s.cancelled, "cancelled - room occupied", kTextPending,
-                         details);
+                         details, columns);
 }
 
 }  // namespace
@@ -266,34 +334,43 @@ void printPending(PeriodState& s, bool details) {
 void NapolniNadomescanjaOddelka(db::Connection& conn, const ReplacementDay& day, bool details) {
     db::Recordset rs;
     core::OpenRecordset(rs, unitLossSql(), dayParams(day), &conn);
+    if (!core::HasRecords(rs)) {
+        core::CloseRecordset(rs);
+        return;
+    }
+    std::vector<const char*> captions{"Period", "Teacher", "Room", "Subject"};
+    std::vector<int> asked{2000, 3000, 1250, 1250};
+    std::vector<const char*> fields{"ucitelj", "pros", "predmet"};
+    if (details) {
+        captions.insert(captions.end(), {"Whom", "What"});
+        asked.insert(asked.end(), {1250, 1250});
+        fields.insert(fields.end(), {"ORG_UCI", "ORG_PRED"});
+    }
+    ListColumns columns(asked, captions, details ? 10000 : 7500);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        columns.widenTitle("Unit: " + core::FieldValue(rs, "oddelek").toString());
+        columns.widen(0, periodText(rs, "Ura_ime", "ura_oznaka"));
+        for (size_t i = 0; i < fields.size(); ++i)
+            columns.widen(i + 1, core::FieldValue(rs, fields[i]));
+    }
+    columns.fit();
+    const char* const tags[] = {"Teacher", "Room", "Subject", "Whom", "What"};
     std::optional<QString> lastUnit;
-    for (; !rs.eof(); rs.moveNext()) {
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString unit = core::FieldValue(rs, "oddelek").toString();
         if (unit != lastUnit) {
             lastUnit = unit;
             printing::AddBlock(true, kBlockSpacing, false, kHeaderRows, QString(), false, "Unit");
             printing::AddRow(0, true, false, false);
-            printing::AddCell("Unit: " + unit, kBoxTitle, kTextLeftBold, details ? 10000 : 7500,
-                              kLineHeight, "Name");
+            printing::AddCell("Unit: " + unit, kBoxTitle, kTextLeftBold, columns.title, kLineHeight,
+                              "Name");
             printing::AddRow(0, true, true, true);
-            captionCell("Period", 2000);
-            captionCell("Teacher", 3000);
-            captionCell("Room", 1250);
-            captionCell("Subject", 1250);
-            if (details) {
-                captionCell("Whom", 1250);
-                captionCell("What", 1250);
-            }
+            for (size_t i = 0; i < captions.size(); ++i) captionCell(captions[i], columns[i]);
         }
         printing::AddRow(0, false, false, false, "Substitution");
-        lineCell(periodText(rs, "Ura_ime", "ura_oznaka"), 2000, "Term");
-        lineCell(core::FieldValue(rs, "ucitelj"), 3000, "Teacher");
-        lineCell(core::FieldValue(rs, "pros"), 1250, "Room");
-        lineCell(core::FieldValue(rs, "predmet"), 1250, "Subject");
-        if (details) {
-            lineCell(core::FieldValue(rs, "ORG_UCI"), 1250, "Whom");
-            lineCell(core::FieldValue(rs, "ORG_PRED"), 1250, "What");
-        }
+        lineCell(periodText(rs, "Ura_ime", "ura_oznaka"), columns[0], "Term");
+        for (size_t i = 0; i < fields.size(); ++i)
+            lineCell(core::FieldValue(rs, fields[i]), columns[i + 1], tags[i]);
     }
     core::CloseRecordset(rs);
 }
@@ -301,23 +378,35 @@ void NapolniNadomescanjaOddelka(db::Connection& conn, const ReplacementDay& day,
 void NapolniNadomescanjaSprosceneUre(db::Connection& conn, const ReplacementDay& day) {
     db::Recordset rs;
     core::OpenRecordset(rs, freedSql(), dayParams(day), &conn);
+    if (!core::HasRecords(rs)) {
+        core::CloseRecordset(rs);
+        return;
+    }
+    ListColumns columns({2000, 1500, 1500}, {"Period", "Unit", "Subject"}, 5000);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        columns.widenTitle(core::FieldValue(rs, "ucitelj"));
+        columns.widen(0, periodText(rs, "Ura_Ime", "ura_oznaka"));
+        columns.widen(1, core::FieldValue(rs, "odd"));
+        columns.widen(2, core::FieldValue(rs, "predmet"));
+    }
+    columns.fit();
     std::optional<QString> lastTeacher;
-    for (; !rs.eof(); rs.moveNext()) {
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString teacher = core::FieldValue(rs, "ucitelj").toString();
         if (teacher != lastTeacher) {
             lastTeacher = teacher;
             printing::AddBlock(true, kBlockSpacing, false, kHeaderRows, QString(), false);
             printing::AddRow(0, true, false, false);
-            printing::AddCell(teacher, kBoxTitle, kTextLeftBold, 5000, kLineHeight);
+            printing::AddCell(teacher, kBoxTitle, kTextLeftBold, columns.title, kLineHeight);
             printing::AddRow(0, true, false, false);
-            captionCell("Period", 2000);
-            captionCell("Unit", 1500);
-            captionCell("Subject", 1500);
+            captionCell("Period", columns[0]);
+            captionCell("Unit", columns[1]);
+            captionCell("Subject", columns[2]);
         }
         printing::AddRow(0, false, false, false);
-        lineCell(periodText(rs, "Ura_Ime", "ura_oznaka"), 2000);
-        lineCell(core::FieldValue(rs, "odd"), 1500);
-        lineCell(core::FieldValue(rs, "predmet"), 1500);
+        lineCell(periodText(rs, "Ura_Ime", "ura_oznaka"), columns[0]);
+        lineCell(core::FieldValue(rs, "odd"), columns[1]);
+        lineCell(core::FieldValue(rs, "predmet"), columns[2]);
     }
     core::CloseRecordset(rs);
 }
@@ -327,11 +416,14 @@ void NapolniNadomescanjaUcitelja(db::Connection& conn, const ReplacementDay& day
     int previousTeacher = -1;
     int previousPeriod = -1;
     PeriodState s;
-    for (const TeacherLine& row : readTeacherDay(conn, day)) {
-        if (row.period != previousPeriod || row.teacherId != previousTeacher) printPending(s, details);
+    const std::vector<TeacherLine> lines = readTeacherDay(conn, day);
+    const ListColumns columns = teacherColumns(lines, details);
+    for (const TeacherLine& row : lines) {
+        if (row.period != previousPeriod || row.teacherId != previousTeacher)
+            printPending(s, details, columns);
         bool newPeriod = row.period != previousPeriod;
         if (row.teacherId != previousTeacher) {
-            openTeacherBlock(row.teacher, details);
+            openTeacherBlock(row.teacher, details, columns);
             previousTeacher = row.teacherId;
             newPeriod = true;
         }
@@ -346,11 +438,12 @@ void NapolniNadomescanjaUcitelja(db::Connection& conn, const ReplacementDay& day
                     s.cancelled = row;
                     break;
                 case kRegular:
-                    DodajUroUcitelja(s.namePrinted, row, "regular class", kTextLeft, details);
+                    DodajUroUcitelja(s.namePrinted, row, "regular class", kTextLeft, details,
+                                     columns);
                     break;
                 case kSubstitution:
                     DodajUroUcitelja(s.namePrinted, row, substitutionRemark(row, s),
-                                     kTextSubstitution, details);
+                                     kTextSubstitution, details, columns);
                     s.substituted = true;
                     s.lastSubstitution = row;
                     break;
@@ -359,7 +452,7 @@ void NapolniNadomescanjaUcitelja(db::Connection& conn, const ReplacementDay& day
         if (row.action == kRegular && !pending) s.regular = row;
         previousPeriod = row.period;
     }
-    printPending(s, details);
+    printPending(s, details, columns);
 }
 
 }  // namespace dd::reports

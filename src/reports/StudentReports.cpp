@@ -1,12 +1,16 @@
 #include "reports/StudentReports.h"
 
 #include <QVariantList>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
+#include "printing/ColumnRoom.h"
+#include "printing/LineTexts.h"
 #include "printing/ReportDocument.h"
 #include "reports/ReportCells.h"
 #include "reports/SortedSelection.h"
@@ -115,28 +119,41 @@ QString studentsOfGroupSql() {
 }
 
 void studentsOfGroup(db::Recordset& rs, bool individualStudents) {
-    constexpr int kTitleWidth = 7800;
     printing::AddBlock(true, 200, false, 1, QString(), false);
     printing::AddRow(0, false, false, false);
     QString title = text(rs, "CelPredmet");
     const QString teacher = text(rs, "Ucitelj");
     if (!teacher.isEmpty()) title += "  Teacher: " + teacher;
-    cell(title, kBoxTitle, kTextLeft, kTitleWidth);
+    const QString count = "Number of students: " + QString::number(rs.recordCount());
+    const auto need = [](const QVariant& value, int style) {
+        return printing::MeasureBoxedItemWidth(printing::PrintForm(value).measured, style, true);
+    };
+    // The title and the columns take the room their texts need by the column rule.
+    const int room = printing::PageColumnRoom();
+    const int titleWidth = printing::FitColumns(
+        {7800}, {std::max(need(title, kTextLeft), need(count, kTextLeftBold))}, room)[0];
+    cell(title, kBoxTitle, kTextLeft, titleWidth);
     if (individualStudents) {
+        const char* const fields[] = {"Oddelek", "Ucenec", "OznakaUcenca"};
+        std::vector<int> needs{need(QStringLiteral("Unit"), kTextLeft),
+                               need(QStringLiteral("Student"), kTextLeft),
+                               need(QStringLiteral("ID"), kTextLeft)};
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            for (size_t i = 0; i < needs.size(); ++i)
+                needs[i] = std::max(needs[i], need(core::FieldValue(rs, fields[i]), kTextLeft));
+        const std::vector<int> widths = printing::FitColumns({1600, 4200, 2000}, needs, room);
         printing::AddRow(0, false, false, false);
-        cell(QStringLiteral("Unit"), kBoxCaption, kTextLeft, 1600);
-        cell(QStringLiteral("Student"), kBoxCaption, kTextLeft, 4200);
-        cell(QStringLiteral("ID"), kBoxCaption, kTextLeft, 2000);
+        cell(QStringLiteral("Unit"), kBoxCaption, kTextLeft, widths[0]);
+        cell(QStringLiteral("Student"), kBoxCaption, kTextLeft, widths[1]);
+        cell(QStringLiteral("ID"), kBoxCaption, kTextLeft, widths[2]);
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             printing::AddRow(0, false, false, false);
-            cell(core::FieldValue(rs, "Oddelek"), kBoxPlain, kTextLeft, 1600);
-            cell(core::FieldValue(rs, "Ucenec"), kBoxPlain, kTextLeft, 4200);
-            cell(core::FieldValue(rs, "OznakaUcenca"), kBoxPlain, kTextLeft, 2000);
+            for (size_t i = 0; i < needs.size(); ++i)
+                cell(core::FieldValue(rs, fields[i]), kBoxPlain, kTextLeft, widths[i]);
         }
     }
     printing::AddRow(0, false, false, false);
-    cell("Number of students: " + QString::number(rs.recordCount()), kBoxCaption, kTextLeftBold,
-         kTitleWidth);
+    cell(count, kBoxCaption, kTextLeftBold, titleWidth);
 }
 
 // --- Student counts ------------------------------------------------------------------------------
@@ -191,44 +208,85 @@ void addBySex(const db::Recordset& rs, CountGroup& group) {
     (isMale(rs) ? group.male : group.female) += number(rs, "Stevilo");
 }
 
-void countRow(const QStringList& texts, const std::vector<int>& textWidths,
-              const QList<long>& counts, int countWidth, int turnWidth = 0) {
-    printing::AddRow(0, false, false, false);
-    for (int i = 0; i < texts.size(); ++i) {
-        const bool turn = turnWidth > 0 && i == texts.size() - 1;
-        cell(texts[i], kBoxPlain, turn ? kTextCenter : kTextLeft,
-             turn ? turnWidth : textWidths[static_cast<size_t>(i)]);
+// A count table gathered whole before it is written, so that its columns take the room their
+// texts need by the column rule: each row its texts (the last one a turn, centred, where
+// lastIsTurn) and then its counts, under the captions' columns.
+struct CountTable {
+    QString title;
+    int titleWidth = 0;
+    std::vector<Caption> captions;
+    bool lastIsTurn = false;
+    std::vector<std::pair<QStringList, QList<long>>> rows;
+
+    int textStyle(int i, int texts) const {
+        return lastIsTurn && i == texts - 1 ? kTextCenter : kTextLeft;
     }
-    for (long n : counts) cell(QString::number(n), kBoxPlain, kTextRight, countWidth);
-}
+
+    void print(bool newPage, int buttonType) {
+        std::vector<int> widths;
+        std::vector<int> needs;
+        for (const Caption& c : captions) {
+            widths.push_back(c.width);
+            needs.push_back(
+                printing::MeasureBoxedItemWidth(QString::fromLatin1(c.text), kTextCenter, true));
+        }
+        const auto need = [&needs](size_t i, const QString& value, int style) {
+            if (i < needs.size())
+                needs[i] = std::max(needs[i], printing::MeasureBoxedItemWidth(value, style, true));
+        };
+        for (const auto& [texts, counts] : rows) {
+            const int n = static_cast<int>(texts.size());
+            for (int i = 0; i < n; ++i) need(static_cast<size_t>(i), texts[i], textStyle(i, n));
+            for (int j = 0; j < counts.size(); ++j)
+                need(static_cast<size_t>(n + j), QString::number(counts[j]), kTextRight);
+        }
+        const int room = printing::PageColumnRoom();
+        widths = printing::FitColumns(widths, needs, room);
+        for (size_t i = 0; i < captions.size(); ++i) captions[i].width = widths[i];
+        const int titleNeed = printing::MeasureBoxedItemWidth(title, kTableHeader, true);
+        countTableHead(title, printing::FitColumns({titleWidth}, {titleNeed}, room).front(),
+                       captions, newPage, buttonType);
+        for (const auto& [texts, counts] : rows) {
+            printing::AddRow(0, false, false, false);
+            const int n = static_cast<int>(texts.size());
+            for (int i = 0; i < n; ++i)
+                cell(texts[i], kBoxPlain, textStyle(i, n), widths.at(static_cast<size_t>(i)));
+            for (int j = 0; j < counts.size(); ++j)
+                cell(QString::number(counts[j]), kBoxPlain, kTextRight,
+                     widths.at(static_cast<size_t>(n + j)));
+        }
+    }
+};
 
 void studentsPerLabel(db::Connection& conn, const QString& sql, int arrangementId,
                       const QString& title, const char* objectCaption, int buttonType) {
-    countTableHead(
-        title, 6100,
-        {{objectCaption, 1600}, {"Num. of students", 1500}, {"Female", 1500}, {"Male", 1500}},
-        false, buttonType);
+    CountTable table{
+        title,
+        6100,
+        {{objectCaption, 1600}, {"Num. of students", 1500}, {"Female", 1500}, {"Male", 1500}}};
     db::Recordset rs;
     core::OpenRecordset(rs, sql, QVariantMap{{"arrangement", arrangementId}}, &conn);
     walkGroups(
         rs, [](const db::Recordset& r) { return text(r, "Oznaka"); },
         [](const db::Recordset& r, CountGroup& g) { g.texts = {text(r, "Oznaka")}; }, addBySex,
-        [](const CountGroup& g) {
+        [&table](const CountGroup& g) {
             if (g.key.isEmpty()) return;
-            countRow(g.texts, {1600}, {g.female + g.male, g.female, g.male}, 1500);
+            table.rows.push_back({g.texts, {g.female + g.male, g.female, g.male}});
         });
+    table.print(false, buttonType);
 }
 
 void studentsOfSubjectsInGroups(db::Connection& conn, int arrangementId, int buttonType) {
-    countTableHead("Students of subjects in groups", 9300,
-                   {{"Units", 1600},
-                    {"Subjects", 1600},
-                    {"Subject", 1600},
-                    {"Turn", 900},
-                    {"Num. of students", 1200},
-                    {"Female", 1200},
-                    {"Male", 1200}},
-                   true, buttonType);
+    CountTable table{"Students of subjects in groups",
+                     9300,
+                     {{"Units", 1600},
+                      {"Subjects", 1600},
+                      {"Subject", 1600},
+                      {"Turn", 900},
+                      {"Num. of students", 1200},
+                      {"Female", 1200},
+                      {"Male", 1200}},
+                     true};
     db::Recordset rs;
     core::OpenRecordset(
         rs,
@@ -256,24 +314,26 @@ void studentsOfSubjectsInGroups(db::Connection& conn, int arrangementId, int but
             for (const QString& f : fields) g.texts << text(r, f);
         },
         addBySex,
-        [](const CountGroup& g) {
+        [&table](const CountGroup& g) {
             if (g.key.isEmpty()) return;
-            countRow(g.texts, {1600, 1600, 1600}, {g.female + g.male, g.female, g.male}, 1200, 900);
+            table.rows.push_back({g.texts, {g.female + g.male, g.female, g.male}});
         });
+    table.print(true, buttonType);
 }
 
 // One record per first-cycle member of an elective group: a student of a group of several
 // cycles has a row in each cycle, and counting them all would count the student and the
 // group once per cycle.
 void IzpisiSteviloUcencevIzbirnih(db::Connection& conn, int arrangementId, int buttonType) {
-    countTableHead("Students of elective groups", 9100,
-                   {{"Set", 2100},
-                    {"Subject", 1600},
-                    {"Turn", 900},
-                    {"Num. of students", 1500},
-                    {"Nu. of groups", 1500},
-                    {"Num. of periods", 1500}},
-                   true, buttonType);
+    CountTable table{"Students of elective groups",
+                     9100,
+                     {{"Set", 2100},
+                      {"Subject", 1600},
+                      {"Turn", 900},
+                      {"Num. of students", 1500},
+                      {"Nu. of groups", 1500},
+                      {"Num. of periods", 1500}},
+                     true};
     db::Recordset rs;
     core::OpenRecordset(
         rs,
@@ -312,10 +372,11 @@ void IzpisiSteviloUcencevIzbirnih(db::Connection& conn, int arrangementId, int b
             g.students += number(r, "Stevilo");
             g.groups += 1;
         },
-        [](const CountGroup& g) {
+        [&table](const CountGroup& g) {
             if (g.key.isEmpty()) return;
-            countRow(g.texts, {2100, 1600}, {g.students, g.groups, g.periods}, 1500, 900);
+            table.rows.push_back({g.texts, {g.students, g.groups, g.periods}});
         });
+    table.print(true, buttonType);
 }
 
 }  // namespace

@@ -156,6 +156,76 @@ TEST_F(ReportLayoutTest, RowTallerThanAPageAfterRepeatedHeaders) {
     EXPECT_EQ(printer.textsOnSheet(1), QStringList({"head", "tall0"}));
 }
 
+// A row of many lines taller than a page goes on over pages between its lines, each page
+// below the block's repeated header rows: every line is printed once, in order, and nothing
+// is drawn below the space kept at the bottom. Each page is drawn on its own, as a print of
+// that page alone draws it.
+TEST_F(ReportLayoutTest, ARowTallerThanAPageGoesOnOverPagesBetweenItsLines) {
+    for (bool footer : {false, true}) {
+        SCOPED_TRACE(footer ? "footer" : "no footer");
+        BeginReport(footer, false);
+        AddBlock(false, 0, false, 1, "", false);
+        AddRow(0, true, false, false);
+        AddCell("head", 4, 13, 2000, 300);
+        AddRow(0, false, false, false);
+        AddCell("before", 2, 0, 2000, 500);
+        AddRow(0, false, false, false);
+        AddCell("key", 2, 0, 2000, 240);  // a short cell beside the tall one
+        AddColumn(2, 6000, false, false);
+        for (int i = 0; i < 200; ++i) {
+            AddLine(240, 0);
+            AddItem(QString("member %1").arg(i), 0, true, 0, 0);
+        }
+        AddRow(0, false, false, false);
+        AddCell("after", 2, 0, 2000, 240);
+        // Page 1 holds the head and "before"; pages 2 to 5 the four parts of 58 lines (57
+        // with the footer's reserve) below the repeated head; "after" follows the last part.
+        ASSERT_EQ(CountPages(), 5);
+        const double bottom = kHeight - (footer ? 310 : 90);
+        QStringList members;
+        for (int n = 1; n <= 5; ++n) {
+            drawOnPrinter(n);
+            const QStringList texts = printer.textsOnSheet(1);
+            EXPECT_EQ(texts.value(0), "head") << "page " << n;
+            for (const QString& text : texts)
+                if (text.startsWith("member")) members << text;
+            for (const auto& box : printer.boxes()) EXPECT_LE(box.y2, bottom) << "page " << n;
+            if (n == 2) EXPECT_EQ(texts.mid(1, 2), QStringList({"key", "member 0"}));
+            EXPECT_EQ(texts.contains("after"), n == 5) << "page " << n;
+        }
+        QStringList expected;
+        for (int i = 0; i < 200; ++i) expected << QString("member %1").arg(i);
+        EXPECT_EQ(members, expected);
+    }
+}
+
+// The parts of a row: each at most its room high, split between lines, every line once; a
+// line taller than its room still makes a part of its own.
+TEST(SplitRowTest, PartsHoldTheLinesOfEveryCellInTurn) {
+    ReportRow row;
+    row.TopOffset = 100;
+    row.Columns.resize(2);
+    for (int i = 0; i < 5; ++i) row.Columns[0].Lines.push_back({0, 200, {}, {}});
+    row.Columns[1].Lines.push_back({0, 700, {}, {}});
+    row.Columns[1].Lines.push_back({0, 100, {}, {}});
+    // First room 100 + 90 + 500, later rooms 90 + 450.
+    const std::vector<ReportRow> parts = SplitRow(row, 690, 540);
+    const auto heights = [&](size_t cell) {
+        std::vector<std::vector<int>> out;
+        for (const ReportRow& part : parts) {
+            out.emplace_back();
+            for (const ReportLine& line : part.Columns[cell].Lines)
+                out.back().push_back(line.Height);
+        }
+        return out;
+    };
+    EXPECT_EQ(heights(0), (std::vector<std::vector<int>>{{200, 200}, {200, 200}, {200}}));
+    EXPECT_EQ(heights(1), (std::vector<std::vector<int>>{{700}, {100}, {}}));
+    EXPECT_EQ(parts[0].TopOffset, 100);
+    EXPECT_EQ(parts[1].TopOffset, 0);
+    EXPECT_EQ(SplitRow(ReportRow{}, 500, 500).size(), 1U);
+}
+
 TEST_F(ReportLayoutTest, FooterTexts) {
     struct Case {
         QString left, right;

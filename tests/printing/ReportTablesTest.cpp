@@ -202,11 +202,14 @@ TEST_F(ReportTablesTest, GroupedListJoinsAndWrapsItemsPerKey) {
     rs.appendField("K", db::FieldType::VarWChar, 20);
     rs.appendField("V", db::FieldType::VarWChar, 200);
     rs.openInMemory();
-    // Items column: 10000 - 800 - 1200 = 8000 wide, 7820 less the padding: 78 characters.
+    // Items column: 10000 - 800 - 1200 = 8000 wide; an item of 90 characters needs 9180 with
+    // its padding and takes what the short keys leave of their column: 8840, 8660 less the
+    // padding, 86 characters.
     const QString thirty(30, 'a');
-    const std::pair<QString, QString> rows[] = {{"x", "one"},  {"x", "two"},
-                                                {"B", thirty}, {"B", thirty},
-                                                {"B", thirty}, {"C", QString(80, 'w')}};
+    const std::pair<QString, QString> rows[] = {{"x", "one"},           {"x", "two"},
+                                                {"B", thirty},          {"B", thirty},
+                                                {"B", thirty},          {"C", QString(80, 'w')},
+                                                {"D", QString(90, 'w')}};
     for (const auto& [k, v] : rows) {
         rs.addNew();
         rs.setValue("K", k);
@@ -217,15 +220,17 @@ TEST_F(ReportTablesTest, GroupedListJoinsAndWrapsItemsPerKey) {
     AddBlock(false, 0, false, -1, "", false);
     PrintGroupedList(rs, "Key", "Items", 1200);
     const auto& out = doc().Blocks[0].Rows;
-    ASSERT_EQ(out.size(), 4u);
-    EXPECT_EQ(widths(out[0]), QList<int>({1200, 8000}));
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(widths(out[0]), QList<int>({360, 8840}));
+    EXPECT_EQ(widths(out[4]), QList<int>({360, 8840}));
     EXPECT_EQ(lineTexts(out[0].Columns[1]), QStringList({"Items"}));
     // A first key "x" is a key like any other.
     EXPECT_EQ(cellTexts(out[1]), QStringList({"x", "one, two"}));
     EXPECT_EQ(lineTexts(out[2].Columns[1]), QStringList({thirty + ", " + thirty, thirty}));
     EXPECT_EQ(out[2].Columns[1].Lines[1].Height, 270);
+    EXPECT_EQ(lineTexts(out[3].Columns[1]), QStringList({QString(80, 'w')}));
     // An item wider than the column on its own leaves the first line empty.
-    EXPECT_EQ(lineTexts(out[3].Columns[1]), QStringList({"", QString(80, 'w')}));
+    EXPECT_EQ(lineTexts(out[4].Columns[1]), QStringList({"", QString(90, 'w')}));
 }
 
 TEST_F(ReportTablesTest, ReportHeaderWithSchoolRowTitleAndPrintDate) {
@@ -303,32 +308,6 @@ TEST_F(ReportTablesTest, TimetableHeaderEndsWithTheDayGridHead) {
     EXPECT_EQ(grid.Columns[0].Lines[0].Height, 240);
     EXPECT_EQ(grid.Columns[1].Lines[0].Height, 210);
     EXPECT_TRUE(grid.Columns[3].Lines[0].Items[0].Padding);
-}
-
-// A column whose widest text does not fit takes what its neighbours' texts leave empty, the
-// nearest first; no column gets less than its texts need, and the table keeps its width.
-TEST(ShareColumnRoomTest, AColumnTooNarrowTakesTheRoomItsNeighboursLeaveEmpty) {
-    struct Case {
-        const char* what;
-        std::vector<int> widths, needs, shared;
-    };
-    const Case cases[] = {
-        {"a long room group beside short teachers",
-         {500, 1600, 1600, 3000, 960},
-         {300, 1000, 900, 1800, 1500},
-         {500, 1600, 1600, 2460, 1500}},
-        {"everything fits", {1000, 1000}, {400, 1000}, {1000, 1000}},
-        {"both sides give, not enough", {1000, 1000, 1000}, {900, 1400, 800}, {900, 1300, 800}},
-        {"no neighbour has room", {1000, 1000}, {1000, 1500}, {1000, 1000}},
-        {"the room is further away", {1000, 1000, 1000}, {1500, 1000, 500}, {1500, 1000, 500}},
-        {"two columns short, one neighbour",
-         {1000, 2000, 1000},
-         {1300, 800, 1500},
-         {1300, 1200, 1500}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ShareColumnRoom(c.widths, c.needs), c.shared) << c.what;
-    }
 }
 
 }  // namespace

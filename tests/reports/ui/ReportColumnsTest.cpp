@@ -1,9 +1,13 @@
 // Columns of a printed report never overlap: every page of the report window is printed as
 // the planner prints it (the normal sizes, the PDF printer's fonts and printable area), and
 // no text may run across the edge of a cell's box into the next column. Headers of narrow
-// columns ("Enrolment year" on page 74) are the texts that used to.
+// columns ("Enrolment year" on page 74) are the texts that used to. Nor is a text made
+// smaller or cut while its box and the page's unused width could hold it, drawn past the
+// printable area, or left out.
 
 #include <QMap>
+#include <QSet>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -13,12 +17,14 @@
 #include "platform/db/Reader.h"
 #include "platform/db/Recordset.h"
 #include "printing/DrawingSurface.h"
+#include "printing/RecordingSurface.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportRowDrawing.h"
 #include "reports/ArrangementSchool.h"
 #include "reports/ReportPages.h"
 #include "reports/ui/ReportWindowFixture.h"
+#include "support/PrintedRoom.h"
 
 namespace dd::reports::test {
 namespace {
@@ -127,6 +133,15 @@ class ReportColumnsTest : public ReportWindowTest {
         const int unitGroup = s.unitGroup("G1A", {unit});
         s.follows(program, unitGroup);
         project.arrangementRow(s.arrangement, teacher, unit, maths);
+        // Labels as long as schools make them, beside short ones in the same columns.
+        const int longTeacher =
+            project.teacher("WWWWWWWWQ1", "Marija Terezija", "", "Novak-Kovačič Zupančič");
+        const int longUnit = project.unit("WWWWWWWW3C", "Third grade C of the evening school");
+        const int longSubject = project.subject("MMMMMMMMMM", "Mathematics and its didactics");
+        s.unitInArrangement(longUnit, {}, longTeacher);
+        project.arrangementRow(s.arrangement, longTeacher, longUnit, longSubject);
+        const int longGroup = s.subjectGroup("$matematika+biológia~2", {maths, longSubject});
+        s.programRow(program, longGroup, ArrangementSchool::kTurnI, 2, 1);
         const int set = s.electiveSet("Arts and crafts", {unit, other});
         const int electives = s.program("IZB", "", 0, set);
         const int artsGroup = s.subjectGroup("ARTS", {}, electives);
@@ -152,24 +167,33 @@ class ReportColumnsTest : public ReportWindowTest {
         }
     }
 
+    // Draws every page and band of the current document on out.
+    static void drawAll(printing::DrawingSurface& out) {
+        printing::SetReportPrinter(&out);
+        printing::ReportPageState& st = printing::PageState();
+        st.PreviewMode = 0;
+        st.OutputTarget = &out;
+        st.HorizontalPageCount = 1;
+        printing::CountHorizontalPages();
+        const int pages = printing::CountPages();
+        for (int n = 1; n <= pages; ++n)
+            for (int h = 1; h <= st.HorizontalPageCount; ++h) {
+                st.PageNumber = n;
+                st.HorizontalPage = h;
+                printing::RenderPage();
+            }
+    }
+
     // Prints the page to the measuring surface; the pages of chosen objects get all of them.
+    // What the print owes the room of its paper is left in room.
     MeasuringSurface print(int pageId) {
         FIzpisOsnovnihNastavitve* page = show(pageId);
         MeasuringSurface out(printing::CurrentPrinter());
         page->setPreviewFunction([&](int) {
-            printing::SetReportPrinter(&out);
-            printing::ReportPageState& st = printing::PageState();
-            st.PreviewMode = 0;
-            st.OutputTarget = &out;
-            st.HorizontalPageCount = 1;
-            printing::CountHorizontalPages();
-            const int pages = printing::CountPages();
-            for (int n = 1; n <= pages; ++n)
-                for (int h = 1; h <= st.HorizontalPageCount; ++h) {
-                    st.PageNumber = n;
-                    st.HorizontalPage = h;
-                    printing::RenderPage();
-                }
+            drawAll(out);
+            printing::RecordingSurface recorder(printing::CurrentPrinter());
+            drawAll(recorder);
+            room = dd::test::CheckPrintedRoom(recorder);
             printing::SetReportPrinter(&printing::CurrentPrinter());
             // DADA_REPORT_PDF_DIR keeps each page's PDF, to be looked at.
             const QString folder = qEnvironmentVariable("DADA_REPORT_PDF_DIR");
@@ -193,6 +217,7 @@ class ReportColumnsTest : public ReportWindowTest {
     }
 
     std::unique_ptr<ArrangementSchool> school;
+    dd::test::PrintedRoom room;
 };
 
 TEST_F(ReportColumnsTest, NoTextOfAnyReportPageRunsIntoTheNextColumn) {
@@ -202,6 +227,9 @@ TEST_F(ReportColumnsTest, NoTextOfAnyReportPageRunsIntoTheNextColumn) {
         SCOPED_TRACE(testing::Message() << "page " << pageId);
         const MeasuringSurface out = print(pageId);
         EXPECT_EQ(out.crossings(), QStringList());
+        EXPECT_TRUE(room.cutWithRoom.isEmpty()) << room.cutWithRoom.join("\n").toStdString();
+        EXPECT_TRUE(room.pastArea.isEmpty()) << room.pastArea.join("\n").toStdString();
+        EXPECT_TRUE(room.missing.isEmpty()) << room.missing.join("\n").toStdString();
         boxed[pageId] = out.boxedTexts();
     }
     // The test proves something only where tables were printed.
@@ -241,6 +269,39 @@ TEST_F(ReportColumnsTest, AUnitsArrangementsRoomTakesTheRoomItsTeacherLeaves) {
     EXPECT_TRUE(printed.contains(rooms)) << printed.join(" | ").toStdString();
     EXPECT_TRUE(printed.contains("Kos Eva")) << printed.join(" | ").toStdString();
     EXPECT_EQ(out.crossings(), QStringList());
+}
+
+// A subject group of 2,000 members: its list rows are taller than a page and go on over
+// pages, and every member is printed, within the printable area.
+TEST_F(ReportColumnsTest, EveryMemberOfAGroupTallerThanAPageIsPrinted) {
+    QList<int> subjects;
+    QStringList labels;
+    project.db().execute("BEGIN");
+    for (int i = 1; i <= 2000; ++i) {
+        labels << QString("S%1").arg(i, 4, 10, QLatin1Char('0'));
+        subjects << project.subject(labels.back());
+    }
+    project.db().execute("COMMIT");
+    const int big = school->subjectGroup("BIG", subjects);
+    db::Reader program(project.db(), "SELECT ID FROM PROGRAMI WHERE OZNAKA = ?", {"P1"});
+    ASSERT_TRUE(program.next());
+    school->programRow(program.toInt(0), big, ArrangementSchool::kTurnI, 1, 1);
+    print(kPageSubjectGroups);
+    EXPECT_TRUE(room.pastArea.isEmpty()) << room.pastArea.join("\n").toStdString();
+    EXPECT_TRUE(room.missing.isEmpty()) << room.missing.join("\n").toStdString();
+    printing::RecordingSurface recorder(printing::CurrentPrinter());
+    drawAll(recorder);
+    QSet<QString> printed;
+    int sheets = 0;
+    for (const auto& t : recorder.texts()) {
+        sheets = std::max(sheets, t.sheet);
+        for (const QString& part : t.text.split(',')) printed.insert(part.trimmed());
+    }
+    QStringList lost;
+    for (const QString& label : labels)
+        if (!printed.contains(label)) lost << label;
+    EXPECT_TRUE(lost.isEmpty()) << lost.size() << " of 2000 not printed";
+    EXPECT_GT(sheets, 3) << "the list runs over pages";
 }
 
 }  // namespace
