@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -264,6 +265,74 @@ TEST_F(FileAsideTest, AFileBuiltIsPutInPlaceOnlyWhileItsNameHoldsIt) {
         if (c.swap == Swap::Removed) EXPECT_FALSE(QFileInfo(built).exists());
         QFile::remove(built);
     }
+}
+
+// Runs step as the user other in a process of its own; its exit code (-1 when it did not end).
+int RunAs(uid_t other, const std::function<int()>& step) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(other) != 0 || ::setuid(other) != 0) ::_exit(125);
+        ::_exit(step());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// In a folder every user may write into, a neighbour cannot remove, replace or take the name
+// of a file being built; moving its folder aside and putting his own folder with a link in
+// its place, he gets the built file refused, never his link put in place.
+TEST_F(FileAsideTest, NoOtherUserReachesTheNameOfAFileBeingBuilt) {
+    const std::optional<uid_t> other = OtherUser();
+    if (!other) GTEST_SKIP() << "no other user to act as the neighbour";
+    ASSERT_EQ(::chmod(Name(dir.path()).constData(), 0755), 0);
+    const QString shared = dir.file("shared");
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(Name(shared).constData(), 0777), 0);
+    const QString target = shared + "/c.csv";
+    const QString secret = dir.file("secret.txt");
+    WriteBytes(secret, "secret");
+    WriteBytes(target, "old");
+    {
+        BuiltFile built(target, kWorkWriting);
+        built.write("new");
+        const QByteArray name = Name(built.path());
+        const QByteArray stolen = Name(shared + "/stolen");
+        // Each attempt that succeeds sets its bit of the exit code.
+        EXPECT_EQ(RunAs(*other,
+                        [&] {
+                            int reached = 0;
+                            if (::unlink(name.constData()) == 0) reached |= 1;
+                            if (::rename(name.constData(), stolen.constData()) == 0) reached |= 2;
+                            if (::symlink("x", (name + "x").constData()) == 0) reached |= 4;
+                            if (::open(name.constData(), O_RDONLY) >= 0) reached |= 8;
+                            return reached;
+                        }),
+                  0);
+        built.putInPlace();
+    }
+    EXPECT_EQ(FileBytes(target), "new");
+    {
+        BuiltFile built(target, kWorkWriting);
+        built.write("newer");
+        const QString folder = QFileInfo(built.path()).absolutePath();
+        const QByteArray from = Name(folder);
+        const QByteArray aside = Name(shared + "/aside");
+        const QByteArray link = Name(built.path());
+        const QByteArray to = Name(secret);
+        ASSERT_EQ(RunAs(*other,
+                        [&] {
+                            if (::rename(from.constData(), aside.constData()) != 0) return 1;
+                            if (::mkdir(from.constData(), 0755) != 0) return 2;
+                            return ::symlink(to.constData(), link.constData()) == 0 ? 0 : 3;
+                        }),
+                  0);
+        EXPECT_THROW(built.putInPlace(), TakenWhileBuilt);
+        EXPECT_TRUE(IsLinkTo(built.path(), secret));
+    }
+    EXPECT_EQ(FileBytes(target), "new");
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(FileBytes(secret), "secret");
 }
 
 // The clean-up removes only the user's own folders: a folder of another user's under a
