@@ -4,6 +4,7 @@
 
 #include "core/MBaza.h"
 #include "core/ProjectCopy.h"
+#include "core/ProjectImport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"

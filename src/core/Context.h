@@ -18,10 +18,12 @@
 //   Settings()                core/IniFile.h: what pl.INI holds (recent projects, folders, the
 //                             remembered current ids, magnifications).
 //   Paths()                   core/Paths.h: the program, documents and settings paths.
-//   Project()                 core/ProjectFiles.h: the open project's file name and school
-//                             name; SetProjectFrame the main window's part in opening one.
+//   Project()                 core/OpenProject.h: the open project's file name and school
+//                             name; SetProjectFrame the main window's part in opening one;
+//                             written by ProjectFiles (opening) and CloseProject.
 //   OpenProjectLock()         core/ProjectLock.h: the mark that this program has the project
-//                             open for writing; taken and dropped by ProjectFiles.
+//                             open for writing; taken and dropped by ProjectFiles, passed
+//                             through a replacement by ProjectReplacement.
 //   VersionText(), ...       core/MainWindowState.h: the version text, the frame-height class
 //                             and whether the construction's third round runs.
 //   RememberedTabs, TabLoaded core/PageMap.h: the tab last shown in each menu group and the

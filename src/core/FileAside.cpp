@@ -1,5 +1,6 @@
 #include "core/FileAside.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -92,20 +93,14 @@ QString RandomEnding() {
     return ending;
 }
 
-// Whether name is one this program gives a file it builds after prefix (or that file's
-// journal); fills the built file's name.
-bool IsBuiltName(const QString& name, const QString& prefix, QString* built) {
+// Whether name is one this program gives the folder of a file it builds after prefix: the
+// prefix and six letters or digits.
+bool IsBuiltName(const QString& name, const QString& prefix) {
     if (!name.startsWith(prefix)) return false;
-    QString ending = name.mid(prefix.size());
-    QString file = name;
-    if (ending.endsWith(QLatin1String(kJournal))) {
-        ending.chop(int(qstrlen(kJournal)));
-        file.chop(int(qstrlen(kJournal)));
-    }
+    const QString ending = name.mid(prefix.size());
     if (ending.size() != kNameLetterCount) return false;
     for (const QChar c : ending)
         if (c.unicode() > 127 || !std::strchr(kNameLetters, char(c.unicode()))) return false;
-    *built = file;
     return true;
 }
 
@@ -125,13 +120,6 @@ bool IsOwnPlainFile(const struct stat& st) {
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
 }
 
-// Removes the file at path when it is a plain file of the user's (IsOwnPlainFile).
-void RemoveIfOwnFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(name.constData(), &st) == 0 && IsOwnPlainFile(st)) ::unlink(name.constData());
-}
-
 // Writes size bytes at *at through fd, moving *at past them.
 bool WriteAt(int fd, const char* data, qint64 size, off_t* at) {
     while (size > 0) {
@@ -149,70 +137,151 @@ std::error_code LastError() {
     return std::error_code(errno, std::generic_category());
 }
 
-// Renames from to to without replacing a file that stands under to: false (errno EEXIST) when
-// one does. Where the file system cannot rename so, the file takes the new name as a second
-// link, which fails as well when the name is taken, and then lets the old name go.
-bool RenameNoReplace(const QByteArray& from, const QByteArray& to) {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+// Renames from (a name in the folder open on fromDir, or AT_FDCWD) to to without replacing a
+// file that stands under to: false (errno EEXIST) when one does. Where the file system cannot
+// rename so, the file takes the new name as a second link, which fails as well when the name
+// is taken, and then lets the old name go.
+bool RenameNoReplace(int fromDir, const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(fromDir, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
-    if (::link(from.constData(), to.constData()) != 0) return false;
-    ::unlink(from.constData());
+    if (::linkat(fromDir, from.constData(), AT_FDCWD, to.constData(), 0) != 0) return false;
+    ::unlinkat(fromDir, from.constData(), 0);
     return true;
 }
 
-// Removes the built file at path and its journal when no program holds its lock: one that
-// does is being built now. A name that is not a plain file (a link) or that cannot be locked
-// is left alone.
-void RemoveIfStale(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        // A journal whose file is gone belongs to no one.
-        if (errno == ENOENT) RemoveIfOwnFile(path + kJournal);
-        return;
-    }
-    // Locked, and still the file of that name: it was no file being built when it was locked.
-    struct stat st {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, path) && ::fstat(fd, &st) == 0 &&
-        IsOwnPlainFile(st)) {
-        RemoveIfOwnFile(path + kJournal);
-        ::unlink(name.constData());
-    }
-    ::close(fd);
+// Whether st is a folder the program may take for its own: one of the user's that no one else
+// may enter. A link under such a name, a folder of another user's or one that others may
+// reach is no folder of ours.
+bool IsOwnPrivateFolder(const struct stat& st) {
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
 }
 
-// Removes what stopped programs left beside target for this work.
+// Whether the entry name of the folder open on dirFd is the plain file open on fd.
+bool SameFileAt(int dirFd, const QByteArray& name, int fd) {
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) return false;
+    if (::fstatat(dirFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Removes what the private folder open on dirFd holds unless a file in it is locked: a program
+// is building it now. Subfolders stay (the program makes none), and so does the folder then.
+// True when the folder was found idle.
+bool EmptyIdleFolder(int dirFd) {
+    const int listFd = ::dup(dirFd);
+    if (listFd < 0) return false;
+    DIR* listing = ::fdopendir(listFd);
+    if (!listing) {
+        ::close(listFd);
+        return false;
+    }
+    QList<QByteArray> names;
+    bool idle = true;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        names << name;
+        struct stat st {};
+        if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        const int fd =
+            ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) idle = false;
+        ::close(fd);
+    }
+    ::closedir(listing);
+    if (!idle) return false;
+    // unlinkat never follows a link: a link in the folder goes, whatever it leads to stays.
+    for (const QByteArray& name : names) ::unlinkat(dirFd, name.constData(), 0);
+    return true;
+}
+
+// Removes what stopped programs left beside target for this work: the program's own private
+// folders of that work's names that no program is building in, with their content. A folder
+// of any other name, owner or mode, or a link under such a name, stays as it is.
 void RemoveStaleFilesBeside(const QString& target, const char* work) {
     const QString prefix = Prefix(target, work);
-    const QDir folder = QFileInfo(target).absoluteDir();
-    QStringList done;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        QString built;
-        if (!IsBuiltName(name, prefix, &built) || done.contains(built)) continue;
-        done << built;
-        RemoveIfStale(folder.filePath(built));
+    const QString parent = QFileInfo(target).absolutePath();
+    const int parentFd =
+        ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0) return;
+    const QDir folder(parent);
+    for (const QString& name :
+         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!IsBuiltName(name, prefix)) continue;
+        const QByteArray entry = QFile::encodeName(name);
+        struct stat named {};
+        if (::fstatat(parentFd, entry.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !IsOwnPrivateFolder(named))
+            continue;
+        const int dirFd =
+            ::openat(parentFd, entry.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (dirFd < 0) continue;
+        struct stat opened {};
+        // Still the folder looked at: a name swapped meanwhile is passed over.
+        if (::fstat(dirFd, &opened) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino && IsOwnPrivateFolder(opened) && EmptyIdleFolder(dirFd))
+            ::unlinkat(parentFd, entry.constData(), AT_REMOVEDIR);
+        ::close(dirFd);
     }
+    ::close(parentFd);
 }
 
-// Creates a new file named for the work beside target, locked on the descriptor returned.
-// A file that a clean-up removed between its creation and its lock is made again.
-int CreateLockedFile(const QString& target, const char* work, QString* path) {
+// Creates a private folder named for the work beside target (mode 0700, so no other user can
+// reach a name in it) and in it a new file of the target's name, locked on the descriptor
+// returned; the folder's descriptor goes to *dirFd. A folder or file that a clean-up removed
+// between its creation and the lock is made again. -1 (errno set) when it cannot be made.
+int CreateLockedFile(const QString& target, const char* work, QString* folder, int* dirFd) {
     const QString start = QFileInfo(target).absolutePath() + '/' + Prefix(target, work);
+    const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
     for (;;) {
-        *path = start + RandomEnding();
-        const int fd = ::open(QFile::encodeName(*path).constData(),
-                              O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
+        *folder = start + RandomEnding();
+        const QByteArray folderName = QFile::encodeName(*folder);
+        if (::mkdir(folderName.constData(), 0700) != 0) {
             if (errno == EEXIST) continue;
             return -1;
         }
-        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        // A file system without flock: the file is built without the mark.
-        if ((locked || errno != EWOULDBLOCK) && SameFile(fd, *path)) return fd;
-        ::close(fd);
+        *dirFd = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (*dirFd < 0) {
+            if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR) continue;
+            return -1;
+        }
+        // Gives up the folder made in this round (the name only while it is empty).
+        const auto giveUp = [&](int error) {
+            ::close(*dirFd);
+            *dirFd = -1;
+            ::rmdir(folderName.constData());
+            errno = error;
+        };
+        // Exactly the owner's, whatever the umask left of it.
+        struct stat st {};
+        if (::fchmod(*dirFd, 0700) != 0 || ::fstat(*dirFd, &st) != 0 || !IsOwnPrivateFolder(st)) {
+            giveUp(errno ? errno : EACCES);
+            return -1;
+        }
+        const int fd = ::openat(*dirFd, name.constData(),
+                                O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno != ENOENT) {
+            giveUp(errno);
+            return -1;
+        }
+        if (fd >= 0) {
+            const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            // A file system without flock: the file is built without the mark.
+            if ((locked || errno != EWOULDBLOCK) && SameFileAt(*dirFd, name, fd)) return fd;
+            if (SameFileAt(*dirFd, name, fd)) ::unlinkat(*dirFd, name.constData(), 0);
+            ::close(fd);
+        }
+        // A clean-up took the folder or the file before the lock: made again.
+        giveUp(0);
     }
 }
+
+std::function<void(const BuiltFile&)> placingHook;
 
 // As many links as the system itself follows in one path before it calls them a loop.
 constexpr int kMostLinksFollowed = 40;
@@ -369,22 +438,49 @@ BuiltFile::BuiltFile(const QString& target, const char* work, LinkUse links)
                                        : QFileInfo(target).absoluteFilePath()),
       links_(links) {
     RemoveStaleFilesBeside(target_, work);
-    fd_ = CreateLockedFile(target_, work, &path_);
+    fd_ = CreateLockedFile(target_, work, &folder_, &dirFd_);
     if (fd_ < 0) {
         const std::error_code ec(errno, std::generic_category());
-        path_.clear();
+        removeFolder();
         Fail("The file " + named_ + " cannot be written", ec);
     }
+    path_ = folder_ + '/' + QFileInfo(target_).fileName();
 }
 
 BuiltFile::~BuiltFile() {
-    if (!placed_ && !path_.isEmpty()) {
-        RemoveIfOwnFile(path_ + kJournal);
+    if (!placed_ && dirFd_ >= 0) {
+        const QByteArray name = QFile::encodeName(QFileInfo(path_).fileName());
+        const QByteArray journal = name + kJournal;
+        struct stat st {};
+        if (::fstatat(dirFd_, journal.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            IsOwnPlainFile(st))
+            ::unlinkat(dirFd_, journal.constData(), 0);
         // A name that holds another file now is not the program's to remove (the file held
         // here keeps whatever name it was moved to).
-        if (fd_ >= 0 && SameFile(fd_, path_)) ::unlink(QFile::encodeName(path_).constData());
+        if (fd_ >= 0 && SameFileAt(dirFd_, name, fd_)) ::unlinkat(dirFd_, name.constData(), 0);
     }
     if (fd_ >= 0) ::close(fd_);
+    removeFolder();
+}
+
+void BuiltFile::removeFolder() {
+    if (dirFd_ < 0) return;
+    // Only while the name still holds the folder made here; a folder that holds anything
+    // but the file and its journal stays.
+    struct stat held {};
+    struct stat named {};
+    const QByteArray name = QFile::encodeName(folder_);
+    if (::fstat(dirFd_, &held) == 0 && ::lstat(name.constData(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        ::rmdir(name.constData());
+    ::close(dirFd_);
+    dirFd_ = -1;
+}
+
+bool BuiltFile::holds() const {
+    return fd_ >= 0 && dirFd_ >= 0 &&
+           SameFileAt(dirFd_, QFile::encodeName(QFileInfo(path_).fileName()), fd_) &&
+           SameFile(fd_, path_);
 }
 
 QString BuiltFile::heldPath() const {
@@ -436,7 +532,7 @@ bool BuiltFile::place(const QString& name, bool replace, PlacedFile* placed) {
         mode = st.st_mode & 07777;
     // The name is checked before the file is given its mode, or a link put under it would
     // pass the mode to the file it leads to; the mode and the sync go through the descriptor.
-    if (!SameFile(fd_, path_)) throw TakenWhileBuilt(named_);
+    if (!holds()) throw TakenWhileBuilt(named_);
     if (::fchmod(fd_, mode) != 0) Fail("The file " + named_ + " cannot be written", LastError());
     // A rename must never publish a name whose content is still only in memory when the
     // power goes. The file lies beside its target: the rename never crosses a file system.
@@ -444,11 +540,13 @@ bool BuiltFile::place(const QString& name, bool replace, PlacedFile* placed) {
         Fail("The file " + named_ + " cannot be written", LastError());
     if (::fstat(fd_, &st) != 0) Fail("The file " + named_ + " cannot be written", LastError());
     *placed = PlacedFile{name, quint64(st.st_dev), quint64(st.st_ino)};
-    // Once more at the last moment: the sync may have taken a while.
-    if (!SameFile(fd_, path_)) throw TakenWhileBuilt(named_);
-    const QByteArray builtName = QFile::encodeName(path_);
-    if (replace ? ::rename(builtName.constData(), targetName.constData()) != 0
-                : !RenameNoReplace(builtName, targetName)) {
+    if (placingHook) placingHook(*this);
+    // Once more at the last moment: the sync may have taken a while. The rename goes out of
+    // the folder held here, which no other user can enter: what is renamed is the file checked.
+    if (!holds()) throw TakenWhileBuilt(named_);
+    const QByteArray builtName = QFile::encodeName(QFileInfo(path_).fileName());
+    if (replace ? ::renameat(dirFd_, builtName.constData(), AT_FDCWD, targetName.constData()) != 0
+                : !RenameNoReplace(dirFd_, builtName, targetName)) {
         if (!replace && errno == EEXIST) return false;
         Fail("The file " + named_ + " cannot be written", LastError());
     }
@@ -456,6 +554,7 @@ bool BuiltFile::place(const QString& name, bool replace, PlacedFile* placed) {
     // The file is the target's now: a project's lock is taken on it next.
     ::close(fd_);
     fd_ = -1;
+    removeFolder();
     SyncFolderOf(name);
     return true;
 }
@@ -484,6 +583,10 @@ bool JournalTaken(const QString& path) {
 
 }  // namespace
 
+void SetPlacingHook(std::function<void(const BuiltFile&)> hook) {
+    placingHook = std::move(hook);
+}
+
 void SetBuiltDatabaseHook(std::function<void(const BuiltFile&)> hook) {
     databaseHook = std::move(hook);
 }
@@ -500,7 +603,17 @@ QString BuiltFile::databaseName() const {
 }
 
 void BuiltFile::throwIfTaken() const {
-    if (fd_ < 0 || !SameFile(fd_, path_) || JournalTaken(path_)) throw TakenWhileBuilt(named_);
+    if (!holds() || JournalTaken(path_)) throw TakenWhileBuilt(named_);
+}
+
+void BuiltFile::readChecked(const std::function<void()>& reader) const {
+    try {
+        reader();
+    } catch (const DbError&) {
+        throwIfTaken();
+        throw;
+    }
+    throwIfTaken();
 }
 
 void BuiltFile::openDatabase(db::Connection& connection) const {
@@ -548,7 +661,7 @@ void WriteFileOver(const QString& target, const QByteArray& data, LinkUse links)
 
 void MoveFileTo(const QString& path, const QString& destination) {
     const QString file = FinalTarget(path);
-    if (!RenameNoReplace(QFile::encodeName(file), QFile::encodeName(destination)))
+    if (!RenameNoReplace(AT_FDCWD, QFile::encodeName(file), QFile::encodeName(destination)))
         Fail("The file " + path + " cannot be moved to " + destination, LastError());
     SyncFolderOf(destination);
 }
@@ -568,11 +681,11 @@ QString BackupName(const QString& path) {
     return name;
 }
 
-QString KeepBackup(const QString& path) {
+QString KeepBackup(const QString& path, const QString& chosen) {
     // A whole copy rather than a second name for the same file: the backup must stay as it is
     // whatever is later written to the file at path. It holds what the file holds, so it is
     // readable by no one the file is not.
-    QString backup = BackupName(path);
+    QString backup = chosen.isEmpty() ? BackupName(path) : chosen;
     BuiltFile built(backup, kWorkCopying);
     built.copyFrom(path);
     built.standsFor(path);

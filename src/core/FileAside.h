@@ -3,8 +3,9 @@
 // renamed over it only when complete, so that the target is always either the old file or the
 // whole new one, whatever moment the program is stopped at.
 //
-// The temporary name says what is being built and for which file: "<target>.<work>-XXXXXX"
-// (for example "p.plr.compacting-a1B2c3"; BuiltFile below).
+// A file is built in a private folder of its own beside its target, its name saying what is
+// being built and for which file: "<target>.<work>-XXXXXX/<target's file name>" (for example
+// "p.plr.compacting-a1B2c3/p.plr"; BuiltFile below).
 //
 // A target reached through a symbolic link (or a chain of them) is the file the link leads
 // to: the file is built beside that file and renamed over it, so the link stays a link and
@@ -129,38 +130,41 @@ class TakenWhileBuilt : public db::DbError {
 
 // A file being built beside its target, for its whole life: the target is resolved once (a
 // link that leads nowhere or round in a circle is refused here, naming it), what stopped
-// programs left there for the same work is removed, and a new empty file is created, readable
-// and writable by its owner alone, and locked (flock) for as long as the object lives. The
-// lock tells every other program that the file is being built: the clean-up of leftovers
-// passes over a locked file, so two programs building for the same target never remove each
-// other's file. The lock is on the object's own descriptor, apart from SQLite's fcntl locks,
-// so SQLite and the printer may open, write and close the file meanwhile.
+// programs left there for the same work is removed, and a private folder is made beside the
+// target (mode 0700, on the target's file system) holding a new empty file, readable and
+// writable by its owner alone, and locked (flock) for as long as the object lives. The lock
+// tells every other program that the file is being built: the clean-up of leftovers passes
+// over a folder whose file is locked, so two programs building for the same target never
+// remove each other's file.
 //
-// A leftover is a plain file of the user's with no other name, named exactly as this object
-// names its files, "<target>.<work>-" and six letters or digits (with SQLite's "-journal"
-// beside it), that no program has locked; a file of any other name, kind (a link, a pipe, a
-// folder) or owner stays.
+// A leftover is a folder of the user's that no one else may enter (mode 0700), no link, named
+// exactly as this object names its folders, "<target>.<work>-" and six letters or digits, in
+// which no program holds a file locked: it is removed with its content (never following a
+// link in it). A folder or file of any other name, kind, mode or owner stays.
 //
 // In a folder that others may write into, a neighbour can rename, remove or replace any name
-// there, the built file's too. So everything done to the file (writing it, its mode, its sync
-// to the disk) goes through the descriptor held here, never through its name, and just before
-// the rename the name is checked to be still that file (a plain file of the descriptor's device
-// and inode); when it is not, nothing is renamed and TakenWhileBuilt is thrown. A writer that
-// must open the file itself (the printer) opens heldPath(), which reaches the held file and no
-// link a neighbour put under the name.
+// there, but no name inside the private folder: the file's name is beyond his reach from its
+// creation to its rename. Everything done to the file (writing it, its mode, its sync to the
+// disk) still goes through the descriptor held here, never through its name, and just before
+// the rename the name is checked to be still that file (a plain file of the descriptor's
+// device and inode, in the folder held and by its path); when it is not, nothing is renamed
+// and TakenWhileBuilt is thrown. The rename goes out of the folder held (by its descriptor),
+// so what takes the target's name is the file checked. A writer that must open the file
+// itself (the printer) opens heldPath(), which reaches the held file and no link put under
+// the name.
 //
 // SQLite opens files by their name alone, so a file being built is opened through a
-// connection that refuses links (db::Links::Refuse), by databaseName(): a link a neighbour
-// put under the name, or anything under its journal's, is refused, never followed, and the
-// work fails with TakenWhileBuilt. A file in the name that is no link is written by SQLite,
-// and the check before the rename refuses it. The connection holds its lock from its first read
-// on and keeps its journal in memory, so no file under the journal's name is looked at,
-// written or removed after it opened the file.
+// connection that refuses links (db::Links::Refuse), by databaseName(): a link under the name,
+// or anything under its journal's, is refused, never followed, and the work fails with
+// TakenWhileBuilt. The connection holds its lock from its first read on and keeps its journal
+// in memory, so no file under the journal's name is looked at, written or removed after it
+// opened the file.
 //
-// putInPlace renames the file over the target: a file it replaces keeps its own permissions
-// exactly, a new file gets those the user's umask gives any new file. Unless it is put in
-// place, the destructor removes the file while its name still holds it, and its journal while
-// that is a plain file of the user's with no other name: a file of anyone else stays.
+// putInPlace renames the file over the target and removes the emptied folder: a file it
+// replaces keeps its own permissions exactly, a new file gets those the user's umask gives
+// any new file. Unless it is put in place, the destructor removes the file while its name
+// still holds it, its journal while that is a plain file of the user's with no other name,
+// and the folder when that leaves it empty.
 // A file a write put in place: where it lies (its links followed) and which file it is, so that
 // the program can take back its own file, never one that has taken the name since.
 struct PlacedFile {
@@ -208,6 +212,10 @@ class BuiltFile {
     // Throws TakenWhileBuilt when the name no longer holds the file, or when the journal's
     // name holds anything but a plain file of the user's: what SQLite refused to open there.
     void throwIfTaken() const;
+    // Runs reader, which reads the file (a copy taken to be read): what it read is the file's
+    // only while the name still holds it, so after reader, whether it failed or not, throws
+    // TakenWhileBuilt when it does not; else reader's own error goes on.
+    void readChecked(const std::function<void()>& reader) const;
 
     // The file stands for an existing file under a new name (its backup, the upgraded project
     // that takes the place of an older one): it keeps that file's permissions, never wider
@@ -228,11 +236,17 @@ class BuiltFile {
     // Gives the file its mode and syncs it, then renames it to name (over a file there when
     // replace); false when !replace and the name is taken.
     bool place(const QString& name, bool replace, PlacedFile* placed);
+    // Whether the file's name, in the folder held and by its path, is still the file held.
+    bool holds() const;
+    // Removes the private folder while its name holds it and it is empty, and lets it go.
+    void removeFolder();
 
     QString named_;   // the target as the caller named it, for the messages
     QString target_;  // where it leads
+    QString folder_;  // the private folder the file is built in
     QString path_;
-    int fd_ = -1;    // holds the lock
+    int dirFd_ = -1;  // the private folder, renamed out of
+    int fd_ = -1;     // holds the lock
     int mode_ = -1;  // the permissions put in place; -1: those of the rule above
     LinkUse links_ = LinkUse::Follow;
     bool placed_ = false;
@@ -241,6 +255,10 @@ class BuiltFile {
 // Called with the file each time its name is handed to SQLite, just before SQLite opens it;
 // for tests that put another file under the name then. nullptr: none.
 void SetBuiltDatabaseHook(std::function<void(const BuiltFile&)> hook);
+
+// Called with the file just before its last check before the rename (putInPlace and
+// putInPlaceAsNew); for tests that take its name then. nullptr: none.
+void SetPlacingHook(std::function<void(const BuiltFile&)> hook);
 
 // Removes the file put in place while its name still holds that file; false when the name
 // holds another one (or none), which stays as it is.
@@ -262,9 +280,10 @@ void MoveFileTo(const QString& path, const QString& destination);
 // path + ".bak", or ".bak1", ".bak2" ... when that name is taken.
 QString BackupName(const QString& path);
 
-// Keeps a copy of the file at path as its backup (BackupName), with the file's permissions,
-// while the file stays where it is; a file that takes the backup's name meanwhile stays, and
-// the backup takes the next name. Returns the backup's name.
-QString KeepBackup(const QString& path);
+// Keeps a copy of the file at path as its backup, with the file's permissions, while the file
+// stays where it is: under chosen (a BackupName the planner was told of), else BackupName. A
+// file that takes the backup's name meanwhile stays, and the backup takes the next name.
+// Returns the backup's name.
+QString KeepBackup(const QString& path, const QString& chosen = QString());
 
 }  // namespace dd::core

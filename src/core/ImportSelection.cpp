@@ -23,18 +23,6 @@ using db::DbError;
 constexpr int kLongPath = 84;
 constexpr int kShownTail = 80;
 
-bool SameFile(const QString& a, const QString& b) {
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
-
-QString FolderOf(const QString& path) {
-    QString folder = QFileInfo(path).absolutePath();
-    if (!folder.endsWith('/')) folder += '/';
-    return folder;
-}
-
 // The lines of what did not come across, under the message's first line.
 QString LossList(const ImportLosses& losses) {
     return QStringLiteral("\r\n\r\n") + losses.lines().join(QStringLiteral(".\r\n")) + '.';

@@ -41,4 +41,13 @@ void SetPaths(const ProgramPaths& paths);
 // Whether a new file can be created in folder (the folder must exist).
 bool FolderIsWritable(const QString& folder);
 
+// The folder of the file at path, absolute and ending with a separator: the form in which the
+// program keeps folders (a project's folder, the folders remembered in the settings) and
+// writes a file's companions beside it.
+QString FolderOf(const QString& path);
+
+// Whether a and b name the same file: where their links lead when both exist, else their
+// absolute paths cleaned.
+bool SameFile(const QString& a, const QString& b);
+
 }  // namespace dd::core

@@ -8,7 +8,6 @@
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/Paths.h"
-#include "core/ProjectImport.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -142,10 +141,20 @@ int SchemaVersion(Connection& connection) {
     return static_cast<int>(rounded);
 }
 
-QString MoveToBackup(const QString& path) {
-    const QString name = BackupName(path);
-    MoveFileTo(path, name);
-    return name;
+QString MoveToBackup(const QString& path, const QString& chosen) {
+    // A file that took the chosen name meanwhile stays: the backup takes the next free one.
+    constexpr int kMostNamesTried = 100;
+    QString name = chosen.isEmpty() ? BackupName(path) : chosen;
+    for (int tried = 1;; ++tried) {
+        try {
+            MoveFileTo(path, name);
+            return name;
+        } catch (const db::DbError&) {
+            const QFileInfo taken(name);
+            if (tried == kMostNamesTried || !(taken.exists() || taken.isSymLink())) throw;
+        }
+        name = BackupName(path);
+    }
 }
 
 void EnsureTeacherCountColumn(Connection& project) {
@@ -237,28 +246,6 @@ void CopyTimeStructure(const QString& sourcePath, Connection& target, CopyFailur
     if (!source) return;
     for (const char* table : {"TURNUSI", "IZMENE", "URE", "IZMENA_TURNUS"})
         CopyTable(QString::fromLatin1(table), sourcePath, target, QString(), true, onFailure);
-}
-
-void CopyInfrastructure(const QString& sourcePath, Connection& target,
-                        InfrastructureSettings settings, OrphanRows* leftOut) {
-    // Whole or not at all: only what an older source lacks is left out (ProjectImport.h).
-    SourceAttachment source(target, sourcePath);
-    OrphanRows found;
-    OrphanCopy orphans;
-    orphans.leaveOut = true;
-    orphans.leftOut = &found;
-    db::Transaction tx(target);
-    CopySchoolAndRoomsStrict(target, settings == InfrastructureSettings::SchoolAndNorms, orphans);
-    CopyTimeStructureStrict(target, orphans);
-    if (!found.isEmpty() && !leftOut)
-        throw OrphanRowsError(found, QStringLiteral("They break the relations of the file %1. "
-                                                    "Open it and compact it (Compact/repair "
-                                                    "current project), which offers to remove "
-                                                    "them; then try again.")
-                                         .arg(QFileInfo(sourcePath).fileName()));
-    if (leftOut) leftOut->append(found);
-    WriteIniAttribute(kIniVersion, QString::number(kSchemaVersion), &target);
-    tx.commit();
 }
 
 }  // namespace dd::core

@@ -60,9 +60,11 @@ class SourceAttachment {
 // when the file has no settings table.
 int SchemaVersion(db::Connection& connection);
 
-// Moves the file to its backup's name (BackupName, FileAside.h) and returns that name; a file
-// reached through a link is moved beside itself. Throws DbError when the file cannot be moved.
-QString MoveToBackup(const QString& path);
+// Moves the file to its backup's name and returns that name: chosen (a BackupName the planner
+// was told of), else BackupName (FileAside.h), the next free name when a file took it
+// meanwhile; a file reached through a link is moved beside itself. Throws DbError when the
+// file cannot be moved.
+QString MoveToBackup(const QString& path, const QString& chosen = QString());
 
 // Adds STEVILO_UCITELJEV to IZBIRNI_PREDMETI when the project lacks it, filled with the number
 // of teachers of each elective subject's subject. Silent and whole: on a failure the table
@@ -86,11 +88,6 @@ bool CopyTableRows(const QString& table, db::Connection& source, db::Connection&
                    const QVariant& setValue = QVariant(), bool deleteFirst = true,
                    const QVariantList& whereParams = {});
 
-// True when the open project has the current schema or has been upgraded to it; false when
-// the planner declined or the upgrade failed, and the caller closes the project
-// (ProjectUpgrade.cpp).
-bool UpgradeProject();
-
 // The school-and-rooms set: the settings rows Ime_Sole and the two default norms, then
 // STAVBE, PROSTORI, SKUPINE_PROSTOROV and PROSTORI_V_SKUPINI, each replaced whole.
 void CopySchoolAndRooms(const QString& sourcePath, db::Connection& target,
@@ -98,18 +95,5 @@ void CopySchoolAndRooms(const QString& sourcePath, db::Connection& target,
 // The time structure: TURNUSI, IZMENE, URE and IZMENA_TURNUS, each replaced whole.
 void CopyTimeStructure(const QString& sourcePath, db::Connection& target,
                        CopyFailure onFailure = CopyFailure::Skip);
-// Which settings rows CopyInfrastructure carries besides Verzija.
-enum class InfrastructureSettings {
-    SchoolAndNorms,  // Ime_Sole and the two default norms (the renewal of pl.opm)
-    SchoolOnly       // Ime_Sole alone (the import into pl.opm keeps every other row)
-};
-// Both sets, then Verzija "19" in the target, in one transaction: a table or column that an
-// older source lacks is left out, any other failure throws DbError and changes nothing.
-// Source rows that name rows the source lacks (a room without its building) are left out and
-// added to leftOut when it is given; without it they refuse the copy (OrphanRowsError, which
-// names them and tells the planner to compact that project, which offers to remove them).
-void CopyInfrastructure(const QString& sourcePath, db::Connection& target,
-                        InfrastructureSettings settings = InfrastructureSettings::SchoolAndNorms,
-                        OrphanRows* leftOut = nullptr);
 
 }  // namespace dd::core

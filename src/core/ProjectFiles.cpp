@@ -11,8 +11,10 @@
 #include "core/OrphanRows.h"
 #include "core/Paths.h"
 #include "core/ProjectCopy.h"
+#include "core/ProjectImport.h"
 #include "core/ProjectLock.h"
 #include "core/ProjectReplacement.h"
+#include "core/ProjectUpgrade.h"
 #include "core/Schema.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
@@ -36,26 +38,14 @@ void EnableMenus(bool open) {
     if (ProjectFrame* frame = OpenProjectFrame()) frame->EnableProjectMenus(open);
 }
 
-bool SameFile(const QString& a, const QString& b) {
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
-
 void SplitProjectPath(const QString& path) {
-    const QFileInfo info(path);
-    state.projectFolder = info.absolutePath();
-    if (!state.projectFolder.endsWith('/')) state.projectFolder += '/';
-    state.projectFileName = info.fileName();
+    state.projectFolder = FolderOf(path);
+    state.projectFileName = QFileInfo(path).fileName();
 }
 
-// The open-file steps in which a project fails: the menus go to the no-project state and
-// the connection is released.
+// The open-file steps in which a project fails: the program goes to its no-project state.
 bool FailOpen() {
-    EnableMenus(false);
-    ProjectConnection().close();
-    OpenProjectLock().release();
-    state.readOnly = false;
+    CloseProject();
     return false;
 }
 
@@ -189,15 +179,10 @@ void RenewOptionDatabase(bool handOver) {
         built.openDatabase(target);
         try {
             BuiltFile copy(p.optionDbPath, kWorkCopying);
-            try {
+            copy.readChecked([&] {
                 CopyInfrastructure(ReadableCopy(claim, p.optionDbPath, copy), target,
                                    InfrastructureSettings::SchoolAndNorms, &leftOut);
-            } catch (const DbError&) {
-                copy.throwIfTaken();
-                throw;
-            }
-            // What was read is the copy's only while its name still holds it.
-            copy.throwIfTaken();
+            });
         } catch (const DbError& e) {
             if (e.isBusy() || dynamic_cast<const TakenWhileBuilt*>(&e)) throw;
             leftOut.clear();
@@ -633,23 +618,33 @@ namespace {
 
 // The repair of the compaction: rows that name rows the project lacks (a room membership of a
 // deleted group) break its relations, and no upgrade, import or copy of the project can take
-// them. The planner is asked whether to remove them; a copy of the project as it was is kept.
-// They are found through the claim's connection, the only one the file allows, and left out of
-// the compacted copy. True when they are to be removed.
-bool AskToRemoveOrphans(db::Connection& project, const QString& path) {
+// them. The planner is asked whether to remove them; a copy of the project as it was is kept,
+// under the name the question gives (chosen before it is asked) unless a file has taken it
+// since. They are found through the claim's connection, the only one the file allows, and
+// left out of the compacted copy.
+struct Repair {
+    bool remove = false;
+    QString asked;  // the backup's name the question gave
+    QString kept;   // where the backup went
+};
+
+Repair AskToRemoveOrphans(db::Connection& project, const QString& path) {
+    Repair repair;
     const OrphanRows orphans = FindOrphanRows(project);
-    if (orphans.isEmpty()) return false;
+    if (orphans.isEmpty()) return repair;
     const QString text =
         QStringLiteral("Project # holds rows that name rows that do not exist:\r\n") +
         OrphanLines(orphans).join(QStringLiteral("\r\n")) +
         QStringLiteral(
             "\r\n\r\nDo you want to remove them? A copy of the project as it is "
             "now is kept as #.");
+    repair.asked = BackupName(path);
     if (ShowMessage(kMsgQuestion, text, state.projectFileName,
-                    QFileInfo(BackupName(path)).fileName()) != kAnswerYes)
-        return false;
-    KeepBackup(path);
-    return true;
+                    QFileInfo(repair.asked).fileName()) != kAnswerYes)
+        return repair;
+    repair.kept = KeepBackup(path, repair.asked);
+    repair.remove = true;
+    return repair;
 }
 
 // Removes from the compacted copy the rows that break its relations.
@@ -684,17 +679,18 @@ void CompactProject() {
     // project's own connection is closed, and the claim reads the file.
     ProjectReplacement replacing(path);
     if (!replacing.claim()) return;
+    Repair repair;
     try {
         db::Connection& project = replacing.held(path);
-        const bool repair = AskToRemoveOrphans(project, path);
+        repair = AskToRemoveOrphans(project, path);
         // VACUUM INTO writes a new database only into a file that is empty, as a built file
         // starts.
         BuiltFile& compacted = replacing.build(kWorkCompacting);
         compacted.vacuumInto(project);
-        if (repair) RemoveOrphansFrom(compacted);
+        if (repair.remove) RemoveOrphansFrom(compacted);
         // A file without free pages may come out a page larger (its indexes are rebuilt): the
         // compaction never makes a file grow, so the original stays then, open as it was.
-        if (!repair && QFileInfo(compacted.path()).size() >= QFileInfo(path).size()) {
+        if (!repair.remove && QFileInfo(compacted.path()).size() >= QFileInfo(path).size()) {
             replacing.release();
             ShowMessage(kMsgInfo, QStringLiteral("Project # has been compressed."),
                         state.projectFileName);
@@ -710,7 +706,16 @@ void CompactProject() {
     }
     replacing.release();
     if (!OpenProjectDatabase(path, false, &replacing.lock())) return;
-    ShowMessage(kMsgInfo, QStringLiteral("Project # has been compressed."), state.projectFileName);
+    // A file that took the backup's name after the question keeps it: the planner is told
+    // where the copy went.
+    if (repair.remove && repair.kept != repair.asked)
+        ShowMessage(kMsgInfo,
+                    QStringLiteral("Project # has been compressed. A copy of the project as it "
+                                   "was is kept as #."),
+                    state.projectFileName, QFileInfo(repair.kept).fileName());
+    else
+        ShowMessage(kMsgInfo, QStringLiteral("Project # has been compressed."),
+                    state.projectFileName);
 }
 
 }  // namespace dd::core

@@ -749,4 +749,26 @@ QStringList ImportLosses::lines() const {
     return out;
 }
 
+void CopyInfrastructure(const QString& sourcePath, Connection& target,
+                        InfrastructureSettings settings, OrphanRows* leftOut) {
+    // Whole or not at all: only what an older source lacks is left out.
+    SourceAttachment source(target, sourcePath);
+    OrphanRows found;
+    OrphanCopy orphans;
+    orphans.leaveOut = true;
+    orphans.leftOut = &found;
+    db::Transaction tx(target);
+    CopySchoolAndRoomsStrict(target, settings == InfrastructureSettings::SchoolAndNorms, orphans);
+    CopyTimeStructureStrict(target, orphans);
+    if (!found.isEmpty() && !leftOut)
+        throw OrphanRowsError(found, QStringLiteral("They break the relations of the file %1. "
+                                                    "Open it and compact it (Compact/repair "
+                                                    "current project), which offers to remove "
+                                                    "them; then try again.")
+                                         .arg(QFileInfo(sourcePath).fileName()));
+    if (leftOut) leftOut->append(found);
+    WriteIniAttribute(kIniVersion, QString::number(kSchemaVersion), &target);
+    tx.commit();
+}
+
 }  // namespace dd::core

@@ -78,6 +78,22 @@ void CopyBasicData(const QString& sourcePath, db::Connection& source, db::Connec
 void CopyArrangements(const QString& sourcePath, db::Connection& source, db::Connection& target,
                       int arrangement, int timetable);
 
+// Which settings rows CopyInfrastructure carries besides Verzija.
+enum class InfrastructureSettings {
+    SchoolAndNorms,  // Ime_Sole and the two default norms (the renewal of pl.opm)
+    SchoolOnly       // Ime_Sole alone (the import into pl.opm keeps every other row)
+};
+// The school-and-rooms set and the time structure (as CopySchoolAndRooms and
+// CopyTimeStructure of ProjectCopy.h, strict), then Verzija "19" in the target, in one
+// transaction: a table or column that an older source lacks is left out, any other failure
+// throws DbError and changes nothing. Source rows that name rows the source lacks (a room
+// without its building) are left out and added to leftOut when it is given; without it they
+// refuse the copy (OrphanRowsError, which names them and tells the planner to compact that
+// project, which offers to remove them).
+void CopyInfrastructure(const QString& sourcePath, db::Connection& target,
+                        InfrastructureSettings settings = InfrastructureSettings::SchoolAndNorms,
+                        OrphanRows* leftOut = nullptr);
+
 // Everything of the project at sourcePath into target (a fresh copy of the option database),
 // ending with Verzija "19": the upgrade's copy. All or nothing.
 void CopyOlderProject(const QString& sourcePath, db::Connection& source, db::Connection& target,

@@ -71,10 +71,15 @@ bool ProjectReplacement::refuse(const QString& file) {
 }
 
 void ProjectReplacement::release() {
+    const QString path = std::exchange(letGo_, QString());
+    // A project closed for a replacement that did not happen takes its mark back before the
+    // claim lets the file go, so the file is never without it.
+    if (!path.isEmpty())
+        for (ProjectLock* claim : {&claim_, &movedClaim_})
+            if (claim->holds(path)) claim->handTo(OpenProjectLock());
     movedClaim_.release();
     claim_.release();
-    if (letGo_.isEmpty()) return;
-    const QString path = std::exchange(letGo_, QString());
+    if (path.isEmpty()) return;
     try {
         ProjectConnection().open(path);
     } catch (const db::DbError& e) {
@@ -96,6 +101,8 @@ BuiltFile& ProjectReplacement::build(const char* work) {
 }
 
 PlacedFile ProjectReplacement::putInPlace() {
+    // A file taken already is refused while the project open here is still open.
+    built_->throwIfTaken();
     // The new file is marked before it takes the name; the mark passes to the open.
     fresh_.take(*built_);
     // The open project's mark stays with the claim until the new file is in place: the project
@@ -108,10 +115,14 @@ PlacedFile ProjectReplacement::putInPlace() {
         open = true;
     }
     if (open) {
-        letGo_.clear();
-        CloseProject();
+        if (letGo_.isEmpty()) letGo_ = ProjectConnection().path();
+        ProjectConnection().close();
     }
-    return built_->putInPlace();
+    // Refused at the last check, the project closed here opens again when the claim ends
+    // (release): a refused replacement leaves the program as it was.
+    PlacedFile placed = built_->putInPlace();
+    letGo_.clear();
+    return placed;
 }
 
 }  // namespace dd::core

@@ -15,10 +15,13 @@
 //   held        what the command reads of the old file (the compaction, the upgrade) it reads
 //               through the claim's own connection, the only one the file allows.
 //   build       the new file is built beside the target (BuiltFile).
-//   putInPlace  the new file is marked before it takes the name; the open project's mark on
-//               the old file passes to the claim before that project is closed, so the name is
-//               never free for another program to take; then the new file takes the name,
-//               never beside a "-wal" or "-shm" of the old one.
+//   putInPlace  the new file is checked, then marked before it takes the name; the open
+//               project's mark on the old file passes to the claim and its connection closes,
+//               so the name is never free for another program to take; then the new file
+//               takes the name, never beside a "-wal" or "-shm" of the old one. Refused at its
+//               last check (the file was taken while it was built), nothing is renamed and the
+//               project open here opens again with its mark when the claim ends: a refused
+//               replacement leaves the program as it was.
 //   lock        the new file's mark, for the open that follows (OpenProjectDatabase).
 //
 // The claim is let go when the object ends (or release is called), after the caller has done

@@ -43,14 +43,7 @@ void FillUpgradedProject(BuiltFile& built, const BuiltFile& copy, const OrphanCo
     Connection old;
     built.openDatabase(project);
     copy.openDatabase(old);
-    try {
-        CopyOlderProject(copy.path(), old, project, orphans);
-    } catch (const DbError&) {
-        copy.throwIfTaken();
-        throw;
-    }
-    // What was read is the copy's only while its name still holds it.
-    copy.throwIfTaken();
+    copy.readChecked([&] { CopyOlderProject(copy.path(), old, project, orphans); });
 }
 
 // The old project holds rows that name rows it lacks: the upgraded one cannot hold them.
@@ -69,16 +62,17 @@ bool AskUpgradeWithoutOrphans(const OrphanRowsError& e, const QString& name,
 // moves to its backup only after the new file is in place, still claimed. At every moment the
 // project's final name holds the whole old file or the whole new one. The upgraded project is
 // the old one under its new schema: it keeps the old file's permissions, under either name.
-QString PutUpgradedInPlace(ProjectReplacement& replacing, const QString& oldPath) {
+QString PutUpgradedInPlace(ProjectReplacement& replacing, const QString& oldPath,
+                           const QString& backup) {
     replacing.built().standsFor(oldPath);
     if (replacing.target() == oldPath) {
-        const QString backup = KeepBackup(oldPath);
+        const QString kept = KeepBackup(oldPath, backup);
         replacing.putInPlace();
-        return backup;
+        return kept;
     }
     replacing.putInPlace();
     try {
-        return MoveToBackup(oldPath);
+        return MoveToBackup(oldPath, backup);
     } catch (const DbError&) {
         // The upgraded project is complete under its new name; the old file merely stays.
         return oldPath;
@@ -99,8 +93,9 @@ bool UpgradeProject() {
     ProjectState& state = Project();
     const QString oldPath = state.projectPath();
     const QString oldName = state.projectFileName;
-    // The question names the backup that will really be written.
-    const QString backupName = QFileInfo(BackupName(oldPath)).fileName();
+    // The question names the backup that will really be written: the name is chosen before.
+    const QString backup = BackupName(oldPath);
+    const QString backupName = QFileInfo(backup).fileName();
     if (ShowMessage(kMsgQuestion, QString::fromLatin1(kUpgradeQuestion), oldName, backupName) !=
         kAnswerYes)
         return false;
@@ -116,6 +111,7 @@ bool UpgradeProject() {
     ShowMessage(kMsgProgress, QStringLiteral("Upgrading project #"), QFileInfo(path).fileName());
     // The new project is built beside its final name and takes it only when complete; until
     // then the old file stays where it was, as it was.
+    QString kept;
     OrphanCopy orphans;
     orphans.advice = QString::fromLatin1(kOrphansKeptAdvice);
     try {
@@ -130,7 +126,7 @@ bool UpgradeProject() {
             orphans.leaveOut = true;
             FillUpgradedProject(replacing.build(kWorkUpgrading), copy, orphans);
         }
-        PutUpgradedInPlace(replacing, oldPath);
+        kept = PutUpgradedInPlace(replacing, oldPath, backup);
     } catch (const std::exception& e) {
         CloseProgressMessage();
         ReportFailedUpgrade(e, oldName);
@@ -148,8 +144,15 @@ bool UpgradeProject() {
         CloseProgressMessage();
         return false;
     }
-    ShowMessage(kMsgCloseProgress, QStringLiteral("Project # has been upgraded."),
-                state.projectFileName);
+    // A file that took the backup's name after the question keeps it: the planner is told
+    // where the old version went.
+    if (kept != backup && kept != oldPath)
+        ShowMessage(kMsgCloseProgress,
+                    QStringLiteral("Project # has been upgraded. Old version has been saved as #."),
+                    state.projectFileName, QFileInfo(kept).fileName());
+    else
+        ShowMessage(kMsgCloseProgress, QStringLiteral("Project # has been upgraded."),
+                    state.projectFileName);
     return true;
 }
 

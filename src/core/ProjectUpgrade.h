@@ -1,9 +1,9 @@
 #pragma once
-// The upgrade of a project written with an older schema (UpgradeProject, declared with the
-// copies in ProjectCopy.h): after the planner agrees, a copy of the option database is built
-// beside the project's final name and receives the old data (CopyOlderProject,
-// ProjectImport.h); only when it is complete does it take that name, and the old file is kept
-// as a backup. A failed or interrupted upgrade leaves the old project where it was, as it was.
+// The upgrade of a project written with an older schema (UpgradeProject): after the planner
+// agrees, a copy of the option database is built beside the project's final name and receives
+// the old data (CopyOlderProject, ProjectImport.h); only when it is complete does it take that
+// name, and the old file is kept as a backup. A failed or interrupted upgrade leaves the old
+// project where it was, as it was.
 
 #include <QString>
 
@@ -33,6 +33,12 @@ inline constexpr const char* kUpgradeWithoutOrphansQuestion =
 inline constexpr const char* kOrphansKeptAdvice =
     "The project has been kept as it was. When it is opened again, it can be upgraded without "
     "these rows.";
+
+// True when the open project has the current schema or has been upgraded to it; false when
+// the planner declined or the upgrade failed, and the caller closes the project. The
+// question names the backup the upgrade will use, chosen before it is asked; a file that
+// takes that name meanwhile keeps it, and the closing message names the backup's name.
+bool UpgradeProject();
 
 // Where the upgraded project is written: a ".KDR" file becomes ".plr" of the same name
 // unless that name exists; any other path stays. A ".KDR" reached through a symbolic link

@@ -306,11 +306,6 @@ bool writeHtmlPage(const QString& path, const QString& styleSheet) {
     return true;
 }
 
-QString folderOf(const QString& path) {
-    const QString folder = QFileInfo(path).path();
-    return folder.endsWith('/') ? folder : folder + '/';
-}
-
 }  // namespace
 
 core::Outcome ExportHtml(const QString& path) {
@@ -329,9 +324,9 @@ core::Outcome ExportHtmlReport(const QString& path) {
     const QString styleSheet = pageTakesName ? QStringLiteral("pl~2.css") : kStyleSheet;
     if (page.contains('/')) {
         const QString& source = core::Paths().styleSheetPath;
-        const core::Outcome checked = CheckProgramFile(source, folderOf(page), styleSheet);
+        const core::Outcome checked = CheckProgramFile(source, core::FolderOf(page), styleSheet);
         if (!checked.stored()) return checked;
-        const core::Outcome copied = CopyProgramFile(source, folderOf(page), styleSheet);
+        const core::Outcome copied = CopyProgramFile(source, core::FolderOf(page), styleSheet);
         if (!copied.stored()) return copied;
     }
     return writeHtmlPage(path, styleSheet) ? finished() : core::Outcome::unchanged();
@@ -355,6 +350,8 @@ core::Outcome CopyProgramFile(const QString& source, const QString& folder, cons
     const QString target = folder + (name.isEmpty() ? QFileInfo(source).fileName() : name);
     try {
         core::CopyFileOver(source, target, core::LinkUse::Replace);
+    } catch (const core::TakenWhileBuilt&) {
+        return core::Outcome::refused(QString::fromLatin1(core::kTakenWhileBuiltText), 0, target);
     } catch (const db::DbError&) {
         // The copy is built aside; a target that cannot take it is one that is protected.
         return core::Outcome::refused(QString::fromLatin1(core::kWriteProtectedText), 0, target);

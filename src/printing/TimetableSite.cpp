@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QStringView>
 #include <QUrl>
-#include <filesystem>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -63,13 +62,6 @@ void openSubjectList(db::Connection& db, db::Recordset& rs) {
                 " RAZPORED ON RAZPORED.ID_SKUPINE_PREDMETOV = SKUPINE_PREDMETOV.ID") +
             kListLessons + " ORDER BY SKUPINE_PREDMETOV.OZNAKA COLLATE LOCALE",
         QVariantList{core::current().timetableId}, &db);
-}
-
-QString folderOf(const QString& path) {
-    const std::filesystem::path parent = std::filesystem::path(path.toStdString()).parent_path();
-    QString folder = QString::fromStdString(parent.string());
-    if (!folder.isEmpty() && !folder.endsWith('/')) folder += '/';
-    return folder;
 }
 
 QString listText(const db::Recordset& rs, const char* field) {
@@ -159,6 +151,9 @@ QString copyFailure(const core::Outcome& copy, const QString& source) {
     const QString name = QFileInfo(copy.argument.toString()).fileName();
     if (copy.argument.toString() == source) return name + ": missing from the program folder";
     if (copy.text == QLatin1String(core::kFolderText)) return name + ": a folder";
+    // Told as the site's pages tell it.
+    if (copy.text == QLatin1String(core::kTakenWhileBuiltText))
+        return name + ": " + QString(copy.text).replace('#', copy.argument.toString());
     return name + ": write protected";
 }
 
@@ -285,7 +280,7 @@ core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStude
         return core::Outcome::refused(
             frameSet.text(), 0, exportFileName,
             frameSet.leadsTo.isEmpty() ? QVariant() : QVariant(frameSet.leadsTo));
-    const QString folder = folderOf(frameSet.path);
+    const QString folder = core::FolderOf(frameSet.path);
     const QString suffix = SiteSuffix();
     SiteNames names;
     QSet<QString> taken;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include "ProjectFilesFixture.h"
 #include "core/FileAside.h"
 #include "core/ImportSelection.h"
+#include "core/OpenProject.h"
+#include "core/ProjectLock.h"
 #include "platform/db/DbError.h"
 
 namespace dd::core {
@@ -83,73 +86,103 @@ std::optional<uid_t> OtherUser() {
     return uid_t(65534);
 }
 
+// A stopped program's leftover is its private folder with what it holds; the clean-up removes
+// it, never a folder of another name, kind or mode, nor one in which another program is
+// building now, and never what a link in a leftover leads to.
 TEST_F(FileAsideTest, TheCleanUpRemovesOnlyIdleLeftoversOfItsOwnNames) {
     const QString target = dir.file("report.csv");
     WriteBytes(target, "old");
+    WriteBytes(dir.file("mine.txt"), "mine");
+    enum class Kind { PrivateFolder, OpenFolder, PlainFile, LinkToFolder };
     struct Case {
         const char* name;
+        Kind kind;
         bool removed;
         const char* why;
     };
     const QList<Case> cases = {
-        {"report.csv.writing-mynotes.txt", false, "the planner's notes"},
-        {"report.csv.writing-Ab12C", false, "five letters"},
-        {"report.csv.writing-Ab12Cde", false, "seven letters"},
-        {"report.csv.writing-Ab_2Cd", false, "a sign no built name holds"},
-        {"report.csv.writing-Ab12Cd.bak", false, "a name that goes on"},
-        {"report.csv.copying-Ab12Cd", false, "another work"},
-        {"report.csv.writing-Ab12Cd", true, "left by a stopped program"},
-        {"report.csv.writing-Ab12Cd-journal", true, "its journal"},
-        {"report.csv.writing-Zz9yX8-journal", true, "a journal whose file is gone"},
-        {"report.csv.writing-Busy01", false, "being built by another program"},
-        {"report.csv.writing-Busy01-journal", false, "the journal of the one being built"},
+        {"report.csv.writing-mynotes.txt", Kind::PrivateFolder, false, "the planner's folder"},
+        {"report.csv.writing-Ab12C", Kind::PrivateFolder, false, "five letters"},
+        {"report.csv.writing-Ab12Cde", Kind::PrivateFolder, false, "seven letters"},
+        {"report.csv.writing-Ab_2Cd", Kind::PrivateFolder, false, "a sign no built name holds"},
+        {"report.csv.copying-Ab12Cd", Kind::PrivateFolder, false, "another work"},
+        {"report.csv.writing-Open01", Kind::OpenFolder, false, "a folder others may enter"},
+        {"report.csv.writing-Plain1", Kind::PlainFile, false, "a file, no folder"},
+        {"report.csv.writing-Link01", Kind::LinkToFolder, false, "a link to a private folder"},
+        {"report.csv.writing-Ab12Cd", Kind::PrivateFolder, true, "left by a stopped program"},
+        {"report.csv.writing-Busy01", Kind::PrivateFolder, false, "being built by another"},
     };
-    for (const Case& c : cases) WriteBytes(dir.file(c.name), c.why);
-    // A link of a built file's name is no file of ours, and the file it leads to stays.
-    WriteBytes(dir.file("mine.txt"), "mine");
-    ASSERT_EQ(
-        ::symlink("mine.txt", QFile::encodeName(dir.file("report.csv.writing-Link01")).constData()),
-        0);
+    const QString linked = dir.file("linked");
+    ASSERT_TRUE(QDir().mkdir(linked));
+    SetMode(linked, 0700);
+    for (const Case& c : cases) {
+        const QString path = dir.file(c.name);
+        if (c.kind == Kind::PlainFile) {
+            WriteBytes(path, c.why);
+            continue;
+        }
+        if (c.kind == Kind::LinkToFolder) {
+            ASSERT_EQ(::symlink(Name(linked).constData(), Name(path).constData()), 0);
+            WriteBytes(linked + "/report.csv", c.why);
+            continue;
+        }
+        ASSERT_TRUE(QDir().mkdir(path));
+        SetMode(path, c.kind == Kind::OpenFolder ? 0755 : 0700);
+        WriteBytes(path + "/report.csv", c.why);
+        WriteBytes(path + "/report.csv-journal", "journal");
+    }
+    // A link in a leftover goes with it; the file it leads to stays.
+    const QString left = dir.file("report.csv.writing-Ab12Cd");
+    ASSERT_EQ(::symlink(Name(dir.file("mine.txt")).constData(), Name(left + "/mine").constData()),
+              0);
     {
-        HeldLock building(dir.file("report.csv.writing-Busy01"));
+        HeldLock building(dir.file("report.csv.writing-Busy01/report.csv"));
         WriteFileOver(target, "new");
     }
     EXPECT_EQ(FileBytes(target), "new");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(QFileInfo::exists(dir.file(c.name)), !c.removed) << c.name;
-        if (!c.removed) EXPECT_EQ(FileBytes(dir.file(c.name)), QByteArray(c.why));
+        const QFileInfo info(dir.file(c.name));
+        EXPECT_EQ(info.exists() || info.isSymLink(), !c.removed) << c.name;
+        if (c.removed) continue;
+        EXPECT_EQ(FileBytes(c.kind == Kind::PlainFile ? dir.file(c.name)
+                                                      : dir.file(c.name) + "/report.csv"),
+                  QByteArray(c.why));
     }
     EXPECT_TRUE(QFileInfo(dir.file("report.csv.writing-Link01")).isSymLink());
     EXPECT_EQ(FileBytes(dir.file("mine.txt")), "mine");
 
-    // Once the other program is gone, its file is a leftover like any other.
+    // Once the other program is gone, its folder is a leftover like any other.
     WriteFileOver(target, "newer");
     EXPECT_FALSE(QFileInfo::exists(dir.file("report.csv.writing-Busy01")));
-    EXPECT_FALSE(QFileInfo::exists(dir.file("report.csv.writing-Busy01-journal")));
 }
 
-// Only plain files are the program's leftovers, journals included: a link or a pipe under a
-// journal's name, with or without a stale file beside it, stays as it is.
-TEST_F(FileAsideTest, TheCleanUpKeepsLinksAndPipesNamedLikeJournals) {
-    const QString target = dir.file("report.csv");
-    WriteBytes(target, "old");
-    WriteBytes(dir.file("mine.txt"), "mine");
-    WriteBytes(dir.file("report.csv.writing-Old001"), "left by a stopped program");
-    const auto name = [this](const char* n) { return QFile::encodeName(dir.file(n)); };
-    ASSERT_EQ(::symlink("mine.txt", name("report.csv.writing-Lnk001-journal").constData()), 0);
-    ASSERT_EQ(::symlink("mine.txt", name("report.csv.writing-Old001-journal").constData()), 0);
-    ASSERT_EQ(::mkfifo(name("report.csv.writing-Pip001-journal").constData(), 0600), 0);
-    WriteFileOver(target, "new");
+// A file is built in a folder of its own beside its target that no other user may enter,
+// gone once the file is put in place or abandoned.
+TEST_F(FileAsideTest, AFileIsBuiltInAPrivateFolderBesideItsTarget) {
+    const QString target = dir.file("c.csv");
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const bool put : {true, false}) {
+        SCOPED_TRACE(put ? "put in place" : "abandoned");
+        {
+            const ScopedUmask open(0);
+            BuiltFile built(target, kWorkWriting);
+            const QFileInfo file(built.path());
+            EXPECT_EQ(file.fileName(), "c.csv");
+            const QFileInfo folder(file.absolutePath());
+            EXPECT_EQ(folder.absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+            EXPECT_TRUE(folder.fileName().startsWith("c.csv.writing-"))
+                << folder.fileName().toStdString();
+            EXPECT_EQ(ModeOf(folder.absoluteFilePath()), mode_t(0700));
+            EXPECT_EQ(ModeOf(built.path()), mode_t(0600));
+            built.write("new");
+            if (put) built.putInPlace();
+        }
+        QStringList now = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        now.removeAll("c.csv");
+        EXPECT_EQ(now, before);
+    }
     EXPECT_EQ(FileBytes(target), "new");
-    EXPECT_FALSE(QFileInfo::exists(dir.file("report.csv.writing-Old001")));
-    for (const char* kept :
-         {"report.csv.writing-Lnk001-journal", "report.csv.writing-Old001-journal"})
-        EXPECT_TRUE(QFileInfo(dir.file(kept)).isSymLink()) << kept;
-    struct stat st {};
-    EXPECT_EQ(::lstat(name("report.csv.writing-Pip001-journal").constData(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_EQ(FileBytes(dir.file("mine.txt")), "mine");
 }
 
 // In a folder others may write into, a neighbour puts a file or a link of its own under the
@@ -234,49 +267,98 @@ TEST_F(FileAsideTest, AFileBuiltIsPutInPlaceOnlyWhileItsNameHoldsIt) {
     }
 }
 
-// The clean-up and a file abandoned remove only the user's own plain files: under a name of
-// theirs, a file of another user's or a second name of another file stays.
-TEST_F(FileAsideTest, FilesOfOthersUnderBuiltNamesAreNeverRemoved) {
-    const QString target = dir.file("report.csv");
-    const QString notes = dir.file("notes.txt");
-    WriteBytes(notes, "the planner's notes");
-    struct Case {
-        const char* name;
-        bool otherUsers;  // else a second name of the planner's notes
-    };
-    const QList<Case> cases = {
-        {"report.csv.writing-Othr01", true},
-        {"report.csv.writing-Othr02-journal", true},
-        {"report.csv.writing-Link01", false},
-        {"report.csv.writing-Link02-journal", false},
-    };
-    const std::optional<uid_t> other = OtherUser();
-    for (const Case& c : cases) {
-        const QByteArray name = Name(dir.file(c.name));
-        if (!c.otherUsers) {
-            ASSERT_EQ(::link(Name(notes).constData(), name.constData()), 0);
-        } else if (other) {
-            WriteBytes(dir.file(c.name), "theirs");
-            ASSERT_EQ(::chown(name.constData(), *other, *other), 0);
-        }
+// Runs step as the user other in a process of its own; its exit code (-1 when it did not end).
+int RunAs(uid_t other, const std::function<int()>& step) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(other) != 0 || ::setuid(other) != 0) ::_exit(125);
+        ::_exit(step());
     }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// In a folder every user may write into, a neighbour cannot remove, replace or take the name
+// of a file being built; moving its folder aside and putting his own folder with a link in
+// its place, he gets the built file refused, never his link put in place.
+TEST_F(FileAsideTest, NoOtherUserReachesTheNameOfAFileBeingBuilt) {
+    const std::optional<uid_t> other = OtherUser();
+    if (!other) GTEST_SKIP() << "no other user to act as the neighbour";
+    ASSERT_EQ(::chmod(Name(dir.path()).constData(), 0755), 0);
+    const QString shared = dir.file("shared");
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(Name(shared).constData(), 0777), 0);
+    const QString target = shared + "/c.csv";
+    const QString secret = dir.file("secret.txt");
+    WriteBytes(secret, "secret");
+    WriteBytes(target, "old");
+    {
+        BuiltFile built(target, kWorkWriting);
+        built.write("new");
+        const QByteArray name = Name(built.path());
+        const QByteArray stolen = Name(shared + "/stolen");
+        // Each attempt that succeeds sets its bit of the exit code.
+        EXPECT_EQ(RunAs(*other,
+                        [&] {
+                            int reached = 0;
+                            if (::unlink(name.constData()) == 0) reached |= 1;
+                            if (::rename(name.constData(), stolen.constData()) == 0) reached |= 2;
+                            if (::symlink("x", (name + "x").constData()) == 0) reached |= 4;
+                            if (::open(name.constData(), O_RDONLY) >= 0) reached |= 8;
+                            return reached;
+                        }),
+                  0);
+        built.putInPlace();
+    }
+    EXPECT_EQ(FileBytes(target), "new");
+    {
+        BuiltFile built(target, kWorkWriting);
+        built.write("newer");
+        const QString folder = QFileInfo(built.path()).absolutePath();
+        const QByteArray from = Name(folder);
+        const QByteArray aside = Name(shared + "/aside");
+        const QByteArray link = Name(built.path());
+        const QByteArray to = Name(secret);
+        ASSERT_EQ(RunAs(*other,
+                        [&] {
+                            if (::rename(from.constData(), aside.constData()) != 0) return 1;
+                            if (::mkdir(from.constData(), 0755) != 0) return 2;
+                            return ::symlink(to.constData(), link.constData()) == 0 ? 0 : 3;
+                        }),
+                  0);
+        EXPECT_THROW(built.putInPlace(), TakenWhileBuilt);
+        EXPECT_TRUE(IsLinkTo(built.path(), secret));
+    }
+    EXPECT_EQ(FileBytes(target), "new");
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(FileBytes(secret), "secret");
+}
+
+// The clean-up removes only the user's own folders: a folder of another user's under a
+// leftover's name stays with what it holds, and so does a file of another user's that an
+// abandoned file's folder holds.
+TEST_F(FileAsideTest, FoldersOfOthersUnderBuiltNamesAreNeverRemoved) {
+    const std::optional<uid_t> other = OtherUser();
+    if (!other) GTEST_SKIP() << "no file can be given to another user here";
+    const QString target = dir.file("report.csv");
+    const QString theirs = dir.file("report.csv.writing-Othr01");
+    ASSERT_TRUE(QDir().mkdir(theirs));
+    SetMode(theirs, 0700);
+    WriteBytes(theirs + "/report.csv", "theirs");
+    ASSERT_EQ(::chown(Name(theirs + "/report.csv").constData(), *other, *other), 0);
+    ASSERT_EQ(::chown(Name(theirs).constData(), *other, *other), 0);
     QString abandoned;
     {
         BuiltFile built(target, kWorkWriting);
         abandoned = built.path();
-        if (other) {
-            WriteBytes(abandoned + "-journal", "theirs");
-            ASSERT_EQ(::chown(Name(abandoned + "-journal").constData(), *other, *other), 0);
-        }
+        WriteBytes(abandoned + "-journal", "theirs");
+        ASSERT_EQ(::chown(Name(abandoned + "-journal").constData(), *other, *other), 0);
     }
     EXPECT_FALSE(QFileInfo::exists(abandoned));
-    if (other) EXPECT_EQ(FileBytes(abandoned + "-journal"), "theirs");
-    for (const Case& c : cases) {
-        if (c.otherUsers && !other) continue;
-        EXPECT_EQ(FileBytes(dir.file(c.name)), c.otherUsers ? "theirs" : "the planner's notes")
-            << c.name;
-    }
-    EXPECT_EQ(FileBytes(notes), "the planner's notes");
+    EXPECT_EQ(FileBytes(abandoned + "-journal"), "theirs");
+    WriteFileOver(target, "new");
+    EXPECT_EQ(FileBytes(theirs + "/report.csv"), "theirs");
 }
 
 // A file that takes a backup's name between its choice and the rename is never replaced: a
@@ -655,6 +737,76 @@ TEST_F(FileAsideTest, NoCommandWritesADatabaseThroughALinkPutUnderAFileItBuilds)
                 }
             }
         }
+    }
+}
+
+// Every command that replaces the open project, refused at its last check before the rename
+// (its built file swapped for another one then): nothing is renamed, the planner is told,
+// and the program is as it was: the project that was open is open on its old file, its mark
+// held. The upgrade replaces the project it is opening: its old file stays whole.
+TEST_F(FileAsideTest, AReplacementRefusedAtItsLastCheckLeavesTheProjectOpen) {
+    ErrorTexts reported;
+    ASSERT_TRUE(OpenOptionDatabase());
+    const QString source = MakeProject("source.plr");
+    struct Command {
+        const char* name;
+        bool opensFirst;  // the project is open when the command starts
+        std::function<void(const QString& file)> run;
+    };
+    const Command commands[] = {
+        {"compaction", true, [](const QString&) { CompactProject(); }},
+        {"new project over the open one", true, [](const QString& file) { NewEmptyProject(file); }},
+        {"import over the open project", true,
+         [&](const QString& file) {
+             ImportSelection selection;
+             ASSERT_TRUE(selection.OpenSource(source));
+             selection.CreateProject(file);
+         }},
+        {"upgrade", false,
+         [&](const QString& file) {
+             reported.answers = {kAnswerYes, kAnswerYes};
+             OpenProject(file);
+         }},
+    };
+    int made = 0;
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        const QString file = dir.file(QString("r%1.plr").arg(++made));
+        if (command.opensFirst) {
+            MakeProject(QFileInfo(file).fileName());
+            // Free pages, so that the compaction has something to put in place.
+            Exec(file, {"CREATE TABLE FILLER (X BLOB)",
+                        "INSERT INTO FILLER VALUES (zeroblob(200000))", "DROP TABLE FILLER"});
+            ASSERT_TRUE(OpenProject(file));
+        } else {
+            test::CreateOlderProject(file, 18);
+        }
+        const QByteArray old = FileBytes(file);
+        const ino_t inode = InodeOf(file);
+        bool refused = false;
+        SetPlacingHook([&](const BuiltFile& built) {
+            if (built.target() != QFileInfo(file).canonicalFilePath()) return;
+            refused = true;
+            ASSERT_EQ(::unlink(Name(built.path()).constData()), 0);
+            WriteBytes(built.path(), "theirs");
+        });
+        reported.errors.clear();
+        command.run(file);
+        SetPlacingHook(nullptr);
+        EXPECT_TRUE(refused) << "the command put no file in place";
+        EXPECT_EQ(InodeOf(file), inode);
+        EXPECT_EQ(FileBytes(file), old);
+        EXPECT_TRUE(
+            reported.errors.contains(QString::fromLatin1(kTakenWhileBuiltText).replace('#', file)))
+            << reported.errors.join(" | ").toStdString();
+        if (command.opensFirst) {
+            EXPECT_TRUE(ProjectConnection().isOpen());
+            EXPECT_TRUE(IsOpenProject(file));
+            EXPECT_TRUE(OpenProjectLock().holds(file));
+            EXPECT_TRUE(frame.menusOpen);
+            EXPECT_EQ(ProjectConnection().scalar("SELECT count(*) FROM TURNUSI").toInt(), 2);
+        }
+        CloseProject();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "ProjectFilesFixture.h"
 #include "core/ProjectCopy.h"
+#include "core/ProjectImport.h"
 #include "platform/db/DbError.h"
 
 namespace dd::core {

@@ -30,13 +30,14 @@ struct ShownMessage {
     int mode;
     QString text;
     QVariant arg1;
+    QVariant arg2;
 };
 
 class RecordingMessages : public core::MessageHandler {
   public:
-    int showMessage(int mode, const QString& text, const QVariant& arg1, const QVariant&,
+    int showMessage(int mode, const QString& text, const QVariant& arg1, const QVariant& arg2,
                     bool) override {
-        shown << ShownMessage{mode & 0xff, text, arg1};
+        shown << ShownMessage{mode & 0xff, text, arg1, arg2};
         if ((mode & 0xff) != core::kMsgQuestion) return (mode & 0xff) <= 5 ? 1 : 0;
         if (onQuestion) std::exchange(onQuestion, nullptr)();
         return answers.isEmpty() ? core::kAnswerNo : answers.takeFirst();
@@ -181,15 +182,22 @@ class ProjectFilesFixture : public ::testing::Test {
         bytes.replace(bytes.size() - page, page, QByteArray(page, '\xff'));
         WriteBytes(path, bytes);
     }
-    // The names of the files in the folder of path that the work of that kind left there.
+    // The names in the folder of path that the work of that kind left there.
     static QStringList LeftBeside(const QString& path, const QString& work) {
         const QFileInfo info(path);
-        return info.absoluteDir().entryList({info.fileName() + "." + work + "-*"}, QDir::Files);
+        return info.absoluteDir().entryList({info.fileName() + "." + work + "-*"},
+                                            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     }
-    // What an interrupted work of that kind leaves beside path: the file and its journal.
+    // What an interrupted work of that kind leaves beside path: its private folder holding
+    // the file and its journal.
     static void LeaveStale(const QString& path, const QString& work) {
-        WriteBytes(path + "." + work + "-Ab12Cd", "half");
-        WriteBytes(path + "." + work + "-Ab12Cd-journal", "journal");
+        const QString folder = path + "." + work + "-Ab12Cd";
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(QFile::setPermissions(
+            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        const QString file = folder + "/" + QFileInfo(path).fileName();
+        WriteBytes(file, "half");
+        WriteBytes(file + "-journal", "journal");
     }
 
     TempDir dir;

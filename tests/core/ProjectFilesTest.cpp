@@ -544,6 +544,29 @@ TEST_F(ProjectFilesTest, CompactionOffersToRemoveRowsNamingMissingRowsKeepingACo
     EXPECT_FALSE(messages.hasMode(kMsgQuestion));
 }
 
+// A file that takes the backup's name while the repair's question is open keeps it: the copy
+// goes to the next free name, and the closing message names that one.
+TEST_F(ProjectFilesTest, ARepairBackupNameTakenAfterTheQuestionIsNamedWhenTheCompactionEnds) {
+    const QString path = MakeProject("p.plr");
+    Exec(path, {"PRAGMA foreign_keys = OFF",
+                "INSERT INTO PROSTORI_V_SKUPINI (ID_SKUPINE, ID_PROSTORA) VALUES (9, 1)"});
+    ASSERT_TRUE(OpenProject(path));
+    messages.shown.clear();
+    messages.answers = {kAnswerYes};
+    messages.onQuestion = [&] { WriteBytes(path + ".bak", "theirs"); };
+    CompactProject();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown.first().arg2.toString(), "p.plr.bak");
+    EXPECT_EQ(FileBytes(path + ".bak"), "theirs");
+    EXPECT_EQ(Scalar(path + ".bak1", "SELECT count(*) FROM PROSTORI_V_SKUPINI").toInt(), 1);
+    const test::ShownMessage& closing = messages.shown.last();
+    EXPECT_EQ(closing.text,
+              "Project # has been compressed. A copy of the project as it was is kept as #.");
+    EXPECT_EQ(closing.arg1.toString(), "p.plr");
+    EXPECT_EQ(closing.arg2.toString(), "p.plr.bak1");
+    EXPECT_EQ(ProjectScalar("SELECT count(*) FROM PROSTORI_V_SKUPINI").toInt(), 0);
+}
+
 TEST_F(ProjectFilesTest, CompactionRemovesWhatAnInterruptedOneLeftAndNeverGrowsTheFile) {
     const QString path = MakeProject("p.plr");
     const QString other = MakeProject("other.plr");
@@ -559,7 +582,7 @@ TEST_F(ProjectFilesTest, CompactionRemovesWhatAnInterruptedOneLeftAndNeverGrowsT
     EXPECT_LE(QFileInfo(path).size(), before);
     EXPECT_TRUE(LeftBeside(path, "compacting").isEmpty());
     // Only the project compacted is cleaned up after.
-    EXPECT_EQ(LeftBeside(other, "compacting").size(), 2);
+    EXPECT_EQ(LeftBeside(other, "compacting").size(), 1);
     EXPECT_TRUE(ProjectConnection().isOpen());
 }
 

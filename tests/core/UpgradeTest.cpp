@@ -1,6 +1,7 @@
 // The upgrade of older projects when they are opened.
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "OlderProjects.h"
 #include "ProjectFilesFixture.h"
@@ -105,6 +106,38 @@ TEST_F(UpgradeTest, QuestionNamesTheBackupThatIsWritten) {
     EXPECT_EQ(ReadIniAttribute(kIniVersion), "19");
     EXPECT_EQ(ReadIniAttribute(kIniSchoolName), "Old school");
     EXPECT_EQ(Column("SELECT PRIIMEK AS x FROM UCITELJI"), "Novak");
+}
+
+// A file that takes the backup's name the question gave, while the question is open, keeps
+// it: the old version goes to the next free name, and the closing message names that one.
+TEST_F(UpgradeTest, ABackupNameTakenAfterTheQuestionIsNamedWhenTheUpgradeEnds) {
+    struct Case {
+        const char* name;
+        const char* upgraded;
+    };
+    for (const Case& c : {Case{"same.plr", "same.plr"}, Case{"moved.KDR", "moved.plr"}}) {
+        const QString name = c.name;
+        SCOPED_TRACE(c.name);
+        const QString path = OldProject(name, 18, kCommon);
+        rec.shown.clear();
+        rec.backups.clear();
+        rec.answers = {kAnswerYes};
+        rec.onQuestion = [&] { WriteBytes(path + ".bak", "theirs"); };
+        ASSERT_TRUE(OpenProject(path));
+        EXPECT_EQ(rec.backups, QStringList({name + ".bak"}));
+        EXPECT_EQ(FileBytes(path + ".bak"), "theirs");
+        EXPECT_EQ(
+            Scalar(path + ".bak1", "SELECT VREDNOST FROM INI WHERE ATRIBUT = 'Verzija'").toString(),
+            "18");
+        const auto closing = std::find_if(rec.shown.begin(), rec.shown.end(), [](const auto& m) {
+            return m.mode == kMsgCloseProgress && !m.text.isEmpty();
+        });
+        ASSERT_NE(closing, rec.shown.end());
+        EXPECT_EQ(closing->text, "Project # has been upgraded. Old version has been saved as #.");
+        EXPECT_EQ(closing->arg1.toString(), c.upgraded);
+        EXPECT_EQ(closing->arg2.toString(), name + ".bak1");
+        CloseProject();
+    }
 }
 
 TEST_F(UpgradeTest, UpgradeIsBuiltBesideTheProjectAndRemovesWhatAnInterruptedOneLeft) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/FileAside.h"
 #include "core/ProjectFiles.h"
 #include "printing/PrintoutSchool.h"
 #include "printing/ReportFixture.h"
@@ -188,6 +189,33 @@ TEST_F(TimetableSiteTest, ASiteWithAFileThatCannotBeWrittenWritesNothing) {
         EXPECT_FALSE(answer.text.contains('#'));  // the message window would drop it
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
         EXPECT_FALSE(messages.texts.contains("Export is finished."));
+    }
+}
+
+// A file of the site swapped for another one while it was written, a page or a companion
+// alike, is told as such, never as write protected, and is not put in place.
+TEST_F(TimetableSiteTest, AFileOfTheSiteSwappedWhileWrittenIsToldAsSuch) {
+    for (const char* name : {"pl.css", "Teachers.html"}) {
+        SCOPED_TRACE(name);
+        const QString folder = site.file(QString(name) + ".site");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString swapped = QDir(folder).filePath(name);
+        core::SetPlacingHook([&](const core::BuiltFile& built) {
+            if (built.target() != QFileInfo(swapped).absoluteFilePath()) return;
+            QFile::remove(built.path());
+            QFile theirs(built.path());
+            ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+            theirs.write("theirs");
+        });
+        const core::Outcome answer = writeSite(kPageUnits, false, QString(name) + ".site/index.html");
+        core::SetPlacingHook(nullptr);
+        EXPECT_FALSE(answer.stored());
+        EXPECT_TRUE(answer.text.contains(QString(name) + ": The file " + swapped +
+                                         " was not written: another program replaced it while "
+                                         "it was being written."))
+            << answer.text.toStdString();
+        EXPECT_FALSE(answer.text.contains("write protected")) << answer.text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(swapped));
     }
 }
 

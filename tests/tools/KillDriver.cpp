@@ -38,12 +38,14 @@
 // file is told by the digest of its bytes, old and new.
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <atomic>
@@ -479,7 +481,29 @@ QStringList ReadLines(const QString& path) {
     return QString::fromUtf8(in.readAll()).split('\n');
 }
 
+// A stopped run may leave the folder it built its file in; what it may never leave is a file
+// being built outside such a folder (a private folder of the user's, mode 0700), where a
+// neighbour could reach its name. The name of what it left, or empty.
+QString ExposedLeftover(const QString& folder) {
+    const QRegularExpression built(QStringLiteral("\\.[a-z]+-[A-Za-z0-9]{6}(-journal)?$"));
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::System | QDir::NoDotAndDotDot)) {
+        if (!built.match(name).hasMatch()) continue;
+        struct stat st {};
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        if (::lstat(path.constData(), &st) != 0) continue;
+        if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700)
+            return name;
+    }
+    return QString();
+}
+
 int Check(const QString& op, const QString& folder) {
+    const QString exposed = ExposedLeftover(folder);
+    if (!exposed.isEmpty()) {
+        std::printf("a file being built left outside a private folder: %s\n", qPrintable(exposed));
+        return 1;
+    }
     const QStringList expected = ReadLines(In(folder, "expected.txt"));
     const QStringList marked = ReadLines(In(folder, "identity.txt"));
     if (expected.size() < 3 || marked.isEmpty()) {

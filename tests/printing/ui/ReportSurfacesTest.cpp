@@ -342,10 +342,16 @@ TEST_F(ReportSurfacesTest, PdfTakesItsNameOnlyWhenWhole) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
     };
-    const auto files = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+    const auto files = [&] {
+        return QDir(dir.path())
+            .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
     writeOld();
-    // A run stopped while it printed left its file beside the name; the next job clears it.
-    QFile stale(path + ".printing-Ab12Cd");
+    // A run stopped while it printed left its folder beside the name; the next job clears it.
+    const QString staleFolder = path + ".printing-Ab12Cd";
+    ASSERT_TRUE(QDir().mkdir(staleFolder));
+    ASSERT_EQ(::chmod(QFile::encodeName(staleFolder).constData(), 0700), 0);
+    QFile stale(staleFolder + "/list.pdf");
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("%PDF-1.4 half");
     stale.close();
@@ -419,9 +425,9 @@ TEST_F(ReportSurfacesTest, APdfWhoseFileIsSwappedWhileItPrintsIsNotPutInPlace) {
         ASSERT_EQ(surface.beginDocument(), DocumentStart::Started);
         const auto swap = [&] {
             const QStringList names =
-                QDir(shared.path()).entryList({"c.pdf.printing-*"}, QDir::Files | QDir::Hidden);
+                QDir(shared.path()).entryList({"c.pdf.printing-*"}, QDir::Dirs | QDir::Hidden);
             ASSERT_EQ(names.size(), 1);
-            built = shared.file(names[0]);
+            built = shared.file(names[0]) + "/c.pdf";
             ASSERT_TRUE(QFile::remove(built));
             if (c.link)
                 ASSERT_TRUE(QFile::link(secret, built));
