@@ -1,34 +1,22 @@
 #include "core/PersonNames.h"
 
-#include <QHash>
+#include "core/MBaza.h"
 
 namespace dd::core {
 
-namespace {
-
-QString KeyOf(const QString& name) {
-    return name.trimmed().toCaseFolded();
+QString ShownNamesSql(const QString& table) {
+    const QString name = TeacherNameSql(QStringLiteral("P"), true);
+    const QString trimmed = "trim(" + name + ")";
+    // A name stands as the lists always showed it; a person without a surname is listed by
+    // the label already.
+    return "(SELECT P.ID AS ID, CASE WHEN P.PRIIMEK IS NOT NULL AND P.OZNAKA IS NOT NULL AND "
+           "COUNT(*) OVER (PARTITION BY " + trimmed + " COLLATE NOCASE) > 1 THEN " + trimmed +
+           " || ' (' || P.OZNAKA || ')' ELSE " + name + " END AS ShownName FROM " + table +
+           " AS P)";
 }
 
-}  // namespace
-
-QString NameWithLabel(const NamedPerson& person) {
-    const QString name = person.name.trimmed();
-    const QString label = person.label.trimmed();
-    // A person without a name is listed by the label already.
-    if (label.isEmpty() || KeyOf(name) == KeyOf(label)) return name.isEmpty() ? label : name;
-    if (name.isEmpty()) return label;
-    return QStringLiteral("%1 (%2)").arg(name, label);
-}
-
-std::vector<QString> NamesToldApart(const std::vector<NamedPerson>& people) {
-    QHash<QString, int> bearers;
-    for (const NamedPerson& p : people) ++bearers[KeyOf(p.name)];
-    std::vector<QString> texts;
-    texts.reserve(people.size());
-    for (const NamedPerson& p : people)
-        texts.push_back(bearers.value(KeyOf(p.name)) > 1 ? NameWithLabel(p) : p.name.trimmed());
-    return texts;
+QString ShownNamesJoin(const QString& table) {
+    return " INNER JOIN " + ShownNamesSql(table) + " AS Names ON Names.ID = " + table + ".ID ";
 }
 
 }  // namespace dd::core

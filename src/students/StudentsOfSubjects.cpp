@@ -1,6 +1,7 @@
 #include "students/StudentsOfSubjects.h"
 
 #include "core/MBaza.h"
+#include "core/PersonNames.h"
 #include "core/StudentSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -9,9 +10,10 @@ namespace dd::students {
 
 namespace {
 
-// The students with their unit in the arrangement: UCENEC is the unit's label and the name.
+// The students with their unit in the arrangement: UCENEC is the unit's label and the name,
+// as core::ShownNamesJoin gives it (two students of one name told apart by their labels).
 QString unitAndName() {
-    return "ODDELKI.OZNAKA || ' - ' || " + core::StudentNameSql() + " AS UCENEC";
+    return QStringLiteral("ODDELKI.OZNAKA || ' - ' || Names.ShownName AS UCENEC");
 }
 
 QVariant orZero(const QVariant& id) {
@@ -102,7 +104,8 @@ void OpenSubjectStudents(db::Connection& conn, db::Recordset& rs, int arrangemen
             ", KSV_UCENCI_PREDMETA.ID_PROGRAMA, KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI, "
             "KSV_UCENCI_PREDMETA.ID_TURNUSA, KSV_UCENEC.ID AS ID "
             "FROM KSV_UCENCI_PREDMETA "
-            "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_PREDMETA.ID_UCENCA "
+            "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_PREDMETA.ID_UCENCA" +
+            core::ShownNamesJoin(QStringLiteral("KSV_UCENEC")) +
             "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENCI_ODDELKA.ID_UCENCA = KSV_UCENEC.ID "
             "AND KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = KSV_UCENCI_PREDMETA.ID_PREDMETNIKA "
             "INNER JOIN ODDELKI ON ODDELKI.ID = KSV_UCENCI_ODDELKA.ID_ODDELKA "
@@ -119,7 +122,7 @@ void OpenSubjectOffer(db::Connection& conn, db::Recordset& rs, int arrangementId
                       const SubjectRowKey& row, const SubjectOffer& offer) {
     QString sql =
         "SELECT DISTINCT " + unitAndName() +
-        ", KSV_UCENEC.ID AS ID FROM KSV_UCENEC "
+        ", KSV_UCENEC.ID AS ID FROM KSV_UCENEC" + core::ShownNamesJoin(QStringLiteral("KSV_UCENEC")) +
         "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENCI_ODDELKA.ID_UCENCA = KSV_UCENEC.ID "
         "INNER JOIN ODDELKI ON ODDELKI.ID = KSV_UCENCI_ODDELKA.ID_ODDELKA "
         "INNER JOIN ODDELKI_V_SKUPINI ON ODDELKI_V_SKUPINI.ID_ODDELKA = ODDELKI.ID "

@@ -32,31 +32,31 @@ KindTables TablesOf(AbsenceKind kind) {
 }
 
 QString GridSql(AbsenceKind kind) {
-    // The last column is the object's label, which tells apart two teachers of one name.
     switch (kind) {
         case AbsenceKind::Teachers:
-            return "SELECT UCITELJI.ID, " + core::TeacherNameSql("UCITELJI", true) +
-                   " AS OBJEKT, QTerminiPU.URA, OdsotnostiUciteljev.OD_URE, "
-                   "OdsotnostiUciteljev.DO_URE, UCITELJI.OZNAKA FROM (UCITELJI LEFT JOIN "
-                   "OdsotnostiUciteljev ON UCITELJI.ID = OdsotnostiUciteljev.ID_UCITELJA) "
+            // Two teachers of one name are told apart by their labels.
+            return "SELECT UCITELJI.ID, Names.ShownName AS OBJEKT, QTerminiPU.URA, "
+                   "OdsotnostiUciteljev.OD_URE, OdsotnostiUciteljev.DO_URE FROM ((UCITELJI" +
+                   core::ShownNamesJoin(QStringLiteral("UCITELJI")) +
+                   ") LEFT JOIN OdsotnostiUciteljev ON "
+                   "UCITELJI.ID = OdsotnostiUciteljev.ID_UCITELJA) "
                    "LEFT JOIN QTerminiPU ON UCITELJI.ID = QTerminiPU.ID_UCITELJA ORDER BY "
                    "UCITELJI.PRIIMEK COLLATE LOCALE, UCITELJI.VMESNOIME COLLATE LOCALE, "
                    "UCITELJI.IME COLLATE LOCALE, UCITELJI.ID, URA, OD_URE";
         case AbsenceKind::Rooms:
             return "SELECT PROSTORI.ID, PROSTORI.OZNAKA AS OBJEKT, QTerminiPU.URA, "
-                   "OdsotnostiProstorov.OD_URE, OdsotnostiProstorov.DO_URE, PROSTORI.OZNAKA "
-                   "FROM (PROSTORI LEFT JOIN OdsotnostiProstorov ON "
-                   "PROSTORI.ID = OdsotnostiProstorov.ID_PROSTORA) "
+                   "OdsotnostiProstorov.OD_URE, OdsotnostiProstorov.DO_URE FROM (PROSTORI LEFT "
+                   "JOIN OdsotnostiProstorov ON PROSTORI.ID = OdsotnostiProstorov.ID_PROSTORA) "
                    "LEFT JOIN QTerminiPU ON PROSTORI.ID = QTerminiPU.ID_PROSTORA "
                    "ORDER BY PROSTORI.OZNAKA COLLATE LOCALE, PROSTORI.ID, URA, OD_URE";
         case AbsenceKind::Units:
             break;
     }
     return "SELECT ODDELKI.ID, ODDELKI.OZNAKA AS OBJEKT, QTerminiO.URA, "
-           "OdsotnostiOddelkov.OD_URE, OdsotnostiOddelkov.DO_URE, ODDELKI.OZNAKA FROM ((ODDELKI "
-           "LEFT JOIN OdsotnostiOddelkov ON ODDELKI.ID = OdsotnostiOddelkov.ID_ODDELKA) INNER "
-           "JOIN ODDELKI_V_SKUPINI ON ODDELKI.ID = ODDELKI_V_SKUPINI.ID_ODDELKA) LEFT JOIN "
-           "QTerminiO ON ODDELKI_V_SKUPINI.ID_SKUPINE = QTerminiO.ID_SKUPINE_ODDELKOV "
+           "OdsotnostiOddelkov.OD_URE, OdsotnostiOddelkov.DO_URE FROM ((ODDELKI LEFT JOIN "
+           "OdsotnostiOddelkov ON ODDELKI.ID = OdsotnostiOddelkov.ID_ODDELKA) INNER JOIN "
+           "ODDELKI_V_SKUPINI ON ODDELKI.ID = ODDELKI_V_SKUPINI.ID_ODDELKA) LEFT JOIN QTerminiO "
+           "ON ODDELKI_V_SKUPINI.ID_SKUPINE = QTerminiO.ID_SKUPINE_ODDELKOV "
            "ORDER BY ODDELKI.OZNAKA COLLATE LOCALE, ODDELKI.ID, URA, OD_URE";
 }
 
@@ -132,7 +132,6 @@ std::vector<AbsenceGridRow> ReadAbsenceGrid(db::Connection& conn, AbsenceKind ki
                              {"IzbranTurnus", day.DayTurnId}};
     db::Reader r(conn, core::expandSavedQueries(GridSql(kind)), params);
     std::vector<AbsenceGridRow> rows;
-    std::vector<core::NamedPerson> people;
     Collected collected;
     while (r.next()) {
         const int id = r.toInt(0);
@@ -141,7 +140,7 @@ std::vector<AbsenceGridRow> ReadAbsenceGrid(db::Connection& conn, AbsenceKind ki
             collected = Collected{};
             AbsenceGridRow row;
             row.objectId = id;
-            people.push_back({r.text(1), r.text(5)});
+            row.name = r.text(1).trimmed();
             rows.push_back(row);
         }
         if (!r.isNull(2) && InPeriods(r.toInt(2))) collected.lesson[r.toInt(2)] = true;
@@ -151,8 +150,6 @@ std::vector<AbsenceGridRow> ReadAbsenceGrid(db::Connection& conn, AbsenceKind ki
         }
     }
     if (!rows.empty()) Paint(rows.back(), collected);
-    const std::vector<QString> names = core::NamesToldApart(people);
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].name = names[i];
     return rows;
 }
 
