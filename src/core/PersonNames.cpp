@@ -15,8 +15,9 @@ QString ShownNamesSql(const QString& table) {
            " AS P)";
 }
 
-QString ShownNamesJoin(const QString& table) {
-    return " INNER JOIN " + ShownNamesSql(table) + " AS Names ON Names.ID = " + table + ".ID ";
+QString ShownNamesJoin(const QString& table, bool left) {
+    return QLatin1String(left ? " LEFT JOIN " : " INNER JOIN ") + ShownNamesSql(table) +
+           " AS Names ON Names.ID = " + table + ".ID ";
 }
 
 }  // namespace dd::core

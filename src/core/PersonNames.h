@@ -16,7 +16,7 @@ namespace dd::core {
 // pass over the table, whatever the list joins it to.
 QString ShownNamesSql(const QString& table);
 // The join of that table as Names to the rows of table in a FROM clause (with blanks around):
-// a list then shows Names.ShownName.
-QString ShownNamesJoin(const QString& table);
+// a list then shows Names.ShownName. Left joined where the person may be missing (Null).
+QString ShownNamesJoin(const QString& table, bool left = false);
 
 }  // namespace dd::core

@@ -38,17 +38,16 @@ void OpenSubjectRows(db::Connection& conn, db::Recordset& rs, int arrangementId)
         rs,
         "SELECT DISTINCT QPredmetiUcenci.JeOddelek, QPredmetiUcenci.NiIzbirni, "
         "QPredmetiUcenci.OznakaSkuOdd, QPredmetiUcenci.OznakaSkuPre, QPredmetiUcenci.OznakaPre, "
-        "QPredmetiUcenci.OznakaTurnusa, " +
-            core::TeacherNameSql() +
-            " AS Ucitelj, QPredmetiUcenci.ID_PreVSku, QPredmetiUcenci.ID_SkuOdd, "
-            "QPredmetiUcenci.ID_PROGRAMA, QPredmetiUcenci.ID_PREDMETNIKA, "
+        "QPredmetiUcenci.OznakaTurnusa, Names.ShownName AS Ucitelj, QPredmetiUcenci.ID_PreVSku, "
+        "QPredmetiUcenci.ID_SkuOdd, QPredmetiUcenci.ID_PROGRAMA, QPredmetiUcenci.ID_PREDMETNIKA, "
             "QPredmetiUcenci.ID_TURNUSA AS ID_Turnusa, QPredmetiUcenci.ID_SkuPre FROM" +
             core::SubjectRowsSql() +
             "LEFT JOIN RAZPORED ON QPredmetiUcenci.ID_PreVSku = RAZPORED.ID_PREDMETI_V_SKUPINI "
             "AND QPredmetiUcenci.ID_PROGRAMA = RAZPORED.ID_PROGRAMA "
             "AND QPredmetiUcenci.ID_SkuOdd = RAZPORED.ID_SKUPINE_ODDELKOV "
             "AND QPredmetiUcenci.ID_PREDMETNIKA = RAZPORED.ID_PREDMETNIKA "
-            "LEFT JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
+            "LEFT JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA" +
+            core::ShownNamesJoin(QStringLiteral("UCITELJI"), true) +
             "WHERE QPredmetiUcenci.ID_PREDMETNIKA = ? AND QPredmetiUcenci.NiIzbirni <> 0 "
             "ORDER BY QPredmetiUcenci.OznakaSkuPre COLLATE LOCALE, "
             "QPredmetiUcenci.OznakaPre COLLATE LOCALE, "

@@ -111,9 +111,9 @@ void OpenElectiveSubjectList(db::Connection& conn, db::Recordset& rs, int arrang
         rs,
         "SELECT QPredmetiUcenci.ID_PREDMETA, QPredmetiUcenci.JeOddelek, "
         "QPredmetiUcenci.OznakaSkuOdd, QPredmetiUcenci.OznakaSkuPre, " +
-            label + " AS OznakaPre, QPredmetiUcenci.OznakaTurnusa, " + core::TeacherNameSql() +
-            " AS Ucitelj, QPredmetiUcenci.ID_PreVSku, QPredmetiUcenci.ID_SkuOdd, "
-            "QPredmetiUcenci.ID_PROGRAMA, QPredmetiUcenci.ID_PREDMETNIKA, "
+            label +
+            " AS OznakaPre, QPredmetiUcenci.OznakaTurnusa, Names.ShownName AS Ucitelj, "
+            "QPredmetiUcenci.ID_PreVSku, QPredmetiUcenci.ID_SkuOdd, QPredmetiUcenci.ID_PROGRAMA, QPredmetiUcenci.ID_PREDMETNIKA, "
             "QPredmetiUcenci.ID_TURNUSA AS ID_Turnusa, QPredmetiUcenci.ID_SkuPre, "
             "QPredmetiUcenci.ID_IZBIRNEGA_PREDMETA, IZBIRNI_NABORI.PREDPONA AS Predpona FROM" +
             core::SubjectRowsSql() +
@@ -121,7 +121,8 @@ void OpenElectiveSubjectList(db::Connection& conn, db::Recordset& rs, int arrang
             "AND QPredmetiUcenci.ID_SkuOdd = RAZPORED.ID_SKUPINE_ODDELKOV "
             "AND QPredmetiUcenci.ID_PROGRAMA = RAZPORED.ID_PROGRAMA "
             "AND QPredmetiUcenci.ID_PreVSku = RAZPORED.ID_PREDMETI_V_SKUPINI "
-            "LEFT JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
+            "LEFT JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA" +
+            core::ShownNamesJoin(QStringLiteral("UCITELJI"), true) +
             "INNER JOIN IZBIRNI_PREDMETI "
             "ON QPredmetiUcenci.ID_IZBIRNEGA_PREDMETA = IZBIRNI_PREDMETI.ID "
             "INNER JOIN IZBIRNI_NABORI ON IZBIRNI_PREDMETI.ID_IZBIRNEGA_NABORA = IZBIRNI_NABORI.ID "
