@@ -1,5 +1,6 @@
 #include "controls/MoverPair.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <algorithm>
 
@@ -44,6 +45,24 @@ void MoverPair::keepFocusOnButtonClick(int side) {
     // The walk from the clicked button up to a widget that takes the focus stops at a widget
     // whose focus proxy already has it.
     for (QPushButton* b : op_) b->setFocusProxy(list_[side]);
+}
+
+int MoverPair::sideWithRows(int side) const {
+    return list_[side]->count() == 0 && list_[1 - side]->count() > 0 ? 1 - side : side;
+}
+
+bool MoverPair::handKeysFromEmptiedList() {
+    const QWidget* focus = QApplication::focusWidget();
+    const int side = focus == list_[0] ? 0 : focus == list_[1] ? 1 : -1;
+    if (side < 0 || sideWithRows(side) == side) return false;
+    MoverList* other = list_[1 - side];
+    other->setFocus();
+    if (other->ListIndex() < 0) selectRow(1 - side, 0);
+    return true;
+}
+
+void MoverPair::selectRow(int side, int row) {
+    list_[side]->setListIndex(row);
 }
 
 void MoverPair::SetCaptions(const QVariant& title, const QVariant& left, const QVariant& right) {

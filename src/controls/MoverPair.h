@@ -1,8 +1,9 @@
 #pragma once
 // The parts the two mover controls share: the title band and the two list bands with their
 // captions, the two sorted lists, the four move buttons (0 ">", 1 ">>", 2 "<", 3 "<<") and
-// the type-ahead that shows what was typed in place of a list's caption. Each control lays
-// the parts out, colours them and wires their signals in its own way.
+// the type-ahead that shows what was typed in place of a list's caption, and the rule that an
+// emptied list hands the keys to the other list. Each control lays the parts out, colours
+// them and wires their signals in its own way.
 
 #include <QColor>
 #include <QRect>
@@ -48,6 +49,14 @@ class MoverPair {
     // list, would change under the pointer before the click reached them. Called whenever a
     // list gets the focus.
     void keepFocusOnButtonClick(int side);
+    // An emptied list hands the keys to the other list: the side whose list takes the keys in
+    // place of side's, which is the other one when side's list has no rows and the other has.
+    int sideWithRows(int side) const;
+    // When the list that has the focus has no rows while the other has, the other takes the
+    // focus, on the row shown there (its first when none is); true when it did.
+    bool handKeysFromEmptiedList();
+    // Selects a row of a list as the control's own code does (not as the planner's choice).
+    virtual void selectRow(int side, int row);
     // Feeds typed keys to a list's type-ahead; the list's caption shows what is typed.
     void typeAhead(int side, const QString& keys);
     // Puts the bands and captions where given (twips) and the lists and buttons where

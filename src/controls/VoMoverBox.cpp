@@ -107,12 +107,9 @@ void VoMoverBox::buttonsAfterFilling() {
         idleButtons();
         return;
     }
-    if (list_[side]->count() == 0 && list_[1 - side]->count() > 0) {
-        list_[1 - side]->setFocus();  // its focus handling updates the buttons
-        // As after a move that empties a list: the keys go on from the row shown.
-        if (list_[1 - side]->ListIndex() < 0) selectByCode(1 - side, 0);
-        return;
-    }
+    // As after a move that empties a list: the keys go on from the row shown, and the focus
+    // handling of the list that takes them updates the buttons.
+    if (handKeysFromEmptiedList()) return;
     active_ = side;
     SetButtonVisibility();
 }
@@ -243,11 +240,8 @@ void VoMoverBox::OpClickMove(int index) {
     // The keys go on in the list they were in, unless the move (or the page's answer to it)
     // emptied that list: then in the other one, from its first row, so that what the planner
     // sees highlighted with its buttons is what the next key acts on.
-    int keys = noted;
-    if (list_[keys]->count() == 0 && list_[1 - keys]->count() > 0) {
-        keys = 1 - keys;
-        P = 0;
-    }
+    const int keys = sideWithRows(noted);
+    if (keys != noted) P = 0;
     active_ = keys;
     SetButtonVisibility();
     buttonPressed_ = true;  // the focus moves inside the control: keep the selections
@@ -405,7 +399,7 @@ void VoMoverBox::focusInEvent(QFocusEvent*) {
     // refilling it): the focus stays in that list, on its row.
     if (returnTo_ >= 0) {
         const int side = std::exchange(returnTo_, -1);
-        if (list_[side]->count() > 0 || list_[1 - side]->count() == 0) {
+        if (sideWithRows(side) == side) {
             list_[side]->setFocus();
             return;
         }
@@ -413,7 +407,7 @@ void VoMoverBox::focusInEvent(QFocusEvent*) {
     // The focus chain and Tab give the focus to the control itself; the keys work in its
     // lists, so it goes on to the first one that is a tab stop (the left list when it has
     // items).
-    list_[list_[0]->count() == 0 && list_[1]->count() > 0 ? 1 : 0]->setFocus();
+    list_[sideWithRows(0)]->setFocus();
 }
 
 bool VoMoverBox::eventFilter(QObject* watched, QEvent* event) {
@@ -475,10 +469,7 @@ void VoMoverBox::listFocusIn(int side, Qt::FocusReason reason) {
     // window took it; when the lists were refilled meanwhile and that list is now empty, the
     // other list takes it, as after a move.
     const bool restored = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-    if (restored && list_[side]->count() == 0 && list_[1 - side]->count() > 0) {
-        list_[1 - side]->setFocus();
-        return;
-    }
+    if (restored && handKeysFromEmptiedList()) return;
     active_ = side;
     keepFocusOnButtonClick(side);
     SetButtonVisibility();

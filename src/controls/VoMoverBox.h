@@ -112,6 +112,7 @@ class VoMoverBox : public QWidget, public VoInputControl, public MoverPair {
     QString keyOf(const QString& text) const;
     void idleButtons();
     void selectByCode(int side, int index);
+    void selectRow(int side, int row) override { selectByCode(side, row); }
     void layoutParts();
     bool listKey(int side, QKeyEvent* event);
     void listFocusIn(int side, Qt::FocusReason reason);

@@ -84,28 +84,12 @@ void VoTextMov::FillList() {
     sourceList->Refill(texts, row);
     rebuildChosen();
     updateTabStops();
-    keepKeysOnRows();
+    handKeysFromEmptiedList();
 }
 
 // A list is a tab stop exactly when it has items; a click still gives an empty one the focus.
 void VoTextMov::updateTabStops() {
     for (MoverList* l : list_) l->setFocusPolicy(l->count() > 0 ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-// A list that keeps the focus while a move or a refill empties it (the choice emptied by a new
-// source, or a choice restored by ids that takes every item) hands the focus to the other
-// list, on the row shown there, as the mover box does: the keys never stay in a list without
-// rows while the other one has them.
-void VoTextMov::keepKeysOnRows() {
-    for (int side = 0; side < 2; ++side) {
-        MoverList* emptied = list_[side];
-        MoverList* other = list_[1 - side];
-        if (QApplication::focusWidget() != emptied || emptied->count() > 0 || other->count() == 0)
-            continue;
-        other->setFocus();
-        if (other->ListIndex() < 0) other->setListIndex(0);
-        return;
-    }
 }
 
 void VoTextMov::rebuildChosen() {
@@ -161,7 +145,7 @@ void VoTextMov::OpMove(int index) {
     }
     rebuildChosen();
     updateTabStops();
-    keepKeysOnRows();
+    handKeysFromEmptiedList();
     int reported = index;
     Q_EMIT OpClick(reported);
     SetButtonVisibility();

@@ -78,8 +78,6 @@ class VoTextMov : public QWidget, public VoInputControl, public MoverPair {
   private:
     void rebuildChosen();
     void updateTabStops();
-    // The focused list left empty hands the focus to the other one (when it has rows).
-    void keepKeysOnRows();
     bool handleKey(int side, QKeyEvent* event);
     // Raises ListKeyDown; swallow keeps the key from the list box.
     bool passOn(int side, int keyCode, int shift, bool swallow);

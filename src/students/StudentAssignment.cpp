@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/MBaza.h"
+#include "core/PersonNames.h"
 #include "core/StudentSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -62,11 +63,11 @@ void OpenAssignmentStudents(db::Connection& conn, db::Recordset& rs, int arrange
         "AND IZBIRNI_PREDMETI_UCENCI.TIP = 'I' "
         "GROUP BY KSV_UCENCI_ODDELKA.ID_UCENCA, KSV_UCENCI_ODDELKA.ID, ODDELKI.OZNAKA) AS Q1";
     QString sql = "SELECT KSV_UCENEC.ID AS ID, Q1.OznakaOddelka AS OznakaOddelka, "
-                  "Q1.UCENCI_ODDELKA_ID AS UCENCI_ODDELKA_ID, " +
-                  core::StudentNameSql() +
-                  " AS PriimekIme, Q1.SteviloIzbranih AS SteviloIzbranih, "
+                  "Q1.UCENCI_ODDELKA_ID AS UCENCI_ODDELKA_ID, "
+                  "Names.ShownName AS PriimekIme, Q1.SteviloIzbranih AS SteviloIzbranih, "
                   "Q2.SteviloDodeljenih AS SteviloDodeljenih, KSV_UCENEC.OZNAKA AS OZNAKA "
-                  "FROM KSV_UCENEC INNER JOIN " +
+                  "FROM KSV_UCENEC" +
+                  core::ShownNamesJoin(QStringLiteral("KSV_UCENEC")) + "INNER JOIN " +
                   selected + " ON Q1.ID_UCENCA = KSV_UCENEC.ID LEFT JOIN " +
                   QString::fromLatin1(kAssignedPerStudent) + " ON Q2.ID_UCENCA = KSV_UCENEC.ID";
     if (differencesOnly)

@@ -108,8 +108,18 @@ void OpenEnrolmentYears(db::Connection& conn, db::Recordset& rs) {
 YearDeletion DeleteEnrolmentYear(db::Connection& conn, const QString& yearText) {
     bool whole = false;
     const int year = yearText.trimmed().toInt(&whole);
-    if (!whole) return {QStringLiteral("The enrolment year must be a whole number."), 0};
-    return {std::nullopt, conn.execute("DELETE FROM KSV_UCENEC WHERE LETOVPISA = ?", {year})};
+    if (!whole) return {QStringLiteral("The enrolment year must be a whole number."), 0, 0};
+    return {std::nullopt, conn.execute("DELETE FROM KSV_UCENEC WHERE LETOVPISA = ?", {year}),
+            year};
+}
+
+QString YearDeletionText(const YearDeletion& deletion) {
+    if (deletion.deleted == 0)
+        return QStringLiteral("No student of enrolment year %1 to delete.").arg(deletion.year);
+    return QStringLiteral("Deleted %1 %2 of enrolment year %3.")
+        .arg(deletion.deleted)
+        .arg(QLatin1String(deletion.deleted == 1 ? "student" : "students"))
+        .arg(deletion.year);
 }
 
 }  // namespace dd::students

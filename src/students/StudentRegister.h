@@ -75,8 +75,12 @@ void OpenEnrolmentYears(db::Connection& conn, db::Recordset& rs);
 struct YearDeletion {
     std::optional<QString> refusal;
     int deleted = 0;
+    int year = 0;
 };
 // Deletes, in one statement, every student whose LETOVPISA is the year the text names.
 YearDeletion DeleteEnrolmentYear(db::Connection& conn, const QString& yearText);
+// What the register's status line says after the deletion: "Deleted 20 students of enrolment
+// year 2019."
+QString YearDeletionText(const YearDeletion& deletion);
 
 }  // namespace dd::students

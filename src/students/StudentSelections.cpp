@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/MBaza.h"
+#include "core/PersonNames.h"
 #include "core/StudentSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -61,12 +62,12 @@ void OpenSelectionUnits(db::Connection& conn, db::Recordset& rs, int arrangement
 void OpenSelectionStudents(db::Connection& conn, db::Recordset& rs, int arrangementId,
                            const QVariant& unitId, SelectionOrder order) {
     const QString students =
-        "SELECT DISTINCT KSV_UCENEC.ID AS ID, KSV_UCENCI_ODDELKA.ID AS UCENCI_ODDELKA_ID, " +
-        core::StudentNameSql() +
-        " AS PriimekIme, KSV_UCENEC.OZNAKA AS OZNAKA "
+        "SELECT DISTINCT KSV_UCENEC.ID AS ID, KSV_UCENCI_ODDELKA.ID AS UCENCI_ODDELKA_ID, "
+        "Names.ShownName AS PriimekIme, KSV_UCENEC.OZNAKA AS OZNAKA "
         "FROM IZBIRNI_NABORI_ODDELKI INNER JOIN KSV_UCENCI_ODDELKA "
         "ON KSV_UCENCI_ODDELKA.ID_ODDELKA = IZBIRNI_NABORI_ODDELKI.ID_ODDELKA "
-        "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA "
+        "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA" +
+        core::ShownNamesJoin(QStringLiteral("KSV_UCENEC")) +
         "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = :arrangement "
         "AND KSV_UCENCI_ODDELKA.ID_ODDELKA = :unit";
     const QString counts =

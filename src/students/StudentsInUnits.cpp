@@ -1,6 +1,7 @@
 #include "students/StudentsInUnits.h"
 
 #include "core/MBaza.h"
+#include "core/PersonNames.h"
 #include "core/StudentSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -9,9 +10,11 @@ namespace dd::students {
 
 namespace {
 
+// Two students of one name are told apart by their labels, in both lists of the mover.
 QString studentList(const QString& from, const QString& where) {
-    return "SELECT " + core::StudentNameSql() + " AS UCENEC, KSV_UCENEC.ID AS ID FROM " + from +
-           " WHERE " + where + " ORDER BY UCENEC COLLATE LOCALE, KSV_UCENEC.ID";
+    return "SELECT Names.ShownName AS UCENEC, KSV_UCENEC.ID AS ID FROM (" + from + ")" +
+           core::ShownNamesJoin(QStringLiteral("KSV_UCENEC")) + "WHERE " + where +
+           " ORDER BY UCENEC COLLATE LOCALE, KSV_UCENEC.ID";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "students/StudentsOfSubjects.h"
 
 #include "core/MBaza.h"
+#include "core/PersonNames.h"
 #include "core/StudentSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -9,9 +10,10 @@ namespace dd::students {
 
 namespace {
 
-// The students with their unit in the arrangement: UCENEC is the unit's label and the name.
+// The students with their unit in the arrangement: UCENEC is the unit's label and the name,
+// as core::ShownNamesJoin gives it (two students of one name told apart by their labels).
 QString unitAndName() {
-    return "ODDELKI.OZNAKA || ' - ' || " + core::StudentNameSql() + " AS UCENEC";
+    return QStringLiteral("ODDELKI.OZNAKA || ' - ' || Names.ShownName AS UCENEC");
 }
 
 QVariant orZero(const QVariant& id) {
@@ -36,17 +38,16 @@ void OpenSubjectRows(db::Connection& conn, db::Recordset& rs, int arrangementId)
         rs,
         "SELECT DISTINCT QPredmetiUcenci.JeOddelek, QPredmetiUcenci.NiIzbirni, "
         "QPredmetiUcenci.OznakaSkuOdd, QPredmetiUcenci.OznakaSkuPre, QPredmetiUcenci.OznakaPre, "
-        "QPredmetiUcenci.OznakaTurnusa, " +
-            core::TeacherNameSql() +
-            " AS Ucitelj, QPredmetiUcenci.ID_PreVSku, QPredmetiUcenci.ID_SkuOdd, "
-            "QPredmetiUcenci.ID_PROGRAMA, QPredmetiUcenci.ID_PREDMETNIKA, "
+        "QPredmetiUcenci.OznakaTurnusa, Names.ShownName AS Ucitelj, QPredmetiUcenci.ID_PreVSku, "
+        "QPredmetiUcenci.ID_SkuOdd, QPredmetiUcenci.ID_PROGRAMA, QPredmetiUcenci.ID_PREDMETNIKA, "
             "QPredmetiUcenci.ID_TURNUSA AS ID_Turnusa, QPredmetiUcenci.ID_SkuPre FROM" +
             core::SubjectRowsSql() +
             "LEFT JOIN RAZPORED ON QPredmetiUcenci.ID_PreVSku = RAZPORED.ID_PREDMETI_V_SKUPINI "
             "AND QPredmetiUcenci.ID_PROGRAMA = RAZPORED.ID_PROGRAMA "
             "AND QPredmetiUcenci.ID_SkuOdd = RAZPORED.ID_SKUPINE_ODDELKOV "
             "AND QPredmetiUcenci.ID_PREDMETNIKA = RAZPORED.ID_PREDMETNIKA "
-            "LEFT JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
+            "LEFT JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA" +
+            core::ShownNamesJoin(QStringLiteral("UCITELJI"), true) +
             "WHERE QPredmetiUcenci.ID_PREDMETNIKA = ? AND QPredmetiUcenci.NiIzbirni <> 0 "
             "ORDER BY QPredmetiUcenci.OznakaSkuPre COLLATE LOCALE, "
             "QPredmetiUcenci.OznakaPre COLLATE LOCALE, "
@@ -102,7 +103,8 @@ void OpenSubjectStudents(db::Connection& conn, db::Recordset& rs, int arrangemen
             ", KSV_UCENCI_PREDMETA.ID_PROGRAMA, KSV_UCENCI_PREDMETA.ID_PREDMETI_V_SKUPINI, "
             "KSV_UCENCI_PREDMETA.ID_TURNUSA, KSV_UCENEC.ID AS ID "
             "FROM KSV_UCENCI_PREDMETA "
-            "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_PREDMETA.ID_UCENCA "
+            "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_PREDMETA.ID_UCENCA" +
+            core::ShownNamesJoin(QStringLiteral("KSV_UCENEC")) +
             "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENCI_ODDELKA.ID_UCENCA = KSV_UCENEC.ID "
             "AND KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = KSV_UCENCI_PREDMETA.ID_PREDMETNIKA "
             "INNER JOIN ODDELKI ON ODDELKI.ID = KSV_UCENCI_ODDELKA.ID_ODDELKA "
@@ -119,7 +121,7 @@ void OpenSubjectOffer(db::Connection& conn, db::Recordset& rs, int arrangementId
                       const SubjectRowKey& row, const SubjectOffer& offer) {
     QString sql =
         "SELECT DISTINCT " + unitAndName() +
-        ", KSV_UCENEC.ID AS ID FROM KSV_UCENEC "
+        ", KSV_UCENEC.ID AS ID FROM KSV_UCENEC" + core::ShownNamesJoin(QStringLiteral("KSV_UCENEC")) +
         "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENCI_ODDELKA.ID_UCENCA = KSV_UCENEC.ID "
         "INNER JOIN ODDELKI ON ODDELKI.ID = KSV_UCENCI_ODDELKA.ID_ODDELKA "
         "INNER JOIN ODDELKI_V_SKUPINI ON ODDELKI_V_SKUPINI.ID_ODDELKA = ODDELKI.ID "

@@ -1,6 +1,7 @@
 #include "students/SubjectAssignment.h"
 
 #include "core/MBaza.h"
+#include "core/PersonNames.h"
 #include "core/StudentSql.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
@@ -22,13 +23,13 @@ const char* const kChoicesOfSubject =
     "ON C.ID_IZBIRNEGA_PREDMETA = CP.ID "
     "WHERE C.ID_UCENCI_ODDELKA = KSV_UCENCI_ODDELKA.ID AND CP.ID_PREDMETA = :X";
 
-// "S" chosen, "R" reserve, a blank for none, "-", the unit, "-", the name.
+// "S" chosen, "R" reserve, a blank for none, "-", the unit, "-", the name (of
+// core::ShownNamesJoin: two students of one name told apart by their labels).
 QString studentItem() {
     return QString(
                "(SELECT CASE WHEN COUNT(*) = 0 THEN ' ' WHEN SUM(C.TIP = 'I') > 0 THEN 'S' "
                "ELSE 'R' END ") +
-           kChoicesOfSubject + ") || '-' || ODDELKI.OZNAKA || '-' || " + core::StudentNameSql() +
-           " AS UCENEC";
+           kChoicesOfSubject + ") || '-' || ODDELKI.OZNAKA || '-' || Names.ShownName AS UCENEC";
 }
 
 QVariant orNone(const QVariant& id) {
@@ -110,9 +111,9 @@ void OpenElectiveSubjectList(db::Connection& conn, db::Recordset& rs, int arrang
         rs,
         "SELECT QPredmetiUcenci.ID_PREDMETA, QPredmetiUcenci.JeOddelek, "
         "QPredmetiUcenci.OznakaSkuOdd, QPredmetiUcenci.OznakaSkuPre, " +
-            label + " AS OznakaPre, QPredmetiUcenci.OznakaTurnusa, " + core::TeacherNameSql() +
-            " AS Ucitelj, QPredmetiUcenci.ID_PreVSku, QPredmetiUcenci.ID_SkuOdd, "
-            "QPredmetiUcenci.ID_PROGRAMA, QPredmetiUcenci.ID_PREDMETNIKA, "
+            label +
+            " AS OznakaPre, QPredmetiUcenci.OznakaTurnusa, Names.ShownName AS Ucitelj, "
+            "QPredmetiUcenci.ID_PreVSku, QPredmetiUcenci.ID_SkuOdd, QPredmetiUcenci.ID_PROGRAMA, QPredmetiUcenci.ID_PREDMETNIKA, "
             "QPredmetiUcenci.ID_TURNUSA AS ID_Turnusa, QPredmetiUcenci.ID_SkuPre, "
             "QPredmetiUcenci.ID_IZBIRNEGA_PREDMETA, IZBIRNI_NABORI.PREDPONA AS Predpona FROM" +
             core::SubjectRowsSql() +
@@ -120,7 +121,8 @@ void OpenElectiveSubjectList(db::Connection& conn, db::Recordset& rs, int arrang
             "AND QPredmetiUcenci.ID_SkuOdd = RAZPORED.ID_SKUPINE_ODDELKOV "
             "AND QPredmetiUcenci.ID_PROGRAMA = RAZPORED.ID_PROGRAMA "
             "AND QPredmetiUcenci.ID_PreVSku = RAZPORED.ID_PREDMETI_V_SKUPINI "
-            "LEFT JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
+            "LEFT JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA" +
+            core::ShownNamesJoin(QStringLiteral("UCITELJI"), true) +
             "INNER JOIN IZBIRNI_PREDMETI "
             "ON QPredmetiUcenci.ID_IZBIRNEGA_PREDMETA = IZBIRNI_PREDMETI.ID "
             "INNER JOIN IZBIRNI_NABORI ON IZBIRNI_PREDMETI.ID_IZBIRNEGA_NABORA = IZBIRNI_NABORI.ID "
@@ -148,7 +150,8 @@ void OpenAttendingStudents(db::Connection& conn, db::Recordset& rs, int arrangem
         rs,
         "SELECT DISTINCT " + studentItem() +
             ", KSV_UCENEC.ID AS ID FROM KSV_UCENCI_PREDMETA "
-            "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_PREDMETA.ID_UCENCA "
+            "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_PREDMETA.ID_UCENCA" +
+            core::ShownNamesJoin(QStringLiteral("KSV_UCENEC")) +
             "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENCI_ODDELKA.ID_UCENCA = KSV_UCENEC.ID "
             "AND KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = :A "
             "INNER JOIN ODDELKI ON ODDELKI.ID = KSV_UCENCI_ODDELKA.ID_ODDELKA "
@@ -166,7 +169,8 @@ void OpenOfferedStudents(db::Connection& conn, db::Recordset& rs, int arrangemen
                   ", KSV_UCENEC.ID AS ID FROM ODDELKI_V_SKUPINI "
                   "INNER JOIN ODDELKI ON ODDELKI.ID = ODDELKI_V_SKUPINI.ID_ODDELKA "
                   "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID "
-                  "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA "
+                  "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA" +
+                  core::ShownNamesJoin(QStringLiteral("KSV_UCENEC")) +
                   "WHERE ODDELKI_V_SKUPINI.ID_SKUPINE = :G "
                   "AND KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = :A ";
     using Choice = ElectiveOffer::Choice;

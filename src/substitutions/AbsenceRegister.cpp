@@ -4,6 +4,7 @@
 
 #include "core/MBaza.h"
 #include "core/PageMap.h"
+#include "core/PersonNames.h"
 #include "core/SavedQueries.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Reader.h"
@@ -33,11 +34,13 @@ KindTables TablesOf(AbsenceKind kind) {
 QString GridSql(AbsenceKind kind) {
     switch (kind) {
         case AbsenceKind::Teachers:
-            return "SELECT UCITELJI.ID, " + core::TeacherNameSql("UCITELJI", true) +
-                   " AS OBJEKT, QTerminiPU.URA, OdsotnostiUciteljev.OD_URE, "
-                   "OdsotnostiUciteljev.DO_URE FROM (UCITELJI LEFT JOIN OdsotnostiUciteljev ON "
-                   "UCITELJI.ID = OdsotnostiUciteljev.ID_UCITELJA) LEFT JOIN QTerminiPU ON "
-                   "UCITELJI.ID = QTerminiPU.ID_UCITELJA ORDER BY "
+            // Two teachers of one name are told apart by their labels.
+            return "SELECT UCITELJI.ID, Names.ShownName AS OBJEKT, QTerminiPU.URA, "
+                   "OdsotnostiUciteljev.OD_URE, OdsotnostiUciteljev.DO_URE FROM ((UCITELJI" +
+                   core::ShownNamesJoin(QStringLiteral("UCITELJI")) +
+                   ") LEFT JOIN OdsotnostiUciteljev ON "
+                   "UCITELJI.ID = OdsotnostiUciteljev.ID_UCITELJA) "
+                   "LEFT JOIN QTerminiPU ON UCITELJI.ID = QTerminiPU.ID_UCITELJA ORDER BY "
                    "UCITELJI.PRIIMEK COLLATE LOCALE, UCITELJI.VMESNOIME COLLATE LOCALE, "
                    "UCITELJI.IME COLLATE LOCALE, UCITELJI.ID, URA, OD_URE";
         case AbsenceKind::Rooms:

@@ -35,7 +35,7 @@ enum class PeriodState { Free, Absent, Lesson, AbsentLesson };
 
 struct AbsenceGridRow {
     int objectId = -1;
-    QString name;  // OBJEKT
+    QString name;  // OBJEKT; a name two teachers share is followed by the label
     std::array<PeriodState, kPeriodCount> periods{};
 };
 // The grid of the date in the page's order (teachers by surname, middle name, first name and

@@ -121,7 +121,20 @@ Legend SubstitutionPlanner::CandidateLegendShown() const {
     return CandidateLegend(candidates_[std::size_t(candidateRow_ - 1)]);
 }
 
+ChoiceLabels SubstitutionPlanner::choiceLabels() const {
+    ChoiceLabels labels;
+    if (unitRow_ >= 0 && unitRow_ < int(units_.size()))
+        labels.unit = units_[std::size_t(unitRow_)].label;
+    if (SelectedTeacherId() >= 0) labels.teacher = candidates_[std::size_t(candidateRow_ - 1)].label;
+    if (subjectRow_ > 0 && subjectRow_ <= int(subjects_.subjects.size()))
+        labels.subject = subjects_.subjects[std::size_t(subjectRow_ - 1)].second;
+    if (roomRow_ > 0 && roomRow_ <= int(rooms_.rooms.size()))
+        labels.room = rooms_.rooms[std::size_t(roomRow_ - 1)].label;
+    return labels;
+}
+
 StoreResult SubstitutionPlanner::Store() {
+    storedText_.clear();
     const SlotLesson* lesson = Lesson();
     if (!lesson) return {};
     SubstitutionChoice c;
@@ -141,10 +154,12 @@ StoreResult SubstitutionPlanner::Store() {
     c.roomGridShown = true;
     if (roomRow_ > 0 && roomRow_ <= int(rooms_.rooms.size()))
         c.roomId = rooms_.rooms[std::size_t(roomRow_ - 1)].id;
+    const ChoiceLabels labels = choiceLabels();
     const int unitRow = unitRow_;
     const int period = period_;
     const int lessonIndex = lesson_;
     const StoreResult result = StoreSubstitution(conn_, c);
+    storedText_ = StoredText(result, c, labels);
     if (result.change != StoreChange::LessonGone)
         RefreshAffectedUnits(unitRow, period, lessonIndex);
     return result;

@@ -14,6 +14,7 @@
 // period and lesson chosen. Nothing here catches: the window reports a failure.
 
 #include <QDate>
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,8 @@ class SubstitutionPlanner {
     // StoreSubstitution of the current choice; afterwards the page is re-read with the same
     // unit, period and lesson (except when the lesson is gone).
     StoreResult Store();
+    // What the status line says of the last Store (StoredText).
+    const QString& StoredStatusText() const { return storedText_; }
 
     const DayLists& Lists() const { return lists_; }
     const TeacherLists& Teachers() const { return teachers_; }
@@ -81,6 +84,7 @@ class SubstitutionPlanner {
   private:
     void searchCandidates();
     void showCandidateDetails();
+    ChoiceLabels choiceLabels() const;
 
     db::Connection& conn_;
     DayStatements statements_;
@@ -100,6 +104,7 @@ class SubstitutionPlanner {
     int roomRow_ = 0;
     CandidateDay candidateDay_;
     int lessonBuilding_ = -1;
+    QString storedText_;
 };
 
 }  // namespace dd::substitutions

@@ -81,4 +81,29 @@ StoreResult StoreSubstitution(db::Connection& conn, const SubstitutionChoice& c)
     return {core::Outcome::saved(), StoreChange::Updated};
 }
 
+QString StoredText(const StoreResult& result, const SubstitutionChoice& c,
+                   const ChoiceLabels& labels) {
+    const QString lesson = QStringLiteral("%1, period %2").arg(labels.unit).arg(c.period);
+    const QString room = labels.room.isEmpty() ? QStringLiteral("no room")
+                                               : QStringLiteral("room %1").arg(labels.room);
+    switch (result.change) {
+        case StoreChange::Inserted:
+        case StoreChange::Updated:
+            if (!c.teacherGridShown) return QStringLiteral("Stored for %1: %2.").arg(lesson, room);
+            return QStringLiteral("Stored for %1: teacher %2, %3, %4.")
+                .arg(lesson, labels.teacher,
+                     labels.subject.isEmpty() ? QStringLiteral("engag.")
+                                              : QStringLiteral("subject %1").arg(labels.subject),
+                     room);
+        case StoreChange::Deleted:
+            return QStringLiteral("Substitution of %1 deleted: %2.")
+                .arg(lesson, c.teacherGridShown ? QStringLiteral("the teacher is not replaced")
+                                                : QStringLiteral("the room is as planned"));
+        case StoreChange::None:
+        case StoreChange::LessonGone:
+            break;
+    }
+    return {};
+}
+
 }  // namespace dd::substitutions

@@ -48,6 +48,18 @@ struct StoreResult {
     StoreChange change = StoreChange::None;
 };
 
+// The labels the planner saw for the choice, as its lists show them.
+struct ChoiceLabels {
+    QString unit;
+    QString teacher;  // empty for "free"
+    QString subject;  // empty for "engag."
+    QString room;     // empty for "no room"
+};
+// What the status line says after Ins: what the lesson's row holds now ("Stored for 1A, period
+// 3: teacher SUB, subject MAT, room U12."), or that it was deleted; empty when nothing changed.
+QString StoredText(const StoreResult& result, const SubstitutionChoice& choice,
+                   const ChoiceLabels& labels);
+
 StoreResult StoreSubstitution(db::Connection& conn, const SubstitutionChoice& choice);
 
 }  // namespace dd::substitutions

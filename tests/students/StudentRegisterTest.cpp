@@ -192,9 +192,13 @@ TEST_F(StudentRegisterTest, AYearIsDeletedWholeAndATextThatIsNoYearDeletesNothin
     const YearDeletion none = DeleteEnrolmentYear(project.db(), "1999");
     EXPECT_FALSE(none.refusal.has_value());
     EXPECT_EQ(none.deleted, 0);
+    EXPECT_EQ(YearDeletionText(none), "No student of enrolment year 1999 to delete.");
 
     const YearDeletion deleted = DeleteEnrolmentYear(project.db(), " 2019");
     EXPECT_EQ(deleted.deleted, 2);
+    EXPECT_EQ(YearDeletionText(deleted), "Deleted 2 students of enrolment year 2019.");
+    EXPECT_EQ(YearDeletionText({std::nullopt, 1, 2020}),
+              "Deleted 1 student of enrolment year 2020.");
     EXPECT_EQ(project.count("KSV_UCENEC"), 1);
     EXPECT_EQ(project.count("KSV_UCENCI_ODDELKA"), 1);
     EXPECT_EQ(project.count("KSV_UCENCI_PREDMETA"), 1);

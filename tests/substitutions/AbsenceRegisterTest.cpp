@@ -75,7 +75,8 @@ TEST(AbsenceGrid, PaintsAbsencesLessonsAndLessonsInAbsentPeriods) {
     ASSERT_EQ(rows.size(), 2u) << "two teachers with the same names keep separate rows";
     EXPECT_EQ(rows[0].objectId, a);
     EXPECT_EQ(rows[1].objectId, b);
-    EXPECT_EQ(rows[0].name, "Same Ann");
+    EXPECT_EQ(rows[0].name, "Same Ann (A)") << "their labels tell them apart";
+    EXPECT_EQ(rows[1].name, "Same Ann (B)");
     const std::array<P, 8> expected{P::Free,   P::Absent, P::Absent,       P::Lesson,
                                     P::Free,   P::AbsentLesson, P::Absent, P::Free};
     for (int p = 0; p < 8; ++p) EXPECT_EQ(rows[0].periods[p], expected[p]) << "period " << p;

@@ -34,10 +34,11 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 }  // namespace
 
-bool AskDeleteEnrolmentYear(db::Connection& conn) {
+std::optional<YearDeletion> AskDeleteEnrolmentYear(db::Connection& conn) {
     FBrisanjeLetnika dialog(conn);
     dialog.exec();
-    return dialog.DialogConfirmed;
+    if (!dialog.DialogConfirmed) return std::nullopt;
+    return dialog.Deletion;
 }
 
 FBrisanjeLetnika::FBrisanjeLetnika(db::Connection& conn, QWidget* parent)
@@ -111,6 +112,7 @@ void FBrisanjeLetnika::BrisiLetnik() {
             shell::ui::SafeSetFocus(letnikDC_);
             return;
         }
+        Deletion = deletion;
         DialogConfirmed = true;
     });
 }

@@ -9,8 +9,11 @@
 // Cancel (Esc) closes it deleting nothing. The keys of the two buttons are seen by the
 // dialog before its controls; the others go to the controls.
 
+#include <optional>
+
 #include "platform/db/Recordset.h"
 #include "shell/ModalDialog.h"
+#include "students/StudentRegister.h"
 
 namespace dd::db {
 class Connection;
@@ -23,9 +26,9 @@ class VoLabelNavadna;
 
 namespace dd::students::ui {
 
-// Shows the dialog modally over the main window; true when a year was deleted
-// (DialogConfirmed).
-bool AskDeleteEnrolmentYear(db::Connection& conn);
+// Shows the dialog modally over the main window; what was deleted when a year was
+// (DialogConfirmed), nothing when the dialog closed without a deletion.
+std::optional<YearDeletion> AskDeleteEnrolmentYear(db::Connection& conn);
 
 class FBrisanjeLetnika : public shell::ModalDialog {
     Q_OBJECT
@@ -39,6 +42,8 @@ class FBrisanjeLetnika : public shell::ModalDialog {
 
     // True after the deletion statement ran; false when the dialog closed without one.
     bool DialogConfirmed = false;
+    // What the statement deleted, while DialogConfirmed.
+    YearDeletion Deletion;
 
     controls::VoFrame* LetnikCon() const { return letnikCon_; }
     controls::VoComboBox* LetnikDC() const { return letnikDC_; }

@@ -292,7 +292,11 @@ void StudentRegisterTab::ImportStudents(const QString& path) {
 }
 
 void StudentRegisterTab::DeleteYear() {
-    if (AskDeleteEnrolmentYear(connection())) setUpAgain();
+    const std::optional<YearDeletion> deletion = AskDeleteEnrolmentYear(connection());
+    if (!deletion) return;
+    setUpAgain();
+    // A whole year goes at once and cannot be undone: the planner reads how many went.
+    core::ShowStatusText(YearDeletionText(*deletion), false);
 }
 
 }  // namespace dd::students::ui

@@ -262,17 +262,21 @@ void FOdsotnosti::RefreshAbsenceGrid() {
 bool FOdsotnosti::selection(AbsenceChange& change) const {
     const int col = ureFG_->currentColumn();
     const int row = ureFG_->currentRow();
-    if (col <= 0 || row < 0) return false;
+    if (col < 0 || row < 0) return false;
     int top = row, bottom = row, left = col, right = col;
     for (const QTableWidgetSelectionRange& range : ureFG_->selectedRanges()) {
         if (range.topRow() <= row && row <= range.bottomRow() && range.leftColumn() <= col &&
             col <= range.rightColumn()) {
             top = range.topRow();
             bottom = range.bottomRow();
-            left = std::max(1, range.leftColumn());
+            left = range.leftColumn();
             right = range.rightColumn();
         }
     }
+    // The names are no period: a choice that takes them in (Shift+Home from a period, a drag
+    // from a name) acts on the periods it covers, and one of names alone chooses none.
+    left = std::max(1, left);
+    if (right < left) return false;
     change.kind = kind_;
     change.date = WorkingDate();
     change.od = left - 1;

@@ -9,13 +9,14 @@
 // selected rows and periods, only while a timetable is in force on the date. A change that
 // voids stored substitutions asks first (FPotrdiOdsotnosti). The change itself and every
 // query are AbsenceRegister's; a failure is reported in mode 5 and the grid shows what is
-// stored. Column 0 current (as after a new date) means no period is selected: the keys
-// then change nothing. After a change, asked or not, the selection shrinks to its current
+// stored. Column 0 current alone (as after a new date) means no period is selected: the keys
+// then change nothing; a choice that takes in names and periods (Shift+Home from a period)
+// acts on its periods, and a teacher's name shared with another shows the label. After a change, asked or not, the selection shrinks to its current
 // cell, which keeps its object and period, and the focus stays where it was, so Down and
 // Ins record the next object's absence on the same date. A chosen period keeps the colour of
 // its state inside the frame of the choice, so the planner sees what the key left stored, and
-// the status line says it in words (or that a declined change changed nothing, or, with column
-// 0 current, that no period is chosen) until the choice moves on.
+// the status line says it in words (or that a declined change changed nothing, or, with names
+// alone chosen, that no period is chosen) until the choice moves on.
 //
 // The model of a tool page (shell/ToolPage.h): showPage lays the page out and attaches the
 // bar's two keys, barKey runs them, and the day is resolved in a guarded step.

@@ -385,6 +385,8 @@ void FSestavljanjeSuplenc::StoreSubstitution() {
     showAll();
     shell::settle([&](bool) { return result.answer; }, core::CommandId::AddNewIns, {},
                   shell::RefusalShown::WarningBox);
+    // The planner reads what the key stored without looking back over the lists.
+    if (!result.answer.refused()) core::ShowStatusText(planner_->StoredStatusText(), false);
     giveFocusBack(focus);
 }
 

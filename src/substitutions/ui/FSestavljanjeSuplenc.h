@@ -7,7 +7,9 @@
 // day (UciteljUreFG), subjects (PredmetiUciteljaFG) and legend (TockeFG); in "Room" the free
 // rooms (ProstoriFG). Ins "Add new" stores the choice (candidate, subject, room) as the
 // lesson's substitution and shows the page again with the same unit, period and lesson, the
-// focus on the list that had it (also after a warning), so Down and Ins store the next period.
+// focus on the list that had it (also after a warning), so Down and Ins store the next period;
+// the status line says what it stored (the unit and period, the teacher, subject and room by
+// the labels of the lists) or deleted.
 //
 // The page state and every query are SubstitutionPlanner's; this window paints its grids and
 // passes the planner's moves on. Marker colours stand in column 0 of every two-column grid

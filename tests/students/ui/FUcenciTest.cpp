@@ -350,6 +350,7 @@ TEST_F(FUcenciTest, F10DeletesTheChosenYearAndTheRegisterReloads) {
     EXPECT_EQ(project.count("KSV_UCENCI_PREDMETA"), 1);
     EXPECT_EQ(tab()->Records().recordCount(), 1);
     EXPECT_EQ(current(), "C");
+    EXPECT_EQ(driver.status(), "Deleted 2 students of enrolment year 2019.");
 }
 
 // The year list works inside its dialog as on a page: Esc closes the open list and a second

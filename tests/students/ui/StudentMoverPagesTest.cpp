@@ -132,6 +132,22 @@ TEST_F(StudentMoverPagesTest, AStudentMovedInAndOutAgainLeavesNoTrace) {
     EXPECT_EQ(project.count("KSV_UCENCI_ODDELKA"), 5);
 }
 
+// Two students of one name are told apart by their labels, and the one moved by the keys
+// is the one placed.
+TEST_F(StudentMoverPagesTest, TwoStudentsOfOneNameShowTheirLabels) {
+    const int namesake = seed.student("S6", "Dolenc", "Z", "");
+    open(core::page::kStudentsInUnits);
+    EXPECT_EQ(items(0), (QStringList{"Abel", "Bolt"}));
+    EXPECT_TRUE(items(1).contains("Dolenc (S4)"));
+    EXPECT_TRUE(items(1).contains("Dolenc (S6)"));
+    driver.key(Qt::Key_F5);
+    driver.moveItem(mover()->ListRight(), "Dolenc (S6)");
+    driver.key(Qt::Key_F12);
+    EXPECT_EQ(unitRows(namesake), 1);
+    EXPECT_EQ(unitRows(seed.s4), 0);
+    EXPECT_EQ(items(0), (QStringList{"Abel", "Bolt", "Dolenc (S6)"}));
+}
+
 TEST_F(StudentMoverPagesTest, TheSourceListsNarrowTheOffer) {
     open(core::page::kStudentsInUnits);
     auto* tab = page->StudentsInUnits();

@@ -130,6 +130,48 @@ TEST_F(AbsencePage, ColumnZeroCurrentMeansNoPeriodSelected) {
     EXPECT_EQ(intervals(absent), "0-6");
 }
 
+// A choice that takes in the names acts on the periods it covers: Shift+Home from period 7
+// leaves the name's cell current, and Ins records periods 0 to 7; a Shift+click back onto a
+// name does the same for the periods the choice spans.
+TEST_F(AbsencePage, AChoiceThatTakesInTheNamesActsOnItsPeriods) {
+    school.db().execute("DELETE FROM SUPLENCE");  // no change asks
+    QTableWidget* grid = page->UreFG();
+    select(0, 7, 7);
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_EQ(grid->currentColumn(), 0);
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(intervals(absent), "0-7");
+    EXPECT_EQ(driver.status(), grid->item(0, 0)->text() + " is absent in periods 0 to 7.");
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(0, 3)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      grid->visualItemRect(grid->item(1, 0)).center());
+    ASSERT_EQ(grid->currentColumn(), 0);
+    driver.key(Qt::Key_F9);
+    EXPECT_EQ(intervals(absent), "3-7");
+    EXPECT_EQ(driver.status(), "2 teachers are not absent in periods 0 to 2.");
+}
+
+// Two teachers of one name are told apart by their labels, in the grid and on the status
+// line; a name no one else bears stands alone.
+TEST_F(AbsencePage, TwoTeachersOfOneNameShowTheirLabels) {
+    const int slo3 = school.teacher("SLO3", "Marko", "", "Golob");
+    const int slo4 = school.teacher("SLO4", "Marko", "", "golob");
+    driver.show(core::page::kTeacherAbsences);
+    ASSERT_EQ(page->ObjectRowIds(), (QVector<int>{-1, absent, slo3, slo4, sub}));
+    QTableWidget* grid = page->UreFG();
+    EXPECT_EQ(grid->item(0, 0)->text(), "Absent Ann");
+    EXPECT_EQ(grid->item(1, 0)->text(), "Golob Marko (SLO3)");
+    EXPECT_EQ(grid->item(2, 0)->text(), "golob Marko (SLO4)");
+    EXPECT_EQ(grid->item(3, 0)->text(), "Sub Sam");
+    select(2, 1, 1);
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(intervals(slo4), "1-1");
+    EXPECT_EQ(intervals(slo3), "");
+    EXPECT_EQ(driver.status(), "golob Marko (SLO4) is absent in period 1.");
+}
+
 TEST_F(AbsencePage, AddingOverASubstitutionAsksAndDeletesItOnConfirmation) {
     bool seen = false;
     // Esc: neither table changes.

@@ -192,12 +192,32 @@ TEST_F(PlannerPage, InsStoresTheChoiceAndKeepsItChosen) {
     EXPECT_EQ(page->UciteljiFG()->item(2, 0)->background().color(), QColor(255, 255, 0));
     EXPECT_EQ(page->ProstoriFG()->currentRow(), 2);
     EXPECT_EQ(page->ProstoriFG()->item(2, 0)->background().color(), QColor(255, 255, 0));
+    EXPECT_EQ(driver.status(), "Stored for 1A, period 2: teacher BBB, engag., room R2.");
 
     // "free" deletes it.
     moveTo(page->UciteljiFG(), 0);
     EXPECT_FALSE(page->PredmetiUciteljaFG()->isVisible());
     driver.key(Qt::Key_Insert);
     EXPECT_EQ(school.count("SUPLENCE"), 0);
+    EXPECT_EQ(driver.status(),
+              "Substitution of 1A, period 2 deleted: the teacher is not replaced.");
+}
+
+// While the lesson's teacher is present only its room can change: the status line names the
+// room stored, and "no room" deletes the row.
+TEST_F(PlannerPage, InsOnALessonThatLostItsRoomSaysWhichRoomItStored) {
+    school.db().execute("DELETE FROM ODSOTNOSTI_UCITELJEV");
+    school.roomAbsence(r1, kMonday, 0, 15);
+    driver.show(core::page::kReplacements);
+    ASSERT_FALSE(page->UciteljiFG()->isVisible());
+    moveTo(page->ProstoriFG(), 1);  // R2, the one room left
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(school.count("SUPLENCE", "ID_PROSTORA = ? AND ID_UCITELJA = ?", {r2, absent}), 1);
+    EXPECT_EQ(driver.status(), "Stored for 1A, period 2: room R2.");
+    moveTo(page->ProstoriFG(), 0);
+    driver.key(Qt::Key_Insert);
+    EXPECT_EQ(school.count("SUPLENCE"), 0);
+    EXPECT_EQ(driver.status(), "Substitution of 1A, period 2 deleted: the room is as planned.");
 }
 
 // A day with two lost periods of one unit, by keys alone: from the picker Tab, Tab reaches the
@@ -214,6 +234,7 @@ TEST_F(PlannerPage, TheFocusStaysOnThePeriodsWhileInsStoresPeriodAfterPeriod) {
     driver.key(Qt::Key_Insert);
     EXPECT_EQ(QApplication::focusWidget(), page->OddUreFg());
     EXPECT_EQ(page->OddUreFg()->currentRow(), 2);
+    EXPECT_EQ(driver.status(), "Stored for 1A, period 2: teacher AAA, subject MAT, room R1.");
     driver.key(Qt::Key_Down);
     EXPECT_EQ(core::CurrentDate(), kMonday);
     EXPECT_EQ(page->OddUreFg()->currentRow(), 4);
