@@ -2,7 +2,10 @@
 # Compiles the changed source files each on its own (syntax only, as a build with
 # -DDADA_UNITY=OFF -DDADA_PCH=OFF does), so that a file that compiles only inside its unity
 # batch, or only on a precompiled header that brings a Qt header it does not include itself,
-# is found before it lands.
+# is found before it lands. The source files that include a changed header, directly or through
+# other headers of the tree, are compiled as well: a header that stops bringing what its
+# includers use breaks them, not itself. A header changed in comments or spacing only brings
+# none in (scripts/check-alone.py).
 #
 #   scripts/check-alone.sh            the files changed in the last six hours of the history
 #   scripts/check-alone.sh REV        the files changed since REV
@@ -25,13 +28,17 @@ if [ "${1:-}" != "--all" ]; then
         base=$(git rev-list -1 --before="$since" HEAD 2>/dev/null || true)
         [ -n "$base" ] || base=$(git rev-list --max-parents=0 HEAD | tail -n 1)
     fi
+    # Changes not yet committed count as well: the check runs before a commit too.
     mapfile -t files < <(git diff --name-only --diff-filter=d "$base" -- \
-        'src/*.cpp' 'tests/*.cpp' 'tools/*.cpp' 'app/*.cpp' 'bench/*.cpp')
+        'src/*.cpp' 'tests/*.cpp' 'tools/*.cpp' 'app/*.cpp' 'bench/*.cpp' \
+        'src/*.h' 'tests/*.h' 'tools/*.h' 'app/*.h' 'bench/*.h')
     if [ ${#files[@]} -eq 0 ]; then
-        echo "No source file changed since $base."
+        echo "No source file or header changed since $base."
         exit 0
     fi
-    echo "Compiling the ${#files[@]} source files changed since $(git rev-parse --short "$base") on their own"
+    echo "Compiling the source files changed since $(git rev-parse --short "$base"), and their" \
+        "includers, on their own"
+    files=(--base "$base" "${files[@]}")
 fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDADA_UNITY=OFF \

@@ -16,6 +16,7 @@
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
 #include "core/Schema.h"
+#include "controls/FittingLabel.h"
 #include "controls/VoTabStrip.h"
 #include "shell/FGlavna.h"
 #include "shell/FOProgramu.h"
