@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/MBaza.h"
+#include "printing/PrintoutDocument.h"
 #include "printing/PrintoutSchool.h"
 #include "printing/RecordingSurface.h"
 #include "printing/ReportLayout.h"
