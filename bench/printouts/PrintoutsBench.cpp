@@ -9,16 +9,11 @@
 // --runs R runs (3 unless given). It prints both times and their ratio; the print of 10 N
 // pages should take at most 12 times as long as that of N (a print whose cost grew with
 // the square of its pages would take 100 times). --pdf FOLDER prints the same two documents
-// to PDF files in FOLDER as well, with their times and ratio. --memory prints the peak
-// memory of the process after each of three runs of the 10 N pages (build, layout, print,
-// and the release that ends a run): a run that gives its document back leaves the next one
-// no higher peak.
+// to PDF files in FOLDER as well, with their times and ratio.
 //
 //   bench_printouts [google benchmark options] [--students N] [--runs R] [--pdf FOLDER]
-//                   [--memory]
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
@@ -41,7 +36,6 @@
 #include "printing/ReportStyles.h"
 #include "printing/TimetableBuilder.h"
 #include "printing/ui/PrinterSurface.h"
-#include "printing/ui/ReportPrinter.h"
 
 namespace {
 
@@ -245,28 +239,6 @@ void runRatios(int students, int runs, const QString& pdfFolder) {
     SetReportPrinter(&TheSchool().printer);
 }
 
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-// Three runs of the same print, each ended as the printout page ends it.
-void runMemory(int students) {
-    RecordingSurface recorder{11000, 15800, "A4"};
-    recorder.setRecording(false);
-    SetReportPrinter(&recorder);
-    for (int run = 1; run <= 3; ++run) {
-        buildStudentTimetables(students);
-        PageState().PageCount = CountPages();
-        if (!PrintDocument()) std::printf("printing failed\n");
-        ReleasePrintedReport();
-        std::printf("memory: run %d of %d students, peak %.0f MB\n", run, students,
-                    peakMegabytes());
-    }
-    SetReportPrinter(&TheSchool().printer);
-}
-
 // Takes "--name value" out of the arguments google benchmark sees.
 QString takeOption(int& argc, char** argv, const char* name, const QString& fallback) {
     for (int i = 1; i + 1 < argc; ++i) {
@@ -285,23 +257,11 @@ int main(int argc, char** argv) {
     const int students = takeOption(argc, argv, "--students", "300").toInt();
     const int runs = std::max(1, takeOption(argc, argv, "--runs", "3").toInt());
     const QString pdfFolder = takeOption(argc, argv, "--pdf", QString());
-    bool memory = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--memory") != 0) continue;
-        memory = true;
-        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-        --argc;
-        break;
-    }
     // The PDF printer's fonts need the window system (offscreen will do).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (memory) {
-        runMemory(10 * std::max(1, students));
-        return 0;
-    }
     runRatios(std::max(1, students), runs, pdfFolder);
     benchmark::Shutdown();
     return 0;
