@@ -17,9 +17,15 @@
 // marks linear in the objects; one statement per object, each reading the timetable's
 // lessons, would make it 4 times the lessons' growth). --plans prints the statements whose query plan
 // scans a whole table. --scale N makes the large school N times the large size (5 unless
-// given).
+// given). --memory measures instead, at the large school, three runs of the 3,000 students'
+// timetables as the printout page runs them (record source and document, layout, print onto
+// the recording surface, and the release that ends the run), with the peak memory of the
+// process after each: a run that gives its document back leaves the next no higher peak
+// (target: the third within a tenth of the first).
 //
-//   bench_printout_sources [--runs R] [--scale N] [--plans]
+//   bench_printout_sources [--runs R] [--scale N] [--plans] [--memory]
+
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +50,7 @@
 #include "printing/ReportStyles.h"
 #include "printing/TimetableBuilder.h"
 #include "printing/TimetablePrintouts.h"
+#include "printing/ui/ReportPrinter.h"
 
 namespace {
 
@@ -100,12 +107,36 @@ double cpuMs(const std::function<void()>& work, int runs) {
     return best;
 }
 
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Three runs of one print, each ended as the printout page ends it.
+void runMemory(const PrintoutOptions& options) {
+    ChosenIds chosen{0};
+    for (int k = 1; k <= kStudents; ++k) chosen << k;
+    double first = 0;
+    for (int run = 1; run <= 3; ++run) {
+        PrintStudentTimetables(options, chosen);
+        PageState().PageCount = CountPages();
+        if (!PrintDocument()) std::printf("printing failed\n");
+        ReleasePrintedReport();
+        const double peak = peakMegabytes();
+        if (run == 1) first = peak;
+        std::printf("memory: run %d of %d students, peak %.0f MB (%.2f times the first)\n", run,
+                    kStudents, peak, peak / first);
+    }
+}
+
 struct Costs {
     std::map<int, double> perStudent;  // us, by students
     std::map<int, double> perTeacher;  // us, by teachers
 };
 
-Costs measure(const char* name, dd::examples::SchoolSize size, int scale, int runs, bool plans) {
+Costs measure(const char* name, dd::examples::SchoolSize size, int scale, int runs, bool plans,
+              bool memory = false) {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QString("%1.plr").arg(name));
     const dd::examples::ExampleIds ids = dd::examples::CreateExampleProject(path, size, 1, scale);
@@ -127,6 +158,11 @@ Costs measure(const char* name, dd::examples::SchoolSize size, int scale, int ru
     }
     options.box[2] = true;  // one a page
     options.box[4] = true;  // teachers
+    if (memory) {
+        runMemory(options);
+        dd::core::CloseConnection(conn);
+        return {};
+    }
     std::optional<dd::bench::PlanWatch> watch;
     if (plans) watch.emplace(conn);
     Costs costs;
@@ -181,11 +217,16 @@ int main(int argc, char** argv) {
     const int runs = std::max(1, takeOption(argc, argv, "--runs", "3").toInt());
     const int scale = std::max(1, takeOption(argc, argv, "--scale", "5").toInt());
     const bool plans = !takeOption(argc, argv, "--plans", QString(), true).isEmpty();
+    const bool memory = !takeOption(argc, argv, "--memory", QString(), true).isEmpty();
     QCoreApplication app(argc, argv);
     InitReportStyles();
     RecordingSurface printer{11000, 15800, "A4"};
     printer.setRecording(false);
     SetReportPrinter(&printer);
+    if (memory) {
+        measure("large school", dd::examples::SchoolSize::Large, scale, runs, false, true);
+        return 0;
+    }
     const Costs example =
         measure("example school", dd::examples::SchoolSize::Medium, 1, runs, plans);
     const Costs large = measure("large school", dd::examples::SchoolSize::Large, scale, runs, plans);

@@ -100,6 +100,11 @@ void BeginReport(bool footerOn, bool noContinuationMarks) {
     ResetTextPadding();
 }
 
+void ReleaseReport() {
+    changed();
+    builder().doc = ReportDocument{};
+}
+
 void SetPageFooter(const QString& leftText, const QString& rightText) {
     changed();
     ReportDocument& doc = builder().doc;

@@ -90,6 +90,8 @@ int CurrentLineIndex();
 int CurrentItemIndex();
 
 void BeginReport(bool footerOn, bool noContinuationMarks);
+// Gives the document's memory back once its run is over: the current document is empty.
+void ReleaseReport();
 void SetPageFooter(const QString& leftText, const QString& rightText);
 void AddBlock(bool keepTogether, int spacingAfter, bool newPage, int headerRows,
               const QString& name, bool border, const QString& xmlTag = QString());

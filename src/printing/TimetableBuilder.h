@@ -7,8 +7,11 @@
 //
 // The page hands its state over as PrintoutOptions (the ticked boxes, the period fields, the
 // period names and the free-periods grid), so everything here runs without a window. The
-// lesson rows are read once into LessonRow values; the chosen ids reach the queries as bound
-// values. Errors are not caught here: they travel to the printout run, which reports them.
+// lesson rows are read once into LessonRow values; the chosen ids reach the queries as a table
+// each record source starts from (printing/ChosenTable.h), so a source costs the lessons of
+// the chosen objects, however many there are. The page's builder over every kind is
+// printing/PrintoutDocument.h. Errors are not caught here: they travel to the printout run,
+// which reports them.
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,6 @@
 #include "reports/StudentReports.h"
 
+#include <QHash>
 #include <QVariantList>
 #include <algorithm>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "core/MGlavni.h"
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
+#include "printing/ChosenTable.h"
 #include "printing/ColumnRoom.h"
 #include "printing/LineTexts.h"
 #include "printing/ReportDocument.h"
@@ -384,6 +386,8 @@ void IzpisiSteviloUcencevIzbirnih(db::Connection& conn, int arrangementId, int b
 // --- Page 88
 // ---------------------------------------------------------------------------------------
 
+// One statement for all chosen units, its rows then taken unit by unit in the order of their
+// labels: a statement per unit would read the students' units once for each.
 void NapolniUcenceOddelkov(db::Connection& conn, int arrangementId, const QStringList& unitIds,
                            printing::ReportArray& table) {
     QStringList sorted;
@@ -391,27 +395,31 @@ void NapolniUcenceOddelkov(db::Connection& conn, int arrangementId, const QStrin
     table.assign(5, {});
     const char* captions[] = {"Unit: ", "Student", "ID", "Sex", "Field"};
     for (size_t c = 0; c < table.size(); ++c) table[c].push_back(QString::fromLatin1(captions[c]));
+    const printing::ChosenTable chosen(conn, unitIds);
     const QString name = core::TeacherNameSql("KSV_UCENEC");
     const QString sql =
-        "SELECT " + name + " AS Ucenec, ODDELKI.OZNAKA AS Oddelek, KSV_UCENEC.OZNAKA, " +
+        "SELECT KSV_UCENCI_ODDELKA.ID_ODDELKA AS ID_ODDELKA, " + name +
+        " AS Ucenec, ODDELKI.OZNAKA AS Oddelek, KSV_UCENEC.OZNAKA, " +
         core::GenderNameSql("KSV_UCENEC") +
         ", KSV_UCENEC.USMERITEV AS Usmeritev "
         "FROM KSV_UCENEC "
-        "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA "
+        "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA" +
+        chosen.join("IZBRANI", "KSV_UCENCI_ODDELKA.ID_ODDELKA") +
         "INNER JOIN ODDELKI ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID "
-        "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = ? AND KSV_UCENCI_ODDELKA.ID_ODDELKA = ? "
+        "WHERE KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = ? "
         "ORDER BY Ucenec COLLATE LOCALE, KSV_UCENEC.ID";
+    db::Recordset rs;
+    core::OpenRecordset(rs, sql, QVariantList{arrangementId}, &conn);
+    QHash<qint64, QList<QVariantList>> byUnit;
+    for (; !rs.eof(); rs.moveNext())
+        byUnit[rs.value("ID_ODDELKA").toLongLong()] << QVariantList{
+            core::FieldValue(rs, "Oddelek"), core::FieldValue(rs, "Ucenec"),
+            core::FieldValue(rs, "OZNAKA"), core::FieldValue(rs, "ImeSpola"),
+            core::FieldValue(rs, "Usmeritev")};
+    core::CloseRecordset(rs);
     for (int i = 1; i < sorted.size(); ++i) {
-        db::Recordset rs;
-        core::OpenRecordset(rs, sql, QVariantList{arrangementId, sorted[i].toLongLong()}, &conn);
-        if (!core::HasRecords(rs)) continue;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            table[0].push_back(core::FieldValue(rs, "Oddelek"));
-            table[1].push_back(core::FieldValue(rs, "Ucenec"));
-            table[2].push_back(core::FieldValue(rs, "OZNAKA"));
-            table[3].push_back(core::FieldValue(rs, "ImeSpola"));
-            table[4].push_back(core::FieldValue(rs, "Usmeritev"));
-        }
+        for (const QVariantList& student : byUnit.value(sorted[i].trimmed().toLongLong()))
+            for (size_t c = 0; c < table.size(); ++c) table[c].push_back(student[int(c)]);
     }
     core::ClearStatusText();
 }

@@ -3,6 +3,7 @@
 // tables (89) and the summary of the elective choices (93).
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "core/Tables.h"
 #include "printing/ReportDocument.h"
@@ -74,6 +75,34 @@ TEST_F(StudentReportsTest, StudentsOfUnitsComeByUnitLabelWithTheirSex) {
                                                         {"S9", "S9", "female", ""},
                                                         {"Zupan Ana", "S3", "female", ""}}}));
     EXPECT_EQ(table.size(), 5u);
+}
+
+// The lists of chosen units read them as a table: the statements, and so their plans, are
+// the same for one unit as for three, and a unit's students are read once for all units.
+TEST_F(StudentReportsTest, ListsOfChosenUnitsReadThemAsATable) {
+    const int u1 = project.unit("1A");
+    const int u2 = project.unit("2B");
+    const int u3 = project.unit("3C");
+    for (int unit : {u1, u2, u3})
+        school.inUnit(school.student(QString("S%1").arg(unit), "Kos", "Eva"), unit);
+    const auto statements = [&](int page, const QStringList& chosen) {
+        QStringList seen;
+        const auto noted = [](unsigned, void* context, void* p, void*) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(p)));
+            if (sql.contains("KSV_UCENCI_ODDELKA")) static_cast<QStringList*>(context)->append(sql);
+            return 0;
+        };
+        sqlite3_trace_v2(project.db().handle(), SQLITE_TRACE_STMT, noted, &seen);
+        build(page, chosen);
+        sqlite3_trace_v2(project.db().handle(), 0, nullptr, nullptr);
+        return seen;
+    };
+    for (int page : {kPageStudentsOfUnit, kPageSelectionForms, kPageUnassignedForms,
+                     kPageAssignmentForms}) {
+        const QStringList one = statements(page, {"", id(u2)});
+        const QStringList three = statements(page, {"", id(u2), id(u3), id(u1)});
+        EXPECT_EQ(three, one) << page;
+    }
 }
 
 class StudentsOfGroupsTest : public StudentReportsTest {

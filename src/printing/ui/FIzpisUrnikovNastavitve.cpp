@@ -540,8 +540,8 @@ void FIzpisUrnikovNastavitve::runPrintout(int type, bool& cancel) {
             core::CommandId::Html);
         return;
     }
-    if (!preview(slot)) return;
-    const bool printed = print();
+    const bool printed = preview(slot) && print();
+    ReleasePrintedReport();
     // A job the planner cancelled or the printer refused has not printed the lessons.
     if (printed) OznaciNatisnjene(connection(), pageId_, ids);
 }

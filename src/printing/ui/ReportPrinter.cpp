@@ -1,11 +1,15 @@
 #include "printing/ui/ReportPrinter.h"
 
 #include <QCoreApplication>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <QKeyEvent>
 #include <optional>
 
 #include "core/MGlavni.h"
 #include "platform/gui/Fonts.h"
+#include "printing/ReportDocument.h"
 #include "printing/ReportLayout.h"
 #include "printing/ui/FIzbiraTiskalnika.h"
 #include "printing/ui/Fpreview.h"
@@ -70,6 +74,17 @@ bool PrintWithProgress() {
     });
     if (stoppedOn == 0 && shown > 0) core::ClearStatusText();
     return printed;
+}
+
+void ReleasePrintedReport() {
+    ReleaseReport();
+    // The plan of the empty document replaces the released one's.
+    CountPages();
+#if defined(__GLIBC__)
+    // The many small blocks of a document of thousands of pages stay with the allocator
+    // otherwise, and the next document grows the process beside them.
+    malloc_trim(0);
+#endif
 }
 
 void InstallReportPrinter() {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -230,6 +231,22 @@ TEST_F(PreviewTest, EnterAsksForPrintingEscAndTheCloseBoxDoNot) {
         QTest::mouseClick(static_cast<Fpreview*>(w)->Tiskaj_CB(), Qt::LeftButton);
     });
     EXPECT_TRUE(PreviewReport(0));
+}
+
+// A closed preview takes its window and the picture of its page with it.
+TEST_F(PreviewTest, AClosedPreviewLeavesNoWindowOrPicture) {
+    buildPages(3);
+    QPointer<QWidget> shown;
+    QPointer<QWidget> paper;
+    whenModal([&](QWidget* w) {
+        shown = w;
+        paper = static_cast<Fpreview*>(w)->PrintPreview();
+        QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(PreviewReport(0));
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(paper.isNull());
+    EXPECT_EQ(PreviewWindow(), nullptr);
 }
 
 TEST_F(PreviewTest, F5PrintsTheShownPageAndTheWindowStays) {

@@ -10,6 +10,7 @@
 #include "controls/VoTipka.h"
 #include "core/Paths.h"
 #include "platform/gui/DialogBackend.h"
+#include "printing/ReportDocument.h"
 #include "printing/ui/PrintoutPageFixture.h"
 #include "support/TempDir.h"
 #include "support/Scoped.h"
@@ -60,6 +61,30 @@ TEST_F(PrintoutPageFixture, PrintingFromThePreviewMarksOnlyUnitTeacherAndRoomTim
             EXPECT_EQ(school.marked(c.column), c.page == kPageTeachers ? 1 : 2) << c.page;
         else
             EXPECT_EQ(marks(school), 0) << c.page;
+    }
+}
+
+// The document of a run lives from its build to the end of its print, then goes back, and
+// the next run builds its own: printed or only previewed.
+TEST_F(PrintoutPageFixture, ARunGivesItsDocumentBackWhenItEnds) {
+    show(kPageUnits);
+    choose(11);
+    size_t previewed = 0, printedBlocks = 0;
+    page.setPreviewFunction([&](int) {
+        previewed = CurrentReport().Blocks.size();
+        return printRequested;
+    });
+    page.setPrintFunction([&] {
+        printedBlocks = CurrentReport().Blocks.size();
+        return true;
+    });
+    for (bool requested : {true, false, true}) {
+        printRequested = requested;
+        previewed = printedBlocks = 0;
+        key(Qt::Key_F5);
+        EXPECT_GT(previewed, 0u);
+        EXPECT_EQ(printedBlocks, requested ? previewed : 0u);
+        EXPECT_TRUE(CurrentReport().Blocks.empty()) << requested;
     }
 }
 
