@@ -113,9 +113,9 @@ bool SameFile(int fd, const QString& path) {
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-// Whether st is a file the program may take for its own leftover: a plain file of the user's
-// with no other name. A link or a pipe under a leftover's name is no leftover of ours, nor a
-// file of another user's, nor a second name of a file that lives on elsewhere.
+// Whether st is a file the program may take for its own: a plain file of the user's with no
+// other name. A link or a pipe is no file of ours, nor a file of another user's, nor a second
+// name of a file that lives on elsewhere.
 bool IsOwnPlainFile(const struct stat& st) {
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
 }
@@ -535,7 +535,7 @@ bool BuiltFile::place(const QString& name, bool replace, PlacedFile* placed) {
     if (!holds()) throw TakenWhileBuilt(named_);
     if (::fchmod(fd_, mode) != 0) Fail("The file " + named_ + " cannot be written", LastError());
     // A rename must never publish a name whose content is still only in memory when the
-    // power goes. The file lies beside its target: the rename never crosses a file system.
+    // power goes. Its folder lies beside the target: the rename never crosses a file system.
     if (::fsync(fd_) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT))
         Fail("The file " + named_ + " cannot be written", LastError());
     if (::fstat(fd_, &st) != 0) Fail("The file " + named_ + " cannot be written", LastError());
