@@ -113,9 +113,9 @@ bool SameFile(int fd, const QString& path) {
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-// Whether st is a file the program may take for its own leftover: a plain file of the user's
-// with no other name. A link or a pipe under a leftover's name is no leftover of ours, nor a
-// file of another user's, nor a second name of a file that lives on elsewhere.
+// Whether st is a file the program may take for its own: a plain file of the user's with no
+// other name. A link or a pipe is no file of ours, nor a file of another user's, nor a second
+// name of a file that lives on elsewhere.
 bool IsOwnPlainFile(const struct stat& st) {
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
 }
@@ -535,7 +535,7 @@ bool BuiltFile::place(const QString& name, bool replace, PlacedFile* placed) {
     if (!holds()) throw TakenWhileBuilt(named_);
     if (::fchmod(fd_, mode) != 0) Fail("The file " + named_ + " cannot be written", LastError());
     // A rename must never publish a name whose content is still only in memory when the
-    // power goes. The file lies beside its target: the rename never crosses a file system.
+    // power goes. Its folder lies beside the target: the rename never crosses a file system.
     if (::fsync(fd_) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT))
         Fail("The file " + named_ + " cannot be written", LastError());
     if (::fstat(fd_, &st) != 0) Fail("The file " + named_ + " cannot be written", LastError());
@@ -574,6 +574,22 @@ namespace {
 
 std::function<void(const BuiltFile&)> databaseHook;
 
+// Whether an SQLite connection of this program holds its shared lock (a read lock on the
+// whole shared range, which the unix file layer takes) on the file open on fd. A lock of the
+// process conflicts with a lock of an open file description of its own, so the probe sees
+// it; true when the system cannot tell.
+bool SqliteLocks(int fd) {
+    constexpr off_t kSharedFirst = 0x40000000 + 2;  // the pending byte + 2
+    constexpr off_t kSharedSize = 510;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = kSharedFirst;
+    probe.l_len = kSharedSize;
+    if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) return true;
+    return probe.l_type != F_UNLCK;
+}
+
 // Whether something other than a plain file of the user's stands under the journal's name of
 // the built file at path.
 bool JournalTaken(const QString& path) {
@@ -597,8 +613,9 @@ QString BuiltFile::databaseName() const {
     const QString name = folder.isEmpty() ? path_ : folder + '/' + file.fileName();
     if (databaseHook) databaseHook(*this);
     // SQLite takes a journal beside an empty file for a leftover and removes it, a link too:
-    // a name that is not the program's to remove is refused before.
-    if (JournalTaken(path_)) throw TakenWhileBuilt(named_);
+    // a name that is not the program's to remove is refused before, and so is a name that no
+    // longer reaches the file held (its folder moved aside by a neighbour).
+    if (!holds() || JournalTaken(path_)) throw TakenWhileBuilt(named_);
     return name;
 }
 
@@ -629,6 +646,9 @@ void BuiltFile::openDatabase(db::Connection& connection) const {
         connection.execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         connection.execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
         connection.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        // SQLite opened a file by its name: it is the one held here only if SQLite's lock,
+        // kept from that read on, stands on it.
+        if (!SqliteLocks(fd_)) throw TakenWhileBuilt(named_);
     } catch (const DbError&) {
         throwIfTaken();
         throw;
@@ -643,6 +663,9 @@ void BuiltFile::vacuumInto(db::Connection& source) const {
         throwIfTaken();
         throw;
     }
+    // The copy went into the file held here only if that file is no longer empty.
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && st.st_size == 0) throw TakenWhileBuilt(named_);
 }
 
 bool RemovePlacedFile(const PlacedFile& placed) {

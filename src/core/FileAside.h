@@ -1,10 +1,10 @@
 #pragma once
-// Files that are created or replaced are built under a temporary name beside their target and
-// renamed over it only when complete, so that the target is always either the old file or the
-// whole new one, whatever moment the program is stopped at.
+// Files that are created or replaced are built aside and renamed over their target only when
+// complete, so that the target is always either the old file or the whole new one, whatever
+// moment the program is stopped at.
 //
-// A file is built in a private folder of its own beside its target, its name saying what is
-// being built and for which file: "<target>.<work>-XXXXXX/<target's file name>" (for example
+// A file is built in a private folder of its own beside its target, the folder's name saying
+// what is being built and for which file: "<target>.<work>-XXXXXX/<target's file name>" (for example
 // "p.plr.compacting-a1B2c3/p.plr"; BuiltFile below).
 //
 // A target reached through a symbolic link (or a chain of them) is the file the link leads
@@ -106,7 +106,7 @@ QString FinalTarget(const QString& path);
 // How many names (hard links) the file that path reaches has; 1 when it cannot be told.
 int LinkCount(const QString& path);
 
-// What a temporary file beside a target is for; part of its name.
+// What a file being built beside a target is for; part of its folder's name.
 inline constexpr const char* kWorkCopying = "copying";
 inline constexpr const char* kWorkCompacting = "compacting";
 inline constexpr const char* kWorkImporting = "importing";

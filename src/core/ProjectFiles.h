@@ -83,7 +83,9 @@ inline constexpr const char* kCompactHardLinksQuestion =
 // that has other names (hard links) is compacted only when the planner agrees
 // (kCompactHardLinksQuestion). Rows that break the project's relations (a row naming a row that
 // does not exist) are named first, and left out of the compacted project when the planner
-// agrees, a copy of the project as it was kept as its backup.
+// agrees, a copy of the project as it was kept as its backup: under the name the question
+// gives, or, when a file took that name meanwhile, the next free one, which the closing
+// message names. Refused at its last check, the compaction leaves the project open as it was.
 void CompactProject();
 
 // What a database file is, found out before anything is written to it.
