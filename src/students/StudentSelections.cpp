@@ -4,7 +4,6 @@
 
 #include "core/MBaza.h"
 #include "core/PersonNames.h"
-#include "core/StudentSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
