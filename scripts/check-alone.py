@@ -5,14 +5,15 @@ name without including its header) is found. It reads the compile commands of a 
 configured with -DDADA_UNITY=OFF -DDADA_PCH=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON, so that no
 precompiled header brings what a file does not include (scripts/check-alone.sh prepares one).
 
-usage: check-alone.py BUILD_FOLDER [JOBS] [--base REV] [--list] [FILE ...]
+usage: check-alone.py BUILD_FOLDER [JOBS] [--base REV] [--list] [--plain] [FILE ...]
 
 Without FILE every source file is compiled. With FILEs (paths from the top of the tree), the
 source files among them are compiled, and so is every source file that includes one of the
 headers among them, directly or through other headers of the tree: a header that stops
 bringing a name makes its includers fail, not itself. With --base, a header whose text differs
 from REV's only in comments and spacing brings no includer in. --list names the files that
-would be compiled, one a line, and compiles none.
+would be compiled, one a line, and compiles none. --plain compiles no precompiled header (see
+plan_headers): every unit from its first line.
 """
 import json
 import os
@@ -165,9 +166,10 @@ class IncludeScan:
                 if not m:
                     return False
                 header = self.resolve(path, m.group(1)[0] == '"', m.group(1)[1:-1], search)
-                if header is None:
+                if header is None and m.group(1)[0] == '"':
                     return False
-                if self.inside(header):
+                # Not on the unit's own path: the compiler's (the standard library's) then.
+                if header and self.inside(header):
                     if header not in seen:
                         seen.add(header)
                         if not walk(header):
@@ -181,10 +183,11 @@ class IncludeScan:
 
 
 def plan_headers(entries, scan, folder):
-    """Precompiled headers that save the units the parsing of what they include first: the
-    longest run of headers from outside the tree shared at the top of two or more units with
-    the same flags. A unit on such a header reads exactly what it would read alone, in the same
-    order, before its own first line of code: no name reaches it that it does not include
+    """Precompiled headers that save the units the parsing of what they include first: a run
+    of headers from outside the tree that two or more units with the same flags read, in the
+    same order, before their first line of code, each unit on the longest such run it shares
+    with a few others. A unit on such a header reads exactly what it would read alone, in the
+    same order, before its own first line of code: no name reaches it that it does not include
     itself (the headers of the tree are never precompiled). Clang only."""
     buckets = {}
     for e in entries:
@@ -195,20 +198,34 @@ def plan_headers(entries, scan, folder):
             buckets.setdefault((scan.search_of(e)[2], lead[0]), []).append((e, lead))
     shutil.rmtree(folder, ignore_errors=True)
     plans = []
-    for members in buckets.values():
-        if len(members) < 2:
-            continue
+
+    def plan(members):
         common = members[0][1]
         for _, lead in members[1:]:
             k = 0
             while k < min(len(common), len(lead)) and common[k] == lead[k]:
                 k += 1
             common = common[:k]
-        os.makedirs(folder, exist_ok=True)
-        header = os.path.join(folder, f"lead{len(plans)}.h")
-        with open(header, "w") as f:
-            f.write("".join(f"#include {written}\n" for written, _ in common))
-        plans.append((header, header + ".pch", members[0][0], [e for e, _ in members]))
+        longer = {}
+        for m in members:
+            if len(m[1]) > len(common):
+                longer.setdefault(m[1][len(common)], []).append(m)
+        rest = members
+        for group in longer.values():
+            # A header of its own pays for itself once a few units share the longer run.
+            if len(group) >= 4:
+                plan(group)
+                rest = [m for m in rest if m not in group]
+        if len(rest) >= 2:
+            os.makedirs(folder, exist_ok=True)
+            header = os.path.join(folder, f"lead{len(plans)}.h")
+            with open(header, "w") as f:
+                f.write("".join(f"#include {written}\n" for written, _ in common))
+            plans.append((header, header + ".pch", rest[0][0], [e for e, _ in rest]))
+
+    for members in buckets.values():
+        if len(members) >= 2:
+            plan(members)
     return plans
 
 
@@ -222,8 +239,8 @@ def precompile(plan):
 def code_only(text):
     """The text as the compiler sees its tokens: lines spliced, comments gone, spacing collapsed
     outside the literals. None where a raw string literal makes that guess unsafe."""
-    if re.search(r'R"', text):
-        return None
+    if re.search(r"\\\r?\n", text) and re.search(r'(?<![A-Za-z0-9_])(?:u8|u|U|L)?R"', text):
+        return None   # a raw string keeps its backslashes before a line's end: not spliced
     text = text.replace("\\\r\n", "").replace("\\\n", "")
     out, literals = [], []
     i, n = 0, len(text)
@@ -237,6 +254,17 @@ def code_only(text):
             end = text.find("*/", i + 2)
             i = n if end < 0 else end + 2
             out.append(" ")
+        elif c == '"' and re.fullmatch(r"(?:u8|u|U|L)?R", pp_token_start(text, i)):
+            raw = re.compile(r'([^()\\\s]{0,16})\(').match(text, i + 1)
+            if raw is None:
+                return None
+            end = text.find(")" + raw.group(1) + '"', raw.end())
+            if end < 0:
+                return None
+            end += len(raw.group(1)) + 2
+            literals.append(text[i:end])
+            out.append("\0")
+            i = end
         elif c == '"' or (c == "'" and not re.match(r"[0-9.]", pp_token_start(text, i))):
             j = i + 1
             while j < n and text[j] != c and text[j] != "\n":
@@ -254,7 +282,8 @@ def code_only(text):
 
 
 def pp_token_start(text, i):
-    """The start of the token an apostrophe at i stands in, to tell 1'000 from 'x'."""
+    """The part before i of the token a quote at i stands in: 1'000 is no character literal,
+    R"x(...)x" a raw string."""
     j = i
     while j > 0 and (text[j - 1].isalnum() or text[j - 1] in "_.'"):
         j -= 1
@@ -285,6 +314,9 @@ def main():
     listing = "--list" in argv
     if listing:
         argv.remove("--list")
+    plain = "--plain" in argv
+    if plain:
+        argv.remove("--plain")
     if not argv:
         print(__doc__)
         return 2
@@ -319,7 +351,8 @@ def main():
         return 0
     failed = 0
     with ThreadPoolExecutor(max_workers=jobs) as pool:
-        plans = plan_headers(entries, IncludeScan(top, build), os.path.join(build, "check-alone"))
+        plans = [] if plain else plan_headers(entries, IncludeScan(top, build),
+                                              os.path.join(build, "check-alone"))
         pch_of = {}
         for plan, made in zip(plans, pool.map(precompile, plans)):
             for e in plan[3] if made else ():

@@ -2,7 +2,10 @@
 """The choice of scripts/check-alone.py: which source files read a changed header, and which
 header changes are more than comments."""
 import importlib.util
+import json
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -28,12 +31,19 @@ class IncludeScanTest(unittest.TestCase):
             f.write(text)
         return full
 
+    def entry(self, source, *search, compiler="clang++"):
+        command = f"{compiler} -std=c++20 " \
+            + " ".join(f"-I{os.path.join(self.top, d)}" for d in search) \
+            + f" -o {source}.o -c {os.path.join(self.top, source)}"
+        return {"directory": self.build, "command": command, "file": os.path.join(self.top, source)}
+
     def headers(self, source, *search):
-        command = "clang++ " + " ".join(f"-I{os.path.join(self.top, d)}" for d in search) \
-            + f" -c {source}"
-        entry = {"directory": self.build, "command": command, "file": os.path.join(self.top, source)}
         scan = check_alone.IncludeScan(self.top, self.build)
-        return {os.path.relpath(h, self.top) for h in scan.headers_of(entry)}
+        return {os.path.relpath(h, self.top) for h in scan.headers_of(self.entry(source, *search))}
+
+    def leading(self, source):
+        scan = check_alone.IncludeScan(self.top, self.build)
+        return [written for written, _ in scan.leading_outside(self.entry(source, "src"))]
 
     def test_headers_through_other_headers_under_every_branch_and_in_loops(self):
         self.write("src/a/A.h", '#include "B.h"\n#include <QString>\n')
@@ -59,6 +69,44 @@ class IncludeScanTest(unittest.TestCase):
         self.write("tests/t.cpp", '#include "Same.h"\n')
         self.assertEqual(self.headers("tests/t.cpp", "build/gen", "src"), set())
         self.assertEqual(self.headers("tests/t.cpp", "src"), {"src/Same.h"})
+
+
+    def test_what_a_unit_reads_before_its_first_code(self):
+        self.write("src/a/A.h", "#pragma once\n// the A\n#include <string>\nstruct A {};\n"
+                   "#include <map>\n")
+        self.write("src/a/B.h", "#pragma once\n#include <set>\n#include \"a/A.h\"\n")
+        self.write("src/x.cpp", '#include "a/A.h"\n#include <vector>\nint x;\n')
+        self.write("src/y.cpp", '/* y */\n#include <gtest/gtest.h>\n#include "a/B.h"\n'
+                   '#include <vector>\n')
+        self.write("src/z.cpp", '#define Z 1\n#include <vector>\n')
+        self.assertEqual(self.leading("src/x.cpp"), ["<string>"])
+        self.assertEqual(self.leading("src/y.cpp"), ["<gtest/gtest.h>", "<set>", "<string>"])
+        self.assertEqual(self.leading("src/z.cpp"), [])
+
+    @unittest.skipUnless(shutil.which("clang++"), "clang++ is not installed")
+    def test_a_header_that_misses_an_include_fails_in_every_includer(self):
+        # The units share what they read first, so it is precompiled; what the header uses
+        # comes only after it and must not reach it.
+        self.write("src/H.h", "#pragma once\n#include <string>\n"
+                   "struct H { std::vector<int> v; std::string s; };\n")
+        self.write("src/G.h", "#pragma once\n#include <string>\n#include <vector>\n"
+                   "struct G { std::vector<int> v; std::string s; };\n")
+        sources = {"src/u1.cpp": "H.h", "src/u2.cpp": "H.h", "src/v1.cpp": "G.h",
+                   "src/v2.cpp": "G.h"}
+        for source, header in sources.items():
+            self.write(source, f'#include "{header}"\n#include <vector>\nint f() {{ return 1; }}\n')
+        os.makedirs(os.path.join(self.top, "scripts"))
+        shutil.copy(SCRIPT, os.path.join(self.top, "scripts"))
+        os.makedirs(self.build, exist_ok=True)
+        with open(os.path.join(self.build, "compile_commands.json"), "w") as f:
+            json.dump([self.entry(source, "src") for source in sources], f)
+        done = subprocess.run([sys.executable, os.path.join(self.top, "scripts/check-alone.py"),
+                               self.build, "2", "src/H.h", "src/G.h"],
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+        failed = {line.split()[1] for line in done.stdout.splitlines() if line.startswith("---")}
+        self.assertEqual(failed, {"src/u1.cpp", "src/u2.cpp"}, done.stdout)
+        self.assertTrue(os.listdir(os.path.join(self.build, "check-alone")))
 
 
 class CodeOnlyTest(unittest.TestCase):
@@ -92,9 +140,13 @@ class CodeOnlyTest(unittest.TestCase):
             with self.subTest(before=before):
                 self.assertNotEqual(check_alone.code_only(before), check_alone.code_only(after))
 
-    def test_a_raw_string_is_never_taken_for_unchanged(self):
-        self.assertIsNone(check_alone.code_only('auto s = R"(// a)";\n'))
-
+    def test_raw_strings(self):
+        self.assertEqual(check_alone.code_only('auto s = R"x(a "// b)" )x"; // c\n'),
+                         'auto s = R"x(a "// b)" )x";')
+        self.assertNotEqual(check_alone.code_only('auto s = u8R"(// a)";\n'),
+                            check_alone.code_only('auto s = u8R"(// b)";\n'))
+        # Spliced lines are not spliced inside a raw string: no guess is made.
+        self.assertIsNone(check_alone.code_only('#define A 1 \\\nauto s = R"(a)";\n'))
 
 if __name__ == "__main__":
     sys.exit(unittest.main())
