@@ -44,4 +44,8 @@ QString ChosenPrinterFile() {
     return service().chosenFile ? service().chosenFile() : QString();
 }
 
+void ReleasePrintout() {
+    if (service().release) service().release();
+}
+
 }  // namespace dd::shell

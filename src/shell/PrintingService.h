@@ -1,6 +1,7 @@
 #pragma once
 // What the windows that print ask of the printing windows, which live in a subsystem above
-// the shell: the preview of the built document, its printing and the current printer. The
+// the shell: the preview of the built document, its printing, its release at the end of a run
+// and the current printer. The
 // printing windows register the one service at start-up (app/ calls their installation), so
 // a window of another subsystem prints through the shell and never links the printing
 // windows. Until a service is registered nothing is shown or printed and there is no
@@ -27,6 +28,9 @@ struct PrintingService {
     // name: its own proposal), and the path of the file the planner chose there last.
     std::function<void(const QString& folder, const QString& fileName)> proposeFile;
     std::function<QString()> chosenFile;
+    // Gives the document of the run that ended back, with its page plan and the heap they
+    // held: what a run leaves behind would otherwise stay until the next run replaces it.
+    std::function<void()> release;
 };
 
 // Registers (or replaces) the service.
@@ -40,5 +44,6 @@ QStringList InstalledPrinters();
 void ChoosePrinter();
 void ProposePrinterFile(const QString& folder, const QString& fileName);
 QString ChosenPrinterFile();
+void ReleasePrintout();
 
 }  // namespace dd::shell

@@ -85,6 +85,10 @@ bool PrintoutWindow::print() {
     return printed;
 }
 
+void PrintoutWindow::endRun() {
+    ReleasePrintout();
+}
+
 void PrintoutWindow::proposeOutputFile() {
     const OutputFile output = outputFile();
     const auto& folders = core::Settings().folders;

@@ -12,7 +12,9 @@
 //
 // The preview and the printing of a run go through preview() and print(): the printing
 // service the printing windows register (shell/PrintingService.h), unless a test replaces
-// them (setPreviewFunction, setPrintFunction). A window names its output (outputFile):
+// them (setPreviewFunction, setPrintFunction). Every run ends in endRun(), however it ends
+// (shown, printed, exported, cancelled or failed): the document it built goes back there, so
+// that a run holds no more memory than the one before it did. A window names its output (outputFile):
 // printed on the PDF printer, the file's question proposes that name with the report's date
 // in the folder kept for the kind of report, and the folder chosen is kept for the next time;
 // the window's own exports propose the same name (ProposedFileName). The derived window creates the printer
@@ -84,6 +86,22 @@ class PrintoutWindow : public PageWindow {
     void showProgress(int value, int total) const;
     bool preview(int zoomSlot);
     bool print();
+
+    // Gives the run's document and its page plan back through the printing service; nothing
+    // reads the document after it.
+    void endRun();
+    // A run of the window's output, held from before its document is built: it ends the run
+    // when it leaves, on every way out, a failure's too.
+    class Run {
+      public:
+        explicit Run(PrintoutWindow& window) : window_(window) {}
+        ~Run() { window_.endRun(); }
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+      private:
+        PrintoutWindow& window_;
+    };
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     // True while Enter is a line break of the control with the focus.

@@ -523,6 +523,8 @@ void FIzpisUrnikovNastavitve::ButtonClick(int type, bool& cancel) {
 }
 
 void FIzpisUrnikovNastavitve::runPrintout(int type, bool& cancel) {
+    // The HTML site is written from the document as well, so the run ends after it.
+    const Run run(*this);
     ChosenIds ids;
     if (!GetChosenObjects(ids) || (type == core::kBtnHtml && !ChooseExportFile())) {
         cancel = true;
@@ -541,7 +543,6 @@ void FIzpisUrnikovNastavitve::runPrintout(int type, bool& cancel) {
         return;
     }
     const bool printed = preview(slot) && print();
-    ReleasePrintedReport();
     // A job the planner cancelled or the printer refused has not printed the lessons.
     if (printed) OznaciNatisnjene(connection(), pageId_, ids);
 }

@@ -97,7 +97,8 @@ void InstallReportPrinter() {
                                     [](const QString& folder, const QString& fileName) {
                                         CurrentPrinter().setProposedFile(folder, fileName);
                                     },
-                                    [] { return CurrentPrinter().ChosenFile(); }});
+                                    [] { return CurrentPrinter().ChosenFile(); },
+                                    ReleasePrintedReport});
 }
 
 }  // namespace dd::printing

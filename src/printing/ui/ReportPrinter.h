@@ -15,9 +15,10 @@ inline constexpr const char* kPrintingPageText = "Printing page %1 of %2 (Esc st
 inline constexpr const char* kPrintingStoppedText = "Printing was stopped on page %1 of %2.";
 bool PrintWithProgress();
 
-// The end of a run that previewed (and maybe printed) the document: the document, its page
-// plan and the heap they held go back, so that the next run of the same size needs no more
-// than this one did. The preview window has taken its pictures with it when it closed.
+// The end of a printout run, however it ended (the shell's release of the printing service):
+// the document, its page plan and the heap they held go back, so that the next run of the same
+// size needs no more than this one did. The preview window has taken its pictures with it when
+// it closed.
 void ReleasePrintedReport();
 
 // Hands the current printer to the engine, maps the report faces, makes the printer dialog

@@ -621,6 +621,8 @@ shell::PrintoutWindow::OutputFile FIzpisOsnovnihNastavitve::outputFile() const {
 }
 
 void FIzpisOsnovnihNastavitve::runOutput(int buttonType, bool& cancel) {
+    // The exports write the document too, so the run ends after them.
+    const Run run(*this);
     const auto kind = exportKind(buttonType);
     if (kind &&
         !AskExportFile(QString::fromLatin1(kind->extension), QString::fromLatin1(kind->filter))) {

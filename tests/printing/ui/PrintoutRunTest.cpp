@@ -11,6 +11,7 @@
 #include "core/Paths.h"
 #include "platform/gui/DialogBackend.h"
 #include "printing/ReportDocument.h"
+#include "printing/ReportLayout.h"
 #include "printing/ui/PrintoutPageFixture.h"
 #include "support/TempDir.h"
 #include "support/Scoped.h"
@@ -64,8 +65,9 @@ TEST_F(PrintoutPageFixture, PrintingFromThePreviewMarksOnlyUnitTeacherAndRoomTim
     }
 }
 
-// The document of a run lives from its build to the end of its print, then goes back, and
-// the next run builds its own: printed or only previewed.
+// The document of a run lives from its build to the end of its print or export, then goes
+// back with its page plan, and the next run builds its own: printed, only previewed or
+// written as a site.
 TEST_F(PrintoutPageFixture, ARunGivesItsDocumentBackWhenItEnds) {
     show(kPageUnits);
     choose(11);
@@ -85,7 +87,18 @@ TEST_F(PrintoutPageFixture, ARunGivesItsDocumentBackWhenItEnds) {
         EXPECT_GT(previewed, 0u);
         EXPECT_EQ(printedBlocks, requested ? previewed : 0u);
         EXPECT_TRUE(CurrentReport().Blocks.empty()) << requested;
+        EXPECT_EQ(CountPages(), 1) << requested;
     }
+
+    // The site's pages are written from the document before it goes back.
+    dd::test::TempDir dir;
+    gui::ScopedScriptedDialogs dialogs;
+    const dd::test::ScopedProgramPaths companions(DADA_PROGRAM_DIR);
+    dialogs->answerPath(dir.file("site.html"));
+    key(Qt::Key_F11);
+    EXPECT_EQ(QDir(dir.path()).entryList({"Unit_5a_*.html"}).size(), 1);
+    EXPECT_TRUE(CurrentReport().Blocks.empty());
+    EXPECT_EQ(CountPages(), 1);
 }
 
 TEST_F(PrintoutPageFixture, EveryPressOfToPrinterOrHtmlRunsAgainAndTheKeyComesUp) {

@@ -23,8 +23,12 @@ class ArrangementDispatchTest : public ReportWindowTest {
     }
     FIzpisOsnovnihNastavitve* open(int pageId) {
         FIzpisOsnovnihNastavitve* page = show(pageId);
+        // The run gives its document back when it ends: what the preview shows is kept.
         page->setPreviewFunction([this](int) {
             ++previews;
+            shown = texts();
+            footerLeft = printing::CurrentReport().FooterLeft;
+            footerOn = printing::CurrentReport().FooterOn;
             return false;
         });
         return page;
@@ -42,6 +46,9 @@ class ArrangementDispatchTest : public ReportWindowTest {
 
     int arrangement = 0;
     int previews = 0;
+    QStringList shown;
+    QString footerLeft;
+    bool footerOn = false;
 };
 
 TEST_F(ArrangementDispatchTest, PagesOfChosenObjectsStopWithoutAChoice) {
@@ -62,9 +69,8 @@ TEST_F(ArrangementDispatchTest, ReportsOpenWithTheArrangementsHeaderAndFormsWith
     for (int pageId : {int(kPageElectivesReport), int(kPageSelectionReport)}) {
         open(pageId);
         key(Qt::Key_F5);
-        const QStringList all = texts();
-        EXPECT_TRUE(all.contains("Arrangement: 2026")) << pageId;
-        EXPECT_EQ(printing::CurrentReport().FooterLeft, "school.plr") << pageId;
+        EXPECT_TRUE(shown.contains("Arrangement: 2026")) << pageId;
+        EXPECT_EQ(footerLeft, "school.plr") << pageId;
     }
     EXPECT_EQ(previews, 2);
 
@@ -76,10 +82,10 @@ TEST_F(ArrangementDispatchTest, ReportsOpenWithTheArrangementsHeaderAndFormsWith
     project.insert("IZBIRNI_NABORI_ODDELKI", {{"ID_IZBIRNEGA_NABORA", set}, {"ID_ODDELKA", unit}});
     FIzpisOsnovnihNastavitve* page = open(kPageSelectionForms);
     page->IzborMTB()->AddItem(unit);
+    footerOn = true;
     key(Qt::Key_F5);
-    const QStringList all = texts();
-    EXPECT_TRUE(all.contains("Selection of elective subjects"));
-    EXPECT_FALSE(printing::CurrentReport().FooterOn);
+    EXPECT_TRUE(shown.contains("Selection of elective subjects"));
+    EXPECT_FALSE(footerOn);
     EXPECT_EQ(previews, 3);
 }
 

@@ -18,6 +18,8 @@
 namespace dd::reports::test {
 namespace {
 
+// The texts of the current document, read while the preview shows it: the run gives its
+// document back when it ends.
 QStringList documentTexts() {
     QStringList out;
     for (const printing::ReportBlock& block : printing::CurrentReport().Blocks)
@@ -56,15 +58,16 @@ TEST_F(ReportWindowTest, F5BuildsTheDayReportOfTheWorkingDateWithThePageOptions)
     FIzpisOsnovnihNastavitve* page = show(kPageReplacementUnits);
     ASSERT_NE(page, nullptr);
     int previews = 0;
+    QStringList texts;
     page->setPreviewFunction([&](int) {
         ++previews;
+        texts = documentTexts();
         return false;
     });
     click(page->PodrobnoCB());
     ASSERT_EQ(page->PodrobnoCB()->Value(), 1);
     key(Qt::Key_F5);
     EXPECT_EQ(previews, 1);
-    QStringList texts = documentTexts();
     EXPECT_TRUE(texts.contains("Replacements in units  -  " + LongDateText(wednesday)));
     EXPECT_TRUE(texts.contains("Unit: 1A"));
     EXPECT_TRUE(texts.contains("free"));
@@ -72,7 +75,7 @@ TEST_F(ReportWindowTest, F5BuildsTheDayReportOfTheWorkingDateWithThePageOptions)
 
     click(page->PodrobnoCB());
     key(Qt::Key_F5);
-    texts = documentTexts();
+    EXPECT_EQ(previews, 2);
     EXPECT_TRUE(texts.contains("free"));
     EXPECT_FALSE(texts.contains("Whom"));
     EXPECT_FALSE(core::Busy());
@@ -87,8 +90,10 @@ TEST_F(ReportWindowTest, RealizationPagesWarnOnAnEmptyChoiceAndBuildTheChosenObj
     FIzpisOsnovnihNastavitve* page = show(kPageAbsencesTeachers);
     ASSERT_NE(page, nullptr);
     int previews = 0;
+    QStringList texts;
     page->setPreviewFunction([&](int) {
         ++previews;
+        texts = documentTexts();
         return false;
     });
     // The period: 1 December 2024 (the month before the clock's) to today.
@@ -104,7 +109,6 @@ TEST_F(ReportWindowTest, RealizationPagesWarnOnAnEmptyChoiceAndBuildTheChosenObj
     page->IzborMTB()->AddItem(novak);
     key(Qt::Key_F5);
     EXPECT_EQ(previews, 1);
-    const QStringList texts = documentTexts();
     EXPECT_TRUE(texts.contains("Absent teachers  -  " + LongDateText(QDate(2024, 12, 1)) + " - " +
                                LongDateText(QDate(2025, 1, 15))));
     EXPECT_TRUE(texts.contains("Novak Ana"));
@@ -114,7 +118,7 @@ TEST_F(ReportWindowTest, RealizationPagesWarnOnAnEmptyChoiceAndBuildTheChosenObj
     show(kPageRealizationTimetables);
     key(Qt::Key_F5);
     EXPECT_EQ(previews, 2);
-    EXPECT_FALSE(documentTexts().filter("Realization of timetables  -  ").isEmpty());
+    EXPECT_FALSE(texts.filter("Realization of timetables  -  ").isEmpty());
 }
 
 // Each picker a dated page shows stands on its date's cell, so the first arrow key counts
@@ -165,15 +169,17 @@ TEST_F(ReportWindowTest, PgUpAndPgDnOnAPickerMoveADatedPageAMonth) {
     key(Qt::Key_PageUp);
     EXPECT_EQ(core::RealizationEnd(), QDate(2024, 12, 1));
     int previews = 0;
+    QStringList texts;
     page->setPreviewFunction([&](int) {
         ++previews;
+        texts = documentTexts();
         return false;
     });
     key(Qt::Key_F5);
     EXPECT_EQ(previews, 1);
-    EXPECT_TRUE(documentTexts().contains("Realization of timetables  -  " +
-                                         LongDateText(QDate(2025, 1, 1)) + " - " +
-                                         LongDateText(QDate(2024, 12, 1))));
+    EXPECT_TRUE(texts.contains("Realization of timetables  -  " +
+                               LongDateText(QDate(2025, 1, 1)) + " - " +
+                               LongDateText(QDate(2024, 12, 1))));
 }
 
 }  // namespace

@@ -185,7 +185,9 @@ class ReportColumnsTest : public ReportWindowTest {
     }
 
     // Prints the page to the measuring surface; the pages of chosen objects get all of them.
-    // What the print owes the room of its paper is left in room.
+    // What the print owes the room of its paper is left in room, the texts printed in
+    // printedTexts: the run gives its document back when it ends, so both are read while the
+    // preview shows it.
     MeasuringSurface print(int pageId) {
         FIzpisOsnovnihNastavitve* page = show(pageId);
         MeasuringSurface out(printing::CurrentPrinter());
@@ -194,6 +196,7 @@ class ReportColumnsTest : public ReportWindowTest {
             printing::RecordingSurface recorder(printing::CurrentPrinter());
             drawAll(recorder);
             room = dd::test::CheckPrintedRoom(recorder);
+            printedTexts = recorder.texts();
             printing::SetReportPrinter(&printing::CurrentPrinter());
             // DADA_REPORT_PDF_DIR keeps each page's PDF, to be looked at.
             const QString folder = qEnvironmentVariable("DADA_REPORT_PDF_DIR");
@@ -218,6 +221,7 @@ class ReportColumnsTest : public ReportWindowTest {
 
     std::unique_ptr<ArrangementSchool> school;
     dd::test::PrintedRoom room;
+    std::vector<printing::RecordingSurface::Op> printedTexts;
 };
 
 TEST_F(ReportColumnsTest, NoTextOfAnyReportPageRunsIntoTheNextColumn) {
@@ -289,11 +293,9 @@ TEST_F(ReportColumnsTest, EveryMemberOfAGroupTallerThanAPageIsPrinted) {
     print(kPageSubjectGroups);
     EXPECT_TRUE(room.pastArea.isEmpty()) << room.pastArea.join("\n").toStdString();
     EXPECT_TRUE(room.missing.isEmpty()) << room.missing.join("\n").toStdString();
-    printing::RecordingSurface recorder(printing::CurrentPrinter());
-    drawAll(recorder);
     QSet<QString> printed;
     int sheets = 0;
-    for (const auto& t : recorder.texts()) {
+    for (const auto& t : printedTexts) {
         sheets = std::max(sheets, t.sheet);
         for (const QString& part : t.text.split(',')) printed.insert(part.trimmed());
     }

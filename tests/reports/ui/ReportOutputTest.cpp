@@ -12,6 +12,7 @@
 #include "core/Tables.h"
 #include "platform/gui/DialogBackend.h"
 #include "printing/ReportDocument.h"
+#include "printing/ReportLayout.h"
 #include "reports/ReportPages.h"
 #include "support/Scoped.h"
 #include "reports/ui/ReportWindowFixture.h"
@@ -23,13 +24,17 @@ class ReportOutputTest : public ReportWindowTest {
   protected:
     FIzpisOsnovnihNastavitve* open(int pageId) {
         FIzpisOsnovnihNastavitve* page = show(pageId);
+        // The run gives its document back when it ends: what the preview and the printer
+        // got is kept.
         page->setPreviewFunction([this](int slot) {
             ++previews;
             lastSlot = slot;
+            previewed = documentTexts();
             return printRequested;
         });
         page->setPrintFunction([this] {
             ++prints;
+            printed = documentTexts();
             return true;
         });
         return page;
@@ -49,6 +54,7 @@ class ReportOutputTest : public ReportWindowTest {
     gui::ScopedScriptedDialogs dialogs;
     int previews = 0, prints = 0, lastSlot = -1;
     bool printRequested = false;
+    QStringList previewed, printed;
 };
 
 TEST_F(ReportOutputTest, WithoutAPrinterBothKeysWarnAndNothingElseHappens) {
@@ -85,7 +91,7 @@ TEST_F(ReportOutputTest, ToPrinterPreviewsAFreshDocumentAndPrintsOnlyOnRequest) 
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(lastSlot, 0);
     EXPECT_EQ(prints, 0);
-    EXPECT_TRUE(documentTexts().contains("B1"));
+    EXPECT_TRUE(previewed.contains("B1"));
     EXPECT_FALSE(core::Busy());
 
     project.insert("STAVBE", {{"OZNAKA", "B2"}, {"IME", "Annex"}});
@@ -93,7 +99,45 @@ TEST_F(ReportOutputTest, ToPrinterPreviewsAFreshDocumentAndPrintsOnlyOnRequest) 
     key(Qt::Key_F5);
     EXPECT_EQ(previews, 2);
     EXPECT_EQ(prints, 1);
-    EXPECT_TRUE(documentTexts().contains("B2"));
+    EXPECT_TRUE(previewed.contains("B2"));
+    EXPECT_EQ(printed, previewed);
+}
+
+// However a run ends (previewed, printed, exported, or failed on the way), the document it
+// built is given back and its page plan is that of the empty document: nothing of one run
+// stays in memory until the next.
+TEST_F(ReportOutputTest, ARunGivesItsDocumentBackWhenItEnds) {
+    dd::test::TempDir out;
+    project.insert("STAVBE", {{"OZNAKA", "B1"}, {"IME", "Main"}});
+    open(kPageBuildings);
+    const struct {
+        const char* run;
+        Qt::Key key;
+        bool printRequested;
+        const char* file;
+    } cases[] = {
+        {"preview", Qt::Key_F5, false, nullptr},
+        {"print", Qt::Key_F5, true, nullptr},
+        {"export", Qt::Key_F6, false, "buildings.csv"},
+        {"failed export", Qt::Key_F6, false, "missing/buildings.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.run);
+        previewed.clear();
+        printed.clear();
+        printRequested = c.printRequested;
+        if (c.file) dialogs->answerPath(out.file(c.file));
+        key(c.key);
+        if (!c.file) EXPECT_TRUE(previewed.contains("B1"));
+        EXPECT_EQ(printed.contains("B1"), c.printRequested);
+        EXPECT_TRUE(printing::CurrentReport().Blocks.empty());
+        EXPECT_EQ(printing::CountPages(), 1);
+        EXPECT_EQ(printing::CountDocumentHorizontalPages(), 1);
+        EXPECT_FALSE(core::Busy());
+    }
+    QFile csv(out.file("buildings.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().contains("B1"));
 }
 
 TEST_F(ReportOutputTest, ExportsAskForTheFileAndRememberItsFolder) {
