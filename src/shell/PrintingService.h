@@ -1,11 +1,10 @@
 #pragma once
 // What the windows that print ask of the printing windows, which live in a subsystem above
-// the shell: the preview of the built document, its printing, its release at the end of a run
-// and the current printer. The
-// printing windows register the one service at start-up (app/ calls their installation), so
-// a window of another subsystem prints through the shell and never links the printing
-// windows. Until a service is registered nothing is shown or printed and there is no
-// printer.
+// the shell: the preview of the built document, its printing, its release at the end of a
+// run and the current printer. The printing windows register the one service at start-up
+// (app/ calls their installation), so a window of another subsystem prints through the shell
+// and never links the printing windows. Until a service is registered nothing is shown,
+// printed or released and there is no printer.
 
 #include <QString>
 #include <QStringList>

@@ -14,10 +14,11 @@
 // service the printing windows register (shell/PrintingService.h), unless a test replaces
 // them (setPreviewFunction, setPrintFunction). Every run ends in endRun(), however it ends
 // (shown, printed, exported, cancelled or failed): the document it built goes back there, so
-// that a run holds no more memory than the one before it did. A window names its output (outputFile):
-// printed on the PDF printer, the file's question proposes that name with the report's date
-// in the folder kept for the kind of report, and the folder chosen is kept for the next time;
-// the window's own exports propose the same name (ProposedFileName). The derived window creates the printer
+// that a second run of a report needs no more memory than the first and no document waits in
+// memory for the next run. A window names its output (outputFile): printed on the PDF
+// printer, the file's question proposes that name with the report's date in the folder kept
+// for the kind of report, and the folder chosen is kept for the next time; the window's own
+// exports propose the same name (ProposedFileName). The derived window creates the printer
 // line (printerLabel_) in its frame; ShowPrinterName writes the current printer into it.
 
 #include <QDate>

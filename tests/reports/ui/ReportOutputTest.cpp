@@ -138,6 +138,7 @@ TEST_F(ReportOutputTest, ARunGivesItsDocumentBackWhenItEnds) {
     QFile csv(out.file("buildings.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(csv.readAll().contains("B1"));
+    EXPECT_FALSE(QFile::exists(out.file("missing/buildings.csv")));
 }
 
 TEST_F(ReportOutputTest, ExportsAskForTheFileAndRememberItsFolder) {
