@@ -63,7 +63,6 @@ set(DADA_UNITY_APART
     src/printing/ReportTables.cpp
     src/printing/ReservationsPrintout.cpp
     src/printing/TimetableBuilder.cpp
-    src/printing/TimetableSite.cpp
     src/reports/CalendarReports.cpp
     src/reports/ElectiveForms.cpp
     src/reports/RealizationReports.cpp
