@@ -18,7 +18,7 @@
 # Exits 1 when any trial
 # left a file that is neither (it is kept, and its folder named, when KEEP_FAILED is set),
 # and when an operation's trials never saw one of the two outcomes: such trials could not
-# have failed.
+# have failed (after three rounds of timing and trials, see below).
 set -u
 
 driver=${1:?usage: kill_trials.sh DRIVER [TRIALS [OPERATION...]]}
@@ -76,55 +76,65 @@ for op in "${ops[@]}"; do
         failed=1
         continue
     fi
-    span=0 moment=0 moments=()
-    for run in 1 2 3; do
-        cp -r "$base" "$work/timing"
-        time_run "$work/timing"
-        [ "$took" -le "$span" ] || span=$took
-        [ "$placed" -eq 0 ] || moments+=("$placed")
-        rm -rf "$work/timing"
-    done
-    # The middle one of the moments seen: a run slowed or sped by the machine's other work
-    # moves the window less than the earliest or the latest would.
-    if [ ${#moments[@]} -gt 0 ]; then
-        moment=$(printf '%s\n' "${moments[@]}" | sort -n | sed -n "$(( (${#moments[@]} + 1) / 2 ))p")
-    fi
-    if [ "$moment" -gt 0 ]; then reach=$(( moment * 2 )); else reach=$(( span * 3 / 2 )); fi
+    # A window timed while the machine's other work changed (a parallel test run starting or
+    # ending) can put every trial on one side of the rename: such an operation is timed and
+    # tried again, up to three rounds, before its trials count as never seeing an outcome.
+    for round in 1 2 3; do
+        span=0 moment=0 moments=()
+        for run in 1 2 3; do
+            cp -r "$base" "$work/timing"
+            time_run "$work/timing"
+            [ "$took" -le "$span" ] || span=$took
+            [ "$placed" -eq 0 ] || moments+=("$placed")
+            rm -rf "$work/timing"
+        done
+        # The middle one of the moments seen: a run slowed or sped by the machine's other work
+        # moves the window less than the earliest or the latest would.
+        if [ ${#moments[@]} -gt 0 ]; then
+            moment=$(printf '%s\n' "${moments[@]}" | sort -n | sed -n "$(( (${#moments[@]} + 1) / 2 ))p")
+        fi
+        if [ "$moment" -gt 0 ]; then reach=$(( moment * 2 )); else reach=$(( span * 3 / 2 )); fi
 
-    old=0 new=0 bad=0
-    for ((i = 1; i <= trials; i++)); do
-        dir="$work/$op-$i"
-        cp -r "$base" "$dir"
-        "$driver" mark "$op" "$dir"
-        share=$(( reach / trials ))
-        delay=$(( (i - 1) * share + (RANDOM * 32768 + RANDOM) % (share + 1) ))
-        clock; start=$now
-        "$driver" run "$op" "$dir" >/dev/null 2>&1 &
-        pid=$!
-        # Counted from the start of the run, as the timing runs count their moments.
-        clock; rest=$(( start + delay - now - lag ))
-        [ "$rest" -le 0 ] || sleep "$(printf '%d.%06d' $((rest / 1000000)) $((rest % 1000000)))"
-        kill -9 "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-        result=$("$driver" check "$op" "$dir" 2>&1)
-        case "$result" in
-            old) old=$((old + 1)) ;;
-            new) new=$((new + 1)) ;;
-            *)
-                bad=$((bad + 1))
-                echo "$op, trial $i, killed after $delay us: $result${KEEP_FAILED:+ (kept in $dir)}"
-                ;;
-        esac
-        [ -n "${KEEP_FAILED:-}" ] && [ "$result" != old ] && [ "$result" != new ] || rm -rf "$dir"
+        old=0 new=0 bad=0
+        for ((i = 1; i <= trials; i++)); do
+            dir="$work/$op-$i"
+            cp -r "$base" "$dir"
+            "$driver" mark "$op" "$dir"
+            share=$(( reach / trials ))
+            delay=$(( (i - 1) * share + (RANDOM * 32768 + RANDOM) % (share + 1) ))
+            clock; start=$now
+            "$driver" run "$op" "$dir" >/dev/null 2>&1 &
+            pid=$!
+            # Counted from the start of the run, as the timing runs count their moments.
+            clock; rest=$(( start + delay - now - lag ))
+            [ "$rest" -le 0 ] || sleep "$(printf '%d.%06d' $((rest / 1000000)) $((rest % 1000000)))"
+            kill -9 "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+            result=$("$driver" check "$op" "$dir" 2>&1)
+            case "$result" in
+                old) old=$((old + 1)) ;;
+                new) new=$((new + 1)) ;;
+                *)
+                    bad=$((bad + 1))
+                    echo "$op, trial $i, killed after $delay us: $result${KEEP_FAILED:+ (kept in $dir)}"
+                    ;;
+            esac
+            [ -n "${KEEP_FAILED:-}" ] && [ "$result" != old ] && [ "$result" != new ] || rm -rf "$dir"
+        done
+        placing=", written in place"
+        [ "$moment" -eq 0 ] || placing=", its new file in place after $((moment / 1000)) ms"
+        echo "$op: $trials trials over $((reach / 1000)) ms (a run takes $((span / 1000)) ms$placing):" \
+            "old $old, new $new, half-done $bad"
+        [ "$bad" -eq 0 ] || failed=1
+        if [ "$bad" -eq 0 ] && { [ "$old" -eq 0 ] || [ "$new" -eq 0 ]; } && [ "$round" -lt 3 ]; then
+            echo "$op: the trials never saw the $([ "$old" -eq 0 ] && echo old || echo new) file; timed and tried again"
+            continue
+        fi
+        if [ "$old" -eq 0 ] || [ "$new" -eq 0 ]; then
+            echo "$op: the trials never saw the $([ "$old" -eq 0 ] && echo old || echo new) file"
+            failed=1
+        fi
+        break
     done
-    placing=", written in place"
-    [ "$moment" -eq 0 ] || placing=", its new file in place after $((moment / 1000)) ms"
-    echo "$op: $trials trials over $((reach / 1000)) ms (a run takes $((span / 1000)) ms$placing):" \
-        "old $old, new $new, half-done $bad"
-    [ "$bad" -eq 0 ] || failed=1
-    if [ "$old" -eq 0 ] || [ "$new" -eq 0 ]; then
-        echo "$op: the trials never saw the $([ "$old" -eq 0 ] && echo old || echo new) file"
-        failed=1
-    fi
 done
 exit $failed
