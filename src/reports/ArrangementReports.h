@@ -13,32 +13,14 @@
 // The arrangement id is bound in every query; nothing is caught.
 
 #include <QString>
-#include <QStringList>
-#include <functional>
 
-#include "core/Tables.h"
-#include "printing/ReportTables.h"
+#include "reports/ArrangementReportRequest.h"
 
 namespace dd::db {
 class Connection;
 }
 
 namespace dd::reports {
-
-// What the report window hands over at the moment of output.
-struct ArrangementReportRequest {
-    int pageId = -1;
-    int buttonType = core::kBtnPrint;
-    int arrangementId = -1;
-    QString arrangementName;
-    QString projectFileName;
-    QStringList chosenIds;                         // the object list's ids, position 0 empty
-    bool individualStudents = false;               // "Print individual students" (page 87)
-    QString directions;                            // the directions box (pages 90 to 92)
-    printing::ReportArray* reportTable = nullptr;  // the window's value table (page 88)
-    // The status line's progress, value of total (nothing when not given).
-    std::function<void(int value, int total)> progress;
-};
 
 // Pages 70, 79 and 81 to 93.
 bool IsArrangementReportPage(int pageId);

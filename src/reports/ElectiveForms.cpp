@@ -12,7 +12,7 @@
 #include "printing/ReportDocument.h"
 #include "printing/ReportRowDrawing.h"
 #include "printing/ReportTables.h"
-#include "reports/ArrangementReports.h"
+#include "reports/ArrangementReportRequest.h"
 #include "reports/ReportCells.h"
 #include "reports/ReportPages.h"
 

@@ -21,14 +21,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/db/Comparison.h"
+
 namespace dd::db {
 
 // The most parentheses a criterion may nest, and the most conditions it may join: each is a
 // level of recursion in the parser and the matcher. Beyond them parsing fails (DbError).
 inline constexpr int kMaxCriteriaDepth = 100;
 inline constexpr int kMaxCriteriaConditions = 10000;
-
-enum class CompareOp { Eq, Ne, Lt, Gt, Le, Ge, Like, IsNull, IsNotNull };
 
 class Criteria {
   public:
@@ -68,10 +68,5 @@ struct Criteria::Node {
     bool literalPrefix = false;  // startsWith: value is a literal prefix
     std::shared_ptr<const Node> left, right;
 };
-
-// Does value satisfy "value op operand" by Jet's rules (text without regard to case)?
-bool compareValues(const QVariant& value, CompareOp op, const QVariant& operand);
-// LIKE with "*"/"%" wildcards, case ignored.
-bool likeMatch(const QString& text, const QString& pattern);
 
 }  // namespace dd::db

@@ -2,28 +2,15 @@
 // A criterion bound to the field positions of one recordset, for testing many rows.
 // Not for use outside this folder.
 
-#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <vector>
 
+#include "platform/db/Comparison.h"
 #include "platform/db/Criteria.h"
 
 namespace dd::db::detail {
-
-// A comparison operand taken apart once, so that testing a row builds no text.
-struct Operand {
-    QVariant value;
-    QString text;  // the operand as text (for text compares and LIKE)
-    bool isNumber = false;
-    double number = 0;
-    bool isDate = false;
-    QDate date;
-    explicit Operand(const QVariant& v = QVariant());
-};
-
-bool compareWith(const QVariant& value, CompareOp op, const Operand& operand, bool literalPrefix);
 
 class Matcher {
   public:
