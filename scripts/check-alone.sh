@@ -5,7 +5,9 @@
 # is found before it lands. The source files that include a changed header, directly or through
 # other headers of the tree, are compiled as well: a header that stops bringing what its
 # includers use breaks them, not itself. A header changed in comments or spacing only brings
-# none in (scripts/check-alone.py).
+# none in. The headers from outside the tree that several files read before their first line
+# of code are precompiled once for them, which leaves each file reading what it includes
+# itself, in its order (scripts/check-alone.py).
 #
 #   scripts/check-alone.sh            the files changed in the last six hours of the history
 #   scripts/check-alone.sh REV        the files changed since REV
