@@ -396,10 +396,13 @@ TEST_F(TimetableBuilderTest, TheRecordSourcesStartFromTheChosenObjects) {
     };
     // A current turn adds its condition: it must not lead the lessons' search either.
     test::PrintoutSchool::setTurn(1);
+    // Ten chosen ids against five thousand: the plan must not change with their number.
+    ChosenIds ten{0, 11, 21};
+    for (int id = 1; ten.size() <= 10; ++id) ten << id;
     ChosenIds many{0};
-    for (int id = 1; id <= 300; ++id) many << id;
+    for (int id = 1; id <= 5000; ++id) many << id;
     for (const Source& source : sources) {
-        const QStringList few = plansOf(source, {0, 11, 21});
+        const QStringList few = plansOf(source, ten);
         ASSERT_FALSE(few.isEmpty()) << source.name;
         EXPECT_EQ(plansOf(source, many), few) << source.name;
         for (const QString& plan : few) {
