@@ -4,11 +4,51 @@
 #include <cmath>
 #include <numeric>
 
+#include "printing/LineTexts.h"
 #include "printing/ReportBands.h"
 #include "printing/ReportPageState.h"
 
 namespace dd::printing {
 namespace {
+
+// Widths between low and high, every one at one level where its bounds allow, that add up
+// to total (which lies between the sums of the bounds). The twips a level cannot split go to
+// the leftmost columns that can still take one.
+std::vector<int> level(const std::vector<int>& low, const std::vector<int>& high, int total) {
+    const size_t n = low.size();
+    const auto sumAt = [&](long long l) {
+        long long sum = 0;
+        for (size_t i = 0; i < n; ++i) sum += std::clamp<long long>(l, low[i], high[i]);
+        return sum;
+    };
+    long long lo = 0;
+    long long hi = 0;
+    for (size_t i = 0; i < n; ++i) hi = std::max<long long>(hi, high[i]);
+    // The highest level whose widths do not pass the total.
+    while (lo < hi) {
+        const long long mid = (lo + hi + 1) / 2;
+        if (sumAt(mid) <= total)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    std::vector<int> widths(n);
+    long long left = total;
+    for (size_t i = 0; i < n; ++i) {
+        widths[i] = static_cast<int>(std::clamp<long long>(lo, low[i], high[i]));
+        left -= widths[i];
+    }
+    for (size_t i = 0; i < n && left > 0; ++i) {
+        if (widths[i] != lo || widths[i] >= high[i]) continue;
+        ++widths[i];
+        --left;
+    }
+    return widths;
+}
+
+int sum(const std::vector<int>& values) {
+    return std::accumulate(values.begin(), values.end(), 0);
+}
 
 // What the neighbours' texts leave empty goes to a column short of its need, the nearest
 // neighbour first; a neighbour gives only what its own texts do not need.
@@ -49,6 +89,44 @@ void shareUnused(std::vector<int>& widths, const std::vector<int>& needs, int co
 }
 
 }  // namespace
+
+void AddColumnText(ColumnDemand& column, const QString& text, int textStyle, bool padding,
+                   bool heading) {
+    if (text.trimmed().isEmpty()) return;
+    column.need = std::max(column.need, MeasureBoxedItemWidth(text, textStyle, padding));
+    column.least = std::max(column.least, MeasureLeastBoxedItemWidth(text, textStyle, padding));
+    if (!heading) column.content = true;
+}
+
+std::vector<int> LayOutColumns(const std::vector<ColumnDemand>& columns, int room) {
+    // A column without content takes its heading's width; the others share what it leaves.
+    std::vector<size_t> shared;
+    std::vector<int> widths(columns.size(), 0);
+    std::vector<int> least, need, wanted;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const ColumnDemand& c = columns[i];
+        if (!c.content) {
+            widths[i] = c.need;
+            room -= c.need;
+            continue;
+        }
+        shared.push_back(i);
+        need.push_back(c.need);
+        least.push_back(std::min(c.least, c.need));
+        wanted.push_back(c.wanted());
+    }
+    std::vector<int> got;
+    if (sum(wanted) <= room)
+        got = wanted;
+    else if (sum(need) <= room)
+        got = level(need, wanted, room);
+    else if (sum(least) <= room)
+        got = level(least, need, room);
+    else
+        got = least;
+    for (size_t k = 0; k < shared.size(); ++k) widths[shared[k]] = got[k];
+    return widths;
+}
 
 int PageColumnRoom() {
     const int width = static_cast<int>(std::floor(PrinterScaleWidth()));

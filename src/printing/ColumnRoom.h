@@ -1,35 +1,59 @@
 #pragma once
-// The one rule by which every printout that lays out columns gives them their widths.
+// The one rule by which every printout that lays out columns gives them their widths, as a
+// table's automatic layout does (the way browsers and spreadsheets size table columns).
 //
-// A column first takes what its texts need at their full size: from the room its neighbours'
-// texts leave empty, the nearest neighbour first, and then from the page's printable width
-// that the columns leave unused. No column is narrowed below what its own texts need for
-// another, and the unused width is shared out evenly among the columns still short, so
-// columns of equal need come out equal. Only a text that is still too wide after that is
-// made smaller, down to its least size, and then cut (printing/LineTexts), as before.
+// Each column says what it takes (ColumnDemand): its least width (every text of it, heading
+// included, whole at its least size), its full need (its widest text at full size) and,
+// where the printout has a width of its own for it, that width, which it keeps while the
+// room holds every column at its own width. A column with nothing in the rows it lays out
+// (a period without a lesson) takes its heading's width and no more. The others share the
+// room fairly:
+//  1. where the room holds every column at its own width (or its need, when that is more),
+//     each gets that;
+//  2. else, where the room holds every need, each gets its need and the rest of the room is
+//     shared evenly towards the widths asked;
+//  3. else a column that needs less than an even share gets its need and the others share
+//     what is left evenly, up to their needs, never below their least widths. Only then are
+//     the texts of a column narrower than its need made smaller, evenly (each to the width
+//     its column got), down to their least size, and only then cut (printing/LineTexts).
+// So no column is wider than its texts need while a text of another is made smaller, and
+// columns of equal need come out equal. A room below the sum of the least widths gives each
+// column its least width: the table then goes on over horizontal pages.
 //
-// Widths are twips. The builders measure what their columns need (MeasureBoxedItemWidth of
-// the widest text of each column, over every row that the column holds), call the rule and
-// build their rows with what it gives, the same widths for every row of a table, so that
-// its columns stand under each other.
+// Widths are twips. The builders measure their columns over every row the columns hold
+// (AddColumnText), call LayOutColumns and build every row with what it gives, so that the
+// columns stand under each other. The texts of one line of a cell share that line by the
+// same rule (printing/LineTexts).
 
+#include <QString>
 #include <vector>
 
 namespace dd::printing {
+
+struct ColumnDemand {
+    int least = 0;  // every text whole at its least size
+    int need = 0;   // every text whole at its full size
+    int want = 0;   // the printout's own width for it; 0: none
+    bool content = false;  // a text other than its heading
+
+    // The width it takes where the room holds every column's.
+    int wanted() const { return want > need ? want : need; }
+};
+
+// A text of the column in a cell with a box: its heading (which gives the column no
+// content) or one of its texts. An empty text changes nothing.
+void AddColumnText(ColumnDemand& column, const QString& text, int textStyle, bool padding,
+                   bool heading = false);
+
+// The widths of the columns in room, by the rule above.
+std::vector<int> LayOutColumns(const std::vector<ColumnDemand>& columns, int room);
 
 // The width a table's columns may fill on a page of the current printer: the printable
 // width less the left margin of the rows and as much at the right; 0 without a printer.
 int PageColumnRoom();
 
-// The widths of columns asked as widths whose texts need needs[i]: each column short of its
-// need takes first the room its neighbours leave (width - need), nearest first, and then
-// what room leaves beyond the sum of the widths, until it holds its texts. A room of 0 (or
-// one the columns already fill) adds nothing: together they keep their width.
+// The rule before the one above, while its last callers move over.
 std::vector<int> FitColumns(std::vector<int> widths, const std::vector<int>& needs, int room);
-
-// The same rule for count columns of equal width that must stay equal (the periods of a day,
-// spanned by the day's head): they widen from width towards need as far as room holds all
-// of them, never below width.
 int FitEqualColumns(int width, int need, int count, int room);
 
 }  // namespace dd::printing

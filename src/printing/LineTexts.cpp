@@ -545,13 +545,27 @@ int MeasureTextWidth(const QString& text, int textStyle) {
     return RoundHalfEven(printerWidthAt(text, textStyle, TextStyleSize(textStyle)));
 }
 
-int MeasureBoxedItemWidth(const QString& text, int textStyle, bool padding) {
+namespace {
+
+// A boxed item's text at a size with the gaps it keeps from the cell's edges.
+int boxedWidthAt(const QString& text, int textStyle, bool padding, double size) {
     if (text.trimmed().isEmpty()) return 0;
     const bool centred = TextStyles(textStyle).Alignment == kAlignCenter;
     const double gap = padding && !centred ? CurrentTextPadding() : kRightTextGap;
-    const double width =
-        printerWidthAt(PrintForm(text).measured, textStyle, TextStyleSize(textStyle));
+    const double width = printerWidthAt(PrintForm(text).measured, textStyle, size);
     return static_cast<int>(std::ceil(width + 2 * gap));
+}
+
+}  // namespace
+
+int MeasureBoxedItemWidth(const QString& text, int textStyle, bool padding) {
+    return boxedWidthAt(text, textStyle, padding, TextStyleSize(textStyle));
+}
+
+int MeasureLeastBoxedItemWidth(const QString& text, int textStyle, bool padding) {
+    // A little over the width at the least size, as widths do not follow sizes exactly.
+    const int width = boxedWidthAt(text, textStyle, padding, LeastTextSize(TextStyleSize(textStyle)));
+    return std::min(MeasureBoxedItemWidth(text, textStyle, padding), width + width / 30 + 1);
 }
 
 int MeasureLeastTextWidth(const QString& text, int textStyle) {

@@ -67,6 +67,9 @@ int MeasureLeastTextWidth(const QString& text, int textStyle);
 // The width of a cell with a box whose item holds text whole at its style's size on the
 // printer: the text and the gaps it keeps from the cell's edges, in whole twips rounded up.
 int MeasureBoxedItemWidth(const QString& text, int textStyle, bool padding);
+// The same at the least size the fit rule draws its style at: the narrowest such a cell can
+// be and still hold text whole.
+int MeasureLeastBoxedItemWidth(const QString& text, int textStyle, bool padding);
 
 // A value as it is written and as it is measured: numbers are written with a blank in front
 // of a value that is not negative and a blank after, and measured without them.

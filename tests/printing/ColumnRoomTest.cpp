@@ -8,61 +8,68 @@
 namespace dd::printing::test {
 namespace {
 
-// A column short of its need takes what its neighbours' texts leave empty, the nearest first,
-// then the page's unused width in even shares; no column gets less than its texts need.
-TEST(ColumnRoomTest, AColumnTakesWhatItsTextsNeedFromItsNeighboursAndThenFromThePage) {
-    struct Case {
-        const char* what;
-        std::vector<int> widths, needs;
-        int room;
-        std::vector<int> fitted;
-    };
-    const Case cases[] = {
-        {"a long room group beside short teachers",
-         {500, 1600, 1600, 3000, 960},
-         {300, 1000, 900, 1800, 1500},
-         0,
-         {500, 1600, 1600, 2460, 1500}},
-        {"everything fits", {1000, 1000}, {400, 1000}, 5000, {1000, 1000}},
-        {"both sides give, not enough", {1000, 1000, 1000}, {900, 1400, 800}, 0, {900, 1300, 800}},
-        {"no neighbour has room", {1000, 1000}, {1000, 1500}, 0, {1000, 1000}},
-        {"the room is further away", {1000, 1000, 1000}, {1500, 1000, 500}, 0, {1500, 1000, 500}},
-        {"two columns short, one neighbour",
-         {1000, 2000, 1000},
-         {1300, 800, 1500},
-         0,
-         {1300, 1200, 1500}},
-        // The teachers' arrangements: units and subjects far longer than their columns, the
-        // turn and period columns wide for their short texts, the table short of the page.
-        {"neighbours first, then the page",
-         {1500, 1500, 1500, 1500, 1500},
-         {3980, 4480, 900, 600, 880},
-         10360,
-         {3980, 4000, 900, 600, 880}},
-        {"the page's unused width in even shares",
-         {1000, 1000, 1000},
-         {3000, 1000, 3000},
-         4000,
-         {1500, 1000, 1500}},
-        {"an odd twip goes to the leftmost", {1000, 1000}, {2000, 2000}, 2001, {1001, 1000}},
-        {"a share larger than one need", {1000, 1000}, {1200, 5000}, 4000, {1200, 2800}},
-        {"a table already wider than the page", {6000, 6000}, {7000, 5000}, 10000, {7000, 5000}},
-        {"a room too small for the widths adds nothing",
-         {3000, 3000},
-         {4000, 4000},
-         5000,
-         {3000, 3000}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FitColumns(c.widths, c.needs, c.room), c.fitted) << c.what;
+ColumnDemand col(int least, int need, int want = 0) {
+    return {least, need, want, true};
+}
+ColumnDemand emptyCol(int heading) {
+    return {heading / 2, heading, 1000, false};
 }
 
-TEST(ColumnRoomTest, EqualColumnsWidenTogetherAsFarAsTheRoomHoldsThemAll) {
-    EXPECT_EQ(FitEqualColumns(1000, 1500, 4, 8000), 1500);  // room enough
-    EXPECT_EQ(FitEqualColumns(1000, 3000, 4, 8000), 2000);  // the room decides
-    EXPECT_EQ(FitEqualColumns(1000, 3000, 4, 2000), 1000);  // never below the width asked
-    EXPECT_EQ(FitEqualColumns(1000, 800, 4, 8000), 1000);   // texts narrower than the width
-    EXPECT_EQ(FitEqualColumns(1000, 3000, 0, 8000), 1000);  // no columns
+// A table's automatic layout: an empty column takes its heading's width, the others their
+// own width where the room holds them all, else their needs and an even share of the rest,
+// else a fair share of the room (a column needing less than an equal share gets its need),
+// never below their least widths.
+TEST(ColumnRoomTest, ColumnsShareTheRoomByNeedAsATablesAutomaticLayoutDoes) {
+    struct Case {
+        const char* what;
+        std::vector<ColumnDemand> columns;
+        int room;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {"every own width fits", {col(100, 400, 1000), col(100, 900, 1000)}, 5000, {1000, 1000}},
+        {"a need above the own width", {col(100, 1500, 1000), col(100, 300, 1000)}, 5000,
+         {1500, 1000}},
+        {"needs fit, the rest shared evenly towards the own widths",
+         {col(100, 1500, 1000), col(100, 300, 1000), col(100, 300, 1000)}, 2500,
+         {1500, 500, 500}},
+        {"empty columns take their headings", {emptyCol(250), col(100, 3000), emptyCol(300)}, 2000,
+         {250, 1450, 300}},
+        {"one wide column among narrow ones",
+         {col(200, 500), col(200, 600), col(300, 4000), col(200, 400)}, 4000,
+         {500, 600, 2500, 400}},
+        {"every column wide: equal shares", {col(300, 3000), col(300, 3000), col(300, 3000)}, 3000,
+         {1000, 1000, 1000}},
+        {"a share above one need", {col(100, 1200), col(100, 5000)}, 4000, {1200, 2800}},
+        {"the least widths hold", {col(900, 3000), col(200, 3000)}, 1500, {900, 600}},
+        {"a page too narrow for the least widths", {col(900, 3000), col(800, 3000)}, 1000,
+         {900, 800}},
+        {"odd twips go to the leftmost", {col(0, 2000), col(0, 2000), col(0, 2000)}, 3002,
+         {1001, 1001, 1000}},
+        {"no column", {}, 1000, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LayOutColumns(c.columns, c.room), c.widths) << c.what;
+}
+
+// No column is wider than its texts need while another's texts are made smaller: when the
+// room is short of the needs, every column is at its need or at the common level.
+TEST(ColumnRoomTest, NoColumnKeepsSpareWidthWhileAnotherIsShort) {
+    const std::vector<ColumnDemand> columns{col(200, 700), col(300, 5200), col(250, 1900),
+                                            col(100, 350), col(400, 2600)};
+    for (int room = 1250; room <= 10750; room += 500) {
+        const std::vector<int> widths = LayOutColumns(columns, room);
+        int total = 0;
+        int shortLevel = -1;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            total += widths[i];
+            EXPECT_LE(widths[i], columns[i].need);
+            EXPECT_GE(widths[i], columns[i].least);
+            if (widths[i] < columns[i].need) shortLevel = std::max(shortLevel, widths[i]);
+        }
+        EXPECT_EQ(total, room) << room;
+        for (size_t i = 0; i < columns.size() && shortLevel >= 0; ++i)
+            EXPECT_LE(widths[i], shortLevel + 1) << "a column kept spare width at room " << room;
+    }
 }
 
 class PageColumnRoomTest : public ReportFixture {};
