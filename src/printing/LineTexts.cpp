@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/text/TextFit.h"
+#include "printing/ColumnRoom.h"
 #include "printing/PreviewView.h"
 #include "printing/ReportPageState.h"
 #include "printing/ReportStyles.h"
@@ -406,21 +407,72 @@ void keepOnPage(PlacedText& t, double cellLeft, double cellRight) {
     if (cellRight <= PrinterScaleWidth()) t.pageRight = PrinterScaleWidth() - kRightTextGap;
 }
 
+// The widths of the items of a line that share its cell. Each gets an equal share; in a cell
+// with a box, where a text needs more than its share, the items are the columns of the line
+// and take their widths by the column rule (printing/ColumnRoom.h): each text whole where the
+// line holds them all, else made smaller evenly down to its least size, and where not even
+// the least sizes fit, each gets an even part up to its least width, so that the cut falls on
+// the longest. An empty item needs nothing: the room the texts leave goes to it, and on a
+// line too short for its texts it has none.
+std::vector<int> sharedWidths(const ReportColumn& cell, const ReportLine& line) {
+    const size_t count = line.Items.size();
+    const int share = RoundHalfEven(static_cast<double>(cell.Width) / static_cast<double>(count));
+    // A share of nothing leaves every item its own width, as the line always did.
+    if (share == 0) return {};
+    std::vector<int> widths(count, share);
+    if (cell.BoxStyle <= 0) return widths;
+    std::vector<ColumnDemand> items(count);
+    bool fits = true;
+    int least = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const ReportItem& item = line.Items[i];
+        ColumnDemand& demand = items[i];
+        AddColumnText(demand, PrintForm(item.Value).measured, item.TextStyle, item.Padding);
+        demand.want = share;
+        fits = fits && demand.need <= share;
+        if (demand.content) least += std::min(demand.least, demand.need);
+    }
+    // Where every text fits its share the line stays as it always was.
+    if (fits) return widths;
+    if (least > cell.Width) {
+        for (ColumnDemand& demand : items) {
+            demand.need = std::min(demand.least, demand.need);
+            demand.least = 0;
+            demand.want = 0;
+        }
+    }
+    widths = LayOutColumns(items, cell.Width);
+    int left = cell.Width;
+    std::vector<size_t> empty;
+    for (size_t i = 0; i < count; ++i) {
+        left -= widths[i];
+        if (!items[i].content) empty.push_back(i);
+    }
+    // What is left ends the line where the cell ends, so that a right-aligned text keeps its
+    // place: it goes to the empty items, or to the last item where there is none.
+    if (left <= 0) return widths;
+    if (empty.empty()) empty.push_back(count - 1);
+    const int each = left / static_cast<int>(empty.size());
+    for (size_t k = 0; k < empty.size(); ++k)
+        widths[empty[k]] +=
+            each + (static_cast<int>(k) < left % static_cast<int>(empty.size()) ? 1 : 0);
+    return widths;
+}
+
 // The texts of one line of a cell placed at x; draws the line's rule on the way.
 void placeLine(DrawingSurface& out, const ReportColumn& cell, const ReportLine& line, int x, int y,
                std::vector<PlacedText>& texts, int cellId = 0) {
     const LineStyle& style = LineStyles(line.LineStyle);
     if (line.LineStyle > 0 && line.LineStyle < kLineStyleCount && style.Visible)
         out.drawLine(x, y, x + cell.Width, y, style.Color, PenStyle::Dotted, 1);
-    int share = 0;
-    if (!line.Items.empty() && line.Items[0].Width == 0)
-        share =
-            RoundHalfEven(static_cast<double>(cell.Width) / static_cast<double>(line.Items.size()));
+    std::vector<int> shared;
+    if (!line.Items.empty() && line.Items[0].Width == 0) shared = sharedWidths(cell, line);
     const size_t first = texts.size();
     const int cellRight = x + cell.Width;
     int itemX = x;
-    for (const ReportItem& item : line.Items) {
-        const int w = share != 0 ? share : item.Width;
+    for (size_t i = 0; i < line.Items.size(); ++i) {
+        const ReportItem& item = line.Items[i];
+        const int w = shared.empty() ? item.Width : shared[i];
         texts.push_back(placeText(out, item, itemX, w, y));
         itemX += w;
     }

@@ -3,10 +3,21 @@
 // side, the loose items of a page's footer, and the widths of texts for callers that wrap
 // text themselves.
 //
+// The items of a cell's line whose width is 0 share the cell. Each gets an equal share while
+// every text fits its own; in a cell with a box, where one does not, the items are the columns
+// of the line and share it by the column rule of the tables (printing/ColumnRoom.h): every
+// text whole where the line holds them all (a long subject takes what its short room label
+// does not need), else all made smaller evenly, down to their least size, before any is cut;
+// no text is made smaller while another of its line keeps room it does not need. An empty
+// item needs nothing: it keeps only what the texts leave, so the line still ends where the
+// cell ends and a right-aligned text stays at its part's right end. The builders, which
+// measure a line's need as the sum of its texts' (MeasureBoxedItemWidth), so get every text
+// of such a line whole.
+//
 // No text is written over another. In a cell with a box, a text stays in its part of the
 // line: its own item and the empty items beside it, within the box; one too wide for it first
 // takes what a neighbour written whole leaves unused in its part, and that neighbour stands
-// aside within its own part (a long subject beside a short unit label). A text outside boxes
+// aside within its own part (items of their own widths). A text outside boxes
 // (headers, titles, forms) may run over empty neighbours, but stops short of the next text
 // of its row and, where its cell ends on the page, of the page's edge. A text wider than its
 // room is written in a size that fits, never below its least size (dd::text::FitText); one

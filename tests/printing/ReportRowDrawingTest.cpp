@@ -239,71 +239,121 @@ TEST_F(ReportRowDrawingTest, TextThatWouldNeedLessThanItsLeastSizeIsCut) {
     UseNormalFont();
 }
 
-// The items of one line never overlap. A text too wide for its part of the line first takes
-// what the next text leaves unused in its part, which then stands aside (a subject beside a
-// short unit label in a teacher's timetable); only where the line has no more room is it made
-// smaller, and cut only where it does not fit whole at its least size, keeping as much as
-// fits. Beside an empty item it keeps the room of both.
-TEST_F(ReportRowDrawingTest, ItemsOfOneLineShareTheRoomTheirTextsLeave) {
-    struct Case {
-        const char* first;
-        const char* second;
-        int cell;
-        const char* drawn;  // the first text as drawn
-        double firstSize;
-        double secondX;
+// The items of a boxed line share it as a table's columns share a page: where every text fits
+// its equal share the line is as it always was; else each text is whole where the line holds
+// them all, no text is made smaller while another keeps room it does not need, and the texts
+// are made smaller evenly, down to their least size, before any is cut. An empty item needs
+// nothing; a right-aligned text stays at its part's right end. The texts never overlap and
+// stay inside the box.
+TEST_F(ReportRowDrawingTest, ItemsOfOneLineShareItsRoomByTheColumnRule) {
+    struct Drawn {
+        const char* text;
+        double x;
+        double size;
     };
-    // Courier 8 points, 80 twips a character (53.3 at the least size, 5.33 points): the
-    // first text starts at 490; the second keeps 90 from its part's end and 60 from the first.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> items;  // text and style
+        int cell;
+        std::vector<Drawn> drawn;  // the texts that are not empty, in their order
+    };
+    // Recorder metrics, padded items (90 from their part's edges): Courier 8 (styles 8 to 10)
+    // 80 twips a character, 53.3 at its least size; Arial 10 (style 4, right-aligned) 100.
+    // A text needs its width and 180; its least width is that at the least size, and 1/30.
+    const char* const w12 = "WWWWWWWWWWWW";          // needs 1140, at least 848
+    const char* const w16 = "WWWWWWWWWWWWWWWW";      // needs 1460, at least 1069
+    const char* const w20 = "WWWWWWWWWWWWWWWWWWWW";  // needs 1780, at least 1289
+    const char* const w10 = "WWWWWWWWWW";            // needs 980, at least 738
     const Case cases[] = {
-        {"matematika", "121", 1500, "matematika", 8, 490 + 800 + 60},
-        {"matematika", "121", 2000, "matematika", 8, 1400 + 90},    // fits in its own 1000
-        {"matematika", "", 1500, "matematika", 8, 400 + 750 + 90},  // the empty part is its own
-        // 960 wide in 1210 - 490 = 720: smaller, not cut.
-        {"WWWWWWWWWWWW", "121", 1200, "WWWWWWWWWWWW", 8.0 * 720 / 960, 490 + 720 + 60},
-        // An elective's label in a day's cell of a teacher's timetable: 1520 wide, its part
-        // 720, the line 1810 - 490 = 1320: whole, where its part alone would have cut it.
-        {"v\u00e1lasztott tant\u00e1rgy", "07a", 1800, "v\u00e1lasztott tant\u00e1rgy",
-         8.0 * 1320 / 1520, 490 + 1320 + 60},
-        // 20 characters need 1067 at the least size in 720: cut, 12 and the ellipsis in 693
-        // (one more would need 747).
-        {"WWWWWWWWWWWWWWWWWWWW", "121", 1200, "WWWWWWWWWWWW\u2026", 16.0 / 3,
-         490 + 13 * 80 * 2.0 / 3 + 60},
-        // Neither has room to spare: each stays in its own part of 420, cut there.
-        {"WWWWWWWWWWWW", "WWWWWWWWWWWW", 1200, "WWWWWW\u2026", 16.0 / 3, 400 + 600 + 90},
+        {"each fits its share: equal shares, as always",
+         {{"matematika", 8}, {"121", 9}},
+         2000,
+         {{"matematika", 490, 8}, {"121", 1400 + 90, 8}}},
+        {"the line holds both: the subject takes what the room label does not need",
+         {{"matematika", 8}, {"121", 9}},
+         1500,
+         {{"matematika", 490, 8}, {"121", 400 + 980 + 90, 8}}},
+        // 1080 and 420: the subject then takes what the label leaves of its part, up to 60
+        // before it.
+        {"a long subject beside a short room label",
+         {{w12, 8}, {"121", 9}},
+         1500,
+         {{w12, 490, 8}, {"121", 1480 + 90, 8}}},
+        // 1640, 340 and 420: each label whole and nothing to spare; the subject takes the
+        // unit label's padding (2070 - 490 of 1600).
+        {"the subject is not made smaller while a label beyond its neighbour has room",
+         {{w20, 8}, {"5a", 10}, {"121", 9}},
+         2400,
+         {{w20, 490, 8.0 * 1580 / 1600}, {"5a", 2040 + 90, 8}, {"121", 2380 + 90, 8}}},
+        // Equal shares of 950 would cut the first while the second keeps 7.7 points: 1069
+        // and 831 keep both whole, each at about its least size.
+        {"both made smaller before either is cut",
+         {{w16, 8}, {w10, 9}},
+         1900,
+         {{w16, 490, 8.0 * 889 / 1280}, {w10, 400 + 1069 + 90, 8.0 * 651 / 800}}},
+        {"an empty item on a short line keeps nothing its neighbours need",
+         {{w16, 8}, {"", 9}, {w10, 9}},
+         1900,
+         {{w16, 490, 8.0 * 889 / 1280}, {w10, 400 + 1069 + 90, 8.0 * 651 / 800}}},
+        {"a text uses the empty item beside it",
+         {{"matematika", 8}, {"", 9}},
+         1500,
+         {{"matematika", 490, 8}}},
+        // 920 and 380: the label ends 90 before the cell's end; the subject takes its padding.
+        {"a right-aligned label stays at its part's right end",
+         {{w12, 8}, {"ab", 4}},
+         1300,
+         {{w12, 490, 8.0 * 860 / 960}, {"ab", 1700 - 90 - 200, 10}}},
+        // 1140, 460 and 800: what the texts leave goes to the empty item.
+        {"a right-aligned label after an empty item ends the line",
+         {{w12, 8}, {"", 9}, {"ab", 4}},
+         2400,
+         {{w12, 490, 8}, {"ab", 2800 - 90 - 200, 10}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.first << " beside '" << c.second << "' in " << c.cell);
+        SCOPED_TRACE(c.what);
         printer.reset();
         AddRow(0, false, false, false);
         AddColumn(2, c.cell, false, false);
         AddLine(210, 0);
-        AddItem(QString::fromUtf8(c.first), 8, true, 0, 0);
-        AddItem(QString::fromUtf8(c.second), 9, true, 0, 0);
+        for (const auto& [text, style] : c.items) AddItem(QString::fromUtf8(text), style, true, 0, 0);
         drawLastRow();
-        const auto texts = printer.texts();
-        ASSERT_EQ(texts.size(), 2u);
-        EXPECT_EQ(texts[0].text, QString::fromUtf8(c.drawn));
-        EXPECT_NEAR(texts[0].font.size, c.firstSize, 0.02);
-        EXPECT_EQ(texts[0].x1, 490);
-        if (!texts[1].text.endsWith(QChar(0x2026)))
-            EXPECT_EQ(texts[1].font.size, 8) << "the neighbour keeps its size";
-        EXPECT_NEAR(texts[1].x1, c.secondX, 0.5);
-        const double firstEnd = texts[0].x1 + texts[0].text.size() * texts[0].font.size * 10;
-        const double secondEnd = texts[1].x1 + texts[1].text.size() * texts[1].font.size * 10;
-        if (!texts[1].text.isEmpty()) EXPECT_LE(firstEnd + kTextGap, texts[1].x1 + 0.5);
-        EXPECT_LE(std::max(firstEnd, secondEnd), 400 + c.cell - 90 + 0.5) << "inside the box";
-        if (texts[0].text.endsWith(QChar(0x2026))) {
-            const double oneMore = (texts[0].text.size() + 1) * texts[0].font.size * 10;
-            // Its room ends where the neighbour, moved to the end of its part, leaves off, or
-            // at the end of its own part when the neighbour has nothing to spare.
-            const double roomEnd = texts[1].text.endsWith(QChar(0x2026))
-                                       ? 400 + c.cell / 2 - 90
-                                       : 400 + c.cell - 90 - 240 - kTextGap;
-            EXPECT_LE(firstEnd, roomEnd + 0.5);
-            EXPECT_GT(texts[0].x1 + oneMore, roomEnd) << "keeps as much as fits";
+        std::vector<RecordingSurface::Op> texts;
+        for (const auto& t : printer.texts())
+            if (!t.text.isEmpty()) texts.push_back(t);
+        ASSERT_EQ(texts.size(), c.drawn.size());
+        double end = 0;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(c.drawn[i].text);
+            EXPECT_EQ(texts[i].text, QString::fromUtf8(c.drawn[i].text)) << "whole";
+            EXPECT_NEAR(texts[i].x1, c.drawn[i].x, 0.5);
+            EXPECT_NEAR(texts[i].font.size, c.drawn[i].size, 0.01);
+            EXPECT_LE(end + kTextGap, texts[i].x1 + 0.5) << "clear of the text before";
+            end = texts[i].x1 + texts[i].text.size() * texts[i].font.size * 10;
         }
+        EXPECT_LE(end, 400 + c.cell - 90 + 0.5) << "inside the box";
     }
+}
+
+// Where not even the least sizes fit, each text gets an even part of the line up to its least
+// width: the cut falls on the longest, which keeps as much as its part holds, and a short text
+// beside it stays whole.
+TEST_F(ReportRowDrawingTest, ALineTooShortForTheLeastSizesCutsTheLongestText) {
+    AddRow(0, false, false, false);
+    AddColumn(2, 1000, false, false);
+    AddLine(210, 0);
+    AddItem(QString("WWWWWWWWWWWWWWWWWWWW"), 8, true, 0, 0);  // at least 1289
+    AddItem(QString("WWWW"), 9, true, 0, 0);                  // at least 408
+    drawLastRow();
+    const auto texts = printer.texts();
+    ASSERT_EQ(texts.size(), 2u);
+    // 592 and 408: the long one cut at its least size in 592 - 180, six characters of 53.3
+    // and the ellipsis (373; one more would need 427); the short one whole in 408 - 180.
+    EXPECT_EQ(texts[0].text, QString("WWWWWW\u2026"));
+    EXPECT_NEAR(texts[0].font.size, 16.0 / 3, 0.01);
+    EXPECT_EQ(texts[1].text, "WWWW");
+    EXPECT_NEAR(texts[1].font.size, 8.0 * 228 / 320, 0.01);
+    EXPECT_NEAR(texts[1].x1, 400 + 592 + 90, 0.5);
 }
 
 // A boxed text too wide where its alignment holds it first moves over the empty items of its
