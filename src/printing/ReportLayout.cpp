@@ -45,6 +45,13 @@ struct PagePlan {
     int horizontalPages = 1;
 };
 
+// The layout watch and how often the planning pass consults it.
+constexpr int kRowsBetweenWatches = 64;
+LayoutWatch& layoutWatch() {
+    static LayoutWatch watch;
+    return watch;
+}
+
 // One vertical layout pass: the position on the page, the page counter, where the space kept
 // at the bottom begins, and where the current page's content begins (below its repeated header
 // rows), which tells a row too tall for any page that it already stands at the top. A pass
@@ -60,8 +67,15 @@ struct Pass {
     const std::vector<BandPlan>* bands = nullptr;
     std::vector<PageStart>* starts = nullptr;
     RowParts* parts = nullptr;
+    int rowsUnwatched = 0;  // rows planned since the watch was last consulted
 
     bool pageDone() const { return drawnPage != 0 && page > drawnPage; }
+    // The planning pass consults the layout watch every so many rows.
+    void rowPlanned() {
+        if (!starts || ++rowsUnwatched < kRowsBetweenWatches) return;
+        rowsUnwatched = 0;
+        if (layoutWatch()) layoutWatch()();
+    }
 };
 
 void StartNewPage(Pass& pass, size_t block, size_t row, size_t part = 0) {
@@ -138,6 +152,7 @@ bool drawRowInParts(const ReportBlock& block, size_t b, size_t i, size_t from, P
 bool DrawBlock(const ReportBlock& block, size_t b, size_t from, size_t part, Pass& pass) {
     for (size_t i = from; i < block.Rows.size(); ++i, part = 0) {
         const ReportRow& row = block.Rows[i];
+        pass.rowPlanned();
         if (part > 0) {
             if (!drawRowInParts(block, b, i, part, pass)) return false;
             continue;
@@ -197,17 +212,20 @@ PagePlan makePlan() {
     plan.printer = ReportPrinter();
     plan.width = PrinterScaleWidth();
     plan.height = PrinterScaleHeight();
-    plan.bands.reserve(doc.Blocks.size());
-    for (const ReportBlock& block : doc.Blocks) {
-        plan.bands.push_back(PlanBands(block));
-        plan.horizontalPages = std::max(plan.horizontalPages, plan.bands.back().bands());
-    }
     plan.pages.push_back({0, 0});
     Pass pass = passOn(plan, 1);
     pass.bands = &plan.bands;
     pass.starts = &plan.pages;
     pass.parts = &plan.parts;
+    plan.bands.reserve(doc.Blocks.size());
+    for (const ReportBlock& block : doc.Blocks) {
+        plan.bands.push_back(PlanBands(block));
+        plan.horizontalPages = std::max(plan.horizontalPages, plan.bands.back().bands());
+        pass.rowPlanned();
+    }
     layOutFrom(0, 0, 0, pass);
+    // A stop asked for after the last rows is heard before the plan is used.
+    if (layoutWatch()) layoutWatch()();
     return plan;
 }
 
@@ -280,6 +298,29 @@ bool finishPrinting(DrawingSurface& printer) {
     return false;
 }
 
+// Every page and band of the current document a sheet on a printer whose job has begun.
+bool printPlannedPages(DrawingSurface& printer, const PrintWatch& watch) {
+    ReportPageState& st = PageState();
+    // The same layout as the preview's, unless the document or the paper changed since.
+    const PagePlan& plan = currentPlan();
+    st.HorizontalPageCount = plan.horizontalPages;
+    st.PageCount = static_cast<int>(plan.pages.size());
+    const int pages = st.PageCount;
+    const int bands = st.HorizontalPageCount;
+    for (int n = 1; n <= pages && !printer.failed(); ++n) {
+        for (int h = 1; h <= bands && !printer.failed(); ++h) {
+            if (watch && !watch(n, pages)) {
+                printer.abortDocument();
+                return false;
+            }
+            st.PageNumber = n;
+            st.HorizontalPage = h;
+            RenderPage();
+        }
+    }
+    return finishPrinting(printer);
+}
+
 // The factor is single precision and so is its product: 1.45 shows as 140%, not 150%.
 QString zoomText(float factor) {
     const float tenths = factor * 10.0F;
@@ -294,6 +335,10 @@ float Magnification(int slot) {
 }
 void SetMagnification(int slot, float factor) {
     core::Settings().magnification[slot == 1 ? 1 : 0] = factor;
+}
+
+LayoutWatch SetLayoutWatch(LayoutWatch watch) {
+    return std::exchange(layoutWatch(), std::move(watch));
 }
 
 int CountPages() {
@@ -391,26 +436,14 @@ bool PrintDocument(const PrintWatch& watch) {
         core::ShowMessage(core::kMsgError, QStringLiteral("There is no printer installed."));
         return false;
     }
-    ReportPageState& st = PageState();
     if (!beginPrinting(*printer)) return false;
-    // The same layout as the preview's, unless the document or the paper changed since.
-    const PagePlan& plan = currentPlan();
-    st.HorizontalPageCount = plan.horizontalPages;
-    st.PageCount = static_cast<int>(plan.pages.size());
-    const int pages = st.PageCount;
-    const int bands = st.HorizontalPageCount;
-    for (int n = 1; n <= pages && !printer->failed(); ++n) {
-        for (int h = 1; h <= bands && !printer->failed(); ++h) {
-            if (watch && !watch(n, pages)) {
-                printer->abortDocument();
-                return false;
-            }
-            st.PageNumber = n;
-            st.HorizontalPage = h;
-            RenderPage();
-        }
+    try {
+        return printPlannedPages(*printer, watch);
+    } catch (...) {
+        // A stopped layout (or any failure on the way) leaves nothing of the job.
+        printer->abortDocument();
+        throw;
     }
-    return finishPrinting(*printer);
 }
 
 bool PrintCurrentPage() {

@@ -51,9 +51,18 @@ void DrawPreviewBackground();
 // False stops the print: the job is abandoned, and nothing of it is output.
 using PrintWatch = std::function<bool(int page, int pageCount)>;
 
+// What the layout consults while it makes a document's page plan, every so many rows and
+// once more when the plan is done, so that a long layout can be stopped from its first
+// moment (Esc in a print run): the watch stops it by throwing, and whoever set the watch
+// catches what it throws. A plan stopped so is not kept: the next layout starts it again.
+// Sets the watch (an empty one: none) and gives back the one it replaces.
+using LayoutWatch = std::function<void()>;
+LayoutWatch SetLayoutWatch(LayoutWatch watch);
+
 // Prints the whole document, every page and band a sheet. False when nothing or not all
 // was printed: the user cancelled the job, the watch stopped it, or the printer failed,
-// which is reported.
+// which is reported. What the layout watch throws while the print lays the document out
+// abandons the job as well (nothing of it is output) and goes on to the caller.
 bool PrintDocument(const PrintWatch& watch = {});
 // Prints the page and band shown in the preview; printer errors are reported.
 bool PrintCurrentPage();

@@ -48,4 +48,12 @@ void ReleasePrintout() {
     if (service().release) service().release();
 }
 
+void WatchPrintRun() {
+    if (service().watchRun) service().watchRun();
+}
+
+void CheckPrintRun() {
+    if (service().checkRun) service().checkRun();
+}
+
 }  // namespace dd::shell

@@ -1,7 +1,7 @@
 #pragma once
 // What the windows that print ask of the printing windows, which live in a subsystem above
 // the shell: the preview of the built document, its printing, its release at the end of a
-// run and the current printer. The printing windows register the one service at start-up
+// run, the watch that lets Esc stop a print run and the current printer. The printing windows register the one service at start-up
 // (app/ calls their installation), so a window of another subsystem prints through the shell
 // and never links the printing windows. Until a service is registered nothing is shown,
 // printed or released and there is no printer.
@@ -11,6 +11,13 @@
 #include <functional>
 
 namespace dd::shell {
+
+// Esc stopped a window's print run while its document was built or laid out: thrown where the
+// run looks for Esc (CheckPrintRun, the layout's planning) and caught by the window that runs
+// it, which ends the run as a cancelled print. It is no failure, so nothing that reports
+// failures (std::exception) takes it on the way.
+struct PrintStopped {};
+inline constexpr const char* kPrintStoppedText = "Printing was stopped.";
 
 struct PrintingService {
     // Shows the built document at the zoom of slot (0 single reports, 1 tabular and wide
@@ -29,7 +36,15 @@ struct PrintingService {
     std::function<QString()> chosenFile;
     // Gives the document of the run that ended back, with its page plan and the heap they
     // held: what a run leaves behind would otherwise stay until the next run replaces it.
+    // It also ends the watch of a print run.
     std::function<void()> release;
+    // Esc stops the print run that begins: from now on, while its document is built, laid
+    // out and printed, until release. A modal window of the run (the preview, the question
+    // for a file, a message) keeps its own Esc.
+    std::function<void()> watchRun;
+    // Lets waiting events run and throws PrintStopped once Esc has stopped the run; nothing
+    // outside a print run.
+    std::function<void()> checkRun;
 };
 
 // Registers (or replaces) the service.
@@ -44,5 +59,7 @@ void ChoosePrinter();
 void ProposePrinterFile(const QString& folder, const QString& fileName);
 QString ChosenPrinterFile();
 void ReleasePrintout();
+void WatchPrintRun();
+void CheckPrintRun();
 
 }  // namespace dd::shell

@@ -15,6 +15,7 @@
 #include "shell/Guarded.h"
 #include "shell/KeyDispatch.h"
 #include "shell/PrintingService.h"
+#include "shell/WindowHelpers.h"
 
 namespace dd::shell {
 
@@ -38,8 +39,12 @@ PrintoutWindow::PrintoutWindow(QWidget* parent, controls::VoComndBar* bar)
     toolBar_ = new controls::VoComndBarClient(this);
     connect(toolBar_, &controls::VoComndBarClient::ButtonClick, this,
             [this](int type, bool& cancel) {
-                // A query or file that failed: reported, nothing shown or printed.
-                if (!reported([&] { ButtonClick(type, cancel); })) core::SetBusy(false);
+                try {
+                    // A query or file that failed: reported, nothing shown or printed.
+                    if (!reported([&] { ButtonClick(type, cancel); })) core::SetBusy(false);
+                } catch (const PrintStopped&) {
+                    runStopped();
+                }
                 cancel = true;
             });
     qApp->installEventFilter(this);
@@ -66,12 +71,16 @@ void PrintoutWindow::showProgress(int value, int total) const {
     if (controls::VoComndBar* commandBar = bar())
         if (controls::VoStatusLine* line = commandBar->StatusLine())
             line->ShowProgress(value, total, true);
+    CheckPrintRun();
 }
 
 bool PrintoutWindow::preview(int zoomSlot) {
     if (preview_) return preview_(zoomSlot);
     // The preview prints the page shown on request: the PDF printer proposes the same file.
     proposeOutputFile();
+    // Its first page is laid out busy, as the document was built, so that the events the
+    // layout lets run to hear Esc start nothing; the preview's activation ends it.
+    core::SetBusy(true);
     const bool printRequested = PreviewPrintout(zoomSlot);
     keepChosenFolder();
     return printRequested;
@@ -87,6 +96,19 @@ bool PrintoutWindow::print() {
 
 void PrintoutWindow::endRun() {
     ReleasePrintout();
+}
+
+void PrintoutWindow::watchRun() {
+    runFocus_ = QApplication::focusWidget();
+    WatchPrintRun();
+}
+
+// The run has ended (its document given back, no file written): the page as before it.
+void PrintoutWindow::runStopped() {
+    core::SetBusy(false);
+    core::ClearStatusText();
+    core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kPrintStoppedText));
+    if (runFocus_) ui::SafeSetFocus(runFocus_);
 }
 
 void PrintoutWindow::proposeOutputFile() {

@@ -15,13 +15,18 @@
 // them (setPreviewFunction, setPrintFunction). Every run ends in endRun(), however it ends
 // (shown, printed, exported, cancelled or failed): the document it built goes back there, so
 // that a second run of a report needs no more memory than the first and no document waits in
-// memory for the next run. A window names its output (outputFile): printed on the PDF
+// memory for the next run. Esc stops a print run from its first moment: while its document is
+// built (the builders' progress, showProgress, looks for it), while the preview's first page
+// is laid out and while it prints (the printing service watches the layout and the sheets).
+// A run stopped before its sheets ends as a cancelled print: nothing written, its document
+// given back, the status line saying so and the focus where the page had it. A window names its output (outputFile): printed on the PDF
 // printer, the file's question proposes that name with the report's date in the folder kept
 // for the kind of report, and the folder chosen is kept for the next time; the window's own
 // exports propose the same name (ProposedFileName). The derived window creates the printer
 // line (printerLabel_) in its frame; ShowPrinterName writes the current printer into it.
 
 #include <QDate>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -83,7 +88,8 @@ class PrintoutWindow : public PageWindow {
     controls::VoComndBar* bar() const;
     // Hands the window's client to the bar with these keys, each active.
     void attachCommandBar(const std::vector<int>& keys);
-    // The progress of a long build on the bar's status line.
+    // The progress of a long build on the bar's status line. In a print run it also lets
+    // waiting events run and throws shell::PrintStopped once Esc has stopped the run.
     void showProgress(int value, int total) const;
     bool preview(int zoomSlot);
     bool print();
@@ -92,10 +98,13 @@ class PrintoutWindow : public PageWindow {
     // reads the document after it.
     void endRun();
     // A run of the window's output, held from before its document is built: it ends the run
-    // when it leaves, on every way out, a failure's too.
+    // when it leaves, on every way out, a failure's too. A print run (print) is watched for
+    // Esc from here on.
     class Run {
       public:
-        explicit Run(PrintoutWindow& window) : window_(window) {}
+        Run(PrintoutWindow& window, bool print) : window_(window) {
+            if (print) window_.watchRun();
+        }
         ~Run() { window_.endRun(); }
         Run(const Run&) = delete;
         Run& operator=(const Run&) = delete;
@@ -115,11 +124,15 @@ class PrintoutWindow : public PageWindow {
     // kept for the kind of report.
     void proposeOutputFile();
     void keepChosenFolder();
+    // The start of a print run's watch for Esc, and the end of a run it stopped.
+    void watchRun();
+    void runStopped();
 
     controls::VoComndBar* ownBar_ = nullptr;
     controls::VoComndBarClient* toolBar_ = nullptr;
     PreviewFunction preview_;
     PrintFunction print_;
+    QPointer<QWidget> runFocus_;  // where the focus was when the print run began
 };
 
 }  // namespace dd::shell

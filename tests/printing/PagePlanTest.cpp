@@ -333,5 +333,45 @@ TEST_F(PagePlanTest, AWatchedPrintIsToldEverySheetAndCanBeStopped) {
     }
 }
 
+// The layout consults its watch while it plans, every so many rows and once at the end, from
+// the first row on: a watch that throws stops it there. A stopped plan is not kept, and a
+// print stopped while it lays the document out abandons its job.
+TEST_F(PagePlanTest, AWatchedLayoutCanBeStoppedWhileItPlans) {
+    struct Stop {};
+    AddBlock(false, 0, false, -1, "", false);
+    addRows(1000, 100);  // 145 rows a page
+    int consulted = 0;
+    int stopAt = 0;  // the consultation that stops the layout; 0: none
+    const LayoutWatch previous = SetLayoutWatch([&] {
+        if (++consulted == stopAt) throw Stop{};
+    });
+    EXPECT_EQ(CountPages(), 7);
+    EXPECT_GE(consulted, 1000 / 64) << "every so many rows";
+    EXPECT_LE(consulted, 1000 / 16);
+
+    for (int stop : {1, 5}) {
+        SCOPED_TRACE(stop);
+        AddRow(0, false, false, false);  // a changed document is planned again
+        AddCell("more", 2, 0, 2000, 100);
+        consulted = 0;
+        stopAt = stop;
+        EXPECT_THROW(CountPages(), Stop);
+        EXPECT_EQ(consulted, stop);
+        stopAt = 0;
+        printer.reset();
+        AddRow(0, false, false, false);
+        AddCell("more", 2, 0, 2000, 100);
+        stopAt = stop;
+        consulted = 0;
+        EXPECT_THROW(PrintDocument(), Stop);
+        EXPECT_EQ(printer.jobsAborted(), 1) << "nothing of the job is output";
+        EXPECT_EQ(printer.jobsEnded(), 0);
+        EXPECT_EQ(printer.sheets(), 0);
+        stopAt = 0;
+        EXPECT_EQ(CountPages(), 7) << "the next layout plans the whole document";
+    }
+    SetLayoutWatch(previous);
+}
+
 }  // namespace
 }  // namespace dd::printing::test

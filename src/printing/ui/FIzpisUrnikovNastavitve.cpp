@@ -523,8 +523,9 @@ void FIzpisUrnikovNastavitve::ButtonClick(int type, bool& cancel) {
 }
 
 void FIzpisUrnikovNastavitve::runPrintout(int type, bool& cancel) {
-    // The HTML site is written from the document as well, so the run ends after it.
-    const Run run(*this);
+    // The HTML site is written from the document as well, so the run ends after it. Esc
+    // stops a print from here on.
+    const Run run(*this, type == core::kBtnPrint);
     ChosenIds ids;
     if (!GetChosenObjects(ids) || (type == core::kBtnHtml && !ChooseExportFile())) {
         cancel = true;

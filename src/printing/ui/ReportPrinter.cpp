@@ -1,11 +1,13 @@
 #include "printing/ui/ReportPrinter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 #include <QKeyEvent>
 #include <optional>
+#include <utility>
 
 #include "core/MGlavni.h"
 #include "platform/gui/Fonts.h"
@@ -19,7 +21,8 @@ namespace dd::printing {
 namespace {
 
 // Notes Esc pressed while a print runs and keeps it from the windows, whose keys wait while
-// the program is busy.
+// the program is busy. A modal window (the preview, the question for a file, a message) keeps
+// its own Esc.
 class EscWatch : public QObject {
   public:
     EscWatch() { QCoreApplication::instance()->installEventFilter(this); }
@@ -32,7 +35,8 @@ class EscWatch : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            !QApplication::activeModalWidget()) {
             pressed_ = true;
             return true;
         }
@@ -43,40 +47,91 @@ class EscWatch : public QObject {
     bool pressed_ = false;
 };
 
+// The watch of the print run of a window, from its start to its release.
+std::optional<EscWatch>& runWatch() {
+    static std::optional<EscWatch> watch;
+    return watch;
+}
+
+// Waiting events run, so that an Esc pressed meanwhile is heard.
+void checkWatch(const EscWatch& watch) {
+    core::DoEvents();
+    if (watch.pressed()) throw shell::PrintStopped{};
+}
+
+void checkRun() {
+    if (runWatch()) checkWatch(*runWatch());
+}
+
+void watchRun() {
+    runWatch().emplace();
+    SetLayoutWatch(checkRun);
+}
+
+// The layout watch of a print, the one before it back when the print ends.
+class PrintLayoutWatch {
+  public:
+    explicit PrintLayoutWatch(LayoutWatch watch) : previous_(SetLayoutWatch(std::move(watch))) {}
+    ~PrintLayoutWatch() { SetLayoutWatch(std::move(previous_)); }
+    PrintLayoutWatch(const PrintLayoutWatch&) = delete;
+    PrintLayoutWatch& operator=(const PrintLayoutWatch&) = delete;
+
+  private:
+    LayoutWatch previous_;
+};
+
 QString pageOf(const char* text, int page, int pages) {
     return QString::fromLatin1(text).arg(page).arg(pages);
 }
 
 }  // namespace
 
-// Busy and watching for Esc from the first sheet on: the question for a PDF file before it
-// keeps its normal pointer and its own Esc.
+// Busy and watching for Esc from the job's first moment, as it lays the document out and then
+// sheet by sheet: the question for a PDF file before it keeps its normal pointer and its own
+// Esc. The watch of the window's run, where there is one, hears Esc from the run's start; a
+// print of its own watches from the job's first moment, the watch before the busy pointer, so
+// that an Esc that waits while the pointer turns busy is heard.
 bool PrintWithProgress() {
+    std::optional<EscWatch> own;
+    const EscWatch* esc = runWatch() ? &*runWatch() : nullptr;
     std::optional<core::ScopedBusy> busy;
-    std::optional<EscWatch> esc;
+    const auto begun = [&] {
+        if (!esc) esc = &own.emplace();
+        if (!busy) busy.emplace();
+    };
+    const PrintLayoutWatch layout([&] {
+        begun();
+        checkWatch(*esc);
+    });
     int shown = 0;
     int stoppedOn = 0;
-    const bool printed = PrintDocument([&](int page, int pages) {
-        if (!esc) {
-            busy.emplace();
-            esc.emplace();
-        }
-        if (esc->pressed()) {
-            stoppedOn = page;
-            core::ShowStatusText(pageOf(kPrintingStoppedText, page, pages), true);
-            return false;
-        }
-        if (page != shown) {
-            shown = page;
-            core::ShowStatusText(pageOf(kPrintingPageText, page, pages), false);
-        }
-        return true;
-    });
+    bool printed = false;
+    try {
+        printed = PrintDocument([&](int page, int pages) {
+            begun();
+            if (esc->pressed()) {
+                stoppedOn = page;
+                core::ShowStatusText(pageOf(kPrintingStoppedText, page, pages), true);
+                return false;
+            }
+            if (page != shown) {
+                shown = page;
+                core::ShowStatusText(pageOf(kPrintingPageText, page, pages), false);
+            }
+            return true;
+        });
+    } catch (const shell::PrintStopped&) {
+        // Stopped while it laid the document out: the job has left nothing.
+        core::ShowStatusText(QString::fromLatin1(shell::kPrintStoppedText), true);
+        return false;
+    }
     if (stoppedOn == 0 && shown > 0) core::ClearStatusText();
     return printed;
 }
 
 void ReleasePrintedReport() {
+    SetLayoutWatch({});
+    runWatch().reset();
     ReleaseReport();
     // The plan of the empty document replaces the released one's.
     CountPages();
@@ -98,7 +153,7 @@ void InstallReportPrinter() {
                                         CurrentPrinter().setProposedFile(folder, fileName);
                                     },
                                     [] { return CurrentPrinter().ChosenFile(); },
-                                    ReleasePrintedReport});
+                                    ReleasePrintedReport, watchRun, checkRun});
 }
 
 }  // namespace dd::printing

@@ -7,18 +7,23 @@
 
 namespace dd::printing {
 
-// Prints the whole document as the planner's print runs it: from its first sheet on busy, the
-// status line naming the page being printed, and stopped by Esc, which abandons the job and
-// says on which page it stopped (the question for a PDF file before it keeps its own Esc).
-// False when not all was printed.
+// Prints the whole document as the planner's print runs it: from the job's first moment on
+// busy (also while it lays the document out), the status line naming the page being printed,
+// and stopped by Esc, which abandons the job (a PDF's earlier file stays as it was) and says
+// on which page it stopped (the question for a PDF file before it keeps its own Esc). False
+// when not all was printed.
+//
+// The print run of a window (shell::PrintingService::watchRun) is watched for Esc from its
+// start: while its document is built (the builders' progress) and laid out (the layout's
+// watch), where a stop throws shell::PrintStopped to the window, and then by the print.
 inline constexpr const char* kPrintingPageText = "Printing page %1 of %2 (Esc stops)";
 inline constexpr const char* kPrintingStoppedText = "Printing was stopped on page %1 of %2.";
 bool PrintWithProgress();
 
 // The end of a printout run, however it ended (the shell's release of the printing service):
 // the document, its page plan and the heap they held go back, so that the next run of the same
-// size needs no more than this one did. The preview window has taken its pictures with it when
-// it closed.
+// size needs no more than this one did, and the run's watch for Esc ends. The preview window
+// has taken its pictures with it when it closed.
 void ReleasePrintedReport();
 
 // Hands the current printer to the engine, maps the report faces, makes the printer dialog

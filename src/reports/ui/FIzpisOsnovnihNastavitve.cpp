@@ -621,8 +621,9 @@ shell::PrintoutWindow::OutputFile FIzpisOsnovnihNastavitve::outputFile() const {
 }
 
 void FIzpisOsnovnihNastavitve::runOutput(int buttonType, bool& cancel) {
-    // The exports write the document too, so the run ends after them.
-    const Run run(*this);
+    // The exports write the document too, so the run ends after them. Esc stops a print from
+    // here on.
+    const Run run(*this, buttonType == core::kBtnPrint);
     const auto kind = exportKind(buttonType);
     if (kind &&
         !AskExportFile(QString::fromLatin1(kind->extension), QString::fromLatin1(kind->filter))) {
