@@ -106,8 +106,7 @@ void PrintoutWindow::watchRun() {
 // The run has ended (its document given back, no file written): the page as before it.
 void PrintoutWindow::runStopped() {
     core::SetBusy(false);
-    core::ClearStatusText();
-    core::ShowMessage(core::kMsgStatusWarning, QString::fromLatin1(kPrintStoppedText));
+    core::ShowStatusText(QString::fromLatin1(kPrintStoppedText), true);
     if (runFocus_) ui::SafeSetFocus(runFocus_);
 }
 

@@ -1,0 +1,97 @@
+// Esc stops a print of the timetable printout page from the run's first moment: while its
+// document is built, while the preview's first page is laid out and as the print begins. A
+// stopped run writes nothing (the earlier PDF of its name stays as it was, nothing is left
+// beside it), marks no lesson, gives its document back and leaves the focus where it was.
+
+#include <QDir>
+#include <QFile>
+
+#include "controls/VoComndBar.h"
+#include "controls/VoLabel.h"
+#include "controls/VoStatusLine.h"
+#include "platform/gui/DialogBackend.h"
+#include "printing/ReportDocument.h"
+#include "printing/ui/PrintoutPageFixture.h"
+#include "support/EscDuringPrint.h"
+#include "support/TempDir.h"
+
+namespace dd::printing {
+namespace {
+
+using test::PrintoutPageFixture;
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(PrintoutPageFixture, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
+    dd::test::TempDir dir;
+    const QString pdf = dir.file("units.pdf");
+    page.setPreviewFunction(nullptr);
+    page.setPrintFunction(nullptr);
+    show(kPageUnits);
+    choose(11);
+    choose(12);
+    gui::ScopedScriptedDialogs dialogs;
+    std::unique_ptr<dd::test::ModalAnswers> answers;
+    struct Case {
+        const char* stage;
+        std::function<bool()> come;  // the stage has come when the pointer turns busy
+        bool printed;
+        int previews;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"none", [] { return false; }, true, 1, ""},
+        {"build", [] { return CurrentReport().Blocks.empty(); }, false, 0,
+         "Printing was stopped."},
+        {"layout", [] { return !CurrentReport().Blocks.empty(); }, false, 0,
+         "Printing was stopped."},
+        {"print",
+         [&] { return !answers->shown.isEmpty() && !QApplication::activeModalWidget(); }, false,
+         1, "Printing was stopped on page 1 of 1."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        {
+            QFile earlier(pdf);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the earlier PDF");
+        }
+        school.project.db().execute("UPDATE TERMINI SET ODDELEK_NASTISNJEN = 0");
+        dialogs->clear();
+        dialogs->answerPath(pdf);
+        // The preview prints on Enter, as the planner asks it to.
+        answers = std::make_unique<dd::test::ModalAnswers>(Qt::Key_Return);
+        dd::test::EscWhenBusy esc(&host, c.come);
+        QApplication::setActiveWindow(&host);
+        page.IzborMTB()->SetInnerFocus(0);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+
+        key(Qt::Key_F5);
+
+        EXPECT_EQ(esc.pressed, c.stage != std::string("none"));
+        EXPECT_EQ(answers->shown.size(), c.previews) << answers->shown.join(", ").toStdString();
+        EXPECT_EQ(dialogs->asked().size(), size_t(c.previews)) << "the question for the file";
+        EXPECT_EQ(school.marked("ODDELEK_NASTISNJEN") > 0, c.printed);
+        EXPECT_EQ(bar.StatusLine()->textBox(0)->Caption().trimmed(), c.status);
+        if (c.printed) {
+            EXPECT_TRUE(contents(pdf).startsWith("%PDF-"));
+        } else {
+            EXPECT_EQ(contents(pdf), "the earlier PDF");
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"units.pdf"})
+            << "nothing left beside it";
+        EXPECT_TRUE(CurrentReport().Blocks.empty()) << "the document is given back";
+        EXPECT_FALSE(core::Busy());
+        // Where the preview has shown, the host window waits to be active again.
+        EXPECT_EQ(host.focusWidget(), focus) << "the focus where it was";
+        answers.reset();
+    }
+}
+
+}  // namespace
+}  // namespace dd::printing

@@ -1,0 +1,80 @@
+#pragma once
+// The planner pressing Esc while a print run works, at a stage the test names: when the pointer
+// turns busy and the stage has come (the build has not begun, the document is built, the
+// print has begun), Esc is pressed once on the window in front (window, where no window is
+// active: a preview without a parent has just closed). The modal windows the run shows
+// meanwhile are answered with a key (Enter prints from the preview) and counted. Messages go
+// on to the handler installed before.
+
+#include <QApplication>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "core/MGlavni.h"
+
+namespace dd::test {
+
+class EscWhenBusy : public core::MessageHandler {
+  public:
+    EscWhenBusy(QWidget* window, std::function<bool()> stageCome)
+        : window_(window),
+          stageCome_(std::move(stageCome)),
+          previous_(core::setMessageHandler(this)) {}
+    ~EscWhenBusy() override { core::setMessageHandler(previous_); }
+    EscWhenBusy(const EscWhenBusy&) = delete;
+    EscWhenBusy& operator=(const EscWhenBusy&) = delete;
+
+    bool pressed = false;
+
+    int showMessage(int mode, const QString& text, const QVariant& arg1, const QVariant& arg2,
+                    bool quote) override {
+        return previous_ ? previous_->showMessage(mode, text, arg1, arg2, quote) : 0;
+    }
+    int showModal(const QString& text, int iconType, const std::vector<int>& buttons) override {
+        return previous_ ? previous_->showModal(text, iconType, buttons) : 0;
+    }
+    void beep(int) override {}
+    void setBusyPointer(bool busy) override {
+        if (previous_) previous_->setBusyPointer(busy);
+        if (!busy || pressed || !stageCome_()) return;
+        pressed = true;
+        QWidget* front = QApplication::focusWidget();
+        if (!front) front = QApplication::activeWindow();
+        QTest::keyClick(front ? front : window_, Qt::Key_Escape);
+    }
+
+  private:
+    QWidget* window_;
+    std::function<bool()> stageCome_;
+    core::MessageHandler* previous_ = nullptr;
+};
+
+// Answers every modal window that shows with a key and keeps their class names.
+class ModalAnswers {
+  public:
+    explicit ModalAnswers(Qt::Key key) : key_(key) {
+        timer_.callOnTimeout([this] { answer(); });
+        timer_.start(5);
+    }
+
+    QStringList shown;
+
+  private:
+    void answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == last_) return;
+        last_ = modal;
+        shown << modal->metaObject()->className();
+        QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, key_);
+    }
+
+    Qt::Key key_;
+    QTimer timer_;
+    QPointer<QWidget> last_;
+};
+
+}  // namespace dd::test
