@@ -38,19 +38,20 @@ TEST_F(PrintoutPageFixture, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
     struct Case {
         const char* stage;
         std::function<bool()> come;  // the stage has come when the pointer turns busy
+        bool built;                  // the build goes on to the preview
         bool printed;
         int previews;
         const char* status;
     };
     const Case cases[] = {
-        {"none", [] { return false; }, true, 1, ""},
-        {"build", [] { return CurrentReport().Blocks.empty(); }, false, 0,
+        {"none", [] { return false; }, true, true, 1, ""},
+        {"build", [] { return CurrentReport().Blocks.empty(); }, false, false, 0,
          "Printing was stopped."},
-        {"layout", [] { return !CurrentReport().Blocks.empty(); }, false, 0,
+        {"layout", [] { return !CurrentReport().Blocks.empty(); }, true, false, 0,
          "Printing was stopped."},
         {"print",
-         [&] { return !answers->shown.isEmpty() && !QApplication::activeModalWidget(); }, false,
-         1, "Printing was stopped on page 1 of 1."},
+         [&] { return !answers->shown.isEmpty() && !QApplication::activeModalWidget(); }, true,
+         false, 1, "Printing was stopped on page 1 of 1."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -65,6 +66,13 @@ TEST_F(PrintoutPageFixture, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
         // The preview prints on Enter, as the planner asks it to.
         answers = std::make_unique<dd::test::ModalAnswers>(Qt::Key_Return);
         dd::test::EscWhenBusy esc(&host, c.come);
+        // The preview of a build that stops is never reached.
+        bool previewReached = false;
+        if (!c.built)
+            page.setPreviewFunction([&](int) {
+                previewReached = true;
+                return false;
+            });
         QApplication::setActiveWindow(&host);
         page.IzborMTB()->SetInnerFocus(0);
         QWidget* focus = QApplication::focusWidget();
@@ -72,7 +80,9 @@ TEST_F(PrintoutPageFixture, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
 
         key(Qt::Key_F5);
 
+        page.setPreviewFunction(nullptr);
         EXPECT_EQ(esc.pressed, c.stage != std::string("none"));
+        EXPECT_FALSE(previewReached) << "the build went on";
         EXPECT_EQ(answers->shown.size(), c.previews) << answers->shown.join(", ").toStdString();
         EXPECT_EQ(dialogs->asked().size(), size_t(c.previews)) << "the question for the file";
         EXPECT_EQ(school.marked("ODDELEK_NASTISNJEN") > 0, c.printed);
