@@ -53,10 +53,11 @@ std::optional<EscWatch>& runWatch() {
     return watch;
 }
 
-// Waiting events run, so that an Esc pressed meanwhile is heard.
+// Waiting events run, so that an Esc pressed meanwhile is heard. A modal window of the run
+// (the preview turning a page) is no place to stop: the stop waits for the print.
 void checkWatch(const EscWatch& watch) {
     core::DoEvents();
-    if (watch.pressed()) throw shell::PrintStopped{};
+    if (watch.pressed() && !QApplication::activeModalWidget()) throw shell::PrintStopped{};
 }
 
 void checkRun() {
