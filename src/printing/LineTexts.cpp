@@ -421,19 +421,22 @@ std::vector<int> sharedWidths(const ReportColumn& cell, const ReportLine& line) 
     if (share == 0) return {};
     std::vector<int> widths(count, share);
     if (cell.BoxStyle <= 0) return widths;
+    // Where every text fits its share the line stays as it always was (measured first at
+    // full size alone, as most lines are drawn so).
+    const auto fitsShare = [&](const ReportItem& item) {
+        return MeasureBoxedItemWidth(PrintForm(item.Value).measured, item.TextStyle,
+                                     item.Padding) <= share;
+    };
+    if (std::all_of(line.Items.begin(), line.Items.end(), fitsShare)) return widths;
     std::vector<ColumnDemand> items(count);
-    bool fits = true;
     int least = 0;
     for (size_t i = 0; i < count; ++i) {
         const ReportItem& item = line.Items[i];
         ColumnDemand& demand = items[i];
         AddColumnText(demand, PrintForm(item.Value).measured, item.TextStyle, item.Padding);
         demand.want = share;
-        fits = fits && demand.need <= share;
         if (demand.content) least += std::min(demand.least, demand.need);
     }
-    // Where every text fits its share the line stays as it always was.
-    if (fits) return widths;
     if (least > cell.Width) {
         for (ColumnDemand& demand : items) {
             demand.need = std::min(demand.least, demand.need);
