@@ -11,11 +11,13 @@ QString ShownNamesSql(const QString& table) {
         "trim(replace(" + TeacherNameFirstLastSql(QStringLiteral("P")) + ", '  ', ' '))";
     // A name stands as the lists always showed it; a person without a surname is listed by
     // the label already.
-    const QString namesake = "P.PRIIMEK IS NOT NULL AND P.OZNAKA IS NOT NULL AND "
-                             "COUNT(*) OVER (PARTITION BY " + trimmed + " COLLATE NOCASE) > 1";
+    const QString namesake =
+        "P.PRIIMEK IS NOT NULL AND P.OZNAKA IS NOT NULL AND "
+        "COUNT(*) OVER (PARTITION BY " +
+        trimmed + " COLLATE NOCASE) > 1";
     return "(SELECT P.ID AS ID, CASE WHEN " + namesake + " THEN " + trimmed +
-           " || ' (' || P.OZNAKA || ')' ELSE " + name + " END AS ShownName, CASE WHEN " +
-           namesake + " THEN " + firstLast + " || ' (' || P.OZNAKA || ')' ELSE " + firstLast +
+           " || ' (' || P.OZNAKA || ')' ELSE " + name + " END AS ShownName, CASE WHEN " + namesake +
+           " THEN " + firstLast + " || ' (' || P.OZNAKA || ')' ELSE " + firstLast +
            " END AS ShownFirstLastName FROM " + table + " AS P)";
 }
 

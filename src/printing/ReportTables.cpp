@@ -114,7 +114,8 @@ struct ArrayColumns {
             ColumnDemand c;
             c.want = formatEntry(formats, 2 * i + 1, defaultWidth);
             AddColumnText(c, cellText(value(i, 0)), kTextCentre, true, true);
-            for (int k = 1; k < rows(); ++k) AddColumnText(c, cellText(value(i, k)), style(i), true);
+            for (int k = 1; k < rows(); ++k)
+                AddColumnText(c, cellText(value(i, k)), style(i), true);
             columns.push_back(c);
         }
         const int room = PageColumnRoom();
@@ -186,8 +187,8 @@ double HeaderMiddleWidth() {
     return PrinterScaleWidth() - 14950;
 }
 
-int SpanColumns(std::vector<int>& widths, const std::vector<ColumnDemand>& columns,
-                int spanNeed, int room) {
+int SpanColumns(std::vector<int>& widths, const std::vector<ColumnDemand>& columns, int spanNeed,
+                int room) {
     int total = std::accumulate(widths.begin(), widths.end(), 0);
     std::vector<size_t> filled;
     for (size_t i = 0; i < widths.size() && i < columns.size(); ++i)
@@ -240,7 +241,8 @@ void PrintRecordsetTable(db::Recordset& rs, int columnCount, const QVariantList&
         ColumnDemand c;
         c.want = RoundHalfEven(entry(3 * i + 1).toDouble());
         AddColumnText(c, entry(3 * i).toString(), kTextTableHead, true, true);
-        for (const QVariantList& values : records) AddColumnText(c, cellText(values[i]), style(i), true);
+        for (const QVariantList& values : records)
+            AddColumnText(c, cellText(values[i]), style(i), true);
         demands.push_back(c);
     }
     const std::vector<int> widths = LayOutColumns(demands, PageColumnRoom());

@@ -83,8 +83,8 @@ void layOutColumns(GroupedShape& shape, db::Recordset& rs) {
                              printing::MeasureBoxedItemWidth(shape.title(rs), kTextLeftBold, true));
         for (size_t i = 0; i < n; ++i) {
             const Column& c = shape.columns[i];
-            printing::AddColumnText(demands[i], printing::PrintForm(c.value(rs)).measured,
-                                    c.style, true);
+            printing::AddColumnText(demands[i], printing::PrintForm(c.value(rs)).measured, c.style,
+                                    true);
         }
         // The totals write the turn in bold under the turn column.
         if (shape.turnColumn < n)
@@ -234,7 +234,9 @@ void NapolniPredmeteRazporedaOddelka(db::Connection& conn, int arrangementId, in
         "Q.Oboje AS urdol, Q.TURNUS AS tur, Q.ST_UR AS steur, Q.DOL_TER AS dol_ter, "
         "Q.ID_NADREJENEGA_PREDMETA_V_SKUPINI, Q.TipIzbirnosti "
         "FROM ODDELKI INNER JOIN QIzberePredmeteRazporeda AS Q ON ODDELKI.ID = Q.ID_ODDELKA "
-        "LEFT JOIN " + core::ShownNamesSql("UCITELJI") + " AS Names ON Names.ID = Q.ID_UCITELJA "
+        "LEFT JOIN " +
+        core::ShownNamesSql("UCITELJI") +
+        " AS Names ON Names.ID = Q.ID_UCITELJA "
         "WHERE Q.ID_PREDMETNIKA = ? "
         "ORDER BY ODDELKI.OZNAKA COLLATE LOCALE, Q.TURNUS COLLATE LOCALE, "
         "Q.SKUPINA COLLATE LOCALE, Q.OZNAKA COLLATE LOCALE";
@@ -263,8 +265,8 @@ void NapolniPredmeteRazporedaOddelka(db::Connection& conn, int arrangementId, in
 void NapolniPredmeteRazporedaUcitelja(db::Connection& conn, int arrangementId, int buttonType) {
     // Two teachers of one name are two groups, told apart by their labels.
     const QString sql =
-        "SELECT Names.ShownName AS ucitelj, SKUPINE_ODDELKOV.OZNAKA AS oddelek, PREDMETI.OZNAKA AS pred, "
-        "SKUPINE_PROSTOROV.OZNAKA AS pros, "
+        "SELECT Names.ShownName AS ucitelj, SKUPINE_ODDELKOV.OZNAKA AS oddelek, "
+        "PREDMETI.OZNAKA AS pred, SKUPINE_PROSTOROV.OZNAKA AS pros, "
         "CAST(PREDMETI_V_PROGRAMU.STEVILO_UR AS TEXT) || '/' || "
         "CAST(PREDMETI_V_PROGRAMU.DOLZINA_TERMINA AS TEXT) AS urdol, TURNUSI.OZNAKA AS tur, "
         "PREDMETI_V_PROGRAMU.STEVILO_UR AS steur, "

@@ -122,11 +122,11 @@ void mentorsAndShifts(db::Connection& conn, int arrangementId) {
     core::OpenRecordset(rs,
                         "SELECT ODDELKI.OZNAKA AS OznOdd, Names.ShownFirstLastName "
                         "AS razrednik, IZMENE.OZNAKA AS Izmena "
-                            "FROM ODDELKI_V_PREDMETNIKU "
-                            "INNER JOIN ODDELKI ON ODDELKI.ID = ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
-                            "INNER JOIN IZMENE ON IZMENE.ID = ODDELKI_V_PREDMETNIKU.ID_IZMENE "
-                            "LEFT JOIN UCITELJI "
-                            "ON UCITELJI.ID = ODDELKI_V_PREDMETNIKU.ID_RAZREDNIKA" +
+                        "FROM ODDELKI_V_PREDMETNIKU "
+                        "INNER JOIN ODDELKI ON ODDELKI.ID = ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
+                        "INNER JOIN IZMENE ON IZMENE.ID = ODDELKI_V_PREDMETNIKU.ID_IZMENE "
+                        "LEFT JOIN UCITELJI "
+                        "ON UCITELJI.ID = ODDELKI_V_PREDMETNIKU.ID_RAZREDNIKA" +
                             core::ShownNamesJoin("UCITELJI", true) +
                             "WHERE ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = ? "
                             "ORDER BY ODDELKI.OZNAKA COLLATE LOCALE",

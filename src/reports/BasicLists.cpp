@@ -51,8 +51,7 @@ void studentRegister(db::Connection& conn) {
           "SELECT Names.ShownName AS UCENEC, KSV_UCENEC.OZNAKA, KSV_UCENEC.LETOVPISA, "
           "KSV_UCENEC.PARALELKA, " +
               core::GenderNameSql("KSV_UCENEC") + ", KSV_UCENEC.USMERITEV FROM KSV_UCENEC" +
-              core::ShownNamesJoin("KSV_UCENEC") +
-              "ORDER BY UCENEC COLLATE LOCALE, KSV_UCENEC.ID",
+              core::ShownNamesJoin("KSV_UCENEC") + "ORDER BY UCENEC COLLATE LOCALE, KSV_UCENEC.ID",
           {"Student", 4000, kLeft, "ID", 1800, kRight, "Enrolment year", 1200, kRight, "Class",
            1000, kLeft, "Sex", 1000, kCenter, "Field", 1000, kLeft});
 }
@@ -128,9 +127,8 @@ bool BuildBasicLists(db::Connection& conn, int pageId, int buttonType,
             break;
         case kPageTeachers:
             table(conn,
-                  "SELECT" + QString(kTeacherName) +
-                      "AS Teacher, OZNAKA AS Label FROM UCITELJI" + teacherNames() +
-                      "ORDER BY OZNAKA COLLATE LOCALE",
+                  "SELECT" + QString(kTeacherName) + "AS Teacher, OZNAKA AS Label FROM UCITELJI" +
+                      teacherNames() + "ORDER BY OZNAKA COLLATE LOCALE",
                   {"Teacher", 4000, kLeft, "Label", 1600, kLeft});
             break;
         case kPageTeachersAndRooms:

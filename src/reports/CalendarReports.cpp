@@ -98,7 +98,8 @@ void absentTeachers(db::Connection& conn, const CalendarReportInput& in) {
               "INNER JOIN TERMINI ON TERMINI.ID_RAZPOREDA = RAZPORED.ID" +
               kLessonInAbsence +
               "GROUP BY A.ID ORDER BY Teacher COLLATE LOCALE, UCITELJI.ID, A.OD_URE",
-          dayParams(in), {"Teacher", 3000, kLeft, "Interval", 2000, kCenter, "Periods", 1500, kCenter});
+          dayParams(in),
+          {"Teacher", 3000, kLeft, "Interval", 2000, kCenter, "Periods", 1500, kCenter});
 }
 
 // Every lesson of every unit group the unit belongs to.

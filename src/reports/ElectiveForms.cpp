@@ -257,11 +257,10 @@ QString formStudentsSql(const printing::ChosenTable& units, bool unassignedOnly)
     return "SELECT KSV_UCENEC.ID AS IdUcenca, Q1.OznakaOddelka, Q1.ID_UCENCI_ODDELKA, " + name +
            " AS Ucenec, Q1.SteviloIzbranih, Q2.SteviloDodeljenih, "
            "KSV_UCENEC.OZNAKA AS OznakaUcenca, " +
-           name + " AS PrimekIme, Names.ShownName AS Razrednik, ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
+           name +
+           " AS PrimekIme, Names.ShownName AS Razrednik, ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
            "FROM (" +
-           q1 +
-           ") AS Q1" +
-           units.join("IZBRANI", "Q1.ID_ODDELKA") +
+           q1 + ") AS Q1" + units.join("IZBRANI", "Q1.ID_ODDELKA") +
            "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = Q1.ID_UCENCA "
            "LEFT JOIN (" +
            q2 +

@@ -80,9 +80,10 @@ printing::ReportArray absenceList(db::Connection& conn, const AbsenceKind& kind,
         r.rerun(params);
         while (r.next()) {
             const QDate date = QDate::fromString(r.text(1).left(10), Qt::ISODate);
-            const QString object = shownNames.isEmpty() ? r.text(0) : shownNames.value(id, r.text(0));
-            appendRow(table, {object, QLocale().toString(date, QLocale::ShortFormat),
-                              r.toInt(2), r.toInt(3)});
+            const QString object =
+                shownNames.isEmpty() ? r.text(0) : shownNames.value(id, r.text(0));
+            appendRow(table, {object, QLocale().toString(date, QLocale::ShortFormat), r.toInt(2),
+                              r.toInt(3)});
         }
     }
     return table;

@@ -155,7 +155,8 @@ QString freedSql() {
 enum Action : int { kReleased = 1, kCancelled = 2, kRegular = 3, kSubstitution = 4 };
 
 QString ownLessons(Action action, const QString& condition) {
-    return "SELECT UCITELJI.ID AS IDUCITELJA, Names.ShownName AS UCITELJ, TERMINI.URA AS URA, URE.IME AS IMEURE, URE.OZNAKA AS OZNAKAURE, "
+    return "SELECT UCITELJI.ID AS IDUCITELJA, Names.ShownName AS UCITELJ, TERMINI.URA AS URA, "
+           "URE.IME AS IMEURE, URE.OZNAKA AS OZNAKAURE, "
            "SKUPINE_ODDELKOV.OZNAKA AS SKUODD, PROSTORI.OZNAKA AS PROSTOR, "
            "PREDMETI.OZNAKA AS PREDMET, '' AS KOGA, '' AS KAJ, " +
            QString::number(action) +
@@ -187,7 +188,8 @@ QString teacherDaySql() {
     return ownLessons(kRegular, concernedTeachers()) + " UNION " +
            ownLessons(kReleased, releasedCondition("TERMINI", "RAZPORED")) + " UNION " +
            ownLessons(kCancelled, sql::RoomAbsent("TERMINI.ID_PROSTORA", "TERMINI.URA")) +
-           " UNION SELECT UCITELJI.ID, Names.ShownName, SUPLENCE.URA, URE.IME, URE.OZNAKA, SKUPINE_ODDELKOV.OZNAKA, PROSTORI.OZNAKA, "
+           " UNION SELECT UCITELJI.ID, Names.ShownName, SUPLENCE.URA, URE.IME, URE.OZNAKA, "
+           "SKUPINE_ODDELKOV.OZNAKA, PROSTORI.OZNAKA, "
            "PREDMETI.OZNAKA, UCITELJI_1.OZNAKA, PREDMETI_1.OZNAKA, " +
            QString::number(kSubstitution) +
            " FROM SUPLENCE INNER JOIN UCITELJI ON UCITELJI.ID = SUPLENCE.ID_UCITELJA" +

@@ -35,8 +35,7 @@ QString FirstLastNameSql(const QString& table) {
     return " trim(replace(" + core::TeacherNameFirstLastSql(table) + ", '  ', ' ')) ";
 }
 
-QHash<qint64, QString> ShownNamesById(db::Connection& conn, const QString& table,
-                                      bool firstLast) {
+QHash<qint64, QString> ShownNamesById(db::Connection& conn, const QString& table, bool firstLast) {
     QHash<qint64, QString> names;
     db::Reader r(conn, "SELECT Names.ID, Names." +
                            QString(firstLast ? "ShownFirstLastName" : "ShownName") + " FROM " +

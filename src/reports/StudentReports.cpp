@@ -113,8 +113,8 @@ QString groupTeacherSql() {
 QString studentsOfGroupSql() {
     const QString student = core::TeacherNameSql("QUcenciPredmeta", false);
     return "SELECT ODDELKI.OZNAKA AS Oddelek, " + groupTitleSql() + " AS CelPredmet, " +
-           groupTeacherSql() + " AS IdUcitelja, QUcenciPredmeta.ID_UCENCA AS IdUcenca, " +
-           student + " AS Ucenec, QUcenciPredmeta.OznakaUcenca FROM " + studentsOfSubjectsSql() +
+           groupTeacherSql() + " AS IdUcitelja, QUcenciPredmeta.ID_UCENCA AS IdUcenca, " + student +
+           " AS Ucenec, QUcenciPredmeta.OznakaUcenca FROM " + studentsOfSubjectsSql() +
            "INNER JOIN KSV_UCENCI_ODDELKA "
            "ON KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = QUcenciPredmeta.ID_PREDMETNIKA "
            "AND KSV_UCENCI_ODDELKA.ID_UCENCA = QUcenciPredmeta.ID_UCENCA "

@@ -175,11 +175,10 @@ TEST_F(ReportTablesTest, ReadyMadeTablesLayOutTheirColumnsByTheirTexts) {
 
     printer.setSize(3000 + 800, kHeight);  // the columns' room: 3000
     BeginReport(false, false);
-    PrintArrayTable(0, 1000,
-                    {{"Unit: ", "A", "B"},
-                     {"Name", "Ana Marija Novak", "Bor"},
-                     {"Room", "B2", "$tn1+tn2+tn3"}},
-                    {0, 0, 0, 3000, 0, 800});
+    PrintArrayTable(
+        0, 1000,
+        {{"Unit: ", "A", "B"}, {"Name", "Ana Marija Novak", "Bor"}, {"Room", "B2", "$tn1+tn2+tn3"}},
+        {0, 0, 0, 3000, 0, 800});
     ASSERT_EQ(doc().Blocks.size(), 2u);
     for (const ReportBlock& block : doc().Blocks) {
         EXPECT_EQ(widths(block.Rows[0]), QList<int>{3000}) << "the group's caption";
