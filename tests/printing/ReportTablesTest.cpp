@@ -8,6 +8,7 @@
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Clock.h"
+#include "printing/LineTexts.h"
 #include "printing/ReportFixture.h"
 #include "printing/ReportTables.h"
 
