@@ -12,8 +12,10 @@ namespace dd::core {
 
 // A derived table, in parentheses for the caller to name, of every row of table (UCITELJI,
 // KSV_UCENEC) with ID and ShownName: the display name of TeacherNameSql (the label where the
-// surname is missing), followed by " (" label ")" where another row bears the same name. One
-// pass over the table, whatever the list joins it to.
+// surname is missing), followed by " (" label ")" where another row bears the same name; and
+// ShownFirstLastName: the same given name first (TeacherNameFirstLastSql, the blanks of missing
+// parts left out), as the lists of teachers by label and the forms name people, with the label
+// on the same rule. One pass over the table, whatever the list joins it to.
 QString ShownNamesSql(const QString& table);
 // The join of that table as Names to the rows of table in a FROM clause (with blanks around):
 // a list then shows Names.ShownName. Left joined where the person may be missing (Null).

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -83,12 +84,9 @@ int formatEntry(const QVariantList& formats, int index, int fallback) {
     return RoundHalfEven(formats[index].toDouble());
 }
 
-// What a table's cell needs to hold its value whole: captions are centred, data padded.
-int captionNeed(const QVariant& value) {
-    return MeasureBoxedItemWidth(PrintForm(value).measured, kTextCentre, true);
-}
-int cellNeed(const QVariant& value, int textStyle) {
-    return MeasureBoxedItemWidth(PrintForm(value).measured, textStyle, true);
+// A table's values as its cells print them.
+QString cellText(const QVariant& value) {
+    return PrintForm(value).measured;
 }
 
 struct ArrayColumns {
@@ -96,7 +94,8 @@ struct ArrayColumns {
     const QVariantList& formats;
     int defaultStyle;
     int defaultWidth;
-    std::vector<int> laidOut;  // the widths as the texts share them, from the first shown column
+    std::vector<int> laidOut;  // the widths of the shown columns, from the first one
+    int groupWidth = 0;        // a grouped table's caption row: the table's width
 
     int count() const { return static_cast<int>(data.size()); }
     int rows() const { return data.empty() ? 0 : static_cast<int>(data[0].size()); }
@@ -106,18 +105,28 @@ struct ArrayColumns {
         if (shown >= 0) return laidOut[static_cast<size_t>(shown)];
         return formatEntry(formats, 2 * i + 1, defaultWidth);
     }
-    // The shown columns from first on share their room by what their texts need, the same
-    // for every block of a grouped table, so that the columns stand under each other.
+    // The shown columns from first on are laid out over every row, the same for every block
+    // of a grouped table, so that the columns stand under each other; a grouped table's
+    // caption rows span them.
     void layOut(int first) {
-        std::vector<int> widths;
-        std::vector<int> needs;
+        std::vector<ColumnDemand> columns;
         for (int i = first; i < count(); ++i) {
-            widths.push_back(formatEntry(formats, 2 * i + 1, defaultWidth));
-            int need = captionNeed(value(i, 0));
-            for (int k = 1; k < rows(); ++k) need = std::max(need, cellNeed(value(i, k), style(i)));
-            needs.push_back(need);
+            ColumnDemand c;
+            c.want = formatEntry(formats, 2 * i + 1, defaultWidth);
+            AddColumnText(c, cellText(value(i, 0)), kTextCentre, true, true);
+            for (int k = 1; k < rows(); ++k)
+                AddColumnText(c, cellText(value(i, k)), style(i), true);
+            columns.push_back(c);
         }
-        laidOut = FitColumns(widths, needs, PageColumnRoom());
+        const int room = PageColumnRoom();
+        laidOut = LayOutColumns(columns, room);
+        if (first == 0) return;
+        int captionNeed = 0;
+        for (int k = 1; k < rows(); ++k)
+            captionNeed = std::max(
+                captionNeed, MeasureBoxedItemWidth(valueText(value(0, 0)) + valueText(value(0, k)),
+                                                   kTextBoldLeft, true));
+        groupWidth = SpanColumns(laidOut, columns, captionNeed, room);
     }
     QVariant value(int i, int k) const {
         const auto& column = data[static_cast<size_t>(i)];
@@ -141,8 +150,6 @@ void printPlainArray(const ArrayColumns& table) {
 }
 
 void printGroupedArray(const ArrayColumns& table) {
-    int groupWidth = 0;
-    for (int i = 1; i < table.count(); ++i) groupWidth += table.width(i);
     QVariant previous;  // empty: equal to "" and 0
     for (int k = 1; k < table.rows(); ++k) {
         const QVariant key = table.value(0, k);
@@ -151,7 +158,7 @@ void printGroupedArray(const ArrayColumns& table) {
             AddBlock(true, kGroupSpacing, false, 2, QString(), false);
             AddRow(0, true, false, false);
             AddCell(valueText(table.value(0, 0)) + valueText(key), kBoxGroupHead, kTextBoldLeft,
-                    groupWidth, kArrayLineHeight);
+                    table.groupWidth, kArrayLineHeight);
             AddRow(0, true, false, false);
             table.addCaptions(1);
             previous = key;
@@ -180,6 +187,27 @@ double HeaderMiddleWidth() {
     return PrinterScaleWidth() - 14950;
 }
 
+int SpanColumns(std::vector<int>& widths, const std::vector<ColumnDemand>& columns, int spanNeed,
+                int room) {
+    int total = std::accumulate(widths.begin(), widths.end(), 0);
+    std::vector<size_t> filled;
+    for (size_t i = 0; i < widths.size() && i < columns.size(); ++i)
+        if (columns[i].content) filled.push_back(i);
+    if (filled.empty())
+        for (size_t i = 0; i < widths.size(); ++i) filled.push_back(i);
+    int missing = std::min(spanNeed, std::max(room, total)) - total;
+    if (missing <= 0 || filled.empty()) return total;
+    // Even shares, the twips they cannot split from the left.
+    const int n = static_cast<int>(filled.size());
+    for (int k = 0; k < n; ++k) {
+        const int share = missing / (n - k);
+        widths[filled[static_cast<size_t>(k)]] += share;
+        missing -= share;
+        total += share;
+    }
+    return total;
+}
+
 void PrintArrayTable(int defaultStyle, int defaultWidth, const ReportArray& data,
                      const QVariantList& formats) {
     ArrayColumns table{data, formats, defaultStyle, defaultWidth, {}};
@@ -198,7 +226,7 @@ void PrintRecordsetTable(db::Recordset& rs, int columnCount, const QVariantList&
         return index < columns.size() ? columns[index] : QVariant();
     };
     const auto style = [&](int i) { return RoundHalfEven(entry(3 * i + 2).toDouble()); };
-    // The records are read first: the columns share their room by what their texts need.
+    // The records are read first: the columns are laid out for every text they hold.
     std::vector<QVariantList> records;
     if (core::HasRecords(rs)) {
         if (rs.bof()) rs.moveFirst();
@@ -208,16 +236,16 @@ void PrintRecordsetTable(db::Recordset& rs, int columnCount, const QVariantList&
             records.push_back(values);
         }
     }
-    std::vector<int> widths;
-    std::vector<int> needs;
+    std::vector<ColumnDemand> demands;
     for (int i = 0; i < columnCount; ++i) {
-        widths.push_back(RoundHalfEven(entry(3 * i + 1).toDouble()));
-        int need = MeasureBoxedItemWidth(entry(3 * i).toString(), kTextTableHead, true);
+        ColumnDemand c;
+        c.want = RoundHalfEven(entry(3 * i + 1).toDouble());
+        AddColumnText(c, entry(3 * i).toString(), kTextTableHead, true, true);
         for (const QVariantList& values : records)
-            need = std::max(need, cellNeed(values[i], style(i)));
-        needs.push_back(need);
+            AddColumnText(c, cellText(values[i]), style(i), true);
+        demands.push_back(c);
     }
-    widths = FitColumns(widths, needs, PageColumnRoom());
+    const std::vector<int> widths = LayOutColumns(demands, PageColumnRoom());
     AddRow(0, true, false, false);
     for (int i = 0; i < columnCount; ++i)
         AddCell(entry(3 * i), kBoxHead, kTextTableHead, widths[static_cast<size_t>(i)],
@@ -232,8 +260,8 @@ void PrintRecordsetTable(db::Recordset& rs, int columnCount, const QVariantList&
 
 void PrintGroupedList(db::Recordset& rs, const QString& keyCaption, const QString& itemsCaption,
                       int keyWidth) {
-    // The records are read first: the key column takes what its keys need from the room the
-    // items leave, the items wrapping in what remains.
+    // The records are read first: the key column is laid out for its keys beside the items
+    // column, which wraps its items and so needs only its widest item whole.
     std::vector<std::pair<QString, QString>> records;
     if (core::HasRecords(rs)) {
         if (rs.bof()) rs.moveFirst();
@@ -241,15 +269,17 @@ void PrintGroupedList(db::Recordset& rs, const QString& keyCaption, const QStrin
             records.emplace_back(valueText(core::FieldText(rs.field(0))),
                                  valueText(core::FieldText(rs.field(1))));
     }
-    int keyNeed = MeasureBoxedItemWidth(keyCaption, kTextTableHead, true);
-    int itemsNeed = MeasureBoxedItemWidth(itemsCaption, kTextTableHead, true);
+    ColumnDemand keys;
+    keys.want = keyWidth;
+    ColumnDemand items;
+    items.want = RoundHalfEven(PrinterScaleWidth() - 800 - keyWidth);
+    AddColumnText(keys, keyCaption, kTextTableHead, true, true);
+    AddColumnText(items, itemsCaption, kTextTableHead, true, true);
     for (const auto& [key, item] : records) {
-        keyNeed = std::max(keyNeed, cellNeed(key, kTextLeft));
-        itemsNeed = std::max(itemsNeed, cellNeed(item, kTextLeft));
+        AddColumnText(keys, key, kTextLeft, true);
+        AddColumnText(items, item, kTextLeft, true);
     }
-    const std::vector<int> widths =
-        FitColumns({keyWidth, RoundHalfEven(PrinterScaleWidth() - 800 - keyWidth)},
-                   {keyNeed, itemsNeed}, PageColumnRoom());
+    const std::vector<int> widths = LayOutColumns({keys, items}, PageColumnRoom());
     keyWidth = widths[0];
     const int itemsWidth = widths[1];
     AddRow(0, true, false, false);

@@ -5,11 +5,13 @@
 // share. All of them append to the current document with the builders of ReportDocument.h.
 //
 // Widths are twips. The array and recordset tables and the grouped list lay their columns out
-// for their texts by the one column rule (printing/ColumnRoom): a column whose widest text
-// does not fit takes the room its neighbours' texts leave empty and the page's unused width. The
-// middle cells of the headers take the printable width less the two outer cells of 7000 and the
-// margins (ScaleWidth - 14950), which on a narrow printer is negative: the layout draws such a cell
-// as it is, and so do these builders.
+// over all their rows by the one column rule (printing/ColumnRoom): the widths given are what
+// each column asks for, its texts say what it needs, and a column without a text takes its
+// caption's width. A row that heads a laid-out table (a group's caption) spans the table: it is
+// as wide as the columns together (SpanColumns). The middle cells of the headers take the
+// printable width less the two outer cells of 7000 and the margins (ScaleWidth - 14950), which
+// on a narrow printer is negative: the layout draws such a cell as it is, and so do these
+// builders.
 //
 // The builders check nothing: the tables need a current block (a header or AddBlock before
 // them), except the grouped array table, which starts its own blocks.
@@ -18,6 +20,8 @@
 #include <QVariant>
 #include <QVariantList>
 #include <vector>
+
+#include "printing/ColumnRoom.h"
 
 namespace dd::db {
 class Recordset;
@@ -41,6 +45,13 @@ void PrintRecordsetTable(db::Recordset& rs, int columnCount, const QVariantList&
 // row whose items cell holds its items joined with ", ", wrapped at the cell's width.
 void PrintGroupedList(db::Recordset& rs, const QString& keyCaption, const QString& itemsCaption,
                       int keyWidth);
+
+// The width of a row that spans laid-out columns (a heading bar, a title, a count row): the
+// sum of widths. Where the row's own text needs more (spanNeed), the columns with content
+// widen by even shares, within room, so that the row holds its text and still ends where the
+// table does.
+int SpanColumns(std::vector<int>& widths, const std::vector<ColumnDemand>& columns, int spanNeed,
+                int room);
 
 void AddSchoolRow(const QString& text);
 void AddReportHeader(const QString& reportName, const QString& subtitle, bool noContinuationMarks,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/MBaza.h"
+#include "core/PersonNames.h"
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
 #include "printing/ColumnRoom.h"
@@ -49,7 +50,7 @@ Column field(const char* caption, int width, int style, const QString& name) {
 struct GroupedShape {
     QString keyField;
     std::function<QString(const db::Recordset&)> title;
-    int titleWidth = 0;
+    int titleWidth = 0;  // the columns' width, which the titles span
     std::vector<Column> columns;
     size_t turnColumn = 0;
     QString turnField;
@@ -65,24 +66,16 @@ void openGroup(const GroupedShape& shape, const db::Recordset& rs) {
         cell(QString::fromLatin1(c.caption), kBoxCaption, kTextCenter, c.width);
 }
 
-// Every column of a list and its group title take their room by the one column rule: a
-// column whose texts are cut (a long room group, a long unit label) takes what a neighbour's
-// texts leave empty (a wide turn column of short labels) and the page's unused width. The
-// totals follow the columns, so that the turns stand under "Turn" and the sums beside them.
-void fitColumns(GroupedShape& shape, db::Recordset& rs) {
+// The columns of a list are laid out over all its records by the one column rule, the same
+// for every group, and each group's title spans them. The totals follow the columns, so that
+// the turns stand under "Turn" and the sums beside them.
+void layOutColumns(GroupedShape& shape, db::Recordset& rs) {
     const size_t n = shape.columns.size();
-    std::vector<int> widths(n);
-    std::vector<int> needs(n);
+    std::vector<printing::ColumnDemand> demands(n);
     for (size_t i = 0; i < n; ++i) {
-        widths[i] = shape.columns[i].width;
-        needs[i] = printing::MeasureBoxedItemWidth(QString::fromLatin1(shape.columns[i].caption),
-                                                   kTextCenter, true);
-    }
-    if (shape.turnColumn < n) {
-        int& turnNeed = needs[shape.turnColumn];
-        for (int t = 0; t < static_cast<int>(TurnSums().size()); ++t)
-            turnNeed = std::max(turnNeed, printing::MeasureBoxedItemWidth(core::TurnNames(t),
-                                                                          kTextCenterBold, true));
+        demands[i].want = shape.columns[i].width;
+        printing::AddColumnText(demands[i], QString::fromLatin1(shape.columns[i].caption),
+                                kTextCenter, true, true);
     }
     int titleNeed = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
@@ -90,15 +83,18 @@ void fitColumns(GroupedShape& shape, db::Recordset& rs) {
                              printing::MeasureBoxedItemWidth(shape.title(rs), kTextLeftBold, true));
         for (size_t i = 0; i < n; ++i) {
             const Column& c = shape.columns[i];
-            needs[i] =
-                std::max(needs[i], printing::MeasureBoxedItemWidth(
-                                       printing::PrintForm(c.value(rs)).measured, c.style, true));
+            printing::AddColumnText(demands[i], printing::PrintForm(c.value(rs)).measured, c.style,
+                                    true);
         }
+        // The totals write the turn in bold under the turn column.
+        if (shape.turnColumn < n)
+            printing::AddColumnText(demands[shape.turnColumn], text(rs, shape.turnField),
+                                    kTextCenterBold, true);
     }
     const int room = printing::PageColumnRoom();
-    widths = printing::FitColumns(widths, needs, room);
+    std::vector<int> widths = printing::LayOutColumns(demands, room);
+    shape.titleWidth = printing::SpanColumns(widths, demands, titleNeed, room);
     for (size_t i = 0; i < n; ++i) shape.columns[i].width = widths[i];
-    shape.titleWidth = printing::FitColumns({shape.titleWidth}, {titleNeed}, room).front();
 }
 
 void printGroupedWithSums(db::Connection& conn, const QString& sql, int arrangementId,
@@ -106,7 +102,7 @@ void printGroupedWithSums(db::Connection& conn, const QString& sql, int arrangem
     db::Recordset rs;
     core::OpenRecordset(rs, sql, QVariantList{arrangementId}, &conn);
     if (!core::HasRecords(rs)) return;
-    fitColumns(shape, rs);
+    layOutColumns(shape, rs);
     int firstTotalWidth = 0;
     for (size_t i = 0; i < shape.turnColumn && i < shape.columns.size(); ++i)
         firstTotalWidth += shape.columns[i].width;
@@ -215,7 +211,6 @@ void NapolniPredmetePredmetnika(db::Connection& conn, int arrangementId, int but
         const QString name = text(rs, "imepred");
         return "Program: " + (!name.isEmpty() && name != label ? name + " - " + label : label);
     };
-    shape.titleWidth = 5000;
     shape.columns = {field("Subject", 1500, kTextLeft, "pred"),
                      field("Difficulty", 1500, kTextCenter, "zah"),
                      field("Turn", 1000, kTextCenter, "tur")};
@@ -234,18 +229,20 @@ void NapolniPredmetePredmetnika(db::Connection& conn, int arrangementId, int but
 void NapolniPredmeteRazporedaOddelka(db::Connection& conn, int arrangementId, int buttonType) {
     const QString sql =
         "SELECT ODDELKI.OZNAKA AS OznOdd, Q.SKUPINA AS skupina, Q.OZNAKA AS oznpred, "
-        "iif(Q.OZNAKA_UCITELJA IS NULL, '*****', Q.UCITELJ) AS ucitelj, "
+        "iif(Q.OZNAKA_UCITELJA IS NULL, '*****', Names.ShownName) AS ucitelj, "
         "iif(Q.PROSTOR IS NULL, '', Q.PROSTOR) AS oznpros, Q.SKUPAJZ AS skupajz, "
         "Q.Oboje AS urdol, Q.TURNUS AS tur, Q.ST_UR AS steur, Q.DOL_TER AS dol_ter, "
         "Q.ID_NADREJENEGA_PREDMETA_V_SKUPINI, Q.TipIzbirnosti "
         "FROM ODDELKI INNER JOIN QIzberePredmeteRazporeda AS Q ON ODDELKI.ID = Q.ID_ODDELKA "
+        "LEFT JOIN " +
+        core::ShownNamesSql("UCITELJI") +
+        " AS Names ON Names.ID = Q.ID_UCITELJA "
         "WHERE Q.ID_PREDMETNIKA = ? "
         "ORDER BY ODDELKI.OZNAKA COLLATE LOCALE, Q.TURNUS COLLATE LOCALE, "
         "Q.SKUPINA COLLATE LOCALE, Q.OZNAKA COLLATE LOCALE";
     GroupedShape shape;
     shape.keyField = "oznodd";
     shape.title = [](const db::Recordset& rs) { return "Unit: " + text(rs, "oznodd"); };
-    shape.titleWidth = 9260;
     const auto mark = [](const db::Recordset& rs) {
         if (text(rs, "TipIzbirnosti") != "I") return QVariant(QString());
         return QVariant(text(rs, "ID_NADREJENEGA_PREDMETA_V_SKUPINI").isEmpty() ? "S" : "S+");
@@ -266,17 +263,17 @@ void NapolniPredmeteRazporedaOddelka(db::Connection& conn, int arrangementId, in
 }
 
 void NapolniPredmeteRazporedaUcitelja(db::Connection& conn, int arrangementId, int buttonType) {
-    const QString name = core::TeacherNameSql("UCITELJI");
+    // Two teachers of one name are two groups, told apart by their labels.
     const QString sql =
-        "SELECT " + name +
-        " AS ucitelj, SKUPINE_ODDELKOV.OZNAKA AS oddelek, PREDMETI.OZNAKA AS pred, "
-        "SKUPINE_PROSTOROV.OZNAKA AS pros, "
+        "SELECT Names.ShownName AS ucitelj, SKUPINE_ODDELKOV.OZNAKA AS oddelek, "
+        "PREDMETI.OZNAKA AS pred, SKUPINE_PROSTOROV.OZNAKA AS pros, "
         "CAST(PREDMETI_V_PROGRAMU.STEVILO_UR AS TEXT) || '/' || "
         "CAST(PREDMETI_V_PROGRAMU.DOLZINA_TERMINA AS TEXT) AS urdol, TURNUSI.OZNAKA AS tur, "
         "PREDMETI_V_PROGRAMU.STEVILO_UR AS steur, "
         "PREDMETI_V_PROGRAMU.DOLZINA_TERMINA AS dolzina_termina "
         "FROM RAZPORED "
-        "INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
+        "INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA" +
+        core::ShownNamesJoin("UCITELJI") +
         "INNER JOIN TURNUSI ON TURNUSI.ID = RAZPORED.ID_TURNUSA "
         "INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA "
         "INNER JOIN PROGRAMI ON PROGRAMI.ID = RAZPORED.ID_PROGRAMA "
@@ -287,12 +284,11 @@ void NapolniPredmeteRazporedaUcitelja(db::Connection& conn, int arrangementId, i
         "INNER JOIN SKUPINE_PREDMETOV ON SKUPINE_PREDMETOV.ID = RAZPORED.ID_SKUPINE_PREDMETOV "
         "LEFT JOIN SKUPINE_PROSTOROV ON SKUPINE_PROSTOROV.ID = RAZPORED.ID_SKUPINE_PROSTOROV "
         "WHERE RAZPORED.ID_PREDMETNIKA = ? "
-        "ORDER BY ucitelj COLLATE LOCALE, TURNUSI.OZNAKA COLLATE LOCALE, "
+        "ORDER BY ucitelj COLLATE LOCALE, UCITELJI.ID, TURNUSI.OZNAKA COLLATE LOCALE, "
         "SKUPINE_ODDELKOV.OZNAKA COLLATE LOCALE, PREDMETI.OZNAKA COLLATE LOCALE";
     GroupedShape shape;
     shape.keyField = "ucitelj";
     shape.title = [](const db::Recordset& rs) { return text(rs, "ucitelj"); };
-    shape.titleWidth = 7500;
     shape.columns = {
         field("Unit", 1500, kTextLeft, "oddelek"), field("Subject", 1500, kTextLeft, "pred"),
         field("Room", 1500, kTextLeft, "pros"), field("Turn", 1500, kTextCenter, "tur")};
@@ -335,39 +331,52 @@ void NapolniSkupine(db::Connection& conn, int arrangementId) {
     db::Recordset rs;
     core::OpenRecordset(rs, sql, QVariantList{arrangementId}, &conn);
     if (!core::HasRecords(rs)) return;
-    const int padding = printing::CurrentTextPadding();
-    const auto need = [](const QString& value, int style) {
-        return printing::MeasureBoxedItemWidth(value, style, true);
+    // The groups are read first: their two columns are laid out once for all of them, so
+    // that the columns stand under each other from group to group.
+    struct Group {
+        QString label;
+        QString heading;
+        QStringList subjects;
+        QStringList units;
     };
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString label = text(rs, "skupina");
-        const QString heading =
-            "turn: " + text(rs, "Turnus") + ", periods: " + text(rs, "STEVILO_UR") + "/" +
-            text(rs, "DOLZINA_TERMINA") + ", difficulty: " + text(rs, "ZAHTEVNOST");
-        const QStringList subjects = labels(conn, subjectsSql, rs.value("ID_SKUPRE"));
-        const QStringList units = labels(conn, unitsSql, rs.value("ID_SkuOdd"));
-        // The group's label takes the room its heading leaves free on their row; the lists
-        // below keep the same two columns, wrapping in what the label leaves them.
-        int labelNeed = std::max({need(label, kTextLeftBold), need("subjects", kFirstHeaderLeft),
-                                  need("units", kFirstHeaderLeft)});
-        int listNeed = need(heading, kFirstHeaderLeft);
-        for (const QStringList* list : {&subjects, &units})
-            for (const QString& item : *list) listNeed = std::max(listNeed, need(item, kTextLeft));
-        const std::vector<int> widths =
-            printing::FitColumns({2000, 8600}, {labelNeed, listNeed}, printing::PageColumnRoom());
-        const int wrapWidth = widths[1] - 2 * padding;
-        const auto listRow = [&](const QString& caption, const QStringList& items) {
-            printing::AddRow(0, false, false, false);
-            cell(caption, kBoxCaption, kFirstHeaderLeft, widths[0]);
-            printing::AddColumn(kBoxPlain, widths[1], false, false);
-            AddWrappedLabels(items, wrapWidth, false);
-        };
+    std::vector<Group> groups;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        groups.push_back({text(rs, "skupina"),
+                          "turn: " + text(rs, "Turnus") + ", periods: " + text(rs, "STEVILO_UR") +
+                              "/" + text(rs, "DOLZINA_TERMINA") +
+                              ", difficulty: " + text(rs, "ZAHTEVNOST"),
+                          labels(conn, subjectsSql, rs.value("ID_SKUPRE")),
+                          labels(conn, unitsSql, rs.value("ID_SkuOdd"))});
+    // The lists wrap, so their column needs only its widest label whole.
+    printing::ColumnDemand labelColumn;
+    labelColumn.want = 2000;
+    printing::ColumnDemand listColumn;
+    listColumn.want = 8600;
+    for (const char* caption : {"subjects", "units"})
+        printing::AddColumnText(labelColumn, QString::fromLatin1(caption), kFirstHeaderLeft, true);
+    for (const Group& g : groups) {
+        printing::AddColumnText(labelColumn, g.label, kTextLeftBold, true);
+        printing::AddColumnText(listColumn, g.heading, kFirstHeaderLeft, true);
+        for (const QStringList* list : {&g.subjects, &g.units})
+            for (const QString& item : *list)
+                printing::AddColumnText(listColumn, item, kTextLeft, true);
+    }
+    const std::vector<int> widths =
+        printing::LayOutColumns({labelColumn, listColumn}, printing::PageColumnRoom());
+    const int wrapWidth = widths[1] - 2 * printing::CurrentTextPadding();
+    const auto listRow = [&](const QString& caption, const QStringList& items) {
+        printing::AddRow(0, false, false, false);
+        cell(caption, kBoxCaption, kFirstHeaderLeft, widths[0]);
+        printing::AddColumn(kBoxPlain, widths[1], false, false);
+        AddWrappedLabels(items, wrapWidth, false);
+    };
+    for (const Group& g : groups) {
         printing::AddBlock(true, kGroupSpacing, false, 2, QString(), false);
         printing::AddRow(0, true, false, false);
-        cell(label, kBoxTitle, kTextLeftBold, widths[0]);
-        cell(heading, kBoxCaption, kFirstHeaderLeft, widths[1]);
-        listRow("subjects", subjects);
-        listRow("units", units);
+        cell(g.label, kBoxTitle, kTextLeftBold, widths[0]);
+        cell(g.heading, kBoxCaption, kFirstHeaderLeft, widths[1]);
+        listRow("subjects", g.subjects);
+        listRow("units", g.units);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QVariantList>
 
 #include "core/MBaza.h"
+#include "core/PersonNames.h"
 #include "platform/db/Recordset.h"
 #include "printing/ReportDocument.h"
 #include "reports/ArrangementLists.h"
@@ -119,13 +120,14 @@ void subjectGroups(db::Connection& conn, int arrangementId) {
 void mentorsAndShifts(db::Connection& conn, int arrangementId) {
     db::Recordset rs;
     core::OpenRecordset(rs,
-                        "SELECT ODDELKI.OZNAKA AS OznOdd, " + cells::FirstLastNameSql("UCITELJI") +
-                            " AS razrednik, IZMENE.OZNAKA AS Izmena "
-                            "FROM ODDELKI_V_PREDMETNIKU "
-                            "INNER JOIN ODDELKI ON ODDELKI.ID = ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
-                            "INNER JOIN IZMENE ON IZMENE.ID = ODDELKI_V_PREDMETNIKU.ID_IZMENE "
-                            "LEFT JOIN UCITELJI "
-                            "ON UCITELJI.ID = ODDELKI_V_PREDMETNIKU.ID_RAZREDNIKA "
+                        "SELECT ODDELKI.OZNAKA AS OznOdd, Names.ShownFirstLastName "
+                        "AS razrednik, IZMENE.OZNAKA AS Izmena "
+                        "FROM ODDELKI_V_PREDMETNIKU "
+                        "INNER JOIN ODDELKI ON ODDELKI.ID = ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
+                        "INNER JOIN IZMENE ON IZMENE.ID = ODDELKI_V_PREDMETNIKU.ID_IZMENE "
+                        "LEFT JOIN UCITELJI "
+                        "ON UCITELJI.ID = ODDELKI_V_PREDMETNIKU.ID_RAZREDNIKA" +
+                            core::ShownNamesJoin("UCITELJI", true) +
                             "WHERE ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = ? "
                             "ORDER BY ODDELKI.OZNAKA COLLATE LOCALE",
                         QVariantList{arrangementId}, &conn);

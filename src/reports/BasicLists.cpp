@@ -3,6 +3,7 @@
 #include <QVariantList>
 
 #include "core/MBaza.h"
+#include "core/PersonNames.h"
 #include "core/StudentSql.h"
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
@@ -17,9 +18,11 @@ constexpr int kLeft = 0;    // TextLeft
 constexpr int kCenter = 2;  // textCenter
 constexpr int kRight = 4;   // TextRight
 
-// The teacher's name given name first, each missing part left out.
-QString teacherName() {
-    return " trim(replace(" + core::TeacherNameFirstLastSql("UCITELJI") + ", '  ', ' ')) ";
+// The teacher's name given name first, each missing part left out, and the label beside it
+// where another teacher bears the same name; the join that gives it, after UCITELJI.
+const char* const kTeacherName = " Names.ShownFirstLastName ";
+QString teacherNames() {
+    return core::ShownNamesJoin("UCITELJI");
 }
 
 QString studentName() {
@@ -45,10 +48,10 @@ const QVariantList kLabelNameSpec = {"Label", 1600, kLeft, "Name", 3000, kLeft,
 
 void studentRegister(db::Connection& conn) {
     table(conn,
-          "SELECT " + studentName() +
-              " AS UCENEC, KSV_UCENEC.OZNAKA, KSV_UCENEC.LETOVPISA, KSV_UCENEC.PARALELKA, " +
-              core::GenderNameSql("KSV_UCENEC") + ", KSV_UCENEC.USMERITEV FROM KSV_UCENEC " +
-              "ORDER BY UCENEC COLLATE LOCALE, KSV_UCENEC.ID",
+          "SELECT Names.ShownName AS UCENEC, KSV_UCENEC.OZNAKA, KSV_UCENEC.LETOVPISA, "
+          "KSV_UCENEC.PARALELKA, " +
+              core::GenderNameSql("KSV_UCENEC") + ", KSV_UCENEC.USMERITEV FROM KSV_UCENEC" +
+              core::ShownNamesJoin("KSV_UCENEC") + "ORDER BY UCENEC COLLATE LOCALE, KSV_UCENEC.ID",
           {"Student", 4000, kLeft, "ID", 1800, kRight, "Enrolment year", 1200, kRight, "Class",
            1000, kLeft, "Sex", 1000, kCenter, "Field", 1000, kLeft});
 }
@@ -124,15 +127,15 @@ bool BuildBasicLists(db::Connection& conn, int pageId, int buttonType,
             break;
         case kPageTeachers:
             table(conn,
-                  "SELECT " + teacherName() +
-                      " AS Teacher, OZNAKA AS Label FROM UCITELJI "
-                      "ORDER BY OZNAKA COLLATE LOCALE",
+                  "SELECT" + QString(kTeacherName) + "AS Teacher, OZNAKA AS Label FROM UCITELJI" +
+                      teacherNames() + "ORDER BY OZNAKA COLLATE LOCALE",
                   {"Teacher", 4000, kLeft, "Label", 1600, kLeft});
             break;
         case kPageTeachersAndRooms:
             grouped(conn,
-                    "SELECT " + teacherName() +
-                        " AS ucitelj, SKUPINE_PROSTOROV.OZNAKA AS PROSTORI FROM UCITELJI "
+                    "SELECT" + QString(kTeacherName) +
+                        "AS ucitelj, SKUPINE_PROSTOROV.OZNAKA AS PROSTORI FROM UCITELJI" +
+                        teacherNames() +
                         "INNER JOIN UCITELJ_PROSTOR ON UCITELJI.ID = UCITELJ_PROSTOR.ID_UCITELJA "
                         "INNER JOIN SKUPINE_PROSTOROV "
                         "ON UCITELJ_PROSTOR.ID_SKUPINE_PROSTOROV = SKUPINE_PROSTOROV.ID "
@@ -142,10 +145,11 @@ bool BuildBasicLists(db::Connection& conn, int pageId, int buttonType,
             break;
         case kPageTeachersAndSubjects:
             grouped(conn,
-                    "SELECT " + teacherName() +
-                        " AS UCITELJ, PREDMETI.OZNAKA AS PREDMETI FROM PREDMETI "
+                    "SELECT" + QString(kTeacherName) +
+                        "AS UCITELJ, PREDMETI.OZNAKA AS PREDMETI FROM PREDMETI "
                         "INNER JOIN UCITELJ_PREDMET ON PREDMETI.ID = UCITELJ_PREDMET.ID_PREDMETA "
-                        "INNER JOIN UCITELJI ON UCITELJI.ID = UCITELJ_PREDMET.ID_UCITELJA "
+                        "INNER JOIN UCITELJI ON UCITELJI.ID = UCITELJ_PREDMET.ID_UCITELJA" +
+                        teacherNames() +
                         "ORDER BY UCITELJI.OZNAKA COLLATE LOCALE, PREDMETI.OZNAKA COLLATE LOCALE",
                     "Teacher", "Subjects", 4000);
             break;

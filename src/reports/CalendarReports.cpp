@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "core/MBaza.h"
+#include "core/PersonNames.h"
 #include "platform/db/Recordset.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportTables.h"
@@ -89,15 +90,16 @@ void holidays(db::Connection& conn, const CalendarReportInput& in) {
 
 void absentTeachers(db::Connection& conn, const CalendarReportInput& in) {
     table(conn,
-          "SELECT " + core::TeacherNameSql("UCITELJI") + " AS Teacher, " + kInterval +
+          QString("SELECT Names.ShownName AS Teacher, ") + kInterval +
               " AS Interval, Count(TERMINI.ID) AS Periods FROM ODSOTNOSTI_UCITELJEV AS A "
               "INNER JOIN UCITELJI ON UCITELJI.ID = A.ID_UCITELJA" +
-              kIntervalJoins +
+              core::ShownNamesJoin("UCITELJI") + kIntervalJoins +
               "INNER JOIN RAZPORED ON RAZPORED.ID_UCITELJA = UCITELJI.ID "
               "INNER JOIN TERMINI ON TERMINI.ID_RAZPOREDA = RAZPORED.ID" +
               kLessonInAbsence +
               "GROUP BY A.ID ORDER BY Teacher COLLATE LOCALE, UCITELJI.ID, A.OD_URE",
-          dayParams(in), {"Teacher", 3000, kLeft, "Interval", 2000, kCenter, "Periods", 1500, kCenter});
+          dayParams(in),
+          {"Teacher", 3000, kLeft, "Interval", 2000, kCenter, "Periods", 1500, kCenter});
 }
 
 // Every lesson of every unit group the unit belongs to.

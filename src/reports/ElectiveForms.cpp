@@ -6,6 +6,7 @@
 
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PersonNames.h"
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
 #include "printing/ChosenTable.h"
@@ -76,8 +77,7 @@ QString selectionFormsSql(const printing::ChosenTable& units) {
            " AS Ucenec, KSV_UCENEC.ID AS ID_Ucenca, KSV_UCENCI_ODDELKA.ID AS UCENCI_ODDELKA_ID, "
            "KSV_UCENEC.OZNAKA AS OznakaUcenca, IZBIRNI_PREDMETI_UCENCI.ID_IZBIRNEGA_PREDMETA, " +
            tip + " AS OznakaTipa, " + TipInOznakaPredmeta() + " AS OznakaPredmeta, " +
-           FirstLastNameSql("UCITELJI") +
-           " AS Razrednik "
+           "Names.ShownFirstLastName AS Razrednik "
            "FROM KSV_UCENCI_ODDELKA" +
            units.join("IZBRANI", "KSV_UCENCI_ODDELKA.ID_ODDELKA") +
            "INNER JOIN ODDELKI ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID "
@@ -85,7 +85,8 @@ QString selectionFormsSql(const printing::ChosenTable& units) {
            "INNER JOIN ODDELKI_V_PREDMETNIKU "
            "ON ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = KSV_UCENCI_ODDELKA.ID_PREDMETNIKA "
            "AND ODDELKI_V_PREDMETNIKU.ID_ODDELKA = KSV_UCENCI_ODDELKA.ID_ODDELKA "
-           "LEFT JOIN UCITELJI ON ODDELKI_V_PREDMETNIKU.ID_RAZREDNIKA = UCITELJI.ID "
+           "LEFT JOIN UCITELJI ON ODDELKI_V_PREDMETNIKU.ID_RAZREDNIKA = UCITELJI.ID" +
+           core::ShownNamesJoin("UCITELJI", true) +
            "LEFT JOIN IZBIRNI_PREDMETI_UCENCI "
            "ON KSV_UCENCI_ODDELKA.ID = IZBIRNI_PREDMETI_UCENCI.ID_UCENCI_ODDELKA "
            "LEFT JOIN IZBIRNI_PREDMETI "
@@ -256,18 +257,17 @@ QString formStudentsSql(const printing::ChosenTable& units, bool unassignedOnly)
     return "SELECT KSV_UCENEC.ID AS IdUcenca, Q1.OznakaOddelka, Q1.ID_UCENCI_ODDELKA, " + name +
            " AS Ucenec, Q1.SteviloIzbranih, Q2.SteviloDodeljenih, "
            "KSV_UCENEC.OZNAKA AS OznakaUcenca, " +
-           name + " AS PrimekIme, " + core::TeacherNameSql("UCITELJI") +
-           " AS Razrednik, ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
+           name +
+           " AS PrimekIme, Names.ShownName AS Razrednik, ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
            "FROM (" +
-           q1 +
-           ") AS Q1" +
-           units.join("IZBRANI", "Q1.ID_ODDELKA") +
+           q1 + ") AS Q1" + units.join("IZBRANI", "Q1.ID_ODDELKA") +
            "INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = Q1.ID_UCENCA "
            "LEFT JOIN (" +
            q2 +
            ") AS Q2 ON Q1.ID_UCENCA = Q2.ID_UCENCA "
            "INNER JOIN ODDELKI_V_PREDMETNIKU ON Q1.ID_ODDELKA = ODDELKI_V_PREDMETNIKU.ID_ODDELKA "
-           "LEFT JOIN UCITELJI ON ODDELKI_V_PREDMETNIKU.ID_RAZREDNIKA = UCITELJI.ID "
+           "LEFT JOIN UCITELJI ON ODDELKI_V_PREDMETNIKU.ID_RAZREDNIKA = UCITELJI.ID" +
+           core::ShownNamesJoin("UCITELJI", true) +
            "WHERE ODDELKI_V_PREDMETNIKU.ID_PREDMETNIKA = :arrangement " +
            (unassignedOnly ? "AND (Q1.SteviloIzbranih > Q2.SteviloDodeljenih "
                              "OR Q2.SteviloDodeljenih IS NULL) "

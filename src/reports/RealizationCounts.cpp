@@ -11,6 +11,7 @@
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "platform/db/Reader.h"
+#include "reports/ReportCells.h"
 #include "reports/ReportDates.h"
 #include "reports/SortedSelection.h"
 
@@ -389,6 +390,7 @@ std::vector<TeacherRealizationRow> TeacherRealization::count(const QStringList& 
     QStringList sorted, names;
     SortirajListo(conn_, sorted, chosenIds, "UCITELJI", "ID", core::TeacherNameSql("UCITELJI"),
                   &names);
+    const QHash<qint64, QString> shown = cells::ShownNamesById(conn_, "UCITELJI");
     const PeriodRows rows(conn_, scope_);
     DateResolutions resolve(conn_, scope_.turns);
     // The dates with a room or unit absence, where the freed periods are looked for.
@@ -424,7 +426,7 @@ std::vector<TeacherRealizationRow> TeacherRealization::count(const QStringList& 
         if (progress) progress(i, n);
         TeacherRealizationRow row;
         row.teacherId = sorted[i].toInt();
-        row.name = names[i];
+        row.name = shown.value(row.teacherId, names[i]);
         const int teacher = row.teacherId;
         for (const DayCountEntry& e : scope_.dayCounts)
             row.P += e.Days * int(lessonsOf(rows.day(e), teacher)->size());

@@ -4,7 +4,8 @@
 // (from the day-count list of SchoolDays.h), how much fell away and why, and how much was
 // covered by stored substitutions.
 //
-// Teachers (TeacherRealization), one row each in the order of their full names:
+// Teachers (TeacherRealization), one row each in the order of their full names, each named
+// as the lists show people (a namesake's name with the label beside it):
 //   A  distinct periods of the teacher's lessons inside each of the teacher's absences where
 //      a unit of the lesson was present and its room free;
 //   F  distinct periods, on each date with a unit or room absence, of the teacher's lessons

@@ -1,5 +1,6 @@
 #include "reports/RealizationReports.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QVariantMap>
 
@@ -8,6 +9,7 @@
 #include "platform/db/Reader.h"
 #include "printing/ReportDocument.h"
 #include "reports/CalendarReports.h"
+#include "reports/ReportCells.h"
 #include "reports/ReportPages.h"
 #include "reports/SchoolDays.h"
 #include "reports/SortedSelection.h"
@@ -58,8 +60,10 @@ struct AbsenceKind {
     const char* objectColumn;
 };
 
+// shownNames: the printed names of people by id (ShownNamesById), where the list is of people.
 printing::ReportArray absenceList(db::Connection& conn, const AbsenceKind& kind,
-                                  const QStringList& chosenIds, const QDate& from, const QDate& to) {
+                                  const QStringList& chosenIds, const QDate& from, const QDate& to,
+                                  const QHash<qint64, QString>& shownNames = {}) {
     QStringList sorted;
     SortirajListo(conn, sorted, chosenIds, kind.table, "ID", kind.sortExpression);
     const QString sql = QString("SELECT %1 AS Objekt, A.OD_DNE, A.OD_URE, A.DO_URE FROM %2 "
@@ -71,12 +75,15 @@ printing::ReportArray absenceList(db::Connection& conn, const AbsenceKind& kind,
     QVariantMap params{{"Od", from}, {"Do", to}, {"Izbran", -1}};
     db::Reader r(conn, sql, params);
     for (int i = 1; i < sorted.size(); ++i) {
-        params["Izbran"] = sorted[i].toInt();
+        const int id = sorted[i].toInt();
+        params["Izbran"] = id;
         r.rerun(params);
         while (r.next()) {
             const QDate date = QDate::fromString(r.text(1).left(10), Qt::ISODate);
-            appendRow(table, {r.text(0), QLocale().toString(date, QLocale::ShortFormat),
-                              r.toInt(2), r.toInt(3)});
+            const QString object =
+                shownNames.isEmpty() ? r.text(0) : shownNames.value(id, r.text(0));
+            appendRow(table, {object, QLocale().toString(date, QLocale::ShortFormat), r.toInt(2),
+                              r.toInt(3)});
         }
     }
     return table;
@@ -155,7 +162,7 @@ printing::ReportArray IzracunajOdsotnostUciteljev(db::Connection& conn, const QS
     return absenceList(conn,
                        {"Teacher", "UCITELJI", core::TeacherNameSql("UCITELJI"),
                         "ODSOTNOSTI_UCITELJEV", "ID_UCITELJA"},
-                       chosenIds, from, to);
+                       chosenIds, from, to, cells::ShownNamesById(conn, "UCITELJI"));
 }
 
 printing::ReportArray IzracunajOdsotnostOddelkov(db::Connection& conn, const QStringList& chosenIds,

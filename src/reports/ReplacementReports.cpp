@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "core/MBaza.h"
+#include "core/PersonNames.h"
 #include "platform/db/Recordset.h"
 #include "printing/ColumnRoom.h"
 #include "printing/LineTexts.h"
 #include "printing/ReportDocument.h"
+#include "printing/ReportTables.h"
 #include "reports/DaySql.h"
 
 namespace dd::reports {
@@ -56,28 +58,34 @@ int need(const QVariant& value, int style = kTextLeft) {
     return printing::MeasureBoxedItemWidth(printing::PrintForm(value).measured, style, true);
 }
 
-// The columns of a list and its title take the room their texts need by the column rule; the
-// needs start from the captions and grow with every value the list shows (widen).
+// The columns of a list are laid out by the column rule over every value the list shows
+// (widen), and its block titles span them.
 struct ListColumns {
+    std::vector<printing::ColumnDemand> demands;
     std::vector<int> widths;
-    std::vector<int> needs;
     int title = 0;
     int titleNeed = 0;
 
-    ListColumns(std::vector<int> asked, const std::vector<const char*>& captions, int titleWidth)
-        : widths(std::move(asked)), title(titleWidth) {
-        for (const char* caption : captions) needs.push_back(need(QString(caption), kTextCenter));
+    ListColumns(const std::vector<int>& asked, const std::vector<const char*>& captions) {
+        for (size_t i = 0; i < captions.size() && i < asked.size(); ++i) {
+            printing::ColumnDemand c;
+            c.want = asked[i];
+            printing::AddColumnText(c, QString::fromLatin1(captions[i]), kTextCenter, true, true);
+            demands.push_back(c);
+        }
     }
     void widen(size_t column, const QVariant& value, int style = kTextLeft) {
-        if (column < needs.size()) needs[column] = std::max(needs[column], need(value, style));
+        if (column < demands.size())
+            printing::AddColumnText(demands[column], printing::PrintForm(value).measured, style,
+                                    true);
     }
     void widenTitle(const QVariant& value) {
         titleNeed = std::max(titleNeed, need(value, kTextLeftBold));
     }
     void fit() {
         const int room = printing::PageColumnRoom();
-        widths = printing::FitColumns(widths, needs, room);
-        title = printing::FitColumns({title}, {titleNeed}, room).front();
+        widths = printing::LayOutColumns(demands, room);
+        title = printing::SpanColumns(widths, demands, titleNeed, room);
     }
     int operator[](size_t column) const { return widths.at(column); }
 };
@@ -87,9 +95,8 @@ struct ListColumns {
 // The lessons lost through the absence that absenceJoin names, per unit not absent then.
 QString unitLossSelect(const QString& absenceJoin) {
     return "SELECT DISTINCT ODDELKI.OZNAKA AS oddelek, URE.OZNAKA AS ura_oznaka, "
-           "URE.IME AS Ura_ime, iif(UCITELJI.OZNAKA IS NULL, 'free', " +
-           core::TeacherNameSql("UCITELJI") +
-           ") AS ucitelj, iif(UCITELJI.OZNAKA IS NULL, ' ', "
+           "URE.IME AS Ura_ime, iif(UCITELJI.OZNAKA IS NULL, 'free', Names.ShownName) "
+           "AS ucitelj, iif(UCITELJI.OZNAKA IS NULL, ' ', "
            "iif(PROSTORI.OZNAKA IS NULL, 'no room', PROSTORI.OZNAKA)) AS pros, "
            "iif(UCITELJI.OZNAKA IS NULL, ' ', "
            "iif(PREDMETI.OZNAKA IS NULL, 'engag.', PREDMETI.OZNAKA)) AS predmet, "
@@ -103,7 +110,8 @@ QString unitLossSelect(const QString& absenceJoin) {
            "INNER JOIN UCITELJI AS UCITELJI_1 ON UCITELJI_1.ID = RAZPORED.ID_UCITELJA " +
            absenceJoin +
            " LEFT JOIN SuplenceDan ON SuplenceDan.ID_TERMINA = TERMINI.ID "
-           "LEFT JOIN UCITELJI ON UCITELJI.ID = SuplenceDan.ID_UCITELJA "
+           "LEFT JOIN UCITELJI ON UCITELJI.ID = SuplenceDan.ID_UCITELJA" +
+           core::ShownNamesJoin("UCITELJI", true) +
            "LEFT JOIN PREDMETI ON PREDMETI.ID = SuplenceDan.ID_PREDMETA "
            "LEFT JOIN PROSTORI ON PROSTORI.ID = SuplenceDan.ID_PROSTORA WHERE " +
            sql::LessonOfDay("TERMINI") + " AND NOT " + sql::UnitAbsent("ODDELKI.ID", "TERMINI.URA");
@@ -124,20 +132,22 @@ QString unitLossSql() {
 
 // --- Freed teachers -------------------------------------------------------------------------
 
+// A teacher's block holds the teacher's lessons alone: two teachers of one name are told
+// apart by their labels.
 QString freedSql() {
-    const QString name = core::TeacherNameSql("UCITELJI");
-    return "SELECT " + name +
-           " AS ucitelj, URE.OZNAKA AS ura_oznaka, URE.IME AS Ura_Ime, "
+    return "SELECT Names.ShownName AS ucitelj, UCITELJI.ID AS IdUcitelja, "
+           "URE.OZNAKA AS ura_oznaka, URE.IME AS Ura_Ime, "
            "SKUPINE_ODDELKOV.OZNAKA AS odd, PREDMETI.OZNAKA AS predmet "
            "FROM TERMINI INNER JOIN RAZPORED ON RAZPORED.ID = TERMINI.ID_RAZPOREDA "
-           "INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
+           "INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA" +
+           core::ShownNamesJoin("UCITELJI") +
            "INNER JOIN SKUPINE_ODDELKOV ON SKUPINE_ODDELKOV.ID = RAZPORED.ID_SKUPINE_ODDELKOV "
            "INNER JOIN URE ON URE.URA = TERMINI.URA "
            "INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA WHERE " +
            sql::LessonOfDay("TERMINI") + " AND NOT " +
            sql::TeacherAbsent("UCITELJI.ID", "TERMINI.URA") + " AND " +
-           sql::GroupAbsent("RAZPORED.ID_SKUPINE_ODDELKOV", "TERMINI.URA") + " ORDER BY " + name +
-           " COLLATE LOCALE, URE.URA, TERMINI.ID";
+           sql::GroupAbsent("RAZPORED.ID_SKUPINE_ODDELKOV", "TERMINI.URA") +
+           " ORDER BY ucitelj COLLATE LOCALE, UCITELJI.ID, URE.URA, TERMINI.ID";
 }
 
 // --- Replacements for teachers --------------------------------------------------------------
@@ -145,13 +155,14 @@ QString freedSql() {
 enum Action : int { kReleased = 1, kCancelled = 2, kRegular = 3, kSubstitution = 4 };
 
 QString ownLessons(Action action, const QString& condition) {
-    return "SELECT UCITELJI.ID AS IDUCITELJA, " + core::TeacherNameSql("UCITELJI") +
-           " AS UCITELJ, TERMINI.URA AS URA, URE.IME AS IMEURE, URE.OZNAKA AS OZNAKAURE, "
+    return "SELECT UCITELJI.ID AS IDUCITELJA, Names.ShownName AS UCITELJ, TERMINI.URA AS URA, "
+           "URE.IME AS IMEURE, URE.OZNAKA AS OZNAKAURE, "
            "SKUPINE_ODDELKOV.OZNAKA AS SKUODD, PROSTORI.OZNAKA AS PROSTOR, "
            "PREDMETI.OZNAKA AS PREDMET, '' AS KOGA, '' AS KAJ, " +
            QString::number(action) +
            " AS AKCIJA FROM TERMINI INNER JOIN RAZPORED ON RAZPORED.ID = TERMINI.ID_RAZPOREDA "
-           "INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
+           "INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA" +
+           core::ShownNamesJoin("UCITELJI") +
            "INNER JOIN SKUPINE_ODDELKOV ON SKUPINE_ODDELKOV.ID = RAZPORED.ID_SKUPINE_ODDELKOV "
            "INNER JOIN PREDMETI ON PREDMETI.ID = RAZPORED.ID_PREDMETA "
            "INNER JOIN URE ON URE.URA = TERMINI.URA "
@@ -177,11 +188,12 @@ QString teacherDaySql() {
     return ownLessons(kRegular, concernedTeachers()) + " UNION " +
            ownLessons(kReleased, releasedCondition("TERMINI", "RAZPORED")) + " UNION " +
            ownLessons(kCancelled, sql::RoomAbsent("TERMINI.ID_PROSTORA", "TERMINI.URA")) +
-           " UNION SELECT UCITELJI.ID, " + core::TeacherNameSql("UCITELJI") +
-           ", SUPLENCE.URA, URE.IME, URE.OZNAKA, SKUPINE_ODDELKOV.OZNAKA, PROSTORI.OZNAKA, "
+           " UNION SELECT UCITELJI.ID, Names.ShownName, SUPLENCE.URA, URE.IME, URE.OZNAKA, "
+           "SKUPINE_ODDELKOV.OZNAKA, PROSTORI.OZNAKA, "
            "PREDMETI.OZNAKA, UCITELJI_1.OZNAKA, PREDMETI_1.OZNAKA, " +
            QString::number(kSubstitution) +
-           " FROM SUPLENCE INNER JOIN UCITELJI ON UCITELJI.ID = SUPLENCE.ID_UCITELJA "
+           " FROM SUPLENCE INNER JOIN UCITELJI ON UCITELJI.ID = SUPLENCE.ID_UCITELJA" +
+           core::ShownNamesJoin("UCITELJI") +
            "INNER JOIN URE ON URE.URA = SUPLENCE.URA "
            "INNER JOIN SKUPINE_ODDELKOV ON SKUPINE_ODDELKOV.ID = SUPLENCE.ID_SKUPINE_ODDELKOV "
            "LEFT JOIN PROSTORI ON PROSTORI.ID = SUPLENCE.ID_PROSTORA "
@@ -224,10 +236,33 @@ std::vector<TeacherLine> readTeacherDay(db::Connection& conn, const ReplacementD
     return lines;
 }
 
-// One line of a teacher's day; the period's name only on its first line (T).
+// A teacher's day as the walk writes it: the teacher's block and its lines, each with its
+// remark in its text style and the period's name on the period's first line only (T). The
+// walk comes first, so that the columns are laid out for the lines that are printed.
+struct DayLine {
+    TeacherLine row;
+    QString remark;
+    int style = kTextLeft;
+    bool periodShown = false;
+};
+struct TeacherDay {
+    QString teacher;
+    std::vector<DayLine> lines;
+};
+
+QString periodOf(const TeacherLine& row) {
+    return row.periodName.isEmpty() ? row.periodLabel : row.periodName;
+}
+
+void DodajUroUcitelja(bool& pZeIzpisana, const TeacherLine& pRec, const QString& pOpomba, int pTip,
+                      TeacherDay& day) {
+    day.lines.push_back({pRec, pOpomba, pTip, !pZeIzpisana});
+    pZeIzpisana = true;
+}
+
 // The columns of a teacher's day: Period, Unit, Room, Subject, with details Whom and What,
-// and Comment last, laid out for the day's lines and the comments they may get.
-ListColumns teacherColumns(const std::vector<TeacherLine>& lines, bool details) {
+// and Comment last.
+ListColumns teacherColumns(const std::vector<TeacherDay>& days, bool details) {
     std::vector<const char*> captions{"Period", "Unit", "Room", "Subject"};
     std::vector<int> asked{2000, 1200, 800, 1200};
     if (details) {
@@ -236,47 +271,43 @@ ListColumns teacherColumns(const std::vector<TeacherLine>& lines, bool details) 
     }
     captions.push_back("Comment");
     asked.push_back(3000);
-    ListColumns columns(asked, captions, details ? 10600 : 8200);
+    ListColumns columns(asked, captions);
     const size_t comment = captions.size() - 1;
-    for (const char* remark : {"Released", "cancelled - room occupied", "regular class",
-                               "occupation", "change room", "replacement"})
-        columns.widen(comment, QString(remark));
-    for (const TeacherLine& line : lines) {
-        columns.widenTitle(line.teacher);
-        columns.widen(0, line.periodName.isEmpty() ? line.periodLabel : line.periodName);
-        columns.widen(1, line.unitGroup);
-        columns.widen(2, line.room);
-        columns.widen(3, line.subject);
-        if (details) {
-            columns.widen(4, line.whom);
-            columns.widen(5, line.what);
+    for (const TeacherDay& day : days) {
+        columns.widenTitle(day.teacher);
+        for (const DayLine& line : day.lines) {
+            const TeacherLine& row = line.row;
+            if (line.periodShown) columns.widen(0, periodOf(row));
+            columns.widen(1, row.unitGroup);
+            columns.widen(2, row.room);
+            columns.widen(3, row.subject);
+            if (details) {
+                columns.widen(4, row.whom);
+                columns.widen(5, row.what);
+            }
+            columns.widen(comment, line.remark, line.style);
         }
-        // The comments that name a unit group name this line's.
-        columns.widen(comment, "occupation - in parallel with" + line.unitGroup);
-        columns.widen(comment, "replacements - cancelled in " + line.unitGroup);
     }
     columns.fit();
     return columns;
 }
 
-void DodajUroUcitelja(bool& pZeIzpisana, const TeacherLine& pRec, const QString& pOpomba, int pTip,
-                      bool details, const ListColumns& columns) {
+void printDayLine(const DayLine& line, bool details, const ListColumns& columns) {
+    const TeacherLine& row = line.row;
     printing::AddRow(0, false, false, false, "Substitution");
-    if (pZeIzpisana) {
+    if (line.periodShown)
+        printing::AddCell(periodOf(row), kBoxPlain, kTextLeft, columns[0], kLineHeight, "Term");
+    else
         printing::AddCell(" ", kBoxNone, kTextLeft, columns[0], kLineHeight);
-    } else {
-        const QString period = pRec.periodName.isEmpty() ? pRec.periodLabel : pRec.periodName;
-        printing::AddCell(period, kBoxPlain, kTextLeft, columns[0], kLineHeight, "Term");
-    }
-    lineCell(pRec.unitGroup, columns[1], "Unit");
-    lineCell(pRec.room, columns[2], "Room");
-    lineCell(pRec.subject, columns[3], "Subject");
+    lineCell(row.unitGroup, columns[1], "Unit");
+    lineCell(row.room, columns[2], "Room");
+    lineCell(row.subject, columns[3], "Subject");
     if (details) {
-        lineCell(pRec.whom, columns[4], "Whom");
-        lineCell(pRec.what, columns[5], "What");
+        lineCell(row.whom, columns[4], "Whom");
+        lineCell(row.what, columns[5], "What");
     }
-    printing::AddCell(pOpomba, kBoxPlain, pTip, columns[details ? 6 : 4], kLineHeight, "Remark");
-    pZeIzpisana = true;
+    printing::AddCell(line.remark, kBoxPlain, line.style, columns[details ? 6 : 4], kLineHeight,
+                      "Remark");
 }
 
 void openTeacherBlock(const QString& teacher, bool details, const ListColumns& columns) {
@@ -320,13 +351,13 @@ QString substitutionRemark(const TeacherLine& row, const PeriodState& s) {
 }
 
 // A released or cancelled lesson of the period that no substitution took the place of.
-void printPending(PeriodState& s, bool details, const ListColumns& columns) {
+void printPending(PeriodState& s, TeacherDay& day) {
     if (s.substituted) return;
     if (s.released)
-        DodajUroUcitelja(s.namePrinted, *s.released, "Released", kTextPending, details, columns);
+        DodajUroUcitelja(s.namePrinted, *s.released, "Released", kTextPending, day);
     else if (s.cancelled)
         DodajUroUcitelja(s.namePrinted, *s.cancelled, "cancelled - room occupied", kTextPending,
-                         details, columns);
+                         day);
 }
 
 }  // namespace
@@ -346,7 +377,7 @@ void NapolniNadomescanjaOddelka(db::Connection& conn, const ReplacementDay& day,
         asked.insert(asked.end(), {1250, 1250});
         fields.insert(fields.end(), {"ORG_UCI", "ORG_PRED"});
     }
-    ListColumns columns(asked, captions, details ? 10000 : 7500);
+    ListColumns columns(asked, captions);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         columns.widenTitle("Unit: " + core::FieldValue(rs, "oddelek").toString());
         columns.widen(0, periodText(rs, "Ura_ime", "ura_oznaka"));
@@ -382,7 +413,7 @@ void NapolniNadomescanjaSprosceneUre(db::Connection& conn, const ReplacementDay&
         core::CloseRecordset(rs);
         return;
     }
-    ListColumns columns({2000, 1500, 1500}, {"Period", "Unit", "Subject"}, 5000);
+    ListColumns columns({2000, 1500, 1500}, {"Period", "Unit", "Subject"});
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         columns.widenTitle(core::FieldValue(rs, "ucitelj"));
         columns.widen(0, periodText(rs, "Ura_Ime", "ura_oznaka"));
@@ -390,11 +421,12 @@ void NapolniNadomescanjaSprosceneUre(db::Connection& conn, const ReplacementDay&
         columns.widen(2, core::FieldValue(rs, "predmet"));
     }
     columns.fit();
-    std::optional<QString> lastTeacher;
+    std::optional<qint64> lastTeacher;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString teacher = core::FieldValue(rs, "ucitelj").toString();
-        if (teacher != lastTeacher) {
-            lastTeacher = teacher;
+        const qint64 teacherId = rs.value("IdUcitelja").toLongLong();
+        if (teacherId != lastTeacher) {
+            lastTeacher = teacherId;
             printing::AddBlock(true, kBlockSpacing, false, kHeaderRows, QString(), false);
             printing::AddRow(0, true, false, false);
             printing::AddCell(teacher, kBoxTitle, kTextLeftBold, columns.title, kLineHeight);
@@ -416,18 +448,18 @@ void NapolniNadomescanjaUcitelja(db::Connection& conn, const ReplacementDay& day
     int previousTeacher = -1;
     int previousPeriod = -1;
     PeriodState s;
-    const std::vector<TeacherLine> lines = readTeacherDay(conn, day);
-    const ListColumns columns = teacherColumns(lines, details);
-    for (const TeacherLine& row : lines) {
+    std::vector<TeacherDay> days;
+    for (const TeacherLine& row : readTeacherDay(conn, day)) {
         if (row.period != previousPeriod || row.teacherId != previousTeacher)
-            printPending(s, details, columns);
+            if (!days.empty()) printPending(s, days.back());
         bool newPeriod = row.period != previousPeriod;
         if (row.teacherId != previousTeacher) {
-            openTeacherBlock(row.teacher, details, columns);
+            days.push_back({row.teacher, {}});
             previousTeacher = row.teacherId;
             newPeriod = true;
         }
         if (newPeriod) s = PeriodState{};
+        TeacherDay& current = days.back();
         const bool pending = s.released || s.cancelled;
         if (row.action != kRegular || (wholeTimetable && !pending)) {
             switch (row.action) {
@@ -438,12 +470,11 @@ void NapolniNadomescanjaUcitelja(db::Connection& conn, const ReplacementDay& day
                     s.cancelled = row;
                     break;
                 case kRegular:
-                    DodajUroUcitelja(s.namePrinted, row, "regular class", kTextLeft, details,
-                                     columns);
+                    DodajUroUcitelja(s.namePrinted, row, "regular class", kTextLeft, current);
                     break;
                 case kSubstitution:
                     DodajUroUcitelja(s.namePrinted, row, substitutionRemark(row, s),
-                                     kTextSubstitution, details, columns);
+                                     kTextSubstitution, current);
                     s.substituted = true;
                     s.lastSubstitution = row;
                     break;
@@ -452,7 +483,12 @@ void NapolniNadomescanjaUcitelja(db::Connection& conn, const ReplacementDay& day
         if (row.action == kRegular && !pending) s.regular = row;
         previousPeriod = row.period;
     }
-    printPending(s, details, columns);
+    if (!days.empty()) printPending(s, days.back());
+    const ListColumns columns = teacherColumns(days, details);
+    for (const TeacherDay& teacherDay : days) {
+        openTeacherBlock(teacherDay.teacher, details, columns);
+        for (const DayLine& line : teacherDay.lines) printDayLine(line, details, columns);
+    }
 }
 
 }  // namespace dd::reports

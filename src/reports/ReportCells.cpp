@@ -1,6 +1,8 @@
 #include "reports/ReportCells.h"
 
 #include "core/MBaza.h"
+#include "core/PersonNames.h"
+#include "platform/db/Reader.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportRowDrawing.h"
 
@@ -31,6 +33,15 @@ void AddWrappedLabels(const QStringList& labels, int wrapWidth, bool emptyItem) 
 
 QString FirstLastNameSql(const QString& table) {
     return " trim(replace(" + core::TeacherNameFirstLastSql(table) + ", '  ', ' ')) ";
+}
+
+QHash<qint64, QString> ShownNamesById(db::Connection& conn, const QString& table, bool firstLast) {
+    QHash<qint64, QString> names;
+    db::Reader r(conn, "SELECT Names.ID, Names." +
+                           QString(firstLast ? "ShownFirstLastName" : "ShownName") + " FROM " +
+                           core::ShownNamesSql(table) + " AS Names");
+    while (r.next()) names.insert(r.toInt64(0), r.text(1));
+    return names;
 }
 
 }  // namespace dd::reports::cells

@@ -1,11 +1,17 @@
 #pragma once
 // What the builders of the arrangement, student and elective reports share: the numbers of
-// the report engine's cell-box and text styles they use, a one-line cell, and a list of
-// labels joined by ", " and wrapped into the lines of the current cell.
+// the report engine's cell-box and text styles they use, a one-line cell, a list of labels
+// joined by ", " and wrapped into the lines of the current cell, and people's names as the
+// reports show them.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+namespace dd::db {
+class Connection;
+}
 
 namespace dd::reports::cells {
 
@@ -40,5 +46,11 @@ void AddWrappedLabels(const QStringList& labels, int wrapWidth, bool emptyItem);
 // A person's name given name first in SQL (a teacher's or a student's), a missing part
 // leaving no double blank.
 QString FirstLastNameSql(const QString& table);
+
+// The shown name of every person of table (UCITELJI, KSV_UCENEC) by id, the label beside a
+// namesake's name (core/PersonNames), read in one pass: for the reports that run a statement
+// per chosen object, where a join in each statement would read the whole table each time.
+QHash<qint64, QString> ShownNamesById(db::Connection& conn, const QString& table,
+                                      bool firstLast = false);
 
 }  // namespace dd::reports::cells

@@ -3,17 +3,21 @@
 #include <QHash>
 #include <QVariantList>
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PersonNames.h"
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
 #include "printing/ChosenTable.h"
 #include "printing/ColumnRoom.h"
 #include "printing/LineTexts.h"
 #include "printing/ReportDocument.h"
+#include "printing/ReportTables.h"
 #include "reports/ReportCells.h"
 #include "reports/SortedSelection.h"
 
@@ -93,10 +97,9 @@ QString groupTitleSql() {
 }
 
 // The teacher of the group's arrangement row (one, however many rows name the group, so that
-// no student is counted twice); empty without a row or a teacher.
+// no student is counted twice); Null without a row or a teacher.
 QString groupTeacherSql() {
-    return "(SELECT " + core::TeacherNameSql("UCITELJI", false) +
-           " FROM RAZPORED INNER JOIN UCITELJI ON UCITELJI.ID = RAZPORED.ID_UCITELJA "
+    return "(SELECT RAZPORED.ID_UCITELJA FROM RAZPORED "
            "WHERE RAZPORED.ID_PREDMETNIKA = QUcenciPredmeta.ID_PREDMETNIKA "
            "AND RAZPORED.ID_SKUPINE_ODDELKOV = QUcenciPredmeta.ID_SKUPINE_ODDELKOV "
            "AND RAZPORED.ID_PROGRAMA = QUcenciPredmeta.ID_PROGRAMA "
@@ -105,10 +108,12 @@ QString groupTeacherSql() {
            "ORDER BY RAZPORED.ID LIMIT 1)";
 }
 
+// The students' and the teacher's names are the ids' shown names (ShownNamesById): the
+// statement runs once per chosen group. The students are ordered by their names.
 QString studentsOfGroupSql() {
     const QString student = core::TeacherNameSql("QUcenciPredmeta", false);
     return "SELECT ODDELKI.OZNAKA AS Oddelek, " + groupTitleSql() + " AS CelPredmet, " +
-           groupTeacherSql() + " AS Ucitelj, " + student +
+           groupTeacherSql() + " AS IdUcitelja, QUcenciPredmeta.ID_UCENCA AS IdUcenca, " + student +
            " AS Ucenec, QUcenciPredmeta.OznakaUcenca FROM " + studentsOfSubjectsSql() +
            "INNER JOIN KSV_UCENCI_ODDELKA "
            "ON KSV_UCENCI_ODDELKA.ID_PREDMETNIKA = QUcenciPredmeta.ID_PREDMETNIKA "
@@ -117,41 +122,64 @@ QString studentsOfGroupSql() {
            "WHERE QUcenciPredmeta.ID_SKUPINE_ODDELKOV = ? AND QUcenciPredmeta.ID_PREDMETNIKA = ? "
            "AND QUcenciPredmeta.ID_PROGRAMA = ? AND QUcenciPredmeta.ID_PREDMETI_V_SKUPINI = ? "
            "AND QUcenciPredmeta.ID_TURNUSA = ? "
-           "ORDER BY ODDELKI.OZNAKA COLLATE LOCALE, Ucenec COLLATE LOCALE";
+           "ORDER BY ODDELKI.OZNAKA COLLATE LOCALE, Ucenec COLLATE LOCALE, "
+           "QUcenciPredmeta.ID_UCENCA";
 }
 
-void studentsOfGroup(db::Recordset& rs, bool individualStudents) {
+// The people the lists of a report name, by id.
+struct ShownNames {
+    QHash<qint64, QString> students;
+    QHash<qint64, QString> teachers;
+};
+
+// A group's title and its count row span its table of students; without the table they
+// take the width their texts ask, as a column would.
+void studentsOfGroup(db::Recordset& rs, bool individualStudents, const ShownNames& names) {
     printing::AddBlock(true, 200, false, 1, QString(), false);
     printing::AddRow(0, false, false, false);
     QString title = text(rs, "CelPredmet");
-    const QString teacher = text(rs, "Ucitelj");
+    const QString teacher = names.teachers.value(rs.value("IdUcitelja").toLongLong());
     if (!teacher.isEmpty()) title += "  Teacher: " + teacher;
     const QString count = "Number of students: " + QString::number(rs.recordCount());
-    const auto need = [](const QVariant& value, int style) {
-        return printing::MeasureBoxedItemWidth(printing::PrintForm(value).measured, style, true);
-    };
-    // The title and the columns take the room their texts need by the column rule.
+    const int spanNeed = std::max(printing::MeasureBoxedItemWidth(title, kTextLeft, true),
+                                  printing::MeasureBoxedItemWidth(count, kTextLeftBold, true));
     const int room = printing::PageColumnRoom();
-    const int titleWidth = printing::FitColumns(
-        {7800}, {std::max(need(title, kTextLeft), need(count, kTextLeftBold))}, room)[0];
+    const auto student = [&names](const db::Recordset& r) {
+        return names.students.value(r.value("IdUcenca").toLongLong());
+    };
+    const auto values = [&student](const db::Recordset& r) {
+        return QStringList{text(r, "Oddelek"), student(r), text(r, "OznakaUcenca")};
+    };
+    const QStringList captions{"Unit", "Student", "ID"};
+    std::vector<printing::ColumnDemand> columns(captions.size());
+    std::vector<int> widths;
+    if (individualStudents) {
+        const int asked[] = {1600, 4200, 2000};
+        for (size_t i = 0; i < columns.size(); ++i) {
+            columns[i].want = asked[i];
+            printing::AddColumnText(columns[i], captions[int(i)], kTextLeft, true, true);
+        }
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const QStringList texts = values(rs);
+            for (size_t i = 0; i < columns.size(); ++i)
+                printing::AddColumnText(columns[i], texts[int(i)], kTextLeft, true);
+        }
+        widths = printing::LayOutColumns(columns, room);
+    } else {
+        columns = {printing::ColumnDemand{0, spanNeed, 7800, true}};
+        widths = printing::LayOutColumns(columns, room);
+    }
+    const int titleWidth = printing::SpanColumns(widths, columns, spanNeed, room);
     cell(title, kBoxTitle, kTextLeft, titleWidth);
     if (individualStudents) {
-        const char* const fields[] = {"Oddelek", "Ucenec", "OznakaUcenca"};
-        std::vector<int> needs{need(QStringLiteral("Unit"), kTextLeft),
-                               need(QStringLiteral("Student"), kTextLeft),
-                               need(QStringLiteral("ID"), kTextLeft)};
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            for (size_t i = 0; i < needs.size(); ++i)
-                needs[i] = std::max(needs[i], need(core::FieldValue(rs, fields[i]), kTextLeft));
-        const std::vector<int> widths = printing::FitColumns({1600, 4200, 2000}, needs, room);
         printing::AddRow(0, false, false, false);
-        cell(QStringLiteral("Unit"), kBoxCaption, kTextLeft, widths[0]);
-        cell(QStringLiteral("Student"), kBoxCaption, kTextLeft, widths[1]);
-        cell(QStringLiteral("ID"), kBoxCaption, kTextLeft, widths[2]);
+        for (size_t i = 0; i < widths.size(); ++i)
+            cell(captions[int(i)], kBoxCaption, kTextLeft, widths[i]);
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             printing::AddRow(0, false, false, false);
-            for (size_t i = 0; i < needs.size(); ++i)
-                cell(core::FieldValue(rs, fields[i]), kBoxPlain, kTextLeft, widths[i]);
+            const QStringList texts = values(rs);
+            for (size_t i = 0; i < widths.size(); ++i)
+                cell(texts[int(i)], kBoxPlain, kTextLeft, widths[i]);
         }
     }
     printing::AddRow(0, false, false, false);
@@ -210,44 +238,42 @@ void addBySex(const db::Recordset& rs, CountGroup& group) {
     (isMale(rs) ? group.male : group.female) += number(rs, "Stevilo");
 }
 
-// A count table gathered whole before it is written, so that its columns take the room their
-// texts need by the column rule: each row its texts (the last one a turn, centred, where
-// lastIsTurn) and then its counts, under the captions' columns.
+// A count table gathered whole before it is written, so that its columns are laid out for
+// their texts by the column rule and its title spans them: each row its texts (the last one a
+// turn, centred, where lastIsTurn) and then its counts, under the captions' columns.
 struct CountTable {
     QString title;
-    int titleWidth = 0;
     std::vector<Caption> captions;
     bool lastIsTurn = false;
-    std::vector<std::pair<QStringList, QList<long>>> rows;
+    std::vector<std::pair<QStringList, QList<long>>> rows = {};
 
     int textStyle(int i, int texts) const {
         return lastIsTurn && i == texts - 1 ? kTextCenter : kTextLeft;
     }
 
     void print(bool newPage, int buttonType) {
-        std::vector<int> widths;
-        std::vector<int> needs;
+        std::vector<printing::ColumnDemand> columns;
         for (const Caption& c : captions) {
-            widths.push_back(c.width);
-            needs.push_back(
-                printing::MeasureBoxedItemWidth(QString::fromLatin1(c.text), kTextCenter, true));
+            printing::ColumnDemand column;
+            column.want = c.width;
+            printing::AddColumnText(column, QString::fromLatin1(c.text), kTextCenter, true, true);
+            columns.push_back(column);
         }
-        const auto need = [&needs](size_t i, const QString& value, int style) {
-            if (i < needs.size())
-                needs[i] = std::max(needs[i], printing::MeasureBoxedItemWidth(value, style, true));
+        const auto add = [&columns](size_t i, const QString& value, int style) {
+            if (i < columns.size()) printing::AddColumnText(columns[i], value, style, true);
         };
         for (const auto& [texts, counts] : rows) {
             const int n = static_cast<int>(texts.size());
-            for (int i = 0; i < n; ++i) need(static_cast<size_t>(i), texts[i], textStyle(i, n));
+            for (int i = 0; i < n; ++i) add(static_cast<size_t>(i), texts[i], textStyle(i, n));
             for (int j = 0; j < counts.size(); ++j)
-                need(static_cast<size_t>(n + j), QString::number(counts[j]), kTextRight);
+                add(static_cast<size_t>(n + j), QString::number(counts[j]), kTextRight);
         }
         const int room = printing::PageColumnRoom();
-        widths = printing::FitColumns(widths, needs, room);
+        std::vector<int> widths = printing::LayOutColumns(columns, room);
+        const int titleWidth = printing::SpanColumns(
+            widths, columns, printing::MeasureBoxedItemWidth(title, kTableHeader, true), room);
         for (size_t i = 0; i < captions.size(); ++i) captions[i].width = widths[i];
-        const int titleNeed = printing::MeasureBoxedItemWidth(title, kTableHeader, true);
-        countTableHead(title, printing::FitColumns({titleWidth}, {titleNeed}, room).front(),
-                       captions, newPage, buttonType);
+        countTableHead(title, titleWidth, captions, newPage, buttonType);
         for (const auto& [texts, counts] : rows) {
             printing::AddRow(0, false, false, false);
             const int n = static_cast<int>(texts.size());
@@ -264,7 +290,6 @@ void studentsPerLabel(db::Connection& conn, const QString& sql, int arrangementI
                       const QString& title, const char* objectCaption, int buttonType) {
     CountTable table{
         title,
-        6100,
         {{objectCaption, 1600}, {"Num. of students", 1500}, {"Female", 1500}, {"Male", 1500}}};
     db::Recordset rs;
     core::OpenRecordset(rs, sql, QVariantMap{{"arrangement", arrangementId}}, &conn);
@@ -280,7 +305,6 @@ void studentsPerLabel(db::Connection& conn, const QString& sql, int arrangementI
 
 void studentsOfSubjectsInGroups(db::Connection& conn, int arrangementId, int buttonType) {
     CountTable table{"Students of subjects in groups",
-                     9300,
                      {{"Units", 1600},
                       {"Subjects", 1600},
                       {"Subject", 1600},
@@ -328,7 +352,6 @@ void studentsOfSubjectsInGroups(db::Connection& conn, int arrangementId, int but
 // group once per cycle.
 void IzpisiSteviloUcencevIzbirnih(db::Connection& conn, int arrangementId, int buttonType) {
     CountTable table{"Students of elective groups",
-                     9100,
                      {{"Set", 2100},
                       {"Subject", 1600},
                       {"Turn", 900},
@@ -396,13 +419,13 @@ void NapolniUcenceOddelkov(db::Connection& conn, int arrangementId, const QStrin
     const char* captions[] = {"Unit: ", "Student", "ID", "Sex", "Field"};
     for (size_t c = 0; c < table.size(); ++c) table[c].push_back(QString::fromLatin1(captions[c]));
     const printing::ChosenTable chosen(conn, unitIds);
-    const QString name = core::TeacherNameSql("KSV_UCENEC");
     const QString sql =
-        "SELECT KSV_UCENCI_ODDELKA.ID_ODDELKA AS ID_ODDELKA, " + name +
-        " AS Ucenec, ODDELKI.OZNAKA AS Oddelek, KSV_UCENEC.OZNAKA, " +
+        "SELECT KSV_UCENCI_ODDELKA.ID_ODDELKA AS ID_ODDELKA, Names.ShownName AS Ucenec, "
+        "ODDELKI.OZNAKA AS Oddelek, KSV_UCENEC.OZNAKA, " +
         core::GenderNameSql("KSV_UCENEC") +
         ", KSV_UCENEC.USMERITEV AS Usmeritev "
-        "FROM KSV_UCENEC "
+        "FROM KSV_UCENEC" +
+        core::ShownNamesJoin("KSV_UCENEC") +
         "INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA" +
         chosen.join("IZBRANI", "KSV_UCENCI_ODDELKA.ID_ODDELKA") +
         "INNER JOIN ODDELKI ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID "
@@ -436,6 +459,7 @@ void NapolniUcencePredmetov(db::Connection& conn, int arrangementId, const QStri
                             bool individualStudents, const ProgressFunction& progress) {
     core::ClearStatusText();
     const QString sql = studentsOfGroupSql();
+    const ShownNames names{ShownNamesById(conn, "KSV_UCENEC"), ShownNamesById(conn, "UCITELJI")};
     const int n = static_cast<int>(chosenIds.size()) - 1;
     for (int i = 1; i <= n; ++i) {
         const QStringList parts = chosenIds[i].split('.');
@@ -450,7 +474,7 @@ void NapolniUcencePredmetov(db::Connection& conn, int arrangementId, const QStri
         if (progress) progress(i, n);
         if (!core::HasRecords(rs)) continue;
         rs.moveFirst();
-        studentsOfGroup(rs, individualStudents);
+        studentsOfGroup(rs, individualStudents, names);
     }
     core::ClearStatusText();
 }
@@ -548,6 +572,32 @@ void NapolniIzbirniPorocilo(db::Connection& conn, int arrangementId) {
     db::Recordset rs;
     core::OpenRecordset(rs, sql, QVariantMap{{"arrangement", arrangementId}}, &conn);
     if (!core::HasRecords(rs)) return;
+    // The columns are laid out over every set's rows, alike for all of them, and each set's
+    // title spans them.
+    const char* const counts[] = {"STIzbir", "StRezerv", "StSkupin", "StDodeljenih"};
+    const char* const captions[] = {"Subject", "Selected", "Reserve", "Groups", "Assigned"};
+    std::vector<printing::ColumnDemand> columns(std::size(captions));
+    for (size_t i = 0; i < columns.size(); ++i) {
+        columns[i].want = i == 0 ? 1500 : 1000;
+        printing::AddColumnText(columns[i], QString::fromLatin1(captions[i]), kTextCenter, true,
+                                true);
+    }
+    const auto title = [](const db::Recordset& r) { return "Selection set: " + text(r, "Nabor"); };
+    const auto value = [&counts](const db::Recordset& r, size_t i) {
+        return core::FieldValue(r, i == 0 ? "Predmet" : counts[i - 1]);
+    };
+    const auto style = [](size_t i) { return i == 0 ? kTextLeft : kTextCenter; };
+    int titleNeed = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        titleNeed =
+            std::max(titleNeed, printing::MeasureBoxedItemWidth(title(rs), kTextLeftBold, true));
+        for (size_t i = 0; i < columns.size(); ++i)
+            printing::AddColumnText(columns[i], printing::PrintForm(value(rs, i)).measured,
+                                    style(i), true);
+    }
+    const int room = printing::PageColumnRoom();
+    std::vector<int> widths = printing::LayOutColumns(columns, room);
+    const int titleWidth = printing::SpanColumns(widths, columns, titleNeed, room);
     bool open = false;
     QString set;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
@@ -557,16 +607,14 @@ void NapolniIzbirniPorocilo(db::Connection& conn, int arrangementId) {
             set = name;
             printing::AddBlock(true, 180, false, 2, QString(), false);
             printing::AddRow(0, true, false, false);
-            cell("Selection set: " + name, kBoxTitle, kTextLeftBold, 5500);
+            cell(title(rs), kBoxTitle, kTextLeftBold, titleWidth);
             printing::AddRow(0, true, false, false);
-            cell(QStringLiteral("Subject"), kBoxCaption, kTextCenter, 1500);
-            for (const char* caption : {"Selected", "Reserve", "Groups", "Assigned"})
-                cell(QString::fromLatin1(caption), kBoxCaption, kTextCenter, 1000);
+            for (size_t i = 0; i < columns.size(); ++i)
+                cell(QString::fromLatin1(captions[i]), kBoxCaption, kTextCenter, widths[i]);
         }
         printing::AddRow(0, false, false, false);
-        cell(core::FieldValue(rs, "Predmet"), kBoxPlain, kTextLeft, 1500);
-        for (const char* field : {"STIzbir", "StRezerv", "StSkupin", "StDodeljenih"})
-            cell(core::FieldValue(rs, field), kBoxPlain, kTextCenter, 1000);
+        for (size_t i = 0; i < columns.size(); ++i)
+            cell(value(rs, i), kBoxPlain, style(i), widths[i]);
     }
 }
 

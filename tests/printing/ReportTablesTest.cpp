@@ -8,6 +8,7 @@
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Clock.h"
+#include "printing/LineTexts.h"
 #include "printing/ReportFixture.h"
 #include "printing/ReportTables.h"
 
@@ -158,25 +159,41 @@ TEST_F(ReportTablesTest, RecordsetTableShowsDisplayTextsFromTheCurrentRecord) {
     EXPECT_TRUE(rs.eof());
 }
 
-// The ready-made tables lay out their columns for their texts: a room group too long for
-// its column takes the room the names beside it leave empty (recorder metrics: 100 twips a
-// character at 10 points, 90 of padding a side), the table keeping its width.
-TEST_F(ReportTablesTest, ReadyMadeTablesShareTheirColumnsRoomByTheirTexts) {
-    const QList<int> shared = {3800 - 1380, 1380};  // "$tn1+tn2+tn3": 1200 and its padding
+// The ready-made tables lay out their columns over all their rows by the one column rule
+// (recorder metrics: 100 twips a character at 10 points, 90 of padding a side): a column
+// keeps the width asked while the page holds them all, a room group longer than its column
+// gets its need, a column without a text its caption's; on a narrow page the columns share it
+// by need, alike in every block; a group's caption row spans its table, which widens for a
+// caption longer than its columns.
+TEST_F(ReportTablesTest, ReadyMadeTablesLayOutTheirColumnsByTheirTexts) {
+    const int note = MeasureBoxedItemWidth("Note", 2, true);
     AddBlock(false, 0, false, -1, "", false);
-    PrintArrayTable(0, 1000, {{"Name", "Ana", "Bor"}, {"Room", "$tn1+tn2+tn3", "B2"}},
-                    {0, 3000, 0, 800});
-    EXPECT_EQ(widths(doc().Blocks[0].Rows[0]), shared) << "captions";
-    EXPECT_EQ(widths(doc().Blocks[0].Rows[1]), shared);
-
-    BeginReport(false, false);
     PrintArrayTable(0, 1000,
-                    {{"Unit: ", "A", "B"}, {"Name", "Ana", "Bor"}, {"Room", "B2", "$tn1+tn2+tn3"}},
-                    {0, 0, 0, 3000, 0, 800});
+                    {{"Name", "Ana", "Bor"}, {"Room", "$tn1+tn2+tn3", "B2"}, {"Note", "", ""}},
+                    {0, 3000, 0, 800, 0, 2000});
+    EXPECT_EQ(widths(doc().Blocks[0].Rows[0]), QList<int>({3000, 1380, note})) << "captions";
+    EXPECT_EQ(widths(doc().Blocks[0].Rows[1]), QList<int>({3000, 1380, note}));
+
+    printer.setSize(3000 + 800, kHeight);  // the columns' room: 3000
+    BeginReport(false, false);
+    PrintArrayTable(
+        0, 1000,
+        {{"Unit: ", "A", "B"}, {"Name", "Ana Marija Novak", "Bor"}, {"Room", "B2", "$tn1+tn2+tn3"}},
+        {0, 0, 0, 3000, 0, 800});
     ASSERT_EQ(doc().Blocks.size(), 2u);
-    EXPECT_EQ(widths(doc().Blocks[0].Rows[0]), QList<int>{3800}) << "the group's caption";
-    EXPECT_EQ(widths(doc().Blocks[0].Rows[2]), shared) << "a block whose own texts fit";
-    EXPECT_EQ(widths(doc().Blocks[1].Rows[2]), shared);
+    for (const ReportBlock& block : doc().Blocks) {
+        EXPECT_EQ(widths(block.Rows[0]), QList<int>{3000}) << "the group's caption";
+        EXPECT_EQ(widths(block.Rows[1]), QList<int>({1620, 1380})) << "captions";
+        EXPECT_EQ(widths(block.Rows[2]), QList<int>({1620, 1380}));
+    }
+
+    printer.setSize(kWidth, kHeight);
+    BeginReport(false, false);
+    PrintArrayTable(0, 1000, {{"Unit: ", "Third grade C"}, {"Name", "Ana"}, {"Room", "B2"}},
+                    {0, 0, 0, 1000, 0, 800});
+    ASSERT_EQ(doc().Blocks.size(), 1u);
+    EXPECT_EQ(widths(doc().Blocks[0].Rows[0]), QList<int>{2080});
+    EXPECT_EQ(widths(doc().Blocks[0].Rows[2]), QList<int>({1140, 940}));
 
     db::Recordset rs;
     rs.appendField("IME", db::FieldType::VarWChar, 20);
@@ -193,8 +210,8 @@ TEST_F(ReportTablesTest, ReadyMadeTablesShareTheirColumnsRoomByTheirTexts) {
     AddBlock(false, 0, false, -1, "", false);
     PrintRecordsetTable(rs, 2, {"Name", 3000, 0, "Room", 800, 0});
     ASSERT_EQ(doc().Blocks[0].Rows.size(), 3u);
-    EXPECT_EQ(widths(doc().Blocks[0].Rows[0]), shared) << "captions";
-    EXPECT_EQ(widths(doc().Blocks[0].Rows[2]), shared);
+    EXPECT_EQ(widths(doc().Blocks[0].Rows[0]), QList<int>({3000, 1380})) << "captions";
+    EXPECT_EQ(widths(doc().Blocks[0].Rows[2]), QList<int>({3000, 1380}));
 }
 
 TEST_F(ReportTablesTest, GroupedListJoinsAndWrapsItemsPerKey) {

@@ -108,16 +108,21 @@ TEST_F(ArrangementReportsTest, SubjectsInProgramsListEachRowOnceWithItsTitleAndD
     EXPECT_TRUE(blockStartingWith("Program: IZB").isEmpty());
 }
 
-TEST_F(ArrangementReportsTest, TeachersWithOneNameFormOneGroup) {
+// Two teachers of one name are two groups, each told apart by its label.
+TEST_F(ArrangementReportsTest, TeachersOfOneNameAreToldApartByTheirLabels) {
     const int twin = project.teacher("NOV2", "Ana", "", "Novak");
     school.placement(u2, gim, eng, school.ownMember(eng), eng, S::kTurn0, twin);
     build(kPageTeachersArrangements);
-    EXPECT_EQ(blockStartingWith("Novak Ana"),
-              (QList<QStringList>{{"Novak Ana"},
+    EXPECT_EQ(blockStartingWith("Novak Ana (NOV)"),
+              (QList<QStringList>{{"Novak Ana (NOV)"},
+                                  {"Unit", "Subject", "Room", "Turn", "Ter/Len"},
+                                  {"1A", "MAT", "R1", "I", "5/1"},
+                                  {"Total", "I", "5"}}));
+    EXPECT_EQ(blockStartingWith("Novak Ana (NOV2)"),
+              (QList<QStringList>{{"Novak Ana (NOV2)"},
                                   {"Unit", "Subject", "Room", "Turn", "Ter/Len"},
                                   {"2B", "ENG", "", "0", "3/1"},
-                                  {"1A", "MAT", "R1", "I", "5/1"},
-                                  {"Total", "0|I", "3|5"}}));
+                                  {"Total", "0", "3"}}));
 }
 
 TEST_F(ArrangementReportsTest, AFileGetsPeriodsAndLengthInColumnsOfTheirOwn) {
@@ -153,7 +158,8 @@ TEST_F(ArrangementReportsTest, GroupsShowEachUseOfASubjectGroupThenTheGroupList)
     const int che = project.subject("CHE");
     const int sci = school.subjectGroup("SCI", {phy, che});
     school.programRow(gim, sci, S::kTurnI, 3, 1, 2);
-    // Eighteen subjects do not fit one line of twice (4300 - 90) twips.
+    // Eighteen subjects do not fit one line: the lists' column takes 8200 of the page's 10200
+    // beside the 2000 of the labels (16 labels a line), the list after them 8600 (17).
     QList<int> many;
     QStringList labels;
     for (int i = 1; i <= 18; ++i) {
@@ -171,7 +177,7 @@ TEST_F(ArrangementReportsTest, GroupsShowEachUseOfASubjectGroupThenTheGroupList)
     // One block per unit group that follows the program: 1A, then 2B.
     EXPECT_EQ(rows.mid(2, 6),
               (QList<QStringList>{{"BIG", "turn: 0, periods: 1/1, difficulty: 0"},
-                                  {"subjects", labels.mid(0, 17).join(", ") + "|S18"},
+                                  {"subjects", labels.mid(0, 16).join(", ") + "|S17, S18"},
                                   {"units", "2B"},
                                   {"SCI", "turn: I, periods: 3/1, difficulty: 2"},
                                   {"subjects", "CHE, PHY"},

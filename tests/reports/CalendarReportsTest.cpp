@@ -15,6 +15,13 @@ namespace {
 
 using printing::CurrentReport;
 
+// The width of a row's cells together.
+int rowWidth(const printing::ReportRow& row) {
+    int width = 0;
+    for (const printing::ReportColumn& cell : row.Columns) width += cell.Width;
+    return width;
+}
+
 const QDate kWednesday = D(2025, 11, 5);
 
 class CalendarReportsTest : public ::testing::Test {
@@ -248,7 +255,7 @@ TEST_F(CalendarReportsTest, TeachersDayShowsReleasedCancelledAndSubstitutionLine
     // Remark styles: pending lines olive (5), substitutions red (6); the second line of a
     // period has a blank period cell without a box.
     const printing::ReportBlock& kosBlock = CurrentReport().Blocks[1];
-    EXPECT_EQ(kosBlock.Rows[0].Columns[0].Width, 8200);
+    EXPECT_EQ(kosBlock.Rows[0].Columns[0].Width, rowWidth(kosBlock.Rows[1])) << "the name's bar";
     EXPECT_EQ(kosBlock.Rows[2].Columns.back().Lines[0].Items[0].TextStyle, 5);
     EXPECT_EQ(kosBlock.Rows[3].Columns.back().Lines[0].Items[0].TextStyle, 6);
     const printing::ReportRow& second = CurrentReport().Blocks[2].Rows[4];
@@ -275,7 +282,8 @@ TEST_F(CalendarReportsTest, TeachersDayRemarksOfAnOccupiedRoomAndTheWholeTimetab
                                 {"2", "1A", "R1", "ENG", "NA", "ENG", "change room"},
                                 {"3", "1B", "R2", "MAT", "", "", "cancelled - room occupied"},
                                 {"4", "1B", "R1", "ENG", "", "", "regular class"}}));
-    EXPECT_EQ(CurrentReport().Blocks[1].Rows[0].Columns[0].Width, 10600);
+    const printing::ReportBlock& kosBlock = CurrentReport().Blocks[1];
+    EXPECT_EQ(kosBlock.Rows[0].Columns[0].Width, rowWidth(kosBlock.Rows[1])) << "the name's bar";
 }
 
 // A teacher's pending line closes before the next teacher's heading, also when the next

@@ -171,8 +171,10 @@ TEST_F(StudentsOfGroupsTest, TheStudentsOfAGroupComeInSloveneOrderUnderACLocale)
     build(kPageStudentsOfGroup, {"", group});
     QStringList order;
     for (const QStringList& row : bodyBlocks().value(0).mid(2, 9)) order << row.mid(0, 2).join(' ');
-    EXPECT_EQ(order, QString::fromUtf8("C1 Cerar X|C1 Čeh X|C1 Dolenc X|Č1 Cerar X|Č1 Čeh X|"
-                                       "Č1 Dolenc X|D1 Cerar X|D1 Čeh X|D1 Dolenc X")
+    // Three students of each name, told apart by their labels.
+    EXPECT_EQ(order, QString::fromUtf8("C1 Cerar X (2Cerar)|C1 Čeh X (2Čeh)|C1 Dolenc X (2Dolenc)|"
+                                       "Č1 Cerar X (1Cerar)|Č1 Čeh X (1Čeh)|Č1 Dolenc X (1Dolenc)|"
+                                       "D1 Cerar X (0Cerar)|D1 Čeh X (0Čeh)|D1 Dolenc X (0Dolenc)")
                          .split('|'));
 }
 

@@ -4,7 +4,10 @@
 // - no text in a box is made smaller or cut while its box, with the other texts of its line,
 //   and the width its sheet leaves unused at the right could hold it at its full size;
 // - nothing is drawn past the printable area;
-// - every text of the document is printed, whole or cut, somewhere.
+// - every text of the document is printed, whole or cut, somewhere;
+// - no text is made smaller or cut while another cell of its row stands in a column (the
+//   boxes of one left and right edge, over the whole print) wider than that column's texts
+//   need: the columns share the room by need (printing/ColumnRoom).
 // A cut text ends with an ellipsis; a smaller one is drawn below its style's size. Needs are
 // measured as the layout measures them, on the report printer, so check right after printing.
 
@@ -14,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "printing/LineTexts.h"
@@ -28,6 +33,7 @@ struct PrintedRoom {
     QStringList cutWithRoom;  // texts made smaller or cut that the room could hold
     QStringList pastArea;     // texts and boxes past the printable area
     QStringList missing;      // texts of the document printed nowhere
+    QStringList cutBesideSpare;  // texts made smaller or cut beside a column with spare width
 };
 
 namespace printed_room {
@@ -157,6 +163,54 @@ inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
                                       .arg(box->x2 - box->x1)
                                       .arg(unused)
                                       .arg(t.sheet);
+    }
+    // A column's need: the widest of the lines its boxes hold, each line the needs of its
+    // texts together. Worked out only where a text was made smaller or cut.
+    const auto columnKey = [](const RecordingSurface::Op& b) {
+        return std::make_pair(std::lround(b.x1), std::lround(b.x2));
+    };
+    std::map<std::pair<long, long>, double> columnNeed;
+    const bool anyShort = std::any_of(read.begin(), read.end(), [](const Read& r) {
+        return r.need >= 0 && (r.cut || r.smaller);
+    });
+    if (anyShort) {
+        std::map<std::tuple<const RecordingSurface::Op*, long>, double> lineNeed;
+        for (size_t j = 0; j < texts.size(); ++j) {
+            const RecordingSurface::Op& o = texts[j];
+            if (o.text.trimmed().isEmpty()) continue;
+            const RecordingSurface::Op* box = boxOf(o);
+            if (!box) continue;
+            lineNeed[{box, std::lround(o.y1)}] += read[j].need >= 0 ? read[j].need : drawnWidth(o);
+        }
+        for (const auto& [line, need] : lineNeed) {
+            double& n = columnNeed[columnKey(*std::get<0>(line))];
+            n = std::max(n, need);
+        }
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const RecordingSurface::Op& t = texts[i];
+        const Read& r = read[i];
+        if (r.need < 0 || !(r.cut || r.smaller)) continue;
+        const RecordingSurface::Op* box = boxOf(t);
+        if (!box) continue;
+        for (const RecordingSurface::Op& b : boxes) {
+            const bool sameRow = b.sheet == t.sheet && b.y1 < box->y2 - 1 && b.y2 > box->y1 + 1;
+            const bool beside = b.x2 <= box->x1 + 1 || b.x1 >= box->x2 - 1;
+            if (!sameRow || !beside) continue;
+            const auto need = columnNeed.find(columnKey(b));
+            const double spare = b.x2 - b.x1 - (need == columnNeed.end() ? 0 : need->second);
+            if (spare <= 2) continue;
+            result.cutBesideSpare << QString(
+                                         "\"%1\" (%2) beside a column %3-%4 with %5 spare on "
+                                         "sheet %6")
+                                         .arg(t.text.trimmed())
+                                         .arg(r.cut ? "cut" : "smaller")
+                                         .arg(b.x1)
+                                         .arg(b.x2)
+                                         .arg(spare)
+                                         .arg(t.sheet);
+            break;
+        }
     }
     for (auto it = items.cbegin(); it != items.cend(); ++it) {
         if (whole.contains(it.key())) continue;

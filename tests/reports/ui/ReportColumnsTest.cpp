@@ -1,9 +1,12 @@
 // Columns of a printed report never overlap: every page of the report window is printed as
-// the planner prints it (the normal sizes, the PDF printer's fonts and printable area), and
-// no text may run across the edge of a cell's box into the next column. Headers of narrow
-// columns ("Enrolment year" on page 74) are the texts that used to. Nor is a text made
-// smaller or cut while its box and the page's unused width could hold it, drawn past the
-// printable area, or left out.
+// the planner prints it (the normal sizes, the PDF printer's fonts and printable area), as it
+// comes and with every option of the page ticked, and no text may run across the edge of a
+// cell's box into the next column. Headers of narrow columns ("Enrolment year" on page 74)
+// are the texts that used to. Nor is a text made smaller or cut while its box and the page's
+// unused width could hold it, or while another column of its row is wider than its texts need
+// (the units' arrangements of the fixture need more than the page), drawn past the printable
+// area, or left out; and a table's heading bar, captions, rows and totals are equally wide.
+// People of one name are told apart by their labels on every report that lists them.
 
 #include <QMap>
 #include <QSet>
@@ -14,8 +17,10 @@
 #include "core/Context.h"
 #include "core/MGlavni.h"
 #include "core/ProjectFiles.h"
+#include "core/WorkingDates.h"
 #include "platform/db/Reader.h"
 #include "platform/db/Recordset.h"
+#include "printing/ColumnRoom.h"
 #include "printing/DrawingSurface.h"
 #include "printing/RecordingSurface.h"
 #include "printing/ReportDocument.h"
@@ -153,6 +158,28 @@ class ReportColumnsTest : public ReportWindowTest {
             "Return the form to your mentor.";
         for (int pageId : {kPageSelectionForms, kPageUnassignedForms, kPageAssignmentForms})
             SaveDirections(project.db(), pageId, s.arrangement, directions);
+        // Two teachers of one name: mentors, teachers of 1A with rooms and subjects, absent
+        // on the working date and each taking the other's lesson, freed when 1A is away.
+        const int shift = int(project.insert("IZMENE", {{"OZNAKA", "A"}}));
+        for (const char* label : {"GM1", "GM2"}) {
+            const int twin = project.teacher(label, "Marko", "", "Golob");
+            twins << twin;
+            s.unitInArrangement(project.unit(QString("U%1").arg(label)), shift, twin);
+            project.insert("UCITELJ_PROSTOR",
+                           {{"ID_UCITELJA", twin}, {"ID_SKUPINE_PROSTOROV", room}});
+            project.insert("UCITELJ_PREDMET", {{"ID_UCITELJA", twin}, {"ID_PREDMETA", maths}});
+        }
+        const int mathsMember = memberOf(group, maths);
+        const int longMember = memberOf(longGroup, longSubject);
+        twinRows << s.placement(unitGroup, program, group, mathsMember, maths,
+                                ArrangementSchool::kTurnI, twins[0], roomGroup());
+        twinRows << s.placement(unitGroup, program, longGroup, longMember, longSubject,
+                                ArrangementSchool::kTurnI, twins[1], roomGroup());
+        // A teacher of a long name in 1A beside them: the units' arrangements need more than
+        // the page's width, and their texts share it.
+        s.placement(unitGroup, program, longGroup, memberOf(longGroup, maths), maths,
+                    ArrangementSchool::kTurnI, longTeacher, roomGroup());
+        dateTheTwins(unit);
         for (int i = 1; i <= 3; ++i) {
             const int student =
                 s.student(QString("S%1").arg(i), "Novak Kovačič", "Ana Marija", i % 2 ? "M" : "Z");
@@ -164,7 +191,63 @@ class ReportColumnsTest : public ReportWindowTest {
             s.choice(membership, setSubject, "I");
             if (i == 1)
                 s.inSubject(student, unitGroup, electives, member, ArrangementSchool::kTurnI);
+            s.inSubject(student, unitGroup, program, i == 2 ? mathsMember : longMember,
+                        ArrangementSchool::kTurnI);
         }
+    }
+
+    int memberOf(int group, int subject) {
+        db::Reader r(project.db(),
+                     "SELECT ID FROM PREDMETI_V_SKUPINI WHERE ID_SKUPINE = ? AND ID_PREDMETA = ?",
+                     {group, subject});
+        return r.next() ? r.toInt(0) : 0;
+    }
+    // A room group whose label is longer than its column asks.
+    int roomGroup() {
+        if (longRooms == 0)
+            longRooms = int(
+                project.insert("SKUPINE_PROSTOROV", {{"OZNAKA", "$laboratory+workshop+library"}}));
+        return longRooms;
+    }
+    // The working date, Wednesday 26 February 2025 (in the realization pages' period up to the
+    // clock's 4 March), in a timetable of the arrangement: each twin is away for the period of
+    // a lesson and takes the other's; at 3 and 4, while 1A is away, they are freed.
+    void dateTheTwins(int unit) {
+        ArrangementSchool& s = *school;
+        const QDate wednesday(2025, 2, 26);
+        const int timetable = project.timetable(s.arrangement, "Main");
+        project.insert("VELJAVNOST_URNIKA", {{"ID_URNIKA", timetable},
+                                             {"VELJA_OD", QDate(2024, 9, 2)},
+                                             {"VELJA_DO", QDate(2025, 6, 24)},
+                                             {"STEVILO_TURNUSOV", 1},
+                                             {"ZACETNI_TURNUS_IZMENE_A", 1}});
+        const auto lesson = [&](int row, int period) {
+            return int(project.insert("TERMINI", {{"ID_URNIKA", timetable},
+                                                  {"ID_RAZPOREDA", row},
+                                                  {"DAN", 3},
+                                                  {"URA", period},
+                                                  {"TIP", "a"},
+                                                  {"ID_TURNUSA", 1}}));
+        };
+        for (int i = 0; i < 2; ++i) {
+            const int own = lesson(twinRows[i], i + 1);
+            lesson(twinRows[i], i + 3);
+            project.insert("ODSOTNOSTI_UCITELJEV", {{"ID_UCITELJA", twins[i]},
+                                                    {"OD_DNE", wednesday},
+                                                    {"OD_URE", i + 1},
+                                                    {"DO_URE", i + 1}});
+            project.insert("SUPLENCE", {{"VELJA_OD", wednesday},
+                                        {"DAN", 3},
+                                        {"URA", i + 1},
+                                        {"ID_TERMINA", own},
+                                        {"ID_SKUPINE_ODDELKOV", unit},
+                                        {"ID_UCITELJA", twins[1 - i]},
+                                        {"ZASEDEN", 0},
+                                        {"SPROSCEN", 0}});
+        }
+        project.insert("ODSOTNOSTI_ODDELKOV",
+                       {{"ID_ODDELKA", unit}, {"OD_DNE", wednesday}, {"OD_URE", 3}, {"DO_URE", 4}});
+        core::CurrentDate() = wednesday;
     }
 
     // Draws every page and band of the current document on out.
@@ -197,6 +280,10 @@ class ReportColumnsTest : public ReportWindowTest {
             drawAll(recorder);
             room = dd::test::CheckPrintedRoom(recorder);
             printedTexts = recorder.texts();
+            unevenRows = rowsNotAsWideAsTheirTable(rowWidths);
+            if (std::any_of(rowWidths.begin(), rowWidths.end(),
+                            [](int w) { return w == printing::PageColumnRoom(); }))
+                filledPages.insert(pageId);
             printing::SetReportPrinter(&printing::CurrentPrinter());
             // DADA_REPORT_PDF_DIR keeps each page's PDF, to be looked at.
             const QString folder = qEnvironmentVariable("DADA_REPORT_PDF_DIR");
@@ -219,25 +306,93 @@ class ReportColumnsTest : public ReportWindowTest {
         return out;
     }
 
+    // Ticks every option box the page shows; false when it shows none.
+    bool tickEveryOption(int pageId) {
+        FIzpisOsnovnihNastavitve* page = show(pageId);
+        bool any = false;
+        for (controls::VoCheckBox* box :
+             {page->PodrobnoCB(), page->CelUrnikCB(), page->LoceneSkupineCB(),
+              page->IzpisiPosamezneUcenceCB()}) {
+            if (!box || !box->isVisibleTo(page)) continue;
+            any = true;
+            if (box->Value() == 0) click(box);
+        }
+        return any;
+    }
+
+    // A table's rows stand under each other: in every block the rows with boxes (its
+    // heading bar, captions, data, totals) are equally wide.
+    // Keeps the widths of the boxed rows in widths.
+    static QStringList rowsNotAsWideAsTheirTable(QList<int>& widths) {
+        QStringList out;
+        widths.clear();
+        for (const printing::ReportBlock& block : printing::CurrentReport().Blocks) {
+            std::vector<std::pair<int, QString>> rows;
+            for (const printing::ReportRow& row : block.Rows) {
+                int width = 0;
+                bool boxedRow = false;
+                QStringList texts;
+                for (const printing::ReportColumn& cell : row.Columns) {
+                    width += cell.Width;
+                    boxedRow = boxedRow || cell.BoxStyle != 0;
+                    for (const printing::ReportLine& line : cell.Lines)
+                        for (const printing::ReportItem& item : line.Items)
+                            texts << item.Value.toString();
+                }
+                if (!boxedRow) continue;
+                rows.emplace_back(width, texts.join(" | "));
+                widths << width;
+            }
+            for (const auto& [width, texts] : rows)
+                if (width != rows.front().first)
+                    out << QString("\"%1\" %2 wide under \"%3\" %4 wide")
+                               .arg(texts)
+                               .arg(width)
+                               .arg(rows.front().second)
+                               .arg(rows.front().first);
+        }
+        return out;
+    }
+
     std::unique_ptr<ArrangementSchool> school;
+    QStringList unevenRows;
+    QList<int> rowWidths;
+    QSet<int> filledPages;  // pages with a table as wide as the page's room
+    QList<int> twins;
+    QList<int> twinRows;
+    int longRooms = 0;
     dd::test::PrintedRoom room;
     std::vector<printing::RecordingSurface::Op> printedTexts;
 };
 
 TEST_F(ReportColumnsTest, NoTextOfAnyReportPageRunsIntoTheNextColumn) {
     QMap<int, QStringList> boxed;
+    QList<int> withOptions;
     for (int pageId = 0; pageId < 200; ++pageId) {
         if (!IsReportPage(pageId)) continue;
-        SCOPED_TRACE(testing::Message() << "page " << pageId);
-        const MeasuringSurface out = print(pageId);
-        EXPECT_EQ(out.crossings(), QStringList());
-        EXPECT_TRUE(room.cutWithRoom.isEmpty()) << room.cutWithRoom.join("\n").toStdString();
-        EXPECT_TRUE(room.pastArea.isEmpty()) << room.pastArea.join("\n").toStdString();
-        EXPECT_TRUE(room.missing.isEmpty()) << room.missing.join("\n").toStdString();
-        boxed[pageId] = out.boxedTexts();
+        // As the page comes, then with every option of the page ticked.
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(testing::Message()
+                         << "page " << pageId << (pass ? " with its options" : ""));
+            if (pass == 1 && !tickEveryOption(pageId)) continue;
+            if (pass == 1) withOptions << pageId;
+            const MeasuringSurface out = print(pageId);
+            EXPECT_EQ(out.crossings(), QStringList());
+            EXPECT_TRUE(room.cutWithRoom.isEmpty()) << room.cutWithRoom.join("\n").toStdString();
+            EXPECT_TRUE(room.cutBesideSpare.isEmpty())
+                << room.cutBesideSpare.join("\n").toStdString();
+            EXPECT_TRUE(room.pastArea.isEmpty()) << room.pastArea.join("\n").toStdString();
+            EXPECT_TRUE(room.missing.isEmpty()) << room.missing.join("\n").toStdString();
+            EXPECT_TRUE(unevenRows.isEmpty()) << unevenRows.join("\n").toStdString();
+            boxed[pageId] << out.boxedTexts();
+        }
     }
-    // The test proves something only where tables were printed.
+    // The test proves something only where tables were printed, one of them needing more
+    // than the page, so that its texts had to share it.
     EXPECT_TRUE(boxed[kPageStudents].contains("Enrolment year"));
+    EXPECT_TRUE(filledPages.contains(kPageUnitsArrangements));
+    EXPECT_TRUE(withOptions.contains(kPageReplacementTeachers)) << withOptions.size();
+    EXPECT_TRUE(withOptions.contains(kPageRealizationUnits)) << withOptions.size();
     int withTables = 0;
     for (const QStringList& texts : boxed) withTables += texts.isEmpty() ? 0 : 1;
     EXPECT_GE(withTables, boxed.size() * 2 / 3) << boxed.keys().size() << " pages";
@@ -245,6 +400,42 @@ TEST_F(ReportColumnsTest, NoTextOfAnyReportPageRunsIntoTheNextColumn) {
     for (auto it = boxed.begin(); it != boxed.end(); ++it)
         if (it.value().isEmpty()) empty << QString::number(it.key());
     RecordProperty("pages without a table", empty.join(", ").toStdString());
+}
+
+// Two teachers of one name (and three students of one name) are told apart by their labels
+// on every report that lists them.
+TEST_F(ReportColumnsTest, PeopleOfOneNameAreToldApartByTheirLabels) {
+    const QStringList twins{"Golob Marko (GM1)", "Golob Marko (GM2)"};
+    const QStringList twinsFirstLast{"Marko Golob (GM1)", "Marko Golob (GM2)"};
+    QStringList students;
+    for (int i = 1; i <= 3; ++i)
+        students << QString::fromUtf8("Novak Kovačič Ana Marija (S%1)").arg(i);
+    const struct {
+        int page;
+        QStringList names;
+    } cases[] = {
+        {kPageTeachers, twinsFirstLast},
+        {kPageTeachersAndRooms, twinsFirstLast},
+        {kPageTeachersAndSubjects, twinsFirstLast},
+        {kPageMentorsAndShifts, twinsFirstLast},
+        {kPageUnitsArrangements, twins},
+        {kPageTeachersArrangements, twins},
+        {kPageAbsentTeachers, twins},
+        {kPageReplacementTeachers, twins},
+        {kPageReplacementUnits, twins},
+        {kPageFreedTeachers, twins},
+        {kPageRealizationTeachers, twins},
+        {kPageAbsencesTeachers, twins},
+        {kPageStudents, students},
+        {kPageStudentsOfUnit, students},
+    };
+    for (const auto& c : cases) {
+        print(c.page);
+        QStringList printed;
+        for (const auto& t : printedTexts) printed << t.text.trimmed();
+        for (const QString& name : c.names)
+            EXPECT_TRUE(printed.contains(name)) << "page " << c.page << ": " << name.toStdString();
+    }
 }
 
 // The units' arrangements lay out their columns for the texts they hold: a room group too
