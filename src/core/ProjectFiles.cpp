@@ -686,8 +686,6 @@ void CompactProject() {
     try {
         db::Connection& project = replacing.held(path);
         repair = AskToRemoveOrphans(project, path);
-        // VACUUM INTO writes a new database only into a file that is empty, as a built file
-        // starts.
         BuiltFile& compacted = replacing.build(kWorkCompacting);
         compacted.vacuumInto(project);
         if (repair.remove) RemoveOrphansFrom(compacted);

@@ -687,7 +687,15 @@ void backup(Connection& from, Connection& to) {
     if (!copy) fail(to, sqlite3_errcode(to.handle()));
     const int step = sqlite3_backup_step(copy, -1);
     const int finish = sqlite3_backup_finish(copy);
-    if (step != SQLITE_DONE) fail(to, finish != SQLITE_OK ? finish : step);
+    if (step == SQLITE_DONE) return;
+    // A lock another connection holds on either file is a busy file, never a damaged one:
+    // the code of the step itself says which, as the destination's error need not.
+    const int code = finish != SQLITE_OK ? finish : step;
+    DbError error = DbError::fromSqlite(code, QString::fromUtf8(sqlite3_errstr(code)));
+    error.setPath((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED ? from.path()
+                                                                                : to.path());
+    to.setLastNativeError(error.nativeError() ? error.nativeError() : code);
+    throw error;
 }
 
 }  // namespace
