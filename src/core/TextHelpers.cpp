@@ -230,8 +230,10 @@ std::optional<QString> ChooseFileToWrite(const SaveDialog& dialog, QString folde
         std::optional<QString> chosen = dialog(folder, fileName);
         if (!chosen || chosen->trimmed().isEmpty()) return chosen;
         const QString replaced = ReplacedFileName(*chosen);
-        if (replaced.isEmpty() || ShowMessage(kMsgQuestion, QString::fromLatin1(kReplaceQuestion),
-                                              replaced, QVariant(), false) == kAnswerYes)
+        // The name as it is, a "#" in it too (the second argument puts back the one it finds).
+        if (replaced.isEmpty() ||
+            ShowMessage(kMsgQuestion, QString::fromLatin1(kReplaceQuestion), replaced,
+                        QStringLiteral("#"), false) == kAnswerYes)
             return chosen;
         const QFileInfo info(*chosen);
         folder = info.absolutePath();

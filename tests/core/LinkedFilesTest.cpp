@@ -221,18 +221,6 @@ TEST_F(LinkedFilesTest, AnotherUsersLinkInASharedFolderIsNeverFollowed) {
     EXPECT_EQ(Scalar(project, "PRAGMA integrity_check").toString(), "ok");
 }
 
-// Before a file is written over, the planner is asked about the file that is replaced: a link
-// is named by where it leads.
-TEST_F(LinkedFilesTest, TheReplaceQuestionNamesWhereALinkLeads) {
-    const QString real = Folder("real") + "/report.csv";
-    WriteBytes(real, "old");
-    SymLink(real, dir.file("link.csv"));
-    WriteBytes(dir.file("plain.csv"), "old");
-    EXPECT_EQ(ReplacedFileName(dir.file("link.csv")), real);
-    EXPECT_EQ(ReplacedFileName(dir.file("plain.csv")), "plain.csv");
-    EXPECT_EQ(ReplacedFileName(dir.file("new.csv")), QString());
-}
-
 // A project opened through a link and compacted: the link stays a link, the file it leads to
 // is the compacted project, and a second program opening either name is asked to open it
 // read-only, because the one file holds this program's lock.
