@@ -1,19 +1,14 @@
 #include "core/FileAside.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -26,9 +21,7 @@ namespace {
 
 using db::DbError;
 
-QString Prefix(const QString& target, const char* work) {
-    return QFileInfo(target).fileName() + '.' + QString::fromLatin1(work) + '-';
-}
+constexpr const char* kJournal = "-journal";
 
 [[noreturn]] void Fail(const QString& message, const std::error_code& ec = {}) {
     QString text = message;
@@ -47,14 +40,6 @@ void SyncFile(const QString& path) {
 
 void SyncFolderOf(const QString& path) {
     SyncFile(QFileInfo(path).absolutePath());
-}
-
-std::filesystem::path FsPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-QString FromFsPath(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
 // The permissions a file the user creates gets anywhere else: what the umask leaves of read
@@ -78,30 +63,6 @@ mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
-}
-
-// The letters of the six that end a built file's name.
-constexpr char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr int kNameLetterCount = 6;
-constexpr const char* kJournal = "-journal";
-
-QString RandomEnding() {
-    QString ending;
-    for (int i = 0; i < kNameLetterCount; ++i)
-        ending += QLatin1Char(
-            kNameLetters[QRandomGenerator::global()->bounded(int(sizeof kNameLetters) - 1)]);
-    return ending;
-}
-
-// Whether name is one this program gives the folder of a file it builds after prefix: the
-// prefix and six letters or digits.
-bool IsBuiltName(const QString& name, const QString& prefix) {
-    if (!name.startsWith(prefix)) return false;
-    const QString ending = name.mid(prefix.size());
-    if (ending.size() != kNameLetterCount) return false;
-    for (const QChar c : ending)
-        if (c.unicode() > 127 || !std::strchr(kNameLetters, char(c.unicode()))) return false;
-    return true;
 }
 
 // Whether the plain file open on fd is still the one of that name.
@@ -150,286 +111,13 @@ bool RenameNoReplace(int fromDir, const QByteArray& from, const QByteArray& to) 
     return true;
 }
 
-// Whether st is a folder the program may take for its own: one of the user's that no one else
-// may enter. A link under such a name, a folder of another user's or one that others may
-// reach is no folder of ours.
-bool IsOwnPrivateFolder(const struct stat& st) {
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
-}
-
-// Whether the entry name of the folder open on dirFd is the plain file open on fd.
-bool SameFileAt(int dirFd, const QByteArray& name, int fd) {
-    struct stat held {};
-    struct stat named {};
-    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) return false;
-    if (::fstatat(dirFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-}
-
-// Removes what the private folder open on dirFd holds unless a file in it is locked: a program
-// is building it now. Subfolders stay (the program makes none), and so does the folder then.
-// True when the folder was found idle.
-bool EmptyIdleFolder(int dirFd) {
-    const int listFd = ::dup(dirFd);
-    if (listFd < 0) return false;
-    DIR* listing = ::fdopendir(listFd);
-    if (!listing) {
-        ::close(listFd);
-        return false;
-    }
-    QList<QByteArray> names;
-    bool idle = true;
-    while (const dirent* entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..") continue;
-        names << name;
-        struct stat st {};
-        if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(st.st_mode))
-            continue;
-        const int fd =
-            ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) idle = false;
-        ::close(fd);
-    }
-    ::closedir(listing);
-    if (!idle) return false;
-    // unlinkat never follows a link: a link in the folder goes, whatever it leads to stays.
-    for (const QByteArray& name : names) ::unlinkat(dirFd, name.constData(), 0);
-    return true;
-}
-
-// Removes what stopped programs left beside target for this work: the program's own private
-// folders of that work's names that no program is building in, with their content. A folder
-// of any other name, owner or mode, or a link under such a name, stays as it is.
-void RemoveStaleFilesBeside(const QString& target, const char* work) {
-    const QString prefix = Prefix(target, work);
-    const QString parent = QFileInfo(target).absolutePath();
-    const int parentFd =
-        ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parentFd < 0) return;
-    const QDir folder(parent);
-    for (const QString& name :
-         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!IsBuiltName(name, prefix)) continue;
-        const QByteArray entry = QFile::encodeName(name);
-        struct stat named {};
-        if (::fstatat(parentFd, entry.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !IsOwnPrivateFolder(named))
-            continue;
-        const int dirFd =
-            ::openat(parentFd, entry.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (dirFd < 0) continue;
-        struct stat opened {};
-        // Still the folder looked at: a name swapped meanwhile is passed over.
-        if (::fstat(dirFd, &opened) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino && IsOwnPrivateFolder(opened) && EmptyIdleFolder(dirFd))
-            ::unlinkat(parentFd, entry.constData(), AT_REMOVEDIR);
-        ::close(dirFd);
-    }
-    ::close(parentFd);
-}
-
-// Creates a private folder named for the work beside target (mode 0700, so no other user can
-// reach a name in it) and in it a new file of the target's name, locked on the descriptor
-// returned; the folder's descriptor goes to *dirFd. A folder or file that a clean-up removed
-// between its creation and the lock is made again. -1 (errno set) when it cannot be made.
-int CreateLockedFile(const QString& target, const char* work, QString* folder, int* dirFd) {
-    const QString start = QFileInfo(target).absolutePath() + '/' + Prefix(target, work);
-    const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
-    for (;;) {
-        *folder = start + RandomEnding();
-        const QByteArray folderName = QFile::encodeName(*folder);
-        if (::mkdir(folderName.constData(), 0700) != 0) {
-            if (errno == EEXIST) continue;
-            return -1;
-        }
-        *dirFd = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (*dirFd < 0) {
-            if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR) continue;
-            return -1;
-        }
-        // Gives up the folder made in this round (the name only while it is empty).
-        const auto giveUp = [&](int error) {
-            ::close(*dirFd);
-            *dirFd = -1;
-            ::rmdir(folderName.constData());
-            errno = error;
-        };
-        // Exactly the owner's, whatever the umask left of it.
-        struct stat st {};
-        if (::fchmod(*dirFd, 0700) != 0 || ::fstat(*dirFd, &st) != 0 || !IsOwnPrivateFolder(st)) {
-            giveUp(errno ? errno : EACCES);
-            return -1;
-        }
-        const int fd = ::openat(*dirFd, name.constData(),
-                                O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0 && errno != ENOENT) {
-            giveUp(errno);
-            return -1;
-        }
-        if (fd >= 0) {
-            const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-            // A file system without flock: the file is built without the mark.
-            if ((locked || errno != EWOULDBLOCK) && SameFileAt(*dirFd, name, fd)) return fd;
-            if (SameFileAt(*dirFd, name, fd)) ::unlinkat(*dirFd, name.constData(), 0);
-            ::close(fd);
-        }
-        // A clean-up took the folder or the file before the lock: made again.
-        giveUp(0);
-    }
-}
-
 std::function<void(const BuiltFile&)> placingHook;
 
-// As many links as the system itself follows in one path before it calls them a loop.
-constexpr int kMostLinksFollowed = 40;
-
 }  // namespace
-
-WriteTarget ResolveWriteTarget(const QString& path) {
-    WriteTarget target;
-    target.path = path;
-    std::filesystem::path current = FsPath(path);
-    int followed = 0;
-    for (;;) {
-        std::error_code ec;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, ec))) break;
-        if (followed == kMostLinksFollowed) {
-            target.fault = LinkFault::Loop;
-            return target;
-        }
-        std::filesystem::path next = std::filesystem::read_symlink(current, ec);
-        if (ec) break;  // not readable as a link: written as it is, and failing as it does
-        // A relative link is read from its own folder, without folding ".." by name: the
-        // folder itself may be reached through a link.
-        if (next.is_relative()) next = current.parent_path() / next;
-        current = next;
-        ++followed;
-    }
-    if (followed == 0) return target;
-    const QFileInfo reached(FromFsPath(current));
-    if (!reached.exists()) {
-        target.fault = LinkFault::Dangling;
-        // The place the system would reach: the part of the path that exists is followed as
-        // the system follows it (a ".." after a linked folder climbs out of the folder the
-        // link leads to), only the missing rest is read by name.
-        std::error_code ec;
-        const std::filesystem::path place =
-            std::filesystem::weakly_canonical(std::filesystem::absolute(current, ec), ec);
-        target.leadsTo = ec ? QDir::cleanPath(reached.absoluteFilePath()) : FromFsPath(place);
-        return target;
-    }
-    target.path = reached.canonicalFilePath();
-    return target;
-}
-
-QString WriteCheck::text() const {
-    switch (refusal) {
-        case WriteRefusal::None:
-            return QString();
-        case WriteRefusal::DanglingLink:
-            return QString::fromLatin1(kDanglingLinkText);
-        case WriteRefusal::LinkLoop:
-            return QString::fromLatin1(kLinkLoopText);
-        case WriteRefusal::Folder:
-            return QString::fromLatin1(kFolderText);
-        case WriteRefusal::WriteProtected:
-            return QString::fromLatin1(kWriteProtectedText);
-    }
-    return QString();
-}
-
-QString WriteCheck::message() const {
-    QString text = this->text();
-    for (const QString& arg : {named, leadsTo}) {
-        const qsizetype at = text.indexOf('#');
-        if (at < 0) break;
-        text.replace(at, 1, arg);
-    }
-    return text;
-}
-
-QString WriteCheck::reason() const {
-    switch (refusal) {
-        case WriteRefusal::None:
-            return QString();
-        case WriteRefusal::DanglingLink:
-            return "a link to " + leadsTo + ", which does not exist";
-        case WriteRefusal::LinkLoop:
-            return QStringLiteral("a link that leads round in a circle");
-        case WriteRefusal::Folder:
-            return QStringLiteral("a folder");
-        case WriteRefusal::WriteProtected:
-            return QStringLiteral("write protected");
-    }
-    return QString();
-}
-
-namespace {
-
-// Where a write to path goes when its links are followed, refused for a link's fault alone.
-WriteCheck FollowLinks(const QString& path) {
-    WriteCheck check;
-    check.named = path;
-    const WriteTarget target = ResolveWriteTarget(path);
-    check.path = target.path;
-    check.leadsTo = target.leadsTo;
-    if (target.fault == LinkFault::Dangling) check.refusal = WriteRefusal::DanglingLink;
-    if (target.fault == LinkFault::Loop) check.refusal = WriteRefusal::LinkLoop;
-    return check;
-}
-
-}  // namespace
-
-WriteCheck CheckWriteTarget(const QString& path, LinkUse links) {
-    WriteCheck check;
-    check.named = path;
-    check.path = path;
-    if (links == LinkUse::Follow) {
-        check = FollowLinks(path);
-        if (check.refused()) return check;
-    }
-    // A link the write replaces is the program's to replace, whatever it leads to.
-    QFileInfo file(check.path);
-    file.setCaching(false);
-    const bool replacedLink = links == LinkUse::Replace && file.isSymLink();
-    const QFileInfo folder(file.absolutePath());
-    // The rename would replace a read-only file: it is refused as opening it would be. A file
-    // without any write permission was made read-only on purpose, which binds the superuser
-    // too, whom the system lets write anything.
-    const bool readOnly =
-        file.exists() &&
-        (!file.isWritable() ||
-         !(file.permissions() &
-           (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
-    if (!replacedLink && file.isDir())
-        check.refusal = WriteRefusal::Folder;
-    else if ((!replacedLink && readOnly) || !folder.isDir() || !folder.isWritable())
-        check.refusal = WriteRefusal::WriteProtected;
-    return check;
-}
-
-WriteRefused::WriteRefused(WriteCheck check)
-    : DbError(DbError::Kind::Other, check.message()), check_(std::move(check)) {}
 
 TakenWhileBuilt::TakenWhileBuilt(const QString& named)
     : DbError(DbError::Kind::Other, QString::fromLatin1(kTakenWhileBuiltText).replace('#', named)) {
     setPath(named);
-}
-
-QString FinalTarget(const QString& path) {
-    WriteCheck check = FollowLinks(path);
-    if (check.refused()) throw WriteRefused(std::move(check));
-    return check.path;
-}
-
-int LinkCount(const QString& path) {
-    // stat follows symbolic links: the count is that of the file they lead to.
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 1;
-    return static_cast<int>(st.st_nlink);
 }
 
 BuiltFile::BuiltFile(const QString& target, const char* work, LinkUse links)
@@ -437,8 +125,11 @@ BuiltFile::BuiltFile(const QString& target, const char* work, LinkUse links)
       target_(links == LinkUse::Follow ? FinalTarget(target)
                                        : QFileInfo(target).absoluteFilePath()),
       links_(links) {
-    RemoveStaleFilesBeside(target_, work);
-    fd_ = CreateLockedFile(target_, work, &folder_, &dirFd_);
+    RemoveLeftoversBeside(target_);
+    const BuildFolder made = MakeBuildFolder(target_, work);
+    folder_ = made.path;
+    dirFd_ = made.dirFd;
+    fd_ = made.fd;
     if (fd_ < 0) {
         const std::error_code ec(errno, std::generic_category());
         removeFolder();
@@ -573,6 +264,7 @@ bool BuiltFile::putInPlaceAsNew(const QString& name) {
 namespace {
 
 std::function<void(const BuiltFile&)> databaseHook;
+std::function<void(const BuiltFile&)> openingHook;
 
 // Whether an SQLite connection of this program holds its shared lock (a read lock on the
 // whole shared range, which the unix file layer takes) on the file open on fd. A lock of the
@@ -607,6 +299,10 @@ void SetBuiltDatabaseHook(std::function<void(const BuiltFile&)> hook) {
     databaseHook = std::move(hook);
 }
 
+void SetOpeningDatabaseHook(std::function<void(const BuiltFile&)> hook) {
+    openingHook = std::move(hook);
+}
+
 QString BuiltFile::databaseName() const {
     const QFileInfo file(path_);
     const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
@@ -635,7 +331,12 @@ void BuiltFile::readChecked(const std::function<void()>& reader) const {
 
 void BuiltFile::openDatabase(db::Connection& connection) const {
     const QString name = databaseName();
+    if (openingHook) openingHook(*this);
     try {
+        // The name was checked, but a neighbour who may write into the target's folder can
+        // still move the private folder aside and put one of his own under its name before
+        // SQLite opens it. So nothing is written until the file SQLite opened is proved to be
+        // the one held here.
         connection.open(name, db::Links::Refuse);
         // SQLite looks for a journal by name at every transaction, rolls back into the file
         // what it finds there and removes it, and writes its own journal under that name: a
@@ -647,25 +348,27 @@ void BuiltFile::openDatabase(db::Connection& connection) const {
         connection.execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
         connection.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         // SQLite opened a file by its name: it is the one held here only if SQLite's lock,
-        // kept from that read on, stands on it.
+        // kept from that read on, stands on it. From here on SQLite writes through the
+        // descriptor it opened, whatever is put under the name.
         if (!SqliteLocks(fd_)) throw TakenWhileBuilt(named_);
     } catch (const DbError&) {
+        connection.close();
         throwIfTaken();
         throw;
     }
 }
 
 void BuiltFile::vacuumInto(db::Connection& source) const {
-    const QString name = databaseName();
+    // Not VACUUM INTO, which has SQLite open the copy by its name and write into whatever file
+    // it finds there: the copy goes into a connection opened and proved as every other.
+    db::Connection copy;
+    openDatabase(copy);
     try {
-        source.execute(QStringLiteral("VACUUM INTO ?"), {name});
+        db::copyCompacted(source, copy);
     } catch (const DbError&) {
         throwIfTaken();
         throw;
     }
-    // The copy went into the file held here only if that file is no longer empty.
-    struct stat st {};
-    if (::fstat(fd_, &st) == 0 && st.st_size == 0) throw TakenWhileBuilt(named_);
 }
 
 bool RemovePlacedFile(const PlacedFile& placed) {
@@ -693,15 +396,6 @@ void CopyFileOver(const QString& source, const QString& target, LinkUse links) {
     BuiltFile built(target, kWorkCopying, links);
     built.copyFrom(source);
     built.putInPlace();
-}
-
-QString BackupName(const QString& path) {
-    // The backup of a file reached through a link lies beside the file itself.
-    const QString file = ResolveWriteTarget(path).path;
-    QString name = file + ".bak";
-    for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = file + ".bak" + QString::number(n);
-    return name;
 }
 
 QString KeepBackup(const QString& path, const QString& chosen) {

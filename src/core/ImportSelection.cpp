@@ -216,7 +216,7 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
         replacing.putInPlace();
     } catch (const std::exception& e) {
         CloseProgressMessage();
-        ReportError(e, QStringLiteral("Project # could not be created."), targetPath);
+        replacing.tellFailure(e, QStringLiteral("Project # could not be created."));
         return kKeepOpen;
     }
     replacing.release();

@@ -52,8 +52,9 @@ class ImportSelection {
 
     // Creates the project at targetPath (from the save dialog) from the choice. A source or
     // option database chosen as the target is refused, and so is a project that another
-    // program has open (ProjectReplacement.h). Any failure is reported with the new
-    // path and leaves nothing of the new project; a file of that name stays as it was. A
+    // program has open (ProjectReplacement.h). Any failure leaves nothing of the new
+    // project, and is reported once the file is let go, naming the new file and saying what
+    // was kept; a file of that name stays as it was (and open, when it is the open one). A
     // project that was created but fails to open stays. Rows that cannot come across are
     // named in the closing message; when the arrangement's or timetable's rows are among
     // them, the planner is asked first, and No leaves the window open and nothing written.

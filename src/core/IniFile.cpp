@@ -43,10 +43,12 @@ bool ReadAllLines(const QString& path, QStringList& lines) {
 void WriteAllLines(const QString& path, const QStringList& lines) {
     // Where a link leads, as every file put in place (FileAside.h). The settings are written
     // when the program ends, with no one to tell: a link to a file not there yet gets it, so
-    // nothing is lost; links in a circle, which hold nothing, and a settings file the planner
-    // made read-only (which an export would refuse) are left as they are.
+    // nothing is lost; links in a circle, which hold nothing, another user's link in a shared
+    // folder, and a settings file the planner made read-only (which an export would refuse)
+    // are left as they are.
     const WriteCheck written = CheckWriteTarget(path);
     if (written.refusal == WriteRefusal::LinkLoop ||
+        written.refusal == WriteRefusal::OthersLink ||
         written.refusal == WriteRefusal::WriteProtected)
         return;
     QByteArray data;

@@ -177,6 +177,12 @@ int ShowMessage(int mode, const QString& text, const QVariant& arg1, const QVari
     return handler().showMessage(mode, text, arg1, arg2, quote);
 }
 
+int ShowPlainMessage(int mode, const QString& text) {
+    // Each "#" argument takes the place of the first "#" it finds: itself.
+    const QString hash = QStringLiteral("#");
+    return ShowMessage(mode, text, hash, hash, false);
+}
+
 QString SubstituteHash(const QString& text, const QVariant& value, bool quote) {
     const int hash = text.indexOf('#');
     if (hash < 0) return text;

@@ -77,6 +77,9 @@ inline constexpr const char* kReadOnlyProjectText =
 int ShowMessage(int mode, const QString& text, const QVariant& arg1 = QVariant(),
                 const QVariant& arg2 = QVariant(), bool quote = true);
 
+// Shows a text that is complete as it is (names already written in): a "#" in it stays.
+int ShowPlainMessage(int mode, const QString& text);
+
 // Replaces the first "#" of text by value: a whole or single-precision number with a leading
 // blank (or its minus sign), a text as it is or, quoted and not empty, as " 'text'"; any
 // other kind and a missing value drop the "#".

@@ -101,8 +101,7 @@ void RunStep(CopyFailure onFailure, Step step) {
 }  // namespace
 
 void CopyOptionDatabase(const BuiltFile& built) {
-    // A connection of its own, which refuses links, as the one VACUUM INTO writes the built
-    // file through must; by the file's own name.
+    // A connection of its own, by the file's own name, through no link.
     const QString path = Paths().optionDbPath;
     const QString file = QFileInfo(path).canonicalFilePath();
     Connection options;

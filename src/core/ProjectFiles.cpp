@@ -400,7 +400,7 @@ bool NewEmptyProject(const QString& chosenPath) {
         CopyOptionDatabase(replacing.build(kWorkCopying));
         created = replacing.putInPlace();
     } catch (const DbError& e) {
-        ReportError(e);
+        replacing.tellFailure(e, QStringLiteral("Project # could not be created."));
         return false;
     }
     replacing.release();
@@ -443,6 +443,9 @@ bool OpenProjectDatabase(const QString& path, bool testOpen, ProjectLock* claim)
     state.readOnly = false;
     if (testOpen && !TestOpen(path)) return FailOpen();
     if (!OpenProjectFile(path)) return FailOpen();
+    // What a stopped program left beside the project (a whole copy of it among them) goes;
+    // what a running one is building there stays.
+    RemoveLeftoversBeside(ResolveWriteTarget(path).path);
     try {
         if (!state.readOnly) {
             if (!UpgradeProject()) return FailOpen();
@@ -683,8 +686,6 @@ void CompactProject() {
     try {
         db::Connection& project = replacing.held(path);
         repair = AskToRemoveOrphans(project, path);
-        // VACUUM INTO writes a new database only into a file that is empty, as a built file
-        // starts.
         BuiltFile& compacted = replacing.build(kWorkCompacting);
         compacted.vacuumInto(project);
         if (repair.remove) RemoveOrphansFrom(compacted);
@@ -698,10 +699,10 @@ void CompactProject() {
         }
         replacing.putInPlace();
     } catch (const DbError& e) {
-        // Every step works on the project's file or its folder: the file errors name it.
+        // The project is open as it was before the planner is told.
         replacing.release();
-        ReportError(e, QString(), path);
         if (!ProjectConnection().isOpen()) OpenProjectDatabase(path, false);
+        replacing.tellFailure(e, QStringLiteral("Project # could not be compacted."));
         return;
     }
     replacing.release();

@@ -85,8 +85,7 @@ bool ProjectLock::holdAlone(const QString& path) {
     bool wal = false;
     try {
         const ShortWait wait;
-        // Through no link: the copies this connection writes (VACUUM INTO) are opened with
-        // its rules, and a file being built is never followed by its name.
+        // By the file's own name, through no link.
         const QString file = QFileInfo(path).canonicalFilePath();
         connection->open(file.isEmpty() ? path : file, db::Links::Refuse);
         wal = JournalMode(*connection) == QLatin1String("wal");

@@ -59,8 +59,8 @@ class ProjectLock {
     // The program's own connections to the file must be closed first: they count as others.
     bool holdAlone(const QString& path);
     // The connection that holds the file alone, or nullptr: what the command reads of the old
-    // file while it is held, it reads through this one. It is opened by the file's own name
-    // and refuses links, so the copies it writes (BuiltFile::vacuumInto) go through none.
+    // file while it is held, it reads through this one (BuiltFile::vacuumInto copies from it).
+    // It is opened by the file's own name and refuses links.
     db::Connection* connection() const { return alone_.get(); }
     // Takes the mark on a file being built, from the lock it holds while it is written
     // (FileAside.h): the new file is marked before it takes its name, and stays marked after.

@@ -1,6 +1,7 @@
 #include "core/ProjectReplacement.h"
 
 #include <QFileInfo>
+#include <QString>
 #include <utility>
 
 #include "core/MBaza.h"
@@ -20,6 +21,8 @@ ProjectReplacement::~ProjectReplacement() {
 bool ProjectReplacement::claim(const QString& moved) {
     release();
     moved_ = moved;
+    existed_ = QFileInfo::exists(target_);
+    wasOpen_ = IsOpenProject(target_);
     const std::pair<const QString*, ProjectLock*> files[] = {{&target_, &claim_},
                                                              {&moved_, &movedClaim_}};
     // The marks first: a file that another copy of the program has open is refused before the
@@ -38,12 +41,12 @@ bool ProjectReplacement::claim(const QString& moved) {
     if (IsOpenProject(target_) || IsOpenProject(moved_)) {
         const QString open = ProjectConnection().path();
         if (ProjectConnection().inTransaction()) {
-            ReportError(db::DbError(db::DbError::Kind::Usage,
-                                    "The project " + open +
-                                        " cannot be replaced while a change of it is not "
-                                        "finished."),
-                        QString(), open);
             release();
+            ShowMessage(kMsgWarning,
+                        QStringLiteral("The project # cannot be replaced while a change of it is "
+                                       "not finished.\r\n") +
+                            QString::fromLatin1(kKeptOpenText),
+                        open);
             return false;
         }
         try {
@@ -86,6 +89,22 @@ void ProjectReplacement::release() {
         CloseProject();
         ReportError(e, QString(), path);
     }
+}
+
+void ProjectReplacement::tellFailure(const std::exception& error, const QString& heading) {
+    release();
+    const auto* db = dynamic_cast<const db::DbError*>(&error);
+    const bool refused = dynamic_cast<const TakenWhileBuilt*>(&error) ||
+                         dynamic_cast<const WriteRefused*>(&error) || (db && db->isBusy());
+    QString kept = QString::fromLatin1(kNothingWrittenText);
+    if (wasOpen_ && ProjectConnection().isOpen())
+        kept = QString::fromLatin1(kKeptOpenText);
+    else if (existed_ && QFileInfo::exists(target_))
+        kept = QString::fromLatin1(kKeptFileText);
+    const QString reason = db ? db->message() : QString::fromLocal8Bit(error.what());
+    ShowPlainMessage(refused ? kMsgWarning : kMsgError,
+                     SubstituteHash(heading, target_) + QStringLiteral("\r\n") + reason +
+                         QStringLiteral("\r\n") + kept);
 }
 
 db::Connection& ProjectReplacement::held(const QString& file) {

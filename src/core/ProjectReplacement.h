@@ -25,12 +25,16 @@
 //   lock        the new file's mark, for the open that follows (OpenProjectDatabase).
 //
 // The claim is let go when the object ends (or release is called), after the caller has done
-// what it must while the old file is held (the upgrade moves it to its backup).
+// what it must while the old file is held (the upgrade moves it to its backup). A command that
+// fails or is refused lets it go before it tells the planner (tellFailure): while its message
+// is on screen, the project open here is open on its file again and no lock of the command's
+// stands on the file, so another program may read it meanwhile.
 //
 // After a replacement the project has a rollback journal, as every file the program writes:
 // the new file is built so, and a file in WAL mode is taken back before it is read.
 
 #include <QString>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -45,6 +49,10 @@ namespace dd::core {
 
 // The refusal of a file that another program has open; "#" is the file.
 inline constexpr const char* kOpenElsewhereText = "The project # is open in another program.";
+// What a command that failed kept, the last line of its message (tellFailure).
+inline constexpr const char* kKeptOpenText = "The project was kept as it was and stays open.";
+inline constexpr const char* kKeptFileText = "The file was kept as it was.";
+inline constexpr const char* kNothingWrittenText = "No file was written.";
 
 class ProjectReplacement {
   public:
@@ -79,12 +87,21 @@ class ProjectReplacement {
     // The new file's mark, handed to the open that follows.
     ProjectLock& lock() { return fresh_; }
 
+    // Lets the claims go, then tells the planner that the command did not replace the file:
+    // heading (its "#" the target as named, "Project # could not be compacted."), the
+    // reason error gives, and what was kept (the project open here, open; the file that
+    // stood under the name; or no file). A refusal (the file was taken while it was built, a
+    // link that is not followed) is a warning, any other failure an error.
+    void tellFailure(const std::exception& error, const QString& heading);
+
   private:
     bool refuse(const QString& file);
 
     QString target_;
     QString moved_;
     QString letGo_;  // the open project's file, while the claim keeps its connection closed
+    bool existed_ = false;  // a file stood under the target's name when it was claimed
+    bool wasOpen_ = false;  // it was the project open here
     ProjectLock claim_;
     ProjectLock movedClaim_;
     ProjectLock fresh_;

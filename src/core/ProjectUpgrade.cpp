@@ -128,6 +128,9 @@ bool UpgradeProject() {
         }
         kept = PutUpgradedInPlace(replacing, oldPath, backup);
     } catch (const std::exception& e) {
+        // The file is let go before the planner is told: no lock of the upgrade's stands on
+        // it while the message is on screen.
+        replacing.release();
         CloseProgressMessage();
         ReportFailedUpgrade(e, oldName);
         return false;

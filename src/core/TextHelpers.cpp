@@ -1,6 +1,7 @@
 #include "core/TextHelpers.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -223,12 +224,29 @@ bool SplitPath(const QString& path, QString& folder, QString* file) {
     return false;
 }
 
+std::optional<QString> ChooseFileToWrite(const SaveDialog& dialog, QString folder,
+                                         QString fileName) {
+    for (;;) {
+        std::optional<QString> chosen = dialog(folder, fileName);
+        if (!chosen || chosen->trimmed().isEmpty()) return chosen;
+        const QString replaced = ReplacedFileName(*chosen);
+        // The name as it is, a "#" in it too (the second argument puts back the one it finds).
+        if (replaced.isEmpty() ||
+            ShowMessage(kMsgQuestion, QString::fromLatin1(kReplaceQuestion), replaced,
+                        QStringLiteral("#"), false) == kAnswerYes)
+            return chosen;
+        const QFileInfo info(*chosen);
+        folder = info.absolutePath();
+        fileName = info.fileName();
+    }
+}
+
 bool CanWriteOutputFile(const QString& path, LinkUse links) {
     // Decided where the file is written, as the write itself decides it (FileAside.h).
     const WriteCheck check = CheckWriteTarget(path, links);
     if (!check.refused()) return true;
-    ShowMessage(kMsgStatusWarning, check.text(), path,
-                check.leadsTo.isEmpty() ? QVariant() : QVariant(check.leadsTo));
+    ShowMessage(kMsgStatusWarning, check.text(), check.first(),
+                check.second().isEmpty() ? QVariant() : QVariant(check.second()));
     return false;
 }
 

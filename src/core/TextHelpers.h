@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "core/FileAside.h"
 
@@ -48,8 +50,21 @@ bool SplitPath(const QString& path, QString& folder, QString* file = nullptr);
 // it is written (CheckWriteTarget decides it, a link followed or replaced as links says). A
 // refusal is shown on the status line with the path quoted: "File # is write protected." for
 // a folder that is missing, a target that cannot be written (read-only, a folder); a link that
-// leads nowhere or round in a circle is named as such.
+// leads nowhere or round in a circle, or another user's link in a shared folder, is named as
+// such.
 bool CanWriteOutputFile(const QString& path, LinkUse links = LinkUse::Follow);
+
+// A window's save dialog, started at a folder with a proposed file name; the path chosen, or
+// nothing when the planner cancelled. It asks nothing about a file that exists.
+using SaveDialog =
+    std::function<std::optional<QString>(const QString& folder, const QString& fileName)>;
+// Chooses a file that the program writes for the planner (an export, a PDF, a site) through
+// dialog, and for one that exists asks first whether to write over it (kReplaceQuestion,
+// naming where a link leads: ReplacedFileName); No shows the dialog again at the name chosen.
+// A name the write refuses is not asked about: the write says why, before it writes anything.
+// The path as the dialog gave it (an empty one too), or nothing when the planner cancelled.
+std::optional<QString> ChooseFileToWrite(const SaveDialog& dialog, QString folder,
+                                         QString fileName);
 
 // Colours in the tables' layout (&HBBGGRR).
 constexpr std::uint32_t Rgb(int r, int g, int b) {

@@ -340,7 +340,7 @@ core::Outcome CheckProgramFile(const QString& source, const QString& folder, con
     // written through.
     const core::WriteCheck check = core::CheckWriteTarget(
         folder + (name.isEmpty() ? from.fileName() : name), core::LinkUse::Replace);
-    if (check.refused()) return core::Outcome::refused(check.text(), 0, check.named);
+    if (check.refused()) return core::Outcome::refused(check.text(), 0, check.first());
     return core::Outcome::saved();
 }
 

@@ -273,13 +273,13 @@ core::Outcome AllotSiteNames(const QString& frameSet, const QString& menuStem, S
 core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStudentName,
                                const QString& exportFileName) {
     // The frame set is written where a link leads, so every other file of the site goes
-    // there too, or its links would lead nowhere; a link that leads nowhere writes nothing.
+    // there too, or its links would lead nowhere; a link that is not followed (one that leads
+    // nowhere, another user's in a shared folder) writes nothing.
     const core::WriteCheck frameSet = core::CheckWriteTarget(exportFileName);
-    if (frameSet.refusal == core::WriteRefusal::DanglingLink ||
-        frameSet.refusal == core::WriteRefusal::LinkLoop)
+    if (frameSet.linkRefused())
         return core::Outcome::refused(
-            frameSet.text(), 0, exportFileName,
-            frameSet.leadsTo.isEmpty() ? QVariant() : QVariant(frameSet.leadsTo));
+            frameSet.text(), 0, frameSet.first(),
+            frameSet.second().isEmpty() ? QVariant() : QVariant(frameSet.second()));
     const QString folder = core::FolderOf(frameSet.path);
     const QString suffix = SiteSuffix();
     SiteNames names;

@@ -9,6 +9,7 @@
 
 #include "controls/Appearance.h"
 #include "core/MGlavni.h"
+#include "core/TextHelpers.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Twips.h"
 
@@ -147,6 +148,18 @@ QString FileDialog(int mode, const QString& title, const QString& initialFolder,
     } catch (...) {
         return QString();
     }
+}
+
+std::optional<QString> ChooseFileToWrite(gui::FileRequest request) {
+    // The dialog's own question would name the link, not the file written over.
+    request.confirmOverwrite = false;
+    return core::ChooseFileToWrite(
+        [&request](const QString& folder, const QString& fileName) {
+            request.folder = folder;
+            request.fileName = fileName;
+            return gui::dialogs().saveFile(request);
+        },
+        request.folder, request.fileName);
 }
 
 }  // namespace dd::shell::ui

@@ -4,8 +4,13 @@
 // so that dialogs can centre on the one and long operations can disable the other.
 
 #include <QString>
+#include <optional>
 
 class QWidget;
+
+namespace dd::gui {
+struct FileRequest;
+}
 
 namespace dd::shell::ui {
 
@@ -38,6 +43,11 @@ QString QtFileFilter(const QString& filter);
 enum FileDialogMode { kFileOpen = 0, kFileSave = 1 };
 QString FileDialog(int mode, const QString& title, const QString& initialFolder,
                    const QString& fileName, const QString& filter);
+// The save dialog of a file written for the planner (an export, a PDF, a site): the request's
+// dialog with the program's own question before a file that exists is written over
+// (core::ChooseFileToWrite), which names the file a link leads to, wherever that lies.
+std::optional<QString> ChooseFileToWrite(gui::FileRequest request);
+
 // The filter of every dialog that opens or creates a project.
 inline const QString kProjectFileFilter =
     QStringLiteral("Time tables (*.plr)|*.plr|All files (*.*)|*.*");

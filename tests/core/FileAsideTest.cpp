@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "OlderProjects.h"
 #include "ProjectFilesFixture.h"
@@ -20,7 +22,9 @@
 #include "core/ImportSelection.h"
 #include "core/OpenProject.h"
 #include "core/ProjectLock.h"
+#include "core/ProjectReplacement.h"
 #include "platform/db/DbError.h"
+#include "support/Neighbour.h"
 
 namespace dd::core {
 namespace {
@@ -86,9 +90,10 @@ std::optional<uid_t> OtherUser() {
     return uid_t(65534);
 }
 
-// A stopped program's leftover is its private folder with what it holds; the clean-up removes
-// it, never a folder of another name, kind or mode, nor one in which another program is
-// building now, and never what a link in a leftover leads to.
+// A stopped program's leftover is its private folder with what it holds, for any work on the
+// target or its backups; the clean-up removes it, never a folder of another name, kind or
+// mode, nor one in which another program is building now, and never what a link in a
+// leftover leads to.
 TEST_F(FileAsideTest, TheCleanUpRemovesOnlyIdleLeftoversOfItsOwnNames) {
     const QString target = dir.file("report.csv");
     WriteBytes(target, "old");
@@ -105,7 +110,10 @@ TEST_F(FileAsideTest, TheCleanUpRemovesOnlyIdleLeftoversOfItsOwnNames) {
         {"report.csv.writing-Ab12C", Kind::PrivateFolder, false, "five letters"},
         {"report.csv.writing-Ab12Cde", Kind::PrivateFolder, false, "seven letters"},
         {"report.csv.writing-Ab_2Cd", Kind::PrivateFolder, false, "a sign no built name holds"},
-        {"report.csv.copying-Ab12Cd", Kind::PrivateFolder, false, "another work"},
+        {"report.csv.copying-Ab12Cd", Kind::PrivateFolder, true, "left by another work"},
+        {"report.csv.bak2.copying-Ab12Cd", Kind::PrivateFolder, true, "left by a backup"},
+        {"report.csv.bakup.copying-Ab12Cd", Kind::PrivateFolder, false, "no backup's name"},
+        {"report.csv.reading-Ab12Cd", Kind::PrivateFolder, false, "no work of the program's"},
         {"report.csv.writing-Open01", Kind::OpenFolder, false, "a folder others may enter"},
         {"report.csv.writing-Plain1", Kind::PlainFile, false, "a file, no folder"},
         {"report.csv.writing-Link01", Kind::LinkToFolder, false, "a link to a private folder"},
@@ -612,7 +620,8 @@ TEST_F(FileAsideTest, AFileBuiltKeepsItsJournalOffTheDisk) {
     EXPECT_EQ(c.scalar("SELECT group_concat(A) FROM T").toString(), "2");
 }
 
-// Records the text of every error reported, as the planner reads it.
+// Records the text of every error and warning told, as the planner reads it, and runs
+// whileShown (when set) while each is on screen: what another program finds meanwhile.
 class ErrorTexts : public test::RecordingMessages {
   public:
     ErrorTexts() : previous_(setMessageHandler(this)) {}
@@ -621,10 +630,24 @@ class ErrorTexts : public test::RecordingMessages {
     ErrorTexts& operator=(const ErrorTexts&) = delete;
     int showMessage(int mode, const QString& text, const QVariant& arg1, const QVariant& arg2,
                     bool quote) override {
-        if ((mode & 0xff) == kMsgCurrentError) errors << CurrentError().description;
+        const int low = mode & 0xff;
+        const QString shown = SubstituteHash(
+            SubstituteHash(text.isEmpty() ? QString::fromLatin1(kInternalErrorText) : text, arg1,
+                           quote),
+            arg2, quote);
+        if (low == kMsgCurrentError) errors << shown + "\r\n" + CurrentError().description;
+        if (low == kMsgWarning || low == kMsgError) errors << shown;
+        if (whileShown && (low == kMsgCurrentError || low == kMsgWarning || low == kMsgError))
+            whileShown();
         return RecordingMessages::showMessage(mode, text, arg1, arg2, quote);
     }
+    // Whether a message told holds part.
+    bool told(const QString& part) const {
+        return std::any_of(errors.begin(), errors.end(),
+                           [&](const QString& error) { return error.contains(part); });
+    }
     QStringList errors;
+    std::function<void()> whileShown;
 
   private:
     MessageHandler* previous_;
@@ -635,61 +658,86 @@ ino_t InodeOf(const QString& path) {
     return ::stat(Name(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+QString TakenText(const QString& file) {
+    return QString::fromLatin1(kTakenWhileBuiltText).replace('#', file);
+}
+
+// Every command that has SQLite write a file it builds: what it starts from and how it runs.
+struct Command {
+    const char* name;
+    std::function<QString(const QString& stem)> prepare;  // the file replaced or made
+    std::function<void(const QString& file)> run;
+};
+
+class BuildingCommandsTest : public FileAsideTest {
+  protected:
+    void SetUp() override {
+        FileAsideTest::SetUp();
+        reported.emplace();
+        ASSERT_TRUE(OpenOptionDatabase());
+        source = MakeProject("source.plr");
+    }
+    void TearDown() override {
+        reported.reset();
+        FileAsideTest::TearDown();
+    }
+
+    // The compaction, a new empty project, an import, the upgrade (its copy of the old file
+    // among them) and the renewal of the option database (its readable copy of the old one).
+    std::vector<Command> Commands() {
+        const auto fresh = [this](const QString& stem) { return dir.file(stem + ".plr"); };
+        return {
+            {"compaction",
+             [this](const QString& stem) {
+                 const QString path = MakeProject(stem + ".plr");
+                 EXPECT_TRUE(OpenProject(path));
+                 return path;
+             },
+             [](const QString&) { CompactProject(); }},
+            {"empty project", fresh, [](const QString& file) { NewEmptyProject(file); }},
+            {"import", fresh,
+             [this](const QString& file) {
+                 ImportSelection selection;
+                 ASSERT_TRUE(selection.OpenSource(source));
+                 selection.CreateProject(file);
+             }},
+            {"upgrade",
+             [fresh](const QString& stem) {
+                 const QString path = fresh(stem);
+                 test::CreateOlderProject(path, 18);
+                 return path;
+             },
+             [this](const QString& file) {
+                 reported->answers = {kAnswerYes, kAnswerYes};
+                 OpenProject(file);
+             }},
+            {"renewal of the option database",
+             [this](const QString&) {
+                 OptionConnection().close();
+                 const QString opm = Paths().optionDbPath;
+                 QFile::remove(opm);
+                 MakeDatabase(opm);
+                 Exec(opm, {"UPDATE INI SET VREDNOST = '18' WHERE ATRIBUT = 'Verzija'",
+                            "INSERT INTO INI VALUES ('Ime_Sole', 'Old school')"});
+                 return opm;
+             },
+             [](const QString&) { OpenOptionDatabase(); }},
+        };
+    }
+
+    std::optional<ErrorTexts> reported;
+    QString source;
+};
+
 // SQLite opens a file being built by its name. A neighbour who may write into the folder puts
 // a link to a private file of the planner's under that name, or under its journal's, just
 // before SQLite opens it: whichever file of the command it is, the link is refused, the
 // private file keeps its content and mode, the file the command replaces or makes stays as it
 // was, and the planner is told that the file was taken.
-TEST_F(FileAsideTest, NoCommandWritesADatabaseThroughALinkPutUnderAFileItBuilds) {
-    ErrorTexts reported;
-    ASSERT_TRUE(OpenOptionDatabase());
-    const QString source = MakeProject("source.plr");
+TEST_F(BuildingCommandsTest, NoCommandWritesADatabaseThroughALinkPutUnderAFileItBuilds) {
     const QString secret = dir.file("secret.txt");
-    struct Command {
-        const char* name;
-        std::function<QString(const QString& stem)> prepare;  // the file replaced or made
-        std::function<void(const QString& file)> run;
-    };
-    const auto fresh = [&](const QString& stem) { return dir.file(stem + ".plr"); };
-    const Command commands[] = {
-        {"compaction",
-         [&](const QString& stem) {
-             const QString path = MakeProject(stem + ".plr");
-             EXPECT_TRUE(OpenProject(path));
-             return path;
-         },
-         [](const QString&) { CompactProject(); }},
-        {"empty project", fresh, [](const QString& file) { NewEmptyProject(file); }},
-        {"import", fresh,
-         [&](const QString& file) {
-             ImportSelection selection;
-             ASSERT_TRUE(selection.OpenSource(source));
-             selection.CreateProject(file);
-         }},
-        {"upgrade",
-         [&](const QString& stem) {
-             const QString path = fresh(stem);
-             test::CreateOlderProject(path, 18);
-             return path;
-         },
-         [&](const QString& file) {
-             reported.answers = {kAnswerYes, kAnswerYes};
-             OpenProject(file);
-         }},
-        {"renewal of the option database",
-         [&](const QString&) {
-             OptionConnection().close();
-             const QString opm = Paths().optionDbPath;
-             QFile::remove(opm);
-             MakeDatabase(opm);
-             Exec(opm, {"UPDATE INI SET VREDNOST = '18' WHERE ATRIBUT = 'Verzija'",
-                        "INSERT INTO INI VALUES ('Ime_Sole', 'Old school')"});
-             return opm;
-         },
-         [](const QString&) { OpenOptionDatabase(); }},
-    };
     int made = 0;
-    for (const Command& command : commands) {
+    for (const Command& command : Commands()) {
         for (const bool journal : {false, true}) {
             // An empty file is the one SQLite would take for a new database.
             for (const QByteArray& content : {QByteArray(), QByteArray("secret")}) {
@@ -717,7 +765,7 @@ TEST_F(FileAsideTest, NoCommandWritesADatabaseThroughALinkPutUnderAFileItBuilds)
                         ASSERT_EQ(::symlink(Name(secret).constData(), Name(planted).constData()),
                                   0);
                     });
-                    reported.errors.clear();
+                    reported->errors.clear();
                     command.run(file);
                     SetBuiltDatabaseHook(nullptr);
                     CloseProject();
@@ -730,9 +778,8 @@ TEST_F(FileAsideTest, NoCommandWritesADatabaseThroughALinkPutUnderAFileItBuilds)
                     EXPECT_TRUE(IsLinkTo(planted, secret)) << "the neighbour's link stays";
                     EXPECT_EQ(QFileInfo::exists(file), existed);
                     EXPECT_EQ(InodeOf(file), inode);
-                    EXPECT_TRUE(reported.errors.contains(
-                        QString::fromLatin1(kTakenWhileBuiltText).replace('#', named)))
-                        << reported.errors.join(" | ").toStdString();
+                    EXPECT_TRUE(reported->told(TakenText(named)))
+                        << reported->errors.join(" | ").toStdString();
                     ::unlink(Name(planted).constData());
                 }
             }
@@ -740,20 +787,73 @@ TEST_F(FileAsideTest, NoCommandWritesADatabaseThroughALinkPutUnderAFileItBuilds)
     }
 }
 
+// In a folder that every user may write into (no sticky bit), a neighbour moves the private
+// folder of a file being built aside and puts one of his own under its name, holding a file
+// of his (0666) under the built file's name, after the program last looked at the name and
+// before SQLite opens it. Whatever SQLite copies for the command (the compacted project, the
+// option database of a new project or an import, the upgrade's copy of the old project, the
+// readable copy of an old option database), none of it reaches his file: the command is
+// refused naming the file, and the file it replaces or makes stays as it was.
+TEST_F(BuildingCommandsTest, NoNeighbourReceivesACopyThatSqliteMakes) {
+    const QString why = test::NoNeighbour();
+    if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    SetMode(dir.path(), 0777);
+    int made = 0;
+    for (const Command& command : Commands()) {
+        for (int at = 0;; ++at) {
+            SCOPED_TRACE(QString("%1, file #%2").arg(command.name).arg(at).toStdString());
+            const QString file = command.prepare(QString("n%1").arg(++made));
+            const bool existed = QFileInfo::exists(file);
+            const ino_t inode = InodeOf(file);
+            int opened = 0;
+            QString folder;
+            QString theirs;
+            QString named;
+            SetOpeningDatabaseHook([&](const BuiltFile& built) {
+                if (opened++ != at) return;
+                named = built.target();
+                theirs = built.path();
+                folder = QFileInfo(theirs).absolutePath();
+                ASSERT_TRUE(test::AsNeighbour(
+                    "mv \"$1\" \"$1.aside\" && mkdir -m 0777 \"$1\" && : > \"$2\" && "
+                    "chmod 0666 \"$2\"",
+                    {folder, theirs}));
+            });
+            reported->errors.clear();
+            command.run(file);
+            SetOpeningDatabaseHook(nullptr);
+            CloseProject();
+            if (theirs.isEmpty()) {
+                EXPECT_GT(at, 0) << "the command has SQLite open no file it builds";
+                break;
+            }
+            EXPECT_EQ(QFileInfo(theirs).size(), 0) << "the neighbour got a copy";
+            EXPECT_EQ(QFileInfo::exists(file), existed);
+            EXPECT_EQ(InodeOf(file), inode);
+            EXPECT_TRUE(reported->told(TakenText(named)))
+                << reported->errors.join(" | ").toStdString();
+            QDir(folder).removeRecursively();
+            QDir(folder + ".aside").removeRecursively();
+        }
+    }
+}
+
 // Every command that replaces the open project, refused at its last check before the rename
-// (its built file swapped for another one then): nothing is renamed, the planner is told,
-// and the program is as it was: the project that was open is open on its old file, its mark
-// held. The upgrade replaces the project it is opening: its old file stays whole.
+// (its built file swapped for another one then): nothing is renamed, and the program is as it
+// was: the project that was open is open on its old file, its mark held. The planner is told
+// only once the command has let the file go, so that another program reads it while the
+// message is on screen, and told what was kept, never of an internal error. The upgrade
+// replaces the project it is opening: its old file stays whole.
 TEST_F(FileAsideTest, AReplacementRefusedAtItsLastCheckLeavesTheProjectOpen) {
     ErrorTexts reported;
     ASSERT_TRUE(OpenOptionDatabase());
     const QString source = MakeProject("source.plr");
-    struct Command {
+    struct Replacement {
         const char* name;
         bool opensFirst;  // the project is open when the command starts
         std::function<void(const QString& file)> run;
     };
-    const Command commands[] = {
+    const Replacement commands[] = {
         {"compaction", true, [](const QString&) { CompactProject(); }},
         {"new project over the open one", true, [](const QString& file) { NewEmptyProject(file); }},
         {"import over the open project", true,
@@ -769,7 +869,7 @@ TEST_F(FileAsideTest, AReplacementRefusedAtItsLastCheckLeavesTheProjectOpen) {
          }},
     };
     int made = 0;
-    for (const Command& command : commands) {
+    for (const Replacement& command : commands) {
         SCOPED_TRACE(command.name);
         const QString file = dir.file(QString("r%1.plr").arg(++made));
         if (command.opensFirst) {
@@ -790,15 +890,33 @@ TEST_F(FileAsideTest, AReplacementRefusedAtItsLastCheckLeavesTheProjectOpen) {
             ASSERT_EQ(::unlink(Name(built.path()).constData()), 0);
             WriteBytes(built.path(), "theirs");
         });
+        int shown = 0;
+        int read = 0;
+        reported.whileShown = [&] {
+            ++shown;
+            db::Connection other;
+            try {
+                other.openReadOnly(file);
+                other.scalar("SELECT count(*) FROM INI");
+                ++read;
+            } catch (const db::DbError&) {
+            }
+        };
         reported.errors.clear();
         command.run(file);
         SetPlacingHook(nullptr);
+        reported.whileShown = nullptr;
         EXPECT_TRUE(refused) << "the command put no file in place";
         EXPECT_EQ(InodeOf(file), inode);
         EXPECT_EQ(FileBytes(file), old);
-        EXPECT_TRUE(
-            reported.errors.contains(QString::fromLatin1(kTakenWhileBuiltText).replace('#', file)))
+        EXPECT_TRUE(reported.told(TakenText(file))) << reported.errors.join(" | ").toStdString();
+        EXPECT_FALSE(reported.told(QString::fromLatin1(kInternalErrorText)));
+        EXPECT_TRUE(reported.told(command.opensFirst
+                                      ? QString::fromLatin1(kKeptOpenText)
+                                      : QStringLiteral("it has been kept as it was")))
             << reported.errors.join(" | ").toStdString();
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(read, shown) << "the file was held while its message was on screen";
         if (command.opensFirst) {
             EXPECT_TRUE(ProjectConnection().isOpen());
             EXPECT_TRUE(IsOpenProject(file));
@@ -808,6 +926,23 @@ TEST_F(FileAsideTest, AReplacementRefusedAtItsLastCheckLeavesTheProjectOpen) {
         }
         CloseProject();
     }
+}
+
+// What stopped programs left beside a project (a whole copy of it among them) goes when the
+// program next opens the project; a folder in which a running program builds stays.
+TEST_F(FileAsideTest, OpeningAProjectClearsWhatStoppedProgramsLeftBesideIt) {
+    const QString path = MakeProject("p.plr");
+    LeaveStale(path, kWorkCompacting);
+    LeaveStale(path + ".bak", kWorkCopying);
+    const QString busy = path + ".importing-Busy01";
+    ASSERT_TRUE(QDir().mkdir(busy));
+    SetMode(busy, 0700);
+    WriteBytes(busy + "/p.plr", "being built");
+    HeldLock building(busy + "/p.plr");
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_TRUE(LeftBeside(path, kWorkCompacting).isEmpty());
+    EXPECT_TRUE(LeftBeside(path + ".bak", kWorkCopying).isEmpty());
+    EXPECT_EQ(FileBytes(busy + "/p.plr"), "being built");
 }
 
 }  // namespace

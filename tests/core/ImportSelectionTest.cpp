@@ -7,6 +7,7 @@
 #include "ProjectFilesFixture.h"
 #include "core/ImportSelection.h"
 #include "core/ProjectImport.h"
+#include "core/ProjectReplacement.h"
 
 namespace dd::core {
 namespace {
@@ -195,8 +196,10 @@ TEST_F(ImportSelectionTest, FailedCreationNamesTheNewFileAndLeavesNothingOfIt) {
     ASSERT_TRUE(s.OpenSource(source));
     const QString made = dir.file("made.plr");
     EXPECT_EQ(s.CreateProject(made), ImportSelection::kKeepOpen);
-    ASSERT_TRUE(rec.hasMode(kMsgCurrentError));
-    EXPECT_EQ(rec.shown.last().arg1.toString(), made);
+    ASSERT_TRUE(rec.hasMode(kMsgError));
+    EXPECT_TRUE(rec.shown.last().text.startsWith("Project  '" + made + "' could not be created."))
+        << rec.shown.last().text.toStdString();
+    EXPECT_TRUE(rec.shown.last().text.endsWith(kNothingWrittenText));
     EXPECT_FALSE(QFileInfo::exists(made));
     EXPECT_FALSE(ProjectConnection().isOpen());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter("made"), QStringList());
@@ -207,7 +210,8 @@ TEST_F(ImportSelectionTest, FailedCreationNamesTheNewFileAndLeavesNothingOfIt) {
     ASSERT_TRUE(OpenProject(kept));
     rec.shown.clear();
     EXPECT_EQ(s.CreateProject(kept), ImportSelection::kKeepOpen);
-    EXPECT_TRUE(rec.hasMode(kMsgCurrentError));
+    ASSERT_TRUE(rec.hasMode(kMsgError));
+    EXPECT_TRUE(rec.shown.last().text.endsWith(kKeptOpenText));
     ASSERT_TRUE(ProjectConnection().isOpen());
     EXPECT_EQ(ProjectConnection().scalar("SELECT OZNAKA FROM ODDELKI").toString(), "k");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter("kept"), QStringList({"kept.plr"}));

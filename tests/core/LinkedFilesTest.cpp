@@ -2,6 +2,7 @@
 // a file with other hard links is replaced only after the planner agrees, and no project file
 // that another program holds is created or replaced.
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "core/ProjectLock.h"
 #include "core/ProjectUpgrade.h"
 #include "platform/db/DbError.h"
+#include "support/Neighbour.h"
 
 namespace dd::core {
 namespace {
@@ -141,6 +143,82 @@ TEST_F(LinkedFilesTest, WritesPutInPlaceGoWhereTheLinksLead) {
                                    ", which does not exist.");
     }
     EXPECT_FALSE(QFileInfo::exists(place));
+}
+
+// In a folder that every user may write into and that has the sticky bit, a link is followed
+// only when it is the user's or the folder owner's, as the system's rule for such folders has
+// it (whether the system keeps it or not): a neighbour's link, at the name or as a folder of
+// the path, is refused naming it, and nothing is written, neither where it leads nor beside
+// it. Elsewhere, and for the user's own links, a link leads where it leads.
+TEST_F(LinkedFilesTest, AnotherUsersLinkInASharedFolderIsNeverFollowed) {
+    const QString why = test::NoNeighbour();
+    if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString sticky = Folder("sticky");
+    const QString open = Folder("open");
+    ASSERT_EQ(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    const QString his = sticky + "/his";
+    const QString project = MakeProject("school.plr");  // the planner's own
+    ASSERT_TRUE(test::AsNeighbour("mkdir -m 1777 \"$1\" && printf his > \"$2\" && chmod 0666 \"$2\"",
+                                  {his, sticky + "/his.txt"}));
+    struct Case {
+        const char* what;
+        QString link;      // made by whom the case says, leading to leadsTo
+        QString leadsTo;
+        bool neighbours;   // the neighbour makes the link, else the planner
+        QString named;     // the name written
+        QString refused;   // the link named in the refusal; empty: followed
+    };
+    const QList<Case> cases = {
+        {"his link to his file", sticky + "/b.csv", sticky + "/his.txt", true, sticky + "/b.csv",
+         sticky + "/b.csv"},
+        {"his link to the planner's project", sticky + "/c.csv", project, true, sticky + "/c.csv",
+         sticky + "/c.csv"},
+        {"his link to a folder of the path", sticky + "/out", dir.path(), true,
+         sticky + "/out/school.plr", sticky + "/out"},
+        {"the planner's own link", sticky + "/mine.csv", dir.file("mine.csv"), false,
+         sticky + "/mine.csv", QString()},
+        {"his link in his own shared folder", his + "/d.csv", dir.file("d.csv"), true,
+         his + "/d.csv", QString()},
+        {"his link in a folder without the sticky bit", open + "/e.csv", dir.file("e.csv"), true,
+         open + "/e.csv", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!QFileInfo::exists(c.leadsTo)) WriteBytes(c.leadsTo, "old");
+        if (c.neighbours)
+            ASSERT_TRUE(test::AsNeighbour("ln -s \"$1\" \"$2\"", {c.leadsTo, c.link}));
+        else
+            SymLink(c.leadsTo, c.link);
+        const QString reached =
+            QFileInfo(c.leadsTo).isDir() ? c.leadsTo + "/school.plr" : c.leadsTo;
+        const QByteArray before = FileBytes(reached);
+        const WriteCheck check = CheckWriteTarget(c.named);
+        if (c.refused.isEmpty()) {
+            EXPECT_FALSE(check.refused()) << qPrintable(check.message());
+            WriteFileOver(c.named, "new");
+            EXPECT_EQ(FileBytes(reached), "new");
+            continue;
+        }
+        EXPECT_EQ(check.refusal, WriteRefusal::OthersLink);
+        const QString text = "The file " + c.refused +
+                             " was not written: it is a link of another user in a shared folder.";
+        EXPECT_EQ(check.message(), text);
+        try {
+            WriteFileOver(c.named, "new");
+            ADD_FAILURE() << "written";
+        } catch (const WriteRefused& e) {
+            EXPECT_EQ(e.message(), text);
+        }
+        EXPECT_EQ(FileBytes(reached), before);
+        EXPECT_TRUE(ReplacedFileName(c.named).isEmpty()) << "asked to replace it";
+        EXPECT_EQ(QDir(QFileInfo(c.link).absolutePath())
+                      .entryList({QFileInfo(c.link).fileName() + ".*"}, QDir::AllEntries),
+                  QStringList());
+    }
+    EXPECT_EQ(FileBytes(sticky + "/his.txt"), "his");
+    EXPECT_EQ(Scalar(project, "PRAGMA integrity_check").toString(), "ok");
 }
 
 // A project opened through a link and compacted: the link stays a link, the file it leads to

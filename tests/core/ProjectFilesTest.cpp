@@ -7,6 +7,7 @@
 
 #include "ProjectFilesFixture.h"
 #include "core/ProjectCopy.h"
+#include "core/ProjectReplacement.h"
 #include "platform/db/DbError.h"
 
 namespace dd::core {
@@ -594,7 +595,8 @@ TEST_F(ProjectFilesTest, CompactionThatFailsLeavesTheProjectIntactAndOpen) {
     ProjectConnection().execute("BEGIN");
     messages.shown.clear();
     CompactProject();
-    EXPECT_TRUE(messages.hasMode(kMsgCurrentError));
+    ASSERT_TRUE(messages.hasMode(kMsgWarning));
+    EXPECT_TRUE(messages.shown.last().text.endsWith(kKeptOpenText));
     EXPECT_FALSE(messages.has(kMsgInfo, "Project # has been compressed."));
     ASSERT_TRUE(ProjectConnection().isOpen());
     EXPECT_EQ(ProjectScalar("SELECT OZNAKA FROM UCITELJI").toString(), "keep");
@@ -611,8 +613,9 @@ TEST_F(ProjectFilesTest, CompactionThatCannotWriteBesideTheProjectNamesIt) {
     messages.shown.clear();
     CompactProject();
     ASSERT_FALSE(messages.shown.isEmpty());
-    EXPECT_EQ(messages.shown[0].mode, kMsgCurrentError);
-    EXPECT_EQ(messages.shown[0].arg1.toString(), path);
+    EXPECT_EQ(messages.shown[0].mode, kMsgError);
+    EXPECT_TRUE(messages.shown[0].text.startsWith("Project  '" + path + "' could not be compacted."))
+        << messages.shown[0].text.toStdString();
     EXPECT_FALSE(messages.has(kMsgInfo, "Project # has been compressed."));
     EXPECT_TRUE(QFileInfo::exists(dir.file("moved/p.plr")));
 }

@@ -679,6 +679,45 @@ bool Connection::inTransaction() const {
     return db_ && !sqlite3_get_autocommit(db_);
 }
 
+namespace {
+
+// Copies the main database of from over that of to, page by page (SQLite's backup).
+void backup(Connection& from, Connection& to) {
+    sqlite3_backup* copy = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+    if (!copy) fail(to, sqlite3_errcode(to.handle()));
+    const int step = sqlite3_backup_step(copy, -1);
+    const int finish = sqlite3_backup_finish(copy);
+    if (step == SQLITE_DONE) return;
+    // A lock another connection holds on either file is a busy file, never a damaged one:
+    // the code of the step itself says which, as the destination's error need not.
+    const int code = finish != SQLITE_OK ? finish : step;
+    DbError error = DbError::fromSqlite(code, QString::fromUtf8(sqlite3_errstr(code)));
+    error.setPath((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED ? from.path()
+                                                                                : to.path());
+    to.setLastNativeError(error.nativeError() ? error.nativeError() : code);
+    throw error;
+}
+
+}  // namespace
+
+void copyCompacted(Connection& source, Connection& target) {
+    if (!source.handle() || !target.handle())
+        throw DbError(DbError::Kind::Closed, "The connection is closed.");
+    Connection memory;
+    memory.create(QStringLiteral(":memory:"));
+    // VACUUM's own copy stays in memory too, never in a file of the temporary folder.
+    memory.execute(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    // A database in memory takes a copy of its own page size only; it has no pages yet, so it
+    // still takes the source's. (A number SQLite gave, no value of anyone's.)
+    const int pageSize = source.scalar(QStringLiteral("PRAGMA main.page_size")).toInt();
+    memory.execute(QStringLiteral("PRAGMA page_size=") + QString::number(pageSize));
+    backup(source, memory);
+    // VACUUM builds the pages anew, page 1 too: a source in WAL mode hands its mark in the file
+    // header to the copy in memory, where it means nothing, and the rebuilt file has none.
+    memory.execute(QStringLiteral("VACUUM"));
+    backup(memory, target);
+}
+
 Transaction::Transaction(Connection& c) : conn_(c) {
     if (c.inTransaction()) {
         savepoint_ = QString("dd_sp_%1").arg(++savepointCounter);

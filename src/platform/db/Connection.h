@@ -125,6 +125,13 @@ class Transaction {
     bool done_ = false;
 };
 
+// Makes the main database of target a compacted copy of the main database of source, as VACUUM
+// INTO makes one: everything committed to source (the commits still in a write-ahead log too),
+// rebuilt without free pages, with a rollback journal's header whatever source has. The copy
+// is built in memory and handed to target's connection, so SQLite writes nothing but through
+// the file target has open. Throws DbError.
+void copyCompacted(Connection& source, Connection& target);
+
 // Is s a plain SQL identifier (letters, digits, underscore, not starting with a digit)?
 bool isIdentifier(const QString& s);
 

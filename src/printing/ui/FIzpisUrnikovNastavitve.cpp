@@ -578,9 +578,8 @@ bool FIzpisUrnikovNastavitve::ChooseExportFile() {
                            c.timetableName + "_" + c.turnLabel + ".html");
     request.filter = shell::ui::QtFileFilter(QString::fromLatin1(kHtmlFilter));
     request.mustExist = false;
-    request.confirmOverwrite = true;
     std::optional<QString> chosen;
-    if (!shell::reported([&] { chosen = gui::dialogs().saveFile(request); })) return false;
+    if (!shell::reported([&] { chosen = shell::ui::ChooseFileToWrite(request); })) return false;
     if (!chosen) return false;
     if (chosen->trimmed().isEmpty()) {
         // A dialog that ended without a name: never fall back on an earlier file.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/FileAside.h"
+#include "core/TextHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/gui/DialogBackend.h"
 
@@ -106,7 +107,15 @@ bool PrinterSurface::askForFile() {
     request.filter = QStringLiteral("PDF files (*.pdf)");
     request.mustExist = false;
     chosenFile_.clear();
-    const std::optional<QString> path = gui::dialogs().saveFile(request);
+    // The dialog's own question would name a link, not the file written over.
+    request.confirmOverwrite = false;
+    const std::optional<QString> path = core::ChooseFileToWrite(
+        [&request](const QString& folder, const QString& fileName) {
+            request.folder = folder;
+            request.fileName = fileName;
+            return gui::dialogs().saveFile(request);
+        },
+        request.folder, request.fileName);
     if (!path || path->trimmed().isEmpty()) return false;
     chosenFile_ = *path;
     return true;

@@ -8,7 +8,8 @@
 // are kept (failed, errorText) for the engine to report; nothing is swallowed here.
 //
 // The PDF printer writes a file: it asks for the file name when a job begins, unless one was
-// given beforehand; cancelling that question cancels the job. The question proposes the
+// given beforehand, and before a file that exists is written over (core::ChooseFileToWrite);
+// cancelling that question cancels the job. The question proposes the
 // folder and name the printing window gave (setProposedFile; "Report.pdf" in the documents
 // folder without one) and keeps the path chosen (ChosenFile).
 //
@@ -18,7 +19,9 @@
 // removes its file, and the next job for the name removes one a stopped program left. The
 // printer opens that file through the descriptor that holds it, and the file takes the chosen
 // name only while its own name still holds it: what a neighbour puts under that name in a
-// shared folder is neither written nor put in place, and the job fails naming the file.
+// shared folder is neither written nor put in place, and the job fails naming the file. A
+// chosen name that is another user's link in a shared folder fails the job before anything
+// is written (core::CheckWriteTarget), naming the link.
 
 #include <QPainter>
 #include <QPrinter>

@@ -523,9 +523,8 @@ bool FIzpisOsnovnihNastavitve::AskExportFile(const QString& extension, const QSt
     request.fileName = shell::ProposedFileName(output.name, output.from, output.to, extension);
     request.filter = shell::ui::QtFileFilter(filter);
     request.mustExist = false;
-    request.confirmOverwrite = true;
     std::optional<QString> chosen;
-    if (!shell::reported([&] { chosen = gui::dialogs().saveFile(request); })) return false;
+    if (!shell::reported([&] { chosen = shell::ui::ChooseFileToWrite(request); })) return false;
     if (!chosen || chosen->trimmed().isEmpty()) return false;
     exportFileName_ = *chosen;
     QString folder = QFileInfo(exportFileName_).absolutePath();

@@ -29,16 +29,19 @@ namespace dd::printing::test {
 
 class PageMessages : public core::MessageHandler {
   public:
-    int showMessage(int mode, const QString& text, const QVariant& arg1, const QVariant&,
+    int showMessage(int mode, const QString& text, const QVariant& arg1, const QVariant& arg2,
                     bool) override {
         modes << mode;
         texts << text;
         args << arg1.toString();
-        return 0;
+        details << arg2.toString();
+        return (mode & 0xff) == core::kMsgQuestion && !answers.isEmpty() ? answers.takeFirst() : 0;
     }
     QList<int> modes;
     QStringList texts;
     QStringList args;
+    QStringList details;  // the second arguments
+    QList<int> answers;  // to the questions, in order; none left: No
 };
 
 class PrintoutPageFixture : public ::testing::Test {

@@ -154,7 +154,8 @@ TEST_F(PrintoutPageFixture, HtmlAsksForTheFileWritesTheSiteAndKeepsTheFolder) {
     EXPECT_EQ(asked.fileName, "Index_Units_2024_25_A_Main_I.html");
     EXPECT_EQ(asked.folder, "/nowhere/");
     EXPECT_EQ(asked.filter, "Html files (*.html);;All files (*.*)");
-    EXPECT_TRUE(asked.confirmOverwrite);
+    // The program asks itself before it writes over a file, naming where a link leads.
+    EXPECT_FALSE(asked.confirmOverwrite);
     EXPECT_EQ(core::Settings().folders[5], QDir(dir.path()).absolutePath() + "/");
     EXPECT_EQ(page.ExportFileName(), dir.file("site.html"));
     for (const char* file :

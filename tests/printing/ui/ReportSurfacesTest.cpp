@@ -52,12 +52,17 @@ class PixmapPreview : public PreviewView {
 
 class KeptMessages : public core::MessageHandler {
   public:
-    int showMessage(int, const QString& text, const QVariant&, const QVariant& detail,
+    int showMessage(int mode, const QString& text, const QVariant& arg, const QVariant& detail,
                     bool) override {
+        if ((mode & 0xff) == core::kMsgQuestion) {
+            asked << core::SubstituteHash(text, arg, false);
+            return core::kAnswerYes;
+        }
         texts << text + " " + detail.toString();
         return 0;
     }
     QStringList texts;
+    QStringList asked;  // the questions, each answered Yes
 };
 
 // A printer of 1200 dots an inch that keeps, for every text written on it, the size in points
@@ -378,6 +383,8 @@ TEST_F(ReportSurfacesTest, PdfTakesItsNameOnlyWhenWhole) {
         << fresh.left(40).toStdString();
     EXPECT_EQ(files(), QStringList{"list.pdf"});
     EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(messages.asked,
+              QStringList{"list.pdf already exists. Do you want to replace it?"});
 }
 
 // In a folder others may write into, a neighbour puts a link to a private file of the

@@ -184,6 +184,32 @@ TEST_F(ReportOutputTest, ExportsAskForTheFileAndRememberItsFolder) {
     EXPECT_EQ(previews, 0);
 }
 
+// Before an export writes over a file, the planner is asked, a link named by the file it leads
+// to; No shows the dialog again at the name chosen, and cancelling it leaves the file as it was.
+TEST_F(ReportOutputTest, AnExportOverAFileAsksNamingWhereALinkLeads) {
+    dd::test::TempDir out;
+    const QString real = out.file("real.csv");
+    {
+        QFile f(real);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_TRUE(QFile::link(real, out.file("link.csv")));
+    FIzpisOsnovnihNastavitve* page = open(kPageBuildings);
+    dialogs->answerPath(out.file("link.csv"));
+    dialogs->answerPath(std::nullopt);
+    bool cancel = false;
+    page->ButtonClick(core::kBtnCsv, cancel);
+    EXPECT_TRUE(messages.shown.contains(real + " already exists. Do you want to replace it?"))
+        << messages.shown.join(" | ").toStdString();
+    ASSERT_EQ(dialogs->asked().size(), 2u);
+    EXPECT_FALSE(dialogs->asked()[0].file.confirmOverwrite) << "the dialog would name the link";
+    EXPECT_EQ(dialogs->asked()[1].file.fileName, "link.csv");
+    QFile kept(real);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+}
+
 // F6 "To file" asks once for the file and writes the kind its extension names, with the
 // proposal of every output of the page: its name and date in the folder kept for its kind.
 TEST_F(ReportOutputTest, ToFileKeyWritesTheKindTheFileNames) {

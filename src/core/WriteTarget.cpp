@@ -1,0 +1,438 @@
+#include "core/WriteTarget.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace dd::core {
+namespace {
+
+using db::DbError;
+
+// As many links as the system itself follows in one path before it calls them a loop.
+constexpr int kMostLinksFollowed = 40;
+
+// Whether the system's rule for shared folders lets the user follow the link, which stands in
+// folder: in a folder that every user may write into and that has the sticky bit, only a link
+// of the user's own or of the folder's owner. The superuser is bound by it too: the rule is
+// there so that no neighbour can lead a write of the user's, whoever that is, to a file of his
+// choosing.
+bool MayFollow(const struct stat& link, const struct stat& folder) {
+    if (link.st_uid == ::geteuid()) return true;
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+    return link.st_uid == folder.st_uid;
+}
+
+// What the link at path holds; empty when it cannot be read.
+QByteArray LinkContent(const QByteArray& path) {
+    QByteArray buffer(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::readlink(path.constData(), buffer.data(), size_t(buffer.size()));
+        if (n < 0) return QByteArray();
+        if (n < buffer.size()) return buffer.left(n);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// Whether names, the rest of a path, hold no further name ("", "." only).
+bool NoNameLeft(const QList<QByteArray>& names) {
+    return std::all_of(names.begin(), names.end(),
+                       [](const QByteArray& name) { return name.isEmpty() || name == "."; });
+}
+
+}  // namespace
+
+WriteTarget ResolveWriteTarget(const QString& path) {
+    WriteTarget target;
+    target.path = path;
+    QByteArray whole = QFile::encodeName(path);
+    if (!whole.startsWith('/')) whole = QFile::encodeName(QDir::currentPath()) + '/' + whole;
+    // The path is walked a name at a time, as the system walks it: reached is the part walked
+    // (no link in it, "" for the root), rest what is still to walk, a link's content put in
+    // front of it.
+    QList<QByteArray> rest = whole.split('/');
+    QByteArray reached;
+    int followed = 0;
+    bool lastIsLink = false;  // the path's last name was a link: its end is the link's file
+    while (!rest.isEmpty()) {
+        const QByteArray name = rest.takeFirst();
+        if (name.isEmpty() || name == ".") continue;
+        if (name == "..") {
+            reached.truncate(std::max<qsizetype>(0, reached.lastIndexOf('/')));
+            continue;
+        }
+        const QByteArray at = reached + '/' + name;
+        struct stat st {};
+        if (::lstat(at.constData(), &st) != 0) {
+            // A new file, or a missing folder the write then fails in; through a link at the
+            // path's end, a link that leads nowhere.
+            if (lastIsLink) {
+                target.fault = LinkFault::Dangling;
+                rest.prepend(at);
+                target.leadsTo = QDir::cleanPath(QFile::decodeName(rest.join('/')));
+            }
+            return target;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            reached = at;
+            continue;
+        }
+        if (followed == kMostLinksFollowed) {
+            target.fault = LinkFault::Loop;
+            return target;
+        }
+        struct stat folder {};
+        if (::stat(reached.isEmpty() ? "/" : reached.constData(), &folder) == 0 &&
+            !MayFollow(st, folder)) {
+            target.fault = LinkFault::OthersLink;
+            // The name the planner gave, where it is the link; else the link met on the way.
+            target.link = followed == 0 && NoNameLeft(rest) ? path : QFile::decodeName(at);
+            return target;
+        }
+        const QByteArray content = LinkContent(at);
+        if (content.isEmpty()) return target;  // not readable as a link: written as named
+        lastIsLink = lastIsLink || NoNameLeft(rest);
+        if (content.startsWith('/')) reached.clear();
+        rest = content.split('/') + rest;
+        ++followed;
+    }
+    if (lastIsLink) target.path = QFile::decodeName(reached.isEmpty() ? QByteArray("/") : reached);
+    return target;
+}
+
+bool WriteCheck::linkRefused() const {
+    return refusal == WriteRefusal::DanglingLink || refusal == WriteRefusal::LinkLoop ||
+           refusal == WriteRefusal::OthersLink;
+}
+
+QString WriteCheck::text() const {
+    switch (refusal) {
+        case WriteRefusal::None:
+            return QString();
+        case WriteRefusal::DanglingLink:
+            return QString::fromLatin1(kDanglingLinkText);
+        case WriteRefusal::LinkLoop:
+            return QString::fromLatin1(kLinkLoopText);
+        case WriteRefusal::OthersLink:
+            return QString::fromLatin1(kOthersLinkText);
+        case WriteRefusal::Folder:
+            return QString::fromLatin1(kFolderText);
+        case WriteRefusal::WriteProtected:
+            return QString::fromLatin1(kWriteProtectedText);
+    }
+    return QString();
+}
+
+QString WriteCheck::first() const {
+    return refusal == WriteRefusal::OthersLink ? link : named;
+}
+
+QString WriteCheck::second() const {
+    return leadsTo;
+}
+
+QString WriteCheck::message() const {
+    QString text = this->text();
+    for (const QString& arg : {first(), second()}) {
+        const qsizetype at = text.indexOf('#');
+        if (at < 0) break;
+        text.replace(at, 1, arg);
+    }
+    return text;
+}
+
+QString WriteCheck::reason() const {
+    switch (refusal) {
+        case WriteRefusal::None:
+            return QString();
+        case WriteRefusal::DanglingLink:
+            return "a link to " + leadsTo + ", which does not exist";
+        case WriteRefusal::LinkLoop:
+            return QStringLiteral("a link that leads round in a circle");
+        case WriteRefusal::OthersLink:
+            return QStringLiteral("a link of another user in a shared folder");
+        case WriteRefusal::Folder:
+            return QStringLiteral("a folder");
+        case WriteRefusal::WriteProtected:
+            return QStringLiteral("write protected");
+    }
+    return QString();
+}
+
+namespace {
+
+// Where a write to path goes when its links are followed, refused for a link's fault alone.
+WriteCheck FollowLinks(const QString& path) {
+    WriteCheck check;
+    check.named = path;
+    const WriteTarget target = ResolveWriteTarget(path);
+    check.path = target.path;
+    check.leadsTo = target.leadsTo;
+    check.link = target.link;
+    switch (target.fault) {
+        case LinkFault::None:
+            break;
+        case LinkFault::Dangling:
+            check.refusal = WriteRefusal::DanglingLink;
+            break;
+        case LinkFault::Loop:
+            check.refusal = WriteRefusal::LinkLoop;
+            break;
+        case LinkFault::OthersLink:
+            check.refusal = WriteRefusal::OthersLink;
+            break;
+    }
+    return check;
+}
+
+}  // namespace
+
+WriteCheck CheckWriteTarget(const QString& path, LinkUse links) {
+    WriteCheck check;
+    check.named = path;
+    check.path = path;
+    if (links == LinkUse::Follow) {
+        check = FollowLinks(path);
+        if (check.refused()) return check;
+    }
+    // A link the write replaces is the program's to replace, whatever it leads to.
+    QFileInfo file(check.path);
+    file.setCaching(false);
+    const bool replacedLink = links == LinkUse::Replace && file.isSymLink();
+    const QFileInfo folder(file.absolutePath());
+    // The rename would replace a read-only file: it is refused as opening it would be. A file
+    // without any write permission was made read-only on purpose, which binds the superuser
+    // too, whom the system lets write anything.
+    const bool readOnly =
+        file.exists() &&
+        (!file.isWritable() ||
+         !(file.permissions() &
+           (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+    if (!replacedLink && file.isDir())
+        check.refusal = WriteRefusal::Folder;
+    else if ((!replacedLink && readOnly) || !folder.isDir() || !folder.isWritable())
+        check.refusal = WriteRefusal::WriteProtected;
+    return check;
+}
+
+WriteRefused::WriteRefused(WriteCheck check)
+    : DbError(DbError::Kind::Other, check.message()), check_(std::move(check)) {}
+
+QString FinalTarget(const QString& path) {
+    WriteCheck check = FollowLinks(path);
+    if (check.refused()) throw WriteRefused(std::move(check));
+    return check.path;
+}
+
+int LinkCount(const QString& path) {
+    // stat follows symbolic links: the count is that of the file they lead to.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 1;
+    return static_cast<int>(st.st_nlink);
+}
+
+QString ReplacedFileName(const QString& path) {
+    const WriteCheck check = CheckWriteTarget(path);
+    if (check.refused() || !QFileInfo::exists(check.path)) return QString();
+    // A link is named by what it replaces: the file it leads to, which may lie anywhere.
+    return QFileInfo(path).isSymLink() ? check.path : QFileInfo(path).fileName();
+}
+
+QString BackupName(const QString& path) {
+    // The backup of a file reached through a link lies beside the file itself.
+    const QString file = ResolveWriteTarget(path).path;
+    QString name = file + ".bak";
+    for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = file + ".bak" + QString::number(n);
+    return name;
+}
+
+namespace {
+
+// Every work the program builds files for, whose leftovers it clears.
+constexpr const char* kWorks[] = {kWorkCopying,   kWorkCompacting, kWorkImporting,
+                                  kWorkUpgrading, kWorkRenewing,   kWorkPrinting,
+                                  kWorkCreating,  kWorkWriting};
+
+// The letters of the six that end a build folder's name.
+constexpr char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kNameLetterCount = 6;
+
+bool IsNameLetter(QChar c) {
+    return c.unicode() > 0 && c.unicode() < 128 && std::strchr(kNameLetters, char(c.unicode()));
+}
+
+QString RandomEnding() {
+    QString ending;
+    for (int i = 0; i < kNameLetterCount; ++i)
+        ending += QLatin1Char(
+            kNameLetters[QRandomGenerator::global()->bounded(int(sizeof kNameLetters) - 1)]);
+    return ending;
+}
+
+// Whether name is one the program gives a build folder for file or one of its backups:
+// "<file>.<work>-" or "<file>.bak<digits>.<work>-", and six letters or digits.
+bool IsLeftoverName(const QString& name, const QString& file) {
+    const qsizetype dash = name.size() - kNameLetterCount - 1;
+    if (dash <= 0 || name[dash] != '-') return false;
+    if (!std::all_of(name.begin() + dash + 1, name.end(), IsNameLetter)) return false;
+    const QString built = name.left(dash);
+    for (const char* work : kWorks) {
+        const QString suffix = '.' + QString::fromLatin1(work);
+        if (!built.endsWith(suffix)) continue;
+        const QString stem = built.chopped(suffix.size());
+        if (stem == file) return true;
+        const QString backup = file + QStringLiteral(".bak");
+        if (!stem.startsWith(backup)) return false;
+        const QString number = stem.mid(backup.size());
+        return std::all_of(number.begin(), number.end(),
+                           [](QChar c) { return c >= '0' && c <= '9'; });
+    }
+    return false;
+}
+
+// Whether st is a folder the program may take for its own: one of the user's that no one else
+// may enter. A link under such a name, a folder of another user's or one that others may
+// reach is no folder of ours.
+bool IsOwnPrivateFolder(const struct stat& st) {
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
+}
+
+// Removes what the private folder open on dirFd holds unless a file in it is locked: a program
+// is building it now. A file that cannot be opened or locked to be sure counts as locked: a
+// file that a running program has is never taken for a leftover. Subfolders stay (the program
+// makes none), and so does the folder then. True when the folder was found idle.
+bool EmptyIdleFolder(int dirFd) {
+    const int listFd = ::dup(dirFd);
+    if (listFd < 0) return false;
+    DIR* listing = ::fdopendir(listFd);
+    if (!listing) {
+        ::close(listFd);
+        return false;
+    }
+    QList<QByteArray> names;
+    bool idle = true;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        names << name;
+        struct stat st {};
+        if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        const int fd =
+            ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) idle = false;
+        if (fd >= 0) ::close(fd);
+    }
+    ::closedir(listing);
+    if (!idle) return false;
+    // unlinkat never follows a link: a link in the folder goes, whatever it leads to stays.
+    for (const QByteArray& name : names) ::unlinkat(dirFd, name.constData(), 0);
+    return true;
+}
+
+}  // namespace
+
+void RemoveLeftoversBeside(const QString& file) {
+    const QFileInfo info(file);
+    const QString base = info.fileName();
+    const QString parent = info.absolutePath();
+    const int parentFd =
+        ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0) return;
+    const QDir folder(parent);
+    for (const QString& name :
+         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!name.startsWith(base) || !IsLeftoverName(name, base)) continue;
+        const QByteArray entry = QFile::encodeName(name);
+        struct stat named {};
+        if (::fstatat(parentFd, entry.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !IsOwnPrivateFolder(named))
+            continue;
+        const int dirFd =
+            ::openat(parentFd, entry.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (dirFd < 0) continue;
+        struct stat opened {};
+        // Still the folder looked at: a name swapped meanwhile is passed over.
+        if (::fstat(dirFd, &opened) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino && IsOwnPrivateFolder(opened) && EmptyIdleFolder(dirFd))
+            ::unlinkat(parentFd, entry.constData(), AT_REMOVEDIR);
+        ::close(dirFd);
+    }
+    ::close(parentFd);
+}
+
+bool SameFileAt(int dirFd, const QByteArray& name, int fd) {
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) return false;
+    if (::fstatat(dirFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+BuildFolder MakeBuildFolder(const QString& target, const char* work) {
+    const QString start = QFileInfo(target).absolutePath() + '/' + QFileInfo(target).fileName() +
+                          '.' + QString::fromLatin1(work) + '-';
+    const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
+    BuildFolder made;
+    for (;;) {
+        made.path = start + RandomEnding();
+        const QByteArray folderName = QFile::encodeName(made.path);
+        if (::mkdir(folderName.constData(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            return made;
+        }
+        made.dirFd = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (made.dirFd < 0) {
+            if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR) continue;
+            return made;
+        }
+        // Gives up the folder made in this round (the name only while it is empty).
+        const auto giveUp = [&](int error) {
+            ::close(made.dirFd);
+            made.dirFd = -1;
+            ::rmdir(folderName.constData());
+            errno = error;
+        };
+        // Exactly the owner's, whatever the umask left of it.
+        struct stat st {};
+        if (::fchmod(made.dirFd, 0700) != 0 || ::fstat(made.dirFd, &st) != 0 ||
+            !IsOwnPrivateFolder(st)) {
+            giveUp(errno ? errno : EACCES);
+            return made;
+        }
+        const int fd = ::openat(made.dirFd, name.constData(),
+                                O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno != ENOENT) {
+            giveUp(errno);
+            return made;
+        }
+        if (fd >= 0) {
+            const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            // A file system without flock: the file is built without the mark.
+            if ((locked || errno != EWOULDBLOCK) && SameFileAt(made.dirFd, name, fd)) {
+                made.fd = fd;
+                return made;
+            }
+            if (SameFileAt(made.dirFd, name, fd)) ::unlinkat(made.dirFd, name.constData(), 0);
+            ::close(fd);
+        }
+        // A clean-up took the folder or the file before the lock: made again.
+        giveUp(0);
+    }
+}
+
+}  // namespace dd::core

@@ -1,0 +1,161 @@
+#pragma once
+// Where a file the program writes goes, decided before anything of it is written: the name the
+// caller gave, the symbolic links it follows, and the private folder beside the target that the
+// file is built in (FileAside.h builds the file itself).
+//
+// A target reached through a symbolic link (or a chain of them) is the file the link leads to.
+// Links are followed as the system follows them, name by name (a link in a folder of the path
+// too, a ".." after a linked folder climbing out of the folder it leads to), and by the rule the
+// system keeps for folders that every user may write into (fs.protected_symlinks), whether the
+// system itself is set to keep it or not: in a world-writable folder with the sticky bit (/tmp),
+// a link is followed only when it belongs to the user or to the folder's owner. Any other is a
+// neighbour's, who could make it lead anywhere the user may write (his own file, the planner's
+// project): it is refused naming it, and nothing is written. So is a link that leads nowhere
+// (its file is missing) or round in a circle. A hard link cannot be resolved: the rename gives
+// the new file to the one name written to, and the file's other names keep the old one
+// (LinkCount lets a caller say so first).
+//
+// A file is built in a folder of its own beside its target, named for what is built and for
+// which file: "<target>.<work>-XXXXXX" (six letters or digits), mode 0700, holding the file
+// under the target's name. A folder of that pattern that belongs to the user, is no link, is
+// the user's alone (0700) and holds no file that a running program has locked is a leftover of
+// a stopped program: it is removed with what it holds (never following a link in it) beside a
+// target before a file is built for it, and beside a project when the program opens it. A
+// folder or file of any other name, kind, mode or owner stays, and so does one that a program
+// is building in now.
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/db/DbError.h"
+
+namespace dd::core {
+
+// Why a path cannot be written where it leads.
+enum class LinkFault {
+    None,
+    Dangling,    // a symbolic link to a file (or folder) that does not exist
+    Loop,        // symbolic links that lead round in a circle
+    OthersLink,  // a link of another user in a shared folder (above)
+};
+
+// Where a write to a path goes: the path itself, or the file its symbolic links lead to.
+struct WriteTarget {
+    QString path;  // the file written (path itself when its last name is no link)
+    LinkFault fault = LinkFault::None;
+    QString leadsTo;  // with Dangling: where the link leads
+    QString link;     // with OthersLink: the link refused
+};
+WriteTarget ResolveWriteTarget(const QString& path);
+
+// How a write treats a symbolic link standing under the name it writes. Only the file the
+// planner named is followed through a link: a file the program names itself (a page's style
+// sheet and pictures, the pages of a site) replaces a link under its name, so that whoever can
+// write into a shared folder cannot make the program write over a file elsewhere.
+enum class LinkUse {
+    Follow,   // written where the link leads (the link stays a link)
+    Replace,  // the link is replaced by the file
+};
+
+// Why the program refuses to write a file, told before anything of it is written.
+enum class WriteRefusal {
+    None,
+    DanglingLink,    // a symbolic link to a file (or folder) that does not exist
+    LinkLoop,        // symbolic links that lead round in a circle
+    OthersLink,      // a link of another user in a shared folder
+    Folder,          // a folder stands under the name
+    WriteProtected,  // a file that cannot be written, or a folder that is missing or cannot
+                     // take a new file
+};
+
+// The messages of the refusals. Their first "#" is the path as named (the link refused for
+// OthersLink), the second (a dangling link) where the link leads.
+inline constexpr const char* kDanglingLinkText = "The file # is a link to #, which does not exist.";
+inline constexpr const char* kLinkLoopText = "The file # is a link that leads round in a circle.";
+inline constexpr const char* kOthersLinkText =
+    "The file # was not written: it is a link of another user in a shared folder.";
+inline constexpr const char* kWriteProtectedText = "File # is write protected.";
+inline constexpr const char* kFolderText = "The name # is taken by a folder.";
+
+// Whether a file can be written whole at path, and where: the one place that decides it.
+struct WriteCheck {
+    WriteRefusal refusal = WriteRefusal::None;
+    QString named;    // the path as asked
+    QString path;     // the file written (where a followed link leads)
+    QString leadsTo;  // with DanglingLink: where the link leads
+    QString link;     // with OthersLink: the link refused
+
+    bool refused() const { return refusal != WriteRefusal::None; }
+    // A link that is not followed (dangling, a loop, another user's): nothing at all is
+    // written for the name, not even beside it.
+    bool linkRefused() const;
+    // The refusal's message with its "#"s (above); empty when there is none.
+    QString text() const;
+    // What the "#"s of text() stand for, in order.
+    QString first() const;
+    QString second() const;
+    // The message with the paths written in, for a text that stands alone.
+    QString message() const;
+    // A few words of the refusal after a file's name in a list ("write protected").
+    QString reason() const;
+};
+WriteCheck CheckWriteTarget(const QString& path, LinkUse links = LinkUse::Follow);
+
+// The error of a write refused before it began (WriteCheck): its own kind, so that a caller
+// tells a refusal from a failure of the disk without looking at the file again.
+class WriteRefused : public db::DbError {
+  public:
+    explicit WriteRefused(WriteCheck check);
+    const WriteCheck& check() const { return check_; }
+
+  private:
+    WriteCheck check_;
+};
+
+// The file a write to path reaches; throws WriteRefused naming the link when it has a fault.
+QString FinalTarget(const QString& path);
+
+// How many names (hard links) the file that path reaches has; 1 when it cannot be told.
+int LinkCount(const QString& path);
+
+// The question asked before a file the planner chose in a save dialog is written over; its "#"
+// is ReplacedFileName.
+inline constexpr const char* kReplaceQuestion = "# already exists. Do you want to replace it?";
+// The file a write to path would replace, as the planner is asked about it: the name chosen
+// when it is no link, else the file the link leads to. Empty when there is nothing to replace
+// or the write is refused (the writer then says why, before anything is written).
+QString ReplacedFileName(const QString& path);
+
+// The name a backup of the file at path takes now, beside the file a link at path leads to:
+// path + ".bak", or ".bak1", ".bak2" ... when that name is taken.
+QString BackupName(const QString& path);
+
+// What a file being built beside a target is for; part of its folder's name.
+inline constexpr const char* kWorkCopying = "copying";
+inline constexpr const char* kWorkCompacting = "compacting";
+inline constexpr const char* kWorkImporting = "importing";
+inline constexpr const char* kWorkUpgrading = "upgrading";
+inline constexpr const char* kWorkRenewing = "renewing";
+inline constexpr const char* kWorkPrinting = "printing";
+inline constexpr const char* kWorkCreating = "creating";  // a new file: a template, an example
+inline constexpr const char* kWorkWriting = "writing";    // a file written whole: an export, pl.INI
+
+// Removes the leftovers (above) of every work beside file (no link is followed: file is where
+// the built files went), and those of its backups (file.bak, file.bak1 ...).
+void RemoveLeftoversBeside(const QString& file);
+
+// The private folder a file is built in (FileAside.h), made beside target for work: its path,
+// its descriptor, and a new empty file of the target's name in it (mode 0600), locked (flock)
+// on its descriptor so that no clean-up takes the folder for a leftover. A folder or file that
+// a clean-up removed between its creation and the lock is made again.
+struct BuildFolder {
+    QString path;
+    int dirFd = -1;
+    int fd = -1;  // -1 with errno set: nothing could be made
+};
+BuildFolder MakeBuildFolder(const QString& target, const char* work);
+
+// Whether the entry name of the folder open on dirFd is the plain file open on fd.
+bool SameFileAt(int dirFd, const QByteArray& name, int fd);
+
+}  // namespace dd::core
