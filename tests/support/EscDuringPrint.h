@@ -3,8 +3,9 @@
 // turns busy and the stage has come (the build has not begun, the document is built, the
 // print has begun), Esc is pressed once on the window in front (window, where no window is
 // active: a preview without a parent has just closed). The modal windows the run shows
-// meanwhile are answered with a key (Enter prints from the preview) and counted. Messages go
-// on to the handler installed before.
+// meanwhile are answered with a key (Enter prints from the preview) and counted. The question
+// before the earlier PDF is replaced is answered Yes and counted; other messages go on to the
+// handler installed before.
 
 #include <QApplication>
 #include <QPointer>
@@ -29,9 +30,14 @@ class EscWhenBusy : public core::MessageHandler {
     EscWhenBusy& operator=(const EscWhenBusy&) = delete;
 
     bool pressed = false;
+    int replaceAsked = 0;
 
     int showMessage(int mode, const QString& text, const QVariant& arg1, const QVariant& arg2,
                     bool quote) override {
+        if (mode == core::kMsgQuestion && text.contains(QStringLiteral("Do you want to replace it?"))) {
+            ++replaceAsked;
+            return core::kAnswerYes;
+        }
         return previous_ ? previous_->showMessage(mode, text, arg1, arg2, quote) : 0;
     }
     int showModal(const QString& text, int iconType, const std::vector<int>& buttons) override {

@@ -85,6 +85,7 @@ TEST_F(PrintoutPageFixture, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
         EXPECT_FALSE(previewReached) << "the build went on";
         EXPECT_EQ(answers->shown.size(), c.previews) << answers->shown.join(", ").toStdString();
         EXPECT_EQ(dialogs->asked().size(), size_t(c.previews)) << "the question for the file";
+        EXPECT_EQ(esc.replaceAsked, c.previews) << "the question before the earlier PDF is replaced";
         EXPECT_EQ(school.marked("ODDELEK_NASTISNJEN") > 0, c.printed);
         EXPECT_EQ(bar.StatusLine()->textBox(0)->Caption().trimmed(), c.status);
         if (c.printed) {

@@ -86,6 +86,7 @@ TEST_F(ReportWindowTest, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
         EXPECT_FALSE(previewReached) << "the build went on";
         EXPECT_EQ(answers->shown.size(), c.previews) << answers->shown.join(", ").toStdString();
         EXPECT_EQ(dialogs->asked().size(), size_t(c.previews)) << "the question for the file";
+        EXPECT_EQ(esc.replaceAsked, c.previews) << "the question before the earlier PDF is replaced";
         EXPECT_EQ(controls::CommandBar()->StatusLine()->textBox(0)->Caption().trimmed(), c.status);
         if (c.printed) {
             EXPECT_TRUE(contents(pdf).startsWith("%PDF-"));
