@@ -34,7 +34,8 @@ class EscWhenBusy : public core::MessageHandler {
 
     int showMessage(int mode, const QString& text, const QVariant& arg1, const QVariant& arg2,
                     bool quote) override {
-        if (mode == core::kMsgQuestion && text.contains(QStringLiteral("Do you want to replace it?"))) {
+        if (mode == core::kMsgQuestion &&
+            text.contains(QStringLiteral("Do you want to replace it?"))) {
             ++replaceAsked;
             return core::kAnswerYes;
         }

@@ -49,9 +49,8 @@ TEST_F(PrintoutPageFixture, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
          "Printing was stopped."},
         {"layout", [] { return !CurrentReport().Blocks.empty(); }, true, false, 0,
          "Printing was stopped."},
-        {"print",
-         [&] { return !answers->shown.isEmpty() && !QApplication::activeModalWidget(); }, true,
-         false, 1, "Printing was stopped on page 1 of 1."},
+        {"print", [&] { return !answers->shown.isEmpty() && !QApplication::activeModalWidget(); },
+         true, false, 1, "Printing was stopped on page 1 of 1."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -85,7 +84,8 @@ TEST_F(PrintoutPageFixture, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
         EXPECT_FALSE(previewReached) << "the build went on";
         EXPECT_EQ(answers->shown.size(), c.previews) << answers->shown.join(", ").toStdString();
         EXPECT_EQ(dialogs->asked().size(), size_t(c.previews)) << "the question for the file";
-        EXPECT_EQ(esc.replaceAsked, c.previews) << "the question before the earlier PDF is replaced";
+        EXPECT_EQ(esc.replaceAsked, c.previews)
+            << "the question before the earlier PDF is replaced";
         EXPECT_EQ(school.marked("ODDELEK_NASTISNJEN") > 0, c.printed);
         EXPECT_EQ(bar.StatusLine()->textBox(0)->Caption().trimmed(), c.status);
         if (c.printed) {
@@ -93,8 +93,9 @@ TEST_F(PrintoutPageFixture, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
         } else {
             EXPECT_EQ(contents(pdf), "the earlier PDF");
         }
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{"units.pdf"})
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"units.pdf"})
             << "nothing left beside it";
         EXPECT_TRUE(CurrentReport().Blocks.empty()) << "the document is given back";
         EXPECT_FALSE(core::Busy());

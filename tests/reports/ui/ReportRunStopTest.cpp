@@ -86,15 +86,17 @@ TEST_F(ReportWindowTest, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
         EXPECT_FALSE(previewReached) << "the build went on";
         EXPECT_EQ(answers->shown.size(), c.previews) << answers->shown.join(", ").toStdString();
         EXPECT_EQ(dialogs->asked().size(), size_t(c.previews)) << "the question for the file";
-        EXPECT_EQ(esc.replaceAsked, c.previews) << "the question before the earlier PDF is replaced";
+        EXPECT_EQ(esc.replaceAsked, c.previews)
+            << "the question before the earlier PDF is replaced";
         EXPECT_EQ(controls::CommandBar()->StatusLine()->textBox(0)->Caption().trimmed(), c.status);
         if (c.printed) {
             EXPECT_TRUE(contents(pdf).startsWith("%PDF-"));
         } else {
             EXPECT_EQ(contents(pdf), "the earlier PDF");
         }
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{"report.pdf"})
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"report.pdf"})
             << "nothing left beside it";
         EXPECT_TRUE(printing::CurrentReport().Blocks.empty()) << "the document is given back";
         EXPECT_FALSE(core::Busy());
