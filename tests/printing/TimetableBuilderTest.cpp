@@ -547,7 +547,10 @@ TEST_F(TabularTest, NewPageForEachDayBreaksBeforeTuesdayToFriday) {
     }
 }
 
-TEST_F(TabularTest, ColumnsHoldEveryNameWholeAndADayOnItsPageFitsItsWidth) {
+// The names whole, each day's head over its periods, the data rows under the head's columns,
+// and every sheet's columns within its page beside the names; a period without a lesson as
+// narrow as its label.
+TEST_F(TabularTest, ColumnsHoldEveryNameWholeAndEverySheetFitsItsPage) {
     // A printer of A4's printable width, every character half an em wide.
     RecordingSurface printer(11225, 16157);
     SetReportPrinter(&printer);
@@ -557,6 +560,8 @@ TEST_F(TabularTest, ColumnsHoldEveryNameWholeAndADayOnItsPageFitsItsWidth) {
     s.lesson(1, 21, 5, 15, 1);
     for (bool small : {false, true}) {
         for (bool newPageEachDay : {false, true}) {
+            const std::string what = std::string(small ? "small" : "normal") +
+                                     (newPageEachDay ? ", by days" : "");
             bool cancel = false;
             options.box = {};
             options.box[1] = newPageEachDay;
@@ -566,15 +571,31 @@ TEST_F(TabularTest, ColumnsHoldEveryNameWholeAndADayOnItsPageFitsItsWidth) {
             // The label at its least size (two thirds of 8 pt, or 5 pt) and its padding.
             const double least = small ? 5.0 : 8.0 * 2 / 3;
             const int object = headRow(0).Columns[0].Width;
-            EXPECT_GE(object, 10 * 10 * least + 2 * (small ? 60 : 90)) << small;
-            EXPECT_EQ(objectRow(0).Columns[0].Width, object);
-            const int period = headRow(1).Columns[1].Width;
-            EXPECT_EQ(headRow(0).Columns[1].Width, 16 * period);
-            EXPECT_EQ(objectRow(0).Columns[1].Width, period);
-            if (newPageEachDay)
-                EXPECT_LE(object + 16 * period, 11225 - 2 * 400) << small;
-            else
-                EXPECT_EQ(period, small ? 670 : 1000) << "a day may run over pages";
+            EXPECT_GE(object, 10 * 10 * least + 2 * (small ? 60 : 90)) << what;
+            const ReportRow& periods = headRow(1);
+            ASSERT_EQ(periods.Columns.size(), 1u + 5 * 16);
+            int sheet = 0;
+            for (size_t i = 1; i < periods.Columns.size(); ++i) {
+                const ReportColumn& column = periods.Columns[i];
+                for (int r = 0; r < 2; ++r) {  // NOV and WWWWWWWWQ1: KOS has no lesson
+                    EXPECT_EQ(objectRow(r).Columns[0].Width, object);
+                    EXPECT_EQ(objectRow(r).Columns[i].Width, column.Width) << what << " " << i;
+                    EXPECT_EQ(objectRow(r).Columns[i].PageBreakBefore, column.PageBreakBefore);
+                }
+                if ((i - 1) % 16 == 0) {
+                    int day = 0;
+                    for (size_t p = i; p < i + 16; ++p) day += periods.Columns[p].Width;
+                    EXPECT_EQ(headRow(0).Columns[1 + (i - 1) / 16].Width, day) << what;
+                    EXPECT_EQ(headRow(0).Columns[1 + (i - 1) / 16].PageBreakBefore,
+                              column.PageBreakBefore);
+                    if (newPageEachDay) EXPECT_EQ(column.PageBreakBefore, i > 1) << what;
+                }
+                if (column.PageBreakBefore) sheet = 0;
+                sheet += column.Width;
+                EXPECT_LE(object + sheet, 11225 - 2 * 400) << what << " " << i;
+                const bool lesson = i == 1 || i == 80;
+                if (!lesson) EXPECT_LT(column.Width, small ? 670 : 1000) << what << " " << i;
+            }
         }
     }
     SetReportPrinter(nullptr);
@@ -592,11 +613,12 @@ TEST_F(TabularTest, ADayOnItsPageWidensItsColumnsForItsTexts) {
         QString subject;
         int monday;
     };
-    // Small sizes: Courier 6 pt, 60 twips a character and 60 of padding a side.
+    // Small sizes: Courier 6 pt, 60 twips a character and 60 of padding a side; 0: the two
+    // periods share the page beside the names.
     const Case cases[] = {
         {"MAT", 670},
         {"GEOGRAPHY12", 11 * 60 + 2 * 60},
-        {QString(200, 'W'), (11225 - 2 * 400 - 670) / 2},  // the page's width, two periods
+        {QString(200, 'W'), 0},
     };
     for (const Case& c : cases) {
         s.project.db().execute("UPDATE PREDMETI SET OZNAKA = ? WHERE ID = 31", {c.subject});
@@ -606,9 +628,11 @@ TEST_F(TabularTest, ADayOnItsPageWidensItsColumnsForItsTexts) {
         options.box[4] = true;
         PrintTabularUnits(options, {0, 11}, cancel);
         ASSERT_EQ(headRow(1).Columns.size(), 4u);
-        EXPECT_EQ(headRow(1).Columns[1].Width, c.monday) << c.subject.left(12).toStdString();
-        EXPECT_EQ(headRow(0).Columns[1].Width, 2 * c.monday);
-        EXPECT_EQ(objectRow(0).Columns[2].Width, c.monday);
+        const int room = 11225 - 2 * 400 - headRow(1).Columns[0].Width;
+        const int monday = c.monday ? c.monday : (room + 1) / 2;
+        EXPECT_EQ(headRow(1).Columns[1].Width, monday) << c.subject.left(12).toStdString();
+        EXPECT_EQ(headRow(0).Columns[1].Width, c.monday ? 2 * monday : room);
+        EXPECT_EQ(objectRow(0).Columns[2].Width, headRow(1).Columns[2].Width);
         EXPECT_EQ(headRow(1).Columns[3].Width, 670) << "Tuesday keeps the kind's width";
     }
     SetReportPrinter(nullptr);
