@@ -111,6 +111,9 @@ TEST_F(PrintoutRoomTest, EveryPrintoutUsesTheRoomOfItsPageAndPrintsEveryText) {
             const dd::test::PrintedRoom room = dd::test::CheckPrintedRoom(printer);
             EXPECT_TRUE(room.cutWithRoom.isEmpty()) << what << "\n"
                                                     << room.cutWithRoom.join("\n").toStdString();
+            EXPECT_TRUE(room.cutBesideSpare.isEmpty())
+                << what << "\n"
+                << room.cutBesideSpare.join("\n").toStdString();
             EXPECT_TRUE(room.pastArea.isEmpty()) << what << "\n"
                                                  << room.pastArea.join("\n").toStdString();
             EXPECT_TRUE(room.missing.isEmpty()) << what << "\n"
