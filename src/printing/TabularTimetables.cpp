@@ -107,15 +107,6 @@ int sheetNeed(const std::vector<PeriodColumn>& columns,
     return need;
 }
 
-// The least width of the columns [begin, end) on one sheet.
-int sheetLeast(const std::vector<PeriodColumn>& columns,
-               const std::array<ColumnDemand, 6>& dayNames, size_t begin, size_t end) {
-    int least = 0;
-    for (const ColumnDemand& d : sheetDemands(columns, dayNames, begin, end))
-        least += d.content ? std::min(d.least, d.need) : d.need;
-    return least;
-}
-
 // Calls sheet(begin, end) with the columns of each sheet of the plan.
 template <typename Sheet>
 void forEachSheet(const SheetPlan& plan, size_t count, Sheet sheet) {
@@ -173,12 +164,8 @@ SheetPlan PlanTabularSheets(const std::vector<PeriodColumn>& columns,
     }
     plan.widths.resize(columns.size());
     forEachSheet(plan, columns.size(), [&](size_t begin, size_t end) {
-        // A sheet keeps its columns even where their texts do not fit it at the least size:
-        // they share its room fairly, and the texts too long for their share are cut.
-        std::vector<ColumnDemand> demands = sheetDemands(columns, dayNames, begin, end);
-        if (sheetLeast(columns, dayNames, begin, end) > room)
-            for (ColumnDemand& d : demands) d.least = 0;
-        const std::vector<int> widths = LayOutColumns(demands, room);
+        const std::vector<int> widths =
+            LayOutOnOnePage(sheetDemands(columns, dayNames, begin, end), room);
         std::copy(widths.begin(), widths.end(), plan.widths.begin() + static_cast<long>(begin));
     });
     return plan;
@@ -249,22 +236,16 @@ TabularLayout LayOutTabular(const std::vector<LessonRow>& rows, const DayRanges&
         CollectLesson(*grid, row);
     }
     if (lastId != -1) measure();
-    // A sheet holds at least as many periods as at the kind's widths.
-    const int leastPeriods = std::max(1, (room - kindObject) / kindPeriodWidth());
-    // The names whole at their own size, as far as the sheets' periods at their least widths
-    // leave room; whole at the least size in any case, so that no two print alike.
-    layout.object = names.need;
-    for (;;) {
-        layout.sheets = PlanTabularSheets(columns, dayNames, room - layout.object, leastPeriods,
-                                          o.newPageEachDay);
-        int least = 0;
-        forEachSheet(layout.sheets, columns.size(), [&](size_t begin, size_t end) {
-            least = std::max(least, sheetLeast(columns, dayNames, begin, end));
-        });
-        const int fitted = std::max(names.least, std::min(names.need, room - least));
-        if (fitted >= layout.object) break;
-        layout.object = fitted;
-    }
+    // The names' column is one for every sheet: the names whole at their own size, so that
+    // none is made smaller on a sheet whose periods leave room, and whole at the least size
+    // in any case, so that no two print alike; never more than half the room while a name
+    // holds whole in it at the least size.
+    layout.object = std::max(names.least, std::min(names.need, room / 2));
+    // A sheet holds at least as many periods as the room beside the names holds at the
+    // kind's width.
+    const int leastPeriods = std::max(1, (room - layout.object) / kindPeriodWidth());
+    layout.sheets = PlanTabularSheets(columns, dayNames, room - layout.object, leastPeriods,
+                                      o.newPageEachDay);
     // The names take the kind's width where every sheet keeps the room its periods need.
     if (kindObject > layout.object) {
         bool roomy = true;

@@ -5,6 +5,7 @@
 // what its column needs before the widths are laid out, so that both read the same lines.
 
 #include <QString>
+#include <vector>
 
 #include "printing/ColumnRoom.h"
 #include "printing/TimetableBuilder.h"
@@ -63,6 +64,11 @@ class ColumnTexts : public CellLines {
     int need_ = 0;
     int least_ = 0;
 };
+
+// The widths of a timetable's columns (or of one sheet's) by the column rule, the table kept
+// on its page even where its texts do not fit it at their least size: the columns then share
+// the room fairly, and a text too long for its share is cut.
+std::vector<int> LayOutOnOnePage(std::vector<ColumnDemand> columns, int room);
 
 // Adds a lesson row to the cell of its period and day.
 void CollectLesson(CellGrid& grid, const LessonRow& row);

@@ -61,6 +61,9 @@ struct Column {
     int spare() const { return x2 - x1 - need; }
 };
 
+// Texts of one line start this close to each other; the next line's start further down.
+inline constexpr double kSameLine = 60;
+
 inline int edge(double x) {
     return static_cast<int>(std::lround(x));
 }
@@ -198,11 +201,12 @@ inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
                 }
             }
         }
-        // The texts of its line in its box stand beside it: the line needs them all.
+        // The texts of its line in its box stand beside it: the line needs them all. A text
+        // made smaller stands in the middle of its line, a little below the others' tops.
         for (size_t i : onSheet) {
             if (read[i].box < 0) continue;
             for (size_t j : onSheet)
-                if (read[j].box == read[i].box && std::abs(texts[j].y1 - texts[i].y1) < 1)
+                if (read[j].box == read[i].box && std::abs(texts[j].y1 - texts[i].y1) < kSameLine)
                     read[i].lineNeed += read[j].need >= 0 ? read[j].need
                                                           : static_cast<int>(drawnWidth(texts[j]));
         }
