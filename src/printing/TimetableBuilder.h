@@ -58,6 +58,7 @@ struct LessonRow {
     qint64 objectId = 0;
     QString object;
     QString mentor;
+    qint64 mentorId = 0;
     int day = 0;
     int period = 0;
     QString turn;

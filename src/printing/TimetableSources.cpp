@@ -1,8 +1,10 @@
+#include <QHash>
 #include <QVariantList>
 #include <vector>
 
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/PersonNames.h"
 #include "platform/db/Recordset.h"
 #include "printing/ChosenTable.h"
 #include "printing/ReportDocument.h"
@@ -24,7 +26,8 @@ const char* const kLessonColumns =
     " RAZPORED.ID AS ID_RAZPOREDA, PROSTORI.OZNAKA AS PROSTOR, UCITELJI.OZNAKA AS UCITELJ, ";
 
 QString mentorColumn() {
-    return core::TeacherNameFirstLastSql("UCITELJI_1") + " AS IME_RAZREDNIKA";
+    return core::TeacherNameFirstLastSql("UCITELJI_1") +
+           " AS IME_RAZREDNIKA, UCITELJI_1.ID AS ID_RAZREDNIKA";
 }
 
 // The teacher of a lesson's arrangement row. A row may have no teacher (the construction
@@ -243,6 +246,39 @@ void openStudentRows(db::Recordset& rs, const ChosenIds& ids, bool unitAndName) 
     core::OpenRecordset(rs, sql, params);
 }
 
+// Teachers of one name told apart by their labels, as every list shows them
+// (core/PersonNames.h): the teachers' full names become the names the rule shows, and a
+// mentor's name is followed by the label where another teacher bears it. One pass over the
+// teachers, beside the lessons' statement, which keeps starting from the chosen objects.
+void tellTeachersApart(std::vector<LessonRow>& rows, bool objects, bool mentors) {
+    if (rows.empty() || !(objects || mentors)) return;
+    struct Shown {
+        QString name;
+        QString label;
+        bool apart = false;
+    };
+    QHash<qint64, Shown> shown;
+    db::Recordset rs;
+    core::OpenRecordset(rs,
+                        "SELECT UCITELJI.ID AS ID, trim(Names.ShownName) AS SHOWN,"
+                        " UCITELJI.OZNAKA AS OZNAKA, Names.ShownName IS NOT " +
+                            core::TeacherNameSql("UCITELJI", true) + " AS APART FROM UCITELJI" +
+                            core::ShownNamesJoin("UCITELJI"),
+                        QVariantList{});
+    for (; !rs.eof(); rs.moveNext())
+        shown.insert(rs.value("ID").toLongLong(),
+                     {core::FieldValue(rs, "SHOWN").toString(),
+                      core::FieldValue(rs, "OZNAKA").toString(), rs.value("APART").toBool()});
+    core::CloseRecordset(rs);
+    for (LessonRow& row : rows) {
+        const auto object = shown.constFind(row.objectId);
+        if (objects && object != shown.constEnd()) row.object = object->name;
+        const auto mentor = shown.constFind(row.mentorId);
+        if (mentors && mentor != shown.constEnd() && mentor->apart)
+            row.mentor += " (" + mentor->label + ")";
+    }
+}
+
 TimetableOptions baseOptions(const PrintoutOptions& p) {
     TimetableOptions o;
     o.periodNames = p.periodNames;
@@ -253,9 +289,10 @@ TimetableOptions baseOptions(const PrintoutOptions& p) {
 
 // The steps every individual record source takes once its rows are open.
 void buildIndividual(db::Recordset& rs, TimetableOptions o, const PrintoutOptions& p,
-                     const ChosenIds& ids, bool setsFont) {
-    const std::vector<LessonRow> rows = ReadLessonRows(rs);
+                     const ChosenIds& ids, bool setsFont, bool teachers = false) {
+    std::vector<LessonRow> rows = ReadLessonRows(rs);
     core::CloseRecordset(rs);
+    tellTeachersApart(rows, teachers, o.mentor);
     BeginReport(false, false);
     if (rows.empty()) {
         AddTimetableHeader(QString(), QString(), QString(), false, QString());
@@ -283,8 +320,9 @@ void buildTabular(const QString& title, ObjectKind kind, TimetableOptions o,
     GetPeriodRange(p.box[5], p.fromText, p.toText, o.from, o.to);
     db::Recordset rs;
     openObjectRows(rs, kind, ids);
-    const std::vector<LessonRow> rows = ReadLessonRows(rs);
+    std::vector<LessonRow> rows = ReadLessonRows(rs);
     core::CloseRecordset(rs);
+    tellTeachersApart(rows, kind == ObjectKind::Teachers, false);
     AddTabularHeader(title, o.newPageEachDay);
     BuildTimetables(o, rows, ids);
 }
@@ -297,12 +335,14 @@ std::vector<LessonRow> ReadLessonRows(db::Recordset& rs) {
     std::vector<LessonRow> rows;
     if (!rs.isOpen()) return rows;
     const bool hasMentor = rs.hasField("IME_RAZREDNIKA");
+    const bool hasMentorId = rs.hasField("ID_RAZREDNIKA");
     auto text = [&rs](const char* name) { return core::FieldValue(rs, name).toString(); };
     for (; !rs.eof(); rs.moveNext()) {
         LessonRow row;
         row.objectId = rs.value("ID_OBJEKTA").toLongLong();
         row.object = text("OBJEKT");
         if (hasMentor) row.mentor = text("IME_RAZREDNIKA");
+        if (hasMentorId) row.mentorId = rs.value("ID_RAZREDNIKA").toLongLong();
         row.day = rs.value("DAN").toInt();
         row.period = rs.value("URA").toInt();
         row.turn = text("TURNUS");
@@ -341,7 +381,7 @@ void PrintTeacherTimetables(const PrintoutOptions& p, const ChosenIds& ids) {
     o.newPage = p.box[2];
     o.rooms = p.box[4];
     o.units = true;
-    buildIndividual(rs, o, p, ids, false);
+    buildIndividual(rs, o, p, ids, false, true);
 }
 
 void PrintStudentTimetables(const PrintoutOptions& p, const ChosenIds& ids) {

@@ -137,6 +137,37 @@ TEST_F(TimetableBuilderTest, UnitHeaderWithMentorTurnAndDayHeads) {
     EXPECT_EQ(cellLines(block(0).Rows.at(kFirstGridRow + 15).Columns[0]), QStringList{"P15"});
 }
 
+// Two teachers of one name print apart, by their labels, as every list shows them: as the
+// objects of their timetables (and the blocks the site names its pages after), as rows of the
+// tabular table with whole names, and as the mentors in the units' headers.
+TEST_F(TimetableBuilderTest, TeachersOfOneNameAreToldApartByTheirLabels) {
+    s.teacher(4, "NOV2", "Novak", "Ana");
+    s.unit(13, "6a", 4);
+    s.row(4, 13, 31, 4, 1);
+    s.lesson(1, 21, 1, 2, 1);
+    s.lesson(2, 21, 1, 3, 2);
+    s.lesson(4, 21, 3, 1, 1);
+    options.box = {};
+    PrintTeacherTimetables(options, {0, 1, 2, 4});
+    QStringList names;
+    for (const ReportBlock& b : CurrentReport().Blocks) names << b.Name;
+    EXPECT_EQ(names, (QStringList{"Kos Bor", "Novak Ana (NOV)", "Novak Ana (NOV2)"}));
+    EXPECT_EQ(block(1).Rows.at(1).Columns[0].Lines[0].Items[0].Value.toString(), "Novak Ana (NOV)");
+
+    PrintUnitTimetables(options, {0, 11, 13});
+    EXPECT_EQ(block(0).Rows.at(1).Columns[1].Lines[0].Items[0].Value.toString(),
+              "Mentor: Ana  Novak (NOV)");
+    EXPECT_EQ(block(1).Rows.at(1).Columns[1].Lines[0].Items[0].Value.toString(),
+              "Mentor: Ana  Novak (NOV2)");
+
+    bool cancel = false;
+    options.box[4] = options.box[6] = options.box[8] = true;  // whole names
+    PrintTabularTeachers(options, {0, 1, 2, 4}, cancel);
+    QStringList rows;
+    for (size_t r = 4; r < block(0).Rows.size(); ++r) rows << cellLines(block(0).Rows[r].Columns[0]);
+    EXPECT_EQ(rows, (QStringList{"Kos Bor", "Novak Ana (NOV)", "Novak Ana (NOV2)"}));
+}
+
 TEST_F(TimetableBuilderTest, LineVariantsOfEachKind) {
     s.lesson(1, 21, 1, 0, 1);
     s.lesson(3, 0, 1, 1, 1);  // 5b's ENG without a room
