@@ -669,6 +669,63 @@ TEST_F(TabularTest, ADayOnItsPageWidensItsColumnsForItsTexts) {
     SetReportPrinter(nullptr);
 }
 
+// How the period columns go on over sheets, with exact widths: a room of 10000 twips beside
+// the names, and the count of periods a sheet holds at the kind's widths.
+TEST(TabularSheetsTest, SheetsHoldWhatFitsByNeedAndAtLeastTheKindsCount) {
+    const auto col = [](int day, int need, int least = 0) {
+        return PeriodColumn{day, ColumnDemand{least ? least : need / 3, need, 0, true}};
+    };
+    const auto empty = [](int day, int heading) {
+        return PeriodColumn{day, ColumnDemand{heading, heading, 0, false}};
+    };
+    struct Case {
+        const char* what;
+        std::vector<PeriodColumn> columns;
+        int leastPeriods;
+        bool newPageEachDay;
+        std::vector<size_t> starts;
+        std::vector<int> widths;
+        std::array<int, 6> dayNames{};
+    };
+    const Case cases[] = {
+        {"a long day fills a sheet by need and goes on",
+         {col(1, 3000), col(1, 3000), col(1, 3000), col(1, 3000), col(1, 3000)}, 3, false,
+         {0, 3}, {3000, 3000, 3000, 3000, 3000}},
+        {"a sheet takes the kind's count even where their needs do not fit",
+         {col(1, 5000, 1000), col(1, 5000, 1000), col(1, 5000, 1000), col(1, 5000, 1000),
+          col(1, 5000, 1000)},
+         3, false, {0, 3}, {3334, 3333, 3333, 5000, 5000}},
+        {"periods without a lesson take their headings' width",
+         {col(1, 3000), empty(1, 300), empty(1, 300), col(1, 3000), empty(2, 250), col(2, 2900)},
+         3, false, {0}, {3000, 300, 300, 3000, 250, 2900}},
+        {"a day that fits joins the sheet, one that fits a sheet of its own starts one",
+         {col(1, 2000), col(1, 2000), col(1, 2000), col(1, 2000), col(2, 1500), col(2, 1500),
+          col(3, 1000)},
+         3, false, {0, 4}, {2000, 2000, 2000, 2000, 1500, 1500, 1000}},
+        {"a day keeps to its sheet only where the kind's count of sheets allows",
+         {col(1, 3000), col(1, 3000), col(1, 3000), col(2, 3000), col(2, 3000), col(2, 3000),
+          col(3, 3000), col(3, 3000)},
+         4, false, {0, 4}, {2500, 2500, 2500, 2500, 2500, 2500, 2500, 2500}},
+        {"a new page for each day", {col(1, 1000), col(1, 1000), col(2, 1000), col(3, 1000)}, 3,
+         true, {0, 2, 3}, {1000, 1000, 1000, 1000}},
+        {"a long day on sheets of its own",
+         {col(1, 1000), col(2, 4000), col(2, 4000), col(2, 4000), col(3, 1000)}, 2, true,
+         {0, 1, 3, 4}, {1000, 4000, 4000, 4000, 1000}},
+        {"a day's name wider than its periods widens them evenly",
+         {empty(1, 200), empty(1, 200), col(2, 1000)}, 3, false, {0}, {501, 500, 1000},
+         {0, 1001, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::array<ColumnDemand, 6> dayNames{};
+        for (size_t d = 0; d < dayNames.size(); ++d)
+            dayNames[d] = {c.dayNames[d], c.dayNames[d], 0, false};
+        const SheetPlan plan =
+            PlanTabularSheets(c.columns, dayNames, 10000, c.leastPeriods, c.newPageEachDay);
+        EXPECT_EQ(plan.starts, c.starts) << c.what;
+        EXPECT_EQ(plan.widths, c.widths) << c.what;
+    }
+}
+
 TEST_F(TabularTest, NoChosenObjectInTheRowsLeavesTitleAndHeadRowsOnly) {
     s.lesson(1, 21, 1, 1, 1);
     bool cancel = false;
