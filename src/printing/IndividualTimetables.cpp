@@ -12,15 +12,15 @@ namespace dd::printing {
 namespace {
 
 // The kind's widths: the period names' column and each day's.
-constexpr int kRowHeadWidth = 1650;
-constexpr int kDayWidth = 1800;
+constexpr int kIndividualRowHeadWidth = 1650;
+constexpr int kIndividualDayWidth = 1800;
 
 }  // namespace
 
 std::vector<int> IndividualGridWidths(const CellGrid& grid, int first, int last,
                                       const TimetableOptions& o, const QString& firstCellText) {
-    std::vector<int> kind{kRowHeadWidth};
-    kind.insert(kind.end(), 5, kDayWidth);
+    std::vector<int> kind{kIndividualRowHeadWidth};
+    kind.insert(kind.end(), 5, kIndividualDayWidth);
     const int room = PageColumnRoom();
     if (room <= 0) return kind;
     std::vector<ColumnDemand> columns(6);
@@ -43,7 +43,7 @@ void BuildIndividualGrid(const CellGrid& grid, int first, int last, const Timeta
                          const std::vector<int>& widths) {
     const auto width = [&](int i) {
         if (i < static_cast<int>(widths.size())) return widths[static_cast<size_t>(i)];
-        return i == 0 ? kRowHeadWidth : kDayWidth;
+        return i == 0 ? kIndividualRowHeadWidth : kIndividualDayWidth;
     };
     for (int p = std::max(first, 0); p <= std::min(last, timetable::kLastPeriod); ++p) {
         AddRow(0, false, false, false);

@@ -76,7 +76,7 @@ void addIndividualLines(CellLines& out, const TurnEntry& entry, const TimetableO
 // entries of one group share a turn line naming all their turns, and the lines of the group's
 // last entry follow it (addLines).
 template <typename AddLines>
-void addCell(CellLines& out, const GridCell& cell, int emptyHeight, AddLines addLines) {
+void addCellLines(CellLines& out, const GridCell& cell, int emptyHeight, AddLines addLines) {
     if (!cell.used) {
         out.line(emptyHeight, 0);
         out.text(QString(), timetable::kSubject);
@@ -156,7 +156,7 @@ void CollectLesson(CellGrid& grid, const LessonRow& row) {
 }
 
 void AddIndividualCellLines(CellLines& out, const GridCell& cell, const TimetableOptions& o) {
-    addCell(out, cell, timetable::kLineHeight, [&](const TurnEntry& entry) {
+    addCellLines(out, cell, timetable::kLineHeight, [&](const TurnEntry& entry) {
         if (o.subjectGroups && entry.subjectGroup.startsWith('$')) {
             out.line(timetable::kLineHeight, 0);
             out.text(entry.subjectGroup, timetable::kGroup);
@@ -168,7 +168,7 @@ void AddIndividualCellLines(CellLines& out, const GridCell& cell, const Timetabl
 
 void AddTabularCellLines(CellLines& out, const GridCell& cell, const TimetableOptions& o,
                          int lineHeight) {
-    addCell(out, cell, lineHeight, [&](const TurnEntry& entry) {
+    addCellLines(out, cell, lineHeight, [&](const TurnEntry& entry) {
         if (entry.lines.size() == 1 && !o.subjects && o.subjectGroups) {
             out.line(timetable::kLineHeight, 0);
             out.text(entry.lines.front().subject, timetable::kSubject);
