@@ -241,9 +241,10 @@ TabularLayout LayOutTabular(const std::vector<LessonRow>& rows, const DayRanges&
     // in any case, so that no two print alike; never more than half the room while a name
     // holds whole in it at the least size.
     layout.object = std::max(names.least, std::min(names.need, room / 2));
-    // A sheet holds at least as many periods as the room beside the names holds at the
-    // kind's width.
-    const int leastPeriods = std::max(1, (room - layout.object) / kindPeriodWidth());
+    // A sheet holds at least as many periods as at the kind's widths, names and periods, so
+    // that no table takes more sheets than at those widths: where the names need more, the
+    // periods share what is left.
+    const int leastPeriods = std::max(1, (room - kindObject) / kindPeriodWidth());
     layout.sheets = PlanTabularSheets(columns, dayNames, room - layout.object, leastPeriods,
                                       o.newPageEachDay);
     // The names take the kind's width where every sheet keeps the room its periods need.

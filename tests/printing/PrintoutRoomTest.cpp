@@ -101,14 +101,16 @@ class PrintoutRoomTest : public ::testing::Test {
     }
 
     // A tabular table across the days: each sheet but the last of the row (or of its day)
-    // holds at least the periods that the room beside the names holds at the kind's width,
-    // and the table takes no more horizontal pages than at that width.
-    static void expectTheKindsSheets(bool newPageEachDay, bool small, const std::string& what) {
+    // holds at least the periods a sheet holds at the kind's widths (names and periods 1000
+    // twips, or 670 in the small font), and the table takes no more horizontal pages than at
+    // those widths.
+    static void expectTheKindsSheets(bool newPageEachDay, bool small, bool wholeNames,
+                                     const std::string& what) {
         const ReportBlock& table = CurrentReport().Blocks.at(0);
         const ReportRow& periods = table.Rows.at(3);
         const int kind = small ? 670 : 1000;
-        const int room = 11160 - 2 * 400 - periods.Columns[0].Width;
-        const int k = std::max(1, room / kind);
+        const int names = wholeNames ? (small ? 2000 : 3000) : kind;
+        const int k = std::max(1, (11160 - 2 * 400 - names) / kind);
         std::vector<int> sheets{0};
         std::vector<int> runs{0};
         for (size_t i = 1; i < periods.Columns.size(); ++i) {
@@ -162,7 +164,8 @@ TEST_F(PrintoutRoomTest, EveryPrintoutUsesTheRoomOfItsPageAndPrintsEveryText) {
             const bool tabular = pageId == kPageTabularUnits || pageId == kPageTabularTeachers ||
                                  pageId == kPageTabularRooms;
             if (tabular && !options.box[5])
-                expectTheKindsSheets(options.box[1], options.box[2], what);
+                expectTheKindsSheets(options.box[1], options.box[2],
+                                     pageId == kPageTabularTeachers && options.box[8], what);
             SetReportPrinter(nullptr);
         }
     }
@@ -192,7 +195,7 @@ TEST_F(PrintoutRoomTest, ADayTooLongForASheetGoesOnOverSheetsOfTheKindsCount) {
             SetReportPrinter(&printer);
             ASSERT_FALSE(BuildPrintoutDocument(options, idsOf(kPageTabularUnits)).refused());
             printAndCheck(printer, what);
-            expectTheKindsSheets(newPageEachDay, small, what);
+            expectTheKindsSheets(newPageEachDay, small, false, what);
             SetReportPrinter(nullptr);
         }
     }
