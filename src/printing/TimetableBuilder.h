@@ -124,7 +124,9 @@ void BuildTimetables(const TimetableOptions& options, const std::vector<LessonRo
 // The widths of an individual timetable's columns (the period names' column, then the five
 // days) by the column rule (printing/ColumnRoom.h): the kind's widths while the page holds
 // them, each column's need and least measured over its texts, heading included (the corner's
-// firstCellText, the day names); a day without a lesson takes its heading's width.
+// firstCellText, the day names); a day without a lesson takes its heading's width. The
+// timetable stays on its page: where even its texts' least sizes do not fit, the columns share
+// the room fairly and the texts too long for their share are cut.
 std::vector<int> IndividualGridWidths(const CellGrid& grid, int first, int last,
                                       const TimetableOptions& options,
                                       const QString& firstCellText);
@@ -139,13 +141,15 @@ DayRanges ComputeDayRanges(const std::vector<LessonRow>& rows, int from, int to)
 
 // How the period columns of the tabular table go on over sheets, and their widths. A sheet
 // holds what fits its room by the columns' needs, and never fewer than leastPeriods columns
-// (the kind's widths' count: no table takes more sheets than at those widths), the last of a
-// run of columns excepted. A run is the whole row, or each day with a new page for each day.
-// A day that fits the rest of the current sheet joins it; one that fits a sheet of its own
-// (or has at most leastPeriods columns) starts one where the sheets the run may take at the
-// kind's widths allow; a longer day fills sheets in turn. Each sheet's columns are then laid
-// out in its room by the column rule, the day's name over a day's part of a sheet counting as
-// a text its columns share.
+// (the count a sheet holds at the kind's widths: no table takes more sheets than at those
+// widths), the last of a run of columns excepted. A run is the whole row, or each day with a
+// new page for each day. A day that fits the rest of the current sheet joins it; one that fits
+// a sheet of its own (or has at most leastPeriods columns) starts one where the sheets the run
+// may take at the kind's widths allow; a longer day fills sheets in turn. Each sheet's columns
+// are then laid out in its room by the column rule, the day's name over a day's part of a
+// sheet counting as a text its columns share; where even their least widths do not fit, they
+// share the room fairly and the texts too long for their share are cut. The widths are laid
+// out once for each sheet of the row, and hold for every page of the table.
 struct PeriodColumn {
     int day = 0;
     ColumnDemand demand;
@@ -160,10 +164,11 @@ SheetPlan PlanTabularSheets(const std::vector<PeriodColumn>& columns,
                             const std::array<ColumnDemand, 6>& dayNames, int room,
                             int leastPeriods, bool newPageEachDay);
 
-// The widths of the tabular table in the font chosen for the printout: the object column
-// holds every name whole at the least size and, as far as the sheets keep their periods,
-// at its own size (the kind's width where every sheet has the room); the period columns as
-// PlanTabularSheets lays them out in the room beside it. Without a printer the kind's widths.
+// The widths of the tabular table in the font chosen for the printout: the names' column
+// holds every name whole at its own size (up to half the page while they hold whole at the
+// least size), or the kind's width where every sheet has the room for it; the period columns
+// as PlanTabularSheets lays them out in the room beside it, measured over every object's
+// cells. Without a printer the kind's widths.
 struct TabularLayout {
     int object = 0;
     std::array<int, 6> firstColumn{};  // the index of each day's first column
