@@ -5,6 +5,7 @@
 // what its column needs before the widths are laid out, so that both read the same lines.
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "printing/ColumnRoom.h"
