@@ -1,6 +1,7 @@
 #include "printing/FreeStudentsPrintout.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/MBaza.h"
 #include "core/ProjectFiles.h"
@@ -38,22 +39,23 @@ void beginFreeReport(const QString& reportName, const FreeWidths& widths) {
 }
 
 // The walk shared by both senses: groups of one student in one turn, the day changes handed
-// to dayBegins and every row to lesson; closing a group prints its found periods.
+// to dayBegins and every row to lesson; closing a group keeps it when it found periods.
 template <typename DayBegins, typename Lesson, typename DayEnds>
-void walkGroups(const std::vector<StudentLesson>& rows, const QStringList& periodNames,
-                const FreeWidths& widths, FoundPeriods& found, DayBegins dayBegins, Lesson lesson,
-                DayEnds dayEnds) {
+std::vector<FreeGroup> walkGroups(const std::vector<StudentLesson>& rows, DayBegins dayBegins,
+                                  Lesson lesson, DayEnds dayEnds) {
+    std::vector<FreeGroup> groups;
+    FreeGroup group;
     QString key;
     bool open = false;
     int currentDay = 0;
-    QString student, turn;
     qint64 studentId = -1, lastPrinted = -1;
     auto closeGroup = [&] {
         if (!open) return;
-        if (currentDay != 0) dayEnds(currentDay);
-        if (found.empty()) return;
-        IzpisiProsteUcencev(student, turn, studentId != lastPrinted, found, periodNames, widths);
+        if (currentDay != 0) dayEnds(currentDay, group.found);
+        if (group.found.empty()) return;
+        group.printName = studentId != lastPrinted;
         lastPrinted = studentId;
+        groups.push_back(group);
     };
     for (const StudentLesson& row : rows) {
         const QString rowKey = QString::number(row.studentId) + "." + QString::number(row.turnId);
@@ -61,20 +63,28 @@ void walkGroups(const std::vector<StudentLesson>& rows, const QStringList& perio
             closeGroup();
             open = true;
             key = rowKey;
-            student = row.student;
-            turn = row.turn;
+            group = FreeGroup{row.student, row.turn, false, {}};
             studentId = row.studentId;
-            found.clear();
             currentDay = 0;
         }
         if (row.day != currentDay) {
-            if (currentDay != 0) dayEnds(currentDay);
+            if (currentDay != 0) dayEnds(currentDay, group.found);
             currentDay = row.day;
             dayBegins(row.day);
         }
-        lesson(row);
+        lesson(row, group.found);
     }
     closeGroup();
+    return groups;
+}
+
+// The report of the groups: its widths laid out for what it prints.
+void printFreeReport(const QString& reportName, const std::vector<FreeGroup>& groups,
+                     const QStringList& periodNames) {
+    const FreeWidths widths = FreeColumnWidths(groups, periodNames);
+    beginFreeReport(reportName, widths);
+    for (const FreeGroup& g : groups)
+        IzpisiProsteUcencev(g.student, g.turn, g.printName, g.found, periodNames, widths);
 }
 
 }  // namespace
@@ -96,37 +106,33 @@ std::vector<StudentLesson> ReadStudentLessons(db::Recordset& rs) {
 }
 
 void NajdiLuknjeUcencev(const std::vector<StudentLesson>& rows, const QStringList& periodNames) {
-    const FreeWidths widths = FreeColumnWidths(rows, periodNames);
-    beginFreeReport(QStringLiteral("Gaps in timetables"), widths);
-    FoundPeriods found;
     int previous = -1;
     int day = 0;
-    walkGroups(
-        rows, periodNames, widths, found,
+    const std::vector<FreeGroup> groups = walkGroups(
+        rows,
         [&](int newDay) {
             day = newDay;
             previous = -1;
         },
-        [&](const StudentLesson& row) {
+        [&](const StudentLesson& row, FoundPeriods& found) {
             if (previous >= 0)
                 for (int p = previous + 1; p < row.period; ++p) found.emplace_back(day, p);
             previous = row.period;
         },
-        [](int) {});
+        [](int, FoundPeriods&) {});
+    printFreeReport(QStringLiteral("Gaps in timetables"), groups, periodNames);
 }
 
 void NajdiProsteUreUcencev(const std::vector<StudentLesson>& rows, const FreeCells& cells,
                            const QStringList& periodNames) {
-    const FreeWidths widths = FreeColumnWidths(rows, periodNames);
-    beginFreeReport(QStringLiteral("Free periods"), widths);
-    FoundPeriods found;
     std::array<bool, 16> lessons{};
-    walkGroups(
-        rows, periodNames, widths, found, [&](int) { lessons.fill(false); },
-        [&](const StudentLesson& row) {
+    const std::vector<FreeGroup> groups = walkGroups(
+        rows, [&](int) { lessons.fill(false); },
+        [&](const StudentLesson& row, FoundPeriods&) {
             if (row.period >= 0 && row.period <= 15) lessons[row.period] = true;
         },
-        [&](int day) { NajdiProsteDne(day, lessons, cells, found); });
+        [&](int day, FoundPeriods& found) { NajdiProsteDne(day, lessons, cells, found); });
+    printFreeReport(QStringLiteral("Free periods"), groups, periodNames);
 }
 
 void NajdiProsteDne(int day, const std::array<bool, 16>& lessons, const FreeCells& cells,
@@ -136,25 +142,27 @@ void NajdiProsteDne(int day, const std::array<bool, 16>& lessons, const FreeCell
         if (!lessons[p] && cells[p + 1][day]) found.emplace_back(day, p);
 }
 
-FreeWidths FreeColumnWidths(const std::vector<StudentLesson>& rows,
+FreeWidths FreeColumnWidths(const std::vector<FreeGroup>& groups,
                             const QStringList& periodNames) {
-    const auto need = [](const QString& text, int style) {
-        return MeasureBoxedItemWidth(text, style, true);
-    };
-    std::vector<int> needs{need(QStringLiteral("Student"), kTextTableHeader),
-                           need(QStringLiteral("Turn"), kTextTableHeader),
-                           need(QStringLiteral("Day"), kTextTableHeader),
-                           need(QStringLiteral("Period"), kTextTableHeader)};
-    for (const StudentLesson& row : rows) {
-        needs[0] = std::max(needs[0], need(row.student, kTextLeft));
-        needs[1] = std::max(needs[1], need(row.turn, kTextCenter));
+    const int room = PageColumnRoom();
+    if (room <= 0) return kFreeWidths;
+    std::vector<ColumnDemand> columns(4);
+    const char* const headings[] = {"Student", "Turn", "Day", "Period"};
+    for (size_t i = 0; i < columns.size(); ++i) {
+        AddColumnText(columns[i], QString::fromLatin1(headings[i]), kTextTableHeader, true, true);
+        columns[i].want = kFreeWidths[i];
     }
-    for (int day = 1; day <= 5; ++day)
-        needs[2] = std::max(needs[2], need(core::DayNames(day), kTextLeft));
-    for (const QString& name : periodNames) needs[3] = std::max(needs[3], need(name, kTextLeft));
-    const std::vector<int> fitted = FitColumns(
-        std::vector<int>(kFreeWidths.begin(), kFreeWidths.end()), needs, PageColumnRoom());
-    return {fitted[0], fitted[1], fitted[2], fitted[3]};
+    for (const FreeGroup& g : groups) {
+        if (g.printName) AddColumnText(columns[0], g.student, kTextLeft, true);
+        AddColumnText(columns[1], g.turn, kTextCenter, true);
+        for (const auto& [day, period] : g.found) {
+            AddColumnText(columns[2], core::DayNames(day), kTextLeft, true);
+            AddColumnText(columns[3], period < periodNames.size() ? periodNames[period] : QString(),
+                          kTextLeft, true);
+        }
+    }
+    const std::vector<int> widths = LayOutColumns(columns, room);
+    return {widths[0], widths[1], widths[2], widths[3]};
 }
 
 void IzpisiProsteUcencev(const QString& student, const QString& turn, bool printName,

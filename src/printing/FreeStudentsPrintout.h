@@ -37,12 +37,20 @@ void NajdiProsteUreUcencev(const std::vector<StudentLesson>& rows, const FreeCel
 // Appends the periods 0 to 15 of day without a lesson whose cell is marked, in period order.
 void NajdiProsteDne(int day, const std::array<bool, 16>& lessons, const FreeCells& cells,
                     FoundPeriods& found);
+// What one group (a student in a turn) prints: its found periods, the student's name on the
+// first row where printName is set.
+struct FreeGroup {
+    QString student;
+    QString turn;
+    bool printName = false;
+    FoundPeriods found;
+};
 // The widths of the columns Student, Turn, Day and Period.
 using FreeWidths = std::array<int, 4>;
 inline constexpr FreeWidths kFreeWidths{4100, 1200, 2400, 2400};
-// The widths for the texts of rows by the column rule: a column whose texts need more than its
-// width takes what the other columns' texts leave empty and the page's unused width.
-FreeWidths FreeColumnWidths(const std::vector<StudentLesson>& rows, const QStringList& periodNames);
+// The widths for the texts the groups print, headings included, by the column rule
+// (printing/ColumnRoom.h), the printout's own widths while the page holds them.
+FreeWidths FreeColumnWidths(const std::vector<FreeGroup>& groups, const QStringList& periodNames);
 void IzpisiProsteUcencev(const QString& student, const QString& turn, bool printName,
                          const FoundPeriods& found, const QStringList& periodNames,
                          const FreeWidths& widths = kFreeWidths);

@@ -9,9 +9,14 @@
 // period names and the free-periods grid), so everything here runs without a window. The
 // lesson rows are read once into LessonRow values; the chosen ids reach the queries as a table
 // each record source starts from (printing/ChosenTable.h), so a source costs the lessons of
-// the chosen objects, however many there are. The page's builder over every kind is
-// printing/PrintoutDocument.h. Errors are not caught here: they travel to the printout run,
-// which reports them.
+// the chosen objects, however many there are, and gives no row of another object. The page's
+// builder over every kind is printing/PrintoutDocument.h. Errors are not caught here: they
+// travel to the printout run, which reports them.
+//
+// The record sources and their queries are TimetableSources.cpp; the builder and the cell
+// texts both emitters share TimetableBuilder.cpp (printing/TimetableCells.h); the emitters
+// IndividualTimetables.cpp and TabularTimetables.cpp. Every column is laid out by the one
+// column rule (printing/ColumnRoom.h).
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "core/Outcome.h"
+#include "printing/ColumnRoom.h"
 #include "printing/TimetablePrintouts.h"
 
 namespace dd::db {
@@ -52,6 +58,7 @@ struct LessonRow {
     qint64 objectId = 0;
     QString object;
     QString mentor;
+    qint64 mentorId = 0;
     int day = 0;
     int period = 0;
     QString turn;
@@ -109,13 +116,17 @@ struct TimetableOptions {
 void GetPeriodRange(bool truncate, const QString& fromText, const QString& toText, int& from,
                     int& to);
 
-// Walks the rows and emits one timetable (or one tabular row) per chosen object that occurs
-// in them; nothing when none does.
+// Walks the rows and emits one timetable (or one tabular row) per object that occurs in them;
+// nothing when none does. Every row is of a chosen object (the record sources start from the
+// chosen ids); ids count them for the progress.
 void BuildTimetables(const TimetableOptions& options, const std::vector<LessonRow>& rows,
                      const ChosenIds& ids);
 // The widths of an individual timetable's columns (the period names' column, then the five
-// days) for the lessons of its grid, by the column rule: a day whose texts need more than its
-// width takes what the other columns' texts leave empty and the page's unused width.
+// days) by the column rule (printing/ColumnRoom.h): the kind's widths while the page holds
+// them, each column's need and least measured over its texts, heading included (the corner's
+// firstCellText, the day names); a day without a lesson takes its heading's width. The
+// timetable stays on its page: where even its texts' least sizes do not fit, the columns share
+// the room fairly and the texts too long for their share are cut.
 std::vector<int> IndividualGridWidths(const CellGrid& grid, int first, int last,
                                       const TimetableOptions& options,
                                       const QString& firstCellText);
@@ -125,27 +136,54 @@ void BuildIndividualGrid(const CellGrid& grid, int first, int last, const Timeta
 
 // Tabular parts.
 using DayRanges = std::array<std::pair<int, int>, 6>;  // first and last period of day 1 to 5
-DayRanges ComputeDayRanges(const std::vector<LessonRow>& rows, const ChosenIds& ids, int from,
-                           int to);
-// The widths of the object column and of the period columns of each day, in the font chosen
-// for the printout: the kind's widths, the object column widened to hold every chosen
-// object's name whole at the least size. Each day that fits the printer's page stays on one
-// page: its period columns widen to hold its texts whole at their own size as far as the
-// page allows, and with a new page for each day narrow where the day is too long for the
-// page; a day too long for a page at the kind's widths has its columns widen to their texts
-// up to a page. The object column takes what the widest day leaves, up to its names' own
-// size.
-struct TabularWidths {
-    int object = 0;
-    std::array<int, 6> period{};  // by day, 1 to 5
+// Every row is of a chosen object.
+DayRanges ComputeDayRanges(const std::vector<LessonRow>& rows, int from, int to);
+
+// How the period columns of the tabular table go on over sheets, and their widths. A sheet
+// holds what fits its room by the columns' needs, and never fewer than leastPeriods columns
+// (the count a sheet holds at the kind's widths: no table takes more sheets than at those
+// widths), the last of a run of columns excepted. A run is the whole row, or each day with a
+// new page for each day. A day that fits the rest of the current sheet joins it; one that fits
+// a sheet of its own (or has at most leastPeriods columns) starts one where the sheets the run
+// may take at the kind's widths allow; a longer day fills sheets in turn. Each sheet's columns
+// are then laid out in its room by the column rule, the day's name over a day's part of a
+// sheet counting as a text its columns share; where even their least widths do not fit, they
+// share the room fairly and the texts too long for their share are cut. The widths are laid
+// out once for each sheet of the row, and hold for every page of the table.
+struct PeriodColumn {
+    int day = 0;
+    ColumnDemand demand;
 };
-TabularWidths TabularColumnWidths(const std::vector<LessonRow>& rows, const ChosenIds& ids,
-                                  const DayRanges& ranges, const TimetableOptions& options);
+struct SheetPlan {
+    std::vector<int> widths;        // by column
+    std::vector<size_t> starts;     // the first column of each sheet, the first sheet's 0
+    bool startsSheet(size_t column) const;  // a sheet after the first begins at the column
+};
+// dayNames: the demand of the name over each day's columns (1 to 5).
+SheetPlan PlanTabularSheets(const std::vector<PeriodColumn>& columns,
+                            const std::array<ColumnDemand, 6>& dayNames, int room,
+                            int leastPeriods, bool newPageEachDay);
+
+// The widths of the tabular table in the font chosen for the printout: the names' column
+// holds every name whole at its own size (up to half the page while they hold whole at the
+// least size), or the kind's width where every sheet has the room for it; the period columns
+// as PlanTabularSheets lays them out in the room beside it, measured over every object's
+// cells. Without a printer the kind's widths.
+struct TabularLayout {
+    int object = 0;
+    std::array<int, 6> firstColumn{};  // the index of each day's first column
+    SheetPlan sheets;
+    int column(const DayRanges& ranges, int day, int period) const {
+        return firstColumn[static_cast<size_t>(day)] + period - ranges[static_cast<size_t>(day)].first;
+    }
+};
+TabularLayout LayOutTabular(const std::vector<LessonRow>& rows, const DayRanges& ranges,
+                            const TimetableOptions& options);
 void AddTabularHeadRows(const DayRanges& ranges, const TimetableOptions& options,
-                        const TabularWidths& widths);
+                        const TabularLayout& layout);
 void DodajGlavoVrstice(const QString& objectName, int objectWidth);
 void FillTabularRow(const CellGrid& grid, const DayRanges& ranges, const TimetableOptions& options,
-                    const TabularWidths& widths);
+                    const TabularLayout& layout);
 // True when one flag is on.
 bool AnyOptionChosen(std::initializer_list<bool> flags);
 

@@ -138,10 +138,6 @@ bool JeNaListi(qint64 value, const ChosenIds& ids) {
     return false;
 }
 
-ChosenSet::ChosenSet(const ChosenIds& ids) {
-    for (int i = 1; i < ids.size(); ++i) ids_.insert(ids[i]);
-}
-
 void OpenObjectList(db::Connection& conn, db::Recordset& rs, int pageId) {
     QVariantList params;
     const QString sql = objectListSql(pageId, params);

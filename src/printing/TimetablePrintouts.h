@@ -10,7 +10,6 @@
 // queries join from (printing/ChosenTable.h), every other value as a bound parameter; the only
 // SQL text built from data is a turn condition, made from an integer.
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -57,18 +56,6 @@ QString GetPogojTurnus(const QString& field, int turnId, bool withAnd);
 QString GetPogojTrenutnegaTurnusa();
 // True when value equals one of the elements 1 and up.
 bool JeNaListi(qint64 value, const ChosenIds& ids);
-// The same question asked of every object of a long printout: the elements 1 and up, looked
-// up at once rather than one by one, so a print of every student does not grow with the
-// square of their number.
-class ChosenSet {
-  public:
-    explicit ChosenSet(const ChosenIds& ids);
-    bool contains(qint64 value) const { return ids_.contains(value); }
-
-  private:
-    QSet<qint64> ids_;
-};
-
 // The objects the page offers: columns "Oznaka" (shown) and "id"; the kinds with lessons
 // only those with a lesson of the current timetable and (unless turn 0 is current) turn.
 void OpenObjectList(db::Connection& conn, db::Recordset& rs, int pageId);

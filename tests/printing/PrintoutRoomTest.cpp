@@ -1,9 +1,15 @@
 // Every timetable printout, with each of its options, on a school whose labels are as wide as
-// labels get: no text is made smaller or cut while its box and the page's unused width could
-// hold it, nothing is drawn past the printable area, and every text of every object is printed.
+// labels get and whose days leave periods empty: no text is made smaller or cut while its box
+// and the page's unused width could hold it, or while another column of its table on its
+// sheet is wider than its own texts need; nothing is drawn past the printable area, and every
+// text of every object is printed. A tabular timetable across the days takes no more sheets
+// than at the kind's widths, and a sheet holds at least the periods those widths give.
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/MBaza.h"
 #include "printing/PrintoutDocument.h"
@@ -38,11 +44,12 @@ class PrintoutRoomTest : public ::testing::Test {
         s.row(2, 12, 32, 2);
         s.row(3, 13, 33, 1, 1, 41);
         s.row(4, 13, 32, 2, 1, 41);
+        // The wide group lessons on the first three days only: the days need unequal room.
         for (int d = 1; d <= 5; ++d) {
             s.lesson(1, 21, d, 1);
             s.lesson(2, 22, d, 2);
-            s.lesson(3, 21, d, 3);
-            s.lesson(4, 22, d, 3);
+            if (d <= 3) s.lesson(3, 21, d, 3);
+            if (d <= 3) s.lesson(4, 22, d, 3);
             if (d % 2) s.lesson(1, 0, d, 6);
         }
         s.student(51, "S1", 11, "Novak Kovačič", "Ana Marija");
@@ -77,6 +84,53 @@ class PrintoutRoomTest : public ::testing::Test {
         }
     }
 
+    // Prints the document, built for the printer, and checks the room of every sheet.
+    static void printAndCheck(RecordingSurface& printer, const std::string& what) {
+        PageState() = ReportPageState{};
+        ASSERT_TRUE(PrintDocument()) << what;
+        const dd::test::PrintedRoom room = dd::test::CheckPrintedRoom(printer);
+        EXPECT_TRUE(room.cutWithRoom.isEmpty()) << what << "\n"
+                                                << room.cutWithRoom.join("\n").toStdString();
+        EXPECT_TRUE(room.cutBesideSpare.isEmpty())
+            << what << "\n"
+            << room.cutBesideSpare.join("\n").toStdString();
+        EXPECT_TRUE(room.pastArea.isEmpty()) << what << "\n"
+                                             << room.pastArea.join("\n").toStdString();
+        EXPECT_TRUE(room.missing.isEmpty()) << what << "\n"
+                                            << room.missing.join("\n").toStdString();
+    }
+
+    // A tabular table across the days: each sheet but the last of the row (or of its day)
+    // holds at least the periods a sheet holds at the kind's widths (names and periods 1000
+    // twips, or 670 in the small font), and the table takes no more horizontal pages than at
+    // those widths.
+    static void expectTheKindsSheets(bool newPageEachDay, bool small, bool wholeNames,
+                                     const std::string& what) {
+        const ReportBlock& table = CurrentReport().Blocks.at(0);
+        const ReportRow& periods = table.Rows.at(3);
+        const int kind = small ? 670 : 1000;
+        const int names = wholeNames ? (small ? 2000 : 3000) : kind;
+        const int k = std::max(1, (11160 - 2 * 400 - names) / kind);
+        std::vector<int> sheets{0};
+        std::vector<int> runs{0};
+        for (size_t i = 1; i < periods.Columns.size(); ++i) {
+            if (periods.Columns[i].PageBreakBefore) sheets.push_back(0);
+            if (newPageEachDay && i > 1 && (i - 1) % 16 == 0) runs.push_back(0);
+            ++sheets.back();
+            ++runs.back();
+        }
+        int atTheKindsWidths = 0;
+        for (int n : runs) atTheKindsWidths += (n + k - 1) / k;
+        EXPECT_LE(int(sheets.size()), atTheKindsWidths) << what;
+        EXPECT_EQ(CountDocumentHorizontalPages(), int(sheets.size())) << what;
+        int column = 0;
+        for (size_t s = 0; s < sheets.size(); ++s) {
+            column += sheets[s];
+            const bool lastOfRun = s + 1 == sheets.size() || (newPageEachDay && column % 16 == 0);
+            if (!lastOfRun) EXPECT_GE(sheets[s], k) << what << ": sheet " << s + 1;
+        }
+    }
+
     dd::test::ScriptedMessages messages;
     test::PrintoutSchool s;
     PrintoutOptions options;
@@ -106,15 +160,42 @@ TEST_F(PrintoutRoomTest, EveryPrintoutUsesTheRoomOfItsPageAndPrintsEveryText) {
             RecordingSurface printer(11160, 16200, "PDF");
             SetReportPrinter(&printer);
             ASSERT_FALSE(BuildPrintoutDocument(options, idsOf(pageId)).refused()) << what;
-            PageState() = ReportPageState{};
-            ASSERT_TRUE(PrintDocument()) << what;
-            const dd::test::PrintedRoom room = dd::test::CheckPrintedRoom(printer);
-            EXPECT_TRUE(room.cutWithRoom.isEmpty()) << what << "\n"
-                                                    << room.cutWithRoom.join("\n").toStdString();
-            EXPECT_TRUE(room.pastArea.isEmpty()) << what << "\n"
-                                                 << room.pastArea.join("\n").toStdString();
-            EXPECT_TRUE(room.missing.isEmpty()) << what << "\n"
-                                                << room.missing.join("\n").toStdString();
+            printAndCheck(printer, what);
+            const bool tabular = pageId == kPageTabularUnits || pageId == kPageTabularTeachers ||
+                                 pageId == kPageTabularRooms;
+            if (tabular && !options.box[5])
+                expectTheKindsSheets(options.box[1], options.box[2],
+                                     pageId == kPageTabularTeachers && options.box[8], what);
+            SetReportPrinter(nullptr);
+        }
+    }
+}
+
+// Every period of every day holds a lesson with long labels: a day is too long for a sheet
+// at its texts' own size, and goes on over sheets of at least the kind's count of periods,
+// by days or across them, in either font.
+TEST_F(PrintoutRoomTest, ADayTooLongForASheetGoesOnOverSheetsOfTheKindsCount) {
+    s.project.db().execute("DELETE FROM TERMINI");
+    for (int d = 1; d <= 5; ++d) {
+        for (int p = 0; p <= 15; ++p) {
+            s.lesson(1, 21, d, p);
+            s.lesson(2, 22, d, p);
+        }
+    }
+    for (bool newPageEachDay : {false, true}) {
+        for (bool small : {false, true}) {
+            options.pageId = kPageTabularUnits;
+            options.box = {};
+            options.box[1] = newPageEachDay;
+            options.box[2] = small;
+            options.box[4] = options.box[6] = options.box[7] = true;
+            const std::string what = std::string(small ? "small" : "normal") +
+                                     (newPageEachDay ? ", by days" : ", across");
+            RecordingSurface printer(11160, 16200, "PDF");
+            SetReportPrinter(&printer);
+            ASSERT_FALSE(BuildPrintoutDocument(options, idsOf(kPageTabularUnits)).refused());
+            printAndCheck(printer, what);
+            expectTheKindsSheets(newPageEachDay, small, false, what);
             SetReportPrinter(nullptr);
         }
     }

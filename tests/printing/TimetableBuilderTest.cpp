@@ -137,6 +137,37 @@ TEST_F(TimetableBuilderTest, UnitHeaderWithMentorTurnAndDayHeads) {
     EXPECT_EQ(cellLines(block(0).Rows.at(kFirstGridRow + 15).Columns[0]), QStringList{"P15"});
 }
 
+// Two teachers of one name print apart, by their labels, as every list shows them: as the
+// objects of their timetables (and the blocks the site names its pages after), as rows of the
+// tabular table with whole names, and as the mentors in the units' headers.
+TEST_F(TimetableBuilderTest, TeachersOfOneNameAreToldApartByTheirLabels) {
+    s.teacher(4, "NOV2", "Novak", "Ana");
+    s.unit(13, "6a", 4);
+    s.row(4, 13, 31, 4, 1);
+    s.lesson(1, 21, 1, 2, 1);
+    s.lesson(2, 21, 1, 3, 2);
+    s.lesson(4, 21, 3, 1, 1);
+    options.box = {};
+    PrintTeacherTimetables(options, {0, 1, 2, 4});
+    QStringList names;
+    for (const ReportBlock& b : CurrentReport().Blocks) names << b.Name;
+    EXPECT_EQ(names, (QStringList{"Kos Bor", "Novak Ana (NOV)", "Novak Ana (NOV2)"}));
+    EXPECT_EQ(block(1).Rows.at(1).Columns[0].Lines[0].Items[0].Value.toString(), "Novak Ana (NOV)");
+
+    PrintUnitTimetables(options, {0, 11, 13});
+    EXPECT_EQ(block(0).Rows.at(1).Columns[1].Lines[0].Items[0].Value.toString(),
+              "Mentor: Ana  Novak (NOV)");
+    EXPECT_EQ(block(1).Rows.at(1).Columns[1].Lines[0].Items[0].Value.toString(),
+              "Mentor: Ana  Novak (NOV2)");
+
+    bool cancel = false;
+    options.box[4] = options.box[6] = options.box[8] = true;  // whole names
+    PrintTabularTeachers(options, {0, 1, 2, 4}, cancel);
+    QStringList rows;
+    for (size_t r = 4; r < block(0).Rows.size(); ++r) rows << cellLines(block(0).Rows[r].Columns[0]);
+    EXPECT_EQ(rows, (QStringList{"Kos Bor", "Novak Ana (NOV)", "Novak Ana (NOV2)"}));
+}
+
 TEST_F(TimetableBuilderTest, LineVariantsOfEachKind) {
     s.lesson(1, 21, 1, 0, 1);
     s.lesson(3, 0, 1, 1, 1);  // 5b's ENG without a room
@@ -547,7 +578,10 @@ TEST_F(TabularTest, NewPageForEachDayBreaksBeforeTuesdayToFriday) {
     }
 }
 
-TEST_F(TabularTest, ColumnsHoldEveryNameWholeAndADayOnItsPageFitsItsWidth) {
+// The names whole, each day's head over its periods, the data rows under the head's columns,
+// and every sheet's columns within its page beside the names; a period without a lesson as
+// narrow as its label.
+TEST_F(TabularTest, ColumnsHoldEveryNameWholeAndEverySheetFitsItsPage) {
     // A printer of A4's printable width, every character half an em wide.
     RecordingSurface printer(11225, 16157);
     SetReportPrinter(&printer);
@@ -557,6 +591,8 @@ TEST_F(TabularTest, ColumnsHoldEveryNameWholeAndADayOnItsPageFitsItsWidth) {
     s.lesson(1, 21, 5, 15, 1);
     for (bool small : {false, true}) {
         for (bool newPageEachDay : {false, true}) {
+            const std::string what = std::string(small ? "small" : "normal") +
+                                     (newPageEachDay ? ", by days" : "");
             bool cancel = false;
             options.box = {};
             options.box[1] = newPageEachDay;
@@ -566,15 +602,31 @@ TEST_F(TabularTest, ColumnsHoldEveryNameWholeAndADayOnItsPageFitsItsWidth) {
             // The label at its least size (two thirds of 8 pt, or 5 pt) and its padding.
             const double least = small ? 5.0 : 8.0 * 2 / 3;
             const int object = headRow(0).Columns[0].Width;
-            EXPECT_GE(object, 10 * 10 * least + 2 * (small ? 60 : 90)) << small;
-            EXPECT_EQ(objectRow(0).Columns[0].Width, object);
-            const int period = headRow(1).Columns[1].Width;
-            EXPECT_EQ(headRow(0).Columns[1].Width, 16 * period);
-            EXPECT_EQ(objectRow(0).Columns[1].Width, period);
-            if (newPageEachDay)
-                EXPECT_LE(object + 16 * period, 11225 - 2 * 400) << small;
-            else
-                EXPECT_EQ(period, small ? 670 : 1000) << "a day may run over pages";
+            EXPECT_GE(object, 10 * 10 * least + 2 * (small ? 60 : 90)) << what;
+            const ReportRow& periods = headRow(1);
+            ASSERT_EQ(periods.Columns.size(), 1u + 5 * 16);
+            int sheet = 0;
+            for (size_t i = 1; i < periods.Columns.size(); ++i) {
+                const ReportColumn& column = periods.Columns[i];
+                for (int r = 0; r < 2; ++r) {  // NOV and WWWWWWWWQ1: KOS has no lesson
+                    EXPECT_EQ(objectRow(r).Columns[0].Width, object);
+                    EXPECT_EQ(objectRow(r).Columns[i].Width, column.Width) << what << " " << i;
+                    EXPECT_EQ(objectRow(r).Columns[i].PageBreakBefore, column.PageBreakBefore);
+                }
+                if ((i - 1) % 16 == 0) {
+                    int day = 0;
+                    for (size_t p = i; p < i + 16; ++p) day += periods.Columns[p].Width;
+                    EXPECT_EQ(headRow(0).Columns[1 + (i - 1) / 16].Width, day) << what;
+                    EXPECT_EQ(headRow(0).Columns[1 + (i - 1) / 16].PageBreakBefore,
+                              column.PageBreakBefore);
+                    if (newPageEachDay) EXPECT_EQ(column.PageBreakBefore, i > 1) << what;
+                }
+                if (column.PageBreakBefore) sheet = 0;
+                sheet += column.Width;
+                EXPECT_LE(object + sheet, 11225 - 2 * 400) << what << " " << i;
+                const bool lesson = i == 1 || i == 80;
+                if (!lesson) EXPECT_LT(column.Width, small ? 670 : 1000) << what << " " << i;
+            }
         }
     }
     SetReportPrinter(nullptr);
@@ -592,11 +644,12 @@ TEST_F(TabularTest, ADayOnItsPageWidensItsColumnsForItsTexts) {
         QString subject;
         int monday;
     };
-    // Small sizes: Courier 6 pt, 60 twips a character and 60 of padding a side.
+    // Small sizes: Courier 6 pt, 60 twips a character and 60 of padding a side; 0: the two
+    // periods share the page beside the names.
     const Case cases[] = {
         {"MAT", 670},
         {"GEOGRAPHY12", 11 * 60 + 2 * 60},
-        {QString(200, 'W'), (11225 - 2 * 400 - 670) / 2},  // the page's width, two periods
+        {QString(200, 'W'), 0},
     };
     for (const Case& c : cases) {
         s.project.db().execute("UPDATE PREDMETI SET OZNAKA = ? WHERE ID = 31", {c.subject});
@@ -606,12 +659,71 @@ TEST_F(TabularTest, ADayOnItsPageWidensItsColumnsForItsTexts) {
         options.box[4] = true;
         PrintTabularUnits(options, {0, 11}, cancel);
         ASSERT_EQ(headRow(1).Columns.size(), 4u);
-        EXPECT_EQ(headRow(1).Columns[1].Width, c.monday) << c.subject.left(12).toStdString();
-        EXPECT_EQ(headRow(0).Columns[1].Width, 2 * c.monday);
-        EXPECT_EQ(objectRow(0).Columns[2].Width, c.monday);
+        const int room = 11225 - 2 * 400 - headRow(1).Columns[0].Width;
+        const int monday = c.monday ? c.monday : (room + 1) / 2;
+        EXPECT_EQ(headRow(1).Columns[1].Width, monday) << c.subject.left(12).toStdString();
+        EXPECT_EQ(headRow(0).Columns[1].Width, c.monday ? 2 * monday : room);
+        EXPECT_EQ(objectRow(0).Columns[2].Width, headRow(1).Columns[2].Width);
         EXPECT_EQ(headRow(1).Columns[3].Width, 670) << "Tuesday keeps the kind's width";
     }
     SetReportPrinter(nullptr);
+}
+
+// How the period columns go on over sheets, with exact widths: a room of 10000 twips beside
+// the names, and the count of periods a sheet holds at the kind's widths.
+TEST(TabularSheetsTest, SheetsHoldWhatFitsByNeedAndAtLeastTheKindsCount) {
+    const auto col = [](int day, int need, int least = 0) {
+        return PeriodColumn{day, ColumnDemand{least ? least : need / 3, need, 0, true}};
+    };
+    const auto empty = [](int day, int heading) {
+        return PeriodColumn{day, ColumnDemand{heading, heading, 0, false}};
+    };
+    struct Case {
+        const char* what;
+        std::vector<PeriodColumn> columns;
+        int leastPeriods;
+        bool newPageEachDay;
+        std::vector<size_t> starts;
+        std::vector<int> widths;
+        std::array<int, 6> dayNames{};
+    };
+    const Case cases[] = {
+        {"a long day fills a sheet by need and goes on",
+         {col(1, 3000), col(1, 3000), col(1, 3000), col(1, 3000), col(1, 3000)}, 3, false,
+         {0, 3}, {3000, 3000, 3000, 3000, 3000}},
+        {"a sheet takes the kind's count even where their needs do not fit",
+         {col(1, 5000, 1000), col(1, 5000, 1000), col(1, 5000, 1000), col(1, 5000, 1000),
+          col(1, 5000, 1000)},
+         3, false, {0, 3}, {3334, 3333, 3333, 5000, 5000}},
+        {"periods without a lesson take their headings' width",
+         {col(1, 3000), empty(1, 300), empty(1, 300), col(1, 3000), empty(2, 250), col(2, 2900)},
+         3, false, {0}, {3000, 300, 300, 3000, 250, 2900}},
+        {"a day that fits joins the sheet, one that fits a sheet of its own starts one",
+         {col(1, 2000), col(1, 2000), col(1, 2000), col(1, 2000), col(2, 1500), col(2, 1500),
+          col(3, 1000)},
+         3, false, {0, 4}, {2000, 2000, 2000, 2000, 1500, 1500, 1000}},
+        {"a day keeps to its sheet only where the kind's count of sheets allows",
+         {col(1, 3000), col(1, 3000), col(1, 3000), col(2, 3000), col(2, 3000), col(2, 3000),
+          col(3, 3000), col(3, 3000)},
+         4, false, {0, 4}, {2500, 2500, 2500, 2500, 2500, 2500, 2500, 2500}},
+        {"a new page for each day", {col(1, 1000), col(1, 1000), col(2, 1000), col(3, 1000)}, 3,
+         true, {0, 2, 3}, {1000, 1000, 1000, 1000}},
+        {"a long day on sheets of its own",
+         {col(1, 1000), col(2, 4000), col(2, 4000), col(2, 4000), col(3, 1000)}, 2, true,
+         {0, 1, 3, 4}, {1000, 4000, 4000, 4000, 1000}},
+        {"a day's name wider than its periods widens them evenly",
+         {empty(1, 200), empty(1, 200), col(2, 1000)}, 3, false, {0}, {501, 500, 1000},
+         {0, 1001, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::array<ColumnDemand, 6> dayNames{};
+        for (size_t d = 0; d < dayNames.size(); ++d)
+            dayNames[d] = {c.dayNames[d], c.dayNames[d], 0, false};
+        const SheetPlan plan =
+            PlanTabularSheets(c.columns, dayNames, 10000, c.leastPeriods, c.newPageEachDay);
+        EXPECT_EQ(plan.starts, c.starts) << c.what;
+        EXPECT_EQ(plan.widths, c.widths) << c.what;
+    }
 }
 
 TEST_F(TabularTest, NoChosenObjectInTheRowsLeavesTitleAndHeadRowsOnly) {

@@ -67,7 +67,7 @@ TEST(TurnConditionTest, IntegerConditionsAndChosenIds) {
     EXPECT_EQ(GetPogojTrenutnegaTurnusa(), " And TERMINI.ID_TURNUSA = 2 ");
     core::current().turnId = -1;
 
-    // Element 0 is a placeholder and never counts as chosen, by either way of asking.
+    // Element 0 is a placeholder and never counts as chosen.
     struct Case {
         qint64 value;
         ChosenIds ids;
@@ -76,7 +76,6 @@ TEST(TurnConditionTest, IntegerConditionsAndChosenIds) {
     for (const Case& c : {Case{0, {0}, false}, Case{0, {0, 5}, false}, Case{5, {0, 7, 5}, true},
                           Case{6, {0, 7, 5}, false}, Case{5, {}, false}}) {
         EXPECT_EQ(JeNaListi(c.value, c.ids), c.chosen) << c.value;
-        EXPECT_EQ(ChosenSet(c.ids).contains(c.value), c.chosen) << c.value;
     }
 }
 

@@ -3,11 +3,13 @@
 // current report document:
 // - no text in a box is made smaller or cut while its box, with the other texts of its line,
 //   and the width its sheet leaves unused at the right could hold it at its full size;
+// - no text in a box is made smaller or cut while another column of its table on its sheet is
+//   wider than that column's own texts need (cutBesideSpare): a table's columns are the boxes
+//   of one left and right edge in a run of rows that touch each other; a box over several of
+//   them (a day's head over its periods) is no column, and the width its text needs beyond
+//   theirs is no spare of theirs;
 // - nothing is drawn past the printable area;
-// - every text of the document is printed, whole or cut, somewhere;
-// - no text is made smaller or cut while another cell of its row stands in a column (the
-//   boxes of one left and right edge, over the whole print) wider than that column's texts
-//   need: the columns share the room by need (printing/ColumnRoom).
+// - every text of the document is printed, whole or cut, somewhere.
 // A cut text ends with an ellipsis; a smaller one is drawn below its style's size. Needs are
 // measured as the layout measures them, on the report printer, so check right after printing.
 
@@ -17,8 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 #include "printing/LineTexts.h"
@@ -30,13 +30,15 @@
 namespace dd::test {
 
 struct PrintedRoom {
-    QStringList cutWithRoom;  // texts made smaller or cut that the room could hold
-    QStringList pastArea;     // texts and boxes past the printable area
-    QStringList missing;      // texts of the document printed nowhere
+    QStringList cutWithRoom;     // texts made smaller or cut that the room could hold
     QStringList cutBesideSpare;  // texts made smaller or cut beside a column with spare width
+    QStringList pastArea;        // texts and boxes past the printable area
+    QStringList missing;         // texts of the document printed nowhere
 };
 
 namespace printed_room {
+
+using Op = printing::RecordingSurface::Op;
 
 struct DocItem {
     int style;
@@ -48,10 +50,63 @@ inline QString itemText(const printing::ReportItem& item) {
     return printing::PrintForm(item.Value).written.trimmed();
 }
 
+// A column of a table on a sheet: its edges, the widest need of its lines, and whether a box
+// of the table spans it with others.
+struct Column {
+    int table = 0;
+    int x1 = 0;
+    int x2 = 0;
+    int need = 0;
+    bool spanning = false;
+    int spare() const { return x2 - x1 - need; }
+};
+
+// Texts of one line start this close to each other; the next line's start further down.
+inline constexpr double kSameLine = 60;
+
+inline int edge(double x) {
+    return static_cast<int>(std::lround(x));
+}
+
+// The columns of the boxes of one sheet, and for each box the index of its column.
+inline std::vector<Column> columnsOf(const std::vector<const Op*>& boxes,
+                                     std::vector<int>& columnOfBox) {
+    // Tables: runs of rows (boxes of one top and bottom) that touch each other.
+    std::vector<std::pair<int, int>> rows;
+    for (const Op* b : boxes) rows.push_back({edge(b->y1), edge(b->y2)});
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::map<std::pair<int, int>, int> tableOfRow;
+    int table = 0;
+    int bottom = -1000000;
+    for (const auto& row : rows) {
+        if (row.first > bottom + 1) ++table;
+        bottom = std::max(bottom, row.second);
+        tableOfRow[row] = table;
+    }
+    std::vector<Column> columns;
+    columnOfBox.assign(boxes.size(), -1);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Op* b = boxes[i];
+        const Column c{tableOfRow[{edge(b->y1), edge(b->y2)}], edge(b->x1), edge(b->x2)};
+        auto found = std::find_if(columns.begin(), columns.end(), [&](const Column& o) {
+            return o.table == c.table && o.x1 == c.x1 && o.x2 == c.x2;
+        });
+        if (found == columns.end()) found = columns.insert(columns.end(), c);
+        columnOfBox[i] = static_cast<int>(found - columns.begin());
+    }
+    for (Column& c : columns) {
+        int inside = 0;
+        for (const Column& o : columns)
+            if (&o != &c && o.table == c.table && o.x1 >= c.x1 - 1 && o.x2 <= c.x2 + 1) ++inside;
+        c.spanning = inside >= 2;
+    }
+    return columns;
+}
+
 }  // namespace printed_room
 
 inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
-    using printing::RecordingSurface;
     using namespace printed_room;
     PrintedRoom result;
     const QChar ellipsis(0x2026);
@@ -66,11 +121,13 @@ inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
                     }
     const double width = out.scaleWidth();
     const double height = out.scaleHeight();
-    const std::vector<RecordingSurface::Op> texts = out.texts();
-    const std::vector<RecordingSurface::Op> boxes = out.boxes();
+    const std::vector<Op> texts = out.texts();
+    const std::vector<Op> boxes = out.boxes();
     std::map<int, double> rightmost;
-    for (const RecordingSurface::Op& b : boxes) {
+    std::map<int, std::vector<const Op*>> boxesOf;
+    for (const Op& b : boxes) {
         rightmost[b.sheet] = std::max(rightmost[b.sheet], b.x2);
+        boxesOf[b.sheet].push_back(&b);
         if (b.x1 < -1 || b.x2 > width + 1 || b.y1 < -1 || b.y2 > height + 1)
             result.pastArea << QString("box %1,%2-%3,%4 on sheet %5")
                                    .arg(b.x1)
@@ -79,20 +136,9 @@ inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
                                    .arg(b.y2)
                                    .arg(b.sheet);
     }
-    const auto drawnWidth = [&out](const RecordingSurface::Op& t) {
+    const auto drawnWidth = [&out](const Op& t) {
         out.setFont(t.font);
         return out.textWidth(t.text);
-    };
-    // The smallest box that holds a text's start.
-    const auto boxOf = [&boxes](const RecordingSurface::Op& t) -> const RecordingSurface::Op* {
-        const RecordingSurface::Op* found = nullptr;
-        for (const RecordingSurface::Op& b : boxes) {
-            if (b.sheet != t.sheet || t.x1 < b.x1 - 1 || t.x1 >= b.x2 || t.y1 < b.y1 ||
-                t.y1 >= b.y2)
-                continue;
-            if (!found || b.x2 - b.x1 < found->x2 - found->x1) found = &b;
-        }
-        return found;
     };
     // Each text's need at full size: the least of the texts of the document it prints.
     QSet<QString> whole;
@@ -101,12 +147,16 @@ inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
         bool cut = false;
         bool smaller = false;
         int need = -1;
+        int box = -1;  // among the boxes of its sheet
+        int lineNeed = 0;
     };
     std::vector<Read> read(texts.size());
+    std::map<int, std::vector<size_t>> textsOf;
     for (size_t i = 0; i < texts.size(); ++i) {
-        const RecordingSurface::Op& t = texts[i];
+        const Op& t = texts[i];
         const QString text = t.text.trimmed();
         if (text.isEmpty()) continue;
+        textsOf[t.sheet].push_back(i);
         const double right = t.x1 + drawnWidth(t);
         if (t.x1 < -1 || right > width + 1 || t.y1 < -1 || t.y1 > height)
             result.pastArea << QString("\"%1\" at %2,%3 on sheet %4")
@@ -135,81 +185,84 @@ inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
         }
         r.smaller = !r.cut && r.need >= 0 && t.font.size + 0.01 < leastSize;
     }
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const RecordingSurface::Op& t = texts[i];
-        const Read& r = read[i];
-        if (r.need < 0 || !(r.cut || r.smaller)) continue;
-        const RecordingSurface::Op* box = boxOf(t);
-        if (!box) continue;
-        // The texts of its line in its box stand beside it: the line needs them all.
-        int lineNeed = 0;
-        for (size_t j = 0; j < texts.size(); ++j) {
-            const RecordingSurface::Op& o = texts[j];
-            if (o.sheet != t.sheet || std::abs(o.y1 - t.y1) >= 1 || o.x1 < box->x1 - 1 ||
-                o.x1 >= box->x2 || o.text.trimmed().isEmpty())
-                continue;
-            lineNeed += read[j].need >= 0 ? read[j].need : static_cast<int>(drawnWidth(o));
+    for (const auto& [sheet, onSheet] : textsOf) {
+        const std::vector<const Op*>& sheetBoxes = boxesOf[sheet];
+        // The smallest box that holds a text's start.
+        for (size_t i : onSheet) {
+            const Op& t = texts[i];
+            const Op* found = nullptr;
+            for (size_t b = 0; b < sheetBoxes.size(); ++b) {
+                const Op& box = *sheetBoxes[b];
+                if (t.x1 < box.x1 - 1 || t.x1 >= box.x2 || t.y1 < box.y1 || t.y1 >= box.y2)
+                    continue;
+                if (!found || box.x2 - box.x1 < found->x2 - found->x1) {
+                    found = &box;
+                    read[i].box = static_cast<int>(b);
+                }
+            }
         }
-        const double unused =
-            std::max(0.0, std::floor(width) - printing::kRowLeft - rightmost[t.sheet]);
-        const double room = box->x2 - box->x1 + unused;
-        if (lineNeed <= room - 1)
-            result.cutWithRoom << QString(
-                                      "\"%1\" (%2) with its line needs %3, has %4 with %5 "
-                                      "unused on sheet %6")
-                                      .arg(t.text.trimmed())
-                                      .arg(r.cut ? "cut" : "smaller")
-                                      .arg(lineNeed)
-                                      .arg(box->x2 - box->x1)
-                                      .arg(unused)
-                                      .arg(t.sheet);
-    }
-    // A column's need: the widest of the lines its boxes hold, each line the needs of its
-    // texts together. Worked out only where a text was made smaller or cut.
-    const auto columnKey = [](const RecordingSurface::Op& b) {
-        return std::make_pair(std::lround(b.x1), std::lround(b.x2));
-    };
-    std::map<std::pair<long, long>, double> columnNeed;
-    const bool anyShort = std::any_of(read.begin(), read.end(), [](const Read& r) {
-        return r.need >= 0 && (r.cut || r.smaller);
-    });
-    if (anyShort) {
-        std::map<std::tuple<const RecordingSurface::Op*, long>, double> lineNeed;
-        for (size_t j = 0; j < texts.size(); ++j) {
-            const RecordingSurface::Op& o = texts[j];
-            if (o.text.trimmed().isEmpty()) continue;
-            const RecordingSurface::Op* box = boxOf(o);
-            if (!box) continue;
-            lineNeed[{box, std::lround(o.y1)}] += read[j].need >= 0 ? read[j].need : drawnWidth(o);
+        // The texts of its line in its box stand beside it: the line needs them all. A text
+        // made smaller stands in the middle of its line, a little below the others' tops.
+        for (size_t i : onSheet) {
+            if (read[i].box < 0) continue;
+            for (size_t j : onSheet)
+                if (read[j].box == read[i].box && std::abs(texts[j].y1 - texts[i].y1) < kSameLine)
+                    read[i].lineNeed += read[j].need >= 0 ? read[j].need
+                                                          : static_cast<int>(drawnWidth(texts[j]));
         }
-        for (const auto& [line, need] : lineNeed) {
-            double& n = columnNeed[columnKey(*std::get<0>(line))];
-            n = std::max(n, need);
+        std::vector<int> columnOfBox;
+        std::vector<Column> columns = columnsOf(sheetBoxes, columnOfBox);
+        for (size_t i : onSheet)
+            if (read[i].box >= 0) {
+                Column& c = columns[static_cast<size_t>(columnOfBox[size_t(read[i].box)])];
+                c.need = std::max(c.need, read[i].lineNeed);
+            }
+        // What a box over several columns needs beyond their own needs is theirs to give.
+        for (const Column& span : columns) {
+            if (!span.spanning) continue;
+            int needs = 0, spare = 0, count = 0;
+            for (const Column& c : columns)
+                if (!c.spanning && c.table == span.table && c.x1 >= span.x1 - 1 &&
+                    c.x2 <= span.x2 + 1) {
+                    needs += c.need;
+                    spare += std::max(0, c.spare());
+                    ++count;
+                }
+            if (spare <= span.need - needs + count)
+                for (Column& c : columns)
+                    if (!c.spanning && c.table == span.table && c.x1 >= span.x1 - 1 &&
+                        c.x2 <= span.x2 + 1)
+                        c.need = std::max(c.need, c.x2 - c.x1);
         }
-    }
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const RecordingSurface::Op& t = texts[i];
-        const Read& r = read[i];
-        if (r.need < 0 || !(r.cut || r.smaller)) continue;
-        const RecordingSurface::Op* box = boxOf(t);
-        if (!box) continue;
-        for (const RecordingSurface::Op& b : boxes) {
-            const bool sameRow = b.sheet == t.sheet && b.y1 < box->y2 - 1 && b.y2 > box->y1 + 1;
-            const bool beside = b.x2 <= box->x1 + 1 || b.x1 >= box->x2 - 1;
-            if (!sameRow || !beside) continue;
-            const auto need = columnNeed.find(columnKey(b));
-            const double spare = b.x2 - b.x1 - (need == columnNeed.end() ? 0 : need->second);
-            if (spare <= 2) continue;
-            result.cutBesideSpare << QString(
-                                         "\"%1\" (%2) beside a column %3-%4 with %5 spare on "
-                                         "sheet %6")
-                                         .arg(t.text.trimmed())
-                                         .arg(r.cut ? "cut" : "smaller")
-                                         .arg(b.x1)
-                                         .arg(b.x2)
-                                         .arg(spare)
-                                         .arg(t.sheet);
-            break;
+        const double unused = std::max(0.0, std::floor(width) - printing::kRowLeft - rightmost[sheet]);
+        for (size_t i : onSheet) {
+            const Op& t = texts[i];
+            const Read& r = read[i];
+            if (r.need < 0 || !(r.cut || r.smaller) || r.box < 0) continue;
+            const Op& box = *sheetBoxes[size_t(r.box)];
+            const int own = columnOfBox[size_t(r.box)];
+            const QString what = QString("\"%1\" (%2) with its line needs %3, has %4")
+                                     .arg(t.text.trimmed())
+                                     .arg(r.cut ? "cut" : "smaller")
+                                     .arg(r.lineNeed)
+                                     .arg(box.x2 - box.x1);
+            if (r.lineNeed <= box.x2 - box.x1 + unused - 1)
+                result.cutWithRoom << what + QString(" with %1 unused on sheet %2")
+                                                 .arg(unused)
+                                                 .arg(sheet);
+            for (size_t c = 0; c < columns.size(); ++c) {
+                const Column& other = columns[c];
+                if (static_cast<int>(c) == own || other.spanning ||
+                    other.table != columns[size_t(own)].table || other.spare() <= 1)
+                    continue;
+                result.cutBesideSpare << what + QString(" beside a column at %1-%2 with %3 "
+                                                        "spare on sheet %4")
+                                                    .arg(other.x1)
+                                                    .arg(other.x2)
+                                                    .arg(other.spare())
+                                                    .arg(sheet);
+                break;
+            }
         }
     }
     for (auto it = items.cbegin(); it != items.cend(); ++it) {

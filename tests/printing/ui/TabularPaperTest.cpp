@@ -142,12 +142,14 @@ class TabularPaperTest : public ::testing::Test {
     dd::test::ScriptedMessages messages;
 };
 
-TEST_F(TabularPaperTest, ADayOnEachPageFitsItsWidthWithoutBlankSheets) {
+TEST_F(TabularPaperTest, EachDayOnSheetsOfItsOwnWithoutBlankSheets) {
     for (int pageId : {kPageTabularUnits, kPageTabularTeachers, kPageTabularRooms}) {
         for (bool small : {false, true}) {
             const QString what = QString("page %1%2").arg(pageId).arg(small ? " small" : "");
             print(pageId, true, small);
-            EXPECT_EQ(recorder->sheets(), 5) << what.toStdString() << ": one sheet a day";
+            // In the small font a day's texts fit its sheet; in the normal one the day goes on
+            // over two, as at the kind's widths (nine periods of 1000 twips a sheet).
+            EXPECT_EQ(recorder->sheets(), small ? 5 : 10) << what.toStdString();
             expectWordsWhollyOnEverySheet(what);
             const auto count = printed();
             for (int p = 0; p <= 15; ++p)
