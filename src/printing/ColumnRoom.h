@@ -23,7 +23,9 @@
 // Widths are twips. The builders measure their columns over every row the columns hold
 // (AddColumnText), call LayOutColumns and build every row with what it gives, so that the
 // columns stand under each other. The texts of one line of a cell share that line by the
-// same rule (printing/LineTexts).
+// same rule (printing/LineTexts). A timetable stays on its sheet (LayOutColumnsOnOnePage):
+// where even the least widths do not fit, its columns share the room fairly below them and
+// the texts too long for their share are cut.
 
 #include <QString>
 #include <vector>
@@ -31,9 +33,9 @@
 namespace dd::printing {
 
 struct ColumnDemand {
-    int least = 0;  // every text whole at its least size
-    int need = 0;   // every text whole at its full size
-    int want = 0;   // the printout's own width for it; 0: none
+    int least = 0;         // every text whole at its least size
+    int need = 0;          // every text whole at its full size
+    int want = 0;          // the printout's own width for it; 0: none
     bool content = false;  // a text other than its heading
 
     // The width it takes where the room holds every column's.
@@ -47,13 +49,11 @@ void AddColumnText(ColumnDemand& column, const QString& text, int textStyle, boo
 
 // The widths of the columns in room, by the rule above.
 std::vector<int> LayOutColumns(const std::vector<ColumnDemand>& columns, int room);
+// The same for columns that must stay within room, below their least widths if need be.
+std::vector<int> LayOutColumnsOnOnePage(std::vector<ColumnDemand> columns, int room);
 
 // The width a table's columns may fill on a page of the current printer: the printable
 // width less the left margin of the rows and as much at the right; 0 without a printer.
 int PageColumnRoom();
-
-// The rule before the one above, while its last callers move over.
-std::vector<int> FitColumns(std::vector<int> widths, const std::vector<int>& needs, int room);
-int FitEqualColumns(int width, int need, int count, int room);
 
 }  // namespace dd::printing

@@ -36,7 +36,7 @@ std::vector<int> IndividualGridWidths(const CellGrid& grid, int first, int last,
         }
     }
     for (size_t i = 0; i < columns.size(); ++i) columns[i].want = kind[i];
-    return LayOutOnOnePage(columns, room);
+    return LayOutColumnsOnOnePage(columns, room);
 }
 
 void BuildIndividualGrid(const CellGrid& grid, int first, int last, const TimetableOptions& o,

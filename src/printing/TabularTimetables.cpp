@@ -165,7 +165,7 @@ SheetPlan PlanTabularSheets(const std::vector<PeriodColumn>& columns,
     plan.widths.resize(columns.size());
     forEachSheet(plan, columns.size(), [&](size_t begin, size_t end) {
         const std::vector<int> widths =
-            LayOutOnOnePage(sheetDemands(columns, dayNames, begin, end), room);
+            LayOutColumnsOnOnePage(sheetDemands(columns, dayNames, begin, end), room);
         std::copy(widths.begin(), widths.end(), plan.widths.begin() + static_cast<long>(begin));
     });
     return plan;

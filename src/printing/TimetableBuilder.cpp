@@ -132,14 +132,6 @@ void ColumnTexts::text(const QString& value, int style, bool padding, int) {
     column_.content = true;
 }
 
-std::vector<int> LayOutOnOnePage(std::vector<ColumnDemand> columns, int room) {
-    int least = 0;
-    for (const ColumnDemand& c : columns) least += c.content ? std::min(c.least, c.need) : c.need;
-    if (least > room)
-        for (ColumnDemand& c : columns) c.least = 0;
-    return LayOutColumns(columns, room);
-}
-
 void CollectLesson(CellGrid& grid, const LessonRow& row) {
     if (row.period < 0 || row.period > timetable::kLastPeriod || row.day < 1 || row.day > 5) return;
     GridCell& cell = grid[row.period][row.day];

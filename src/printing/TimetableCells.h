@@ -66,11 +66,6 @@ class ColumnTexts : public CellLines {
     int least_ = 0;
 };
 
-// The widths of a timetable's columns (or of one sheet's) by the column rule, the table kept
-// on its page even where its texts do not fit it at their least size: the columns then share
-// the room fairly, and a text too long for its share is cut.
-std::vector<int> LayOutOnOnePage(std::vector<ColumnDemand> columns, int room);
-
 // Adds a lesson row to the cell of its period and day.
 void CollectLesson(CellGrid& grid, const LessonRow& row);
 

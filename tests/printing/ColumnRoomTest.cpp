@@ -28,23 +28,35 @@ TEST(ColumnRoomTest, ColumnsShareTheRoomByNeedAsATablesAutomaticLayoutDoes) {
     };
     const Case cases[] = {
         {"every own width fits", {col(100, 400, 1000), col(100, 900, 1000)}, 5000, {1000, 1000}},
-        {"a need above the own width", {col(100, 1500, 1000), col(100, 300, 1000)}, 5000,
+        {"a need above the own width",
+         {col(100, 1500, 1000), col(100, 300, 1000)},
+         5000,
          {1500, 1000}},
         {"needs fit, the rest shared evenly towards the own widths",
-         {col(100, 1500, 1000), col(100, 300, 1000), col(100, 300, 1000)}, 2500,
+         {col(100, 1500, 1000), col(100, 300, 1000), col(100, 300, 1000)},
+         2500,
          {1500, 500, 500}},
-        {"empty columns take their headings", {emptyCol(250), col(100, 3000), emptyCol(300)}, 2000,
+        {"empty columns take their headings",
+         {emptyCol(250), col(100, 3000), emptyCol(300)},
+         2000,
          {250, 1450, 300}},
         {"one wide column among narrow ones",
-         {col(200, 500), col(200, 600), col(300, 4000), col(200, 400)}, 4000,
+         {col(200, 500), col(200, 600), col(300, 4000), col(200, 400)},
+         4000,
          {500, 600, 2500, 400}},
-        {"every column wide: equal shares", {col(300, 3000), col(300, 3000), col(300, 3000)}, 3000,
+        {"every column wide: equal shares",
+         {col(300, 3000), col(300, 3000), col(300, 3000)},
+         3000,
          {1000, 1000, 1000}},
         {"a share above one need", {col(100, 1200), col(100, 5000)}, 4000, {1200, 2800}},
         {"the least widths hold", {col(900, 3000), col(200, 3000)}, 1500, {900, 600}},
-        {"a page too narrow for the least widths", {col(900, 3000), col(800, 3000)}, 1000,
+        {"a page too narrow for the least widths",
+         {col(900, 3000), col(800, 3000)},
+         1000,
          {900, 800}},
-        {"odd twips go to the leftmost", {col(0, 2000), col(0, 2000), col(0, 2000)}, 3002,
+        {"odd twips go to the leftmost",
+         {col(0, 2000), col(0, 2000), col(0, 2000)},
+         3002,
          {1001, 1001, 1000}},
         {"no column", {}, 1000, {}},
     };
@@ -70,6 +82,16 @@ TEST(ColumnRoomTest, NoColumnKeepsSpareWidthWhileAnotherIsShort) {
         for (size_t i = 0; i < columns.size() && shortLevel >= 0; ++i)
             EXPECT_LE(widths[i], shortLevel + 1) << "a column kept spare width at room " << room;
     }
+}
+
+// A timetable stays on its sheet: below the least widths its columns share the room fairly.
+TEST(ColumnRoomTest, OnOnePageTheColumnsShareARoomBelowTheirLeastWidths) {
+    EXPECT_EQ(LayOutColumnsOnOnePage({col(900, 3000), col(800, 3000)}, 1000),
+              (std::vector<int>{500, 500}));
+    EXPECT_EQ(LayOutColumnsOnOnePage({emptyCol(300), col(900, 3000), col(200, 400)}, 1000),
+              (std::vector<int>{300, 350, 350}));
+    EXPECT_EQ(LayOutColumnsOnOnePage({col(900, 3000), col(200, 400)}, 1500),
+              (std::vector<int>{1100, 400}));
 }
 
 class PageColumnRoomTest : public ReportFixture {};
