@@ -39,8 +39,10 @@ std::vector<BandPlacement> PlaceOnBand(const ReportRow& row, const BandPlan& pla
     const int low = plan.cuts[static_cast<size_t>(band - 1)];
     const int high = plan.cuts[static_cast<size_t>(band)];
     const bool last = band == plan.bands();
-    // Later bands show their part of the run after the repeated first column.
-    const int shift = band == 1 ? 0 : kRowLeft + plan.lead - low;
+    // Later bands show their part of the run after the repeated first column, as wide as the
+    // row has it (a sheet lays its table's columns out for its own rows).
+    const bool repeated = first.RepeatFirstColumn && plan.repeatFirst;
+    const int shift = band == 1 ? 0 : kRowLeft + (repeated ? first.Width : plan.lead) - low;
     const std::vector<RunCell> run = runOf(row);
     for (size_t i = 1; i < run.size(); ++i) {
         const RunCell& c = run[i];

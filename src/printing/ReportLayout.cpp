@@ -10,6 +10,7 @@
 
 #include "core/IniFile.h"
 #include "core/MGlavni.h"
+#include "printing/PageColumns.h"
 #include "printing/PreviewView.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportRowDrawing.h"
@@ -67,6 +68,8 @@ struct Pass {
     const std::vector<BandPlan>* bands = nullptr;
     std::vector<PageStart>* starts = nullptr;
     RowParts* parts = nullptr;
+    // The rows of the page drawn with their columns laid out for it, by block and row.
+    const std::map<std::pair<size_t, size_t>, ReportRow>* fitted = nullptr;
     int rowsUnwatched = 0;  // rows planned since the watch was last consulted
 
     bool pageDone() const { return drawnPage != 0 && page > drawnPage; }
@@ -91,13 +94,21 @@ int measureBlock(const ReportBlock& block, int y) {
     return y + block.SpacingAfter;
 }
 
-// The rows of a block share their horizontal pages, so that its columns line up.
-void drawBlockRow(const ReportRow& row, size_t block, Pass& pass) {
+constexpr size_t kNoRow = static_cast<size_t>(-1);
+
+// The rows of a block share their horizontal pages, so that its columns line up; a row of the
+// page drawn stands with the columns laid out for its page (index kNoRow: a part of a row).
+void drawBlockRow(const ReportRow& row, size_t block, size_t index, Pass& pass) {
     if (pass.page != pass.drawnPage) {
         DrawRow(row, pass.y, 0, true);
         return;
     }
-    DrawRow(row, (*pass.bands)[block], pass.y, pass.page, false);
+    const ReportRow* drawn = &row;
+    if (pass.fitted && index != kNoRow) {
+        const auto it = pass.fitted->find({block, index});
+        if (it != pass.fitted->end()) drawn = &it->second;
+    }
+    DrawRow(*drawn, (*pass.bands)[block], pass.y, pass.page, false);
 }
 
 // The header rows of a block before row `before` drawn again where a page goes on with it.
@@ -106,7 +117,7 @@ void repeatHeaderRows(const ReportBlock& block, size_t b, size_t before, Pass& p
         {block.HeaderRows, static_cast<int>(block.Rows.size()) - 1, static_cast<int>(before) - 1});
     for (int j = 0; j <= last; ++j) {
         const ReportRow& row = block.Rows[static_cast<size_t>(j)];
-        if (row.RepeatAsHeader) drawBlockRow(row, b, pass);
+        if (row.RepeatAsHeader) drawBlockRow(row, b, static_cast<size_t>(j), pass);
     }
     pass.contentTop = pass.y;
 }
@@ -142,7 +153,7 @@ bool drawRowInParts(const ReportBlock& block, size_t b, size_t i, size_t from, P
             if (pass.pageDone()) return false;
             repeatHeaderRows(block, b, i, pass);
         }
-        drawBlockRow(parts[k], b, pass);
+        drawBlockRow(parts[k], b, kNoRow, pass);
     }
     return true;
 }
@@ -172,7 +183,7 @@ bool DrawBlock(const ReportBlock& block, size_t b, size_t from, size_t part, Pas
             if (!drawRowInParts(block, b, i, 0, pass)) return false;
             continue;
         }
-        drawBlockRow(row, b, pass);
+        drawBlockRow(row, b, i, pass);
     }
     pass.y += block.SpacingAfter;
     return true;
@@ -239,16 +250,50 @@ PagePlan& currentPlan() {
     return plan;
 }
 
+// The rows page n shows, block by block, with their columns laid out for that page
+// (printing/PageColumns): the header rows repeated where it goes on with a block, then its own
+// rows. The parts of a row taller than a page keep the columns of the whole table.
+std::map<std::pair<size_t, size_t>, ReportRow> fitPage(const PagePlan& plan, int n) {
+    std::map<std::pair<size_t, size_t>, ReportRow> fitted;
+    const ReportDocument& doc = CurrentReport();
+    const PageStart& start = plan.pages[static_cast<size_t>(n - 1)];
+    const PageStart end = n < static_cast<int>(plan.pages.size())
+                              ? plan.pages[static_cast<size_t>(n)]
+                              : PageStart{doc.Blocks.size(), 0, 0};
+    for (size_t b = start.block; b < doc.Blocks.size() && b <= end.block; ++b) {
+        const ReportBlock& block = doc.Blocks[b];
+        std::vector<SheetRow> rows;
+        size_t from = 0;
+        if (b == start.block) {
+            from = start.part > 0 ? start.row + 1 : start.row;
+            const int last = std::min({block.HeaderRows, static_cast<int>(block.Rows.size()) - 1,
+                                       static_cast<int>(start.row) - 1});
+            for (int j = 0; j <= last; ++j)
+                if (block.Rows[static_cast<size_t>(j)].RepeatAsHeader)
+                    rows.push_back({static_cast<size_t>(j), &block.Rows[static_cast<size_t>(j)]});
+        }
+        const size_t to = b == end.block ? std::min(end.row, block.Rows.size()) : block.Rows.size();
+        for (size_t i = from; i < to; ++i) rows.push_back({i, &block.Rows[i]});
+        if (rows.empty()) continue;
+        std::vector<ReportRow> laidOut = FitColumnsToSheet(rows, plan.bands[b]);
+        for (size_t k = 0; k < rows.size(); ++k)
+            fitted.emplace(std::make_pair(b, rows[k].index), std::move(laidOut[k]));
+    }
+    return fitted;
+}
+
 // Draws the rows of page n from where the plan says it begins.
 void drawPlannedPage(PagePlan& plan, int n) {
     if (n < 1 || n > static_cast<int>(plan.pages.size())) return;
     const PageStart& start = plan.pages[static_cast<size_t>(n - 1)];
     const ReportDocument& doc = CurrentReport();
     if (start.block >= doc.Blocks.size()) return;
+    const auto fitted = fitPage(plan, n);
     Pass pass = passOn(plan, n);
     pass.drawnPage = n;
     pass.bands = &plan.bands;
     pass.parts = &plan.parts;
+    pass.fitted = &fitted;
     if (start.row > 0 || start.part > 0)
         repeatHeaderRows(doc.Blocks[start.block], start.block, start.row, pass);
     layOutFrom(start.block, start.row, start.part, pass);

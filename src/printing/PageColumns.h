@@ -1,0 +1,34 @@
+#pragma once
+// The columns of a table on one sheet. A builder lays its table's columns out once, over all
+// its rows (printing/ColumnRoom), so that they stand under each other; a table longer than a
+// page then shows on each sheet only some of its rows, and a column whose widest text is on
+// another sheet would keep width there that its texts on this sheet do not need while a text
+// beside it is made smaller. So each sheet lays the columns of its tables out again by the
+// same rule, over the rows it shows: the builder's widths are what the columns ask for, the
+// texts of the sheet's rows their needs (the rows repeated as headers give headings only),
+// and each horizontal page keeps its width, so the bands end where the plan says.
+//
+// A table is a run of boxed rows with the same left and right ends; its columns are the
+// spans between the edges of its cells. A cell over several columns (a day's head over its
+// periods) takes the sum of their widths; a column no cell holds alone keeps its width, as
+// does a column cut by a band's end and, where the table goes on over horizontal pages, its
+// repeated first column.
+
+#include <cstddef>
+#include <vector>
+
+#include "printing/ReportBands.h"
+#include "printing/ReportDocument.h"
+
+namespace dd::printing {
+
+struct SheetRow {
+    size_t index = 0;  // in its block
+    const ReportRow* row = nullptr;
+};
+
+// The rows of one block drawn on one sheet, in their order, with their columns laid out for
+// that sheet: one row for each given, in the same order.
+std::vector<ReportRow> FitColumnsToSheet(const std::vector<SheetRow>& rows, const BandPlan& plan);
+
+}  // namespace dd::printing
