@@ -27,8 +27,12 @@ struct SheetRow {
     const ReportRow* row = nullptr;
 };
 
-// The rows of one block drawn on one sheet, in their order, with their columns laid out for
-// that sheet: one row for each given, in the same order.
-std::vector<ReportRow> FitColumnsToSheet(const std::vector<SheetRow>& rows, const BandPlan& plan);
+// The rows of one block drawn on one sheet with their columns laid out for that sheet (one
+// row for each given, in the same order), and the block's bands on that sheet.
+struct SheetColumns {
+    std::vector<ReportRow> rows;
+    BandPlan plan;
+};
+SheetColumns FitColumnsToSheet(const std::vector<SheetRow>& rows, const BandPlan& plan);
 
 }  // namespace dd::printing

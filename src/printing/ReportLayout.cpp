@@ -53,6 +53,13 @@ LayoutWatch& layoutWatch() {
     return watch;
 }
 
+// The rows of the page drawn with their columns laid out for it, by block and row, and the
+// bands of its blocks on it.
+struct FittedPage {
+    std::map<std::pair<size_t, size_t>, ReportRow> rows;
+    std::map<size_t, BandPlan> bands;
+};
+
 // One vertical layout pass: the position on the page, the page counter, where the space kept
 // at the bottom begins, and where the current page's content begins (below its repeated header
 // rows), which tells a row too tall for any page that it already stands at the top. A pass
@@ -68,8 +75,9 @@ struct Pass {
     const std::vector<BandPlan>* bands = nullptr;
     std::vector<PageStart>* starts = nullptr;
     RowParts* parts = nullptr;
-    // The rows of the page drawn with their columns laid out for it, by block and row.
-    const std::map<std::pair<size_t, size_t>, ReportRow>* fitted = nullptr;
+    // The rows of the page drawn with their columns laid out for it, by block and row, and
+    // the bands of its blocks.
+    const FittedPage* fitted = nullptr;
     int rowsUnwatched = 0;  // rows planned since the watch was last consulted
 
     bool pageDone() const { return drawnPage != 0 && page > drawnPage; }
@@ -104,11 +112,14 @@ void drawBlockRow(const ReportRow& row, size_t block, size_t index, Pass& pass) 
         return;
     }
     const ReportRow* drawn = &row;
+    const BandPlan* bands = &(*pass.bands)[block];
     if (pass.fitted && index != kNoRow) {
-        const auto it = pass.fitted->find({block, index});
-        if (it != pass.fitted->end()) drawn = &it->second;
+        const auto it = pass.fitted->rows.find({block, index});
+        if (it != pass.fitted->rows.end()) drawn = &it->second;
+        const auto plan = pass.fitted->bands.find(block);
+        if (plan != pass.fitted->bands.end()) bands = &plan->second;
     }
-    DrawRow(*drawn, (*pass.bands)[block], pass.y, pass.page, false);
+    DrawRow(*drawn, *bands, pass.y, pass.page, false);
 }
 
 // The header rows of a block before row `before` drawn again where a page goes on with it.
@@ -253,8 +264,8 @@ PagePlan& currentPlan() {
 // The rows page n shows, block by block, with their columns laid out for that page
 // (printing/PageColumns): the header rows repeated where it goes on with a block, then its own
 // rows. The parts of a row taller than a page keep the columns of the whole table.
-std::map<std::pair<size_t, size_t>, ReportRow> fitPage(const PagePlan& plan, int n) {
-    std::map<std::pair<size_t, size_t>, ReportRow> fitted;
+FittedPage fitPage(const PagePlan& plan, int n) {
+    FittedPage fitted;
     const ReportDocument& doc = CurrentReport();
     const PageStart& start = plan.pages[static_cast<size_t>(n - 1)];
     const PageStart end = n < static_cast<int>(plan.pages.size())
@@ -275,9 +286,10 @@ std::map<std::pair<size_t, size_t>, ReportRow> fitPage(const PagePlan& plan, int
         const size_t to = b == end.block ? std::min(end.row, block.Rows.size()) : block.Rows.size();
         for (size_t i = from; i < to; ++i) rows.push_back({i, &block.Rows[i]});
         if (rows.empty()) continue;
-        std::vector<ReportRow> laidOut = FitColumnsToSheet(rows, plan.bands[b]);
+        SheetColumns laidOut = FitColumnsToSheet(rows, plan.bands[b]);
         for (size_t k = 0; k < rows.size(); ++k)
-            fitted.emplace(std::make_pair(b, rows[k].index), std::move(laidOut[k]));
+            fitted.rows.emplace(std::make_pair(b, rows[k].index), std::move(laidOut.rows[k]));
+        fitted.bands.emplace(b, std::move(laidOut.plan));
     }
     return fitted;
 }
