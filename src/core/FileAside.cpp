@@ -133,6 +133,7 @@ BuiltFile::BuiltFile(const QString& target, const char* work, LinkUse links)
     if (fd_ < 0) {
         const std::error_code ec(errno, std::generic_category());
         removeFolder();
+        if (made.taken) throw TakenWhileBuilt(named_);
         Fail("The file " + named_ + " cannot be written", ec);
     }
     path_ = folder_ + '/' + QFileInfo(target_).fileName();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace dd::core {
@@ -383,35 +384,79 @@ bool SameFileAt(int dirFd, const QByteArray& name, int fd) {
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+namespace {
+
+std::function<void(const QString&)> folderMadeHook;
+
+// Rounds in which the name of a new build folder came to hold something else than the folder
+// made: a clean-up of another program of ours now and then, a neighbour who may write into the
+// target's folder over and over.
+constexpr int kMostRoundsTaken = 10;
+
+}  // namespace
+
+void SetBuildFolderMadeHook(std::function<void(const QString& folder)> hook) {
+    folderMadeHook = std::move(hook);
+}
+
 BuildFolder MakeBuildFolder(const QString& target, const char* work) {
     const QString start = QFileInfo(target).absolutePath() + '/' + QFileInfo(target).fileName() +
                           '.' + QString::fromLatin1(work) + '-';
     const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
     BuildFolder made;
-    for (;;) {
+    for (int taken = 0;;) {
+        if (taken == kMostRoundsTaken) {
+            made.taken = true;
+            errno = EEXIST;
+            return made;
+        }
         made.path = start + RandomEnding();
         const QByteArray folderName = QFile::encodeName(made.path);
         if (::mkdir(folderName.constData(), 0700) != 0) {
             if (errno == EEXIST) continue;
             return made;
         }
+        if (folderMadeHook) folderMadeHook(made.path);
         made.dirFd = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (made.dirFd < 0) {
-            if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR) continue;
-            return made;
+            if (errno != ENOENT && errno != ELOOP && errno != ENOTDIR) return made;
+            ++taken;
+            continue;
         }
-        // Gives up the folder made in this round (the name only while it is empty).
+        // Gives up the folder made in this round: its name is removed only while it holds
+        // that folder (empty), never a folder that has taken the name since.
         const auto giveUp = [&](int error) {
+            struct stat held {};
+            struct stat named {};
+            if (::fstat(made.dirFd, &held) == 0 &&
+                ::lstat(folderName.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+                held.st_ino == named.st_ino)
+                ::rmdir(folderName.constData());
             ::close(made.dirFd);
             made.dirFd = -1;
-            ::rmdir(folderName.constData());
             errno = error;
         };
-        // Exactly the owner's, whatever the umask left of it.
         struct stat st {};
-        if (::fchmod(made.dirFd, 0700) != 0 || ::fstat(made.dirFd, &st) != 0 ||
-            !IsOwnPrivateFolder(st)) {
-            giveUp(errno ? errno : EACCES);
+        if (::fstat(made.dirFd, &st) != 0) {
+            giveUp(errno);
+            return made;
+        }
+        // A folder that others may write into lets a neighbour move the new folder aside and
+        // put his own under its name before it is opened: what was opened is then not the
+        // program's to change or remove, and another name is tried.
+        if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+            ::close(made.dirFd);
+            made.dirFd = -1;
+            ++taken;
+            continue;
+        }
+        // Exactly the owner's, whatever the umask left of it.
+        if (::fchmod(made.dirFd, 0700) != 0) {
+            giveUp(errno);
+            return made;
+        }
+        if (::fstat(made.dirFd, &st) != 0 || !IsOwnPrivateFolder(st)) {
+            giveUp(EACCES);
             return made;
         }
         const int fd = ::openat(made.dirFd, name.constData(),
@@ -432,6 +477,7 @@ BuildFolder MakeBuildFolder(const QString& target, const char* work) {
         }
         // A clean-up took the folder or the file before the lock: made again.
         giveUp(0);
+        ++taken;
     }
 }
 

@@ -26,6 +26,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 #include "platform/db/DbError.h"
 
@@ -147,13 +148,20 @@ void RemoveLeftoversBeside(const QString& file);
 // The private folder a file is built in (FileAside.h), made beside target for work: its path,
 // its descriptor, and a new empty file of the target's name in it (mode 0600), locked (flock)
 // on its descriptor so that no clean-up takes the folder for a leftover. A folder or file that
-// a clean-up removed between its creation and the lock is made again.
+// a clean-up removed between its creation and the lock is made again, and so is one whose name
+// holds another folder when it is opened (a neighbour's, which is left as it is): a few times,
+// then it is given up.
 struct BuildFolder {
     QString path;
     int dirFd = -1;
-    int fd = -1;  // -1 with errno set: nothing could be made
+    int fd = -1;         // -1 with errno set: nothing could be made
+    bool taken = false;  // with fd -1: the name of each folder made came to hold another
 };
 BuildFolder MakeBuildFolder(const QString& target, const char* work);
+
+// Called with a build folder's path just after it was made, before it is opened; for tests that
+// play a neighbour who puts a folder of his own under its name then. nullptr: none.
+void SetBuildFolderMadeHook(std::function<void(const QString& folder)> hook);
 
 // Whether the entry name of the folder open on dirFd is the plain file open on fd.
 bool SameFileAt(int dirFd, const QByteArray& name, int fd);

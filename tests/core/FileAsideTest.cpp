@@ -838,6 +838,49 @@ TEST_F(BuildingCommandsTest, NoNeighbourReceivesACopyThatSqliteMakes) {
     }
 }
 
+// In a folder that every user may write into (no sticky bit), a neighbour moves each new
+// private folder aside just after it is made and puts an empty folder of his own (0755) under
+// its name, once or every time: his folders keep their mode and stay, empty; the file is
+// written under another name, or, when every name is taken, refused as a file taken.
+TEST_F(FileAsideTest, ANeighboursFolderUnderANewBuildFolderIsLeftAsItIs) {
+    const QString why = test::NoNeighbour();
+    if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    SetMode(dir.path(), 0777);
+    const QString target = dir.file("report.csv");
+    for (const bool everyTime : {false, true}) {
+        SCOPED_TRACE(everyTime ? "every time" : "once");
+        WriteBytes(target, "old");
+        QStringList theirs;
+        SetBuildFolderMadeHook([&](const QString& folder) {
+            if (!everyTime && !theirs.isEmpty()) return;
+            theirs << folder;
+            ASSERT_TRUE(test::AsNeighbour("mv \"$1\" \"$1.aside\" && mkdir -m 0755 \"$1\"",
+                                          {folder}));
+        });
+        QString refusal;
+        try {
+            WriteFileOver(target, "new");
+        } catch (const db::DbError& e) {
+            refusal = e.message();
+        }
+        SetBuildFolderMadeHook(nullptr);
+        EXPECT_EQ(FileBytes(target), everyTime ? "old" : "new");
+        EXPECT_EQ(refusal.toStdString(),
+                  (everyTime ? TakenText(target) : QString()).toStdString());
+        ASSERT_FALSE(theirs.isEmpty());
+        for (const QString& folder : theirs) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(Name(folder).constData(), &st), 0) << folder.toStdString();
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            EXPECT_EQ(st.st_uid, test::kNeighbourUid);
+            EXPECT_EQ(st.st_mode & 07777, mode_t(0755)) << std::oct << (st.st_mode & 07777);
+            EXPECT_TRUE(QDir(folder).isEmpty());
+            QDir().rmdir(folder);
+            QDir().rmdir(folder + ".aside");
+        }
+    }
+}
+
 // Every command that replaces the open project, refused at its last check before the rename
 // (its built file swapped for another one then): nothing is renamed, and the program is as it
 // was: the project that was open is open on its old file, its mark held. The planner is told
