@@ -81,6 +81,14 @@ namespace {
 
 constexpr double kUnbounded = 1e12;
 
+// A blank at the end of a text (a name without its first part) takes no room on the line: it
+// is written, but not measured.
+QString withoutEndBlanks(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace()) --end;
+    return end == text.size() ? text : text.left(end);
+}
+
 SurfaceFont styleFont(int textStyle, double size) {
     const TextStyle& style = TextStyles(textStyle);
     SurfaceFont font;
@@ -150,6 +158,7 @@ PlacedText placeText(DrawingSurface& out, const ReportItem& item, int x, int w, 
     PlacedText t;
     t.item = &item;
     t.text = PrintForm(item.Value);
+    t.text.measured = withoutEndBlanks(t.text.measured);
     t.alignment = TextStyles(item.TextStyle).Alignment;
     t.x = x;
     t.w = w;
@@ -607,7 +616,8 @@ int boxedWidthAt(const QString& text, int textStyle, bool padding, double size) 
     if (text.trimmed().isEmpty()) return 0;
     const bool centred = TextStyles(textStyle).Alignment == kAlignCenter;
     const double gap = padding && !centred ? CurrentTextPadding() : kRightTextGap;
-    const double width = printerWidthAt(PrintForm(text).measured, textStyle, size);
+    const double width =
+        printerWidthAt(withoutEndBlanks(PrintForm(text).measured), textStyle, size);
     return static_cast<int>(std::ceil(width + 2 * gap));
 }
 
@@ -619,7 +629,8 @@ int MeasureBoxedItemWidth(const QString& text, int textStyle, bool padding) {
 
 int MeasureLeastBoxedItemWidth(const QString& text, int textStyle, bool padding) {
     // A little over the width at the least size, as widths do not follow sizes exactly.
-    const int width = boxedWidthAt(text, textStyle, padding, LeastTextSize(TextStyleSize(textStyle)));
+    const int width =
+        boxedWidthAt(text, textStyle, padding, LeastTextSize(TextStyleSize(textStyle)));
     return std::min(MeasureBoxedItemWidth(text, textStyle, padding), width + width / 30 + 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "printing/ColumnRoom.h"
@@ -42,15 +43,14 @@ void addCell(ColumnDemand& column, const ReportColumn& cell, bool heading) {
 }
 
 // The widths of a band's columns, filling it: what the columns without content on this sheet
-// leave goes to those with content, the narrowest first; never to a repeated first column
-// (kept is its index, or none), which stays within its width.
-std::vector<int> fillBand(const std::vector<ColumnDemand>& demands, int room, size_t kept) {
+// leave goes to those with content, the narrowest first.
+std::vector<int> fillBand(const std::vector<ColumnDemand>& demands, int room) {
     std::vector<int> widths = LayOutColumnsOnOnePage(demands, room);
     int left = room - std::accumulate(widths.begin(), widths.end(), 0);
     if (left <= 0) return widths;
     std::vector<size_t> filled;
     for (size_t k = 0; k < demands.size(); ++k)
-        if (demands[k].content && k != kept) filled.push_back(k);
+        if (demands[k].content) filled.push_back(k);
     if (filled.empty()) return widths;
     while (left > 0) {
         // Raise the narrowest to the next width up, or share what is left among them.
@@ -75,8 +75,6 @@ std::vector<int> fillBand(const std::vector<ColumnDemand>& demands, int room, si
     return widths;
 }
 
-constexpr size_t kNone = static_cast<size_t>(-1);
-
 struct Column {
     int x1 = 0;
     int x2 = 0;
@@ -86,47 +84,69 @@ struct Column {
 
 // The columns of the table rows [first, last) laid out again on each band; the rows get
 // their cells' new widths. Where the table goes on over horizontal pages and lead is set, its
-// repeated first column is laid out with the first band, never wider than it was, and what it
-// gives up widens each later band, whose end in plan moves accordingly.
-void fitTable(std::vector<ReportRow>& rows, size_t first, size_t last, BandPlan& plan,
-              bool lead) {
-    std::vector<int> edges;
-    for (size_t r = first; r < last; ++r) {
-        const std::vector<int> x = edgesOf(rows[r]);
-        edges.insert(edges.end(), x.begin(), x.end());
-    }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+// repeated first column may give up width, which widens every band (the first beside it), and
+// the ends of the later bands in plan move accordingly.
+void fitTable(std::vector<ReportRow>& rows, size_t first, size_t last, BandPlan& plan, bool lead) {
+    // The columns are those of the row with the most cells; a row whose cells end elsewhere
+    // (a row of totals) is stretched with them.
+    size_t finest = first;
+    for (size_t r = first; r < last; ++r)
+        if (rows[r].Columns.size() > rows[finest].Columns.size()) finest = r;
+    const std::vector<int> edges = edgesOf(rows[finest]);
     std::vector<Column> columns(edges.size() - 1);
     for (size_t c = 0; c + 1 < edges.size(); ++c) {
         columns[c].x1 = edges[c];
         columns[c].x2 = edges[c + 1];
         columns[c].demand.want = edges[c + 1] - edges[c];
     }
+    const auto onEdge = [&](int x) { return std::binary_search(edges.begin(), edges.end(), x); };
     const auto indexOf = [&](int x) {
         return static_cast<size_t>(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin());
     };
     for (size_t r = first; r < last; ++r) {
         const std::vector<int> x = edgesOf(rows[r]);
+        if (!std::all_of(x.begin(), x.end(), onEdge)) continue;
         for (size_t i = 0; i < rows[r].Columns.size(); ++i) {
             const size_t a = indexOf(x[i]);
             const size_t b = indexOf(x[i + 1]);
-            if (b != a + 1) continue;
-            columns[a].alone = true;
-            addCell(columns[a].demand, rows[r].Columns[i], rows[r].RepeatAsHeader);
+            if (b == a + 1) {
+                columns[a].alone = true;
+                addCell(columns[a].demand, rows[r].Columns[i], rows[r].RepeatAsHeader);
+                continue;
+            }
+            // A heading over several columns (a day's name over its periods) asks each of
+            // them for its share.
+            if (b <= a + 1 || !rows[r].RepeatAsHeader) continue;
+            ColumnDemand over;
+            addCell(over, rows[r].Columns[i], true);
+            const int n = static_cast<int>(b - a);
+            for (size_t c = a; c < b; ++c) {
+                columns[c].demand.need = std::max(columns[c].demand.need, (over.need + n - 1) / n);
+                columns[c].demand.least =
+                    std::max(columns[c].demand.least, (over.least + n - 1) / n);
+            }
         }
     }
     const ReportColumn& firstCell = rows[first].Columns.front();
     const bool repeated = plan.bands() > 1 && plan.repeatFirst && firstCell.RepeatFirstColumn;
     const int leadEnd = kRowLeft + firstCell.Width;
-    if (repeated && lead) {
-        ColumnDemand& d = columns.front().demand;
-        d.need = std::min(d.need, d.want);
-        d.least = std::min(d.least, d.want);
-        if (!d.content) d.content = d.need > 0;
+    const auto isLead = [&](const Column& col) { return repeated && col.x2 <= leadEnd; };
+    // Where a text of the sheet is short of room, the repeated first column keeps only what
+    // its own texts on the sheet need, never more than it had, and every horizontal page
+    // after the first gets what it gives up.
+    int given = 0;
+    if (repeated && lead && columns.front().alone) {
+        const bool anyShort = std::any_of(columns.begin(), columns.end(), [&](const Column& c) {
+            return c.alone && !isLead(c) && c.demand.need > c.demand.want;
+        });
+        Column& front = columns.front();
+        const int kept = std::min(front.demand.want, front.demand.need);
+        if (anyShort && kept > 0 && kept < front.demand.want) {
+            given = front.demand.want - kept;
+            front.x2 = front.x1 + kept;
+        }
     }
-    bool changed = false;
-    int given = 0;  // what the first column gave up on the first band
+    bool changed = given > 0;
     std::vector<int> growth(static_cast<size_t>(plan.bands()) + 1, 0);
     for (int band = 1; band <= plan.bands(); ++band) {
         const int low = plan.cuts[static_cast<size_t>(band - 1)];
@@ -136,32 +156,44 @@ void fitTable(std::vector<ReportRow>& rows, size_t first, size_t last, BandPlan&
         int asked = 0;
         for (size_t c = 0; c < columns.size(); ++c) {
             const Column& col = columns[c];
-            if (!col.alone || col.x1 < low || (col.x2 > high && band < plan.bands())) continue;
-            if (repeated && col.x2 <= leadEnd && !(lead && band == 1)) continue;
+            if (!col.alone || isLead(col) || col.x1 < low || (col.x2 > high && band < plan.bands()))
+                continue;
             shared.push_back(c);
             demands.push_back(col.demand);
             asked += col.demand.want;
         }
-        const int room = asked + (band > 1 ? given : 0);
-        const bool leadHere = repeated && lead && band == 1 && !shared.empty() && shared.front() == 0;
-        const std::vector<int> widths = fillBand(demands, room, leadHere ? 0 : kNone);
-        if (shared.empty() || std::accumulate(widths.begin(), widths.end(), 0) != room) continue;
+        const int room = asked + given;
+        const std::vector<int> widths = fillBand(demands, room);
+        // A band that cannot take what the first column gave keeps its columns (the first
+        // one then ends that much sooner).
+        if (shared.empty() || std::accumulate(widths.begin(), widths.end(), 0) != room) {
+            if (band == 1) growth[1] = -given;
+            continue;
+        }
         for (size_t k = 0; k < shared.size(); ++k) {
             Column& col = columns[shared[k]];
             changed = changed || widths[k] != col.demand.want;
             col.x2 = col.x1 + widths[k];
         }
-        growth[static_cast<size_t>(band)] = room - asked;
-        if (repeated && lead && band == 1) given = columns.front().demand.want - columns.front().x2 + columns.front().x1;
+        if (band > 1) growth[static_cast<size_t>(band)] = given;
     }
     if (!changed) return;
     // The new edges, each column after the one before it.
     std::vector<int> moved{edges.front()};
     for (const Column& col : columns) moved.push_back(moved.back() + (col.x2 - col.x1));
+    // Where an edge of the old columns lies now: between the new edges of its column, in
+    // the same proportion.
+    const auto movedTo = [&](int x) {
+        const size_t c = std::min(indexOf(x), edges.size() - 1);
+        if (edges[c] == x) return moved[c];
+        if (c == 0) return moved[0] + (x - edges[0]);
+        const double part = static_cast<double>(x - edges[c - 1]) / (edges[c] - edges[c - 1]);
+        return moved[c - 1] + static_cast<int>(std::lround(part * (moved[c] - moved[c - 1])));
+    };
     for (size_t r = first; r < last; ++r) {
         const std::vector<int> x = edgesOf(rows[r]);
         for (size_t i = 0; i < rows[r].Columns.size(); ++i)
-            rows[r].Columns[i].Width = moved[indexOf(x[i + 1])] - moved[indexOf(x[i])];
+            rows[r].Columns[i].Width = movedTo(x[i + 1]) - movedTo(x[i]);
     }
     if (given == 0) return;
     int moves = 0;
@@ -191,6 +223,7 @@ SheetColumns FitColumnsToSheet(const std::vector<SheetRow>& sheetRows, const Ban
         while (last < rows.size() && tableRow(rows[last])) {
             const std::vector<int> x = edgesOf(rows[last]);
             if (x.front() != ends.front() || x.back() != ends.back()) break;
+            if (rows[last].NewTable || rows[last].TopOffset != 0) break;
             ++last;
         }
         tables.emplace_back(first, last);

@@ -8,11 +8,15 @@
 // texts of the sheet's rows their needs (the rows repeated as headers give headings only),
 // and each horizontal page keeps its width, so the bands end where the plan says.
 //
-// A table is a run of boxed rows with the same left and right ends; its columns are the
-// spans between the edges of its cells. A cell over several columns (a day's head over its
-// periods) takes the sum of their widths; a column no cell holds alone keeps its width, as
-// does a column cut by a band's end and, where the table goes on over horizontal pages, its
-// repeated first column.
+// A table is a run of touching boxed rows with the same left and right ends (a new table or
+// a row set off above it begins another); its columns are those of its row with the most
+// cells. A cell over several columns (a day's head over its periods) takes the sum of their
+// widths, and as a heading asks each for its share of its text; a row whose cells end
+// elsewhere (a row of totals) is stretched with the columns; a column no cell holds alone
+// keeps its width, as does a column cut by a band's end. Where a text of the sheet is short
+// of room, a first column repeated on every horizontal page keeps only what its texts on the
+// sheet need (never more than it had), and every horizontal page gets what it gives up: the
+// sheet's own band plan moves the later pages' ends accordingly.
 
 #include <cstddef>
 #include <vector>

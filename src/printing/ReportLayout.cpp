@@ -31,6 +31,13 @@ struct PageStart {
 // and used again by every pass that draws, so that a page shows the part the plan counted.
 using RowParts = std::map<std::pair<size_t, size_t>, std::vector<ReportRow>>;
 
+// The rows of the page drawn with their columns laid out for it, by block and row, and the
+// bands of its blocks on it.
+struct FittedPage {
+    std::map<std::pair<size_t, size_t>, ReportRow> rows;
+    std::map<size_t, BandPlan> bands;
+};
+
 // The layout of the current document on the current printer, made once: where every page
 // begins and where the horizontal pages of every block end. Drawing page n starts from its
 // place here, so a page costs its own rows and a print of N pages N pages' rows. It stays as
@@ -43,6 +50,10 @@ struct PagePlan {
     std::vector<PageStart> pages;  // page n begins at pages[n - 1]
     std::vector<BandPlan> bands;   // per block
     RowParts parts;
+    // The page last drawn with its columns laid out, kept while its bands are drawn one
+    // after the other.
+    int fittedPage = 0;
+    FittedPage fitted;
     int horizontalPages = 1;
 };
 
@@ -52,13 +63,6 @@ LayoutWatch& layoutWatch() {
     static LayoutWatch watch;
     return watch;
 }
-
-// The rows of the page drawn with their columns laid out for it, by block and row, and the
-// bands of its blocks on it.
-struct FittedPage {
-    std::map<std::pair<size_t, size_t>, ReportRow> rows;
-    std::map<size_t, BandPlan> bands;
-};
 
 // One vertical layout pass: the position on the page, the page counter, where the space kept
 // at the bottom begins, and where the current page's content begins (below its repeated header
@@ -300,12 +304,15 @@ void drawPlannedPage(PagePlan& plan, int n) {
     const PageStart& start = plan.pages[static_cast<size_t>(n - 1)];
     const ReportDocument& doc = CurrentReport();
     if (start.block >= doc.Blocks.size()) return;
-    const auto fitted = fitPage(plan, n);
+    if (plan.fittedPage != n) {
+        plan.fitted = fitPage(plan, n);
+        plan.fittedPage = n;
+    }
     Pass pass = passOn(plan, n);
     pass.drawnPage = n;
     pass.bands = &plan.bands;
     pass.parts = &plan.parts;
-    pass.fitted = &fitted;
+    pass.fitted = &plan.fitted;
     if (start.row > 0 || start.part > 0)
         repeatHeaderRows(doc.Blocks[start.block], start.block, start.row, pass);
     layOutFrom(start.block, start.row, start.part, pass);

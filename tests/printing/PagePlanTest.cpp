@@ -1,12 +1,15 @@
 // The page plan: a print drawn page by page from the plan puts on every sheet exactly what
-// laying the whole document out again for that page puts there, for every kind of report;
+// laying the whole document out again for that page (its tables' columns laid out for it)
+// puts there, for every kind of report;
 // the plan follows a rebuilt document and another paper; a watched print can be stopped.
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "ReportFixture.h"
+#include "printing/PageColumns.h"
 #include "printing/ReportRowDrawing.h"
 #include "printing/ReportTables.h"
 #include "printing/TimetableBuilder.h"
@@ -15,8 +18,9 @@ namespace dd::printing::test {
 namespace {
 
 // Page n as the layout drew it before it kept a plan: the whole document laid out from its
-// first block, the rows of page n drawn and every other row measured. The page count found.
-int drawByWholePass(int n) {
+// first block, the rows of page n drawn (their tables' columns laid out for that page) and
+// every other row measured. The page count found.
+int wholePass(int n, const std::function<void(size_t, size_t, const ReportRow&, int&)>& onPage) {
     const ReportDocument& doc = CurrentReport();
     const int reserve = doc.FooterOn ? kFooterReserve : kBottomReserve;
     const double bottom = PrinterScaleHeight() - reserve;
@@ -30,12 +34,11 @@ int drawByWholePass(int n) {
     };
     for (size_t b = 0; b < doc.Blocks.size(); ++b) {
         const ReportBlock& block = doc.Blocks[b];
-        const BandPlan bands = PlanBands(block);
-        const auto draw = [&](const ReportRow& row) {
+        const auto draw = [&](size_t i) {
             if (page == n)
-                DrawRow(row, bands, y, page, false);
+                onPage(b, i, block.Rows[i], y);
             else
-                DrawRow(row, y, 0, true);
+                DrawRow(block.Rows[i], y, 0, true);
         };
         if (block.KeepTogether && !block.NewPage && y > halfPage) {
             int end = y;
@@ -53,15 +56,32 @@ int drawByWholePass(int n) {
                     const int last =
                         std::min(block.HeaderRows, static_cast<int>(block.Rows.size()) - 1);
                     for (int j = 0; j <= last; ++j)
-                        if (block.Rows[size_t(j)].RepeatAsHeader) draw(block.Rows[size_t(j)]);
+                        if (block.Rows[size_t(j)].RepeatAsHeader) draw(size_t(j));
                     contentTop = y;
                 }
             }
-            draw(block.Rows[i]);
+            draw(i);
         }
         y += block.SpacingAfter;
     }
     return page;
+}
+
+int drawByWholePass(int n) {
+    // The rows page n shows, block by block, then drawn with their columns laid out for it.
+    std::map<size_t, std::vector<SheetRow>> shown;
+    wholePass(n, [&](size_t b, size_t i, const ReportRow& row, int& y) {
+        shown[b].push_back({i, &row});
+        DrawRow(row, y, 0, true);
+    });
+    std::map<size_t, SheetColumns> fitted;
+    for (const auto& [b, rows] : shown)
+        fitted.emplace(b, FitColumnsToSheet(rows, PlanBands(CurrentReport().Blocks[b])));
+    std::map<size_t, size_t> next;
+    return wholePass(n, [&](size_t b, size_t, const ReportRow&, int& y) {
+        const SheetColumns& sheet = fitted.at(b);
+        DrawRow(sheet.rows[next[b]++], sheet.plan, y, n, false);
+    });
 }
 
 QString describe(const RecordingSurface::Op& op) {
