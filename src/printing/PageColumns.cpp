@@ -162,7 +162,13 @@ void fitTable(std::vector<ReportRow>& rows, size_t first, size_t last, BandPlan&
             demands.push_back(col.demand);
             asked += col.demand.want;
         }
-        const int room = asked + given;
+        int room = asked + given;
+        // A table on one horizontal page whose texts are short of room may take the page's
+        // width its table leaves unused.
+        if (plan.bands() == 1 && lead &&
+            std::any_of(demands.begin(), demands.end(),
+                        [](const ColumnDemand& d) { return d.need > d.want; }))
+            room += std::max(0, PageColumnRoom() - (edges.back() - edges.front()));
         const std::vector<int> widths = fillBand(demands, room);
         // A band that cannot take what the first column gave keeps its columns (the first
         // one then ends that much sooner).
@@ -175,7 +181,7 @@ void fitTable(std::vector<ReportRow>& rows, size_t first, size_t last, BandPlan&
             changed = changed || widths[k] != col.demand.want;
             col.x2 = col.x1 + widths[k];
         }
-        if (band > 1) growth[static_cast<size_t>(band)] = given;
+        growth[static_cast<size_t>(band)] = room - asked - (band == 1 ? given : 0);
     }
     if (!changed) return;
     // The new edges, each column after the one before it.
@@ -195,7 +201,6 @@ void fitTable(std::vector<ReportRow>& rows, size_t first, size_t last, BandPlan&
         for (size_t i = 0; i < rows[r].Columns.size(); ++i)
             rows[r].Columns[i].Width = movedTo(x[i + 1]) - movedTo(x[i]);
     }
-    if (given == 0) return;
     int moves = 0;
     for (size_t k = 1; k < plan.cuts.size(); ++k) {
         moves += growth[std::min(k, growth.size() - 1)];

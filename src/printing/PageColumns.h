@@ -16,7 +16,8 @@
 // keeps its width, as does a column cut by a band's end. Where a text of the sheet is short
 // of room, a first column repeated on every horizontal page keeps only what its texts on the
 // sheet need (never more than it had), and every horizontal page gets what it gives up: the
-// sheet's own band plan moves the later pages' ends accordingly.
+// sheet's own band plan moves the later pages' ends accordingly. A table on one horizontal
+// page whose texts are short of room takes the page's width it leaves unused.
 
 #include <cstddef>
 #include <vector>

@@ -100,5 +100,29 @@ TEST_F(PageColumnsTest, EveryHorizontalPageKeepsItsEndOnEverySheet) {
     EXPECT_EQ(sheets, PageState().PageCount * 2);
 }
 
+// A table on one horizontal page whose texts are short of room takes the page's width it
+// leaves unused.
+TEST_F(PageColumnsTest, ATableShortOfRoomTakesTheWidthItsPageLeavesUnused) {
+    BeginReport(false, false);
+    AddBlock(false, 0, false, 0, QString(), false);
+    for (int r = 0; r < 3; ++r) {
+        AddRow(0, r == 0, false, false);
+        for (const QString& text : {longText("a"), QString("b")}) {
+            AddColumn(kBoxCell, 2000, false, false);
+            AddLine(300, 0);
+            AddItem(r == 0 ? QString("Head") : text, kText, true, 0, 0);
+        }
+    }
+    printer.reset();
+    ASSERT_TRUE(PrintDocument());
+    const dd::test::PrintedRoom room = dd::test::CheckPrintedRoom(printer);
+    EXPECT_TRUE(room.cutWithRoom.isEmpty()) << room.cutWithRoom.join("\n").toStdString();
+    long right = 0;
+    for (const RecordingSurface::Op& op : printer.ops())
+        if (op.kind == RecordingSurface::Kind::Box) right = std::max(right, std::lround(op.x2));
+    EXPECT_GT(right, kRowLeft + 4000);
+    EXPECT_LE(right, std::lround(kWidth) - kRowLeft);
+}
+
 }  // namespace
 }  // namespace dd::printing::test
