@@ -8,12 +8,17 @@
 // handler installed before.
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/MGlavni.h"
 
@@ -83,5 +88,27 @@ class ModalAnswers {
     QTimer timer_;
     QPointer<QWidget> last_;
 };
+
+// The PDF of an earlier print, which a stopped run leaves as it was.
+inline void WriteEarlierPdf(const QString& pdf) {
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the earlier PDF");
+}
+
+// What a print run leaves in the PDF's folder: a new PDF where it printed, else the earlier
+// one as it was, and nothing beside it.
+inline void ExpectPdfAfterRun(const QString& pdf, bool printed) {
+    QFile file(pdf);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (printed)
+        EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    else
+        EXPECT_EQ(bytes, "the earlier PDF");
+    const QFileInfo info(pdf);
+    EXPECT_EQ(info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{info.fileName()})
+        << "nothing left beside it";
+}
 
 }  // namespace dd::test

@@ -20,11 +20,6 @@ namespace {
 
 using test::PrintoutPageFixture;
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST_F(PrintoutPageFixture, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
     dd::test::TempDir dir;
     const QString pdf = dir.file("units.pdf");
@@ -54,11 +49,7 @@ TEST_F(PrintoutPageFixture, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
-        {
-            QFile earlier(pdf);
-            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-            earlier.write("the earlier PDF");
-        }
+        dd::test::WriteEarlierPdf(pdf);
         school.project.db().execute("UPDATE TERMINI SET ODDELEK_NASTISNJEN = 0");
         dialogs->clear();
         dialogs->answerPath(pdf);
@@ -88,15 +79,7 @@ TEST_F(PrintoutPageFixture, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
             << "the question before the earlier PDF is replaced";
         EXPECT_EQ(school.marked("ODDELEK_NASTISNJEN") > 0, c.printed);
         EXPECT_EQ(bar.StatusLine()->textBox(0)->Caption().trimmed(), c.status);
-        if (c.printed) {
-            EXPECT_TRUE(contents(pdf).startsWith("%PDF-"));
-        } else {
-            EXPECT_EQ(contents(pdf), "the earlier PDF");
-        }
-        EXPECT_EQ(
-            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{"units.pdf"})
-            << "nothing left beside it";
+        dd::test::ExpectPdfAfterRun(pdf, c.printed);
         EXPECT_TRUE(CurrentReport().Blocks.empty()) << "the document is given back";
         EXPECT_FALSE(core::Busy());
         // Where the preview has shown, the host window waits to be active again.

@@ -20,11 +20,6 @@
 namespace dd::reports::test {
 namespace {
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST_F(ReportWindowTest, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
     dd::test::TempDir dir;
     const QString pdf = dir.file("report.pdf");
@@ -55,11 +50,7 @@ TEST_F(ReportWindowTest, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
-        {
-            QFile earlier(pdf);
-            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-            earlier.write("the earlier PDF");
-        }
+        dd::test::WriteEarlierPdf(pdf);
         FIzpisOsnovnihNastavitve* page = show(c.pageId);
         ASSERT_NE(page, nullptr);
         if (c.pageId == kPageRealizationTeachers) page->IzborMTB()->AddItem(novak);
@@ -89,15 +80,7 @@ TEST_F(ReportWindowTest, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
         EXPECT_EQ(esc.replaceAsked, c.previews)
             << "the question before the earlier PDF is replaced";
         EXPECT_EQ(controls::CommandBar()->StatusLine()->textBox(0)->Caption().trimmed(), c.status);
-        if (c.printed) {
-            EXPECT_TRUE(contents(pdf).startsWith("%PDF-"));
-        } else {
-            EXPECT_EQ(contents(pdf), "the earlier PDF");
-        }
-        EXPECT_EQ(
-            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{"report.pdf"})
-            << "nothing left beside it";
+        dd::test::ExpectPdfAfterRun(pdf, c.printed);
         EXPECT_TRUE(printing::CurrentReport().Blocks.empty()) << "the document is given back";
         EXPECT_FALSE(core::Busy());
         // Where the preview has shown, the main window waits to be active again.
