@@ -60,6 +60,36 @@ void AddColumnText(ColumnDemand& column, const QString& text, int textStyle, boo
     if (!heading) column.content = true;
 }
 
+void ShareHeading(std::vector<ColumnDemand>& columns, size_t begin, size_t end,
+                  const ColumnDemand& heading) {
+    end = std::min(end, columns.size());
+    if (begin >= end) return;
+    std::vector<size_t> takers;
+    for (size_t i = begin; i < end; ++i)
+        if (columns[i].content) takers.push_back(i);
+    if (takers.empty())
+        for (size_t i = begin; i < end; ++i) takers.push_back(i);
+    // A column without content is as wide as its heading: its need is its least width too.
+    const auto leastOf = [](const ColumnDemand& c) {
+        return c.content ? std::min(c.least, c.need) : c.need;
+    };
+    const auto raise = [&](int missing, auto&& field) {
+        const int n = static_cast<int>(takers.size());
+        for (int k = 0; k < n && missing > 0; ++k) {
+            const int share = (missing + n - k - 1) / (n - k);
+            field(columns[takers[static_cast<size_t>(k)]], share);
+            missing -= share;
+        }
+    };
+    int need = 0;
+    for (size_t i = begin; i < end; ++i) need += columns[i].need;
+    raise(heading.need - need, [](ColumnDemand& c, int share) { c.need += share; });
+    int least = 0;
+    for (size_t i = begin; i < end; ++i) least += leastOf(columns[i]);
+    raise(heading.least - least,
+          [&](ColumnDemand& c, int share) { c.least = std::min(c.need, leastOf(c) + share); });
+}
+
 std::vector<int> LayOutColumns(const std::vector<ColumnDemand>& columns, int room) {
     // A column without content takes its heading's width; the others share what it leaves.
     std::vector<size_t> shared;

@@ -28,6 +28,7 @@
 // the texts too long for their share are cut.
 
 #include <QString>
+#include <cstddef>
 #include <vector>
 
 namespace dd::printing {
@@ -46,6 +47,14 @@ struct ColumnDemand {
 // content) or one of its texts. An empty text changes nothing.
 void AddColumnText(ColumnDemand& column, const QString& text, int textStyle, bool padding,
                    bool heading = false);
+
+// A heading over the columns [begin, end) (a day's name over its periods, a bar over a
+// table) is a text like any other: where those columns together need less than it, at full
+// size or at least size, each column with content among them (every one, where none has)
+// takes an even part of what they miss, the twips an even part cannot split from the left.
+// So a heading is never cut or made smaller while the columns under it could have the room.
+void ShareHeading(std::vector<ColumnDemand>& columns, size_t begin, size_t end,
+                  const ColumnDemand& heading);
 
 // The widths of the columns in room, by the rule above.
 std::vector<int> LayOutColumns(const std::vector<ColumnDemand>& columns, int room);

@@ -94,6 +94,52 @@ TEST(ColumnRoomTest, OnOnePageTheColumnsShareARoomBelowTheirLeastWidths) {
               (std::vector<int>{1100, 400}));
 }
 
+// A heading over several columns shares what they miss among those with content, at full and
+// at least size alike; columns that already hold it change nothing.
+TEST(ColumnRoomTest, AHeadingOverSeveralColumnsAsksEachWithContentForAnEvenShare) {
+    struct Case {
+        const char* what;
+        std::vector<ColumnDemand> columns;
+        ColumnDemand heading;
+        std::vector<int> needs;
+        std::vector<int> leasts;
+    };
+    const Case cases[] = {
+        {"the columns hold its full size, not its least",
+         {col(100, 600), col(100, 600)},
+         col(300, 1000),
+         {600, 600},
+         {150, 150}},
+        {"the missing need split evenly, the odd twip from the left",
+         {col(100, 300), col(100, 300), col(100, 300)},
+         col(900, 1301),
+         {434, 434, 433},
+         {300, 300, 300}},
+        {"a column without content keeps its heading's width",
+         {emptyCol(200), col(100, 300)},
+         col(600, 900),
+         {200, 700},
+         {100, 400}},
+        {"no column with content: every one takes a share",
+         {emptyCol(200), emptyCol(200)},
+         col(300, 1000),
+         {500, 500},
+         {100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ColumnDemand> columns = c.columns;
+        ShareHeading(columns, 0, columns.size(), c.heading);
+        std::vector<int> needs, leasts;
+        for (const ColumnDemand& d : columns) {
+            needs.push_back(d.need);
+            leasts.push_back(d.least);
+        }
+        EXPECT_EQ(needs, c.needs);
+        EXPECT_EQ(leasts, c.leasts);
+    }
+}
+
 class PageColumnRoomTest : public ReportFixture {};
 
 // The margin of the rows at the left is kept at the right as well.
