@@ -676,7 +676,7 @@ class BuildingCommandsTest : public FileAsideTest {
     }
 
     // The compaction, a new empty project, an import, the upgrade (its copy of the old file
-    // among them) and the renewal of the option database (its readable copy of the old one).
+    // among them) and the renewal of the option database (its backup among them).
     std::vector<Command> Commands() {
         const auto fresh = [this](const QString& stem) { return dir.file(stem + ".plr"); };
         return {
