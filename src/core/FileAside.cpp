@@ -271,13 +271,6 @@ void BuiltFile::writeDatabase(db::Connection& memory) {
     write(db::serializeDatabase(memory));
 }
 
-void BuiltFile::writeCompacted(db::Connection& source) {
-    db::Connection memory;
-    memory.create(QStringLiteral(":memory:"));
-    db::copyCompacted(source, memory);
-    writeDatabase(memory);
-}
-
 bool RemovePlacedFile(const PlacedFile& placed) {
     struct stat st {};
     const QByteArray name = QFile::encodeName(placed.path);

@@ -84,7 +84,8 @@ class BuiltFile {
     BuiltFile(const BuiltFile&) = delete;
     BuiltFile& operator=(const BuiltFile&) = delete;
 
-    // The file being built.
+    // The file being built, by its name: what a message or a test names, never what the
+    // program opens (above).
     const QString& path() const { return path_; }
     // A name that opens the file held here whatever has been put under path() since (the
     // system's name of the descriptor); path() where the system has no such names.
@@ -100,10 +101,6 @@ class BuiltFile {
     // Writes the database open on memory (a database in memory) as the whole content of the
     // file (db::serializeDatabase).
     void writeDatabase(db::Connection& memory);
-    // Makes the file a compacted copy of the database open on source (db::copyCompacted):
-    // everything committed to it, the commits still in a write-ahead log too, with a rollback
-    // journal whatever the source has.
-    void writeCompacted(db::Connection& source);
     // The size of the file held, in bytes.
     qint64 size() const;
     // Throws TakenWhileBuilt when the name no longer holds the file.

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/FileAside.h"
 #include "core/MBaza.h"
 #include "core/OrphanRows.h"
 #include "core/ProjectCopy.h"
