@@ -21,8 +21,6 @@ namespace {
 
 using db::DbError;
 
-constexpr const char* kJournal = "-journal";
-
 [[noreturn]] void Fail(const QString& message, const std::error_code& ec = {}) {
     QString text = message;
     if (ec) text += ": " + QString::fromStdString(ec.message());
@@ -65,22 +63,6 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-// Whether the plain file open on fd is still the one of that name.
-bool SameFile(int fd, const QString& path) {
-    struct stat held {};
-    struct stat named {};
-    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) return false;
-    if (::lstat(QFile::encodeName(path).constData(), &named) != 0) return false;
-    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-}
-
-// Whether st is a file the program may take for its own: a plain file of the user's with no
-// other name. A link or a pipe is no file of ours, nor a file of another user's, nor a second
-// name of a file that lives on elsewhere.
-bool IsOwnPlainFile(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
-}
-
 // Writes size bytes at *at through fd, moving *at past them.
 bool WriteAt(int fd, const char* data, qint64 size, off_t* at) {
     while (size > 0) {
@@ -112,6 +94,7 @@ bool RenameNoReplace(int fromDir, const QByteArray& from, const QByteArray& to) 
 }
 
 std::function<void(const BuiltFile&)> placingHook;
+std::function<void(const BuiltFile&)> buildingHook;
 
 }  // namespace
 
@@ -137,16 +120,12 @@ BuiltFile::BuiltFile(const QString& target, const char* work, LinkUse links)
         Fail("The file " + named_ + " cannot be written", ec);
     }
     path_ = folder_ + '/' + QFileInfo(target_).fileName();
+    if (buildingHook) buildingHook(*this);
 }
 
 BuiltFile::~BuiltFile() {
     if (!placed_ && dirFd_ >= 0) {
         const QByteArray name = QFile::encodeName(QFileInfo(path_).fileName());
-        const QByteArray journal = name + kJournal;
-        struct stat st {};
-        if (::fstatat(dirFd_, journal.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            IsOwnPlainFile(st))
-            ::unlinkat(dirFd_, journal.constData(), 0);
         // A name that holds another file now is not the program's to remove (the file held
         // here keeps whatever name it was moved to).
         if (fd_ >= 0 && SameFileAt(dirFd_, name, fd_)) ::unlinkat(dirFd_, name.constData(), 0);
@@ -170,9 +149,16 @@ void BuiltFile::removeFolder() {
 }
 
 bool BuiltFile::holds() const {
+    // The folder by its own name, beside the target, and the file by its name in the folder
+    // held: no name inside the folder is looked up by a path, which would pass through
+    // whatever folder stands under the folder's name now.
+    struct stat held {};
+    struct stat named {};
     return fd_ >= 0 && dirFd_ >= 0 &&
            SameFileAt(dirFd_, QFile::encodeName(QFileInfo(path_).fileName()), fd_) &&
-           SameFile(fd_, path_);
+           ::fstat(dirFd_, &held) == 0 &&
+           ::lstat(QFile::encodeName(folder_).constData(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 QString BuiltFile::heldPath() const {
@@ -257,119 +243,32 @@ PlacedFile BuiltFile::putInPlace() {
     return placed;
 }
 
-bool BuiltFile::putInPlaceAsNew(const QString& name) {
-    PlacedFile placed;
-    return place(name, false, &placed);
+bool BuiltFile::putInPlaceAsNew(const QString& name, PlacedFile* placed) {
+    PlacedFile put;
+    if (!place(name, false, &put)) return false;
+    if (placed) *placed = put;
+    return true;
 }
-
-namespace {
-
-std::function<void(const BuiltFile&)> databaseHook;
-std::function<void(const BuiltFile&)> openingHook;
-
-// Whether an SQLite connection of this program holds its shared lock (a read lock on the
-// whole shared range, which the unix file layer takes) on the file open on fd. A lock of the
-// process conflicts with a lock of an open file description of its own, so the probe sees
-// it; true when the system cannot tell.
-bool SqliteLocks(int fd) {
-    constexpr off_t kSharedFirst = 0x40000000 + 2;  // the pending byte + 2
-    constexpr off_t kSharedSize = 510;
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = kSharedFirst;
-    probe.l_len = kSharedSize;
-    if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) return true;
-    return probe.l_type != F_UNLCK;
-}
-
-// Whether something other than a plain file of the user's stands under the journal's name of
-// the built file at path.
-bool JournalTaken(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path + kJournal).constData(), &st) == 0 && !IsOwnPlainFile(st);
-}
-
-}  // namespace
 
 void SetPlacingHook(std::function<void(const BuiltFile&)> hook) {
     placingHook = std::move(hook);
 }
 
-void SetBuiltDatabaseHook(std::function<void(const BuiltFile&)> hook) {
-    databaseHook = std::move(hook);
-}
-
-void SetOpeningDatabaseHook(std::function<void(const BuiltFile&)> hook) {
-    openingHook = std::move(hook);
-}
-
-QString BuiltFile::databaseName() const {
-    const QFileInfo file(path_);
-    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
-    const QString name = folder.isEmpty() ? path_ : folder + '/' + file.fileName();
-    if (databaseHook) databaseHook(*this);
-    // SQLite takes a journal beside an empty file for a leftover and removes it, a link too:
-    // a name that is not the program's to remove is refused before, and so is a name that no
-    // longer reaches the file held (its folder moved aside by a neighbour).
-    if (!holds() || JournalTaken(path_)) throw TakenWhileBuilt(named_);
-    return name;
+void SetBuildingHook(std::function<void(const BuiltFile&)> hook) {
+    buildingHook = std::move(hook);
 }
 
 void BuiltFile::throwIfTaken() const {
-    if (!holds() || JournalTaken(path_)) throw TakenWhileBuilt(named_);
+    if (!holds()) throw TakenWhileBuilt(named_);
 }
 
-void BuiltFile::readChecked(const std::function<void()>& reader) const {
-    try {
-        reader();
-    } catch (const DbError&) {
-        throwIfTaken();
-        throw;
-    }
-    throwIfTaken();
+qint64 BuiltFile::size() const {
+    struct stat st {};
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 ? qint64(st.st_size) : 0;
 }
 
-void BuiltFile::openDatabase(db::Connection& connection) const {
-    const QString name = databaseName();
-    if (openingHook) openingHook(*this);
-    try {
-        // The name was checked, but a neighbour who may write into the target's folder can
-        // still move the private folder aside and put one of his own under its name before
-        // SQLite opens it. So nothing is written until the file SQLite opened is proved to be
-        // the one held here.
-        connection.open(name, db::Links::Refuse);
-        // SQLite looks for a journal by name at every transaction, rolls back into the file
-        // what it finds there and removes it, and writes its own journal under that name: a
-        // file a neighbour put there meanwhile would be read, written or removed. So the
-        // connection keeps its lock from its first read on, which it never looks again
-        // after, and its journal in memory: a file being built needs none on the disk, as it
-        // takes its name only when complete.
-        connection.execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-        connection.execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
-        connection.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        // SQLite opened a file by its name: it is the one held here only if SQLite's lock,
-        // kept from that read on, stands on it. From here on SQLite writes through the
-        // descriptor it opened, whatever is put under the name.
-        if (!SqliteLocks(fd_)) throw TakenWhileBuilt(named_);
-    } catch (const DbError&) {
-        connection.close();
-        throwIfTaken();
-        throw;
-    }
-}
-
-void BuiltFile::vacuumInto(db::Connection& source) const {
-    // Not VACUUM INTO, which has SQLite open the copy by its name and write into whatever file
-    // it finds there: the copy goes into a connection opened and proved as every other.
-    db::Connection copy;
-    openDatabase(copy);
-    try {
-        db::copyCompacted(source, copy);
-    } catch (const DbError&) {
-        throwIfTaken();
-        throw;
-    }
+void BuiltFile::writeDatabase(db::Connection& memory) {
+    write(db::serializeDatabase(memory));
 }
 
 bool RemovePlacedFile(const PlacedFile& placed) {
@@ -399,7 +298,7 @@ void CopyFileOver(const QString& source, const QString& target, LinkUse links) {
     built.putInPlace();
 }
 
-QString KeepBackup(const QString& path, const QString& chosen) {
+QString KeepBackup(const QString& path, const QString& chosen, PlacedFile* placed) {
     // A whole copy rather than a second name for the same file: the backup must stay as it is
     // whatever is later written to the file at path. It holds what the file holds, so it is
     // readable by no one the file is not.
@@ -410,7 +309,7 @@ QString KeepBackup(const QString& path, const QString& chosen) {
     // A file that took the name since it was chosen is another program's: the backup takes
     // the next free name. Names taken over and over are given up at last.
     constexpr int kMostNamesTried = 100;
-    for (int tried = 1; !built.putInPlaceAsNew(backup); ++tried) {
+    for (int tried = 1; !built.putInPlaceAsNew(backup, placed); ++tried) {
         if (tried == kMostNamesTried)
             Fail("The file " + path + " cannot be copied to " + backup,
                  std::make_error_code(std::errc::file_exists));

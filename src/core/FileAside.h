@@ -54,39 +54,38 @@ struct PlacedFile {
 // creation to its rename, unless he moves the whole folder aside and puts one of his own under
 // its name. So everything done to the file (writing it, its mode, its sync to the disk) goes
 // through the descriptor held here, never through its name, and just before the rename the
-// name is checked to be still that file (a plain file of the descriptor's device and inode, in
-// the folder held and by its path); when it is not, nothing is renamed and TakenWhileBuilt is
-// thrown. The rename goes out of the folder held (by its descriptor), so what takes the
-// target's name is the file checked. A writer that must open the file itself (the printer)
-// opens heldPath(), which reaches the held file and no link put under the name.
+// name is checked to be still that file (a plain file of the descriptor's device and inode in
+// the folder held, and the folder's name still that folder); when it is not, nothing is renamed and
+// TakenWhileBuilt is thrown. The rename goes out of the folder held (by its descriptor), so what
+// takes the target's name is the file checked. A writer that must open the file itself (the
+// printer) opens heldPath(), which reaches the held file and no link put under the name.
 //
-// SQLite opens files by their name alone. So it opens a file being built only on a connection
-// that refuses links (db::Links::Refuse), by databaseName(), and the file it opened is proved
-// to be the one held before anything goes into it: the connection takes SQLite's lock with its
-// first read and keeps it, and the lock is looked for on the file held; a file SQLite opened
-// under the name that is not that one is refused (TakenWhileBuilt), nothing written to it.
-// The connection keeps its journal in memory, so no file under the journal's name is looked
-// at, written or removed after it opened the file. Every copy SQLite makes for the program
-// goes into such a connection (vacuumInto), never into a file SQLite opens by a name of its
-// own.
+// SQLite opens files by their name alone, and looks up, rolls back and removes a journal
+// beside a database by its name: inside a folder a neighbour can move aside and put one of his
+// own under its name, that would reach his files (the name cannot be pinned: SQLite resolves
+// the system's name of a descriptor back to the path). So SQLite opens no file by name inside
+// a build folder. A database the program writes is built in memory (db::copyCompacted, a
+// schema created there, copies filled into it) and writeDatabase writes its bytes through the
+// descriptor held here, as every other file, with a rollback journal's header; the file is
+// read again only where it has taken the target's name.
 //
 // putInPlace renames the file over the target and removes the emptied folder: a file it
 // replaces keeps its own permissions exactly, a new file gets those the user's umask gives
 // any new file. Unless it is put in place, the destructor removes the file while its name
-// still holds it, its journal while that is a plain file of the user's with no other name,
-// and the folder when that leaves it empty.
+// still holds it, and the folder when that leaves it empty.
 
 class BuiltFile {
   public:
     // Throws WriteRefused when the target is a link it does not follow (WriteTarget.h),
-    // DbError when the file cannot be created. With LinkUse::Replace the target is not followed: a link standing
-    // there is replaced by the file put in place.
+    // DbError when the file cannot be created. With LinkUse::Replace the target is not followed: a
+    // link standing there is replaced by the file put in place.
     BuiltFile(const QString& target, const char* work, LinkUse links = LinkUse::Follow);
     ~BuiltFile();
     BuiltFile(const BuiltFile&) = delete;
     BuiltFile& operator=(const BuiltFile&) = delete;
 
-    // The file being built.
+    // The file being built, by its name: what a message or a test names, never what the
+    // program opens (above).
     const QString& path() const { return path_; }
     // A name that opens the file held here whatever has been put under path() since (the
     // system's name of the descriptor); path() where the system has no such names.
@@ -99,26 +98,13 @@ class BuiltFile {
     // Writes data as the whole content of the file.
     void write(const QByteArray& data);
 
-    // The name SQLite opens the file by, on a connection that refuses links: the file's own
-    // name in its folder reached without links. Throws TakenWhileBuilt when the name, or its
-    // journal's, holds another file already.
-    QString databaseName() const;
-    // Opens the file as a database on connection, refusing links, proved to be the file held
-    // before anything is written (above); throws TakenWhileBuilt when SQLite met another file
-    // under the name or the journal's, DbError when it fails.
-    void openDatabase(db::Connection& connection) const;
-    // Makes the file a compacted copy of the database open on source: the copy goes through a
-    // connection opened by openDatabase. It holds everything committed to the source (the
-    // commits still in a write-ahead log too) and has a rollback journal whatever the source
-    // has. Throws as openDatabase.
-    void vacuumInto(db::Connection& source) const;
-    // Throws TakenWhileBuilt when the name no longer holds the file, or when the journal's
-    // name holds anything but a plain file of the user's: what SQLite refused to open there.
+    // Writes the database open on memory (a database in memory) as the whole content of the
+    // file (db::serializeDatabase).
+    void writeDatabase(db::Connection& memory);
+    // The size of the file held, in bytes.
+    qint64 size() const;
+    // Throws TakenWhileBuilt when the name no longer holds the file.
     void throwIfTaken() const;
-    // Runs reader, which reads the file (a copy taken to be read): what it read is the file's
-    // only while the name still holds it, so after reader, whether it failed or not, throws
-    // TakenWhileBuilt when it does not; else reader's own error goes on.
-    void readChecked(const std::function<void()>& reader) const;
 
     // The file stands for an existing file under a new name (its backup, the upgraded project
     // that takes the place of an older one): it keeps that file's permissions, never wider
@@ -130,8 +116,8 @@ class BuiltFile {
     PlacedFile putInPlace();
     // Renames the file to name, a free name in the target's folder (a backup's), never over a
     // file that has taken that name meanwhile: false then, and the file stays for another name.
-    // Throws as putInPlace.
-    bool putInPlaceAsNew(const QString& name);
+    // placed (when given) gets the file put in place. Throws as putInPlace.
+    bool putInPlaceAsNew(const QString& name, PlacedFile* placed = nullptr);
 
   private:
     friend class ProjectLock;  // a project's mark is taken from the lock held here
@@ -139,7 +125,8 @@ class BuiltFile {
     // Gives the file its mode and syncs it, then renames it to name (over a file there when
     // replace); false when !replace and the name is taken.
     bool place(const QString& name, bool replace, PlacedFile* placed);
-    // Whether the file's name, in the folder held and by its path, is still the file held.
+    // Whether the file's name in the folder held is still the file held, and the folder's name
+    // still the folder held.
     bool holds() const;
     // Removes the private folder while its name holds it and it is empty, and lets it go.
     void removeFolder();
@@ -150,18 +137,14 @@ class BuiltFile {
     QString path_;
     int dirFd_ = -1;  // the private folder, renamed out of
     int fd_ = -1;     // holds the lock
-    int mode_ = -1;  // the permissions put in place; -1: those of the rule above
+    int mode_ = -1;   // the permissions put in place; -1: those of the rule above
     LinkUse links_ = LinkUse::Follow;
     bool placed_ = false;
 };
 
-// Called with the file each time its name is handed to SQLite, before the name is checked; for
-// tests that put another file under the name then. nullptr: none.
-void SetBuiltDatabaseHook(std::function<void(const BuiltFile&)> hook);
-
-// Called with the file after its name was checked, just before SQLite opens it by that name;
-// for tests that play a neighbour who moves the folder aside then. nullptr: none.
-void SetOpeningDatabaseHook(std::function<void(const BuiltFile&)> hook);
+// Called with the file once it is made and held, before anything is written into it; for tests
+// that play a neighbour who moves its folder aside then. nullptr: none.
+void SetBuildingHook(std::function<void(const BuiltFile&)> hook);
 
 // Called with the file just before its last check before the rename (putInPlace and
 // putInPlaceAsNew); for tests that take its name then. nullptr: none.
@@ -186,7 +169,9 @@ void MoveFileTo(const QString& path, const QString& destination);
 // Keeps a copy of the file at path as its backup, with the file's permissions, while the file
 // stays where it is: under chosen (a BackupName the planner was told of), else BackupName. A
 // file that takes the backup's name meanwhile stays, and the backup takes the next name.
-// Returns the backup's name.
-QString KeepBackup(const QString& path, const QString& chosen = QString());
+// Returns the backup's name; placed (when given) gets the backup put in place, so that a
+// caller whose work fails after it takes back only that file.
+QString KeepBackup(const QString& path, const QString& chosen = QString(),
+                   PlacedFile* placed = nullptr);
 
 }  // namespace dd::core

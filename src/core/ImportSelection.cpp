@@ -12,6 +12,7 @@
 #include "core/ProjectFiles.h"
 #include "core/ProjectImport.h"
 #include "core/ProjectReplacement.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 
@@ -205,14 +206,18 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
     ImportResult imported;
     try {
         BuiltFile& building = replacing.build(kWorkImporting);
-        CopyOptionDatabase(building);
+        // Built in memory whole, then written into the file (FileAside.h).
+        db::Connection project;
+        project.create(QStringLiteral(":memory:"));
+        CopyOptionDatabase(project);
         imported = ImportFromProject(
-            sourcePath_, building, Mode(), ArrangementId(), TimetableId(),
+            sourcePath_, project, Mode(), ArrangementId(), TimetableId(),
             [this](const ImportLosses& losses) { return AskToGoOnWithout(losses); });
         if (!imported.completed) {
             CloseProgressMessage();
             return kKeepOpen;
         }
+        building.writeDatabase(project);
         replacing.putInPlace();
     } catch (const std::exception& e) {
         CloseProgressMessage();

@@ -32,14 +32,18 @@ QString Quoted(const QString& identifier) {
     return '[' + identifier + ']';
 }
 
-// Is the file attached to connection under the source alias?
+// Is the file attached to connection under the source alias? A copy in memory (SourceCopy)
+// has no file.
 bool SourceAttached(Connection& connection, const QString& sourcePath) {
     const QList<QVariantMap> rows = db::selectRows(connection, "PRAGMA database_list");
+    const bool inMemory = sourcePath == QLatin1String(kSourceInMemory);
     const QString wanted = QFileInfo(sourcePath).canonicalFilePath();
-    if (wanted.isEmpty()) return false;
+    if (wanted.isEmpty() && !inMemory) return false;
     for (const QVariantMap& row : rows) {
         if (row.value("name").toString() != kSrc) continue;
-        return QFileInfo(row.value("file").toString()).canonicalFilePath() == wanted;
+        const QString file = row.value("file").toString();
+        if (inMemory) return file.isEmpty();
+        return QFileInfo(file).canonicalFilePath() == wanted;
     }
     return false;
 }
@@ -100,18 +104,38 @@ void RunStep(CopyFailure onFailure, Step step) {
 
 }  // namespace
 
-void CopyOptionDatabase(const BuiltFile& built) {
+void CopyOptionDatabase(Connection& memory) {
     // A connection of its own, by the file's own name, through no link.
     const QString path = Paths().optionDbPath;
     const QString file = QFileInfo(path).canonicalFilePath();
     Connection options;
     options.openReadOnly(file.isEmpty() ? path : file, db::Links::Refuse);
-    built.vacuumInto(options);
+    db::copyCompacted(options, memory);
+}
+
+SourceCopy::SourceCopy(Connection& target, Connection& from) : target_(target) {
+    target.execute(QStringLiteral("ATTACH DATABASE ':memory:' AS ") + kSrc);
+    try {
+        db::copyInto(from, target, kSrc);
+    } catch (const DbError&) {
+        target.detach(kSrc);
+        throw;
+    }
+}
+
+SourceCopy::~SourceCopy() {
+    try {
+        target_.detach(kSrc);
+    } catch (const DbError&) {
+        // The connection may have been closed meanwhile; the attachment went with it.
+    }
 }
 
 SourceAttachment::SourceAttachment(Connection& target, const QString& sourcePath)
     : target_(target) {
     if (SourceAttached(target, sourcePath)) return;
+    if (sourcePath == QLatin1String(kSourceInMemory))
+        throw DbError(DbError::Kind::Usage, "No copy of the source is attached.");
     // By the file's own name, which a connection that refuses links takes as well.
     const QString file = QFileInfo(sourcePath).canonicalFilePath();
     target.attach(file.isEmpty() ? sourcePath : file, kSrc);

@@ -29,15 +29,17 @@ class Connection;
 
 namespace dd::core {
 
-class BuiltFile;
-
-// Makes built a copy of the option database holding everything committed to it, read through
-// SQLite, not as the file's bytes: a file in WAL mode holds its last commits in its log. The
-// copy has a rollback journal. Throws DbError (TakenWhileBuilt as BuiltFile::vacuumInto).
-void CopyOptionDatabase(const BuiltFile& built);
+// Makes memory (a database in memory holding nothing yet) a copy of the option database
+// holding everything committed to it, read through SQLite, not as the file's bytes: a file in
+// WAL mode holds its last commits in its log. Written by BuiltFile::writeDatabase, the copy
+// has a rollback journal. Throws DbError.
+void CopyOptionDatabase(db::Connection& memory);
 
 // The schema the source of a copy is reached by.
 inline constexpr const char* kSourceAlias = "src";
+
+// The source path of the copies below that reads the source attached by SourceCopy.
+inline constexpr const char* kSourceInMemory = ":memory:";
 
 enum class CopyFailure { Skip, Throw };
 
@@ -53,6 +55,21 @@ class SourceAttachment {
   private:
     db::Connection& target_;
     bool attached_ = false;
+};
+
+// Attaches to target, as "src" for the life of the object, a copy in memory of the database
+// open on from: the source of a file that a claim holds alone (ProjectReplacement.h), which no
+// other connection may attach, read by the copies as an attached file (their sourcePath
+// kSourceInMemory). Throws DbError.
+class SourceCopy {
+  public:
+    SourceCopy(db::Connection& target, db::Connection& from);
+    ~SourceCopy();
+    SourceCopy(const SourceCopy&) = delete;
+    SourceCopy& operator=(const SourceCopy&) = delete;
+
+  private:
+    db::Connection& target_;
 };
 
 // The settings row Verzija as a whole number; 1 when the row is missing, empty or not a

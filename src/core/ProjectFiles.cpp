@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 #include "core/FileAside.h"
 #include "core/IniFile.h"
@@ -146,14 +147,6 @@ bool AskTryAgain(const QString& path) {
     return ShowMessage(kMsgQuestion, kInUseQuestion, path) == kAnswerYes;
 }
 
-// What a command reads of a file its claim holds alone: a copy taken through the claim's
-// connection, the only one the file allows (the file itself when the claim holds none).
-QString ReadableCopy(ProjectLock& claim, const QString& path, BuiltFile& copy) {
-    if (!claim.connection()) return path;
-    copy.vacuumInto(*claim.connection());
-    return copy.path();
-}
-
 // Builds a renewed option database from the template beside pl.opm and puts it in place,
 // keeping the old file, if any, as a backup. With handOver the old file's school, rooms and
 // time structure go into the renewed one first; when that fails, the failure is reported
@@ -173,24 +166,40 @@ void RenewOptionDatabase(bool handOver) {
     // the backup, and the planner is told which they are.
     OrphanRows leftOut;
     QString backup;
-    built.copyFrom(p.optionTemplatePath);
+    // Built in memory whole, then written into the file (FileAside.h).
+    Connection renewed;
+    renewed.create(QStringLiteral(":memory:"));
+    {
+        Connection templateFile;
+        templateFile.openReadOnly(p.optionTemplatePath);
+        db::copyCompacted(templateFile, renewed);
+    }
     if (handOver) {
-        Connection target;
-        built.openDatabase(target);
         try {
-            BuiltFile copy(p.optionDbPath, kWorkCopying);
-            copy.readChecked([&] {
-                CopyInfrastructure(ReadableCopy(claim, p.optionDbPath, copy), target,
-                                   InfrastructureSettings::SchoolAndNorms, &leftOut);
-            });
+            // The claim holds the old file alone: it is read from a copy in memory taken
+            // through the claim's connection, the only one the file allows (the file itself
+            // when the claim holds none).
+            std::optional<SourceCopy> copy;
+            if (claim.connection()) copy.emplace(renewed, *claim.connection());
+            CopyInfrastructure(copy ? QString::fromLatin1(kSourceInMemory) : p.optionDbPath,
+                               renewed, InfrastructureSettings::SchoolAndNorms, &leftOut);
         } catch (const DbError& e) {
-            if (e.isBusy() || dynamic_cast<const TakenWhileBuilt*>(&e)) throw;
+            if (e.isBusy()) throw;
+            // The hand-over is one transaction: the renewed file is the template as it is.
             leftOut.clear();
             ReportError(e);
         }
     }
-    if (QFileInfo::exists(p.optionDbPath)) backup = KeepBackup(p.optionDbPath);
-    built.putInPlace();
+    built.writeDatabase(renewed);
+    PlacedFile kept;
+    if (QFileInfo::exists(p.optionDbPath)) backup = KeepBackup(p.optionDbPath, QString(), &kept);
+    try {
+        built.putInPlace();
+    } catch (const DbError&) {
+        // The old file stays as it was, under its name: a backup of it is no use to anyone.
+        RemovePlacedFile(kept);
+        throw;
+    }
     if (!leftOut.isEmpty())
         ShowMessage(kMsgWarning,
                     QStringLiteral("The option database # has been renewed without these rows of "
@@ -397,7 +406,11 @@ bool NewEmptyProject(const QString& chosenPath) {
     if (!replacing.claim()) return false;
     PlacedFile created;
     try {
-        CopyOptionDatabase(replacing.build(kWorkCopying));
+        BuiltFile& built = replacing.build(kWorkCopying);
+        Connection project;
+        project.create(QStringLiteral(":memory:"));
+        CopyOptionDatabase(project);
+        built.writeDatabase(project);
         created = replacing.putInPlace();
     } catch (const DbError& e) {
         replacing.tellFailure(e, QStringLiteral("Project # could not be created."));
@@ -650,13 +663,6 @@ Repair AskToRemoveOrphans(db::Connection& project, const QString& path) {
     return repair;
 }
 
-// Removes from the compacted copy the rows that break its relations.
-void RemoveOrphansFrom(const BuiltFile& compacted) {
-    Connection copy;
-    compacted.openDatabase(copy);
-    RemoveOrphanRows(copy, FindOrphanRows(copy));
-}
-
 }  // namespace
 
 void CompactProject() {
@@ -687,11 +693,16 @@ void CompactProject() {
         db::Connection& project = replacing.held(path);
         repair = AskToRemoveOrphans(project, path);
         BuiltFile& compacted = replacing.build(kWorkCompacting);
-        compacted.vacuumInto(project);
-        if (repair.remove) RemoveOrphansFrom(compacted);
+        // Compacted in memory, the rows that break its relations removed there, then written
+        // into the file (FileAside.h).
+        Connection copy;
+        copy.create(QStringLiteral(":memory:"));
+        db::copyCompacted(project, copy);
+        if (repair.remove) RemoveOrphanRows(copy, FindOrphanRows(copy));
+        compacted.writeDatabase(copy);
         // A file without free pages may come out a page larger (its indexes are rebuilt): the
         // compaction never makes a file grow, so the original stays then, open as it was.
-        if (!repair.remove && QFileInfo(compacted.path()).size() >= QFileInfo(path).size()) {
+        if (!repair.remove && compacted.size() >= QFileInfo(path).size()) {
             replacing.release();
             ShowMessage(kMsgInfo, QStringLiteral("Project # has been compressed."),
                         state.projectFileName);

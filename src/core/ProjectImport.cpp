@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/FileAside.h"
 #include "core/MBaza.h"
 #include "core/OrphanRows.h"
 #include "core/ProjectCopy.h"
@@ -688,11 +687,9 @@ ImportResult ImportFromProject(const QString& sourcePath, const QString& targetP
     return ImportInto(sourcePath, target, mode, arrangement, timetable, goOn);
 }
 
-ImportResult ImportFromProject(const QString& sourcePath, const BuiltFile& target, int mode,
+ImportResult ImportFromProject(const QString& sourcePath, Connection& target, int mode,
                                int arrangement, int timetable, const ImportLossCheck& goOn) {
-    Connection project;
-    target.openDatabase(project);
-    return ImportInto(sourcePath, project, mode, arrangement, timetable, goOn);
+    return ImportInto(sourcePath, target, mode, arrangement, timetable, goOn);
 }
 
 namespace {

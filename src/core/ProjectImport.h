@@ -30,8 +30,6 @@ class Connection;
 
 namespace dd::core {
 
-class BuiltFile;
-
 // The arrangement selector: every arrangement, or an arrangement id.
 inline constexpr int kAllArrangements = -1;
 // The timetable selector: every timetable with the calendar, absences and substitutions;
@@ -151,8 +149,9 @@ struct ImportResult {
 // decides (none given: go on).
 ImportResult ImportFromProject(const QString& sourcePath, const QString& targetPath, int mode,
                                int arrangement, int timetable, const ImportLossCheck& goOn = {});
-// The same into a file being built, opened through no link (FileAside.h).
-ImportResult ImportFromProject(const QString& sourcePath, const BuiltFile& target, int mode,
+// The same into the new project open on target (a copy of the option database in memory,
+// which the files layer writes when it is complete: FileAside.h).
+ImportResult ImportFromProject(const QString& sourcePath, db::Connection& target, int mode,
                                int arrangement, int timetable, const ImportLossCheck& goOn = {});
 
 }  // namespace dd::core

@@ -59,7 +59,7 @@ class ProjectLock {
     // The program's own connections to the file must be closed first: they count as others.
     bool holdAlone(const QString& path);
     // The connection that holds the file alone, or nullptr: what the command reads of the old
-    // file while it is held, it reads through this one (BuiltFile::vacuumInto copies from it).
+    // file while it is held, it reads through this one (the copies in memory are taken from it).
     // It is opened by the file's own name and refuses links.
     db::Connection* connection() const { return alone_.get(); }
     // Takes the mark on a file being built, from the lock it holds while it is written

@@ -27,23 +27,30 @@ void OpenOrThrow(Connection& conn, const QString& path) {
     throw DbError(DbError::Kind::Closed, "The file " + path + " cannot be opened.");
 }
 
+// What an upgrade that failed or was refused tells: the project's name, that it was kept, and
+// the reason in words (the error's own text, never its number). A refusal (the file taken
+// while it was built, a link that is not followed, another program's lock, rows the planner
+// kept) is a warning, any other failure an error.
 void ReportFailedUpgrade(const std::exception& e, const QString& name) {
-    SetCurrentError(e);
-    ShowMessage(kMsgCurrentError,
-                QStringLiteral("Project # could not be upgraded; it has been kept as it was."),
-                name);
-    ClearCurrentError();
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    const bool refused = dynamic_cast<const TakenWhileBuilt*>(&e) ||
+                         dynamic_cast<const WriteRefused*>(&e) ||
+                         dynamic_cast<const OrphanRowsError*>(&e) || (db && db->isBusy());
+    const QString reason = db ? db->message() : QString::fromLocal8Bit(e.what());
+    QString text = SubstituteHash(QString::fromLatin1(kUpgradeFailedText), name);
+    if (!reason.isEmpty()) text += QStringLiteral("\r\n") + reason;
+    ShowPlainMessage(refused ? kMsgWarning : kMsgError, text);
 }
 
-// Fills built, a copy of the option database, with everything of the older project read
-// from its copy, which is only read.
-void FillUpgradedProject(BuiltFile& built, const BuiltFile& copy, const OrphanCopy& orphans) {
-    CopyOptionDatabase(built);
-    Connection project;
-    Connection old;
-    built.openDatabase(project);
-    copy.openDatabase(old);
-    copy.readChecked([&] { CopyOlderProject(copy.path(), old, project, orphans); });
+// Builds the upgraded project in memory: a copy of the option database filled with
+// everything of the older project, read through held, the claim's connection to it, from a
+// copy in memory (no other connection may attach the file the claim holds alone).
+void FillUpgradedProject(Connection& project, Connection& held, const OrphanCopy& orphans) {
+    project.close();
+    project.create(QStringLiteral(":memory:"));
+    CopyOptionDatabase(project);
+    SourceCopy source(project, held);
+    CopyOlderProject(QString::fromLatin1(kSourceInMemory), held, project, orphans);
 }
 
 // The old project holds rows that name rows it lacks: the upgraded one cannot hold them.
@@ -66,8 +73,15 @@ QString PutUpgradedInPlace(ProjectReplacement& replacing, const QString& oldPath
                            const QString& backup) {
     replacing.built().standsFor(oldPath);
     if (replacing.target() == oldPath) {
-        const QString kept = KeepBackup(oldPath, backup);
-        replacing.putInPlace();
+        PlacedFile placed;
+        const QString kept = KeepBackup(oldPath, backup, &placed);
+        try {
+            replacing.putInPlace();
+        } catch (const DbError&) {
+            // The old file stays as it was, under its name: a backup of it is no use to anyone.
+            RemovePlacedFile(placed);
+            throw;
+        }
         return kept;
     }
     replacing.putInPlace();
@@ -115,17 +129,18 @@ bool UpgradeProject() {
     OrphanCopy orphans;
     orphans.advice = QString::fromLatin1(kOrphansKeptAdvice);
     try {
-        // The claim holds the old file alone: it is read from a copy taken through the claim.
-        BuiltFile copy(oldPath, kWorkCopying);
-        copy.vacuumInto(replacing.held(oldPath));
+        // Built in memory whole, then written into the file (FileAside.h).
+        Connection project;
+        Connection& held = replacing.held(oldPath);
         try {
-            FillUpgradedProject(replacing.build(kWorkUpgrading), copy, orphans);
+            FillUpgradedProject(project, held, orphans);
         } catch (const OrphanRowsError& e) {
             if (!AskUpgradeWithoutOrphans(e, oldName, backupName)) throw;
-            // The first copy was undone whole: the built file is filled again from the start.
+            // The first copy was undone whole: the project is filled again from the start.
             orphans.leaveOut = true;
-            FillUpgradedProject(replacing.build(kWorkUpgrading), copy, orphans);
+            FillUpgradedProject(project, held, orphans);
         }
+        replacing.build(kWorkUpgrading).writeDatabase(project);
         kept = PutUpgradedInPlace(replacing, oldPath, backup);
     } catch (const std::exception& e) {
         // The file is let go before the planner is told: no lock of the upgrade's stands on

@@ -1,9 +1,10 @@
 #pragma once
 // The upgrade of a project written with an older schema (UpgradeProject): after the planner
-// agrees, a copy of the option database is built beside the project's final name and receives
-// the old data (CopyOlderProject, ProjectImport.h); only when it is complete does it take that
-// name, and the old file is kept as a backup. A failed or interrupted upgrade leaves the old
-// project where it was, as it was.
+// agrees, a copy of the option database receives the old data in memory (CopyOlderProject,
+// ProjectImport.h), is written beside the project's final name and takes that name only when
+// complete; the old file is kept as a backup. A failed, refused or interrupted upgrade leaves
+// the old project where it was, as it was, and no backup of it: the planner is told so in
+// words (kUpgradeFailedText and the reason), never with an error's number.
 
 #include <QString>
 
@@ -31,8 +32,12 @@ inline constexpr const char* kUpgradeWithoutOrphansQuestion =
     "The project as it is now is kept as #.";
 // The last line of the failure when the planner keeps the rows: what can be done instead.
 inline constexpr const char* kOrphansKeptAdvice =
-    "The project has been kept as it was. When it is opened again, it can be upgraded without "
-    "these rows.";
+    "When it is opened again, it can be upgraded without these rows.";
+
+// The first line of an upgrade that failed or was refused; "#" is the project's file name. The
+// reason follows in words. Nothing of the upgrade stays: neither the new file nor a backup.
+inline constexpr const char* kUpgradeFailedText =
+    "Project # could not be upgraded; it has been kept as it was.";
 
 // True when the open project has the current schema or has been upgraded to it; false when
 // the planner declined or the upgrade failed, and the caller closes the project. The

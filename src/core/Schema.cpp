@@ -441,12 +441,11 @@ void createProjectSchema(db::Connection& conn) {
 
 void createSchemaFile(const QString& path) {
     BuiltFile built(path, kWorkCreating);
-    {
-        // Into the built file as it is (an empty file is an empty database): it stays locked.
-        db::Connection conn;
-        built.openDatabase(conn);
-        createProjectSchema(conn);
-    }
+    // Built in memory, then written into the file (FileAside.h).
+    db::Connection conn;
+    conn.create(QStringLiteral(":memory:"));
+    createProjectSchema(conn);
+    built.writeDatabase(conn);
     built.putInPlace();
 }
 

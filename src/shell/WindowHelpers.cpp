@@ -10,6 +10,7 @@
 #include "controls/Appearance.h"
 #include "core/MGlavni.h"
 #include "core/TextHelpers.h"
+#include "core/WriteTarget.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Twips.h"
 
@@ -134,6 +135,15 @@ QString FileDialog(int mode, const QString& title, const QString& initialFolder,
             const QFileInfo info(*chosen);
             request.fileName = info.fileName();
             request.folder = info.absolutePath();
+            // Another user's link in a shared folder (or one that leads nowhere) is refused
+            // naming it before anything is asked about the file it seems to be.
+            if (mode == kFileSave) {
+                const core::WriteCheck check = core::CheckWriteTarget(*chosen);
+                if (check.linkRefused()) {
+                    core::ShowPlainMessage(core::kMsgWarning, check.message());
+                    return QString();
+                }
+            }
             if (info.exists()) {
                 if (mode != kFileSave) return *chosen;
                 if (core::ShowMessage(core::kMsgQuestion,

@@ -37,7 +37,9 @@ void SetFontCaption(QWidget* control, const QString& caption, int fontType);
 
 // The common file dialog: mode 0 open, 1 save. An open dialog insists on an existing file
 // ("File # does not exist."), a save dialog asks before overwriting one; the chosen full path,
-// or the empty text when the planner cancels. filter may use the "Name|*.ext|..." form.
+// or the empty text when the planner cancels. A save dialog refuses a link the write would
+// not follow (another user's in a shared folder, core::CheckWriteTarget) naming it, before it
+// asks anything: the empty text then. filter may use the "Name|*.ext|..." form.
 // A "Name|*.ext|..." filter in the form of the dialog back end ("Name (*.ext);;...").
 QString QtFileFilter(const QString& filter);
 enum FileDialogMode { kFileOpen = 0, kFileSave = 1 };

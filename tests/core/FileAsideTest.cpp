@@ -3,6 +3,7 @@
 // is put in place gets the permissions of a new file or keeps those of the file it replaces.
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -23,7 +25,9 @@
 #include "core/OpenProject.h"
 #include "core/ProjectLock.h"
 #include "core/ProjectReplacement.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FileBytes.h"
 #include "support/Neighbour.h"
 
 namespace dd::core {
@@ -459,15 +463,15 @@ TEST_F(FileAsideTest, TwoFilesBuiltForOneTargetAtOnceKeepEachOther) {
     first.reset();
     EXPECT_EQ(Files(), QStringList({"p.plr", "pl.opp"}));
 
-    // One that is not put in place goes with its journal.
+    // One that is not put in place goes with its folder.
     QString left;
     {
         BuiltFile abandoned(target, kWorkCompacting);
         left = abandoned.path();
-        WriteBytes(left + "-journal", "journal");
+        abandoned.write("half");
     }
     EXPECT_FALSE(QFileInfo::exists(left));
-    EXPECT_FALSE(QFileInfo::exists(left + "-journal"));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(left).absolutePath()));
 }
 
 // The program takes back only the file it put in place: through a link it removes the file
@@ -600,26 +604,6 @@ TEST_F(FileAsideTest, ACopyOfAFileKeepsTheWriteLockThisProgramHoldsOnIt) {
     ::close(fd);
 }
 
-// A file that a neighbour puts under the journal's name of a file being built while SQLite
-// has it open is neither read as a journal, written nor removed: the journal stays in memory,
-// and a transaction still rolls back.
-TEST_F(FileAsideTest, AFileBuiltKeepsItsJournalOffTheDisk) {
-    BuiltFile built(dir.file("new.plr"), kWorkCreating);
-    db::Connection c;
-    built.openDatabase(c);
-    const QString journal = built.path() + "-journal";
-    WriteBytes(journal, "theirs");
-    SetMode(journal, 0666);
-    c.execute("CREATE TABLE T (A INTEGER)");
-    {
-        db::Transaction undone(c);
-        c.execute("INSERT INTO T VALUES (1)");
-    }
-    c.execute("INSERT INTO T VALUES (2)");
-    EXPECT_EQ(FileBytes(journal), "theirs");
-    EXPECT_EQ(c.scalar("SELECT group_concat(A) FROM T").toString(), "2");
-}
-
 // Records the text of every error and warning told, as the planner reads it, and runs
 // whileShown (when set) while each is on screen: what another program finds meanwhile.
 class ErrorTexts : public test::RecordingMessages {
@@ -671,6 +655,15 @@ struct Command {
 
 class BuildingCommandsTest : public FileAsideTest {
   protected:
+    // Whether building is one of the command's files for file: file itself or its backup (the
+    // settings the command writes on the way are not).
+    static bool BuildsFor(const BuiltFile& building, const QString& file) {
+        const QString target = QFileInfo(file).canonicalFilePath();
+        const QString built = building.target();
+        return built == file || built == target || built.startsWith(file + ".bak") ||
+               (!target.isEmpty() && built.startsWith(target + ".bak"));
+    }
+
     void SetUp() override {
         FileAsideTest::SetUp();
         reported.emplace();
@@ -683,13 +676,16 @@ class BuildingCommandsTest : public FileAsideTest {
     }
 
     // The compaction, a new empty project, an import, the upgrade (its copy of the old file
-    // among them) and the renewal of the option database (its readable copy of the old one).
+    // among them) and the renewal of the option database (its backup among them).
     std::vector<Command> Commands() {
         const auto fresh = [this](const QString& stem) { return dir.file(stem + ".plr"); };
         return {
             {"compaction",
              [this](const QString& stem) {
                  const QString path = MakeProject(stem + ".plr");
+                 // Free pages, so that the compaction has something to put in place.
+                 Exec(path, {"CREATE TABLE FILLER (X BLOB)",
+                             "INSERT INTO FILLER VALUES (zeroblob(200000))", "DROP TABLE FILLER"});
                  EXPECT_TRUE(OpenProject(path));
                  return path;
              },
@@ -729,112 +725,249 @@ class BuildingCommandsTest : public FileAsideTest {
     QString source;
 };
 
-// SQLite opens a file being built by its name. A neighbour who may write into the folder puts
-// a link to a private file of the planner's under that name, or under its journal's, just
-// before SQLite opens it: whichever file of the command it is, the link is refused, the
-// private file keeps its content and mode, the file the command replaces or makes stays as it
-// was, and the planner is told that the file was taken.
-TEST_F(BuildingCommandsTest, NoCommandWritesADatabaseThroughALinkPutUnderAFileItBuilds) {
+// Whoever may write into the private folder of a file being built puts a link to a private
+// file of the planner's under the file's name as soon as it is made: whichever file of the
+// command it is, nothing is written through the link, the private file keeps its content and
+// mode, the file the command replaces or makes stays as it was, and the planner is told that
+// the file was taken.
+TEST_F(BuildingCommandsTest, NoCommandWritesThroughALinkPutUnderAFileItBuilds) {
     const QString secret = dir.file("secret.txt");
     int made = 0;
     for (const Command& command : Commands()) {
-        for (const bool journal : {false, true}) {
-            // An empty file is the one SQLite would take for a new database.
-            for (const QByteArray& content : {QByteArray(), QByteArray("secret")}) {
-                // The link goes under the name of the first file the command hands to SQLite,
-                // then the second, and so on until the command hands over no more.
-                for (int at = 0;; ++at) {
-                    SCOPED_TRACE(QString("%1, %2 #%3, private file %4")
-                                     .arg(command.name, journal ? "journal of file" : "file")
-                                     .arg(at)
-                                     .arg(content.isEmpty() ? "empty" : "with content")
-                                     .toStdString());
-                    WriteBytes(secret, content);
-                    SetMode(secret, 0600);
-                    const QString file = command.prepare(QString("p%1").arg(++made));
-                    const bool existed = QFileInfo::exists(file);
-                    const ino_t inode = InodeOf(file);
-                    int handed = 0;
-                    QString planted;
-                    QString named;
-                    SetBuiltDatabaseHook([&](const BuiltFile& built) {
-                        if (handed++ != at) return;
-                        named = built.target();
-                        planted = built.path() + (journal ? "-journal" : "");
-                        if (!journal) ASSERT_EQ(::unlink(Name(planted).constData()), 0);
-                        ASSERT_EQ(::symlink(Name(secret).constData(), Name(planted).constData()),
-                                  0);
-                    });
-                    reported->errors.clear();
-                    command.run(file);
-                    SetBuiltDatabaseHook(nullptr);
-                    CloseProject();
-                    if (planted.isEmpty()) {
-                        EXPECT_GT(at, 0) << "the command hands SQLite no file it builds";
-                        break;
+        // The link goes under the name of the first file the command builds, then the second,
+        // and so on until the command builds no more.
+        for (int at = 0;; ++at) {
+            SCOPED_TRACE(QString("%1, file #%2").arg(command.name).arg(at).toStdString());
+            WriteBytes(secret, "secret");
+            SetMode(secret, 0600);
+            const QString file = command.prepare(QString("p%1").arg(++made));
+            const bool existed = QFileInfo::exists(file);
+            const ino_t inode = InodeOf(file);
+            int built = 0;
+            QString planted;
+            QString named;
+            SetBuildingHook([&](const BuiltFile& building) {
+                if (!BuildsFor(building, file) || built++ != at) return;
+                named = building.target();
+                planted = building.path();
+                ASSERT_EQ(::unlink(Name(planted).constData()), 0);
+                ASSERT_EQ(::symlink(Name(secret).constData(), Name(planted).constData()), 0);
+            });
+            reported->errors.clear();
+            command.run(file);
+            SetBuildingHook(nullptr);
+            CloseProject();
+            if (planted.isEmpty()) {
+                EXPECT_GT(at, 0) << "the command builds no file";
+                break;
+            }
+            EXPECT_EQ(FileBytes(secret), "secret");
+            EXPECT_EQ(ModeOf(secret), mode_t(0600)) << std::oct << ModeOf(secret);
+            EXPECT_TRUE(IsLinkTo(planted, secret)) << "the link stays";
+            EXPECT_EQ(QFileInfo::exists(file), existed);
+            EXPECT_EQ(InodeOf(file), inode);
+            EXPECT_TRUE(reported->told(TakenText(named)))
+                << reported->errors.join(" | ").toStdString();
+            ::unlink(Name(planted).constData());
+            QDir().rmdir(QFileInfo(planted).absolutePath());
+        }
+    }
+}
+
+// What SQLite would take for a database with a half-done transaction: its file, with pages
+// of the transaction written, and the journal that rolls them back, as the bytes of the two.
+struct HotDatabase {
+    QByteArray file;
+    QByteArray journal;
+};
+
+HotDatabase MakeHotDatabase(const QString& scratch) {
+    db::Connection c;
+    c.create(scratch);
+    c.execute("CREATE TABLE T (A TEXT)");
+    c.execute(
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 200) "
+        "INSERT INTO T SELECT printf('%0500d', I) FROM N");
+    // A cache of a page has SQLite write changed pages into the file before the commit.
+    c.execute("PRAGMA cache_size=1");
+    c.execute("BEGIN");
+    c.execute("UPDATE T SET A = 'half-done' || A");
+    HotDatabase hot;
+    // Read as SQLite reads it: a plain close would drop the connection's locks.
+    db::ReadFileBytes(scratch, [&](const char* data, int size) {
+        hot.file.append(data, size);
+        return true;
+    });
+    QFile journal(scratch + "-journal");
+    if (journal.open(QIODevice::ReadOnly)) hot.journal = journal.readAll();
+    c.execute("ROLLBACK");
+    return hot;
+}
+
+// In a folder that every user may write into (no sticky bit), a neighbour moves the private
+// folder of a file being built aside as soon as it is made, and puts under its name a folder
+// of his own or a link to a folder of the planner's, either holding a database under the
+// built file's name with a hot journal beside it (a transaction that SQLite, opening the
+// database, would roll back and whose journal it would remove). Whatever SQLite copies for the
+// command (the compacted project, the option database of a new project or an import, the
+// upgrade's copy of the old project and its backup, the renewed option database), neither the
+// database nor its journal is read, changed or removed: the command is refused naming the
+// file, the file it replaces or makes stays as it was, and no backup of it stays.
+TEST_F(BuildingCommandsTest, NoNeighbourReceivesACopyThatSqliteMakes) {
+    const QString why = test::NoNeighbour();
+    if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    SetMode(dir.path(), 0777);
+    const HotDatabase hot = MakeHotDatabase(dir.file("scratch.db"));
+    ASSERT_TRUE(hot.file.contains("half-done")) << "no page of the transaction was written";
+    ASSERT_FALSE(hot.journal.isEmpty());
+    // The two as the neighbour copies them into his folder.
+    const QString his = dir.file("his");
+    ASSERT_TRUE(QDir().mkdir(his));
+    SetMode(his, 0755);
+    WriteBytes(his + "/db", hot.file);
+    WriteBytes(his + "/journal", hot.journal);
+    SetMode(his + "/db", 0644);
+    SetMode(his + "/journal", 0644);
+    struct Swap {
+        const char* name;
+        bool planners;  // a link to a folder of the planner's, else a folder of his own
+    };
+    int made = 0;
+    for (const Swap swap : {Swap{"his folder", false}, Swap{"a link to the planner's", true}}) {
+        for (const Command& command : Commands()) {
+            for (int at = 0;; ++at) {
+                SCOPED_TRACE(
+                    QString("%1, %2, file #%3").arg(swap.name, command.name).arg(at).toStdString());
+                const QString file = command.prepare(QString("n%1").arg(++made));
+                const bool existed = QFileInfo::exists(file);
+                const bool backedUp = QFileInfo::exists(file + ".bak");
+                const ino_t inode = InodeOf(file);
+                int built = 0;
+                QString folder;
+                QString held;  // the database under the built file's name, where it leads
+                QString named;
+                SetBuildingHook([&](const BuiltFile& building) {
+                    if (!BuildsFor(building, file) || built++ != at) return;
+                    named = building.target();
+                    folder = QFileInfo(building.path()).absolutePath();
+                    const QString name = QFileInfo(building.path()).fileName();
+                    if (swap.planners) {
+                        const QString mine = dir.file(QString("mine%1").arg(made));
+                        ASSERT_TRUE(QDir().mkdir(mine));
+                        held = mine + '/' + name;
+                        WriteBytes(held, hot.file);
+                        WriteBytes(held + "-journal", hot.journal);
+                        ASSERT_TRUE(test::AsNeighbour(
+                            "mv \"$1\" \"$1.aside\" && ln -s \"$2\" \"$1\"", {folder, mine}));
+                    } else {
+                        held = folder + '/' + name;
+                        ASSERT_TRUE(test::AsNeighbour(
+                            "mv \"$1\" \"$1.aside\" && mkdir -m 0777 \"$1\" && cp \"$3\" \"$2\" && "
+                            "cp \"$4\" \"$2-journal\"",
+                            {folder, held, his + "/db", his + "/journal"}));
                     }
-                    EXPECT_EQ(FileBytes(secret), content);
-                    EXPECT_EQ(ModeOf(secret), mode_t(0600)) << std::oct << ModeOf(secret);
-                    EXPECT_TRUE(IsLinkTo(planted, secret)) << "the neighbour's link stays";
-                    EXPECT_EQ(QFileInfo::exists(file), existed);
-                    EXPECT_EQ(InodeOf(file), inode);
-                    EXPECT_TRUE(reported->told(TakenText(named)))
-                        << reported->errors.join(" | ").toStdString();
-                    ::unlink(Name(planted).constData());
+                });
+                reported->errors.clear();
+                command.run(file);
+                SetBuildingHook(nullptr);
+                CloseProject();
+                if (held.isEmpty()) {
+                    EXPECT_GT(at, 0) << "the command builds no file";
+                    break;
                 }
+                EXPECT_TRUE(FileBytes(held) == hot.file) << "his database was changed";
+                EXPECT_TRUE(FileBytes(held + "-journal") == hot.journal)
+                    << "his journal was changed or removed";
+                EXPECT_EQ(QFileInfo::exists(file), existed);
+                EXPECT_EQ(InodeOf(file), inode);
+                EXPECT_EQ(QFileInfo::exists(file + ".bak"), backedUp);
+                EXPECT_TRUE(reported->told(TakenText(named)))
+                    << reported->errors.join(" | ").toStdString();
+                if (swap.planners) {
+                    QDir(QFileInfo(held).absolutePath()).removeRecursively();
+                    QFile::remove(folder);
+                } else {
+                    QDir(folder).removeRecursively();
+                }
+                QDir(folder + ".aside").removeRecursively();
             }
         }
     }
 }
 
-// In a folder that every user may write into (no sticky bit), a neighbour moves the private
-// folder of a file being built aside and puts one of his own under its name, holding a file
-// of his (0666) under the built file's name, after the program last looked at the name and
-// before SQLite opens it. Whatever SQLite copies for the command (the compacted project, the
-// option database of a new project or an import, the upgrade's copy of the old project, the
-// readable copy of an old option database), none of it reaches his file: the command is
-// refused naming the file, and the file it replaces or makes stays as it was.
-TEST_F(BuildingCommandsTest, NoNeighbourReceivesACopyThatSqliteMakes) {
-    const QString why = test::NoNeighbour();
-    if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
-    SetMode(dir.path(), 0777);
+// Every name SQLite hands its file layer (to open, look up, remove or make whole), while the
+// object lives: SQLite's default file layer for the time, passing everything on to the one it
+// stands in for.
+class SqliteNames {
+  public:
+    SqliteNames() : real_(sqlite3_vfs_find(nullptr)) {
+        vfs_ = *real_;
+        vfs_.zName = "recording";
+        vfs_.pNext = nullptr;
+        vfs_.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out) {
+            Record(name);
+            return current->real_->xOpen(current->real_, name, file, flags, out);
+        };
+        vfs_.xDelete = [](sqlite3_vfs*, const char* name, int sync) {
+            Record(name);
+            return current->real_->xDelete(current->real_, name, sync);
+        };
+        vfs_.xAccess = [](sqlite3_vfs*, const char* name, int flags, int* out) {
+            Record(name);
+            return current->real_->xAccess(current->real_, name, flags, out);
+        };
+        vfs_.xFullPathname = [](sqlite3_vfs*, const char* name, int size, char* out) {
+            Record(name);
+            return current->real_->xFullPathname(current->real_, name, size, out);
+        };
+        current = this;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~SqliteNames() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(real_, 1);
+        current = nullptr;
+    }
+    SqliteNames(const SqliteNames&) = delete;
+    SqliteNames& operator=(const SqliteNames&) = delete;
+
+    QStringList names;
+
+  private:
+    static void Record(const char* name) {
+        if (name) current->names << QFile::decodeName(name);
+    }
+    static inline SqliteNames* current = nullptr;
+    sqlite3_vfs* real_;
+    sqlite3_vfs vfs_{};
+};
+
+// SQLite names no file inside a build folder, for any command that has it make a copy: no
+// database, journal or anything else is opened, looked up or removed there by a path, so no
+// neighbour who swaps the folder can have SQLite reach a file of his. (Names of the files the
+// commands read, the project and the option database among them, are what SQLite does get.)
+TEST_F(BuildingCommandsTest, SqliteNamesNoFileInsideABuildFolder) {
+    const QRegularExpression inside(
+        QStringLiteral("\\.(copying|compacting|importing|upgrading|renewing|creating|writing|"
+                       "printing)-[A-Za-z0-9]{6}/"));
     int made = 0;
     for (const Command& command : Commands()) {
-        for (int at = 0;; ++at) {
-            SCOPED_TRACE(QString("%1, file #%2").arg(command.name).arg(at).toStdString());
-            const QString file = command.prepare(QString("n%1").arg(++made));
-            const bool existed = QFileInfo::exists(file);
-            const ino_t inode = InodeOf(file);
-            int opened = 0;
-            QString folder;
-            QString theirs;
-            QString named;
-            SetOpeningDatabaseHook([&](const BuiltFile& built) {
-                if (opened++ != at) return;
-                named = built.target();
-                theirs = built.path();
-                folder = QFileInfo(theirs).absolutePath();
-                ASSERT_TRUE(test::AsNeighbour(
-                    "mv \"$1\" \"$1.aside\" && mkdir -m 0777 \"$1\" && : > \"$2\" && "
-                    "chmod 0666 \"$2\"",
-                    {folder, theirs}));
-            });
-            reported->errors.clear();
-            command.run(file);
-            SetOpeningDatabaseHook(nullptr);
-            CloseProject();
-            if (theirs.isEmpty()) {
-                EXPECT_GT(at, 0) << "the command has SQLite open no file it builds";
-                break;
-            }
-            EXPECT_EQ(QFileInfo(theirs).size(), 0) << "the neighbour got a copy";
-            EXPECT_EQ(QFileInfo::exists(file), existed);
-            EXPECT_EQ(InodeOf(file), inode);
-            EXPECT_TRUE(reported->told(TakenText(named)))
-                << reported->errors.join(" | ").toStdString();
-            QDir(folder).removeRecursively();
-            QDir(folder + ".aside").removeRecursively();
-        }
+        SCOPED_TRACE(command.name);
+        const QString file = command.prepare(QString("t%1").arg(++made));
+        QStringList folders;
+        SetBuildingHook([&](const BuiltFile& building) {
+            if (BuildsFor(building, file)) folders << building.path();
+        });
+        std::optional<SqliteNames> sqlite(std::in_place);
+        command.run(file);
+        const QStringList names = sqlite->names;
+        sqlite.reset();
+        SetBuildingHook(nullptr);
+        CloseProject();
+        EXPECT_FALSE(folders.isEmpty()) << "the command builds no file";
+        EXPECT_FALSE(names.isEmpty()) << "SQLite was not watched";
+        for (const QString& name : names) EXPECT_FALSE(name.contains(inside)) << name.toStdString();
+        EXPECT_TRUE(reported->errors.isEmpty()) << reported->errors.join(" | ").toStdString();
     }
 }
 
@@ -854,8 +987,8 @@ TEST_F(FileAsideTest, ANeighboursFolderUnderANewBuildFolderIsLeftAsItIs) {
         SetBuildFolderMadeHook([&](const QString& folder) {
             if (!everyTime && !theirs.isEmpty()) return;
             theirs << folder;
-            ASSERT_TRUE(test::AsNeighbour("mv \"$1\" \"$1.aside\" && mkdir -m 0755 \"$1\"",
-                                          {folder}));
+            ASSERT_TRUE(
+                test::AsNeighbour("mv \"$1\" \"$1.aside\" && mkdir -m 0755 \"$1\"", {folder}));
         });
         QString refusal;
         try {
@@ -865,8 +998,7 @@ TEST_F(FileAsideTest, ANeighboursFolderUnderANewBuildFolderIsLeftAsItIs) {
         }
         SetBuildFolderMadeHook(nullptr);
         EXPECT_EQ(FileBytes(target), everyTime ? "old" : "new");
-        EXPECT_EQ(refusal.toStdString(),
-                  (everyTime ? TakenText(target) : QString()).toStdString());
+        EXPECT_EQ(refusal.toStdString(), (everyTime ? TakenText(target) : QString()).toStdString());
         ASSERT_FALSE(theirs.isEmpty());
         for (const QString& folder : theirs) {
             struct stat st {};
@@ -952,6 +1084,10 @@ TEST_F(FileAsideTest, AReplacementRefusedAtItsLastCheckLeavesTheProjectOpen) {
         EXPECT_TRUE(refused) << "the command put no file in place";
         EXPECT_EQ(InodeOf(file), inode);
         EXPECT_EQ(FileBytes(file), old);
+        EXPECT_FALSE(QFileInfo::exists(file + ".bak")) << "a backup of a file kept as it was";
+        for (const QString& error : reported.errors)
+            EXPECT_FALSE(error.contains(QRegularExpression(QStringLiteral("\\(-?[0-9]+\\)"))))
+                << "a number in " << error.toStdString();
         EXPECT_TRUE(reported.told(TakenText(file))) << reported.errors.join(" | ").toStdString();
         EXPECT_FALSE(reported.told(QString::fromLatin1(kInternalErrorText)));
         EXPECT_TRUE(reported.told(command.opensFirst

@@ -1,6 +1,7 @@
 // The upgrade of older projects when they are opened.
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "OlderProjects.h"
@@ -53,6 +54,15 @@ class UpgradeTest : public test::ProjectFilesFixture {
         return ProjectConnection()
             .scalar("SELECT group_concat(x, ',') FROM (" + sql + ")")
             .toString();
+    }
+    // The text of the message of mode that tells the upgrade of the project named failed, or
+    // empty when none did.
+    QString FailureTold(int mode, const QString& name) const {
+        const QString first =
+            SubstituteHash(QString::fromLatin1(kUpgradeFailedText), name) + QStringLiteral("\r\n");
+        for (const test::ShownMessage& m : rec.shown)
+            if (m.mode == mode && m.text.startsWith(first)) return m.text;
+        return QString();
     }
     int Questions() const {
         int n = 0;
@@ -221,8 +231,12 @@ TEST_F(UpgradeTest, FailedUpgradePutsTheOldProjectBack) {
         rec.shown.clear();
         rec.answers = {kAnswerYes};
         EXPECT_FALSE(OpenProject(path));
-        EXPECT_TRUE(rec.has(kMsgCurrentError,
-                            "Project # could not be upgraded; it has been kept as it was."));
+        // The reason in words, never an error's number.
+        const QString told = FailureTold(kMsgError, c.name);
+        EXPECT_FALSE(told.isEmpty());
+        EXPECT_FALSE(told.contains(QRegularExpression(QStringLiteral("\\(-?[0-9]+\\)"))))
+            << told.toStdString();
+        EXPECT_FALSE(rec.hasMode(kMsgCurrentError));
         EXPECT_FALSE(ProjectConnection().isOpen());
         EXPECT_EQ(Content(path), before);
         EXPECT_FALSE(QFileInfo::exists(path + ".bak"));
@@ -255,13 +269,16 @@ TEST_F(UpgradeTest, RowsNamingMissingRowsAreNamedAndLeftOutWhenThePlannerAgrees)
         if (m.mode == kMsgQuestion) asked = m;
     EXPECT_EQ(asked.arg1.toString(), "orphans.plr");
     EXPECT_EQ(rec.backups.last(), "orphans.plr.bak");
-    for (const char* line : {"Rooms (PROSTORI, 1 row: 2) name a building that does not exist",
-                             "Room memberships (PROSTORI_V_SKUPINI, 2 rows: 2, 3) name a room group",
-                             "Teacher reservations (PREPOVEDI_UCITELJEV, 1 row: 1) name a teacher"})
+    for (const char* line :
+         {"Rooms (PROSTORI, 1 row: 2) name a building that does not exist",
+          "Room memberships (PROSTORI_V_SKUPINI, 2 rows: 2, 3) name a room group",
+          "Teacher reservations (PREPOVEDI_UCITELJEV, 1 row: 1) name a teacher"})
         EXPECT_TRUE(asked.text.contains(QLatin1String(line))) << line << "\n"
                                                               << asked.text.toStdString();
-    EXPECT_TRUE(
-        rec.has(kMsgCurrentError, "Project # could not be upgraded; it has been kept as it was."));
+    // A refusal that names the rows, and what can be done instead.
+    const QString told = FailureTold(kMsgWarning, "orphans.plr");
+    EXPECT_TRUE(told.contains("Rooms (PROSTORI, 1 row: 2)")) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QString::fromLatin1(kOrphansKeptAdvice))) << told.toStdString();
     EXPECT_EQ(Content(path), before);
     EXPECT_FALSE(QFileInfo::exists(path + ".bak"));
 

@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "controls/FittingLabel.h"
+#include "controls/VoTabStrip.h"
 #include "core/IniFile.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
@@ -16,17 +18,17 @@
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
 #include "core/Schema.h"
-#include "controls/FittingLabel.h"
-#include "controls/VoTabStrip.h"
+#include "core/WriteTarget.h"
+#include "platform/db/Connection.h"
+#include "platform/gui/DialogBackend.h"
+#include "platform/gui/Twips.h"
 #include "shell/FGlavna.h"
 #include "shell/FOProgramu.h"
 #include "shell/FOzadje.h"
 #include "shell/Navigation.h"
 #include "shell/PageRegistry.h"
 #include "shell/PlaceholderPage.h"
-#include "platform/db/Connection.h"
-#include "platform/gui/DialogBackend.h"
-#include "platform/gui/Twips.h"
+#include "support/Neighbour.h"
 #include "support/TempDir.h"
 
 #include <QLabel>
@@ -212,6 +214,34 @@ TEST_F(FGlavnaTest, NewEmptyProjectAsksForTheFileAndOpensIt) {
     EXPECT_TRUE(menuShown("MenuUrejanje"));
 }
 
+// A new project chosen at a neighbour's link in a shared sticky folder is refused naming the
+// link before the question about the project it leads to; the planner's project stays as it was.
+TEST_F(FGlavnaTest, ANewProjectAtANeighboursLinkIsRefusedBeforeAnyQuestion) {
+    const QString why = dd::test::NoNeighbour();
+    if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    start();
+    const QString mine = dir.file("docs/mine.plr");
+    makeDatabase(mine);
+    QFile file(mine);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QString link =
+        dd::test::NeighboursLinkInASharedFolder(dir.file("shared"), "mine.plr", mine);
+    ASSERT_FALSE(link.isEmpty());
+    dd::gui::ScopedScriptedDialogs dialogs;
+    dialogs->answerPath(link);
+    messages.answers = {kAnswerYes, kAnswerYes};
+    window->MenuItem("MenuProjektOdZacetka")->trigger();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].mode, kMsgWarning);
+    EXPECT_EQ(messages.shown[0].text, QString::fromLatin1(kOthersLinkText).replace('#', link));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_FALSE(ProjectConnection().isOpen());
+    EXPECT_FALSE(menuShown("MenuUrejanje"));
+}
+
 TEST_F(FGlavnaTest, StartUpReopensTheFirstRecentProjectOrElseTheExample) {
     QString first = dir.file("docs/first.plr");
     QString gone = dir.file("docs/gone.plr");
@@ -351,10 +381,9 @@ TEST_F(FGlavnaTest, MenusReachEveryMappedPageThroughTheirTabs) {
         SCOPED_TRACE(item->objectName().toStdString());
         ASSERT_TRUE(item->isVisible() && item->isEnabled());
         item->trigger();
-        EXPECT_EQ(window->HeaderText(), StripAccelerators(item->objectName() ==
-                                                                  "MenuNastavitveUrejanje"
-                                                              ? "&Preferences"
-                                                              : item->text()));
+        EXPECT_EQ(window->HeaderText(),
+                  StripAccelerators(item->objectName() == "MenuNastavitveUrejanje" ? "&Preferences"
+                                                                                   : item->text()));
         controls::VoTabStrip* strip = window->Nav()->TabStripWindow()->TabStrip();
         auto shown = [&] {
             auto* page = qobject_cast<PlaceholderPage*>(window->Nav()->CurrentChildForm());

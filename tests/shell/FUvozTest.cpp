@@ -10,8 +10,10 @@
 #include "controls/VoComboBox.h"
 #include "controls/VoText.h"
 #include "core/ProjectFilesFixture.h"
-#include "shell/FUvoz.h"
+#include "core/WriteTarget.h"
 #include "platform/gui/DialogBackend.h"
+#include "shell/FUvoz.h"
+#include "support/Neighbour.h"
 
 namespace dd::shell {
 namespace {
@@ -105,6 +107,36 @@ TEST_F(FUvozTest, SaveWritesTheNewProjectAndRefusesTheSourceItself) {
     EXPECT_EQ(core::ProjectConnection().scalar("SELECT OZNAKA FROM ODDELKI").toString(), "1a");
     EXPECT_EQ(core::ProjectConnection().scalar("SELECT count(*) FROM PREDMETNIKI").toInt(), 0);
     EXPECT_EQ(core::Project().projectPath(), made);
+}
+
+// A new project at a neighbour's link in a shared sticky folder, whether it leads to a project
+// of the planner's or nowhere, is refused naming the link before anything is asked; the file
+// behind it stays as it was and no project is made.
+TEST_F(FUvozTest, ANeighboursLinkInASharedFolderIsRefusedBeforeAnyQuestion) {
+    const QString why = test::NoNeighbour();
+    if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString mine = MakeProject("mine.plr");
+    const QByteArray before = FileBytes(mine);
+    dialogs->answerPath(Source(60));
+    FUvoz page;
+    page.PrikaziForm(-1);
+    for (const QString& target : {mine, dir.file("none.plr")}) {
+        SCOPED_TRACE(target.toStdString());
+        const QString link = test::NeighboursLinkInASharedFolder(
+            dir.file("shared"), QFileInfo(target).fileName(), target);
+        ASSERT_FALSE(link.isEmpty());
+        messages.shown.clear();
+        messages.answers = {core::kAnswerYes, core::kAnswerYes};
+        dialogs->answerPath(link);
+        page.UvoziUrnik();
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].mode, core::kMsgWarning);
+        EXPECT_EQ(messages.shown[0].text,
+                  QString::fromLatin1(core::kOthersLinkText).replace('#', link));
+        EXPECT_EQ(FileBytes(mine), before);
+        EXPECT_FALSE(QFileInfo::exists(dir.file("none.plr")));
+        EXPECT_FALSE(core::ProjectConnection().isOpen());
+    }
 }
 
 // The boxes stand on the frame in its colour, not as pale stripes of their own.

@@ -3,7 +3,11 @@
 // may write into: his steps run as the user nobody (uid 65534) through setpriv, in a process
 // of their own, so the system treats them as it treats his.
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <QDir>
+#include <QFile>
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -33,6 +37,21 @@ inline bool AsNeighbour(const QString& script, const QStringList& args = {}) {
                       args);
     return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
+}
+
+// A shared folder at folder (world-writable, sticky: /tmp's kind) holding a link of the
+// neighbour's named name that leads to target; the link's path, or empty when it cannot be
+// made (NoNeighbour says why).
+inline QString NeighboursLinkInASharedFolder(const QString& folder, const QString& name,
+                                             const QString& target) {
+    if (!NoNeighbour().isEmpty() || !QDir().mkpath(folder)) return QString();
+    const QByteArray shared = QFile::encodeName(folder);
+    const QByteArray link = QFile::encodeName(folder + '/' + name);
+    if (::chmod(shared.constData(), 01777) != 0 ||
+        ::symlink(QFile::encodeName(target).constData(), link.constData()) != 0 ||
+        ::lchown(link.constData(), kNeighbourUid, kNeighbourUid) != 0)
+        return QString();
+    return folder + '/' + name;
 }
 
 }  // namespace dd::test

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "core/FileAside.h"
@@ -241,16 +242,35 @@ ConstructedWeek ConstructExampleTimetable(dd::db::Connection& conn, const Exampl
     return {engine.Placed(), engine.TotalHours()};
 }
 
-bool ShareSchoolWithOptionDatabase(const QString& examplePath, const QString& optionDbPath,
-                                   const QString& templatePath) {
+namespace {
+
+// Gives the option database the school of the source that attach attaches to it (above).
+template <typename Attach>
+bool ShareSchool(const QString& optionDbPath, const QString& templatePath, Attach attach) {
     if (!QFileInfo::exists(optionDbPath)) dd::core::CopyFileOver(templatePath, optionDbPath);
     dd::db::Connection option;
     option.open(optionDbPath);
     if (dd::core::SchemaVersion(option) != dd::core::kSchemaVersion) return false;
     if (HoldsASchool(option)) return false;
-    dd::core::SourceAttachment attachment(option, examplePath);
+    const auto attachment = attach(option);
     dd::core::CopySchoolAndRoomsStrict(option);
     return true;
+}
+
+}  // namespace
+
+bool ShareSchoolWithOptionDatabase(const QString& examplePath, const QString& optionDbPath,
+                                   const QString& templatePath) {
+    return ShareSchool(optionDbPath, templatePath, [&](dd::db::Connection& option) {
+        return std::make_unique<dd::core::SourceAttachment>(option, examplePath);
+    });
+}
+
+bool ShareSchoolWithOptionDatabase(dd::db::Connection& example, const QString& optionDbPath,
+                                   const QString& templatePath) {
+    return ShareSchool(optionDbPath, templatePath, [&](dd::db::Connection& option) {
+        return std::make_unique<dd::core::SourceCopy>(option, example);
+    });
 }
 
 InstallResult InstallExample(const dd::core::ProgramPaths& paths, const InstallSettings& settings,
@@ -261,18 +281,15 @@ InstallResult InstallExample(const dd::core::ProgramPaths& paths, const InstallS
     if (!QDir().mkpath(folder))
         throw DbError(DbError::Kind::Other, "The folder " + folder + " cannot be created.");
     dd::core::BuiltFile building(target, dd::core::kWorkCreating);
-    ExampleIds ids;
-    {
-        // Written into the built file as it is (an empty file is an empty database), so that
-        // it stays the locked one.
-        dd::db::Connection conn;
-        conn.open(building.path());
-        ids = WriteExampleSchool(conn, settings.Size, settings.Seed);
-        ConstructExampleTimetable(conn, ids, settings.Seed, settings.StepBudget);
-        const ConstructedWeek onTheBoard = PlaceClassHours(conn, ids);
-        if (week) *week = onTheBoard;
-    }
-    ShareSchoolWithOptionDatabase(building.path(), paths.optionDbPath, paths.optionTemplatePath);
+    // Built in memory, then written into the file (FileAside.h).
+    dd::db::Connection conn;
+    conn.create(QStringLiteral(":memory:"));
+    const ExampleIds ids = WriteExampleSchool(conn, settings.Size, settings.Seed);
+    ConstructExampleTimetable(conn, ids, settings.Seed, settings.StepBudget);
+    const ConstructedWeek onTheBoard = PlaceClassHours(conn, ids);
+    if (week) *week = onTheBoard;
+    ShareSchoolWithOptionDatabase(conn, paths.optionDbPath, paths.optionTemplatePath);
+    building.writeDatabase(conn);
     building.putInPlace();
     MakeExampleCurrent(paths, ids);
     return InstallResult::Installed;

@@ -61,6 +61,9 @@ QString WeekText(const ConstructedWeek& week);
 // program, which renews it. True when the school was written. Throws DbError.
 bool ShareSchoolWithOptionDatabase(const QString& examplePath, const QString& optionDbPath,
                                    const QString& templatePath);
+// The same from the project open on example (the example being built, in memory).
+bool ShareSchoolWithOptionDatabase(dd::db::Connection& example, const QString& optionDbPath,
+                                   const QString& templatePath);
 
 struct InstallSettings {
     SchoolSize Size = SchoolSize::Medium;

@@ -535,13 +535,11 @@ ExampleIds WriteExampleSchool(dd::db::Connection& conn, SchoolSize size, std::ui
 ExampleIds CreateExampleProject(const QString& path, SchoolSize size, std::uint64_t seed,
                                 int scale) {
     dd::core::BuiltFile built(path, dd::core::kWorkCreating);
-    ExampleIds ids;
-    {
-        // Into the built file as it is (an empty file is an empty database): it stays locked.
-        dd::db::Connection conn;
-        conn.open(built.path());
-        ids = WriteExampleSchool(conn, size, seed, scale);
-    }
+    // Built in memory, then written into the file (FileAside.h).
+    dd::db::Connection conn;
+    conn.create(QStringLiteral(":memory:"));
+    const ExampleIds ids = WriteExampleSchool(conn, size, seed, scale);
+    built.writeDatabase(conn);
     built.putInPlace();
     return ids;
 }

@@ -681,9 +681,11 @@ bool Connection::inTransaction() const {
 
 namespace {
 
-// Copies the main database of from over that of to, page by page (SQLite's backup).
-void backup(Connection& from, Connection& to) {
-    sqlite3_backup* copy = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+// Copies the main database of from over schema of to, page by page (SQLite's backup).
+void backup(Connection& from, Connection& to, const QString& schema) {
+    const QByteArray name = schema.toUtf8();
+    sqlite3_backup* copy =
+        sqlite3_backup_init(to.handle(), name.constData(), from.handle(), "main");
     if (!copy) fail(to, sqlite3_errcode(to.handle()));
     const int step = sqlite3_backup_step(copy, -1);
     const int finish = sqlite3_backup_finish(copy);
@@ -693,29 +695,57 @@ void backup(Connection& from, Connection& to) {
     const int code = finish != SQLITE_OK ? finish : step;
     DbError error = DbError::fromSqlite(code, QString::fromUtf8(sqlite3_errstr(code)));
     error.setPath((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED ? from.path()
-                                                                                : to.path());
+                                                                                 : to.path());
     to.setLastNativeError(error.nativeError() ? error.nativeError() : code);
     throw error;
 }
 
 }  // namespace
 
-void copyCompacted(Connection& source, Connection& target) {
-    if (!source.handle() || !target.handle())
+void copyCompacted(Connection& source, Connection& memory) {
+    if (!source.handle() || !memory.handle())
         throw DbError(DbError::Kind::Closed, "The connection is closed.");
-    Connection memory;
-    memory.create(QStringLiteral(":memory:"));
     // VACUUM's own copy stays in memory too, never in a file of the temporary folder.
     memory.execute(QStringLiteral("PRAGMA temp_store=MEMORY"));
     // A database in memory takes a copy of its own page size only; it has no pages yet, so it
     // still takes the source's. (A number SQLite gave, no value of anyone's.)
     const int pageSize = source.scalar(QStringLiteral("PRAGMA main.page_size")).toInt();
     memory.execute(QStringLiteral("PRAGMA page_size=") + QString::number(pageSize));
-    backup(source, memory);
+    backup(source, memory, QStringLiteral("main"));
     // VACUUM builds the pages anew, page 1 too: a source in WAL mode hands its mark in the file
     // header to the copy in memory, where it means nothing, and the rebuilt file has none.
     memory.execute(QStringLiteral("VACUUM"));
-    backup(memory, target);
+}
+
+void copyInto(Connection& from, Connection& to, const QString& schema) {
+    if (!from.handle() || !to.handle())
+        throw DbError(DbError::Kind::Closed, "The connection is closed.");
+    if (!isIdentifier(schema)) failUsage(to, "Not a valid database alias: " + schema);
+    const int pageSize = from.scalar(QStringLiteral("PRAGMA main.page_size")).toInt();
+    to.execute(QStringLiteral("PRAGMA ") + schema + QStringLiteral(".page_size=") +
+               QString::number(pageSize));
+    backup(from, to, schema);
+}
+
+QByteArray serializeDatabase(Connection& memory) {
+    if (!memory.handle()) throw DbError(DbError::Kind::Closed, "The connection is closed.");
+    sqlite3_int64 size = 0;
+    unsigned char* image = sqlite3_serialize(memory.handle(), "main", &size, 0);
+    if (!image) {
+        // An empty database is a file of no bytes; anything else failed for want of memory.
+        if (size == 0 && memory.scalar(QStringLiteral("PRAGMA main.page_count")).toInt() == 0)
+            return QByteArray();
+        fail(memory, SQLITE_NOMEM);
+    }
+    QByteArray bytes(reinterpret_cast<const char*>(image), qsizetype(size));
+    sqlite3_free(image);
+    constexpr int kWriteVersion = 18;  // then the read version, at 19
+    constexpr char kRollbackJournal = 1;
+    if (bytes.size() > kWriteVersion + 1) {
+        bytes[kWriteVersion] = kRollbackJournal;
+        bytes[kWriteVersion + 1] = kRollbackJournal;
+    }
+    return bytes;
 }
 
 Transaction::Transaction(Connection& c) : conn_(c) {

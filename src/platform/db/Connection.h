@@ -20,6 +20,7 @@
 // nor one it attaches or writes with VACUUM INTO, nor a journal beside any of them. A link in
 // the path's folders is refused as well, so its path is given with them resolved.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -125,12 +126,23 @@ class Transaction {
     bool done_ = false;
 };
 
-// Makes the main database of target a compacted copy of the main database of source, as VACUUM
-// INTO makes one: everything committed to source (the commits still in a write-ahead log too),
-// rebuilt without free pages, with a rollback journal's header whatever source has. The copy
-// is built in memory and handed to target's connection, so SQLite writes nothing but through
-// the file target has open. Throws DbError.
-void copyCompacted(Connection& source, Connection& target);
+// Makes memory (a connection to a database in memory, opened with create(":memory:") and
+// holding nothing yet) a compacted copy of the main database of source, as VACUUM INTO makes
+// one: everything committed to source (the commits still in a write-ahead log too), rebuilt
+// without free pages, of source's page size, its user version, application id and encoding.
+// SQLite makes the copy without opening any file: what the program writes of it goes through
+// the files layer (BuiltFile::writeDatabase). Throws DbError.
+void copyCompacted(Connection& source, Connection& memory);
+
+// Copies the main database of from, page by page, over schema of to: a database in memory
+// attached to it (ATTACH ':memory:'), which takes from's page size. Throws DbError.
+void copyInto(Connection& from, Connection& to, const QString& schema);
+
+// The main database of memory as the bytes of a file with a rollback journal: the two bytes
+// of the header that say WAL (18 and 19, 2 in a file that a database in WAL mode was copied
+// from) say a rollback journal (1), so the file is never opened as one in WAL mode without
+// its log. Throws DbError.
+QByteArray serializeDatabase(Connection& memory);
 
 // Is s a plain SQL identifier (letters, digits, underscore, not starting with a digit)?
 bool isIdentifier(const QString& s);

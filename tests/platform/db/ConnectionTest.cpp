@@ -183,4 +183,50 @@ TEST_F(ConnectionTest, AConnectionThatRefusesLinksWritesThroughNone) {
     EXPECT_EQ(plain.scalar("SELECT count(*) FROM UCITELJI WHERE IME = 'x'").toInt(), 0);
 }
 
+// A copy built in memory and written as bytes is the source as a file: every commit (those
+// still in a write-ahead log too), its page size, user version, application id and encoding,
+// the header of a file with a rollback journal, no free pages; what is written into the copy
+// in memory afterwards is in it, and SQLite opens the bytes as a whole database.
+TEST_F(ConnectionTest, ACompactedCopyInMemoryIsTheSourceAsAFile) {
+    conn.close();
+    const QString source = tmp.file("wal.plr");
+    Connection wal;
+    wal.create(source);
+    wal.execute("PRAGMA page_size=8192");
+    wal.execute("PRAGMA encoding='UTF-16le'");
+    wal.execute("PRAGMA user_version=19");
+    wal.execute("PRAGMA application_id=1234567");
+    wal.execute("PRAGMA journal_mode=WAL");
+    wal.execute("PRAGMA wal_autocheckpoint=0");
+    wal.execute("CREATE TABLE T (A TEXT)");
+    wal.execute("INSERT INTO T SELECT hex(zeroblob(2000)) FROM (SELECT 1 UNION SELECT 2)");
+    wal.execute("DELETE FROM T WHERE rowid = 1");
+    wal.execute("INSERT INTO T VALUES ('last')");  // in the log alone
+    Connection memory;
+    memory.create(":memory:");
+    copyCompacted(wal, memory);
+    memory.execute("INSERT INTO T VALUES ('afterwards')");
+    const QByteArray image = serializeDatabase(memory);
+    ASSERT_GT(image.size(), 100);
+    EXPECT_EQ(int(image[18]), 1) << "a write-ahead log's header";
+    EXPECT_EQ(int(image[19]), 1) << "a write-ahead log's header";
+    const QString copy = tmp.file("copy.plr");
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(image);
+    }
+    Connection c;
+    c.openReadOnly(copy);
+    EXPECT_EQ(c.scalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(c.scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(c.scalar("PRAGMA page_size").toInt(), 8192);
+    EXPECT_EQ(c.scalar("PRAGMA encoding").toString(), "UTF-16le");
+    EXPECT_EQ(c.scalar("PRAGMA user_version").toInt(), 19);
+    EXPECT_EQ(c.scalar("PRAGMA application_id").toInt(), 1234567);
+    EXPECT_EQ(c.scalar("PRAGMA freelist_count").toInt(), 0);
+    EXPECT_EQ(c.scalar("SELECT group_concat(length(A), ',') FROM T").toString(), "4000,4,10");
+    EXPECT_FALSE(QFileInfo::exists(copy + "-wal"));
+}
+
 }  // namespace dd::db::test
