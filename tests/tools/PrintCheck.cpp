@@ -328,11 +328,11 @@ void measureTimetable(const PrintedLayout& l, const Headings& h, bool tabular, b
     }
 }
 
-// The edges of the columns of every table of a sheet, none spanning others.
-std::set<int> edgesOf(const PrintedSheet& s) {
-    std::set<int> edges;
+// The edges of the columns of each table of a sheet, none spanning others.
+std::map<int, std::set<int>> edgesOf(const PrintedSheet& s) {
+    std::map<int, std::set<int>> edges;
     for (const auto& c : s.columns)
-        if (!c.spanning) edges.insert({c.x1, c.x2});
+        if (!c.spanning) edges[c.table].insert({c.x1, c.x2});
     return edges;
 }
 
@@ -343,18 +343,27 @@ bool within(const std::set<int>& part, const std::set<int>& whole) {
     });
 }
 
+QString edgeText(const std::set<int>& edges) {
+    QStringList e;
+    for (int x : edges) e << QString::number(x);
+    return e.join(" ");
+}
+
+// The tables of a list, sheet by sheet: the sets of their column edges, where a table whose
+// edges are among another's (a row of totals, a bar alone) counts with that one; the sheets
+// with a table at other edges than those of the most tables.
 void measureList(const PrintedLayout& l, Measures& m) {
-    std::vector<std::pair<int, std::set<int>>> sheets;
+    std::vector<std::pair<int, std::set<int>>> tables;  // sheet and edges
     for (const auto& [number, sheet] : l.sheets)
-        if (!sheet.columns.empty()) sheets.emplace_back(number, edgesOf(sheet));
-    std::vector<std::pair<int, std::set<int>>> bySize = sheets;
+        for (auto& [table, edges] : edgesOf(sheet)) tables.emplace_back(number, edges);
+    std::vector<std::pair<int, std::set<int>>> bySize = tables;
     std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) {
         return a.second.size() > b.second.size();
     });
     std::vector<std::set<int>> sets;
     std::vector<int> counts;
-    for (const auto& sheet : bySize) {
-        const std::set<int>& edges = sheet.second;
+    for (const auto& table : bySize) {
+        const std::set<int>& edges = table.second;
         auto found = std::find_if(sets.begin(), sets.end(),
                                   [&](const std::set<int>& s) { return within(edges, s); });
         if (found == sets.end()) {
@@ -365,16 +374,20 @@ void measureList(const PrintedLayout& l, Measures& m) {
         }
     }
     m.colsets = int(sets.size());
+    m.offedge = 0;
     const auto commonest = std::max_element(counts.begin(), counts.end());
-    m.offedge = commonest == counts.end() ? 0 : int(sheets.size()) - *commonest;
-    if (m.offedge > 0) {
+    if (commonest != counts.end()) {
         const std::set<int>& main = sets[size_t(commonest - counts.begin())];
-        for (const auto& [number, edges] : sheets)
+        m.details << QString("edges of the most tables: %1").arg(edgeText(main));
+        std::set<int> off;
+        for (const auto& [number, edges] : tables)
             if (!within(edges, main)) {
-                QStringList e;
-                for (int x : edges) e << QString::number(x);
-                m.details << QString("offedge: sheet %1 at %2").arg(number).arg(e.join(" "));
+                off.insert(number);
+                m.details << QString("offedge: a table on sheet %1 at %2")
+                                 .arg(number)
+                                 .arg(edgeText(edges));
             }
+        m.offedge = int(off.size());
     }
     m.beside = std::max(0, m.sheets - CountPages());
 }
