@@ -151,8 +151,13 @@ inline PrintedLayout ReadPrintedLayout(printing::RecordingSurface& out) {
                 for (const printing::ReportLine& line : cell.Lines)
                     for (const printing::ReportItem& item : line.Items) {
                         const QString text = itemText(item);
-                        if (!text.isEmpty())
-                            layout.items[text].push_back({item.TextStyle, item.Padding});
+                        if (text.isEmpty()) continue;
+                        std::vector<DocItem>& kinds = layout.items[text];
+                        const DocItem kind{item.TextStyle, item.Padding};
+                        if (std::none_of(kinds.begin(), kinds.end(), [&](const DocItem& k) {
+                                return k.style == kind.style && k.padding == kind.padding;
+                            }))
+                            kinds.push_back(kind);
                     }
     layout.width = out.scaleWidth();
     layout.height = out.scaleHeight();
@@ -167,7 +172,13 @@ inline PrintedLayout ReadPrintedLayout(printing::RecordingSurface& out) {
         out.setFont(t.font);
         return out.textWidth(t.text);
     };
-    const auto needOf = [&layout](const QString& key, int& leastSize) {
+    // Each text of the document is measured once, however often it is drawn.
+    QHash<QString, std::pair<int, int>> measured;  // need and least size
+    const auto needOf = [&layout, &measured](const QString& key, int& leastSize) {
+        if (const auto found = measured.constFind(key); found != measured.constEnd()) {
+            leastSize = found->second;
+            return found->first;
+        }
         int need = -1;
         for (const DocItem& item : layout.items.value(key)) {
             const int n = printing::MeasureBoxedItemWidth(key, item.style, item.padding);
@@ -175,8 +186,10 @@ inline PrintedLayout ReadPrintedLayout(printing::RecordingSurface& out) {
             const int size = printing::TextStyleSize(item.style);
             leastSize = leastSize == 0 ? size : std::min(leastSize, size);
         }
+        measured.insert(key, {need, leastSize});
         return need;
     };
+    QHash<QString, int> cutNeeds;  // by the part of the text left before the ellipsis
     layout.read.resize(layout.texts.size());
     for (size_t i = 0; i < layout.texts.size(); ++i) {
         const Op& t = layout.texts[i];
@@ -191,6 +204,8 @@ inline PrintedLayout ReadPrintedLayout(printing::RecordingSurface& out) {
         if (!r.cut) {
             layout.whole.insert(text);
             r.need = needOf(text, leastSize);
+        } else if (const auto known = cutNeeds.constFind(prefix); known != cutNeeds.constEnd()) {
+            r.need = *known;
         } else {
             layout.cutPrefixes << prefix;
             // A cut text needs what the least of the texts it may have been needs.
@@ -200,6 +215,7 @@ inline PrintedLayout ReadPrintedLayout(printing::RecordingSurface& out) {
                 const int n = needOf(it.key(), least);
                 r.need = r.need < 0 ? n : std::min(r.need, n);
             }
+            cutNeeds.insert(prefix, r.need);
         }
         r.smaller = !r.cut && r.need >= 0 && t.font.size + 0.01 < leastSize;
     }

@@ -11,8 +11,8 @@
 // out on the PDF printer's A4 page and drawn on a recording surface that measures with that
 // printer's fonts. One line a printout:
 //
-//   SCHOOL PAGE FAMILY VARIANT sheets=N blank=N keep=N cut=N colsets=N offedge=N beside=N
-//       past=N small=N lost=N nosubj=N nolabel=N
+//   SCHOOL PAGE FAMILY VARIANT sheets=N blank=N keep=N cut=N shrunk=N colsets=N offedge=N
+//       beside=N past=N over=N small=N lost=N nosubj=N nolabel=N
 //
 //   sheets   sheets printed
 //   blank    timetable sheets whose body (all but the heading rows and the names column)
@@ -22,12 +22,14 @@
 //            their full size, and the day's name where it begins a day)
 //   cut      texts cut or made smaller while another column of their table on their sheet
 //            has spare width (PrintedRoom's cutBesideSpare)
+//   shrunk   texts cut or made smaller, with room or not
 //   colsets  lists: the sets of column edges over the sheets (a sheet whose edges are a
 //            subset of another's, as a lone row of totals, counts with it); 1 is one table
 //            on every sheet, a report of two tables of other columns has 2
 //   offedge  lists: sheets whose edges are not among those of the commonest set
 //   beside   lists: sheets standing beside another (horizontal pages after the first)
 //   past     texts and boxes drawn past the printable area
+//   over     texts running past the right edge of the box they stand in
 //   small    texts drawn under 5 pt
 //   lost     texts of the document printed nowhere
 //   nosubj   timetables: subject labels of the lessons the printout covers that no drawn
@@ -172,6 +174,8 @@ struct Measures {
     int blank = -1;
     int keep = -1;
     int cut = 0;
+    int shrunk = 0;
+    int over = 0;
     int colsets = -1;
     int offedge = -1;
     int beside = -1;
@@ -426,6 +430,19 @@ void measureCommon(RecordingSurface& rec, const PrintedLayout& l, Measures& m) {
     m.sheets = rec.sheets();
     const dd::test::PrintedRoom room = dd::test::CheckPrintedRoom(l);
     m.cut = int(room.cutBesideSpare.size());
+    for (const auto& [number, sheet] : l.sheets)
+        for (size_t i : sheet.texts) {
+            const dd::test::PrintedText& r = l.read[i];
+            if (r.cut || r.smaller) ++m.shrunk;
+            if (r.box < 0) continue;
+            const Op& box = *sheet.boxes[size_t(r.box)];
+            if (l.texts[i].x1 + r.drawn <= box.x2 + 1) continue;
+            ++m.over;
+            m.details << QString("over: \"%1\" runs %2 past its box on sheet %3")
+                             .arg(textOf(l, i))
+                             .arg(int(l.texts[i].x1 + r.drawn - box.x2))
+                             .arg(number);
+        }
     m.past = int(room.pastArea.size());
     m.lost = int(room.missing.size());
     for (const QString& t : room.cutBesideSpare) m.details << "cut: " + t;
@@ -520,12 +537,12 @@ struct Run {
         measure(layout, m);
         const auto n = [](int v) { return v < 0 ? QString("-") : QString::number(v); };
         std::printf(
-            "%s %s %s %s sheets=%d blank=%s keep=%s cut=%d colsets=%s offedge=%s beside=%s "
-            "past=%d small=%d lost=%d nosubj=%s nolabel=%s\n",
+            "%s %s %s %s sheets=%d blank=%s keep=%s cut=%d shrunk=%d colsets=%s offedge=%s "
+            "beside=%s past=%d over=%d small=%d lost=%d nosubj=%s nolabel=%s\n",
             qPrintable(s.name), qPrintable(page), qPrintable(family), qPrintable(variant), m.sheets,
-            qPrintable(n(m.blank)), qPrintable(n(m.keep)), m.cut, qPrintable(n(m.colsets)),
-            qPrintable(n(m.offedge)), qPrintable(n(m.beside)), m.past, m.small, m.lost,
-            qPrintable(n(m.nosubj)), qPrintable(n(m.nolabel)));
+            qPrintable(n(m.blank)), qPrintable(n(m.keep)), m.cut, m.shrunk,
+            qPrintable(n(m.colsets)), qPrintable(n(m.offedge)), qPrintable(n(m.beside)), m.past,
+            m.over, m.small, m.lost, qPrintable(n(m.nosubj)), qPrintable(n(m.nolabel)));
         if (s.details)
             for (const QString& d : m.details) std::printf("    %s\n", qPrintable(d));
         std::fflush(stdout);

@@ -78,24 +78,23 @@ done
 echo
 awk '
 function val(f,   v) { v = $0; sub(".* " f "=", "", v); sub(" .*", "", v); return v }
+BEGIN { nf = split("sheets blank keep cut shrunk past over small lost nosubj nolabel offedge beside", fs, " ") }
 / sheets=/ {
     key = $1 " " $3
     if (!(key in n)) order[++keys] = key
     n[key]++
-    split("sheets blank keep cut past small lost nosubj nolabel offedge beside", fs, " ")
-    for (i in fs) { v = val(fs[i]); if (v != "-") s[key, fs[i]] += v }
+    for (i = 1; i <= nf; i++) { v = val(fs[i]); if (v != "-") s[key, fs[i]] += v }
     c = val("colsets"); if (c != "-" && c > 1) s[key, "multi"]++
 }
 END {
-    printf "%-11s %-14s %5s %7s %6s %5s %5s %5s %5s %5s %6s %7s %6s %6s %7s %6s\n", "school", "family", \
-        "runs", "sheets", "blank", "keep", "cut", "past", "small", "lost", "nosubj", "nolabel", \
-        "multi", "offedge", "beside", ""
+    printf "%-10s %-13s %4s", "school", "family", "runs"
+    for (i = 1; i <= nf; i++) printf " %6s", fs[i]
+    printf " %6s\n", "multi"
     for (k = 1; k <= keys; k++) {
         key = order[k]; split(key, p, " ")
-        printf "%-11s %-14s %5d %7d %6d %5d %5d %5d %5d %5d %6d %7d %6d %6d %7d\n", p[1], p[2], n[key], \
-            s[key, "sheets"], s[key, "blank"], s[key, "keep"], s[key, "cut"], s[key, "past"], \
-            s[key, "small"], s[key, "lost"], s[key, "nosubj"], s[key, "nolabel"], s[key, "multi"], \
-            s[key, "offedge"], s[key, "beside"]
+        printf "%-10s %-13s %4d", p[1], p[2], n[key]
+        for (i = 1; i <= nf; i++) printf " %6d", s[key, fs[i]]
+        printf " %6d\n", s[key, "multi"]
     }
 }' "$all"
 
