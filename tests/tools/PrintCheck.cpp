@@ -2,10 +2,13 @@
 // hand (tests/tools/print_check.sh runs it over the sample schools converted to projects).
 //
 //   print_check PROJECT.plr [--name SCHOOL] [--pdf FOLDER] [--pages 95,100,85]
-//                           [--seed N] [--searches N] [--details]
+//                           [--seed N] [--searches N] [--students N] [--details]
 //
 // An empty timetable is constructed first (seed 1 and round three for 20,000 searches
-// unless told) and saved into the project. Then every timetable printout (pages 95 to 102)
+// unless told) and saved into the project. --students N enrols N made-up students of one
+// name in each unit of the arrangement that has none, each in every subject group of its
+// unit, and saves them too: the sample schools come without students, and pages 97 and 98
+// print nothing without them. Then every timetable printout (pages 95 to 102)
 // with every object chosen, in each variant of the options that change its layout, and
 // every list of the report window (the basic lists and the arrangement's reports), each laid
 // out on the PDF printer's A4 page and drawn on a recording surface that measures with that
@@ -27,7 +30,8 @@
 //            subset of another's, as a lone row of totals, counts with it); 1 is one table
 //            on every sheet, a report of two tables of other columns has 2
 //   offedge  lists: sheets whose edges are not among those of the commonest set
-//   beside   lists: sheets standing beside another (horizontal pages after the first)
+//   beside   sheets standing beside another (horizontal pages after the first): a tabular
+//            timetable across the days has them by design, a list should have none
 //   past     texts and boxes drawn past the printable area
 //   over     texts running past the right edge of the box they stand in
 //   small    texts drawn under 5 pt
@@ -91,6 +95,7 @@ struct Settings {
     QSet<int> pages;  // empty: all
     quint64 seed = 1;
     long searches = 20000;
+    int students = 0;
     bool details = false;
 };
 
@@ -163,6 +168,47 @@ void constructIfEmpty(const Settings& s) {
     engine.ZapisiVBazo();
     std::printf("%s constructed: %d of %d periods placed\n", qPrintable(s.name), engine.Placed(),
                 engine.TotalHours());
+}
+
+void enrolStudents(const Settings& s) {
+    if (s.students <= 0) return;
+    const int arrangement = dd::core::current().arrangementId;
+    dd::db::Transaction tx(db());
+    int enrolled = 0;
+    dd::db::Recordset units;
+    dd::core::OpenRecordset(
+        units,
+        "SELECT O.ID, O.OZNAKA FROM ODDELKI_V_PREDMETNIKU P JOIN ODDELKI O ON O.ID = P.ID_ODDELKA"
+        " WHERE P.ID_PREDMETNIKA = ? AND NOT EXISTS (SELECT 1 FROM KSV_UCENCI_ODDELKA K"
+        " WHERE K.ID_ODDELKA = O.ID AND K.ID_PREDMETNIKA = P.ID_PREDMETNIKA) ORDER BY O.ID",
+        {arrangement});
+    for (; !units.eof(); units.moveNext()) {
+        const QVariant unit = units.value(0);
+        for (int k = 1; k <= s.students; ++k) {
+            db().execute("INSERT INTO KSV_UCENEC (OZNAKA, PRIIMEK, IME) VALUES (NULL, ?, ?)",
+                         {"Novak", "Ana"});
+            const qint64 id = db().lastInsertRowId();
+            db().execute("UPDATE KSV_UCENEC SET OZNAKA = ? WHERE ID = ?",
+                         {QString("S%1").arg(id), id});
+            db().execute(
+                "INSERT INTO KSV_UCENCI_ODDELKA (ID_UCENCA, ID_ODDELKA, ID_PREDMETNIKA)"
+                " VALUES (?, ?, ?)",
+                {id, unit, arrangement});
+            db().execute(
+                "INSERT INTO KSV_UCENCI_PREDMETA (ID_UCENCA, ID_SKUPINE_ODDELKOV,"
+                " ID_PREDMETNIKA, ID_PROGRAMA, ID_PREDMETI_V_SKUPINI, ID_TURNUSA)"
+                " SELECT DISTINCT ?, R.ID_SKUPINE_ODDELKOV, R.ID_PREDMETNIKA, R.ID_PROGRAMA,"
+                " R.ID_PREDMETI_V_SKUPINI, R.ID_TURNUSA FROM RAZPORED R"
+                " JOIN ODDELKI_V_SKUPINI G ON G.ID_SKUPINE = R.ID_SKUPINE_ODDELKOV"
+                " JOIN SKUPINE_PREDMETOV SP ON SP.ID = R.ID_SKUPINE_PREDMETOV"
+                " WHERE R.ID_PREDMETNIKA = ? AND G.ID_ODDELKA = ?"
+                " AND SP.ID_RAZ_PREDMETNIKA IS NOT NULL",
+                {id, arrangement, unit});
+            ++enrolled;
+        }
+    }
+    tx.commit();
+    if (enrolled > 0) std::printf("%s enrolled: %d students\n", qPrintable(s.name), enrolled);
 }
 
 // --- Measures --------------------------------------------------------------------------------
@@ -393,7 +439,6 @@ void measureList(const PrintedLayout& l, Measures& m) {
             }
         m.offedge = int(off.size());
     }
-    m.beside = std::max(0, m.sheets - CountPages());
 }
 
 // A label is printed when a drawn text reads it whole, holds it between word boundaries, or
@@ -430,6 +475,7 @@ void measureCommon(RecordingSurface& rec, const PrintedLayout& l, Measures& m) {
     m.sheets = rec.sheets();
     const dd::test::PrintedRoom room = dd::test::CheckPrintedRoom(l);
     m.cut = int(room.cutBesideSpare.size());
+    m.beside = std::max(0, m.sheets - CountPages());
     for (const auto& [number, sheet] : l.sheets)
         for (size_t i : sheet.texts) {
             const dd::test::PrintedText& r = l.read[i];
@@ -587,6 +633,15 @@ struct Run {
             ids << rs.value("id").toInt();
             labels << rs.value("Oznaka").toString();
         }
+        // The list offers students by unit and name; they are printed by their labels.
+        if (pageId == kPageStudents)
+            labels = column(
+                "SELECT DISTINCT U.OZNAKA FROM KSV_UCENEC U JOIN KSV_UCENCI_ODDELKA K"
+                " ON K.ID_UCENCA = U.ID WHERE K.ID_PREDMETNIKA = ? AND K.ID_ODDELKA IN"
+                " (SELECT G.ID_ODDELKA FROM TERMINI T JOIN RAZPORED R ON R.ID = T.ID_RAZPOREDA"
+                " JOIN ODDELKI_V_SKUPINI G ON G.ID_SKUPINE = R.ID_SKUPINE_ODDELKOV"
+                " WHERE T.ID_URNIKA = ?)",
+                {dd::core::current().arrangementId, dd::core::current().timetableId});
         const bool tabular = IsTabularPage(pageId);
         if (ids.size() == 1) {
             std::printf("%s %d %s - no objects\n", qPrintable(s.name), pageId, qPrintable(family));
@@ -629,7 +684,9 @@ struct Run {
                     if (pageId != kPageFreeStudents)
                         measureTimetable(l, headings, tabular, byDays, m);
                     m.nosubj = countUnprinted(l, subjectsOf(pageId, subjects), "subject", m);
-                    m.nolabel = countUnprinted(l, labels, "label", m);
+                    // Only the students with free periods or gaps are listed.
+                    if (pageId != kPageFreeStudents)
+                        m.nolabel = countUnprinted(l, labels, "label", m);
                 });
         }
     }
@@ -679,7 +736,7 @@ struct Run {
 int usage() {
     std::fprintf(stderr,
                  "usage: print_check PROJECT.plr [--name SCHOOL] [--pdf FOLDER] "
-                 "[--pages 95,100,...] [--seed N] [--searches N] [--details]\n");
+                 "[--pages 95,100,...] [--seed N] [--searches N] [--students N] [--details]\n");
     return 2;
 }
 
@@ -710,6 +767,8 @@ int main(int argc, char** argv) {
             s.seed = value.toULongLong();
         else if (a == "--searches")
             s.searches = value.toLong();
+        else if (a == "--students")
+            s.students = value.toInt();
         else if (a == "--pages")
             for (const QString& p : value.split(',', Qt::SkipEmptyParts)) s.pages << p.toInt();
         else
@@ -739,6 +798,7 @@ int main(int argc, char** argv) {
         }
         setContext();
         constructIfEmpty(s);
+        enrolStudents(s);
         InitReportStyles();
         Run run;
         run.s = s;

@@ -69,7 +69,7 @@ for entry in "${schools[@]}"; do
         echo "$name: not converted" >&2; cat "$work/$name.convert" >&2; continue
     fi
     echo "== $name" >&2
-    "$driver" "$work/$name.plr" --name "$name" "$@" 2> >(grep -v XDG_RUNTIME_DIR >&2) | tee -a "$all"
+    "$driver" "$work/$name.plr" --name "$name" --students 2 "$@" 2> >(grep -v XDG_RUNTIME_DIR >&2) | tee -a "$all"
 done
 [[ -n $lines_out ]] && cp "$all" "$lines_out"
 
