@@ -54,6 +54,8 @@ schools=(
     "gymnasio FET-5-official/Greece/Gymnasio/Gymnasio.fet"
     "engcollege FET-5-official/India/New-Delhi/Eng_College.fet"
     "shc FET-5-official/Belize/Sacred-Heart-College/shc-2013/shc-2013.fet"
+    "snv FET-5-official/Algeria/Faculte-SNV-BBA/SNV-BBA-2019-2020-S1-VF.fet"
+    "spain2021 FET-5-official/Spain/4-secondary-and-vocational-school/SPAIN_20-21.fet"
 )
 
 work=$(mktemp -d)
