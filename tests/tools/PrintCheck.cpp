@@ -8,11 +8,12 @@
 // unless told) and saved into the project. --students N enrols N made-up students of one
 // name in each unit of the arrangement that has none, each in every subject group of its
 // unit, and saves them too: the sample schools come without students, and pages 97 and 98
-// print nothing without them. Then every timetable printout (pages 95 to 102)
-// with every object chosen, in each variant of the options that change its layout, and
-// every list of the report window (the basic lists and the arrangement's reports), each laid
-// out on the PDF printer's A4 page and drawn on a recording surface that measures with that
-// printer's fonts. One line a printout:
+// print nothing without them. Then every timetable printout (pages 95 to 102) with every
+// object chosen, in each variant of the options that change its layout, and every list of
+// the report window that the school's data fill (the basic lists and the arrangement's
+// reports; not the calendar's and the realization's, which need a calendar, absences and
+// substitutions the samples lack), each laid out on the PDF printer's A4 page and drawn on a
+// recording surface that measures with that printer's fonts. One line a printout:
 //
 //   SCHOOL PAGE FAMILY VARIANT sheets=N blank=N keep=N cut=N shrunk=N colsets=N offedge=N
 //       beside=N past=N over=N small=N lost=N nosubj=N nolabel=N
@@ -26,10 +27,10 @@
 //   cut      texts cut or made smaller while another column of their table on their sheet
 //            has spare width (PrintedRoom's cutBesideSpare)
 //   shrunk   texts cut or made smaller, with room or not
-//   colsets  lists: the sets of column edges over the sheets (a sheet whose edges are a
-//            subset of another's, as a lone row of totals, counts with it); 1 is one table
-//            on every sheet, a report of two tables of other columns has 2
-//   offedge  lists: sheets whose edges are not among those of the commonest set
+//   colsets  lists: the sets of column edges of its tables over all sheets, a table whose
+//            edges are among another's (a lone row of totals) counting with that one; 1 is
+//            one table on every sheet, a report of two tables of other columns has 2
+//   offedge  lists: sheets with a table at other edges than those of the most tables
 //   beside   sheets standing beside another (horizontal pages after the first): a tabular
 //            timetable across the days has them by design, a list should have none
 //   past     texts and boxes drawn past the printable area
