@@ -9,6 +9,7 @@
 #   -o LINES    keeps print_check's lines in this file (else only in the temporary folder)
 #   -s SCHOOLS  the schools to run, by name, comma separated (all of them)
 #   after --     handed to print_check: --pdf FOLDER, --details, --searches N, --pages ...
+#               (--students 2 is handed first: the samples have no students)
 #
 # The converter is ../shared/tools/fet2plr.py beside the checkout unless FET2PLR names it.
 # Needs fet-data (apt-get install -y fet-data); nothing of it is copied into the project.
@@ -23,7 +24,7 @@ while getopts "b:o:s:h" opt; do
         b) build=$(cd "$OPTARG" && pwd) ;;
         o) lines_out=$OPTARG ;;
         s) only=,$OPTARG, ;;
-        *) sed -n '2,14p' "$0"; exit 2 ;;
+        *) sed -n '2,15p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
