@@ -106,28 +106,163 @@ inline std::vector<Column> columnsOf(const std::vector<const Op*>& boxes,
 
 }  // namespace printed_room
 
-inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
+// What was drawn, read back sheet by sheet: each text with what it needs at its full size, the
+// box it stands in and its column, and each sheet's tables found from its boxes' edges.
+struct PrintedText {
+    bool cut = false;
+    bool smaller = false;
+    int need = -1;  // -1: no text of the document reads so
+    int box = -1;   // among the boxes of its sheet
+    int lineNeed = 0;
+    double drawn = 0;  // its width as drawn
+};
+struct PrintedSheet {
+    std::vector<const printing::RecordingSurface::Op*> boxes;
+    std::vector<printed_room::Column> columns;  // needs measured over the texts in them
+    std::vector<int> columnOfBox;
+    std::vector<size_t> texts;  // among PrintedLayout::texts
+    double rightmost = 0;       // the right edge of its rightmost box
+};
+struct PrintedLayout {
+    double width = 0;
+    double height = 0;
+    std::vector<printing::RecordingSurface::Op> texts;
+    std::vector<printing::RecordingSurface::Op> boxes;
+    std::vector<PrintedText> read;  // by text
+    std::map<int, PrintedSheet> sheets;
+    QHash<QString, std::vector<printed_room::DocItem>> items;  // the document's texts
+    QSet<QString> whole;
+    QStringList cutPrefixes;
+    // The width a sheet leaves unused at the right of its tables.
+    double unused(int sheet) const {
+        const auto found = sheets.find(sheet);
+        const double right = found == sheets.end() ? 0 : found->second.rightmost;
+        return std::max(0.0, std::floor(width) - printing::kRowLeft - right);
+    }
+};
+
+inline PrintedLayout ReadPrintedLayout(printing::RecordingSurface& out) {
     using namespace printed_room;
-    PrintedRoom result;
+    PrintedLayout layout;
     const QChar ellipsis(0x2026);
-    QHash<QString, std::vector<DocItem>> items;
     for (const printing::ReportBlock& block : printing::CurrentReport().Blocks)
         for (const printing::ReportRow& row : block.Rows)
             for (const printing::ReportColumn& cell : row.Columns)
                 for (const printing::ReportLine& line : cell.Lines)
                     for (const printing::ReportItem& item : line.Items) {
                         const QString text = itemText(item);
-                        if (!text.isEmpty()) items[text].push_back({item.TextStyle, item.Padding});
+                        if (text.isEmpty()) continue;
+                        std::vector<DocItem>& kinds = layout.items[text];
+                        const DocItem kind{item.TextStyle, item.Padding};
+                        if (std::none_of(kinds.begin(), kinds.end(), [&](const DocItem& k) {
+                                return k.style == kind.style && k.padding == kind.padding;
+                            }))
+                            kinds.push_back(kind);
                     }
-    const double width = out.scaleWidth();
-    const double height = out.scaleHeight();
-    const std::vector<Op> texts = out.texts();
-    const std::vector<Op> boxes = out.boxes();
-    std::map<int, double> rightmost;
-    std::map<int, std::vector<const Op*>> boxesOf;
-    for (const Op& b : boxes) {
-        rightmost[b.sheet] = std::max(rightmost[b.sheet], b.x2);
-        boxesOf[b.sheet].push_back(&b);
+    layout.width = out.scaleWidth();
+    layout.height = out.scaleHeight();
+    layout.texts = out.texts();
+    layout.boxes = out.boxes();
+    for (const Op& b : layout.boxes) {
+        PrintedSheet& sheet = layout.sheets[b.sheet];
+        sheet.rightmost = std::max(sheet.rightmost, b.x2);
+        sheet.boxes.push_back(&b);
+    }
+    const auto drawnWidth = [&out](const Op& t) {
+        out.setFont(t.font);
+        return out.textWidth(t.text);
+    };
+    // Each text of the document is measured once, however often it is drawn.
+    QHash<QString, std::pair<int, int>> measured;  // need and least size
+    const auto needOf = [&layout, &measured](const QString& key, int& leastSize) {
+        if (const auto found = measured.constFind(key); found != measured.constEnd()) {
+            leastSize = found->second;
+            return found->first;
+        }
+        int need = -1;
+        for (const DocItem& item : layout.items.value(key)) {
+            const int n = printing::MeasureBoxedItemWidth(key, item.style, item.padding);
+            need = need < 0 ? n : std::min(need, n);
+            const int size = printing::TextStyleSize(item.style);
+            leastSize = leastSize == 0 ? size : std::min(leastSize, size);
+        }
+        measured.insert(key, {need, leastSize});
+        return need;
+    };
+    QHash<QString, int> cutNeeds;  // by the part of the text left before the ellipsis
+    layout.read.resize(layout.texts.size());
+    for (size_t i = 0; i < layout.texts.size(); ++i) {
+        const Op& t = layout.texts[i];
+        const QString text = t.text.trimmed();
+        if (text.isEmpty()) continue;
+        layout.sheets[t.sheet].texts.push_back(i);
+        PrintedText& r = layout.read[i];
+        r.drawn = drawnWidth(t);
+        r.cut = text.endsWith(ellipsis);
+        const QString prefix = r.cut ? text.chopped(1).trimmed() : text;
+        int leastSize = 0;
+        if (!r.cut) {
+            layout.whole.insert(text);
+            r.need = needOf(text, leastSize);
+        } else if (const auto known = cutNeeds.constFind(prefix); known != cutNeeds.constEnd()) {
+            r.need = *known;
+        } else {
+            layout.cutPrefixes << prefix;
+            // A cut text needs what the least of the texts it may have been needs.
+            for (auto it = layout.items.cbegin(); it != layout.items.cend(); ++it) {
+                if (!it.key().startsWith(prefix) || it.key() == prefix) continue;
+                int least = 0;
+                const int n = needOf(it.key(), least);
+                r.need = r.need < 0 ? n : std::min(r.need, n);
+            }
+            cutNeeds.insert(prefix, r.need);
+        }
+        r.smaller = !r.cut && r.need >= 0 && t.font.size + 0.01 < leastSize;
+    }
+    for (auto& [number, sheet] : layout.sheets) {
+        (void)number;
+        // The smallest box that holds a text's start.
+        for (size_t i : sheet.texts) {
+            const Op& t = layout.texts[i];
+            const Op* found = nullptr;
+            for (size_t b = 0; b < sheet.boxes.size(); ++b) {
+                const Op& box = *sheet.boxes[b];
+                if (t.x1 < box.x1 - 1 || t.x1 >= box.x2 || t.y1 < box.y1 || t.y1 >= box.y2)
+                    continue;
+                if (!found || box.x2 - box.x1 < found->x2 - found->x1) {
+                    found = &box;
+                    layout.read[i].box = static_cast<int>(b);
+                }
+            }
+        }
+        // The texts of its line in its box stand beside it: the line needs them all. A text
+        // made smaller stands in the middle of its line, a little below the others' tops.
+        for (size_t i : sheet.texts) {
+            PrintedText& r = layout.read[i];
+            if (r.box < 0) continue;
+            for (size_t j : sheet.texts) {
+                const PrintedText& o = layout.read[j];
+                if (o.box == r.box && std::abs(layout.texts[j].y1 - layout.texts[i].y1) < kSameLine)
+                    r.lineNeed += o.need >= 0 ? o.need : static_cast<int>(o.drawn);
+            }
+        }
+        sheet.columns = columnsOf(sheet.boxes, sheet.columnOfBox);
+        for (size_t i : sheet.texts) {
+            const PrintedText& r = layout.read[i];
+            if (r.box < 0) continue;
+            Column& c = sheet.columns[static_cast<size_t>(sheet.columnOfBox[size_t(r.box)])];
+            c.need = std::max(c.need, r.lineNeed);
+        }
+    }
+    return layout;
+}
+
+inline PrintedRoom CheckPrintedRoom(const PrintedLayout& layout) {
+    using namespace printed_room;
+    PrintedRoom result;
+    const double width = layout.width;
+    const double height = layout.height;
+    for (const Op& b : layout.boxes)
         if (b.x1 < -1 || b.x2 > width + 1 || b.y1 < -1 || b.y2 > height + 1)
             result.pastArea << QString("box %1,%2-%3,%4 on sheet %5")
                                    .arg(b.x1)
@@ -135,88 +270,17 @@ inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
                                    .arg(b.x2)
                                    .arg(b.y2)
                                    .arg(b.sheet);
-    }
-    const auto drawnWidth = [&out](const Op& t) {
-        out.setFont(t.font);
-        return out.textWidth(t.text);
-    };
-    // Each text's need at full size: the least of the texts of the document it prints.
-    QSet<QString> whole;
-    QStringList cutPrefixes;
-    struct Read {
-        bool cut = false;
-        bool smaller = false;
-        int need = -1;
-        int box = -1;  // among the boxes of its sheet
-        int lineNeed = 0;
-    };
-    std::vector<Read> read(texts.size());
-    std::map<int, std::vector<size_t>> textsOf;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const Op& t = texts[i];
-        const QString text = t.text.trimmed();
-        if (text.isEmpty()) continue;
-        textsOf[t.sheet].push_back(i);
-        const double right = t.x1 + drawnWidth(t);
-        if (t.x1 < -1 || right > width + 1 || t.y1 < -1 || t.y1 > height)
-            result.pastArea << QString("\"%1\" at %2,%3 on sheet %4")
-                                   .arg(text)
-                                   .arg(t.x1)
-                                   .arg(t.y1)
-                                   .arg(t.sheet);
-        Read& r = read[i];
-        r.cut = text.endsWith(ellipsis);
-        const QString prefix = r.cut ? text.chopped(1).trimmed() : text;
-        if (r.cut)
-            cutPrefixes << prefix;
-        else
-            whole.insert(text);
-        int leastSize = 0;
-        for (auto it = items.cbegin(); it != items.cend(); ++it) {
-            if (r.cut ? !(it.key().startsWith(prefix) && it.key() != prefix) : it.key() != text)
-                continue;
-            for (const DocItem& item : it.value()) {
-                const int n = printing::MeasureBoxedItemWidth(it.key(), item.style, item.padding);
-                r.need = r.need < 0 ? n : std::min(r.need, n);
-                const int size = printing::TextStyleSize(item.style);
-                leastSize = leastSize == 0 ? size : std::min(leastSize, size);
-            }
-            if (!r.cut) break;
+    for (const auto& [number, sheet] : layout.sheets) {
+        for (size_t i : sheet.texts) {
+            const Op& t = layout.texts[i];
+            if (t.x1 < -1 || t.x1 + layout.read[i].drawn > width + 1 || t.y1 < -1 || t.y1 > height)
+                result.pastArea << QString("\"%1\" at %2,%3 on sheet %4")
+                                       .arg(t.text.trimmed())
+                                       .arg(t.x1)
+                                       .arg(t.y1)
+                                       .arg(number);
         }
-        r.smaller = !r.cut && r.need >= 0 && t.font.size + 0.01 < leastSize;
-    }
-    for (const auto& [sheet, onSheet] : textsOf) {
-        const std::vector<const Op*>& sheetBoxes = boxesOf[sheet];
-        // The smallest box that holds a text's start.
-        for (size_t i : onSheet) {
-            const Op& t = texts[i];
-            const Op* found = nullptr;
-            for (size_t b = 0; b < sheetBoxes.size(); ++b) {
-                const Op& box = *sheetBoxes[b];
-                if (t.x1 < box.x1 - 1 || t.x1 >= box.x2 || t.y1 < box.y1 || t.y1 >= box.y2)
-                    continue;
-                if (!found || box.x2 - box.x1 < found->x2 - found->x1) {
-                    found = &box;
-                    read[i].box = static_cast<int>(b);
-                }
-            }
-        }
-        // The texts of its line in its box stand beside it: the line needs them all. A text
-        // made smaller stands in the middle of its line, a little below the others' tops.
-        for (size_t i : onSheet) {
-            if (read[i].box < 0) continue;
-            for (size_t j : onSheet)
-                if (read[j].box == read[i].box && std::abs(texts[j].y1 - texts[i].y1) < kSameLine)
-                    read[i].lineNeed += read[j].need >= 0 ? read[j].need
-                                                          : static_cast<int>(drawnWidth(texts[j]));
-        }
-        std::vector<int> columnOfBox;
-        std::vector<Column> columns = columnsOf(sheetBoxes, columnOfBox);
-        for (size_t i : onSheet)
-            if (read[i].box >= 0) {
-                Column& c = columns[static_cast<size_t>(columnOfBox[size_t(read[i].box)])];
-                c.need = std::max(c.need, read[i].lineNeed);
-            }
+        std::vector<Column> columns = sheet.columns;
         // What a box over several columns needs beyond their own needs is theirs to give.
         for (const Column& span : columns) {
             if (!span.spanning) continue;
@@ -234,45 +298,49 @@ inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
                         c.x2 <= span.x2 + 1)
                         c.need = std::max(c.need, c.x2 - c.x1);
         }
-        const double unused = std::max(0.0, std::floor(width) - printing::kRowLeft - rightmost[sheet]);
-        for (size_t i : onSheet) {
-            const Op& t = texts[i];
-            const Read& r = read[i];
+        const double unused = layout.unused(number);
+        for (size_t i : sheet.texts) {
+            const Op& t = layout.texts[i];
+            const PrintedText& r = layout.read[i];
             if (r.need < 0 || !(r.cut || r.smaller) || r.box < 0) continue;
-            const Op& box = *sheetBoxes[size_t(r.box)];
-            const int own = columnOfBox[size_t(r.box)];
+            const Op& box = *sheet.boxes[size_t(r.box)];
+            const int own = sheet.columnOfBox[size_t(r.box)];
             const QString what = QString("\"%1\" (%2) with its line needs %3, has %4")
                                      .arg(t.text.trimmed())
                                      .arg(r.cut ? "cut" : "smaller")
                                      .arg(r.lineNeed)
                                      .arg(box.x2 - box.x1);
             if (r.lineNeed <= box.x2 - box.x1 + unused - 1)
-                result.cutWithRoom << what + QString(" with %1 unused on sheet %2")
-                                                 .arg(unused)
-                                                 .arg(sheet);
+                result.cutWithRoom
+                    << what + QString(" with %1 unused on sheet %2").arg(unused).arg(number);
             for (size_t c = 0; c < columns.size(); ++c) {
                 const Column& other = columns[c];
                 if (static_cast<int>(c) == own || other.spanning ||
                     other.table != columns[size_t(own)].table || other.spare() <= 1)
                     continue;
-                result.cutBesideSpare << what + QString(" beside a column at %1-%2 with %3 "
-                                                        "spare on sheet %4")
+                result.cutBesideSpare << what + QString(
+                                                    " beside a column at %1-%2 with %3 "
+                                                    "spare on sheet %4")
                                                     .arg(other.x1)
                                                     .arg(other.x2)
                                                     .arg(other.spare())
-                                                    .arg(sheet);
+                                                    .arg(number);
                 break;
             }
         }
     }
-    for (auto it = items.cbegin(); it != items.cend(); ++it) {
-        if (whole.contains(it.key())) continue;
+    for (auto it = layout.items.cbegin(); it != layout.items.cend(); ++it) {
+        if (layout.whole.contains(it.key())) continue;
         const bool printedCut =
-            std::any_of(cutPrefixes.begin(), cutPrefixes.end(),
+            std::any_of(layout.cutPrefixes.begin(), layout.cutPrefixes.end(),
                         [&](const QString& p) { return it.key().startsWith(p); });
         if (!printedCut) result.missing << it.key();
     }
     return result;
+}
+
+inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
+    return CheckPrintedRoom(ReadPrintedLayout(out));
 }
 
 }  // namespace dd::test
