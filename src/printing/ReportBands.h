@@ -30,6 +30,11 @@ struct BandPlan {
     int bands() const { return std::max(1, static_cast<int>(cuts.size()) - 1); }
 };
 BandPlan PlanBands(const ReportBlock& block);
+
+// The row as the sheets of a page's plan of its block's table have it: each cell over
+// columns of the table (FirstColumn) as wide as they are there, a break before it where a
+// sheet begins with its first column; its other cells as they are.
+ReportRow RowOnSheets(const ReportRow& row, const SheetPlan& plan);
 BandPlan PlanBands(const std::vector<const ReportRow*>& rows);
 
 // The places of a row's cells on a band. A cell cut by a band's edge shows only its part on
