@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "printing/ReportBands.h"
+#include "printing/ReportDocument.h"
 #include "printing/SheetPlanning.h"
 
 namespace dd::printing {
@@ -20,6 +21,12 @@ struct PageSheets {
     std::map<size_t, BandPlan> bands;    // by block
     int horizontalPages = 1;
 };
+
+// The row as the sheets of a page's plan of its block's table have it: each cell over
+// columns of the table (FirstColumn) as wide as they are there, a break before it where a
+// sheet begins with its first column; the first cell of such a row, the names' column, as
+// wide as the plan's lead; a row with no cell over the table's columns as it is.
+ReportRow RowOnSheets(const ReportRow& row, const SheetPlan& plan);
 
 // rows: the rows of the current document's blocks the page shows, by block and index;
 // blockBands: the horizontal pages of every block over all its rows.

@@ -159,20 +159,4 @@ BandPlan PlanBands(const ReportBlock& block) {
     return PlanBands(rows);
 }
 
-ReportRow RowOnSheets(const ReportRow& row, const SheetPlan& plan) {
-    ReportRow out = row;
-    const size_t count = plan.widths.size();
-    for (ReportColumn& cell : out.Columns) {
-        if (cell.FirstColumn < 0) continue;
-        const auto first = static_cast<size_t>(cell.FirstColumn);
-        const size_t end =
-            std::min(count, first + static_cast<size_t>(std::max(0, cell.ColumnCount)));
-        int width = 0;
-        for (size_t i = first; i < end; ++i) width += plan.widths[i];
-        cell.Width = width;
-        cell.PageBreakBefore = plan.startsSheet(first);
-    }
-    return out;
-}
-
 }  // namespace dd::printing

@@ -31,10 +31,6 @@ struct BandPlan {
 };
 BandPlan PlanBands(const ReportBlock& block);
 
-// The row as the sheets of a page's plan of its block's table have it: each cell over
-// columns of the table (FirstColumn) as wide as they are there, a break before it where a
-// sheet begins with its first column; its other cells as they are.
-ReportRow RowOnSheets(const ReportRow& row, const SheetPlan& plan);
 BandPlan PlanBands(const std::vector<const ReportRow*>& rows);
 
 // The places of a row's cells on a band. A cell cut by a band's edge shows only its part on

@@ -18,9 +18,9 @@
 #include <memory>
 #include <vector>
 
-#include "printing/SheetPlanning.h"
-
 namespace dd::printing {
+
+struct SheetTable;  // printing/SheetPlanning.h
 
 struct ReportItem {
     int TextStyle = 0;

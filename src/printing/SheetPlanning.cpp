@@ -51,25 +51,35 @@ int sheetNeed(const std::vector<PeriodColumn>& columns, const std::array<ColumnD
 
 // Where the sheets of a run of columns begin. A column with a lesson starts a sheet where it
 // does not fit beside the columns before it, which hold a lesson and at least `least`
-// columns; one without a lesson only where even the least widths of the sheet would not
-// hold it.
+// columns. Where a column without a lesson does not fit even at the least widths, the sheet
+// ends before its last column with a lesson, which then starts the next sheet with the
+// columns after it, so that no sheet holds only columns without a lesson where that can be
+// helped.
 std::vector<size_t> sheetStarts(const std::vector<PeriodColumn>& columns,
                                 const std::array<ColumnDemand, 6>& dayNames, int room, size_t least,
                                 Range run) {
     std::vector<size_t> starts{run.first};
-    bool lesson = false;  // the current sheet holds one
-    for (size_t i = run.first; i < run.second; ++i) {
-        const bool content = columns[i].demand.content;
+    const auto content = [&](size_t i) { return columns[i].demand.content; };
+    const auto lessonIn = [&](size_t begin, size_t end) {
+        return hasLesson(columns, {begin, end});
+    };
+    for (size_t i = run.first + 1; i < run.second; ++i) {
         const size_t start = starts.back();
-        const bool full =
-            i > start && (content ? lesson && i - start >= least &&
-                                        sheetNeed(columns, dayNames, start, i + 1) > room
-                                  : sheetNeed(columns, dayNames, start, i + 1, true) > room);
-        if (full) {
-            starts.push_back(i);
-            lesson = false;
+        if (content(i)) {
+            if (lessonIn(start, i) && i - start >= least &&
+                sheetNeed(columns, dayNames, start, i + 1) > room)
+                starts.push_back(i);
+            continue;
         }
-        lesson = lesson || content;
+        if (sheetNeed(columns, dayNames, start, i + 1, true) <= room) continue;
+        size_t last = i;
+        while (last > start && !content(last - 1)) --last;
+        const size_t lesson = last > start ? last - 1 : start;
+        if (lesson > start && lesson - start >= least && lessonIn(start, lesson)) {
+            starts.push_back(lesson);
+            if (sheetNeed(columns, dayNames, lesson, i + 1, true) <= room) continue;
+        }
+        starts.push_back(i);
     }
     return starts;
 }
@@ -123,17 +133,13 @@ SheetPlan PlanSheets(const std::vector<PeriodColumn>& columns,
             plan.cramped = plan.cramped || sheetNeed(columns, dayNames, begin, end) > room;
             std::vector<int> widths =
                 LayOutColumnsOnOnePage(sheetDemands(columns, dayNames, begin, end), room);
-            // A sheet the run goes on after keeps nothing: its columns with a lesson share
-            // what the rule leaves evenly, the twips an even share cannot split from the left.
+            // A sheet the run goes on after keeps nothing: its columns share what the rule
+            // leaves evenly, the twips an even share cannot split from the left.
             const int spare = room - std::accumulate(widths.begin(), widths.end(), 0);
-            std::vector<size_t> takers;
-            for (size_t i = begin; i < end; ++i)
-                if (columns[i].demand.content) takers.push_back(i - begin);
-            if (end < run.second && spare > 0 && !takers.empty()) {
-                const int n = static_cast<int>(takers.size());
-                for (int t = 0; t < n; ++t)
-                    widths[takers[static_cast<size_t>(t)]] += spare / n + (t < spare % n);
-            }
+            const int n = static_cast<int>(widths.size());
+            if (end < run.second && spare > 0 && n > 0)
+                for (int i = 0; i < n; ++i)
+                    widths[static_cast<size_t>(i)] += spare / n + (i < spare % n);
             std::copy(widths.begin(), widths.end(), plan.widths.begin() + static_cast<long>(begin));
         }
         plan.starts.insert(plan.starts.end(), starts.begin(), starts.end());
@@ -153,8 +159,29 @@ SheetPlan PlanPageSheets(const SheetTable& table, const std::vector<size_t>& row
             c.content = c.content || cells[i].content;
         }
     }
-    return PlanSheets(columns, table.dayNames, table.room, table.leastPeriods,
-                      table.newPageEachDay);
+    // The names' column: the names of the page whole at their own size, so that none is
+    // made smaller on a sheet whose periods leave room, and whole at the least size in any
+    // case, so that no two print alike; never more than half the room while a name holds
+    // whole in it at the least size.
+    ColumnDemand names;
+    for (size_t row : rows) {
+        if (row < table.firstRow || row - table.firstRow >= table.names.size()) continue;
+        names.least = std::max(names.least, table.names[row - table.firstRow].least);
+        names.need = std::max(names.need, table.names[row - table.firstRow].need);
+    }
+    const int own = std::max(names.least, std::min(names.need, table.width / 2));
+    const auto plan = [&](int names) {
+        SheetPlan sheets = PlanSheets(columns, table.dayNames, table.width - names,
+                                      table.leastPeriods, table.newPageEachDay);
+        sheets.lead = names;
+        return sheets;
+    };
+    SheetPlan sheets = plan(own);
+    if (table.kindNames > own && !sheets.cramped) {
+        SheetPlan kind = plan(table.kindNames);
+        if (!kind.cramped && kind.sheets() <= sheets.sheets()) return kind;
+    }
+    return sheets;
 }
 
 }  // namespace dd::printing

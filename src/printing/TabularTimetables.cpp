@@ -87,7 +87,6 @@ TabularLayout LayOutTabular(const std::vector<LessonRow>& rows, const DayRanges&
     table->headings = columns;
     table->dayNames = dayNames;
     table->newPageEachDay = o.newPageEachDay;
-    ColumnDemand names;
     auto grid = std::make_unique<CellGrid>();
     const auto measure = [&] {
         std::vector<ColumnDemand> cells(columns.size());
@@ -105,7 +104,8 @@ TabularLayout LayOutTabular(const std::vector<LessonRow>& rows, const DayRanges&
         if (row.objectId != lastId) {
             if (lastId != -1) measure();
             lastId = row.objectId;
-            AddColumnText(names, row.object, timetable::kTableRowHeader, true);
+            table->names.emplace_back();
+            AddColumnText(table->names.back(), row.object, timetable::kTableRowHeader, true);
             *grid = CellGrid{};
         }
         CollectLesson(*grid, row);
@@ -113,30 +113,15 @@ TabularLayout LayOutTabular(const std::vector<LessonRow>& rows, const DayRanges&
     if (lastId != -1) measure();
     std::vector<size_t> everyObject(table->objects.size());
     for (size_t i = 0; i < everyObject.size(); ++i) everyObject[i] = i;
-    // The names' column is one for every sheet: the names whole at their own size, so that
-    // none is made smaller on a sheet whose periods leave room, and whole at the least size
-    // in any case, so that no two print alike; never more than half the room while a name
-    // holds whole in it at the least size.
-    layout.object = std::max(names.least, std::min(names.need, room / 2));
+    table->kindNames = kindObject;
+    table->width = room;
     // A sheet holds at least as many periods as at the kind's widths, names and periods, so
     // that no table takes more sheets than at those widths: where the names need more, the
     // periods share what is left.
     table->leastPeriods = std::max(1, (room - kindObject) / kindPeriodWidth());
-    table->room = room - layout.object;
+    // The document's own widths: the sheets of the whole table.
     layout.sheets = PlanPageSheets(*table, everyObject);
-    // The names take the kind's width where the whole table's sheets, no more of them, keep
-    // the room their periods need beside it.
-    if (kindObject > layout.object && !layout.sheets.cramped) {
-        SheetTable kind = *table;
-        kind.room = room - kindObject;
-        SheetPlan plan = PlanPageSheets(kind, everyObject);
-        if (!plan.cramped && plan.sheets() <= layout.sheets.sheets()) {
-            layout.object = kindObject;
-            table->room = kind.room;
-            layout.sheets = std::move(plan);
-        }
-    }
-    table->names = layout.object;
+    layout.object = layout.sheets.lead;
     layout.table = std::move(table);
     return layout;
 }

@@ -47,7 +47,7 @@ TEST(SheetPlanningTest, SheetsTakeWhatFitsNeverStartWithoutALessonAndOnlyTheLast
          2,
          false,
          {0, 5},
-         {3134, 3133, 3133, 300, 300, 2000}},
+         {3080, 3080, 3080, 380, 380, 2000}},
         {"a sheet takes at least the kind's count even where their needs do not fit",
          {lesson(1, 5000, 1000), lesson(1, 5000, 1000), lesson(1, 5000, 1000),
           lesson(1, 5000, 1000), lesson(1, 5000, 1000)},
@@ -56,7 +56,7 @@ TEST(SheetPlanningTest, SheetsTakeWhatFitsNeverStartWithoutALessonAndOnlyTheLast
          false,
          {0, 3},
          {3334, 3333, 3333, 5000, 5000}},
-        {"the spare of a sheet the row goes on after goes evenly to its periods with a lesson; "
+        {"the spare of a sheet the row goes on after goes evenly to its periods; "
          "the last keeps its own",
          {lesson(1, 3000), empty(1, 300), lesson(1, 3000), lesson(1, 3000), lesson(2, 2000),
           lesson(2, 2000)},
@@ -64,7 +64,7 @@ TEST(SheetPlanningTest, SheetsTakeWhatFitsNeverStartWithoutALessonAndOnlyTheLast
          2,
          false,
          {0, 4},
-         {3234, 300, 3233, 3233, 2000, 2000}},
+         {3175, 475, 3175, 3175, 2000, 2000}},
         {"a day's name over one narrow period is whole while the period beside it gives room",
          {lesson(1, 500, 300), lesson(2, 2000, 500)},
          3000,
@@ -118,7 +118,7 @@ TEST(SheetPlanningTest, EachBandOfRowsGetsTheSheetsOfItsOwnTexts) {
         {longText, longText, shortText, shortText, shortText, shortText, shortText, shortText},
         {shortText, shortText, shortText, shortText, shortText, shortText, longText, longText}};
     table.firstRow = 4;
-    table.room = 10000;
+    table.width = 10000;
     table.leastPeriods = 3;
     // The head rows (2 and 3) are on every page; they add their headings only.
     const SheetPlan first = PlanPageSheets(table, {2, 3, 4});
