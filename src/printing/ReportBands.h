@@ -30,7 +30,6 @@ struct BandPlan {
     int bands() const { return std::max(1, static_cast<int>(cuts.size()) - 1); }
 };
 BandPlan PlanBands(const ReportBlock& block);
-
 BandPlan PlanBands(const std::vector<const ReportRow*>& rows);
 
 // The places of a row's cells on a band. A cell cut by a band's edge shows only its part on
