@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "printing/TimetableBuilder.h"
 #include "printing/TimetablePrintouts.h"
 #include "support/PrintedRoom.h"
+#include "support/PrintedSheets.h"
 #include "support/ScriptedMessages.h"
 
 namespace dd::printing {
@@ -125,7 +127,8 @@ class PrintoutRoomTest : public ::testing::Test {
         PageState() = ReportPageState{};
         ASSERT_TRUE(PrintDocument()) << what;
         const dd::test::PrintedRoom room = dd::test::CheckPrintedRoom(printer);
-        if (tabular) expectSheetsWorthTheirPaper(room, byDays, what);
+        if (tabular)
+            expectSheetsWorthTheirPaper(dd::test::ReadPrintedSheets(printer), byDays, what);
         EXPECT_TRUE(room.cutWithRoom.isEmpty()) << what << "\n"
                                                 << room.cutWithRoom.join("\n").toStdString();
         EXPECT_TRUE(room.cutBesideSpare.isEmpty()) << what << "\n"
@@ -138,24 +141,24 @@ class PrintoutRoomTest : public ::testing::Test {
 
     // Every sheet shows a lesson; a sheet followed by another of its page (by days: of its
     // day) keeps no more width unused than the first period of that sheet needs.
-    static void expectSheetsWorthTheirPaper(const dd::test::PrintedRoom& room, bool byDays,
-                                            const std::string& what) {
+    static void expectSheetsWorthTheirPaper(const std::map<int, dd::test::PrintedSheet>& printed,
+                                            bool byDays, const std::string& what) {
         int sheet = 1;
         ASSERT_GT(PageState().PageCount, 1) << what << ": the rows fill more than a page";
         for (int n = 1; n <= PageState().PageCount; ++n) {
             const int sheets = CountPageHorizontalPages(n);
             for (int h = 1; h <= sheets; ++h, ++sheet) {
-                const auto& about = room.sheets.at(sheet);
+                const auto& about = printed.at(sheet);
                 EXPECT_TRUE(about.lesson) << what << ": sheet " << sheet << " has no lesson";
                 if (h == sheets) continue;
-                const auto& next = room.sheets.at(sheet + 1);
+                const auto& next = printed.at(sheet + 1);
                 if (byDays && !about.lastHead.startsWith(next.firstHead)) continue;
                 EXPECT_LE(about.unused, next.firstNeed)
                     << what << ": sheet " << sheet << " keeps what sheet " << sheet + 1
                     << "'s first period (" << next.firstHead.toStdString() << ") needs";
             }
         }
-        EXPECT_EQ(int(room.sheets.size()), sheet - 1) << what;
+        EXPECT_EQ(int(printed.size()), sheet - 1) << what;
     }
 
     // A tabular table across the days: each sheet but the last of the row (or of its day)

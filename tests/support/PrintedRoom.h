@@ -10,10 +10,6 @@
 //   theirs is no spare of theirs;
 // - nothing is drawn past the printable area;
 // - every text of the document is printed, whole or cut, somewhere.
-// For a table whose first column stands at the left of every sheet (a tabular timetable) it
-// also reads each sheet's width left unused, what the first column after that one needs, the
-// first and last texts of the sheet's top row of heads (the days), and whether a text stands
-// in a box without fill (a lesson), for checks of sheets that go on beside each other.
 // A cut text ends with an ellipsis; a smaller one is drawn below its style's size. Needs are
 // measured as the layout measures them, on the report printer, so check right after printing.
 
@@ -38,14 +34,6 @@ struct PrintedRoom {
     QStringList cutBesideSpare;  // texts made smaller or cut beside a column with spare width
     QStringList pastArea;        // texts and boxes past the printable area
     QStringList missing;         // texts of the document printed nowhere
-    struct Sheet {
-        int unused = 0;
-        int firstNeed = -1;  // the column after the one at the left: -1 none
-        bool lesson = false;
-        QString firstHead;  // of the top row of heads beside the left column, cut texts whole
-        QString lastHead;
-    };
-    std::map<int, Sheet> sheets;
 };
 
 namespace printed_room {
@@ -219,8 +207,8 @@ inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
             if (read[i].box < 0) continue;
             for (size_t j : onSheet)
                 if (read[j].box == read[i].box && std::abs(texts[j].y1 - texts[i].y1) < kSameLine)
-                    read[i].lineNeed +=
-                        read[j].need >= 0 ? read[j].need : static_cast<int>(drawnWidth(texts[j]));
+                    read[i].lineNeed += read[j].need >= 0 ? read[j].need
+                                                          : static_cast<int>(drawnWidth(texts[j]));
         }
         std::vector<int> columnOfBox;
         std::vector<Column> columns = columnsOf(sheetBoxes, columnOfBox);
@@ -246,39 +234,7 @@ inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
                         c.x2 <= span.x2 + 1)
                         c.need = std::max(c.need, c.x2 - c.x1);
         }
-        const double unused =
-            std::max(0.0, std::floor(width) - printing::kRowLeft - rightmost[sheet]);
-        PrintedRoom::Sheet& about = result.sheets[sheet];
-        about.unused = static_cast<int>(unused);
-        const auto left = std::find_if(columns.begin(), columns.end(), [](const Column& c) {
-            return !c.spanning && std::abs(c.x1 - printing::kRowLeft) <= 1;
-        });
-        int headTop = 1000000;
-        if (left != columns.end()) {
-            for (const Column& c : columns)
-                if (!c.spanning && c.table == left->table && std::abs(c.x1 - left->x2) <= 1)
-                    about.firstNeed = std::max(about.firstNeed, c.need);
-            for (const Op* b : sheetBoxes)
-                if (b->fill != printing::kNoFill && b->x1 >= left->x2 - 1)
-                    headTop = std::min(headTop, edge(b->y1));
-        }
-        int firstX = 1000000, lastX = -1;
-        for (size_t i : onSheet) {
-            if (read[i].box < 0) continue;
-            const Op& box = *sheetBoxes[size_t(read[i].box)];
-            if (box.fill == printing::kNoFill) about.lesson = true;
-            if (box.fill == printing::kNoFill || edge(box.y1) != headTop) continue;
-            QString head = texts[i].text.trimmed();
-            if (head.endsWith(ellipsis)) head = head.chopped(1).trimmed();
-            if (box.x1 < firstX) {
-                firstX = edge(box.x1);
-                about.firstHead = head;
-            }
-            if (box.x1 > lastX) {
-                lastX = edge(box.x1);
-                about.lastHead = head;
-            }
-        }
+        const double unused = std::max(0.0, std::floor(width) - printing::kRowLeft - rightmost[sheet]);
         for (size_t i : onSheet) {
             const Op& t = texts[i];
             const Read& r = read[i];
@@ -291,16 +247,16 @@ inline PrintedRoom CheckPrintedRoom(printing::RecordingSurface& out) {
                                      .arg(r.lineNeed)
                                      .arg(box.x2 - box.x1);
             if (r.lineNeed <= box.x2 - box.x1 + unused - 1)
-                result.cutWithRoom
-                    << what + QString(" with %1 unused on sheet %2").arg(unused).arg(sheet);
+                result.cutWithRoom << what + QString(" with %1 unused on sheet %2")
+                                                 .arg(unused)
+                                                 .arg(sheet);
             for (size_t c = 0; c < columns.size(); ++c) {
                 const Column& other = columns[c];
                 if (static_cast<int>(c) == own || other.spanning ||
                     other.table != columns[size_t(own)].table || other.spare() <= 1)
                     continue;
-                result.cutBesideSpare << what + QString(
-                                                    " beside a column at %1-%2 with %3 "
-                                                    "spare on sheet %4")
+                result.cutBesideSpare << what + QString(" beside a column at %1-%2 with %3 "
+                                                        "spare on sheet %4")
                                                     .arg(other.x1)
                                                     .arg(other.x2)
                                                     .arg(other.spare())
