@@ -40,21 +40,26 @@ std::vector<ColumnDemand> sheetDemands(const std::vector<PeriodColumn>& columns,
     return demands;
 }
 
-// What the columns [begin, end) need on one sheet, at full size (need) or at least size.
+// What the columns [begin, end) need on one sheet at full size; or (floor) what they take at
+// the least, the columns with a lesson at their least width or the kind's, whichever is less,
+// the others at their headings' width, which they never go below.
 int sheetNeed(const std::vector<PeriodColumn>& columns, const std::array<ColumnDemand, 6>& dayNames,
-              size_t begin, size_t end, bool least = false) {
+              size_t begin, size_t end, bool floor = false) {
     int sum = 0;
-    for (const ColumnDemand& d : sheetDemands(columns, dayNames, begin, end))
-        sum += least && d.content ? std::min(d.least, d.need) : d.need;
+    for (const ColumnDemand& d : sheetDemands(columns, dayNames, begin, end)) {
+        const int least = std::min(d.least, d.need);
+        sum += floor && d.content ? (d.want > 0 ? std::min(least, d.want) : least) : d.need;
+    }
     return sum;
 }
 
 // Where the sheets of a run of columns begin. A column with a lesson starts a sheet where it
 // does not fit beside the columns before it, which hold a lesson and at least `least`
-// columns. Where a column without a lesson does not fit even at the least widths, the sheet
-// ends before its last column with a lesson, which then starts the next sheet with the
-// columns after it, so that no sheet holds only columns without a lesson where that can be
-// helped.
+// columns. A column without a lesson stays beside the columns before it, their texts made
+// smaller (and cut) to give it room, as long as the sheet can hold their floor (sheetNeed);
+// where it cannot, the sheet ends before its last column with a lesson, which starts the
+// next sheet with the columns after it, so that no sheet holds only columns without a lesson
+// where that can be helped.
 std::vector<size_t> sheetStarts(const std::vector<PeriodColumn>& columns,
                                 const std::array<ColumnDemand, 6>& dayNames, int room, size_t least,
                                 Range run) {
@@ -75,7 +80,7 @@ std::vector<size_t> sheetStarts(const std::vector<PeriodColumn>& columns,
         size_t last = i;
         while (last > start && !content(last - 1)) --last;
         const size_t lesson = last > start ? last - 1 : start;
-        if (lesson > start && lesson - start >= least && lessonIn(start, lesson)) {
+        if (lesson > start && lessonIn(start, lesson)) {
             starts.push_back(lesson);
             if (sheetNeed(columns, dayNames, lesson, i + 1, true) <= room) continue;
         }

@@ -15,8 +15,9 @@
 //    leastPeriods of them (the count a sheet holds at the kind's widths) unless its run of
 //    columns ends first; a run is the whole row, or each day with a new page for each day;
 //  - a column without a lesson never starts a sheet: it stands beside the columns before it,
-//    even where a text there must then be made smaller; only where the least widths cannot
-//    hold it does the sheet end before its last column with a lesson instead. With a new page
+//    even where a text there must then be made smaller; only where the sheet cannot hold it
+//    even with those at their least widths (or the kind's, where less) does the sheet end
+//    before its last column with a lesson instead. With a new page
 //    for each day, a day without a lesson stands beside the day before it (or, where none is
 //    before, the day after it) where it takes no sheet more there;
 //  - each sheet's columns are then laid out in the room by the column rule

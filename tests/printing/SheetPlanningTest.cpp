@@ -15,6 +15,10 @@ namespace {
 PeriodColumn lesson(int day, int need, int least = 0) {
     return PeriodColumn{day, ColumnDemand{least ? least : need / 3, need, 0, true}};
 }
+// A period the kind's widths give 670 twips.
+PeriodColumn kindWide(int day, int need, int least) {
+    return PeriodColumn{day, ColumnDemand{least, need, 670, true}};
+}
 PeriodColumn empty(int day, int heading) {
     return PeriodColumn{day, ColumnDemand{heading, heading, 0, false}};
 }
@@ -48,8 +52,17 @@ TEST(SheetPlanningTest, SheetsTakeWhatFitsNeverStartWithoutALessonAndOnlyTheLast
          false,
          {0, 5},
          {3080, 3080, 3080, 380, 380, 2000}},
-        {"periods without a lesson that even the least widths cannot hold: the sheet ends "
-         "before its last period with a lesson, which goes on with them",
+        {"periods without a lesson stay beside long texts, which are cut down to the kind's "
+         "width where they must",
+         {kindWide(1, 2000, 1600), kindWide(1, 2000, 1600), kindWide(1, 2000, 1600), empty(1, 200),
+          empty(1, 200), empty(1, 200), empty(1, 200)},
+         5000,
+         14,
+         true,
+         {0},
+         {1400, 1400, 1400, 200, 200, 200, 200}},
+        {"periods without a lesson that the sheet cannot hold even at the least widths: it "
+         "ends before its last period with a lesson, which goes on with them",
          {lesson(1, 1000, 800), lesson(1, 1000, 800), lesson(1, 1000, 800), empty(1, 300),
           empty(1, 300), empty(1, 300), empty(2, 300), empty(2, 300), empty(2, 300)},
          4000,
