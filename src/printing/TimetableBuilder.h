@@ -13,10 +13,12 @@
 // builder over every kind is printing/PrintoutDocument.h. Errors are not caught here: they
 // travel to the printout run, which reports them.
 //
-// The record sources and their queries are TimetableSources.cpp; the builder and the cell
-// texts both emitters share TimetableBuilder.cpp and printing/TimetableCells.h; the emitters
-// IndividualTimetables.cpp and TabularTimetables.cpp. Every column is laid out by the one
-// column rule (printing/ColumnRoom.h).
+// The record sources and their queries are TimetableSources.cpp; the builder
+// TimetableBuilder.cpp; the lessons, the cell grid and the cell texts both emitters share
+// printing/TimetableCells.h, below this header; the emitters IndividualTimetables.cpp and
+// TabularTimetables.cpp. Every column is laid out by the one column rule
+// (printing/ColumnRoom.h); the tabular table's sheets by the rows of each page
+// (printing/SheetPlanning.h).
 
 #include <QString>
 #include <QStringList>

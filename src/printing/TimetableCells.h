@@ -1,6 +1,8 @@
 #pragma once
-// What the individual and the tabular timetables share below the builder: the lessons of
-// one object collected into a cell grid, and the text lines of one cell. A cell's lines go
+// What the individual and the tabular timetables share below the builder
+// (printing/TimetableBuilder.h, which includes this header and never the other way round): the
+// lessons as a record source gives them, the options of a printout, the lessons of one object
+// collected into a cell grid, and the text lines of one cell. A cell's lines go
 // to a CellLines: into the report document as the table is built, or into the measure of
 // what its column needs before the widths are laid out, so that both read the same lines.
 
