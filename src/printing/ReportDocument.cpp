@@ -1,6 +1,7 @@
 #include "printing/ReportDocument.h"
 
 #include <cmath>
+#include <utility>
 
 #include "printing/ReportStyles.h"
 
@@ -157,6 +158,21 @@ void AddColumn(int boxStyle, const QVariant& width, bool repeatFirstColumn, bool
     column.PageBreakBefore = pageBreakBefore;
     column.XmlTag = xmlTag;
     row->Columns.push_back(std::move(column));
+}
+
+void SetBlockSheets(std::shared_ptr<const SheetTable> table) {
+    ReportBlock* block = lastBlock();
+    if (!block) return;
+    block->Sheets = std::move(table);
+    changed();
+}
+
+void SetColumnSpan(int firstColumn, int columnCount) {
+    ReportColumn* column = lastColumn();
+    if (!column) return;
+    column->FirstColumn = firstColumn;
+    column->ColumnCount = columnCount;
+    changed();
 }
 
 void AddLine(int height, int lineStyle, const QString& xmlTag) {

@@ -15,9 +15,12 @@
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace dd::printing {
+
+struct SheetTable;  // printing/SheetPlanning.h
 
 struct ReportItem {
     int TextStyle = 0;
@@ -40,6 +43,10 @@ struct ReportColumn {
     bool RepeatFirstColumn = false;  // read on a row's first cell only
     bool PageBreakBefore = false;
     int Width = 0;
+    // The columns of its block's SheetTable the cell stands over (-1: none), so that the
+    // layout gives it their widths on the sheets of its page.
+    int FirstColumn = -1;
+    int ColumnCount = 0;
     std::vector<ReportLine> Lines;
     QString XmlTag;
 };
@@ -66,6 +73,9 @@ struct ReportBlock {
     bool Border = false;
     std::vector<ReportRow> Rows;
     QString XmlTag;
+    // A table whose sheets the layout plans from the rows each page shows (a tabular
+    // timetable); its cells' widths are then those of the whole table.
+    std::shared_ptr<const SheetTable> Sheets;
 };
 
 struct ReportDocument {
@@ -102,6 +112,9 @@ void AddRunningTextRow(const QString& xmlTag = QString());
 // width is rounded to a whole number, halves to the even neighbour.
 void AddColumn(int boxStyle, const QVariant& width, bool repeatFirstColumn, bool pageBreakBefore,
                const QString& xmlTag = QString());
+// The last block's table planned by its pages, and the columns of it the last cell stands over.
+void SetBlockSheets(std::shared_ptr<const SheetTable> table);
+void SetColumnSpan(int firstColumn, int columnCount);
 void AddLine(int height, int lineStyle, const QString& xmlTag = QString());
 // textStyle is rounded to a whole number like a width.
 void AddItem(const QVariant& value, const QVariant& textStyle, bool padding, int width,

@@ -10,7 +10,7 @@
 
 #include "core/IniFile.h"
 #include "core/MGlavni.h"
-#include "printing/PageColumns.h"
+#include "printing/PageSheets.h"
 #include "printing/PreviewView.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportRowDrawing.h"
@@ -31,13 +31,6 @@ struct PageStart {
 // and used again by every pass that draws, so that a page shows the part the plan counted.
 using RowParts = std::map<std::pair<size_t, size_t>, std::vector<ReportRow>>;
 
-// The rows of the page drawn with their columns laid out for it, by block and row, and the
-// bands of its blocks on it.
-struct FittedPage {
-    std::map<std::pair<size_t, size_t>, ReportRow> rows;
-    std::map<size_t, BandPlan> bands;
-};
-
 // The layout of the current document on the current printer, made once: where every page
 // begins and where the horizontal pages of every block end. Drawing page n starts from its
 // place here, so a page costs its own rows and a print of N pages N pages' rows. It stays as
@@ -47,14 +40,11 @@ struct PagePlan {
     const DrawingSurface* printer = nullptr;
     double width = 0;
     double height = 0;
-    std::vector<PageStart> pages;  // page n begins at pages[n - 1]
-    std::vector<BandPlan> bands;   // per block
+    std::vector<PageStart> pages;    // page n begins at pages[n - 1]
+    std::vector<BandPlan> bands;     // per block
+    std::vector<PageSheets> sheets;  // page n's at sheets[n - 1]
     RowParts parts;
-    // The page last drawn with its columns laid out, kept while its bands are drawn one
-    // after the other.
-    int fittedPage = 0;
-    FittedPage fitted;
-    int horizontalPages = 1;
+    int horizontalPages = 1;  // the most a page has
 };
 
 // The layout watch and how often the planning pass consults it.
@@ -79,9 +69,8 @@ struct Pass {
     const std::vector<BandPlan>* bands = nullptr;
     std::vector<PageStart>* starts = nullptr;
     RowParts* parts = nullptr;
-    // The rows of the page drawn with their columns laid out for it, by block and row, and
-    // the bands of its blocks.
-    const FittedPage* fitted = nullptr;
+    // The sheets of the page drawn.
+    const PageSheets* sheets = nullptr;
     int rowsUnwatched = 0;  // rows planned since the watch was last consulted
 
     bool pageDone() const { return drawnPage != 0 && page > drawnPage; }
@@ -106,24 +95,24 @@ int measureBlock(const ReportBlock& block, int y) {
     return y + block.SpacingAfter;
 }
 
-constexpr size_t kNoRow = static_cast<size_t>(-1);
-
-// The rows of a block share their horizontal pages, so that its columns line up; a row of the
-// page drawn stands with the columns laid out for its page (index kNoRow: a part of a row).
-void drawBlockRow(const ReportRow& row, size_t block, size_t index, Pass& pass) {
+// The rows of a block share their horizontal pages, so that its columns line up; a row of a
+// table planned by its pages stands on the sheets of the page drawn.
+void drawBlockRow(const ReportRow& row, size_t block, Pass& pass) {
     if (pass.page != pass.drawnPage) {
         DrawRow(row, pass.y, 0, true);
         return;
     }
-    const ReportRow* drawn = &row;
     const BandPlan* bands = &(*pass.bands)[block];
-    if (pass.fitted && index != kNoRow) {
-        const auto it = pass.fitted->rows.find({block, index});
-        if (it != pass.fitted->rows.end()) drawn = &it->second;
-        const auto plan = pass.fitted->bands.find(block);
-        if (plan != pass.fitted->bands.end()) bands = &plan->second;
+    if (pass.sheets) {
+        const auto plan = pass.sheets->bands.find(block);
+        if (plan != pass.sheets->bands.end()) bands = &plan->second;
+        const auto table = pass.sheets->tables.find(block);
+        if (table != pass.sheets->tables.end()) {
+            DrawRow(RowOnSheets(row, table->second), *bands, pass.y, pass.page, false);
+            return;
+        }
     }
-    DrawRow(*drawn, *bands, pass.y, pass.page, false);
+    DrawRow(row, *bands, pass.y, pass.page, false);
 }
 
 // The header rows of a block before row `before` drawn again where a page goes on with it.
@@ -132,7 +121,7 @@ void repeatHeaderRows(const ReportBlock& block, size_t b, size_t before, Pass& p
         {block.HeaderRows, static_cast<int>(block.Rows.size()) - 1, static_cast<int>(before) - 1});
     for (int j = 0; j <= last; ++j) {
         const ReportRow& row = block.Rows[static_cast<size_t>(j)];
-        if (row.RepeatAsHeader) drawBlockRow(row, b, static_cast<size_t>(j), pass);
+        if (row.RepeatAsHeader) drawBlockRow(row, b, pass);
     }
     pass.contentTop = pass.y;
 }
@@ -168,7 +157,7 @@ bool drawRowInParts(const ReportBlock& block, size_t b, size_t i, size_t from, P
             if (pass.pageDone()) return false;
             repeatHeaderRows(block, b, i, pass);
         }
-        drawBlockRow(parts[k], b, kNoRow, pass);
+        drawBlockRow(parts[k], b, pass);
     }
     return true;
 }
@@ -198,7 +187,7 @@ bool DrawBlock(const ReportBlock& block, size_t b, size_t from, size_t part, Pas
             if (!drawRowInParts(block, b, i, 0, pass)) return false;
             continue;
         }
-        drawBlockRow(row, b, i, pass);
+        drawBlockRow(row, b, pass);
     }
     pass.y += block.SpacingAfter;
     return true;
@@ -231,6 +220,36 @@ Pass passOn(const PagePlan& plan, int page) {
     return pass;
 }
 
+// The rows page n shows of each block, by index: the header rows repeated where it goes on
+// with a block, then its own rows, a row it shows a part of included.
+std::map<size_t, std::vector<size_t>> rowsOfPage(const PagePlan& plan, int n) {
+    std::map<size_t, std::vector<size_t>> shown;
+    const ReportDocument& doc = CurrentReport();
+    const PageStart& start = plan.pages[static_cast<size_t>(n - 1)];
+    const PageStart end = n < static_cast<int>(plan.pages.size())
+                              ? plan.pages[static_cast<size_t>(n)]
+                              : PageStart{doc.Blocks.size(), 0, 0};
+    for (size_t b = start.block; b < doc.Blocks.size() && b <= end.block; ++b) {
+        const ReportBlock& block = doc.Blocks[b];
+        std::vector<size_t> rows;
+        size_t from = 0;
+        if (b == start.block) {
+            from = start.row;
+            const int last = std::min({block.HeaderRows, static_cast<int>(block.Rows.size()) - 1,
+                                       static_cast<int>(start.row) - 1});
+            for (int j = 0; j <= last; ++j)
+                if (block.Rows[static_cast<size_t>(j)].RepeatAsHeader)
+                    rows.push_back(static_cast<size_t>(j));
+        }
+        const size_t to = b == end.block
+                              ? std::min(end.row + (end.part > 0 ? 1 : 0), block.Rows.size())
+                              : block.Rows.size();
+        for (size_t i = from; i < to; ++i) rows.push_back(i);
+        if (!rows.empty()) shown.emplace(b, std::move(rows));
+    }
+    return shown;
+}
+
 PagePlan makePlan() {
     const ReportDocument& doc = CurrentReport();
     PagePlan plan;
@@ -246,10 +265,14 @@ PagePlan makePlan() {
     plan.bands.reserve(doc.Blocks.size());
     for (const ReportBlock& block : doc.Blocks) {
         plan.bands.push_back(PlanBands(block));
-        plan.horizontalPages = std::max(plan.horizontalPages, plan.bands.back().bands());
         pass.rowPlanned();
     }
     layOutFrom(0, 0, 0, pass);
+    for (int n = 1; n <= static_cast<int>(plan.pages.size()); ++n) {
+        plan.sheets.push_back(PlanPage(rowsOfPage(plan, n), plan.bands));
+        plan.horizontalPages = std::max(plan.horizontalPages, plan.sheets.back().horizontalPages);
+        pass.rowPlanned();
+    }
     // A stop asked for after the last rows is heard before the plan is used.
     if (layoutWatch()) layoutWatch()();
     return plan;
@@ -265,54 +288,17 @@ PagePlan& currentPlan() {
     return plan;
 }
 
-// The rows page n shows, block by block, with their columns laid out for that page
-// (printing/PageColumns): the header rows repeated where it goes on with a block, then its own
-// rows. The parts of a row taller than a page keep the columns of the whole table.
-FittedPage fitPage(const PagePlan& plan, int n) {
-    FittedPage fitted;
-    const ReportDocument& doc = CurrentReport();
-    const PageStart& start = plan.pages[static_cast<size_t>(n - 1)];
-    const PageStart end = n < static_cast<int>(plan.pages.size())
-                              ? plan.pages[static_cast<size_t>(n)]
-                              : PageStart{doc.Blocks.size(), 0, 0};
-    for (size_t b = start.block; b < doc.Blocks.size() && b <= end.block; ++b) {
-        const ReportBlock& block = doc.Blocks[b];
-        std::vector<SheetRow> rows;
-        size_t from = 0;
-        if (b == start.block) {
-            from = start.part > 0 ? start.row + 1 : start.row;
-            const int last = std::min({block.HeaderRows, static_cast<int>(block.Rows.size()) - 1,
-                                       static_cast<int>(start.row) - 1});
-            for (int j = 0; j <= last; ++j)
-                if (block.Rows[static_cast<size_t>(j)].RepeatAsHeader)
-                    rows.push_back({static_cast<size_t>(j), &block.Rows[static_cast<size_t>(j)]});
-        }
-        const size_t to = b == end.block ? std::min(end.row, block.Rows.size()) : block.Rows.size();
-        for (size_t i = from; i < to; ++i) rows.push_back({i, &block.Rows[i]});
-        if (rows.empty()) continue;
-        SheetColumns laidOut = FitColumnsToSheet(rows, plan.bands[b]);
-        for (size_t k = 0; k < rows.size(); ++k)
-            fitted.rows.emplace(std::make_pair(b, rows[k].index), std::move(laidOut.rows[k]));
-        fitted.bands.emplace(b, std::move(laidOut.plan));
-    }
-    return fitted;
-}
-
 // Draws the rows of page n from where the plan says it begins.
 void drawPlannedPage(PagePlan& plan, int n) {
     if (n < 1 || n > static_cast<int>(plan.pages.size())) return;
     const PageStart& start = plan.pages[static_cast<size_t>(n - 1)];
     const ReportDocument& doc = CurrentReport();
     if (start.block >= doc.Blocks.size()) return;
-    if (plan.fittedPage != n) {
-        plan.fitted = fitPage(plan, n);
-        plan.fittedPage = n;
-    }
     Pass pass = passOn(plan, n);
     pass.drawnPage = n;
     pass.bands = &plan.bands;
     pass.parts = &plan.parts;
-    pass.fitted = &plan.fitted;
+    pass.sheets = &plan.sheets[static_cast<size_t>(n - 1)];
     if (start.row > 0 || start.part > 0)
         repeatHeaderRows(doc.Blocks[start.block], start.block, start.row, pass);
     layOutFrom(start.block, start.row, start.part, pass);
@@ -370,8 +356,10 @@ bool printPlannedPages(DrawingSurface& printer, const PrintWatch& watch) {
     st.HorizontalPageCount = plan.horizontalPages;
     st.PageCount = static_cast<int>(plan.pages.size());
     const int pages = st.PageCount;
-    const int bands = st.HorizontalPageCount;
     for (int n = 1; n <= pages && !printer.failed(); ++n) {
+        // Only the horizontal pages the page has: a page whose rows need fewer sheets than
+        // another's prints no blank one.
+        const int bands = plan.sheets[static_cast<size_t>(n - 1)].horizontalPages;
         for (int h = 1; h <= bands && !printer.failed(); ++h) {
             if (watch && !watch(n, pages)) {
                 printer.abortDocument();
@@ -413,6 +401,13 @@ int CountPages() {
 int CountDocumentHorizontalPages() {
     if (!ReportPrinter()) return 1;
     return currentPlan().horizontalPages;
+}
+
+int CountPageHorizontalPages(int page) {
+    if (!ReportPrinter()) return 1;
+    const PagePlan& plan = currentPlan();
+    if (page < 1 || page > static_cast<int>(plan.sheets.size())) return 1;
+    return plan.sheets[static_cast<size_t>(page - 1)].horizontalPages;
 }
 
 // The count the layout's plan holds, made with the plan's one pass over the document.
@@ -478,7 +473,7 @@ void UpdatePreviewNavigation() {
         QStringLiteral("%1/%2").arg(st.HorizontalPage).arg(st.HorizontalPageCount));
     view->SetVisibleStraniDesno(true);
     view->setPageLeftEnabled(st.HorizontalPage > 1);
-    view->setPageRightEnabled(st.HorizontalPage < st.HorizontalPageCount);
+    view->setPageRightEnabled(st.HorizontalPage < CountPageHorizontalPages(st.PageNumber));
 }
 
 void DrawPreviewBackground() {
@@ -486,7 +481,7 @@ void DrawPreviewBackground() {
     if (!view) return;
     const ReportPageState& st = PageState();
     const bool marks = !CurrentReport().NoContinuationMarks;
-    if (st.HorizontalPage < st.HorizontalPageCount && marks) {
+    if (st.HorizontalPage < CountPageHorizontalPages(st.PageNumber) && marks) {
         const int scaleWidth = RoundHalfEven(PrinterScaleWidth());
         DrawCellBox(scaleWidth - kBandOverlap, 0, scaleWidth, RoundHalfEven(PrinterScaleHeight()),
                     kBoxMarkBorder);
@@ -535,6 +530,9 @@ void DrawPreviewPage() {
 
 void GoToPage(int page, int horizontalPage, bool force) {
     ReportPageState& st = PageState();
+    // A page has only the horizontal pages its rows need.
+    if (page >= 1 && page <= CountPages())
+        horizontalPage = std::min(horizontalPage, CountPageHorizontalPages(page));
     if (page == st.PageNumber && horizontalPage == st.HorizontalPage && !force) return;
     st.PageNumber = page;
     st.HorizontalPage = horizontalPage;

@@ -4,7 +4,9 @@
 // and drawing one page into the preview with its zoom and navigation.
 //
 // The document is laid out once: one pass, measuring only, makes its page plan (where every
-// page begins, and where the horizontal pages of every block end), and every page drawn, for
+// page begins, and where the horizontal pages of every block end: a tabular timetable's
+// sheets are planned for each page from the rows it shows, printing/SheetPlanning.h, so the
+// pages may have different counts of them), and every page drawn, for
 // the preview or the printer, starts from its place in that plan and stops where it ends. So
 // counting, turning a page and printing cost the rows they concern, and a print of N pages
 // costs N pages' rows, not N times the document. The plan is made again as soon as the
@@ -41,6 +43,9 @@ void DrawPageFooter(int page, int horizontalPage);
 // The number of pages and of horizontal pages of the current document, without drawing.
 int CountPages();
 int CountDocumentHorizontalPages();
+// The horizontal pages of page `page` (a table planned by its pages may need fewer on one
+// page than on another); printing and the preview show only these.
+int CountPageHorizontalPages(int page);
 // Sets HorizontalPageCount to the greater of itself and the horizontal pages of every block.
 void CountHorizontalPages();
 void SetPageCount(int count);

@@ -13,19 +13,24 @@
 // builder over every kind is printing/PrintoutDocument.h. Errors are not caught here: they
 // travel to the printout run, which reports them.
 //
-// The record sources and their queries are TimetableSources.cpp; the builder and the cell
-// texts both emitters share TimetableBuilder.cpp (printing/TimetableCells.h); the emitters
-// IndividualTimetables.cpp and TabularTimetables.cpp. Every column is laid out by the one
-// column rule (printing/ColumnRoom.h).
+// The record sources and their queries are TimetableSources.cpp; the builder
+// TimetableBuilder.cpp; the lessons, the cell grid and the cell texts both emitters share
+// printing/TimetableCells.h, below this header; the emitters IndividualTimetables.cpp and
+// TabularTimetables.cpp. Every column is laid out by the one column rule
+// (printing/ColumnRoom.h); the tabular table's sheets by the rows of each page
+// (printing/SheetPlanning.h).
 
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/Outcome.h"
 #include "printing/ColumnRoom.h"
+#include "printing/SheetPlanning.h"
+#include "printing/TimetableCells.h"
 #include "printing/TimetablePrintouts.h"
 
 namespace dd::db {
@@ -53,62 +58,7 @@ inline constexpr std::array<int, 2> kColumnWidths{1000, 670};
 inline constexpr std::array<int, 2> kWholeNameColumnWidths{3000, 2000};
 inline constexpr std::array<int, 2> kLineHeights{210, 180};
 
-// One lesson of one object, as a record source gives it.
-struct LessonRow {
-    qint64 objectId = 0;
-    QString object;
-    QString mentor;
-    qint64 mentorId = 0;
-    int day = 0;
-    int period = 0;
-    QString turn;
-    QString subjectGroup;
-    qint64 arrangementRow = 0;
-    QString subject;
-    QString room;
-    QString teacher;
-    QString unitGroup;
-};
 std::vector<LessonRow> ReadLessonRows(db::Recordset& rs);
-
-struct LessonLine {
-    QString unitGroup;
-    QString subject;
-    QString room;
-    QString teacher;
-    qint64 arrangementRow = 0;
-};
-struct TurnEntry {
-    QString turn;
-    QString subjectGroup;
-    std::vector<LessonLine> lines;
-};
-struct GridCell {
-    bool used = false;
-    std::vector<TurnEntry> entries;
-};
-// Cells by period 0 to 15 and day 0 to 5 (day 0 unused).
-using CellGrid = std::array<std::array<GridCell, 6>, 16>;
-
-struct TimetableOptions {
-    QString kindTitle;
-    int from = 0;
-    int to = 15;
-    bool newPage = false;
-    bool subjectGroups = false;
-    bool teachers = false;
-    bool rooms = false;
-    bool units = false;
-    bool subjects = true;
-    bool mentor = false;
-    bool tabular = false;
-    bool smallFont = false;
-    bool wholeNames = false;
-    bool newPageEachDay = false;
-    QStringList periodNames;
-    QStringList periodLabels;
-    std::function<void(int value, int total)> progress;
-};
 
 // The range every timetable covers at least: with truncation the numbers of the fields
 // (an empty or non-numeric "from" counts as 15, "to" as 0), each limited to 0 to 15;
@@ -139,46 +89,26 @@ using DayRanges = std::array<std::pair<int, int>, 6>;  // first and last period 
 // Every row is of a chosen object.
 DayRanges ComputeDayRanges(const std::vector<LessonRow>& rows, int from, int to);
 
-// How the period columns of the tabular table go on over sheets, and their widths. A sheet
-// holds what fits its room by the columns' needs, and never fewer than leastPeriods columns
-// (the count a sheet holds at the kind's widths: no table takes more sheets than at those
-// widths), the last of a run of columns excepted. A run is the whole row, or each day with a
-// new page for each day. A day that fits the rest of the current sheet joins it; one that fits
-// a sheet of its own (or has at most leastPeriods columns) starts one where the sheets the run
-// may take at the kind's widths allow; a longer day fills sheets in turn. Each sheet's columns
-// are then laid out in its room by the column rule, the day's name over a day's part of a
-// sheet counting as a text its columns share; where even their least widths do not fit, they
-// share the room fairly and the texts too long for their share are cut. The widths are laid
-// out once for each sheet of the row, and hold for every page of the table.
-struct PeriodColumn {
-    int day = 0;
-    ColumnDemand demand;
-};
-struct SheetPlan {
-    std::vector<int> widths;        // by column
-    std::vector<size_t> starts;     // the first column of each sheet, the first sheet's 0
-    bool startsSheet(size_t column) const;  // a sheet after the first begins at the column
-};
-// dayNames: the demand of the name over each day's columns (1 to 5).
-SheetPlan PlanTabularSheets(const std::vector<PeriodColumn>& columns,
-                            const std::array<ColumnDemand, 6>& dayNames, int room,
-                            int leastPeriods, bool newPageEachDay);
-
-// The widths of the tabular table in the font chosen for the printout: the names' column
-// holds every name whole at its own size (up to half the page while they hold whole at the
-// least size), or the kind's width where every sheet has the room for it; the period columns
-// as PlanTabularSheets lays them out in the room beside it, measured over every object's
-// cells. Without a printer the kind's widths.
+// The tabular table in the font chosen for the printout, measured and recorded: the names'
+// column holds every name whole at its own size (up to half the page while they hold whole
+// at the least size), or the kind's width where every sheet of the whole table has the room
+// for it; each period column's heading and each object's cell in it are recorded in the
+// table (printing/SheetPlanning.h), from which the layout plans the sheets of every page by
+// the rows it shows. The document's own widths, which the exports read, are the sheets of
+// the whole table. Without a printer the kind's widths, and nothing is recorded.
 struct TabularLayout {
     int object = 0;
     std::array<int, 6> firstColumn{};  // the index of each day's first column
     SheetPlan sheets;
+    std::shared_ptr<SheetTable> table;  // null without a printer
     int column(const DayRanges& ranges, int day, int period) const {
-        return firstColumn[static_cast<size_t>(day)] + period - ranges[static_cast<size_t>(day)].first;
+        return firstColumn[static_cast<size_t>(day)] + period -
+               ranges[static_cast<size_t>(day)].first;
     }
 };
 TabularLayout LayOutTabular(const std::vector<LessonRow>& rows, const DayRanges& ranges,
                             const TimetableOptions& options);
+// The head rows, and the table recorded on the block below them.
 void AddTabularHeadRows(const DayRanges& ranges, const TimetableOptions& options,
                         const TabularLayout& layout);
 void DodajGlavoVrstice(const QString& objectName, int objectWidth);

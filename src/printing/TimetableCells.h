@@ -1,17 +1,76 @@
 #pragma once
-// What the individual and the tabular timetables share below the builder: the lessons of
-// one object collected into a cell grid, and the text lines of one cell. A cell's lines go
+// What the individual and the tabular timetables share below the builder
+// (printing/TimetableBuilder.h, which includes this header and never the other way round): the
+// lessons as a record source gives them, the options of a printout, the lessons of one object
+// collected into a cell grid, and the text lines of one cell. A cell's lines go
 // to a CellLines: into the report document as the table is built, or into the measure of
 // what its column needs before the widths are laid out, so that both read the same lines.
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+#include <array>
+#include <functional>
 #include <vector>
 
 #include "printing/ColumnRoom.h"
-#include "printing/TimetableBuilder.h"
 
 namespace dd::printing {
+
+// One lesson of one object, as a record source gives it.
+struct LessonRow {
+    qint64 objectId = 0;
+    QString object;
+    QString mentor;
+    qint64 mentorId = 0;
+    int day = 0;
+    int period = 0;
+    QString turn;
+    QString subjectGroup;
+    qint64 arrangementRow = 0;
+    QString subject;
+    QString room;
+    QString teacher;
+    QString unitGroup;
+};
+struct LessonLine {
+    QString unitGroup;
+    QString subject;
+    QString room;
+    QString teacher;
+    qint64 arrangementRow = 0;
+};
+struct TurnEntry {
+    QString turn;
+    QString subjectGroup;
+    std::vector<LessonLine> lines;
+};
+struct GridCell {
+    bool used = false;
+    std::vector<TurnEntry> entries;
+};
+// Cells by period 0 to 15 and day 0 to 5 (day 0 unused).
+using CellGrid = std::array<std::array<GridCell, 6>, 16>;
+
+struct TimetableOptions {
+    QString kindTitle;
+    int from = 0;
+    int to = 15;
+    bool newPage = false;
+    bool subjectGroups = false;
+    bool teachers = false;
+    bool rooms = false;
+    bool units = false;
+    bool subjects = true;
+    bool mentor = false;
+    bool tabular = false;
+    bool smallFont = false;
+    bool wholeNames = false;
+    bool newPageEachDay = false;
+    QStringList periodNames;
+    QStringList periodLabels;
+    std::function<void(int value, int total)> progress;
+};
 
 // Text and box styles of the timetables, and their lines.
 namespace timetable {

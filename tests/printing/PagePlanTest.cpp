@@ -1,6 +1,6 @@
 // The page plan: a print drawn page by page from the plan puts on every sheet exactly what
-// laying the whole document out again for that page (its tables' columns laid out for it)
-// puts there, for every kind of report;
+// laying the whole document out again for that page (a tabular table's sheets planned for
+// the rows it shows) puts there, for every kind of report;
 // the plan follows a rebuilt document and another paper; a watched print can be stopped.
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ReportFixture.h"
-#include "printing/PageColumns.h"
+#include "printing/PageSheets.h"
 #include "printing/ReportRowDrawing.h"
 #include "printing/ReportTables.h"
 #include "printing/TimetableBuilder.h"
@@ -68,19 +68,19 @@ int wholePass(int n, const std::function<void(size_t, size_t, const ReportRow&, 
 }
 
 int drawByWholePass(int n) {
-    // The rows page n shows, block by block, then drawn with their columns laid out for it.
-    std::map<size_t, std::vector<SheetRow>> shown;
+    // The rows page n shows, block by block; a tabular table's sheets planned for them.
+    std::map<size_t, std::vector<size_t>> shown;
     wholePass(n, [&](size_t b, size_t i, const ReportRow& row, int& y) {
-        shown[b].push_back({i, &row});
+        shown[b].push_back(i);
         DrawRow(row, y, 0, true);
     });
-    std::map<size_t, SheetColumns> fitted;
-    for (const auto& [b, rows] : shown)
-        fitted.emplace(b, FitColumnsToSheet(rows, PlanBands(CurrentReport().Blocks[b])));
-    std::map<size_t, size_t> next;
-    return wholePass(n, [&](size_t b, size_t, const ReportRow&, int& y) {
-        const SheetColumns& sheet = fitted.at(b);
-        DrawRow(sheet.rows[next[b]++], sheet.plan, y, n, false);
+    std::vector<BandPlan> blockBands;
+    for (const ReportBlock& block : CurrentReport().Blocks) blockBands.push_back(PlanBands(block));
+    const PageSheets page = PlanPage(shown, blockBands);
+    return wholePass(n, [&](size_t b, size_t, const ReportRow& row, int& y) {
+        const auto plan = page.tables.find(b);
+        DrawRow(plan == page.tables.end() ? row : RowOnSheets(row, plan->second), page.bands.at(b),
+                y, n, false);
     });
 }
 
@@ -262,14 +262,14 @@ TEST_F(PagePlanTest, EverySheetOfAPrintIsThePageAWholeLayoutDraws) {
         printer.reset();
         ASSERT_TRUE(PrintDocument());
         const int pages = PageState().PageCount;
-        const int bands = PageState().HorizontalPageCount;
         EXPECT_GT(pages, 2);
+        int sheets = 0;
 
         RecordingSurface whole{kWidth, kHeight, "Office printer"};
         whole.beginDocument();
         PageState().OutputTarget = &whole;
         for (int n = 1; n <= pages; ++n) {
-            for (int h = 1; h <= bands; ++h) {
+            for (int h = 1; h <= CountPageHorizontalPages(n); ++h, ++sheets) {
                 PageState().PageNumber = n;
                 PageState().HorizontalPage = h;
                 ASSERT_EQ(drawByWholePass(n), pages);
@@ -278,7 +278,7 @@ TEST_F(PagePlanTest, EverySheetOfAPrintIsThePageAWholeLayoutDraws) {
             }
         }
         whole.endDocument();
-        EXPECT_EQ(printer.sheets(), pages * bands);
+        EXPECT_EQ(printer.sheets(), sheets);
         const QStringList printed = described(printer);
         const QStringList expected = described(whole);
         const auto [p, e] =

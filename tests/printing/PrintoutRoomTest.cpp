@@ -3,10 +3,15 @@
 // and the page's unused width could hold it, or while another column of its table on its
 // sheet is wider than its own texts need; nothing is drawn past the printable area, and every
 // text of every object is printed. A tabular timetable across the days takes no more sheets
-// than at the kind's widths, and a sheet holds at least the periods those widths give.
+// than at the kind's widths, and a sheet holds at least the periods those widths give. Its
+// objects fill pages whose rows need the room in different periods (a long subject on Monday
+// in the first rows, on Wednesday in the last, nothing on Friday): every sheet shows a lesson,
+// and no sheet keeps more width unused than the first period of the next sheet of its page
+// (by days, of its day) needs.
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +25,7 @@
 #include "printing/TimetableBuilder.h"
 #include "printing/TimetablePrintouts.h"
 #include "support/PrintedRoom.h"
+#include "support/PrintedSheets.h"
 #include "support/ScriptedMessages.h"
 
 namespace dd::printing {
@@ -52,6 +58,22 @@ class PrintoutRoomTest : public ::testing::Test {
             if (d <= 3) s.lesson(4, 22, d, 3);
             if (d % 2) s.lesson(1, 0, d, 6);
         }
+        // The rows of the tabular timetables: a long subject on Monday in the first of them, on
+        // Wednesday in the last, short ones on Tuesday and Thursday.
+        s.subject(34, QString(20, 'W') + "MON");
+        s.subject(35, QString(20, 'W') + "WED");
+        for (int k = 0; k < kBandObjects; ++k) {
+            const QString n = QString("%1").arg(k, 2, 10, QChar('0'));
+            s.teacher(100 + k, "T" + n);
+            s.unit(200 + k, "U" + n);
+            s.room(300 + k, "R" + n);
+            const bool first = k < kBandObjects / 2;
+            s.row(400 + 2 * k, 200 + k, first ? 34 : 35, 100 + k);
+            s.row(401 + 2 * k, 200 + k, 32, 100 + k);
+            s.lesson(400 + 2 * k, 300 + k, first ? 1 : 3, first ? 1 : 5);
+            s.lesson(401 + 2 * k, 300 + k, 2, 2);
+            s.lesson(401 + 2 * k, 300 + k, 4, 7);
+        }
         s.student(51, "S1", 11, "Novak Kovačič", "Ana Marija");
         s.student(52, "S2", 12);
         for (int p = 0; p <= 15; ++p) {
@@ -66,7 +88,21 @@ class PrintoutRoomTest : public ::testing::Test {
         UseNormalFont();
     }
 
+    static constexpr int kBandObjects = 60;
+
     static ChosenIds idsOf(int pageId) {
+        // A tabular timetable shows the objects of the bands as well.
+        const int band = pageId == kPageTabularUnits      ? 200
+                         : pageId == kPageTabularTeachers ? 100
+                         : pageId == kPageTabularRooms    ? 300
+                                                          : 0;
+        if (band) {
+            ChosenIds ids = pageId == kPageTabularUnits      ? ChosenIds{0, 11, 12}
+                            : pageId == kPageTabularTeachers ? ChosenIds{0, 1, 2}
+                                                             : ChosenIds{0, 21, 22};
+            for (int k = 0; k < kBandObjects; ++k) ids.push_back(band + k);
+            return ids;
+        }
         switch (pageId) {
             case kPageUnits:
             case kPageTabularUnits:
@@ -84,20 +120,45 @@ class PrintoutRoomTest : public ::testing::Test {
         }
     }
 
-    // Prints the document, built for the printer, and checks the room of every sheet.
-    static void printAndCheck(RecordingSurface& printer, const std::string& what) {
+    // Prints the document, built for the printer, and checks the room of every sheet; the
+    // sheets of a tabular timetable (byDays: with a new page for each day) as well.
+    static void printAndCheck(RecordingSurface& printer, const std::string& what,
+                              bool tabular = false, bool byDays = false) {
         PageState() = ReportPageState{};
         ASSERT_TRUE(PrintDocument()) << what;
         const dd::test::PrintedRoom room = dd::test::CheckPrintedRoom(printer);
+        if (tabular)
+            expectSheetsWorthTheirPaper(dd::test::ReadPrintedSheets(printer), byDays, what);
         EXPECT_TRUE(room.cutWithRoom.isEmpty()) << what << "\n"
                                                 << room.cutWithRoom.join("\n").toStdString();
-        EXPECT_TRUE(room.cutBesideSpare.isEmpty())
-            << what << "\n"
-            << room.cutBesideSpare.join("\n").toStdString();
+        EXPECT_TRUE(room.cutBesideSpare.isEmpty()) << what << "\n"
+                                                   << room.cutBesideSpare.join("\n").toStdString();
         EXPECT_TRUE(room.pastArea.isEmpty()) << what << "\n"
                                              << room.pastArea.join("\n").toStdString();
         EXPECT_TRUE(room.missing.isEmpty()) << what << "\n"
                                             << room.missing.join("\n").toStdString();
+    }
+
+    // Every sheet shows a lesson; a sheet followed by another of its page (by days: of its
+    // day) keeps no more width unused than the first period of that sheet needs.
+    static void expectSheetsWorthTheirPaper(const std::map<int, dd::test::PrintedSheet>& printed,
+                                            bool byDays, const std::string& what) {
+        int sheet = 1;
+        ASSERT_GT(PageState().PageCount, 1) << what << ": the rows fill more than a page";
+        for (int n = 1; n <= PageState().PageCount; ++n) {
+            const int sheets = CountPageHorizontalPages(n);
+            for (int h = 1; h <= sheets; ++h, ++sheet) {
+                const auto& about = printed.at(sheet);
+                EXPECT_TRUE(about.lesson) << what << ": sheet " << sheet << " has no lesson";
+                if (h == sheets) continue;
+                const auto& next = printed.at(sheet + 1);
+                if (byDays && !about.lastHead.startsWith(next.firstHead)) continue;
+                EXPECT_LE(about.unused, next.firstNeed)
+                    << what << ": sheet " << sheet << " keeps what sheet " << sheet + 1
+                    << "'s first period (" << next.firstHead.toStdString() << ") needs";
+            }
+        }
+        EXPECT_EQ(int(printed.size()), sheet - 1) << what;
     }
 
     // A tabular table across the days: each sheet but the last of the row (or of its day)
@@ -122,7 +183,8 @@ class PrintoutRoomTest : public ::testing::Test {
         int atTheKindsWidths = 0;
         for (int n : runs) atTheKindsWidths += (n + k - 1) / k;
         EXPECT_LE(int(sheets.size()), atTheKindsWidths) << what;
-        EXPECT_EQ(CountDocumentHorizontalPages(), int(sheets.size())) << what;
+        for (int n = 1; n <= PageState().PageCount; ++n)
+            EXPECT_LE(CountPageHorizontalPages(n), atTheKindsWidths) << what << ": page " << n;
         int column = 0;
         for (size_t s = 0; s < sheets.size(); ++s) {
             column += sheets[s];
@@ -160,9 +222,9 @@ TEST_F(PrintoutRoomTest, EveryPrintoutUsesTheRoomOfItsPageAndPrintsEveryText) {
             RecordingSurface printer(11160, 16200, "PDF");
             SetReportPrinter(&printer);
             ASSERT_FALSE(BuildPrintoutDocument(options, idsOf(pageId)).refused()) << what;
-            printAndCheck(printer, what);
             const bool tabular = pageId == kPageTabularUnits || pageId == kPageTabularTeachers ||
                                  pageId == kPageTabularRooms;
+            printAndCheck(printer, what, tabular, options.box[1]);
             if (tabular && !options.box[5])
                 expectTheKindsSheets(options.box[1], options.box[2],
                                      pageId == kPageTabularTeachers && options.box[8], what);

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <memory>
 
 #include "ReportFixture.h"
 #include "printing/ReportRowDrawing.h"
+#include "printing/SheetPlanning.h"
 
 namespace dd::printing::test {
 namespace {
@@ -323,6 +325,56 @@ TEST_F(ReportLayoutTest, PrintingEveryPageAndBandOnItsOwnSheet) {
     EXPECT_TRUE(printer.textsOnSheet(3).contains("Page (2,1) from (3 x 2)"));
     EXPECT_TRUE(printer.textsOnSheet(6).contains("Page (3,2) from (3 x 2)"));
     EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+// A table whose sheets are planned by the rows each page shows: the first page's long texts
+// need two sheets, the second page's short ones one. The second page prints one sheet, and
+// the preview turns to no band it does not have.
+TEST_F(ReportLayoutTest, APageWithFewerHorizontalPagesPrintsNoBlankSheet) {
+    SetPageFooter("", "");
+    AddBlock(false, 0, false, 0, "", false);
+    auto table = std::make_shared<SheetTable>();
+    table->headings = {{1, ColumnDemand{200, 200, 0, false}},
+                       {1, ColumnDemand{200, 200, 0, false}}};
+    const ColumnDemand longText{2000, 6000, 0, true};
+    const ColumnDemand shortText{500, 1000, 0, true};
+    table->objects = {{longText, longText}, {shortText, shortText}};
+    table->names = {ColumnDemand{500, 1000, 0, true}, ColumnDemand{500, 1000, 0, true}};
+    table->firstRow = 1;
+    table->width = PageColumnRoom();
+    SetBlockSheets(table);
+    AddRow(0, true, false, false);
+    AddCell("", 4, 0, 1000, 200);
+    for (int c = 0; c < 2; ++c) {
+        AddCell(QString("head %1").arg(c), 4, 0, 1000, 200);
+        SetColumnSpan(c, 1);
+    }
+    for (int r = 0; r < 2; ++r) {
+        AddRow(0, false, false, false);
+        AddCell(QString("object %1").arg(r), 4, 0, 1000, 13000);
+        for (int c = 0; c < 2; ++c) {
+            AddCell(QString("text %1 %2").arg(r).arg(c), 2, 0, 1000, 13000);
+            SetColumnSpan(c, 1);
+        }
+    }
+    ASSERT_EQ(CountPages(), 2);
+    EXPECT_EQ(CountPageHorizontalPages(1), 2);
+    EXPECT_EQ(CountPageHorizontalPages(2), 1);
+
+    EXPECT_TRUE(PrintDocument());
+    EXPECT_EQ(printer.sheets(), 3) << "no blank sheet beside the second page";
+    EXPECT_TRUE(printer.textsOnSheet(2).contains("text 0 1"));
+    EXPECT_TRUE(printer.textsOnSheet(3).contains("text 1 1"));
+    EXPECT_TRUE(printer.textsOnSheet(3).contains("Page (2,1) from (2 x 2)"));
+
+    FakePreview& view = openPreview();
+    GoToPage(1, 1, true);
+    EXPECT_TRUE(view.pageRight);
+    GoToPage(2, 2, true);
+    EXPECT_EQ(PageState().HorizontalPage, 1);
+    EXPECT_FALSE(view.pageRight);
+    EXPECT_TRUE(view.paper_.textsOnSheet(1).contains("text 1 1"));
+    closePreview();
 }
 
 TEST_F(ReportLayoutTest, PrintingWithoutAPreviewCountsThePagesItself) {

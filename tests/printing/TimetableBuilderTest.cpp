@@ -164,7 +164,8 @@ TEST_F(TimetableBuilderTest, TeachersOfOneNameAreToldApartByTheirLabels) {
     options.box[4] = options.box[6] = options.box[8] = true;  // whole names
     PrintTabularTeachers(options, {0, 1, 2, 4}, cancel);
     QStringList rows;
-    for (size_t r = 4; r < block(0).Rows.size(); ++r) rows << cellLines(block(0).Rows[r].Columns[0]);
+    for (size_t r = 4; r < block(0).Rows.size(); ++r)
+        rows << cellLines(block(0).Rows[r].Columns[0]);
     EXPECT_EQ(rows, (QStringList{"Kos Bor", "Novak Ana (NOV)", "Novak Ana (NOV2)"}));
 }
 
@@ -440,7 +441,8 @@ TEST_F(TimetableBuilderTest, TheRecordSourcesStartFromTheChosenObjects) {
             for (const QString& step : plan.split("; ")) {
                 // The lessons are reached from their arrangement row or their room.
                 if (step.startsWith("SEARCH TERMINI"))
-                    EXPECT_TRUE(step.endsWith("(ID_RAZPOREDA=?)") || step.endsWith("(ID_PROSTORA=?)"))
+                    EXPECT_TRUE(step.endsWith("(ID_RAZPOREDA=?)") ||
+                                step.endsWith("(ID_PROSTORA=?)"))
                         << source.name << ": " << plan.toStdString();
                 if (!step.startsWith("SCAN ")) continue;
                 EXPECT_TRUE(step.startsWith("SCAN IZBRANI") || step.startsWith("SCAN (subquery") ||
@@ -450,7 +452,8 @@ TEST_F(TimetableBuilderTest, TheRecordSourcesStartFromTheChosenObjects) {
             // A unit's students are found through an index the connection makes for the
             // statement: once, never once per chosen unit.
             if (std::string(source.name) != "free students")
-                EXPECT_FALSE(plan.contains("AUTOMATIC")) << source.name << ": " << plan.toStdString();
+                EXPECT_FALSE(plan.contains("AUTOMATIC"))
+                    << source.name << ": " << plan.toStdString();
         }
     }
 }
@@ -591,8 +594,8 @@ TEST_F(TabularTest, ColumnsHoldEveryNameWholeAndEverySheetFitsItsPage) {
     s.lesson(1, 21, 5, 15, 1);
     for (bool small : {false, true}) {
         for (bool newPageEachDay : {false, true}) {
-            const std::string what = std::string(small ? "small" : "normal") +
-                                     (newPageEachDay ? ", by days" : "");
+            const std::string what =
+                std::string(small ? "small" : "normal") + (newPageEachDay ? ", by days" : "");
             bool cancel = false;
             options.box = {};
             options.box[1] = newPageEachDay;
@@ -619,8 +622,10 @@ TEST_F(TabularTest, ColumnsHoldEveryNameWholeAndEverySheetFitsItsPage) {
                     EXPECT_EQ(headRow(0).Columns[1 + (i - 1) / 16].Width, day) << what;
                     EXPECT_EQ(headRow(0).Columns[1 + (i - 1) / 16].PageBreakBefore,
                               column.PageBreakBefore);
-                    if (newPageEachDay) EXPECT_EQ(column.PageBreakBefore, i > 1) << what;
                 }
+                // By days a sheet begins only with a day; Tuesday to Thursday have no lesson
+                // and so stand beside another day where they fit there.
+                if (newPageEachDay && column.PageBreakBefore) EXPECT_EQ((i - 1) % 16, 0u) << what;
                 if (column.PageBreakBefore) sheet = 0;
                 sheet += column.Width;
                 EXPECT_LE(object + sheet, 11225 - 2 * 400) << what << " " << i;
@@ -667,63 +672,6 @@ TEST_F(TabularTest, ADayOnItsPageWidensItsColumnsForItsTexts) {
         EXPECT_EQ(headRow(1).Columns[3].Width, 670) << "Tuesday keeps the kind's width";
     }
     SetReportPrinter(nullptr);
-}
-
-// How the period columns go on over sheets, with exact widths: a room of 10000 twips beside
-// the names, and the count of periods a sheet holds at the kind's widths.
-TEST(TabularSheetsTest, SheetsHoldWhatFitsByNeedAndAtLeastTheKindsCount) {
-    const auto col = [](int day, int need, int least = 0) {
-        return PeriodColumn{day, ColumnDemand{least ? least : need / 3, need, 0, true}};
-    };
-    const auto empty = [](int day, int heading) {
-        return PeriodColumn{day, ColumnDemand{heading, heading, 0, false}};
-    };
-    struct Case {
-        const char* what;
-        std::vector<PeriodColumn> columns;
-        int leastPeriods;
-        bool newPageEachDay;
-        std::vector<size_t> starts;
-        std::vector<int> widths;
-        std::array<int, 6> dayNames{};
-    };
-    const Case cases[] = {
-        {"a long day fills a sheet by need and goes on",
-         {col(1, 3000), col(1, 3000), col(1, 3000), col(1, 3000), col(1, 3000)}, 3, false,
-         {0, 3}, {3000, 3000, 3000, 3000, 3000}},
-        {"a sheet takes the kind's count even where their needs do not fit",
-         {col(1, 5000, 1000), col(1, 5000, 1000), col(1, 5000, 1000), col(1, 5000, 1000),
-          col(1, 5000, 1000)},
-         3, false, {0, 3}, {3334, 3333, 3333, 5000, 5000}},
-        {"periods without a lesson take their headings' width",
-         {col(1, 3000), empty(1, 300), empty(1, 300), col(1, 3000), empty(2, 250), col(2, 2900)},
-         3, false, {0}, {3000, 300, 300, 3000, 250, 2900}},
-        {"a day that fits joins the sheet, one that fits a sheet of its own starts one",
-         {col(1, 2000), col(1, 2000), col(1, 2000), col(1, 2000), col(2, 1500), col(2, 1500),
-          col(3, 1000)},
-         3, false, {0, 4}, {2000, 2000, 2000, 2000, 1500, 1500, 1000}},
-        {"a day keeps to its sheet only where the kind's count of sheets allows",
-         {col(1, 3000), col(1, 3000), col(1, 3000), col(2, 3000), col(2, 3000), col(2, 3000),
-          col(3, 3000), col(3, 3000)},
-         4, false, {0, 4}, {2500, 2500, 2500, 2500, 2500, 2500, 2500, 2500}},
-        {"a new page for each day", {col(1, 1000), col(1, 1000), col(2, 1000), col(3, 1000)}, 3,
-         true, {0, 2, 3}, {1000, 1000, 1000, 1000}},
-        {"a long day on sheets of its own",
-         {col(1, 1000), col(2, 4000), col(2, 4000), col(2, 4000), col(3, 1000)}, 2, true,
-         {0, 1, 3, 4}, {1000, 4000, 4000, 4000, 1000}},
-        {"a day's name wider than its periods widens them evenly",
-         {empty(1, 200), empty(1, 200), col(2, 1000)}, 3, false, {0}, {501, 500, 1000},
-         {0, 1001, 0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        std::array<ColumnDemand, 6> dayNames{};
-        for (size_t d = 0; d < dayNames.size(); ++d)
-            dayNames[d] = {c.dayNames[d], c.dayNames[d], 0, false};
-        const SheetPlan plan =
-            PlanTabularSheets(c.columns, dayNames, 10000, c.leastPeriods, c.newPageEachDay);
-        EXPECT_EQ(plan.starts, c.starts) << c.what;
-        EXPECT_EQ(plan.widths, c.widths) << c.what;
-    }
 }
 
 TEST_F(TabularTest, NoChosenObjectInTheRowsLeavesTitleAndHeadRowsOnly) {
