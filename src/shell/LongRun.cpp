@@ -12,6 +12,8 @@
 #include <set>
 #include <vector>
 
+#include "controls/VoLabel.h"
+#include "controls/VoStatusLine.h"
 #include "core/MGlavni.h"
 
 namespace dd::shell {
@@ -32,7 +34,13 @@ class Guard : public QObject {
             if (window->isVisible()) shownBefore_.emplace_back(window);
         qApp->installEventFilter(this);
     }
-    ~Guard() override { qApp->removeEventFilter(this); }
+    // The wait text has had its say once the run is over; what the run wrote after it stays.
+    ~Guard() override {
+        qApp->removeEventFilter(this);
+        auto* line = dynamic_cast<controls::VoStatusLine*>(core::StatusLine());
+        if (line && line->textBox(0)->Caption().trimmed() == QLatin1String(kWaitForRunText))
+            line->setText(QString());
+    }
     Guard(const Guard&) = delete;
     Guard& operator=(const Guard&) = delete;
 
