@@ -140,7 +140,7 @@ TEST_F(LongRunTest, MenusTabsKeysAndCloseWaitWhileARunWorksAndActAfterIt) {
     };
     test::TempDir dir;
     gui::ScopedScriptedDialogs dialogs;
-    // The print has begun: the preview answered, the run still on.
+    // The print job has begun: the preview answered, the run still on.
     std::unique_ptr<test::ModalAnswers> answers;
     const auto printBegun = [&] { return !answers->shown.isEmpty() && shell::LongRun::Active(); };
     const Case cases[] = {
@@ -214,6 +214,7 @@ TEST_F(LongRunTest, MenusTabsKeysAndCloseWaitWhileARunWorksAndActAfterIt) {
                 EXPECT_TRUE(window->isVisible()) << attempt.what;
                 EXPECT_EQ(status(), shell::kWaitForRunText) << attempt.what;
             }
+            // Esc stops the print, the wait text standing or not.
             if (c.stopByEsc) press(Qt::Key_Escape);
         });
         hook.start();

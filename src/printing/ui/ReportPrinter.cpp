@@ -129,11 +129,15 @@ bool PrintWithProgress() {
                 core::ShowStatusText(pageOf(kPrintingStoppedText, page, pages), true);
                 return false;
             }
-            // The guard's word to a key pressed meanwhile stands a moment before the count.
-            if (page != shown && !shell::LongRun::WaitTextShowing()) {
-                shown = page;
-                core::ShowStatusText(pageOf(kPrintingPageText, page, pages), false);
+            if (page == shown) return true;
+            // The guard's word to a key pressed meanwhile stands a moment before the count;
+            // the events still run, so that Esc is heard and the window paints.
+            if (shell::LongRun::WaitTextShowing()) {
+                core::DoEvents();
+                return true;
             }
+            shown = page;
+            core::ShowStatusText(pageOf(kPrintingPageText, page, pages), false);
             return true;
         });
     } catch (const shell::PrintStopped&) {
