@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/MBaza.h"
+#include "core/PersonNames.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "printing/ChosenTable.h"
@@ -63,12 +64,14 @@ QString objectListSql(int pageId, QVariantList& params) {
         }
         case kPageStudents: {
             const QString where = lessonCondition(params);
-            return "SELECT DISTINCT ODDELKI.OZNAKA || ' ' ||" +
-                   core::TeacherNameSql("KSV_UCENEC", true) + " AS Oznaka, KSV_UCENEC.ID AS id" +
+            // Two students of one name are told apart by their labels, as on every list.
+            return "SELECT DISTINCT ODDELKI.OZNAKA || ' ' || Names.ShownName AS Oznaka,"
+                   " KSV_UCENEC.ID AS id" +
                    QString(kUnitLessonsJoin) +
                    " INNER JOIN KSV_UCENCI_ODDELKA ON KSV_UCENCI_ODDELKA.ID_ODDELKA = ODDELKI.ID"
-                   " INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA WHERE " +
-                   where + " ORDER BY 1 COLLATE LOCALE";
+                   " INNER JOIN KSV_UCENEC ON KSV_UCENEC.ID = KSV_UCENCI_ODDELKA.ID_UCENCA" +
+                   core::ShownNamesJoin(QStringLiteral("KSV_UCENEC")) + "WHERE " + where +
+                   " ORDER BY 1 COLLATE LOCALE";
         }
         case kPageFreeStudents: {
             params << core::current().arrangementId;

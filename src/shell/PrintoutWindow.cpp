@@ -14,6 +14,7 @@
 #include "core/MGlavni.h"
 #include "shell/Guarded.h"
 #include "shell/KeyDispatch.h"
+#include "shell/LongRun.h"
 #include "shell/PrintingService.h"
 #include "shell/WindowHelpers.h"
 
@@ -39,6 +40,9 @@ PrintoutWindow::PrintoutWindow(QWidget* parent, controls::VoComndBar* bar)
     toolBar_ = new controls::VoComndBarClient(this);
     connect(toolBar_, &controls::VoComndBarClient::ButtonClick, this,
             [this](int type, bool& cancel) {
+                // A run of the window's output (a print, an export, the printer's choice)
+                // lets events run; none of them may close the window under it.
+                const LongRun run;
                 try {
                     // A query or file that failed: reported, nothing shown or printed.
                     if (!reported([&] { ButtonClick(type, cancel); })) core::SetBusy(false);
@@ -83,6 +87,9 @@ bool PrintoutWindow::preview(int zoomSlot) {
     core::SetBusy(true);
     const bool printRequested = PreviewPrintout(zoomSlot);
     keepChosenFolder();
+    // Closed without printing (Esc, its close box): the run's print is stopped, and the status
+    // line says so as it does for an Esc before the preview showed.
+    if (!printRequested) core::ShowStatusText(QString::fromLatin1(kPrintStoppedText), true);
     return printRequested;
 }
 
@@ -114,11 +121,10 @@ void PrintoutWindow::proposeOutputFile() {
     const OutputFile output = outputFile();
     const auto& folders = core::Settings().folders;
     const bool kept = output.folderSlot >= 0 && output.folderSlot < int(folders.size());
-    ProposePrinterFile(
-        ProposedFolder(kept ? folders[output.folderSlot] : QString()),
-        output.name.isEmpty()
-            ? QString()
-            : ProposedFileName(output.name, output.from, output.to, QStringLiteral(".pdf")));
+    ProposePrinterFile(ProposedFolder(kept ? folders[output.folderSlot] : QString()),
+                       output.name.isEmpty() ? QString()
+                                             : ProposedFileName(output.name, output.from, output.to,
+                                                                QStringLiteral(".pdf")));
 }
 
 void PrintoutWindow::keepChosenFolder() {

@@ -16,6 +16,8 @@ namespace dd::shell {
 void BusyCount::PokaziDaDelam(bool on) {
     depth_ += on ? 1 : -1;
     if (depth_ < 0) depth_ = 0;
+    if (depth_ > 0 && !run_) run_.emplace();
+    if (depth_ == 0) run_.reset();
     core::SetBusy(depth_ > 0);
     core::DoEvents();
 }

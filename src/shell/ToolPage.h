@@ -44,9 +44,11 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/CommandIds.h"
+#include "shell/LongRun.h"
 #include "shell/PageWindow.h"
 
 class QKeyEvent;
@@ -63,20 +65,26 @@ class KeyPreview;
 
 // The nested busy state of a tool: each level on raises it, the last level off ends it, and
 // every change lets the window paint. A failed step ends it whatever the depth. A frame that
-// is not a page of its own (a page of a window with tabs) may hold one by itself.
+// is not a page of its own (a page of a window with tabs) may hold one by itself. While it is
+// on, the work is a long run (shell/LongRun.h): the events it lets run act only on what the
+// run opened, so no menu, tab or other key closes the page under its own step.
 class BusyCount {
   public:
     // One level on or off; the program is busy while the depth is above 0.
     void PokaziDaDelam(bool on);
     int Depth() const { return depth_; }
     // Back at 0, the busy state left as it is (a page being shown).
-    void reset() { depth_ = 0; }
+    void reset() {
+        depth_ = 0;
+        run_.reset();
+    }
     // Runs step one level deeper; a failure ends the busy state, is reported in mode 5 and
     // answers false.
     bool step(const std::function<void()>& work);
 
   private:
     int depth_ = 0;
+    std::optional<LongRun> run_;
 };
 
 class ToolPage : public PageWindow {

@@ -44,6 +44,9 @@
 #include "controls/VoCBText.h"
 #include "controls/VoCheckBox.h"
 #include "controls/VoComboBox.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoLabel.h"
+#include "controls/VoStatusLine.h"
 #include "controls/VoTipka.h"
 #include "core/Context.h"
 #include "core/IniFile.h"
@@ -57,6 +60,7 @@
 #include "shell/FGlavna.h"
 #include "shell/FIskanje.h"
 #include "shell/FUvoz.h"
+#include "shell/LongRun.h"
 #include "shell/ModalDialog.h"
 #include "shell/Navigation.h"
 #include "substitutions/ui/FOdsotnosti.h"
@@ -517,6 +521,14 @@ TEST_F(DialogWalkTest, ThirdRoundWindowOpensByTheConstructionKeyAndFinishesByIts
             const QRect title(window->NaslovL(i)->pos(), window->NaslovL(i)->size());
             EXPECT_TRUE(window->rect().contains(title)) << "the title is cut";
         }
+        // The page and the main window wait for the round, its Finish does not: a tab, a
+        // command key and a close of the main window are refused with a word.
+        hit(page, Qt::Key_1, Qt::ControlModifier);
+        hit(page, Qt::Key_F2);
+        EXPECT_FALSE(main.close()) << "the main window closed under the round";
+        EXPECT_EQ(nav->CurrentChildForm(), page);
+        EXPECT_EQ(controls::CommandBar()->StatusLine()->textBox(0)->Caption().trimmed(),
+                  shell::kWaitForRunText);
         hit(focus ? focus : window, Qt::Key_F5);
         EXPECT_FALSE(core::ThirdRoundRunning()) << "Finish (F5) ends the round";
         // A key that failed must not leave the run going on.

@@ -2,15 +2,17 @@
 // The planner pressing Esc while a print run works, at a stage the test names: when the pointer
 // turns busy and the stage has come (the build has not begun, the document is built, the
 // print has begun), Esc is pressed once on the window in front (window, where no window is
-// active: a preview without a parent has just closed). The modal windows the run shows
-// meanwhile are answered with a key (Enter prints from the preview) and counted. The question
-// before the earlier PDF is replaced is answered Yes and counted; other messages go on to the
-// handler installed before.
+// active: a preview without a parent has just closed). A posted Esc waits among the events
+// until the run lets them run, as a key pressed while the run works without looking does. The modal
+// windows the run shows meanwhile are answered with a key (Enter prints from the preview) and
+// counted. The question before the earlier PDF is replaced is answered Yes and counted; other
+// messages go on to the handler installed before.
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
@@ -26,9 +28,10 @@ namespace dd::test {
 
 class EscWhenBusy : public core::MessageHandler {
   public:
-    EscWhenBusy(QWidget* window, std::function<bool()> stageCome)
+    EscWhenBusy(QWidget* window, std::function<bool()> stageCome, bool posted = false)
         : window_(window),
           stageCome_(std::move(stageCome)),
+          posted_(posted),
           previous_(core::setMessageHandler(this)) {}
     ~EscWhenBusy() override { core::setMessageHandler(previous_); }
     EscWhenBusy(const EscWhenBusy&) = delete;
@@ -56,12 +59,18 @@ class EscWhenBusy : public core::MessageHandler {
         pressed = true;
         QWidget* front = QApplication::focusWidget();
         if (!front) front = QApplication::activeWindow();
-        QTest::keyClick(front ? front : window_, Qt::Key_Escape);
+        if (!front) front = window_;
+        if (posted_)
+            QCoreApplication::postEvent(
+                front, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        else
+            QTest::keyClick(front, Qt::Key_Escape);
     }
 
   private:
     QWidget* window_;
     std::function<bool()> stageCome_;
+    bool posted_;
     core::MessageHandler* previous_ = nullptr;
 };
 

@@ -33,6 +33,7 @@
 #include "printing/ReportStyles.h"
 #include "printing/TimetableBuilder.h"
 #include "printing/TimetableSite.h"
+#include "printing/ui/PrintoutOptionBoxes.h"
 #include "printing/ui/ReportPrinter.h"
 #include "shell/Guarded.h"
 #include "shell/PageRegistry.h"
@@ -62,86 +63,6 @@ constexpr int kHtmlFolder = 5;  // Folders element of the HTML export
 constexpr const char* kNothingChosen = "Nothing was selected for output.";
 constexpr const char* kWaitText = "Wait, it may take some time ...";
 constexpr const char* kHtmlFilter = "Html files (*.html)|*.html|All files (*.*)|*.*";
-
-// One option box of a page: the box, its caption, its element and its top below T.
-struct BoxPlace {
-    int page;
-    int box;
-    const char* caption;
-    int element;
-    int top;
-};
-
-constexpr BoxPlace kBoxes[] = {
-    {kPageUnits, 2, "New page for each timetable", 2, 0},
-    {kPageUnits, 1, "Truncate empty periods", 0, 480},
-    {kPageUnits, 3, "Include subject groups", 1, 1920},
-    {kPageUnits, 4, "Include teachers", 3, 2400},
-    {kPageUnits, 5, "Small font", 6, 2880},
-    {kPageTeachers, 2, "New page for each timetable", 1, 0},
-    {kPageTeachers, 1, "Truncate empty periods", 0, 480},
-    {kPageTeachers, 4, "Include rooms", 2, 1920},
-    {kPageStudents, 2, "New page for each timetable", 2, 0},
-    {kPageStudents, 1, "Truncate empty periods", 0, 480},
-    {kPageStudents, 3, "Include subject groups", 1, 1920},
-    {kPageStudents, 4, "Include teachers", 3, 2400},
-    {kPageStudents, 5, "Print unit and students name", 6, 2880},
-    {kPageFreeStudents, 3, "Print gaps", 1, 0},
-    {kPageFreeStudents, 1, "Print free periods", 0, 480},
-    {kPageRooms, 2, "New page for each timetable", 1, 0},
-    {kPageRooms, 1, "Truncate empty periods", 0, 480},
-    {kPageRooms, 4, "Include teachers", 2, 2400},
-    {kPageTabularUnits, 1, "New page for each day (A4 format)", 0, 0},
-    {kPageTabularUnits, 2, "Small font", 2, 480},
-    {kPageTabularUnits, 5, "Truncate empty periods", 1, 960},
-    {kPageTabularUnits, 4, "Include subjects", 3, 2160},
-    {kPageTabularUnits, 8, "Include subject groups", 6, 2640},
-    {kPageTabularUnits, 7, "Include rooms", 4, 3120},
-    {kPageTabularUnits, 6, "Include teachers", 5, 3600},
-    {kPageTabularTeachers, 1, "New page for each day (A4 format)", 0, 0},
-    {kPageTabularTeachers, 2, "Small font", 2, 480},
-    {kPageTabularTeachers, 5, "Truncate empty periods", 1, 960},
-    {kPageTabularTeachers, 4, "Include subjects", 3, 2160},
-    {kPageTabularTeachers, 7, "Include units", 4, 2640},
-    {kPageTabularTeachers, 6, "Include rooms", 5, 3120},
-    {kPageTabularTeachers, 8, "Teachers with whole names", 6, 3600},
-    {kPageTabularRooms, 1, "New page for each day (A4 format)", 0, 0},
-    {kPageTabularRooms, 2, "Small font", 2, 480},
-    {kPageTabularRooms, 5, "Truncate empty periods", 1, 960},
-    {kPageTabularRooms, 4, "Include subjects", 3, 2160},
-    {kPageTabularRooms, 7, "Include units", 4, 2640},
-    {kPageTabularRooms, 6, "Include teachers", 5, 3120},
-};
-
-const BoxPlace* boxPlace(int page, int box) {
-    for (const BoxPlace& place : kBoxes)
-        if (place.page == page && place.box == box) return &place;
-    return nullptr;
-}
-
-// The elements of "At least from" and "At least to" (-1: the page has no period fields).
-std::pair<int, int> periodElements(int page) {
-    switch (page) {
-        case kPageUnits:
-        case kPageStudents:
-            return {4, 5};
-        case kPageTeachers:
-        case kPageRooms:
-            return {3, 4};
-        case kPageTabularUnits:
-        case kPageTabularTeachers:
-            return {7, 8};
-        case kPageTabularRooms:
-            return {6, 7};
-        default:
-            return {-1, -1};
-    }
-}
-
-// The truncation box of the page.
-int truncationBox(int page) {
-    return IsTabularPage(page) ? 5 : 1;
-}
 
 void place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(gui::twipsToPixels(left), gui::twipsToPixels(top), gui::twipsToPixels(width),
@@ -318,7 +239,7 @@ void FIzpisUrnikovNastavitve::prepareReservations() {
 void FIzpisUrnikovNastavitve::showBoxes(bool all) {
     const int left = listWidth() + 210;
     const int top = listTop();
-    for (const BoxPlace& p : kBoxes) {
+    for (const BoxPlace& p : optionBoxes()) {
         if (p.page != pageId_) continue;
         if (!all && (p.box == 1 || p.box == 2)) continue;
         controls::VoCheckBox* box = checks_[p.box];
@@ -606,8 +527,16 @@ void FIzpisUrnikovNastavitve::BuildPrintout(int& slot, const ChosenIds& ids, boo
         slot = (pageId_ == kPageFreeStudents || IsTabularPage(pageId_)) ? 1 : 0;
     }
     const PrintoutOptions options = Options();
+    // The document refuses only where no "Include ..." box is ticked: the page names them.
     const core::Outcome built = shell::settle(
-        [&](bool) { return BuildPrintoutDocument(options, ids); }, core::CommandId::ToPrinter);
+        [&](bool) {
+            core::Outcome outcome = BuildPrintoutDocument(options, ids);
+            const QString include = includeBoxesText(pageId_);
+            if (outcome.kind == core::Outcome::Kind::Refused && !include.isEmpty())
+                outcome.text = include;
+            return outcome;
+        },
+        core::CommandId::ToPrinter);
     cancel = built.kind != core::Outcome::Kind::Unchanged;
 }
 

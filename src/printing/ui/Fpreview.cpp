@@ -16,6 +16,7 @@
 #include "platform/gui/Twips.h"
 #include "printing/ReportLayout.h"
 #include "printing/ui/CurrentPrinter.h"
+#include "printing/ui/ReportPrinter.h"
 #include "printing/ui/voPreview.h"
 #include "shell/Guarded.h"
 #include "shell/WindowHelpers.h"
@@ -420,6 +421,9 @@ bool PreviewReport(int zoomSlot) {
     std::unique_ptr<Fpreview> window(dynamic_cast<Fpreview*>(PreviewWindow()));
     if (!window) return false;
     GoToPage(1, 1, true);
+    // The layout looks for Esc only now and then: an Esc still waiting would otherwise reach
+    // the preview once it shows, and close it instead of stopping the print.
+    CheckRunBeforePreview();
     window->exec();
     return PageState().PrintRequested;
 }

@@ -15,6 +15,7 @@
 #include "printing/ReportLayout.h"
 #include "printing/ui/FIzbiraTiskalnika.h"
 #include "printing/ui/Fpreview.h"
+#include "shell/LongRun.h"
 #include "shell/PrintingService.h"
 
 namespace dd::printing {
@@ -47,6 +48,11 @@ class EscWatch : public QObject {
     bool pressed_ = false;
 };
 
+// Esc heard by the watch, or by the guard of the run before the watch began.
+bool stopAsked(const EscWatch& watch) {
+    return watch.pressed() || shell::LongRun::EscPressed();
+}
+
 // The watch of the print run of a window, from its start to its release.
 std::optional<EscWatch>& runWatch() {
     static std::optional<EscWatch> watch;
@@ -57,7 +63,7 @@ std::optional<EscWatch>& runWatch() {
 // (the preview turning a page) is no place to stop: the stop waits for the print.
 void checkWatch(const EscWatch& watch) {
     core::DoEvents();
-    if (watch.pressed() && !QApplication::activeModalWidget()) throw shell::PrintStopped{};
+    if (stopAsked(watch) && !QApplication::activeModalWidget()) throw shell::PrintStopped{};
 }
 
 void checkRun() {
@@ -87,6 +93,12 @@ QString pageOf(const char* text, int page, int pages) {
 
 }  // namespace
 
+void CheckRunBeforePreview() {
+    if (!runWatch()) return;
+    core::DoEventsNow();
+    checkWatch(*runWatch());
+}
+
 // Busy and watching for Esc from the job's first moment, as it lays the document out and then
 // sheet by sheet: the question for a PDF file before it keeps its normal pointer and its own
 // Esc. The watch of the window's run, where there is one, hears Esc from the run's start; a
@@ -105,20 +117,27 @@ bool PrintWithProgress() {
         checkWatch(*esc);
     });
     int shown = 0;
+    bool counted = false;  // the sheets were counted on the status line
     int stoppedOn = 0;
     bool printed = false;
     try {
         printed = PrintDocument([&](int page, int pages) {
             begun();
-            if (esc->pressed()) {
+            counted = true;
+            if (stopAsked(*esc)) {
                 stoppedOn = page;
                 core::ShowStatusText(pageOf(kPrintingStoppedText, page, pages), true);
                 return false;
             }
-            if (page != shown) {
-                shown = page;
-                core::ShowStatusText(pageOf(kPrintingPageText, page, pages), false);
+            if (page == shown) return true;
+            // The guard's word to a key pressed meanwhile stands a moment before the count;
+            // the events still run, so that Esc is heard and the window paints.
+            if (shell::LongRun::WaitTextShowing()) {
+                core::DoEvents();
+                return true;
             }
+            shown = page;
+            core::ShowStatusText(pageOf(kPrintingPageText, page, pages), false);
             return true;
         });
     } catch (const shell::PrintStopped&) {
@@ -126,7 +145,7 @@ bool PrintWithProgress() {
         core::ShowStatusText(QString::fromLatin1(shell::kPrintStoppedText), true);
         return false;
     }
-    if (stoppedOn == 0 && shown > 0) core::ClearStatusText();
+    if (stoppedOn == 0 && counted) core::ClearStatusText();
     return printed;
 }
 
@@ -148,13 +167,12 @@ void InstallReportPrinter() {
     SetReportPrinter(&CurrentPrinter());
     InstallPrinterDialog();
     InstallPreviewWindow();
-    shell::RegisterPrintingService({PreviewReport, PrintWithProgress, CurrentPrinterName,
-                                    InstalledPrinters, SelectPrinter,
-                                    [](const QString& folder, const QString& fileName) {
-                                        CurrentPrinter().setProposedFile(folder, fileName);
-                                    },
-                                    [] { return CurrentPrinter().ChosenFile(); },
-                                    ReleasePrintedReport, watchRun, checkRun});
+    shell::RegisterPrintingService(
+        {PreviewReport, PrintWithProgress, CurrentPrinterName, InstalledPrinters, SelectPrinter,
+         [](const QString& folder, const QString& fileName) {
+             CurrentPrinter().setProposedFile(folder, fileName);
+         },
+         [] { return CurrentPrinter().ChosenFile(); }, ReleasePrintedReport, watchRun, checkRun});
 }
 
 }  // namespace dd::printing

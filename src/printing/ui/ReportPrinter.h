@@ -20,6 +20,11 @@ inline constexpr const char* kPrintingPageText = "Printing page %1 of %2 (Esc st
 inline constexpr const char* kPrintingStoppedText = "Printing was stopped on page %1 of %2.";
 bool PrintWithProgress();
 
+// In a window's print run, the moment before its preview shows: the events that wait run now,
+// whenever they last ran, and an Esc among them (or heard before) stops the run
+// (shell::PrintStopped) instead of reaching the preview. Nothing outside a print run.
+void CheckRunBeforePreview();
+
 // The end of a printout run, however it ended (the shell's release of the printing service):
 // the document, its page plan and the heap they held go back, so that the next run of the same
 // size needs no more than this one did, and the run's watch for Esc ends. The preview window

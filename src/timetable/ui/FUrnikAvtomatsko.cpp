@@ -21,6 +21,7 @@
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Twips.h"
 #include "shell/FGlavna.h"
+#include "shell/LongRun.h"
 #include "shell/Navigation.h"
 #include "shell/PageLayout.h"
 #include "shell/PageRegistry.h"
@@ -349,6 +350,8 @@ void FUrnikAvtomatsko::showThirdRound() {
                        gui::twipsToPixels(kProgressHeight));
     window.show();
     window.raise();
+    // Its Finish is the one key of the run besides Esc.
+    shell::LongRun::Allow(&window);
     // The page, its menus and the tab strip stay as the disabled main window showed them:
     // kept disabled before the main window is enabled, they need no drawing again.
     EnableConstructionControls(false);

@@ -1,7 +1,9 @@
 // Esc stops a print of the timetable printout page from the run's first moment: while its
-// document is built, while the preview's first page is laid out and as the print begins. A
-// stopped run writes nothing (the earlier PDF of its name stays as it was, nothing is left
-// beside it), marks no lesson, gives its document back and leaves the focus where it was.
+// document is built, while the preview's first page is laid out, in the preview and as the
+// print begins; also an Esc that waits among the events until the run looks (pressed right
+// after F5). A stopped run says so on the status line, writes nothing (the earlier PDF of its
+// name stays as it was, nothing is left beside it), marks no lesson, gives its document back
+// and leaves the focus where it was.
 
 #include <QDir>
 #include <QFile>
@@ -33,19 +35,28 @@ TEST_F(PrintoutPageFixture, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
     struct Case {
         const char* stage;
         std::function<bool()> come;  // the stage has come when the pointer turns busy
+        bool posted;                 // the Esc waits among the events
+        Qt::Key previewKey;          // what the preview is answered with
         bool built;                  // the build goes on to the preview
         bool printed;
         int previews;
+        int asked;  // the questions for the file and before the earlier PDF is replaced
         const char* status;
     };
+    const auto never = [] { return false; };
+    const auto built = [] { return !CurrentReport().Blocks.empty(); };
     const Case cases[] = {
-        {"none", [] { return false; }, true, true, 1, ""},
-        {"build", [] { return CurrentReport().Blocks.empty(); }, false, false, 0,
-         "Printing was stopped."},
-        {"layout", [] { return !CurrentReport().Blocks.empty(); }, true, false, 0,
-         "Printing was stopped."},
+        {"none", never, false, Qt::Key_Return, true, true, 1, 1, ""},
+        {"build", [] { return CurrentReport().Blocks.empty(); }, false, Qt::Key_Return, false,
+         false, 0, 0, "Printing was stopped."},
+        {"layout", built, false, Qt::Key_Return, true, false, 0, 0, "Printing was stopped."},
         {"print", [&] { return !answers->shown.isEmpty() && !QApplication::activeModalWidget(); },
-         true, false, 1, "Printing was stopped on page 1 of 1."},
+         false, Qt::Key_Return, true, false, 1, 1, "Printing was stopped on page 1 of 1."},
+        {"right after F5", [] { return true; }, true, Qt::Key_Return, true, false, 0, 0,
+         "Printing was stopped."},
+        {"once laid out", built, true, Qt::Key_Return, true, false, 0, 0, "Printing was stopped."},
+        {"in the preview", never, false, Qt::Key_Escape, true, false, 1, 0,
+         "Printing was stopped."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -54,8 +65,9 @@ TEST_F(PrintoutPageFixture, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
         dialogs->clear();
         dialogs->answerPath(pdf);
         // The preview prints on Enter, as the planner asks it to.
-        answers = std::make_unique<dd::test::ModalAnswers>(Qt::Key_Return);
-        dd::test::EscWhenBusy esc(&host, c.come);
+        bar.StatusLine()->setText(QString());
+        answers = std::make_unique<dd::test::ModalAnswers>(c.previewKey);
+        dd::test::EscWhenBusy esc(&host, c.come, c.posted);
         // The preview of a build that stops is never reached.
         bool previewReached = false;
         if (!c.built)
@@ -71,12 +83,12 @@ TEST_F(PrintoutPageFixture, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
         key(Qt::Key_F5);
 
         page.setPreviewFunction(nullptr);
-        EXPECT_EQ(esc.pressed, c.stage != std::string("none"));
+        const std::string stage = c.stage;
+        EXPECT_EQ(esc.pressed, stage != "none" && stage != "in the preview");
         EXPECT_FALSE(previewReached) << "the build went on";
         EXPECT_EQ(answers->shown.size(), c.previews) << answers->shown.join(", ").toStdString();
-        EXPECT_EQ(dialogs->asked().size(), size_t(c.previews)) << "the question for the file";
-        EXPECT_EQ(esc.replaceAsked, c.previews)
-            << "the question before the earlier PDF is replaced";
+        EXPECT_EQ(dialogs->asked().size(), size_t(c.asked)) << "the question for the file";
+        EXPECT_EQ(esc.replaceAsked, c.asked) << "the question before the earlier PDF is replaced";
         EXPECT_EQ(school.marked("ODDELEK_NASTISNJEN") > 0, c.printed);
         EXPECT_EQ(bar.StatusLine()->textBox(0)->Caption().trimmed(), c.status);
         dd::test::ExpectPdfAfterRun(pdf, c.printed);

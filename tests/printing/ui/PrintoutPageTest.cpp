@@ -277,5 +277,50 @@ TEST_F(PrintoutPageFixture, EnterMovesOnAndTheKeysReachTheCommandBar) {
     EXPECT_EQ(previews, 0);
 }
 
+// Page 97's list tells two students of one name apart by their labels, as every list of
+// students does; a name no one else bears stands alone.
+TEST_F(PrintoutPageFixture, TheStudentsListTellsStudentsOfOneNameApartByTheirLabels) {
+    school.student(41, "Z1", 11, "Zupan", "Tim");
+    school.student(42, "Z2", 11, "zupan", "tim");
+    school.student(43, "K1", 12, "Kos", "Ana");
+    show(kPageStudents);
+    EXPECT_EQ(available(), (QStringList{"5a Zupan Tim (Z1)", "5a zupan tim (Z2)", "5b Kos Ana"}));
+}
+
+// F5 on a tabular page with objects chosen but no "Include ..." box ticked names the page's
+// own boxes to tick; with nothing chosen it says so.
+TEST_F(PrintoutPageFixture, NoIncludeBoxTickedNamesTheBoxesToTick) {
+    struct Case {
+        int pageId;
+        int object;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kPageTabularUnits, 11,
+         "Tick at least one of Include subjects, Include subject groups, Include rooms or "
+         "Include teachers."},
+        {kPageTabularTeachers, 1,
+         "Tick at least one of Include subjects, Include units or Include rooms."},
+        {kPageTabularRooms, 21,
+         "Tick at least one of Include subjects, Include units or Include teachers."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pageId);
+        show(c.pageId);
+        for (int n = 1; n <= 8; ++n)
+            if (page.Check(n)->isVisible() &&
+                page.Check(n)->Caption().startsWith(QLatin1String("Include ")) &&
+                page.Check(n)->Value() == 1)
+                click(n);
+        key(Qt::Key_F5);
+        EXPECT_EQ(messages.texts.last(), "Nothing was selected for output.");
+        choose(c.object);
+        key(Qt::Key_F5);
+        EXPECT_EQ(messages.texts.last(), c.text);
+        EXPECT_EQ(messages.modes.last(), core::kMsgStatusWarning);
+        EXPECT_EQ(previews, 0);
+    }
+}
+
 }  // namespace
 }  // namespace dd::printing

@@ -1,7 +1,9 @@
 // Esc stops a print of the report window from the run's first moment, as on the timetable
-// printout page: while its document is built, while the preview's first page is laid out and
-// as the print begins. A stopped run writes nothing (the earlier PDF of its name stays as it
-// was, nothing is left beside it), gives its document back and leaves the focus where it was.
+// printout page: while its document is built, while the preview's first page is laid out,
+// in the preview and as the print begins; also an Esc that waits among the events until the
+// run looks (pressed right after F5). A stopped run says so on the status line, writes
+// nothing (the earlier PDF of its name stays as it was, nothing is left beside it), gives its
+// document back and leaves the focus where it was.
 
 #include <QDir>
 #include <QFile>
@@ -26,27 +28,45 @@ TEST_F(ReportWindowTest, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
     for (int i = 1; i <= 40; ++i)
         project.insert("STAVBE", {{"OZNAKA", QString("B%1").arg(i)}, {"IME", "Building"}});
     const int novak = project.teacher("NA", "Ana", "", "Novak");
+    const int arrangement = project.arrangement("2026");
+    core::current().arrangementId = arrangement;
+    core::current().arrangementName = "2026";
+    const int unit = project.unit("1A");
+    project.arrangementRow(arrangement, novak, unit, project.subject("MAT"));
     gui::ScopedScriptedDialogs dialogs;
     std::unique_ptr<dd::test::ModalAnswers> answers;
     struct Case {
         const char* stage;
-        int pageId;                  // the buildings, or the realization of a chosen teacher,
-                                     // whose build tells its progress
+        int pageId;                  // the buildings, the units' arrangements (a unit chosen),
+                                     // or the realization of a chosen teacher, whose build tells
+                                     // its progress
         std::function<bool()> come;  // the stage has come when the pointer turns busy
+        bool posted;                 // the Esc waits among the events
+        Qt::Key previewKey;          // what the preview is answered with
         bool built;                  // the build goes on to the preview
         bool printed;
         int previews;
+        int asked;  // the questions for the file and before the earlier PDF is replaced
         const char* status;
     };
     const auto empty = [] { return printing::CurrentReport().Blocks.empty(); };
+    const auto never = [] { return false; };
+    const auto first = [] { return true; };
     const Case cases[] = {
-        {"none", kPageBuildings, [] { return false; }, true, true, 1, ""},
-        {"build", kPageRealizationTeachers, empty, false, false, 0, "Printing was stopped."},
-        {"layout", kPageBuildings, [&] { return !empty(); }, true, false, 0,
+        {"none", kPageBuildings, never, false, Qt::Key_Return, true, true, 1, 1, ""},
+        {"build", kPageRealizationTeachers, empty, false, Qt::Key_Return, false, false, 0, 0,
          "Printing was stopped."},
+        {"layout", kPageBuildings, [&] { return !empty(); }, false, Qt::Key_Return, true, false, 0,
+         0, "Printing was stopped."},
         {"print", kPageBuildings,
-         [&] { return !answers->shown.isEmpty() && !QApplication::activeModalWidget(); }, true,
-         false, 1, "Printing was stopped on page 1 of 1."},
+         [&] { return !answers->shown.isEmpty() && !QApplication::activeModalWidget(); }, false,
+         Qt::Key_Return, true, false, 1, 1, "Printing was stopped on page 1 of 1."},
+        {"right after F5", kPageUnitsArrangements, first, true, Qt::Key_Return, true, false, 0, 0,
+         "Printing was stopped."},
+        {"once laid out", kPageUnitsArrangements, [&] { return !empty(); }, true, Qt::Key_Return,
+         true, false, 0, 0, "Printing was stopped."},
+        {"in the preview", kPageUnitsArrangements, never, false, Qt::Key_Escape, true, false, 1, 0,
+         "Printing was stopped."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -54,6 +74,8 @@ TEST_F(ReportWindowTest, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
         FIzpisOsnovnihNastavitve* page = show(c.pageId);
         ASSERT_NE(page, nullptr);
         if (c.pageId == kPageRealizationTeachers) page->IzborMTB()->AddItem(novak);
+        if (c.pageId == kPageUnitsArrangements) page->IzborMTB()->AddItem(unit);
+        controls::CommandBar()->StatusLine()->setText(QString());
         bool previewReached = false;
         if (!c.built)
             page->setPreviewFunction([&](int) {
@@ -63,8 +85,8 @@ TEST_F(ReportWindowTest, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
         dialogs->clear();
         dialogs->answerPath(pdf);
         // The preview prints on Enter, as the planner asks it to.
-        answers = std::make_unique<dd::test::ModalAnswers>(Qt::Key_Return);
-        dd::test::EscWhenBusy esc(&main, c.come);
+        answers = std::make_unique<dd::test::ModalAnswers>(c.previewKey);
+        dd::test::EscWhenBusy esc(&main, c.come, c.posted);
         QApplication::setActiveWindow(&main);
         page->IzborMTB()->SetInnerFocus(1);
         QWidget* focus = QApplication::focusWidget();
@@ -73,12 +95,12 @@ TEST_F(ReportWindowTest, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
         key(Qt::Key_F5);
 
         page->setPreviewFunction(nullptr);
-        EXPECT_EQ(esc.pressed, c.stage != std::string("none"));
+        const std::string stage = c.stage;
+        EXPECT_EQ(esc.pressed, stage != "none" && stage != "in the preview");
         EXPECT_FALSE(previewReached) << "the build went on";
         EXPECT_EQ(answers->shown.size(), c.previews) << answers->shown.join(", ").toStdString();
-        EXPECT_EQ(dialogs->asked().size(), size_t(c.previews)) << "the question for the file";
-        EXPECT_EQ(esc.replaceAsked, c.previews)
-            << "the question before the earlier PDF is replaced";
+        EXPECT_EQ(dialogs->asked().size(), size_t(c.asked)) << "the question for the file";
+        EXPECT_EQ(esc.replaceAsked, c.asked) << "the question before the earlier PDF is replaced";
         EXPECT_EQ(controls::CommandBar()->StatusLine()->textBox(0)->Caption().trimmed(), c.status);
         dd::test::ExpectPdfAfterRun(pdf, c.printed);
         EXPECT_TRUE(printing::CurrentReport().Blocks.empty()) << "the document is given back";

@@ -1,0 +1,243 @@
+// While a long run works (a print of page 100 as it writes its sheets, an export of the report
+// window), the planner's keys that would close its page reach nothing: the menu group by its
+// Alt letters (Alt+R, T), a tab (Ctrl+1), the command keys, a click on the tab strip and the
+// main window's close (Alt+F4, close()) are refused with a word on the status line. The
+// program lives, the run ends or Esc stops it cleanly, and then the same keys act again.
+// The main window is the program's own, its menus and navigation, over a small school.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/Pages.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoLabel.h"
+#include "controls/VoStatusLine.h"
+#include "controls/VoTabStrip.h"
+#include "core/Context.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/PageMap.h"
+#include "core/Schema.h"
+#include "platform/db/Connection.h"
+#include "platform/gui/DialogBackend.h"
+#include "printing/ReportDocument.h"
+#include "printing/ReportStyles.h"
+#include "printing/ui/ReportPrinter.h"
+#include "shell/FGlavna.h"
+#include "shell/FTabStrip.h"
+#include "shell/LongRun.h"
+#include "shell/Navigation.h"
+#include "support/EscDuringPrint.h"
+#include "support/NavigationFixture.h"
+#include "support/SeededProject.h"
+
+using namespace dd;
+
+namespace {
+
+class LongRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QDir().mkpath(program.dir.file("app"));
+        QDir().mkpath(program.dir.file("docs/TimeTables"));
+        {
+            db::Connection c;
+            c.create(program.dir.file("app/pl.opp"));
+            core::createProjectSchema(c);
+        }
+        core::Project() = core::ProjectState();
+        core::current() = core::CurrentContext();
+        app::RegisterPages();
+        window = std::make_unique<shell::FGlavna>();
+        shell::FGlavna::StartupOptions options;
+        options.version = "1.2.3";
+        options.appFolder = program.dir.file("app");
+        options.documentsFolder = program.dir.file("docs");
+        ASSERT_TRUE(window->Load(options));
+        printing::InitReportStyles();
+        printing::ChoosePrinter(printing::kPdfPrinterName);
+        printing::InstallReportPrinter();
+        seed();
+        window->EnableProjectMenus(true);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override {
+        if (window && window->isVisible()) window->Nav()->CloseChildForms();
+        window.reset();
+        project.reset();
+        core::OptionConnection().close();
+    }
+
+    // A hundred and sixty units of five lessons each, one a day: page 100, a page for each day,
+    // prints their timetables on many sheets.
+    void seed() {
+        project.emplace();
+        project->insert("STAVBE", {{"OZNAKA", "A"}, {"IME", "Main building"}});
+        const int arrangement = project->arrangement("2026/27");
+        const int timetable = project->timetable(arrangement, "Autumn");
+        core::CurrentContext& c = core::current();
+        c.arrangementId = arrangement;
+        c.arrangementName = "2026/27";
+        c.timetableId = timetable;
+        c.timetableName = "Autumn";
+        c.turnId = 0;
+        c.turnLabel = "0";
+        const int teacher = project->teacher("ABE", "Anne", "", "Abel");
+        const int subject = project->subject("MAT", "Mathematics");
+        project->db().execute("BEGIN");
+        for (int i = 1; i <= 160; ++i) {
+            const int unit = project->unit(QString("U%1").arg(i, 3, 10, QLatin1Char('0')));
+            const int row = project->arrangementRow(arrangement, teacher, unit, subject);
+            for (int day = 1; day <= 5; ++day) project->lesson(timetable, row, day, 1 + i % 8);
+        }
+        project->db().execute("COMMIT");
+        // New page for each day, with subjects and teachers.
+        core::Settings().tabularUnitsOptions = {"Y", "N", "Y", "Y", "N", "Y", "N", "N", "N"};
+    }
+
+    shell::Navigation* nav() const { return window->Nav(); }
+    int shownPage() const { return nav()->TabStripWindow()->TabStrip()->CurrentPageId(); }
+    // The status line the program writes to.
+    static controls::VoStatusLine* line() {
+        return dynamic_cast<controls::VoStatusLine*>(core::StatusLine());
+    }
+    static QString status() { return line()->textBox(0)->Caption().trimmed(); }
+    // A key where the planner types it: the control with the focus, else the main window.
+    void press(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), k, modifiers);
+    }
+
+    test::ProgramSettings program{QDate(2026, 12, 14)};
+    std::unique_ptr<shell::FGlavna> window;
+    std::optional<test::SeededProject> project;
+};
+
+// What the planner tries while a run works, by name; after each the program is as before it
+// (the same page, no menu open, the main window shown) and the status line says why.
+struct Attempt {
+    const char* what;
+    std::function<void()> act;
+};
+
+TEST_F(LongRunTest, MenusTabsKeysAndCloseWaitWhileARunWorksAndActAfterIt) {
+    struct Case {
+        const char* run;
+        int pageId;
+        std::function<void()> prepare;  // on the page shown, before the run's key
+        Qt::Key key;                    // the key that starts the run
+        std::function<bool()> midRun;   // the run is where the planner's keys come
+        bool stopByEsc;                 // else the run ends by itself
+        const char* statusAfter;
+    };
+    test::TempDir dir;
+    gui::ScopedScriptedDialogs dialogs;
+    // The print job has begun: the preview answered, the run still on.
+    std::unique_ptr<test::ModalAnswers> answers;
+    const auto printBegun = [&] { return !answers->shown.isEmpty() && shell::LongRun::Active(); };
+    const Case cases[] = {
+        {"print stopped by Esc", core::page::kPrintTabularUnits,
+         [this] { press(Qt::Key_Insert, Qt::ShiftModifier); }, Qt::Key_F5, printBegun, true,
+         "Printing was stopped"},
+        {"print to its end", core::page::kPrintTabularUnits,
+         [this] { press(Qt::Key_Insert, Qt::ShiftModifier); }, Qt::Key_F5, printBegun, false, ""},
+        {"export", core::page::kReportBuildings, [] {}, Qt::Key_F6,
+         [] { return shell::LongRun::Active(); }, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run);
+        // The timetable printouts open on their first page, page 100 is their third tab; the
+        // report window opens on the buildings.
+        const bool tabular = c.pageId == core::page::kPrintTabularUnits;
+        nav()->ShowTabGroup(tabular ? 8 : 6, "Group");
+        if (tabular) press(Qt::Key_3, Qt::ControlModifier);
+        ASSERT_EQ(shownPage(), c.pageId);
+        QWidget* page = nav()->CurrentChildForm();
+        ASSERT_NE(page, nullptr);
+        c.prepare();
+        dialogs->clear();
+        dialogs->answerPath(
+            dir.file(c.pageId == core::page::kReportBuildings ? "buildings.csv" : "units.pdf"));
+        // The preview prints on Enter.
+        answers = std::make_unique<test::ModalAnswers>(Qt::Key_Return);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && page->isAncestorOf(focus));
+
+        const std::vector<Attempt> attempts = {
+            {"Alt+R, T",
+             [&] {
+                 press(Qt::Key_R, Qt::AltModifier);
+                 if (QWidget* menu = QApplication::activePopupWidget())
+                     QTest::keyClick(menu, Qt::Key_T);
+                 else
+                     press(Qt::Key_T);
+             }},
+            {"Alt+E, T",
+             [&] {
+                 press(Qt::Key_E, Qt::AltModifier);
+                 if (QWidget* menu = QApplication::activePopupWidget())
+                     QTest::keyClick(menu, Qt::Key_T);
+             }},
+            {"Ctrl+1", [&] { press(Qt::Key_1, Qt::ControlModifier); }},
+            {"Ctrl+Shift+2", [&] { press(Qt::Key_At, Qt::ControlModifier | Qt::ShiftModifier); }},
+            {"F2", [&] { press(Qt::Key_F2); }},
+            {"F5", [&] { press(Qt::Key_F5); }},
+            {"F12", [&] { press(Qt::Key_F12); }},
+            {"a click on the tab strip",
+             [&] {
+                 QWidget* strip = nav()->TabStripWindow()->TabStrip();
+                 QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(20, 10));
+             }},
+            {"Alt+F4", [&] { press(Qt::Key_F4, Qt::AltModifier); }},
+            {"close()", [&] { EXPECT_FALSE(window->close()) << "the main window closed"; }},
+        };
+        bool tried = false;
+        QTimer hook;
+        hook.setInterval(0);
+        QObject::connect(&hook, &QTimer::timeout, [&] {
+            if (tried || QApplication::activeModalWidget() || !c.midRun()) return;
+            tried = true;
+            for (const Attempt& attempt : attempts) {
+                line()->setText(QString());
+                attempt.act();
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << attempt.what;
+                EXPECT_EQ(nav()->CurrentChildForm(), page) << attempt.what;
+                EXPECT_EQ(shownPage(), c.pageId) << attempt.what;
+                EXPECT_TRUE(window->isVisible()) << attempt.what;
+                EXPECT_EQ(status(), shell::kWaitForRunText) << attempt.what;
+            }
+            // Esc stops the print, the wait text standing or not.
+            if (c.stopByEsc) press(Qt::Key_Escape);
+        });
+        hook.start();
+        // Long enough since the events last ran that the run's first pass lets them run.
+        QTest::qWait(20);
+        QTest::keyClick(focus, c.key);
+        hook.stop();
+
+        EXPECT_TRUE(tried) << "the run never let the planner's keys in";
+        EXPECT_FALSE(shell::LongRun::Active());
+        EXPECT_FALSE(core::Busy());
+        EXPECT_TRUE(printing::CurrentReport().Blocks.empty()) << "the document is given back";
+        const QString after = QString::fromLatin1(c.statusAfter);
+        EXPECT_TRUE(after.isEmpty() ? status().isEmpty() : status().startsWith(after))
+            << status().toStdString();
+        EXPECT_EQ(nav()->CurrentChildForm(), page);
+        EXPECT_TRUE(window->isVisible());
+        // The page takes its keys again: Ctrl+2 chooses the second tab.
+        QApplication::setActiveWindow(window.get());
+        press(Qt::Key_2, Qt::ControlModifier);
+        EXPECT_NE(shownPage(), c.pageId) << "Ctrl+2 after the run";
+    }
+    EXPECT_TRUE(window->close()) << "the main window closes once no run works";
+}
+
+}  // namespace
