@@ -141,7 +141,7 @@ class PrintoutRoomTest : public ::testing::Test {
 
     // Every sheet shows a lesson; a sheet followed by another of its page (by days: of its
     // day) keeps no more width unused than the first period of that sheet needs.
-    static void expectSheetsWorthTheirPaper(const std::map<int, dd::test::PrintedSheet>& printed,
+    static void expectSheetsWorthTheirPaper(const std::map<int, dd::test::SheetRoom>& printed,
                                             bool byDays, const std::string& what) {
         int sheet = 1;
         ASSERT_GT(PageState().PageCount, 1) << what << ": the rows fill more than a page";

@@ -18,7 +18,7 @@
 
 namespace dd::test {
 
-struct PrintedSheet {
+struct SheetRoom {
     int unused = 0;
     int firstNeed = -1;  // -1: no column after the left one
     bool lesson = false;
@@ -26,7 +26,7 @@ struct PrintedSheet {
     QString lastHead;
 };
 
-inline std::map<int, PrintedSheet> ReadPrintedSheets(printing::RecordingSurface& out) {
+inline std::map<int, SheetRoom> ReadPrintedSheets(printing::RecordingSurface& out) {
     using namespace printed_room;
     using Op = printing::RecordingSurface::Op;
     const QChar ellipsis(0x2026);
@@ -62,9 +62,9 @@ inline std::map<int, PrintedSheet> ReadPrintedSheets(printing::RecordingSurface&
     for (const Op& b : boxes) boxesOf[b.sheet].push_back(&b);
     for (const Op& t : texts)
         if (!t.text.trimmed().isEmpty()) textsOf[t.sheet].push_back(&t);
-    std::map<int, PrintedSheet> sheets;
+    std::map<int, SheetRoom> sheets;
     for (const auto& [number, onSheet] : boxesOf) {
-        PrintedSheet& sheet = sheets[number];
+        SheetRoom& sheet = sheets[number];
         double rightmost = 0;
         for (const Op* b : onSheet) rightmost = std::max(rightmost, b->x2);
         sheet.unused = static_cast<int>(
