@@ -236,7 +236,7 @@ void PrintRecordsetTable(db::Recordset& rs, int columnCount, const QVariantList&
 }
 
 void PrintGroupedList(db::Recordset& rs, const QString& keyCaption, const QString& itemsCaption,
-                      int keyWidth) {
+                      int keyWidth, const std::vector<int>& columnsBefore) {
     // The records are read first: the key column is laid out for its keys beside the items
     // column, which wraps its items and so needs only its widest item whole.
     std::vector<std::pair<QString, QString>> records;
@@ -250,6 +250,10 @@ void PrintGroupedList(db::Recordset& rs, const QString& keyCaption, const QStrin
     keys.want = keyWidth;
     ColumnDemand items;
     items.want = RoundHalfEven(PrinterScaleWidth() - 800 - keyWidth);
+    if (columnsBefore.size() == 2) {
+        keys.want = columnsBefore[0];
+        items.want = columnsBefore[1];
+    }
     AddColumnText(keys, keyCaption, kTextTableHead, true, true);
     AddColumnText(items, itemsCaption, kTextTableHead, true, true);
     for (const auto& [key, item] : records) {

@@ -42,9 +42,11 @@ void PrintArrayTable(int defaultStyle, int defaultWidth, const ReportArray& data
 // shows field i. Rows from the current record to the end; the recordset is left at its end.
 void PrintRecordsetTable(db::Recordset& rs, int columnCount, const QVariantList& columns);
 // Field 0 the key, field 1 one item; records of one key follow each other. Each key gets a
-// row whose items cell holds its items joined with ", ", wrapped at the cell's width.
+// row whose items cell holds its items joined with ", ", wrapped at the cell's width. Given
+// the widths of a two-column list printed before it (columnsBefore), it asks for those, so
+// that both stand at the same edges while its texts fit them.
 void PrintGroupedList(db::Recordset& rs, const QString& keyCaption, const QString& itemsCaption,
-                      int keyWidth);
+                      int keyWidth, const std::vector<int>& columnsBefore = {});
 
 void AddSchoolRow(const QString& text);
 void AddReportHeader(const QString& reportName, const QString& subtitle, bool noContinuationMarks,

@@ -304,7 +304,7 @@ void NapolniPredmeteRazporedaUcitelja(db::Connection& conn, int arrangementId, i
     printGroupedWithSums(conn, sql, arrangementId, shape);
 }
 
-void NapolniSkupine(db::Connection& conn, int arrangementId) {
+std::vector<int> NapolniSkupine(db::Connection& conn, int arrangementId) {
     const QString sql =
         "SELECT SKUPINE_PREDMETOV.OZNAKA AS skupina, SKUPINE_PREDMETOV.ID AS ID_SKUPRE, "
         "PREDMETI_V_PROGRAMU.ID_TURNUSA, PROGRAMI.ID, SKUPINE_ODDELKOV.ID AS ID_SkuOdd, "
@@ -332,7 +332,7 @@ void NapolniSkupine(db::Connection& conn, int arrangementId) {
         "WHERE ODDELKI_V_SKUPINI.ID_SKUPINE = ? ORDER BY ODDELKI.OZNAKA COLLATE LOCALE";
     db::Recordset rs;
     core::OpenRecordset(rs, sql, QVariantList{arrangementId}, &conn);
-    if (!core::HasRecords(rs)) return;
+    if (!core::HasRecords(rs)) return {};
     // The groups are read first: their two columns are laid out once for all of them, so
     // that the columns stand under each other from group to group.
     struct Group {
@@ -380,6 +380,7 @@ void NapolniSkupine(db::Connection& conn, int arrangementId) {
         listRow("subjects", g.subjects);
         listRow("units", g.units);
     }
+    return widths;
 }
 
 }  // namespace dd::reports

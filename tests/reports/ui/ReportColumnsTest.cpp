@@ -561,7 +561,8 @@ TEST_F(ReportColumnsTest, AUnitsArrangementsRoomTakesTheRoomItsTeacherLeaves) {
 }
 
 // A subject group of 2,000 members: its list rows are taller than a page and go on over
-// pages, and every member is printed, within the printable area, on one horizontal page.
+// pages, and every member is printed, within the printable area, on one horizontal page; the
+// groups' subjects after them stand on the groups' columns.
 TEST_F(ReportColumnsTest, EveryMemberOfAGroupTallerThanAPageIsPrinted) {
     QList<int> subjects;
     QStringList labels;
@@ -577,6 +578,7 @@ TEST_F(ReportColumnsTest, EveryMemberOfAGroupTallerThanAPageIsPrinted) {
     school->programRow(program.toInt(0), big, ArrangementSchool::kTurnI, 1, 1);
     print(kPageSubjectGroups);
     EXPECT_TRUE(room.pastArea.isEmpty()) << room.pastArea.join("\n").toStdString();
+    EXPECT_EQ(columnLayouts, 1) << "the groups' subjects on the groups' columns";
     EXPECT_EQ(horizontalPages, 1);
     EXPECT_TRUE(rowsOffTable.isEmpty()) << rowsOffTable.join("\n").toStdString();
     EXPECT_TRUE(room.missing.isEmpty()) << room.missing.join("\n").toStdString();
