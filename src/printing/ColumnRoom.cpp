@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
-#include "printing/LineTexts.h"
 #include "printing/ReportBands.h"
 #include "printing/ReportPageState.h"
+#include "printing/TextMeasure.h"
 
 namespace dd::printing {
 namespace {
@@ -126,6 +127,20 @@ std::vector<int> LayOutColumnsOnOnePage(std::vector<ColumnDemand> columns, int r
     if (least > room)
         for (ColumnDemand& c : columns) c.least = 0;
     return LayOutColumns(columns, room);
+}
+
+std::vector<int> LayOutList(std::vector<ColumnDemand> columns, const std::vector<ColumnSpan>& spans,
+                            int room) {
+    for (const ColumnSpan& span : spans) ShareHeading(columns, span.begin, span.end, span.heading);
+    if (room <= 0) return LayOutColumns(columns, room);
+    return LayOutColumnsOnOnePage(std::move(columns), room);
+}
+
+int SpanWidth(const std::vector<int>& widths, size_t begin, size_t end) {
+    end = std::min(end, widths.size());
+    if (begin >= end) return 0;
+    return std::accumulate(widths.begin() + static_cast<std::ptrdiff_t>(begin),
+                           widths.begin() + static_cast<std::ptrdiff_t>(end), 0);
 }
 
 int PageColumnRoom() {

@@ -18,14 +18,18 @@
 //     its column got), down to their least size, and only then cut (printing/LineTexts).
 // So no column is wider than its texts need while a text of another is made smaller, and
 // columns of equal need come out equal. A room below the sum of the least widths gives each
-// column its least width: the table then goes on over horizontal pages.
+// column its least width (LayOutColumns), or, for a table that must stay on its page, a fair
+// share below it (LayOutColumnsOnOnePage).
 //
 // Widths are twips. The builders measure their columns over every row the columns hold
-// (AddColumnText), call LayOutColumns and build every row with what it gives, so that the
-// columns stand under each other. The texts of one line of a cell share that line by the
-// same rule (printing/LineTexts). A timetable stays on its sheet (LayOutColumnsOnOnePage):
-// where even the least widths do not fit, its columns share the room fairly below them and
-// the texts too long for their share are cut.
+// (AddColumnText) and build every row with the widths the rule gives, so that the columns
+// stand under each other. The texts of one line of a cell share that line by the same rule
+// (printing/LineTexts). A timetable's sheet and a list stay on their page's width
+// (LayOutColumnsOnOnePage): where even the least widths do not fit, the columns share the
+// room fairly below them and the texts too long for their share are cut. A list is one table
+// on its page's width (LayOutList): its columns are laid out once, over all its rows, so they
+// stand at the same edges on every sheet, and its bars and titles, asked for their share
+// before, span them.
 
 #include <QString>
 #include <cstddef>
@@ -60,6 +64,23 @@ void ShareHeading(std::vector<ColumnDemand>& columns, size_t begin, size_t end,
 std::vector<int> LayOutColumns(const std::vector<ColumnDemand>& columns, int room);
 // The same for columns that must stay within room, below their least widths if need be.
 std::vector<int> LayOutColumnsOnOnePage(std::vector<ColumnDemand> columns, int room);
+
+// A heading over the columns [begin, end) of a list: a bar or title over its table (end past
+// the last column: over all of them), or a row of totals under some of them.
+struct ColumnSpan {
+    size_t begin = 0;
+    size_t end = static_cast<size_t>(-1);
+    ColumnDemand heading;
+};
+// The widths of a list's columns in room, its page's width: each span first asks the columns
+// under it for its share (ShareHeading), then the columns are laid out on one page. A span is
+// as wide as the columns under it (SpanWidth), so a bar ends where its table ends. Without a
+// printer (room 0) the columns are laid out as by LayOutColumns.
+std::vector<int> LayOutList(std::vector<ColumnDemand> columns, const std::vector<ColumnSpan>& spans,
+                            int room);
+// The width of the columns [begin, end) together.
+int SpanWidth(const std::vector<int>& widths, size_t begin = 0,
+              size_t end = static_cast<size_t>(-1));
 
 // The width a table's columns may fill on a page of the current printer: the printable
 // width less the left margin of the rows and as much at the right; 0 without a printer.

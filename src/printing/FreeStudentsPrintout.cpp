@@ -8,9 +8,9 @@
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
 #include "printing/ColumnRoom.h"
-#include "printing/LineTexts.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportTables.h"
+#include "printing/TextMeasure.h"
 
 namespace dd::printing {
 namespace {
@@ -142,8 +142,7 @@ void NajdiProsteDne(int day, const std::array<bool, 16>& lessons, const FreeCell
         if (!lessons[p] && cells[p + 1][day]) found.emplace_back(day, p);
 }
 
-FreeWidths FreeColumnWidths(const std::vector<FreeGroup>& groups,
-                            const QStringList& periodNames) {
+FreeWidths FreeColumnWidths(const std::vector<FreeGroup>& groups, const QStringList& periodNames) {
     const int room = PageColumnRoom();
     if (room <= 0) return kFreeWidths;
     std::vector<ColumnDemand> columns(4);
@@ -161,7 +160,7 @@ FreeWidths FreeColumnWidths(const std::vector<FreeGroup>& groups,
                           kTextLeft, true);
         }
     }
-    const std::vector<int> widths = LayOutColumns(columns, room);
+    const std::vector<int> widths = LayOutList(columns, {}, room);
     return {widths[0], widths[1], widths[2], widths[3]};
 }
 

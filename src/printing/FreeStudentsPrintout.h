@@ -49,7 +49,8 @@ struct FreeGroup {
 using FreeWidths = std::array<int, 4>;
 inline constexpr FreeWidths kFreeWidths{4100, 1200, 2400, 2400};
 // The widths for the texts the groups print, headings included, by the column rule
-// (printing/ColumnRoom.h), the printout's own widths while the page holds them.
+// (printing/ColumnRoom.h), the printout's own widths while the page holds them: the list is one
+// table on its page's width.
 FreeWidths FreeColumnWidths(const std::vector<FreeGroup>& groups, const QStringList& periodNames);
 void IzpisiProsteUcencev(const QString& student, const QString& turn, bool printName,
                          const FoundPeriods& found, const QStringList& periodNames,

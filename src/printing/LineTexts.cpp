@@ -1,8 +1,5 @@
 #include "printing/LineTexts.h"
 
-#include <QDate>
-#include <QDateTime>
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -21,31 +18,6 @@ using text::FittedText;
 using text::FitText;
 using text::LeastTextSize;
 
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
-    }
-}
-
-QString numberText(const QVariant& v) {
-    const QLocale locale;
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return locale.toString(v.toDouble(), 'g', 15).remove(locale.groupSeparator());
-    return QString::number(v.toLongLong());
-}
-
 // The preview draws fonts at its zoom while positions stay in printer twips.
 double fontScale() {
     if (PageState().PreviewMode != 1) return 1.0;
@@ -57,37 +29,7 @@ DrawingSurface* target() {
     return PageState().OutputTarget;
 }
 
-}  // namespace
-
-PrintedText PrintForm(const QVariant& value) {
-    if (value.typeId() == QMetaType::QDate)
-        return {QLocale().toString(value.toDate(), QLocale::ShortFormat),
-                QLocale().toString(value.toDate(), QLocale::ShortFormat)};
-    if (value.typeId() == QMetaType::QDateTime) {
-        QString text = QLocale().toString(value.toDateTime(), QLocale::ShortFormat);
-        return {text, text};
-    }
-    if (value.typeId() == QMetaType::Bool) {
-        QString text = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        return {text, text};
-    }
-    if (!isNumber(value)) return {value.toString(), value.toString()};
-    const QString digits = numberText(value);
-    const bool negative = digits.startsWith(QLatin1Char('-'));
-    return {(negative ? QString() : QStringLiteral(" ")) + digits + QLatin1Char(' '), digits};
-}
-
-namespace {
-
 constexpr double kUnbounded = 1e12;
-
-// A blank at the end of a text (a name without its first part) takes no room on the line: it
-// is written, but not measured.
-QString withoutEndBlanks(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1].isSpace()) --end;
-    return end == text.size() ? text : text.left(end);
-}
 
 SurfaceFont styleFont(int textStyle, double size) {
     const TextStyle& style = TextStyles(textStyle);
@@ -158,7 +100,7 @@ PlacedText placeText(DrawingSurface& out, const ReportItem& item, int x, int w, 
     PlacedText t;
     t.item = &item;
     t.text = PrintForm(item.Value);
-    t.text.measured = withoutEndBlanks(t.text.measured);
+    t.text.measured = WithoutEndBlanks(t.text.measured);
     t.alignment = TextStyles(item.TextStyle).Alignment;
     t.x = x;
     t.w = w;
@@ -586,57 +528,6 @@ void DrawLooseItems(const std::vector<LooseItem>& items, int y, bool raiseByText
         texts.push_back(std::move(t));
     }
     fitAndDraw(*out, texts);
-}
-
-namespace {
-
-double printerWidthAt(const QString& text, int textStyle, double size) {
-    DrawingSurface* printer = ReportPrinter();
-    if (!printer || text.isEmpty()) return 0;
-    const TextStyle& style = TextStyles(textStyle);
-    SurfaceFont font;
-    font.name = style.FontName;
-    font.bold = style.Bold;
-    font.size = size;
-    font.italic = style.Italic;
-    printer->setFont(font);
-    return printer->textWidth(text);
-}
-
-}  // namespace
-
-int MeasureTextWidth(const QString& text, int textStyle) {
-    return RoundHalfEven(printerWidthAt(text, textStyle, TextStyleSize(textStyle)));
-}
-
-namespace {
-
-// A boxed item's text at a size with the gaps it keeps from the cell's edges.
-int boxedWidthAt(const QString& text, int textStyle, bool padding, double size) {
-    if (text.trimmed().isEmpty()) return 0;
-    const bool centred = TextStyles(textStyle).Alignment == kAlignCenter;
-    const double gap = padding && !centred ? CurrentTextPadding() : kRightTextGap;
-    const double width =
-        printerWidthAt(withoutEndBlanks(PrintForm(text).measured), textStyle, size);
-    return static_cast<int>(std::ceil(width + 2 * gap));
-}
-
-}  // namespace
-
-int MeasureBoxedItemWidth(const QString& text, int textStyle, bool padding) {
-    return boxedWidthAt(text, textStyle, padding, TextStyleSize(textStyle));
-}
-
-int MeasureLeastBoxedItemWidth(const QString& text, int textStyle, bool padding) {
-    // A little over the width at the least size, as widths do not follow sizes exactly.
-    const int width =
-        boxedWidthAt(text, textStyle, padding, LeastTextSize(TextStyleSize(textStyle)));
-    return std::min(MeasureBoxedItemWidth(text, textStyle, padding), width + width / 30 + 1);
-}
-
-int MeasureLeastTextWidth(const QString& text, int textStyle) {
-    const double size = LeastTextSize(TextStyleSize(textStyle));
-    return static_cast<int>(std::ceil(printerWidthAt(text, textStyle, size)));
 }
 
 }  // namespace dd::printing

@@ -1,7 +1,7 @@
 #pragma once
 // Placing and writing the texts of a report's lines: the items of a cell's lines side by
-// side, the loose items of a page's footer, and the widths of texts for callers that wrap
-// text themselves.
+// side and the loose items of a page's footer. The texts are measured as the builders
+// measure them (printing/TextMeasure, which this header brings to its callers).
 //
 // The items of a cell's line whose width is 0 share the cell. Each gets an equal share while
 // every text fits its own; in a cell with a box, where one does not, the items are the columns
@@ -29,11 +29,11 @@
 
 #include "printing/DrawingSurface.h"
 #include "printing/ReportDocument.h"
+#include "printing/TextMeasure.h"
 
 namespace dd::printing {
 
-inline constexpr int kRightTextGap = 30;  // unpadded right-aligned text keeps this gap
-inline constexpr int kTextGap = 60;       // between neighbouring texts outside boxes
+inline constexpr int kTextGap = 60;  // between neighbouring texts outside boxes
 
 struct PlacedText;
 
@@ -70,24 +70,5 @@ struct LooseItem {
 };
 void DrawLooseItems(const std::vector<LooseItem>& items, int y, bool raiseByTextHeight);
 void SetItemFont(int textStyle);
-// The width of text in a text style on the printer (never the preview), whole twips.
-int MeasureTextWidth(const QString& text, int textStyle);
-// The width of text on the printer at the least size the fit rule draws its style at, in
-// whole twips rounded up: a room this wide (and its padding) holds the text whole.
-int MeasureLeastTextWidth(const QString& text, int textStyle);
-// The width of a cell with a box whose item holds text whole at its style's size on the
-// printer: the text and the gaps it keeps from the cell's edges, in whole twips rounded up.
-int MeasureBoxedItemWidth(const QString& text, int textStyle, bool padding);
-// The same at the least size the fit rule draws its style at: the narrowest such a cell can
-// be and still hold text whole.
-int MeasureLeastBoxedItemWidth(const QString& text, int textStyle, bool padding);
-
-// A value as it is written and as it is measured: numbers are written with a blank in front
-// of a value that is not negative and a blank after, and measured without them.
-struct PrintedText {
-    QString written;
-    QString measured;
-};
-PrintedText PrintForm(const QVariant& value);
 
 }  // namespace dd::printing

@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <algorithm>
-#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "printing/ReportLayout.h"
 #include "printing/ReportRowDrawing.h"
 #include "printing/ReportStyles.h"
+#include "printing/TextMeasure.h"
 
 namespace dd::printing {
 namespace {
@@ -105,9 +105,9 @@ struct ArrayColumns {
         if (shown >= 0) return laidOut[static_cast<size_t>(shown)];
         return formatEntry(formats, 2 * i + 1, defaultWidth);
     }
-    // The shown columns from first on are laid out over every row, the same for every block
-    // of a grouped table, so that the columns stand under each other; a grouped table's
-    // caption rows span them.
+    // The shown columns from first on are laid out once over every row, the same for every
+    // block of a grouped table, so that the columns stand under each other on every sheet; a
+    // grouped table's caption rows span them.
     void layOut(int first) {
         std::vector<ColumnDemand> columns;
         for (int i = first; i < count(); ++i) {
@@ -118,15 +118,13 @@ struct ArrayColumns {
                 AddColumnText(c, cellText(value(i, k)), style(i), true);
             columns.push_back(c);
         }
-        const int room = PageColumnRoom();
-        laidOut = LayOutColumns(columns, room);
-        if (first == 0) return;
-        int captionNeed = 0;
-        for (int k = 1; k < rows(); ++k)
-            captionNeed = std::max(
-                captionNeed, MeasureBoxedItemWidth(valueText(value(0, 0)) + valueText(value(0, k)),
-                                                   kTextBoldLeft, true));
-        groupWidth = SpanColumns(laidOut, columns, captionNeed, room);
+        ColumnSpan caption;
+        if (first != 0)
+            for (int k = 1; k < rows(); ++k)
+                AddColumnText(caption.heading, valueText(value(0, 0)) + valueText(value(0, k)),
+                              kTextBoldLeft, true, true);
+        laidOut = LayOutList(columns, {caption}, PageColumnRoom());
+        groupWidth = SpanWidth(laidOut);
     }
     QVariant value(int i, int k) const {
         const auto& column = data[static_cast<size_t>(i)];
@@ -187,27 +185,6 @@ double HeaderMiddleWidth() {
     return PrinterScaleWidth() - 14950;
 }
 
-int SpanColumns(std::vector<int>& widths, const std::vector<ColumnDemand>& columns, int spanNeed,
-                int room) {
-    int total = std::accumulate(widths.begin(), widths.end(), 0);
-    std::vector<size_t> filled;
-    for (size_t i = 0; i < widths.size() && i < columns.size(); ++i)
-        if (columns[i].content) filled.push_back(i);
-    if (filled.empty())
-        for (size_t i = 0; i < widths.size(); ++i) filled.push_back(i);
-    int missing = std::min(spanNeed, std::max(room, total)) - total;
-    if (missing <= 0 || filled.empty()) return total;
-    // Even shares, the twips they cannot split from the left.
-    const int n = static_cast<int>(filled.size());
-    for (int k = 0; k < n; ++k) {
-        const int share = missing / (n - k);
-        widths[filled[static_cast<size_t>(k)]] += share;
-        missing -= share;
-        total += share;
-    }
-    return total;
-}
-
 void PrintArrayTable(int defaultStyle, int defaultWidth, const ReportArray& data,
                      const QVariantList& formats) {
     ArrayColumns table{data, formats, defaultStyle, defaultWidth, {}};
@@ -245,7 +222,7 @@ void PrintRecordsetTable(db::Recordset& rs, int columnCount, const QVariantList&
             AddColumnText(c, cellText(values[i]), style(i), true);
         demands.push_back(c);
     }
-    const std::vector<int> widths = LayOutColumns(demands, PageColumnRoom());
+    const std::vector<int> widths = LayOutList(demands, {}, PageColumnRoom());
     AddRow(0, true, false, false);
     for (int i = 0; i < columnCount; ++i)
         AddCell(entry(3 * i), kBoxHead, kTextTableHead, widths[static_cast<size_t>(i)],
@@ -259,7 +236,7 @@ void PrintRecordsetTable(db::Recordset& rs, int columnCount, const QVariantList&
 }
 
 void PrintGroupedList(db::Recordset& rs, const QString& keyCaption, const QString& itemsCaption,
-                      int keyWidth) {
+                      int keyWidth, const std::vector<int>& columnsBefore) {
     // The records are read first: the key column is laid out for its keys beside the items
     // column, which wraps its items and so needs only its widest item whole.
     std::vector<std::pair<QString, QString>> records;
@@ -273,13 +250,17 @@ void PrintGroupedList(db::Recordset& rs, const QString& keyCaption, const QStrin
     keys.want = keyWidth;
     ColumnDemand items;
     items.want = RoundHalfEven(PrinterScaleWidth() - 800 - keyWidth);
+    if (columnsBefore.size() == 2) {
+        keys.want = columnsBefore[0];
+        items.want = columnsBefore[1];
+    }
     AddColumnText(keys, keyCaption, kTextTableHead, true, true);
     AddColumnText(items, itemsCaption, kTextTableHead, true, true);
     for (const auto& [key, item] : records) {
         AddColumnText(keys, key, kTextLeft, true);
         AddColumnText(items, item, kTextLeft, true);
     }
-    const std::vector<int> widths = LayOutColumns({keys, items}, PageColumnRoom());
+    const std::vector<int> widths = LayOutList({keys, items}, {}, PageColumnRoom());
     keyWidth = widths[0];
     const int itemsWidth = widths[1];
     AddRow(0, true, false, false);
@@ -363,8 +344,22 @@ void AddTabularHeader(const QString& title, bool noContinuationMarks) {
 void AddTimetableHeader(const QString& kindText, const QString& objectName,
                         const QString& firstCellText, bool newPage, const QString& middleText,
                         const std::vector<int>& gridWidths) {
+    // Without the grid's widths (a printout with nothing to show) the grid head takes the
+    // kind's widths where the page holds them, and shares the page's width where it does not
+    // (without a printer it keeps them).
+    std::vector<int> widths = gridWidths;
+    if (widths.empty() && PageColumnRoom() > 0) {
+        std::vector<ColumnDemand> columns(kWeekdays + 1);
+        for (int i = 0; i <= kWeekdays; ++i) {
+            ColumnDemand& c = columns[static_cast<size_t>(i)];
+            c.want = i == 0 ? kGridFirstWidth : kGridDayWidth;
+            c.content = true;
+            AddColumnText(c, i == 0 ? firstCellText : core::DayNames(i), kTextTableHead, true);
+        }
+        widths = LayOutList(columns, {}, PageColumnRoom());
+    }
     const auto gridWidth = [&](int i) {
-        if (i < static_cast<int>(gridWidths.size())) return gridWidths[static_cast<size_t>(i)];
+        if (i < static_cast<int>(widths.size())) return widths[static_cast<size_t>(i)];
         return i == 0 ? kGridFirstWidth : kGridDayWidth;
     };
     AddBlock(true, 300, newPage, 3, objectName, false);

@@ -4,14 +4,14 @@
 // of the tabular timetables, the head of one individual timetable, and the school row they
 // share. All of them append to the current document with the builders of ReportDocument.h.
 //
-// Widths are twips. The array and recordset tables and the grouped list lay their columns out
-// over all their rows by the one column rule (printing/ColumnRoom): the widths given are what
-// each column asks for, its texts say what it needs, and a column without a text takes its
-// caption's width. A row that heads a laid-out table (a group's caption) spans the table: it is
-// as wide as the columns together (SpanColumns). The middle cells of the headers take the
-// printable width less the two outer cells of 7000 and the margins (ScaleWidth - 14950), which
-// on a narrow printer is negative: the layout draws such a cell as it is, and so do these
-// builders.
+// Widths are twips. The array and recordset tables and the grouped list are lists: each is one
+// table on its page's width, its columns laid out once over all its rows (LayOutList in
+// printing/ColumnRoom): the widths given are what each column asks for, its texts say what it
+// needs, and a column without a text takes its caption's width. A row that heads a laid-out
+// table (a group's caption) asks its columns for its share first and spans them. The middle cells
+// of the headers take the printable width less the two outer cells of 7000 and the margins
+// (ScaleWidth - 14950), which on a narrow printer is negative: the layout draws such a cell as it
+// is, and so do these builders.
 //
 // The builders check nothing: the tables need a current block (a header or AddBlock before
 // them), except the grouped array table, which starts its own blocks.
@@ -42,23 +42,19 @@ void PrintArrayTable(int defaultStyle, int defaultWidth, const ReportArray& data
 // shows field i. Rows from the current record to the end; the recordset is left at its end.
 void PrintRecordsetTable(db::Recordset& rs, int columnCount, const QVariantList& columns);
 // Field 0 the key, field 1 one item; records of one key follow each other. Each key gets a
-// row whose items cell holds its items joined with ", ", wrapped at the cell's width.
+// row whose items cell holds its items joined with ", ", wrapped at the cell's width. Given
+// the widths of a two-column list printed before it (columnsBefore), it asks for those, so
+// that both stand at the same edges while its texts fit them.
 void PrintGroupedList(db::Recordset& rs, const QString& keyCaption, const QString& itemsCaption,
-                      int keyWidth);
-
-// The width of a row that spans laid-out columns (a heading bar, a title, a count row): the
-// sum of widths. Where the row's own text needs more (spanNeed), the columns with content
-// widen by even shares, within room, so that the row holds its text and still ends where the
-// table does.
-int SpanColumns(std::vector<int>& widths, const std::vector<ColumnDemand>& columns, int spanNeed,
-                int room);
+                      int keyWidth, const std::vector<int>& columnsBefore = {});
 
 void AddSchoolRow(const QString& text);
 void AddReportHeader(const QString& reportName, const QString& subtitle, bool noContinuationMarks,
                      bool newReport, const QString& dateText);
 void AddTabularHeader(const QString& title, bool noContinuationMarks);
 // gridWidths: the widths of the grid's first column and of its five days (missing ones take
-// the kind's widths), so that the grid head stands over the grid's columns.
+// the kind's widths; none at all: the kind's widths within the page's width), so that the
+// grid head stands over the grid's columns.
 void AddTimetableHeader(const QString& kindText, const QString& objectName,
                         const QString& firstCellText, bool newPage, const QString& middleText,
                         const std::vector<int>& gridWidths = {});

@@ -10,10 +10,10 @@
 #include "core/Tables.h"
 #include "platform/db/Recordset.h"
 #include "printing/ColumnRoom.h"
-#include "printing/LineTexts.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportStyles.h"
 #include "printing/ReportTables.h"
+#include "printing/TextMeasure.h"
 #include "reports/ReportCells.h"
 
 namespace dd::reports {
@@ -66,9 +66,10 @@ void openGroup(const GroupedShape& shape, const db::Recordset& rs) {
         cell(QString::fromLatin1(c.caption), kBoxCaption, kTextCenter, c.width);
 }
 
-// The columns of a list are laid out over all its records by the one column rule, the same
-// for every group, and each group's title spans them. The totals follow the columns, so that
-// the turns stand under "Turn" and the sums beside them.
+// The columns of a list are laid out once over all its records, the same for every group and
+// on every sheet, within the page's width; each group's title spans them and the "Total" of
+// its totals the columns before the turns. The totals follow the columns, so that the turns
+// stand under "Turn" and the sums beside them.
 void layOutColumns(GroupedShape& shape, db::Recordset& rs) {
     const size_t n = shape.columns.size();
     std::vector<printing::ColumnDemand> demands(n);
@@ -77,10 +78,11 @@ void layOutColumns(GroupedShape& shape, db::Recordset& rs) {
         printing::AddColumnText(demands[i], QString::fromLatin1(shape.columns[i].caption),
                                 kTextCenter, true, true);
     }
-    int titleNeed = 0;
+    printing::ColumnSpan title;
+    printing::ColumnSpan total{0, shape.turnColumn, {}};
+    printing::AddColumnText(total.heading, QStringLiteral("Total"), kTextLeftBold, true, true);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        titleNeed = std::max(titleNeed,
-                             printing::MeasureBoxedItemWidth(shape.title(rs), kTextLeftBold, true));
+        printing::AddColumnText(title.heading, shape.title(rs), kTextLeftBold, true, true);
         for (size_t i = 0; i < n; ++i) {
             const Column& c = shape.columns[i];
             printing::AddColumnText(demands[i], printing::PrintForm(c.value(rs)).measured, c.style,
@@ -91,9 +93,9 @@ void layOutColumns(GroupedShape& shape, db::Recordset& rs) {
             printing::AddColumnText(demands[shape.turnColumn], text(rs, shape.turnField),
                                     kTextCenterBold, true);
     }
-    const int room = printing::PageColumnRoom();
-    std::vector<int> widths = printing::LayOutColumns(demands, room);
-    shape.titleWidth = printing::SpanColumns(widths, demands, titleNeed, room);
+    const std::vector<int> widths =
+        printing::LayOutList(demands, {title, total}, printing::PageColumnRoom());
+    shape.titleWidth = printing::SpanWidth(widths);
     for (size_t i = 0; i < n; ++i) shape.columns[i].width = widths[i];
 }
 
@@ -302,7 +304,7 @@ void NapolniPredmeteRazporedaUcitelja(db::Connection& conn, int arrangementId, i
     printGroupedWithSums(conn, sql, arrangementId, shape);
 }
 
-void NapolniSkupine(db::Connection& conn, int arrangementId) {
+std::vector<int> NapolniSkupine(db::Connection& conn, int arrangementId) {
     const QString sql =
         "SELECT SKUPINE_PREDMETOV.OZNAKA AS skupina, SKUPINE_PREDMETOV.ID AS ID_SKUPRE, "
         "PREDMETI_V_PROGRAMU.ID_TURNUSA, PROGRAMI.ID, SKUPINE_ODDELKOV.ID AS ID_SkuOdd, "
@@ -330,7 +332,7 @@ void NapolniSkupine(db::Connection& conn, int arrangementId) {
         "WHERE ODDELKI_V_SKUPINI.ID_SKUPINE = ? ORDER BY ODDELKI.OZNAKA COLLATE LOCALE";
     db::Recordset rs;
     core::OpenRecordset(rs, sql, QVariantList{arrangementId}, &conn);
-    if (!core::HasRecords(rs)) return;
+    if (!core::HasRecords(rs)) return {};
     // The groups are read first: their two columns are laid out once for all of them, so
     // that the columns stand under each other from group to group.
     struct Group {
@@ -362,7 +364,7 @@ void NapolniSkupine(db::Connection& conn, int arrangementId) {
                 printing::AddColumnText(listColumn, item, kTextLeft, true);
     }
     const std::vector<int> widths =
-        printing::LayOutColumns({labelColumn, listColumn}, printing::PageColumnRoom());
+        printing::LayOutList({labelColumn, listColumn}, {}, printing::PageColumnRoom());
     const int wrapWidth = widths[1] - 2 * printing::CurrentTextPadding();
     const auto listRow = [&](const QString& caption, const QStringList& items) {
         printing::AddRow(0, false, false, false);
@@ -378,6 +380,7 @@ void NapolniSkupine(db::Connection& conn, int arrangementId) {
         listRow("subjects", g.subjects);
         listRow("units", g.units);
     }
+    return widths;
 }
 
 }  // namespace dd::reports

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace dd::db {
 class Connection;
@@ -37,7 +38,9 @@ void NapolniPredmeteRazporedaOddelka(db::Connection& conn, int arrangementId, in
 void NapolniPredmeteRazporedaUcitelja(db::Connection& conn, int arrangementId, int buttonType);
 
 // One block per use of a general subject group of the arrangement (turn, program, unit
-// group) with its subjects and units, their labels wrapped at the cell's width.
-void NapolniSkupine(db::Connection& conn, int arrangementId);
+// group) with its subjects and units, their labels wrapped at the cell's width. Gives the
+// widths of its two columns (none when it printed nothing), for a list printed after it on
+// the same columns.
+std::vector<int> NapolniSkupine(db::Connection& conn, int arrangementId);
 
 }  // namespace dd::reports

@@ -1,6 +1,7 @@
 #include "reports/ArrangementReports.h"
 
 #include <QVariantList>
+#include <vector>
 
 #include "core/MBaza.h"
 #include "core/PersonNames.h"
@@ -47,10 +48,11 @@ const ArrangementPage* pageOf(int pageId) {
 }
 
 void groupedList(db::Connection& conn, const QString& sql, int arrangementId,
-                 const QString& keyCaption, const QString& itemsCaption, int keyWidth) {
+                 const QString& keyCaption, const QString& itemsCaption, int keyWidth,
+                 const std::vector<int>& columnsBefore = {}) {
     db::Recordset rs;
     core::OpenRecordset(rs, sql, QVariantList{arrangementId}, &conn);
-    printing::PrintGroupedList(rs, keyCaption, itemsCaption, keyWidth);
+    printing::PrintGroupedList(rs, keyCaption, itemsCaption, keyWidth, columnsBefore);
 }
 
 // Units with the programs they follow, or programs with the units that follow them: the
@@ -101,7 +103,9 @@ void byProgram(db::Connection& conn, int arrangementId) {
 }
 
 void subjectGroups(db::Connection& conn, int arrangementId) {
-    NapolniSkupine(conn, arrangementId);
+    // The groups' subjects follow on the columns of the groups, so that the report's sheets
+    // stand at one set of column edges.
+    const std::vector<int> columns = NapolniSkupine(conn, arrangementId);
     // The list goes into a block of its own, so that a page it continues on repeats its
     // captions, not the last subject group's heading.
     printing::AddBlock(false, 0, false, 0, QString(), false);
@@ -114,7 +118,7 @@ void subjectGroups(db::Connection& conn, int arrangementId) {
                 "WHERE SKUPINE_PREDMETOV.ID_RAZ_PREDMETNIKA = ? "
                 "AND SKUPINE_PREDMETOV.ID_IZBIRNEGA_PROGRAMA IS NULL "
                 "ORDER BY SKUPINE_PREDMETOV.OZNAKA COLLATE LOCALE, PREDMETI.OZNAKA COLLATE LOCALE",
-                arrangementId, "Group", "Subjects", 1600);
+                arrangementId, "Group", "Subjects", 1600, columns);
 }
 
 void mentorsAndShifts(db::Connection& conn, int arrangementId) {

@@ -10,9 +10,9 @@
 #include "core/PersonNames.h"
 #include "platform/db/Recordset.h"
 #include "printing/ColumnRoom.h"
-#include "printing/LineTexts.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportTables.h"
+#include "printing/TextMeasure.h"
 #include "reports/DaySql.h"
 
 namespace dd::reports {
@@ -54,17 +54,13 @@ void lineCell(const QVariant& value, int width, const QString& tag = QString()) 
     printing::AddCell(value, kBoxPlain, kTextLeft, width, kLineHeight, tag);
 }
 
-int need(const QVariant& value, int style = kTextLeft) {
-    return printing::MeasureBoxedItemWidth(printing::PrintForm(value).measured, style, true);
-}
-
-// The columns of a list are laid out by the column rule over every value the list shows
-// (widen), and its block titles span them.
+// The columns of a list are laid out once over every value the list shows (widen), within
+// the page's width, and its block titles span them.
 struct ListColumns {
     std::vector<printing::ColumnDemand> demands;
     std::vector<int> widths;
+    printing::ColumnSpan titles;
     int title = 0;
-    int titleNeed = 0;
 
     ListColumns(const std::vector<int>& asked, const std::vector<const char*>& captions) {
         for (size_t i = 0; i < captions.size() && i < asked.size(); ++i) {
@@ -80,12 +76,12 @@ struct ListColumns {
                                     true);
     }
     void widenTitle(const QVariant& value) {
-        titleNeed = std::max(titleNeed, need(value, kTextLeftBold));
+        printing::AddColumnText(titles.heading, printing::PrintForm(value).measured, kTextLeftBold,
+                                true, true);
     }
     void fit() {
-        const int room = printing::PageColumnRoom();
-        widths = printing::LayOutColumns(demands, room);
-        title = printing::SpanColumns(widths, demands, titleNeed, room);
+        widths = printing::LayOutList(demands, {titles}, printing::PageColumnRoom());
+        title = printing::SpanWidth(widths);
     }
     int operator[](size_t column) const { return widths.at(column); }
 };

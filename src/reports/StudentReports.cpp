@@ -15,9 +15,9 @@
 #include "platform/db/Recordset.h"
 #include "printing/ChosenTable.h"
 #include "printing/ColumnRoom.h"
-#include "printing/LineTexts.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportTables.h"
+#include "printing/TextMeasure.h"
 #include "reports/ReportCells.h"
 #include "reports/SortedSelection.h"
 
@@ -141,9 +141,9 @@ void studentsOfGroup(db::Recordset& rs, bool individualStudents, const ShownName
     const QString teacher = names.teachers.value(rs.value("IdUcitelja").toLongLong());
     if (!teacher.isEmpty()) title += "  Teacher: " + teacher;
     const QString count = "Number of students: " + QString::number(rs.recordCount());
-    const int spanNeed = std::max(printing::MeasureBoxedItemWidth(title, kTextLeft, true),
-                                  printing::MeasureBoxedItemWidth(count, kTextLeftBold, true));
-    const int room = printing::PageColumnRoom();
+    std::vector<printing::ColumnSpan> spans(2);
+    printing::AddColumnText(spans[0].heading, title, kTextLeft, true, true);
+    printing::AddColumnText(spans[1].heading, count, kTextLeftBold, true, true);
     const auto student = [&names](const db::Recordset& r) {
         return names.students.value(r.value("IdUcenca").toLongLong());
     };
@@ -152,7 +152,6 @@ void studentsOfGroup(db::Recordset& rs, bool individualStudents, const ShownName
     };
     const QStringList captions{"Unit", "Student", "ID"};
     std::vector<printing::ColumnDemand> columns(captions.size());
-    std::vector<int> widths;
     if (individualStudents) {
         const int asked[] = {1600, 4200, 2000};
         for (size_t i = 0; i < columns.size(); ++i) {
@@ -164,12 +163,12 @@ void studentsOfGroup(db::Recordset& rs, bool individualStudents, const ShownName
             for (size_t i = 0; i < columns.size(); ++i)
                 printing::AddColumnText(columns[i], texts[int(i)], kTextLeft, true);
         }
-        widths = printing::LayOutColumns(columns, room);
     } else {
-        columns = {printing::ColumnDemand{0, spanNeed, 7800, true}};
-        widths = printing::LayOutColumns(columns, room);
+        columns = {printing::ColumnDemand{0, 0, 7800, true}};
     }
-    const int titleWidth = printing::SpanColumns(widths, columns, spanNeed, room);
+    const std::vector<int> widths =
+        printing::LayOutList(columns, spans, printing::PageColumnRoom());
+    const int titleWidth = printing::SpanWidth(widths);
     cell(title, kBoxTitle, kTextLeft, titleWidth);
     if (individualStudents) {
         printing::AddRow(0, false, false, false);
@@ -268,10 +267,11 @@ struct CountTable {
             for (int j = 0; j < counts.size(); ++j)
                 add(static_cast<size_t>(n + j), QString::number(counts[j]), kTextRight);
         }
-        const int room = printing::PageColumnRoom();
-        std::vector<int> widths = printing::LayOutColumns(columns, room);
-        const int titleWidth = printing::SpanColumns(
-            widths, columns, printing::MeasureBoxedItemWidth(title, kTableHeader, true), room);
+        printing::ColumnSpan titleSpan;
+        printing::AddColumnText(titleSpan.heading, title, kTableHeader, true, true);
+        const std::vector<int> widths =
+            printing::LayOutList(columns, {titleSpan}, printing::PageColumnRoom());
+        const int titleWidth = printing::SpanWidth(widths);
         for (size_t i = 0; i < captions.size(); ++i) captions[i].width = widths[i];
         countTableHead(title, titleWidth, captions, newPage, buttonType);
         for (const auto& [texts, counts] : rows) {
@@ -435,10 +435,10 @@ void NapolniUcenceOddelkov(db::Connection& conn, int arrangementId, const QStrin
     core::OpenRecordset(rs, sql, QVariantList{arrangementId}, &conn);
     QHash<qint64, QList<QVariantList>> byUnit;
     for (; !rs.eof(); rs.moveNext())
-        byUnit[rs.value("ID_ODDELKA").toLongLong()] << QVariantList{
-            core::FieldValue(rs, "Oddelek"), core::FieldValue(rs, "Ucenec"),
-            core::FieldValue(rs, "OZNAKA"), core::FieldValue(rs, "ImeSpola"),
-            core::FieldValue(rs, "Usmeritev")};
+        byUnit[rs.value("ID_ODDELKA").toLongLong()]
+            << QVariantList{core::FieldValue(rs, "Oddelek"), core::FieldValue(rs, "Ucenec"),
+                            core::FieldValue(rs, "OZNAKA"), core::FieldValue(rs, "ImeSpola"),
+                            core::FieldValue(rs, "Usmeritev")};
     core::CloseRecordset(rs);
     for (int i = 1; i < sorted.size(); ++i) {
         for (const QVariantList& student : byUnit.value(sorted[i].trimmed().toLongLong()))
@@ -587,17 +587,16 @@ void NapolniIzbirniPorocilo(db::Connection& conn, int arrangementId) {
         return core::FieldValue(r, i == 0 ? "Predmet" : counts[i - 1]);
     };
     const auto style = [](size_t i) { return i == 0 ? kTextLeft : kTextCenter; };
-    int titleNeed = 0;
+    printing::ColumnSpan titleSpan;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        titleNeed =
-            std::max(titleNeed, printing::MeasureBoxedItemWidth(title(rs), kTextLeftBold, true));
+        printing::AddColumnText(titleSpan.heading, title(rs), kTextLeftBold, true, true);
         for (size_t i = 0; i < columns.size(); ++i)
             printing::AddColumnText(columns[i], printing::PrintForm(value(rs, i)).measured,
                                     style(i), true);
     }
-    const int room = printing::PageColumnRoom();
-    std::vector<int> widths = printing::LayOutColumns(columns, room);
-    const int titleWidth = printing::SpanColumns(widths, columns, titleNeed, room);
+    const std::vector<int> widths =
+        printing::LayOutList(columns, {titleSpan}, printing::PageColumnRoom());
+    const int titleWidth = printing::SpanWidth(widths);
     bool open = false;
     QString set;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

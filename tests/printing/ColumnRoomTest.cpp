@@ -140,6 +140,52 @@ TEST(ColumnRoomTest, AHeadingOverSeveralColumnsAsksEachWithContentForAnEvenShare
     }
 }
 
+// A list is one table on its page's width: its bars ask their columns for their share
+// before the columns are laid out, and below the least widths the columns share the room
+// fairly (their texts then made smaller and cut), never wider than the room.
+TEST(ColumnRoomTest, AListStaysOnItsPageWidthWithItsBarsOverItsColumns) {
+    const auto bar = [](int least, int need, size_t begin = 0, size_t end = 99) {
+        return ColumnSpan{begin, end, {least, need, 0, false}};
+    };
+    struct Case {
+        const char* what;
+        std::vector<ColumnDemand> columns;
+        std::vector<ColumnSpan> bars;
+        int room;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {"own widths fit", {col(100, 400, 1000), col(100, 900, 1000)}, {}, 5000, {1000, 1000}},
+        {"a bar longer than the columns widens those with content",
+         {col(100, 400, 1000), emptyCol(300), col(100, 900, 1000)},
+         {bar(800, 3100)},
+         5000,
+         {1150, 300, 1650}},
+        {"a row of totals under the first two columns",
+         {col(100, 300), col(100, 300), col(100, 300)},
+         {bar(500, 1000, 0, 2)},
+         5000,
+         {500, 500, 300}},
+        {"least widths above the page: fair shares within it",
+         {col(3000, 6000), col(2500, 5000), col(200, 400), col(1800, 3600)},
+         {},
+         6000,
+         {1867, 1867, 400, 1866}},
+        {"a bar's least widths above the page: the room, no more",
+         {col(100, 300), col(100, 300)},
+         {bar(7000, 9000)},
+         5000,
+         {2500, 2500}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> widths = LayOutList(c.columns, c.bars, c.room);
+        EXPECT_EQ(widths, c.widths) << c.what;
+        EXPECT_LE(SpanWidth(widths), c.room) << c.what;
+    }
+    EXPECT_EQ(SpanWidth({1150, 300, 1650}), 3100);
+    EXPECT_EQ(SpanWidth({500, 500, 300}, 0, 2), 1000);
+}
+
 class PageColumnRoomTest : public ReportFixture {};
 
 // The margin of the rows at the left is kept at the right as well.

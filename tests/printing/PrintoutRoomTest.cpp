@@ -228,6 +228,9 @@ TEST_F(PrintoutRoomTest, EveryPrintoutUsesTheRoomOfItsPageAndPrintsEveryText) {
             if (tabular && !options.box[5])
                 expectTheKindsSheets(options.box[1], options.box[2],
                                      pageId == kPageTabularTeachers && options.box[8], what);
+            // Every other printout (a list, a grid of one object) is one table on its page's
+            // width: no sheet beside its first.
+            if (!tabular) EXPECT_EQ(CountDocumentHorizontalPages(), 1) << what;
             SetReportPrinter(nullptr);
         }
     }

@@ -164,7 +164,7 @@ TEST_F(ReportTablesTest, RecordsetTableShowsDisplayTextsFromTheCurrentRecord) {
 // keeps the width asked while the page holds them all, a room group longer than its column
 // gets its need, a column without a text its caption's; on a narrow page the columns share it
 // by need, alike in every block; a group's caption row spans its table, which widens for a
-// caption longer than its columns.
+// caption longer than its columns (its need shared among theirs).
 TEST_F(ReportTablesTest, ReadyMadeTablesLayOutTheirColumnsByTheirTexts) {
     const int note = MeasureBoxedItemWidth("Note", 2, true);
     AddBlock(false, 0, false, -1, "", false);
@@ -192,8 +192,9 @@ TEST_F(ReportTablesTest, ReadyMadeTablesLayOutTheirColumnsByTheirTexts) {
     PrintArrayTable(0, 1000, {{"Unit: ", "Third grade C"}, {"Name", "Ana"}, {"Room", "B2"}},
                     {0, 0, 0, 1000, 0, 800});
     ASSERT_EQ(doc().Blocks.size(), 1u);
+    // The caption (2080) asks the columns for what their needs (480 and 460) miss, evenly.
     EXPECT_EQ(widths(doc().Blocks[0].Rows[0]), QList<int>{2080});
-    EXPECT_EQ(widths(doc().Blocks[0].Rows[2]), QList<int>({1140, 940}));
+    EXPECT_EQ(widths(doc().Blocks[0].Rows[2]), QList<int>({1050, 1030}));
 
     db::Recordset rs;
     rs.appendField("IME", db::FieldType::VarWChar, 20);
@@ -316,7 +317,9 @@ TEST_F(ReportTablesTest, TimetableHeaderEndsWithTheDayGridHead) {
     EXPECT_EQ(cellTexts(block.Rows[1]), QStringList({"Unit 1.A", "Mentor: Ana", "5. March 2026"}));
     const ReportRow& grid = block.Rows[2];
     EXPECT_TRUE(grid.RepeatAsHeader && grid.NewTable);
-    EXPECT_EQ(widths(grid), QList<int>({1650, 1800, 1800, 1800, 1800, 1800}));
+    // Without the grid's widths the head shares the page's 9200 where the kind's widths
+    // (10650) do not fit, and keeps those where they do.
+    EXPECT_EQ(widths(grid), QList<int>({1534, 1534, 1533, 1533, 1533, 1533}));
     EXPECT_EQ(cellTexts(grid),
               QStringList({"Turn I", core::DayNames(1), core::DayNames(2), core::DayNames(3),
                            core::DayNames(4), core::DayNames(5)}));
@@ -325,6 +328,10 @@ TEST_F(ReportTablesTest, TimetableHeaderEndsWithTheDayGridHead) {
     EXPECT_EQ(grid.Columns[0].Lines[0].Height, 240);
     EXPECT_EQ(grid.Columns[1].Lines[0].Height, 210);
     EXPECT_TRUE(grid.Columns[3].Lines[0].Items[0].Padding);
+    printer.setSize(10650 + 800, kHeight);
+    BeginReport(false, false);
+    AddTimetableHeader("Unit ", "1.A", "Turn I", true, "Mentor: Ana");
+    EXPECT_EQ(widths(doc().Blocks[0].Rows[2]), QList<int>({1650, 1800, 1800, 1800, 1800, 1800}));
 }
 
 }  // namespace

@@ -159,7 +159,8 @@ TEST_F(ArrangementReportsTest, GroupsShowEachUseOfASubjectGroupThenTheGroupList)
     const int sci = school.subjectGroup("SCI", {phy, che});
     school.programRow(gim, sci, S::kTurnI, 3, 1, 2);
     // Eighteen subjects do not fit one line: the lists' column takes 8200 of the page's 10200
-    // beside the 2000 of the labels (16 labels a line), the list after them 8600 (17).
+    // beside the 2000 of the labels (16 labels a line), and the list after them stands on the
+    // same columns.
     QList<int> many;
     QStringList labels;
     for (int i = 1; i <= 18; ++i) {
@@ -186,7 +187,7 @@ TEST_F(ArrangementReportsTest, GroupsShowEachUseOfASubjectGroupThenTheGroupList)
     EXPECT_EQ(rows[10], (QStringList{"units", "2B"}));
     // Then the list of the arrangement's general subject groups; ARTG is an elective group's.
     EXPECT_EQ(rows.mid(11), (QList<QStringList>{{"Group", "Subjects"},
-                                                {"BIG", labels.mid(0, 17).join(", ") + "|S18"},
+                                                {"BIG", labels.mid(0, 16).join(", ") + "|S17, S18"},
                                                 {"SCI", "CHE, PHY"}}));
 }
 

@@ -11,7 +11,10 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "core/Context.h"
@@ -23,6 +26,7 @@
 #include "printing/ColumnRoom.h"
 #include "printing/DrawingSurface.h"
 #include "printing/RecordingSurface.h"
+#include "printing/ReportBands.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportRowDrawing.h"
@@ -280,6 +284,10 @@ class ReportColumnsTest : public ReportWindowTest {
             drawAll(recorder);
             room = dd::test::CheckPrintedRoom(recorder);
             printedTexts = recorder.texts();
+            horizontalPages = printing::PageState().HorizontalPageCount;
+            boxesOffColumns = boxesOffTheirColumns(recorder);
+            rowsOffTable = rowsNotEndingWithTheirTable(recorder);
+            columnLayouts = layoutsOfTheFullestRows();
             unevenRows = rowsNotAsWideAsTheirTable(rowWidths);
             if (std::any_of(rowWidths.begin(), rowWidths.end(),
                             [](int w) { return w == printing::PageColumnRoom(); }))
@@ -354,7 +362,88 @@ class ReportColumnsTest : public ReportWindowTest {
         return out;
     }
 
+    // A list stands at the edges it was laid out with on every sheet: every box drawn begins
+    // and ends at an edge of the cells of the document.
+    static QStringList boxesOffTheirColumns(const printing::RecordingSurface& out) {
+        std::set<int> edges;
+        for (const printing::ReportBlock& block : printing::CurrentReport().Blocks)
+            for (const printing::ReportRow& row : block.Rows) {
+                int x = printing::kRowLeft;
+                edges.insert(x);
+                for (const printing::ReportColumn& cell : row.Columns)
+                    edges.insert(x += cell.Width);
+            }
+        const auto onEdge = [&edges](double x) {
+            const auto near = edges.lower_bound(static_cast<int>(std::floor(x)) - 1);
+            return near != edges.end() && *near <= x + 1;
+        };
+        QStringList off;
+        for (const auto& b : out.boxes())
+            if (!onEdge(b.x1) || !onEdge(b.x2))
+                off << QString("box %1-%2 at %3 on sheet %4")
+                           .arg(b.x1)
+                           .arg(b.x2)
+                           .arg(b.y1)
+                           .arg(b.sheet);
+        return off;
+    }
+    // The layouts of the columns in the document: the sets of widths of its boxed rows with
+    // the most cells (a list's captions and data rows).
+    static int layoutsOfTheFullestRows() {
+        std::set<std::vector<int>> layouts;
+        size_t most = 0;
+        for (const printing::ReportBlock& block : printing::CurrentReport().Blocks)
+            for (const printing::ReportRow& row : block.Rows) {
+                std::vector<int> widths;
+                bool boxed = false;
+                for (const printing::ReportColumn& cell : row.Columns) {
+                    widths.push_back(cell.Width);
+                    boxed = boxed || cell.BoxStyle != 0;
+                }
+                if (!boxed || widths.size() < most) continue;
+                if (widths.size() > most) layouts.clear();
+                most = widths.size();
+                layouts.insert(widths);
+            }
+        return static_cast<int>(layouts.size());
+    }
+    // Every row of a table on a sheet (its heading bar, captions, rows and totals: boxes of one
+    // top and bottom, in a run of rows that touch) ends where the table ends.
+    static QStringList rowsNotEndingWithTheirTable(const printing::RecordingSurface& out) {
+        std::map<int, std::map<std::pair<int, int>, int>> rowEnds;  // sheet, top and bottom
+        for (const auto& b : out.boxes()) {
+            int& end = rowEnds[b.sheet][{int(std::lround(b.y1)), int(std::lround(b.y2))}];
+            end = std::max(end, int(std::lround(b.x2)));
+        }
+        QStringList off;
+        for (const auto& [sheet, rows] : rowEnds) {
+            std::vector<std::vector<std::pair<int, int>>> tables;  // each row's top and end
+            int bottom = -1000000;
+            for (const auto& [row, end] : rows) {
+                if (tables.empty() || row.first > bottom + 1) tables.emplace_back();
+                tables.back().emplace_back(row.first, end);
+                bottom = std::max(bottom, row.second);
+            }
+            for (const auto& table : tables) {
+                int right = 0;
+                for (const auto& row : table) right = std::max(right, row.second);
+                for (const auto& [top, end] : table)
+                    if (std::abs(end - right) > 1)
+                        off << QString("row at %1 ends at %2, its table at %3 on sheet %4")
+                                   .arg(top)
+                                   .arg(end)
+                                   .arg(right)
+                                   .arg(sheet);
+            }
+        }
+        return off;
+    }
+
     std::unique_ptr<ArrangementSchool> school;
+    int horizontalPages = 0;
+    QStringList boxesOffColumns;
+    QStringList rowsOffTable;
+    int columnLayouts = 0;
     QStringList unevenRows;
     QList<int> rowWidths;
     QSet<int> filledPages;  // pages with a table as wide as the page's room
@@ -384,6 +473,11 @@ TEST_F(ReportColumnsTest, NoTextOfAnyReportPageRunsIntoTheNextColumn) {
             EXPECT_TRUE(room.pastArea.isEmpty()) << room.pastArea.join("\n").toStdString();
             EXPECT_TRUE(room.missing.isEmpty()) << room.missing.join("\n").toStdString();
             EXPECT_TRUE(unevenRows.isEmpty()) << unevenRows.join("\n").toStdString();
+            // A list is one table on its page's width: no sheet beside another, its columns
+            // at one set of edges on every sheet, each of its rows as wide as the table.
+            EXPECT_EQ(horizontalPages, 1);
+            EXPECT_TRUE(boxesOffColumns.isEmpty()) << boxesOffColumns.join("\n").toStdString();
+            EXPECT_TRUE(rowsOffTable.isEmpty()) << rowsOffTable.join("\n").toStdString();
             boxed[pageId] << out.boxedTexts();
         }
     }
@@ -467,7 +561,8 @@ TEST_F(ReportColumnsTest, AUnitsArrangementsRoomTakesTheRoomItsTeacherLeaves) {
 }
 
 // A subject group of 2,000 members: its list rows are taller than a page and go on over
-// pages, and every member is printed, within the printable area.
+// pages, and every member is printed, within the printable area, on one horizontal page; the
+// groups' subjects after them stand on the groups' columns.
 TEST_F(ReportColumnsTest, EveryMemberOfAGroupTallerThanAPageIsPrinted) {
     QList<int> subjects;
     QStringList labels;
@@ -483,6 +578,9 @@ TEST_F(ReportColumnsTest, EveryMemberOfAGroupTallerThanAPageIsPrinted) {
     school->programRow(program.toInt(0), big, ArrangementSchool::kTurnI, 1, 1);
     print(kPageSubjectGroups);
     EXPECT_TRUE(room.pastArea.isEmpty()) << room.pastArea.join("\n").toStdString();
+    EXPECT_EQ(columnLayouts, 1) << "the groups' subjects on the groups' columns";
+    EXPECT_EQ(horizontalPages, 1);
+    EXPECT_TRUE(rowsOffTable.isEmpty()) << rowsOffTable.join("\n").toStdString();
     EXPECT_TRUE(room.missing.isEmpty()) << room.missing.join("\n").toStdString();
     QSet<QString> printed;
     int sheets = 0;
@@ -495,6 +593,62 @@ TEST_F(ReportColumnsTest, EveryMemberOfAGroupTallerThanAPageIsPrinted) {
         if (!printed.contains(label)) lost << label;
     EXPECT_TRUE(lost.isEmpty()) << lost.size() << " of 2000 not printed";
     EXPECT_GT(sheets, 3) << "the list runs over pages";
+}
+
+// The units' arrangements of many units go on over several sheets, the long texts of the
+// fixture's units on the first only and most units without an elective mark or a room: the
+// columns are laid out once for every unit, and every sheet shows the list on one horizontal
+// page, each unit's bar and totals as wide as its columns and nothing past the printable area.
+TEST_F(ReportColumnsTest, AListOverSeveralSheetsIsLaidOutOnceOnItsPageWidth) {
+    ArrangementSchool& s = *school;
+    const auto id = [this](const char* sql, const QString& label) {
+        db::Reader r(project.db(), sql, {label});
+        return r.next() ? r.toInt(0) : 0;
+    };
+    const int kos = id("SELECT ID FROM UCITELJI WHERE OZNAKA = ?", "KOS");
+    const int program = id("SELECT ID FROM PROGRAMI WHERE OZNAKA = ?", "P1");
+    const int group = id("SELECT ID FROM SKUPINE_PREDMETOV WHERE OZNAKA = ?", "MATG");
+    const int maths = id("SELECT ID FROM PREDMETI WHERE OZNAKA = ?", "MAT");
+    const int member = memberOf(group, maths);
+    project.db().execute("BEGIN");
+    for (int i = 1; i <= 60; ++i) {
+        const QString label = QString("Z%1").arg(i, 2, 10, QLatin1Char('0'));
+        const int unit = project.unit(label);
+        s.unitInArrangement(unit, {}, kos);
+        const int unitGroup = s.unitGroup("G" + label, {unit});
+        s.follows(program, unitGroup);
+        s.placement(unitGroup, program, group, member, maths, ArrangementSchool::kTurnI, kos);
+    }
+    // A unit whose labels are so long that the columns' least widths add up to more than the
+    // page: the list still stays on it, its texts sharing it.
+    const int wide = project.unit("Z00");
+    const int teacher = project.teacher("WWWWWWWWQ2", "Marija Terezija Ana Kristina", "",
+                                        "Novak-Kovačič Zupančič Kovač");
+    const int subject = project.subject("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+    const int wideGroup =
+        s.subjectGroup("$matematika+biológia+kemija+fizika+zgodovina~2", {subject});
+    s.programRow(program, wideGroup, ArrangementSchool::kTurnI, 2, 1);
+    const int wideUnits = s.unitGroup("GZ00", {wide});
+    s.unitInArrangement(wide, {}, teacher);
+    s.follows(program, wideUnits);
+    s.placement(wideUnits, program, wideGroup, memberOf(wideGroup, subject), subject,
+                ArrangementSchool::kTurnI, teacher,
+                int(project.insert("SKUPINE_PROSTOROV",
+                                   {{"OZNAKA", "$laboratory+workshop+library+gym+pool+hall"}})));
+    project.db().execute("COMMIT");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass ? "with its options" : "as it comes");
+        if (pass == 1) tickEveryOption(kPageUnitsArrangements);
+        print(kPageUnitsArrangements);
+        int sheets = 0;
+        for (const auto& t : printedTexts) sheets = std::max(sheets, t.sheet);
+        EXPECT_GT(sheets, 2) << "the list runs over sheets";
+        EXPECT_EQ(columnLayouts, 1) << "every unit's columns laid out alike";
+        EXPECT_EQ(horizontalPages, 1);
+        EXPECT_TRUE(rowsOffTable.isEmpty()) << rowsOffTable.join("\n").toStdString();
+        EXPECT_TRUE(room.pastArea.isEmpty()) << room.pastArea.join("\n").toStdString();
+        EXPECT_TRUE(room.missing.isEmpty()) << room.missing.join("\n").toStdString();
+    }
 }
 
 }  // namespace
