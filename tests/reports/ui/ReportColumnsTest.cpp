@@ -580,6 +580,7 @@ TEST_F(ReportColumnsTest, EveryMemberOfAGroupTallerThanAPageIsPrinted) {
     EXPECT_TRUE(room.pastArea.isEmpty()) << room.pastArea.join("\n").toStdString();
     EXPECT_EQ(columnLayouts, 1) << "the groups' subjects on the groups' columns";
     EXPECT_EQ(horizontalPages, 1);
+    EXPECT_TRUE(boxesOffColumns.isEmpty()) << boxesOffColumns.join("\n").toStdString();
     EXPECT_TRUE(rowsOffTable.isEmpty()) << rowsOffTable.join("\n").toStdString();
     EXPECT_TRUE(room.missing.isEmpty()) << room.missing.join("\n").toStdString();
     QSet<QString> printed;
@@ -645,6 +646,7 @@ TEST_F(ReportColumnsTest, AListOverSeveralSheetsIsLaidOutOnceOnItsPageWidth) {
         EXPECT_GT(sheets, 2) << "the list runs over sheets";
         EXPECT_EQ(columnLayouts, 1) << "every unit's columns laid out alike";
         EXPECT_EQ(horizontalPages, 1);
+        EXPECT_TRUE(boxesOffColumns.isEmpty()) << boxesOffColumns.join("\n").toStdString();
         EXPECT_TRUE(rowsOffTable.isEmpty()) << rowsOffTable.join("\n").toStdString();
         EXPECT_TRUE(room.pastArea.isEmpty()) << room.pastArea.join("\n").toStdString();
         EXPECT_TRUE(room.missing.isEmpty()) << room.missing.join("\n").toStdString();
