@@ -362,7 +362,7 @@ void AddTabularHeader(const QString& title, bool noContinuationMarks) {
 
 void AddTimetableHeader(const QString& kindText, const QString& objectName,
                         const QString& firstCellText, bool newPage, const QString& middleText,
-                        const std::vector<int>& gridWidths) {
+                        const std::vector<int>& gridWidths, bool dayColumns) {
     const auto gridWidth = [&](int i) {
         if (i < static_cast<int>(gridWidths.size())) return gridWidths[static_cast<size_t>(i)];
         return i == 0 ? kGridFirstWidth : kGridDayWidth;
@@ -381,8 +381,10 @@ void AddTimetableHeader(const QString& kindText, const QString& objectName,
     AddColumn(kBoxHead, gridWidth(0), true, false);
     AddLine(kArrayLineHeight, 0);
     AddItem(firstCellText, kTextTableHead, true, 0, 0);
-    for (int day = 1; day <= kWeekdays; ++day)
+    for (int day = 1; day <= kWeekdays; ++day) {
         AddCell(core::DayNames(day), kBoxHead, kTextTableHead, gridWidth(day), kRecordLineHeight);
+        if (dayColumns) SetColumnSpan(day - 1, 1);
+    }
 }
 
 }  // namespace dd::printing
