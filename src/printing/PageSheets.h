@@ -1,6 +1,6 @@
 #pragma once
 // What the sheets of one page show, part of the layout's page plan (printing/ReportLayout.h):
-// a table planned by its pages (ReportBlock::Sheets, a tabular timetable) gets the sheets of
+// a table planned by its pages (ReportBlock::Sheets, a timetable) gets the sheets of
 // the rows the page shows (printing/SheetPlanning.h) and its horizontal pages end where those
 // sheets do; every other block keeps the horizontal pages of all its rows, its columns being
 // laid out once by its builder. So the pages of one document may have different counts of

@@ -17,7 +17,7 @@
 // TimetableBuilder.cpp; the lessons, the cell grid and the cell texts both emitters share
 // printing/TimetableCells.h, below this header; the emitters IndividualTimetables.cpp and
 // TabularTimetables.cpp. Every column is laid out by the one column rule
-// (printing/ColumnRoom.h); the tabular table's sheets by the rows of each page
+// (printing/ColumnRoom.h); the sheets of both by the rows of each page
 // (printing/SheetPlanning.h).
 
 #include <QString>
