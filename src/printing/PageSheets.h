@@ -1,12 +1,13 @@
 #pragma once
 // What the sheets of one page show, part of the layout's page plan (printing/ReportLayout.h):
-// a table planned by its pages (ReportBlock::Sheets, a tabular timetable) gets the sheets of
+// a table planned by its pages (ReportBlock::Sheets, a timetable) gets the sheets of
 // the rows the page shows (printing/SheetPlanning.h) and its horizontal pages end where those
 // sheets do; every other block keeps the horizontal pages of all its rows, its columns being
 // laid out once by its builder. So the pages of one document may have different counts of
 // horizontal pages, and each prints only its own.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -27,6 +28,14 @@ struct PageSheets {
 // sheet begins with its first column; the first cell of such a row, the names' column, as
 // wide as the plan's lead; a row with no cell over the table's columns as it is.
 ReportRow RowOnSheets(const ReportRow& row, const SheetPlan& plan);
+
+// Whether a page that shows a block from row pageFrom on should end before row i so that no
+// sheet holds only rows without a lesson: row i is its table's last row with a lesson, rows
+// without one follow it, a row with a lesson stands before it on the page, and the rows from
+// i to the block's end reach past bottom from y but fit on a page of their own from
+// continuationTop (called only when the rest holds).
+bool KeepsLastLessonWithRest(const ReportBlock& block, size_t pageFrom, size_t i, int y,
+                             double bottom, const std::function<int()>& continuationTop);
 
 // rows: the rows of the current document's blocks the page shows, by block and index;
 // blockBands: the horizontal pages of every block over all its rows.

@@ -73,8 +73,8 @@ struct ReportBlock {
     bool Border = false;
     std::vector<ReportRow> Rows;
     QString XmlTag;
-    // A table whose sheets the layout plans from the rows each page shows (a tabular
-    // timetable); its cells' widths are then those of the whole table.
+    // A table whose sheets the layout plans from the rows each page shows (a tabular or an
+    // individual timetable); its cells' widths are then those of the whole table.
     std::shared_ptr<const SheetTable> Sheets;
 };
 

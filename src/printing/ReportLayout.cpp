@@ -165,19 +165,26 @@ bool drawRowInParts(const ReportBlock& block, size_t b, size_t i, size_t from, P
 // The rows of block b from row `from` (its part `part`) on; false when the page drawn has
 // ended.
 bool DrawBlock(const ReportBlock& block, size_t b, size_t from, size_t part, Pass& pass) {
+    size_t pageFrom = from;  // the block's first row on the current page
     for (size_t i = from; i < block.Rows.size(); ++i, part = 0) {
         const ReportRow& row = block.Rows[i];
         pass.rowPlanned();
         if (part > 0) {
             if (!drawRowInParts(block, b, i, part, pass)) return false;
+            pageFrom = i;
             continue;
         }
         int bottom = pass.y;
         DrawRow(row, bottom, pass.page, true);
         // A row that does not fit below the rows before it goes to the next page; one taller
-        // than a whole page goes on over pages from the top of one.
-        if (bottom > pass.bottom && pass.y != pass.contentTop) {
+        // than a whole page goes on over pages from the top of one. A table's last lesson
+        // goes with the empty rows after it where they would otherwise fill a page alone.
+        if ((bottom > pass.bottom ||
+             KeepsLastLessonWithRest(block, pageFrom, i, pass.y, pass.bottom,
+                                     [&] { return continuationTop(block, i); })) &&
+            pass.y != pass.contentTop) {
             StartNewPage(pass, b, i);
+            pageFrom = i;
             if (pass.pageDone()) return false;
             if (i > 0) repeatHeaderRows(block, b, i, pass);
             bottom = pass.y;
@@ -185,6 +192,7 @@ bool DrawBlock(const ReportBlock& block, size_t b, size_t from, size_t part, Pas
         }
         if (bottom > pass.bottom) {
             if (!drawRowInParts(block, b, i, 0, pass)) return false;
+            pageFrom = i;
             continue;
         }
         drawBlockRow(row, b, pass);

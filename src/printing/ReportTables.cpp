@@ -343,7 +343,7 @@ void AddTabularHeader(const QString& title, bool noContinuationMarks) {
 
 void AddTimetableHeader(const QString& kindText, const QString& objectName,
                         const QString& firstCellText, bool newPage, const QString& middleText,
-                        const std::vector<int>& gridWidths) {
+                        const std::vector<int>& gridWidths, bool dayColumns) {
     // Without the grid's widths (a printout with nothing to show) the grid head takes the
     // kind's widths where the page holds them, and shares the page's width where it does not
     // (without a printer it keeps them).
@@ -376,8 +376,10 @@ void AddTimetableHeader(const QString& kindText, const QString& objectName,
     AddColumn(kBoxHead, gridWidth(0), true, false);
     AddLine(kArrayLineHeight, 0);
     AddItem(firstCellText, kTextTableHead, true, 0, 0);
-    for (int day = 1; day <= kWeekdays; ++day)
+    for (int day = 1; day <= kWeekdays; ++day) {
         AddCell(core::DayNames(day), kBoxHead, kTextTableHead, gridWidth(day), kRecordLineHeight);
+        if (dayColumns) SetColumnSpan(day - 1, 1);
+    }
 }
 
 }  // namespace dd::printing

@@ -54,10 +54,11 @@ void AddReportHeader(const QString& reportName, const QString& subtitle, bool no
 void AddTabularHeader(const QString& title, bool noContinuationMarks);
 // gridWidths: the widths of the grid's first column and of its five days (missing ones take
 // the kind's widths; none at all: the kind's widths within the page's width), so that the
-// grid head stands over the grid's columns.
+// grid head stands over the grid's columns; with dayColumns each day's cell names its column
+// of the grid's table (SetColumnSpan).
 void AddTimetableHeader(const QString& kindText, const QString& objectName,
                         const QString& firstCellText, bool newPage, const QString& middleText,
-                        const std::vector<int>& gridWidths = {});
+                        const std::vector<int>& gridWidths = {}, bool dayColumns = false);
 
 // Today as the reports print it: "d. mmmm yyyy" with the month's full name in the system
 // language.

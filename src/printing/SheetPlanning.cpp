@@ -152,6 +152,41 @@ SheetPlan PlanSheets(const std::vector<PeriodColumn>& columns,
     return plan;
 }
 
+size_t SheetTable::lessonRowsEnd() const {
+    for (size_t i = objects.size(); i > 0; --i)
+        for (const ColumnDemand& cell : objects[i - 1])
+            if (cell.content) return firstRow + i;
+    return firstRow;
+}
+
+namespace {
+
+// A table kept on one sheet: the names' column and the others laid out together.
+SheetPlan planOneSheet(const SheetTable& table, const std::vector<PeriodColumn>& columns,
+                       const std::vector<size_t>& rows) {
+    std::vector<ColumnDemand> demands{table.namesHeading};
+    ColumnDemand& names = demands.front();
+    for (size_t row : rows) {
+        if (row < table.firstRow || row - table.firstRow >= table.names.size()) continue;
+        const ColumnDemand& name = table.names[row - table.firstRow];
+        names.least = std::max(names.least, name.least);
+        names.need = std::max(names.need, name.need);
+        names.content = names.content || name.content;
+    }
+    for (const PeriodColumn& column : columns) demands.push_back(column.demand);
+    int need = 0;
+    for (const ColumnDemand& d : demands) need += d.need;
+    const std::vector<int> widths = LayOutColumnsOnOnePage(demands, table.width);
+    SheetPlan plan;
+    plan.lead = widths.front();
+    plan.widths.assign(widths.begin() + 1, widths.end());
+    plan.starts = {0};
+    plan.cramped = need > table.width;
+    return plan;
+}
+
+}  // namespace
+
 SheetPlan PlanPageSheets(const SheetTable& table, const std::vector<size_t>& rows) {
     std::vector<PeriodColumn> columns = table.headings;
     for (size_t row : rows) {
@@ -164,6 +199,7 @@ SheetPlan PlanPageSheets(const SheetTable& table, const std::vector<size_t>& row
             c.content = c.content || cells[i].content;
         }
     }
+    if (table.oneSheet) return planOneSheet(table, columns, rows);
     // The names' column: the names of the page whole at their own size, so that none is
     // made smaller on a sheet whose periods leave room, and whole at the least size in any
     // case, so that no two print alike; never more than half the room while a name holds

@@ -23,6 +23,8 @@
 //  - each sheet's columns are then laid out in the room by the column rule
 //    (LayOutColumnsOnOnePage). Only the last sheet of a run keeps width its texts do not
 //    need: on the others what the rule leaves goes evenly to its columns.
+// A table kept on one sheet (SheetTable::oneSheet) has one sheet on every page, its columns
+// laid out with the names' by the column rule over the rows the page shows.
 // Widths are twips. Nothing here reads the document or the printer.
 
 #include <array>
@@ -64,6 +66,14 @@ struct SheetTable {
     int kindNames = 0;  // the kind's width for it, where the sheets keep their periods' room
     int leastPeriods = 1;
     bool newPageEachDay = false;
+    // The table stays on one sheet (an individual timetable: the names' column is the periods',
+    // its columns the days, its rows the periods): on each page its columns and the names' are
+    // laid out together by the column rule over the rows the page shows, headings included,
+    // within the room, each at the width it asks (want) while the room holds them all.
+    bool oneSheet = false;
+    ColumnDemand namesHeading;  // the heading over the names' column, with its own width
+    // The block row after the last object with a lesson (firstRow where none has one).
+    size_t lessonRowsEnd() const;
 };
 
 // The sheets of a page that shows the given rows of the table's block (rows of headings

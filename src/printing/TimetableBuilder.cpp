@@ -60,11 +60,11 @@ void BuildTimetables(const TimetableOptions& o, const std::vector<LessonRow>& ro
             FillTabularRow(*grid, ranges, o, layout);
             return;
         }
-        const std::vector<int> gridWidths = IndividualGridWidths(*grid, first, last, o, turnText);
+        const IndividualLayout individual = LayOutIndividual(*grid, first, last, o, turnText);
         AddTimetableHeader(o.kindTitle, objectName, turnText, o.newPage,
                            o.mentor ? QStringLiteral("Mentor") + ": " + mentor : QString(),
-                           gridWidths);
-        BuildIndividualGrid(*grid, first, last, o, gridWidths);
+                           individual.widths, individual.table != nullptr);
+        BuildIndividualGrid(*grid, first, last, o, individual);
     };
     // Every row is of a chosen object: the record sources start from the chosen ids.
     for (const LessonRow& row : rows) {

@@ -17,7 +17,7 @@
 // TimetableBuilder.cpp; the lessons, the cell grid and the cell texts both emitters share
 // printing/TimetableCells.h, below this header; the emitters IndividualTimetables.cpp and
 // TabularTimetables.cpp. Every column is laid out by the one column rule
-// (printing/ColumnRoom.h); the tabular table's sheets by the rows of each page
+// (printing/ColumnRoom.h); the sheets of both by the rows of each page
 // (printing/SheetPlanning.h).
 
 #include <QString>
@@ -71,18 +71,24 @@ void GetPeriodRange(bool truncate, const QString& fromText, const QString& toTex
 // chosen ids); ids count them for the progress.
 void BuildTimetables(const TimetableOptions& options, const std::vector<LessonRow>& rows,
                      const ChosenIds& ids);
-// The widths of an individual timetable's columns (the period names' column, then the five
-// days) by the column rule (printing/ColumnRoom.h): the kind's widths while the page holds
-// them, each column's need and least measured over its texts, heading included (the corner's
+// An individual timetable's columns (the period names' column, then the five days) by the
+// column rule (printing/ColumnRoom.h): the kind's widths while the page holds them, each
+// column's need and least measured over its texts, heading included (the corner's
 // firstCellText, the day names); a day without a lesson takes its heading's width. The
-// timetable stays on its page: where even its texts' least sizes do not fit, the columns share
-// the room fairly and the texts too long for their share are cut.
-std::vector<int> IndividualGridWidths(const CellGrid& grid, int first, int last,
-                                      const TimetableOptions& options,
-                                      const QString& firstCellText);
-// widths as IndividualGridWidths gives them; a missing one is the kind's width.
+// timetable stays on its sheet: where even its texts' least sizes do not fit, the columns share
+// the room fairly and the texts too long for their share are cut. Its table is recorded
+// (printing/SheetPlanning.h, kept on one sheet), so that a timetable that goes on over pages
+// has on each page the columns of the periods that page shows; the widths are those over all
+// its periods, which the exports read. Without a printer the kind's widths, no table.
+struct IndividualLayout {
+    std::vector<int> widths;            // the names' column, then the days
+    std::shared_ptr<SheetTable> table;  // null without a printer
+};
+IndividualLayout LayOutIndividual(const CellGrid& grid, int first, int last,
+                                  const TimetableOptions& options, const QString& firstCellText);
+// A missing width is the kind's; the table, where there is one, goes on the block.
 void BuildIndividualGrid(const CellGrid& grid, int first, int last, const TimetableOptions& options,
-                         const std::vector<int>& widths = {});
+                         const IndividualLayout& layout = {});
 
 // Tabular parts.
 using DayRanges = std::array<std::pair<int, int>, 6>;  // first and last period of day 1 to 5

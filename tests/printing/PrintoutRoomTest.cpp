@@ -74,6 +74,17 @@ class PrintoutRoomTest : public ::testing::Test {
             s.lesson(401 + 2 * k, 300 + k, 2, 2);
             s.lesson(401 + 2 * k, 300 + k, 4, 7);
         }
+        // Unit 11's timetable (and those of KOS, R2 and the students of 11) is taller than a
+        // page: twelve lessons in each of Monday's periods 4 to 11. Its long texts stand in the
+        // first periods (Tuesday, Thursday, Friday), on its first sheet, and in its last lesson
+        // (Wednesday, period 12), on its second; the periods after it hold none.
+        s.row(60, 11, 34, 2);
+        s.row(61, 11, 35, 2);
+        for (int j = 0; j < kTallLessons; ++j) s.row(62 + j, 11, 32, 2);
+        for (int d : {2, 4, 5}) s.lesson(60, 22, d, 0);
+        s.lesson(61, 22, 3, 12);
+        for (int p = 4; p <= 11; ++p)
+            for (int j = 0; j < kTallLessons; ++j) s.lesson(62 + j, 22, 1, p);
         s.student(51, "S1", 11, "Novak Kovačič", "Ana Marija");
         s.student(52, "S2", 12);
         for (int p = 0; p <= 15; ++p) {
@@ -89,6 +100,7 @@ class PrintoutRoomTest : public ::testing::Test {
     }
 
     static constexpr int kBandObjects = 60;
+    static constexpr int kTallLessons = 12;
 
     static ChosenIds idsOf(int pageId) {
         // A tabular timetable shows the objects of the bands as well.
@@ -121,14 +133,18 @@ class PrintoutRoomTest : public ::testing::Test {
     }
 
     // Prints the document, built for the printer, and checks the room of every sheet; the
-    // sheets of a tabular timetable (byDays: with a new page for each day) as well.
+    // sheets of a tabular timetable (byDays: with a new page for each day) as well, and that
+    // every sheet of individual timetables shows a lesson.
     static void printAndCheck(RecordingSurface& printer, const std::string& what,
-                              bool tabular = false, bool byDays = false) {
+                              bool tabular = false, bool byDays = false, bool individual = false) {
         PageState() = ReportPageState{};
         ASSERT_TRUE(PrintDocument()) << what;
         const dd::test::PrintedRoom room = dd::test::CheckPrintedRoom(printer);
         if (tabular)
             expectSheetsWorthTheirPaper(dd::test::ReadPrintedSheets(printer), byDays, what);
+        else if (individual)
+            for (const auto& [sheet, about] : dd::test::ReadPrintedSheets(printer))
+                EXPECT_TRUE(about.lesson) << what << ": sheet " << sheet << " has no lesson";
         EXPECT_TRUE(room.cutWithRoom.isEmpty()) << what << "\n"
                                                 << room.cutWithRoom.join("\n").toStdString();
         EXPECT_TRUE(room.cutBesideSpare.isEmpty()) << what << "\n"
@@ -224,7 +240,12 @@ TEST_F(PrintoutRoomTest, EveryPrintoutUsesTheRoomOfItsPageAndPrintsEveryText) {
             ASSERT_FALSE(BuildPrintoutDocument(options, idsOf(pageId)).refused()) << what;
             const bool tabular = pageId == kPageTabularUnits || pageId == kPageTabularTeachers ||
                                  pageId == kPageTabularRooms;
-            printAndCheck(printer, what, tabular, options.box[1]);
+            const bool individual = pageId == kPageUnits || pageId == kPageTeachers ||
+                                    pageId == kPageStudents || pageId == kPageRooms;
+            printAndCheck(printer, what, tabular, options.box[1], individual);
+            // Unit 11's timetable goes on over two sheets.
+            if (pageId == kPageUnits)
+                EXPECT_GE(PageState().PageCount, options.box[2] ? 3 : 2) << what;
             if (tabular && !options.box[5])
                 expectTheKindsSheets(options.box[1], options.box[2],
                                      pageId == kPageTabularTeachers && options.box[8], what);
@@ -261,6 +282,30 @@ TEST_F(PrintoutRoomTest, ADayTooLongForASheetGoesOnOverSheetsOfTheKindsCount) {
             ASSERT_FALSE(BuildPrintoutDocument(options, idsOf(kPageTabularUnits)).refused());
             printAndCheck(printer, what);
             expectTheKindsSheets(newPageEachDay, small, false, what);
+            SetReportPrinter(nullptr);
+        }
+    }
+}
+
+// A timetable of all periods grows a lesson at a time, so that its end comes to every place
+// near a page's end: the periods without a lesson after its last lesson never fill a sheet
+// alone, and every period is printed.
+TEST_F(PrintoutRoomTest, TheEmptyPeriodsAfterATimetablesLastLessonNeverFillASheetAlone) {
+    s.project.db().execute("DELETE FROM TERMINI");
+    for (int extra = 0; extra < 48; ++extra) {
+        s.row(700 + extra, 11, 32, 2);
+        s.lesson(700 + extra, 22, 1, extra % 13);
+        for (bool newPage : {false, true}) {
+            options.pageId = kPageUnits;
+            options.box = {};
+            options.box[2] = newPage;
+            options.box[4] = true;
+            const std::string what =
+                std::to_string(extra + 1) + " lessons" + (newPage ? ", new page for each" : "");
+            RecordingSurface printer(11160, 16200, "PDF");
+            SetReportPrinter(&printer);
+            ASSERT_FALSE(BuildPrintoutDocument(options, {0, 11}).refused()) << what;
+            printAndCheck(printer, what, false, false, true);
             SetReportPrinter(nullptr);
         }
     }

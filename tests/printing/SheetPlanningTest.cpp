@@ -151,5 +151,41 @@ TEST(SheetPlanningTest, EachBandOfRowsGetsTheSheetsOfItsOwnTexts) {
     EXPECT_EQ(second.widths, (std::vector<int>{1000, 1000, 1000, 1000, 1000, 1000, 4000, 4000}));
 }
 
+// An individual timetable's table stays on one sheet: on each page the names' column and the
+// days are laid out together over the rows that page shows, so a day with long texts only on
+// the first page keeps on the second no more than its heading.
+TEST(SheetPlanningTest, ATableKeptOnOneSheetHasOnEachPageTheWidthsOfItsOwnRows) {
+    SheetTable table;
+    table.oneSheet = true;
+    table.namesHeading = ColumnDemand{500, 500, 1650, false};
+    for (int d = 1; d <= 5; ++d) table.headings.push_back(PeriodColumn{d, {800, 800, 1800, false}});
+    const ColumnDemand none{};
+    const ColumnDemand shortText{500, 500, 0, true};
+    table.objects = {{none, {2000, 6000, 0, true}, {2000, 6000, 0, true}, none, none},
+                     {shortText, none, {2500, 7000, 0, true}, none, none}};
+    table.names = {{600, 900, 0, true}, {600, 900, 0, true}};
+    table.firstRow = 3;
+    table.width = 10000;
+    // Row 2, the days' names, stands on both pages; it adds their headings only.
+    const SheetPlan first = PlanPageSheets(table, {2, 3});
+    EXPECT_EQ(first.lead, 900);
+    EXPECT_EQ(first.widths, (std::vector<int>{800, 3350, 3350, 800, 800}));
+    EXPECT_EQ(first.starts, (std::vector<size_t>{0}));
+    const SheetPlan second = PlanPageSheets(table, {2, 4});
+    EXPECT_EQ(second.lead, 900);
+    EXPECT_EQ(second.widths, (std::vector<int>{800, 800, 5900, 800, 800}));
+    EXPECT_EQ(second.starts, (std::vector<size_t>{0}));
+    // Room for every column at the width it asks: each with a text gets that width, each
+    // without its heading's.
+    table.width = 13000;
+    const SheetPlan roomy = PlanPageSheets(table, {2, 4});
+    EXPECT_EQ(roomy.lead, 1650);
+    EXPECT_EQ(roomy.widths, (std::vector<int>{1800, 800, 7000, 800, 800}));
+    // The last object with a lesson is the second: the block's rows end with it.
+    EXPECT_EQ(table.lessonRowsEnd(), 5u);
+    table.objects.push_back({none, none, none, none, none});
+    EXPECT_EQ(table.lessonRowsEnd(), 5u);
+}
+
 }  // namespace
 }  // namespace dd::printing
