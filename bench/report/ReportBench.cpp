@@ -10,6 +10,7 @@
 #include "printing/PreviewView.h"
 #include "printing/RecordingSurface.h"
 #include "printing/ReportDocument.h"
+#include "printing/PreviewPages.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportStyles.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // Putting the current report document on paper: vertical pagination with repeated header
 // rows and kept-together blocks, the page footer, printing the whole document or one page,
-// and drawing one page into the preview with its zoom and navigation.
+// and the preview's navigation (its page texts and buttons); the preview's pages and zoom
+// are printing/PreviewPages.h.
 //
 // The document is laid out once: one pass, measuring only, makes its page plan (where every
 // page begins, and where the horizontal pages of every block end: a tabular timetable's
@@ -29,11 +30,6 @@ inline constexpr int kFooterReserve = 310;  // the same with the footer on
 inline constexpr int kFooterLineGap = 90;   // the footer texts end this far above the bottom
 inline constexpr int kSheetWhite = 16777215;
 inline constexpr int kSheetTinted = 15790335;  // the paper of a report wider than a page
-
-// The zoom factors of the two preview slots (0: single reports, 1: tabular and wide ones),
-// kept in the settings file's "[magnification]".
-float Magnification(int slot);
-void SetMagnification(int slot, float factor);
 
 // Page PageNumber, band HorizontalPage onto OutputTarget from its place in the plan: sets the
 // page count, draws the rows of that page and its footer, and starts a new sheet when
@@ -71,8 +67,5 @@ LayoutWatch SetLayoutWatch(LayoutWatch watch);
 bool PrintDocument(const PrintWatch& watch = {});
 // Prints the page and band shown in the preview; printer errors are reported.
 bool PrintCurrentPage();
-void DrawPreviewPage();
-void GoToPage(int page, int horizontalPage, bool force);
-void SetPreviewZoom(int slot, bool redraw);
 
 }  // namespace dd::printing

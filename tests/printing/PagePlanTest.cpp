@@ -10,6 +10,7 @@
 
 #include "ReportFixture.h"
 #include "printing/PageSheets.h"
+#include "printing/PreviewPages.h"
 #include "printing/ReportRowDrawing.h"
 #include "printing/ReportTables.h"
 #include "printing/TimetableBuilder.h"

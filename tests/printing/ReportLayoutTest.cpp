@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "ReportFixture.h"
+#include "printing/PreviewPages.h"
 #include "printing/ReportRowDrawing.h"
 #include "printing/SheetPlanning.h"
 

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "ReportFixture.h"
+#include "printing/PreviewPages.h"
 #include "printing/ReportRowDrawing.h"
 
 namespace dd::printing::test {
@@ -316,7 +317,8 @@ TEST_F(ReportRowDrawingTest, ItemsOfOneLineShareItsRoomByTheColumnRule) {
         AddRow(0, false, false, false);
         AddColumn(2, c.cell, false, false);
         AddLine(210, 0);
-        for (const auto& [text, style] : c.items) AddItem(QString::fromUtf8(text), style, true, 0, 0);
+        for (const auto& [text, style] : c.items)
+            AddItem(QString::fromUtf8(text), style, true, 0, 0);
         drawLastRow();
         std::vector<RecordingSurface::Op> texts;
         for (const auto& t : printer.texts())

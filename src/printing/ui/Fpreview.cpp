@@ -14,6 +14,7 @@
 #include "core/IniFile.h"
 #include "core/MGlavni.h"
 #include "platform/gui/Twips.h"
+#include "printing/PreviewPages.h"
 #include "printing/ReportLayout.h"
 #include "printing/ui/CurrentPrinter.h"
 #include "printing/ui/ReportPrinter.h"

@@ -20,6 +20,7 @@
 #include "core/Paths.h"
 #include "platform/gui/DialogBackend.h"
 #include "printing/ReportDocument.h"
+#include "printing/PreviewPages.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportStyles.h"
 #include "printing/ui/FIzbiraTiskalnika.h"

@@ -15,6 +15,7 @@
 #include "platform/gui/DialogBackend.h"
 #include "printing/PreviewView.h"
 #include "printing/ReportDocument.h"
+#include "printing/PreviewPages.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportRowDrawing.h"
 #include "printing/ReportStyles.h"

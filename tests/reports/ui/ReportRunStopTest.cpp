@@ -12,6 +12,7 @@
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
 #include "controls/VoTextMov.h"
+#include "core/Context.h"
 #include "core/MGlavni.h"
 #include "platform/gui/DialogBackend.h"
 #include "printing/ReportDocument.h"
