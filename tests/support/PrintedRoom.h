@@ -50,6 +50,19 @@ inline QString itemText(const printing::ReportItem& item) {
     return printing::PrintForm(item.Value).written.trimmed();
 }
 
+// Calls fn(item, text) for every item of the current document that has a text.
+template <typename Fn>
+void forEachDocumentText(Fn fn) {
+    for (const printing::ReportBlock& block : printing::CurrentReport().Blocks)
+        for (const printing::ReportRow& row : block.Rows)
+            for (const printing::ReportColumn& cell : row.Columns)
+                for (const printing::ReportLine& line : cell.Lines)
+                    for (const printing::ReportItem& item : line.Items) {
+                        const QString text = itemText(item);
+                        if (!text.isEmpty()) fn(item, text);
+                    }
+}
+
 // A column of a table on a sheet: its edges, the widest need of its lines, and whether a box
 // of the table spans it with others.
 struct Column {
@@ -145,20 +158,14 @@ inline PrintedLayout ReadPrintedLayout(printing::RecordingSurface& out) {
     using namespace printed_room;
     PrintedLayout layout;
     const QChar ellipsis(0x2026);
-    for (const printing::ReportBlock& block : printing::CurrentReport().Blocks)
-        for (const printing::ReportRow& row : block.Rows)
-            for (const printing::ReportColumn& cell : row.Columns)
-                for (const printing::ReportLine& line : cell.Lines)
-                    for (const printing::ReportItem& item : line.Items) {
-                        const QString text = itemText(item);
-                        if (text.isEmpty()) continue;
-                        std::vector<DocItem>& kinds = layout.items[text];
-                        const DocItem kind{item.TextStyle, item.Padding};
-                        if (std::none_of(kinds.begin(), kinds.end(), [&](const DocItem& k) {
-                                return k.style == kind.style && k.padding == kind.padding;
-                            }))
-                            kinds.push_back(kind);
-                    }
+    forEachDocumentText([&](const printing::ReportItem& item, const QString& text) {
+        std::vector<DocItem>& kinds = layout.items[text];
+        const DocItem kind{item.TextStyle, item.Padding};
+        if (std::none_of(kinds.begin(), kinds.end(), [&](const DocItem& k) {
+                return k.style == kind.style && k.padding == kind.padding;
+            }))
+            kinds.push_back(kind);
+    });
     layout.width = out.scaleWidth();
     layout.height = out.scaleHeight();
     layout.texts = out.texts();

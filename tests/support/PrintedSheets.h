@@ -33,18 +33,11 @@ inline std::map<int, SheetRoom> ReadPrintedSheets(printing::RecordingSurface& ou
     // What a text printed needs at full size: the least of the document's texts it prints
     // (a cut one: of those it begins).
     std::map<QString, int> needs;
-    for (const printing::ReportBlock& block : printing::CurrentReport().Blocks)
-        for (const printing::ReportRow& row : block.Rows)
-            for (const printing::ReportColumn& cell : row.Columns)
-                for (const printing::ReportLine& line : cell.Lines)
-                    for (const printing::ReportItem& item : line.Items) {
-                        const QString text = itemText(item);
-                        if (text.isEmpty()) continue;
-                        const int n =
-                            printing::MeasureBoxedItemWidth(text, item.TextStyle, item.Padding);
-                        const auto known = needs.find(text);
-                        needs[text] = known == needs.end() ? n : std::min(known->second, n);
-                    }
+    forEachDocumentText([&](const printing::ReportItem& item, const QString& text) {
+        const int n = printing::MeasureBoxedItemWidth(text, item.TextStyle, item.Padding);
+        const auto known = needs.find(text);
+        needs[text] = known == needs.end() ? n : std::min(known->second, n);
+    });
     const auto needOf = [&](QString text) {
         text = text.trimmed();
         if (!text.endsWith(ellipsis)) return needs.count(text) ? needs[text] : 0;
