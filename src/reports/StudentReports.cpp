@@ -132,57 +132,77 @@ struct ShownNames {
     QHash<qint64, QString> teachers;
 };
 
-// A group's title and its count row span its table of students; without the table they
-// take the width their texts ask, as a column would.
-void studentsOfGroup(db::Recordset& rs, bool individualStudents, const ShownNames& names) {
-    printing::AddBlock(true, 200, false, 1, QString(), false);
-    printing::AddRow(0, false, false, false);
-    QString title = text(rs, "CelPredmet");
+// One group of the report: its title, its count row and, with the students listed, a row of
+// texts for each student (unit, name, label).
+struct GroupOfStudents {
+    QString title;
+    QString count;
+    std::vector<QStringList> students;
+};
+
+const QStringList kGroupCaptions{"Unit", "Student", "ID"};
+
+GroupOfStudents readGroup(db::Recordset& rs, bool individualStudents, const ShownNames& names) {
+    GroupOfStudents group;
+    group.title = text(rs, "CelPredmet");
     const QString teacher = names.teachers.value(rs.value("IdUcitelja").toLongLong());
-    if (!teacher.isEmpty()) title += "  Teacher: " + teacher;
-    const QString count = "Number of students: " + QString::number(rs.recordCount());
-    std::vector<printing::ColumnSpan> spans(2);
-    printing::AddColumnText(spans[0].heading, title, kTextLeft, true, true);
-    printing::AddColumnText(spans[1].heading, count, kTextLeftBold, true, true);
-    const auto student = [&names](const db::Recordset& r) {
-        return names.students.value(r.value("IdUcenca").toLongLong());
-    };
-    const auto values = [&student](const db::Recordset& r) {
-        return QStringList{text(r, "Oddelek"), student(r), text(r, "OznakaUcenca")};
-    };
-    const QStringList captions{"Unit", "Student", "ID"};
-    std::vector<printing::ColumnDemand> columns(captions.size());
+    if (!teacher.isEmpty()) group.title += "  Teacher: " + teacher;
+    group.count = "Number of students: " + QString::number(rs.recordCount());
+    if (!individualStudents) return group;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        group.students.push_back({text(rs, "Oddelek"),
+                                  names.students.value(rs.value("IdUcenca").toLongLong()),
+                                  text(rs, "OznakaUcenca")});
+    return group;
+}
+
+// The groups' tables are one list: their columns laid out once over every group's students,
+// each title and count row spanning them, so that every group's table stands at the same
+// edges on every sheet; without the students the titles and counts take the width their
+// texts ask, as a column would.
+std::vector<int> layOutGroups(const std::vector<GroupOfStudents>& groups, bool individualStudents) {
+    std::vector<printing::ColumnSpan> spans;
+    for (const GroupOfStudents& group : groups) {
+        spans.emplace_back();
+        printing::AddColumnText(spans.back().heading, group.title, kTextLeft, true, true);
+        spans.emplace_back();
+        printing::AddColumnText(spans.back().heading, group.count, kTextLeftBold, true, true);
+    }
+    std::vector<printing::ColumnDemand> columns(kGroupCaptions.size());
     if (individualStudents) {
         const int asked[] = {1600, 4200, 2000};
         for (size_t i = 0; i < columns.size(); ++i) {
             columns[i].want = asked[i];
-            printing::AddColumnText(columns[i], captions[int(i)], kTextLeft, true, true);
+            printing::AddColumnText(columns[i], kGroupCaptions[int(i)], kTextLeft, true, true);
         }
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const QStringList texts = values(rs);
-            for (size_t i = 0; i < columns.size(); ++i)
-                printing::AddColumnText(columns[i], texts[int(i)], kTextLeft, true);
-        }
+        for (const GroupOfStudents& group : groups)
+            for (const QStringList& texts : group.students)
+                for (size_t i = 0; i < columns.size(); ++i)
+                    printing::AddColumnText(columns[i], texts[int(i)], kTextLeft, true);
     } else {
         columns = {printing::ColumnDemand{0, 0, 7800, true}};
     }
-    const std::vector<int> widths =
-        printing::LayOutList(columns, spans, printing::PageColumnRoom());
+    return printing::LayOutList(columns, spans, printing::PageColumnRoom());
+}
+
+void writeGroup(const GroupOfStudents& group, const std::vector<int>& widths,
+                bool individualStudents) {
+    printing::AddBlock(true, 200, false, 1, QString(), false);
+    printing::AddRow(0, false, false, false);
     const int titleWidth = printing::SpanWidth(widths);
-    cell(title, kBoxTitle, kTextLeft, titleWidth);
+    cell(group.title, kBoxTitle, kTextLeft, titleWidth);
     if (individualStudents) {
         printing::AddRow(0, false, false, false);
         for (size_t i = 0; i < widths.size(); ++i)
-            cell(captions[int(i)], kBoxCaption, kTextLeft, widths[i]);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            cell(kGroupCaptions[int(i)], kBoxCaption, kTextLeft, widths[i]);
+        for (const QStringList& texts : group.students) {
             printing::AddRow(0, false, false, false);
-            const QStringList texts = values(rs);
             for (size_t i = 0; i < widths.size(); ++i)
                 cell(texts[int(i)], kBoxPlain, kTextLeft, widths[i]);
         }
     }
     printing::AddRow(0, false, false, false);
-    cell(count, kBoxCaption, kTextLeftBold, titleWidth);
+    cell(group.count, kBoxCaption, kTextLeftBold, titleWidth);
 }
 
 // --- Student counts ------------------------------------------------------------------------------
@@ -461,6 +481,7 @@ void NapolniUcencePredmetov(db::Connection& conn, int arrangementId, const QStri
     const QString sql = studentsOfGroupSql();
     const ShownNames names{ShownNamesById(conn, "KSV_UCENEC"), ShownNamesById(conn, "UCITELJI")};
     const int n = static_cast<int>(chosenIds.size()) - 1;
+    std::vector<GroupOfStudents> groups;
     for (int i = 1; i <= n; ++i) {
         const QStringList parts = chosenIds[i].split('.');
         if (parts.size() != 4) continue;
@@ -474,8 +495,10 @@ void NapolniUcencePredmetov(db::Connection& conn, int arrangementId, const QStri
         if (progress) progress(i, n);
         if (!core::HasRecords(rs)) continue;
         rs.moveFirst();
-        studentsOfGroup(rs, individualStudents, names);
+        groups.push_back(readGroup(rs, individualStudents, names));
     }
+    const std::vector<int> widths = layOutGroups(groups, individualStudents);
+    for (const GroupOfStudents& group : groups) writeGroup(group, widths, individualStudents);
     core::ClearStatusText();
 }
 

@@ -304,12 +304,17 @@ class ReportColumnsTest : public ReportWindowTest {
         });
         db::Recordset objects;
         OpenObjectList(project.db(), objects, pageId, school->arrangement);
+        bool added = false;
         if (objects.isOpen())
             for (objects.moveFirst(); !objects.eof(); objects.moveNext()) {
                 bool whole = false;
                 const int id = objects.value(ObjectListOf(pageId)->idField).toInt(&whole);
                 if (whole) page->IzborMTB()->AddItem(id);
+                added = added || whole;
             }
+        // A list whose items are not whole numbers (the groups of the students of groups)
+        // is chosen whole, as the button that moves every available item does.
+        if (objects.isOpen() && !added) page->IzborMTB()->OpMove(3);
         key(Qt::Key_F5);
         return out;
     }
@@ -594,6 +599,23 @@ TEST_F(ReportColumnsTest, EveryMemberOfAGroupTallerThanAPageIsPrinted) {
         if (!printed.contains(label)) lost << label;
     EXPECT_TRUE(lost.isEmpty()) << lost.size() << " of 2000 not printed";
     EXPECT_GT(sheets, 3) << "the list runs over pages";
+}
+
+// The students of several groups are one list: every group's table, as it comes and with
+// the students listed, stands at the same edges, its title and count as wide as its columns.
+TEST_F(ReportColumnsTest, TheGroupsOfTheStudentsOfGroupsShareOneLayout) {
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass ? "with its options" : "as it comes");
+        if (pass == 1) tickEveryOption(kPageStudentsOfGroup);
+        print(kPageStudentsOfGroup);
+        const auto groups =
+            std::count_if(printedTexts.begin(), printedTexts.end(),
+                          [](const auto& t) { return t.text.startsWith("Number of students:"); });
+        EXPECT_GT(groups, 1) << "the groups of the fixture";
+        EXPECT_EQ(columnLayouts, 1);
+        EXPECT_TRUE(unevenRows.isEmpty()) << unevenRows.join("\n").toStdString();
+        EXPECT_TRUE(boxesOffColumns.isEmpty()) << boxesOffColumns.join("\n").toStdString();
+    }
 }
 
 // The units' arrangements of many units go on over several sheets, the long texts of the
