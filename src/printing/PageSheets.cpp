@@ -9,21 +9,37 @@ namespace dd::printing {
 
 ReportRow RowOnSheets(const ReportRow& row, const SheetPlan& plan) {
     ReportRow out = row;
+    out.Columns.clear();
     const size_t count = plan.widths.size();
+    // A sheet left off the page is not there to break before: the first shown column
+    // stands beside the names' column.
+    size_t firstShown = 0;
+    while (firstShown < count && !plan.shows(firstShown)) ++firstShown;
     bool tableRow = false;
-    for (ReportColumn& cell : out.Columns) {
-        if (cell.FirstColumn < 0) continue;
+    for (const ReportColumn& source : row.Columns) {
+        if (source.FirstColumn < 0) {
+            out.Columns.push_back(source);
+            continue;
+        }
         tableRow = true;
-        const auto first = static_cast<size_t>(cell.FirstColumn);
+        const auto first = static_cast<size_t>(source.FirstColumn);
         const size_t end =
-            std::min(count, first + static_cast<size_t>(std::max(0, cell.ColumnCount)));
+            std::min(count, first + static_cast<size_t>(std::max(0, source.ColumnCount)));
+        size_t shown = end;
         int width = 0;
-        for (size_t i = first; i < end; ++i) width += plan.widths[i];
+        for (size_t i = first; i < end; ++i) {
+            if (!plan.shows(i)) continue;
+            shown = std::min(shown, i);
+            width += plan.widths[i];
+        }
+        // A cell over columns of sheets left off the page has no place on it.
+        if (shown == end && first < end) continue;
+        ReportColumn& cell = out.Columns.emplace_back(source);
         cell.Width = width;
-        cell.PageBreakBefore = plan.startsSheet(first);
+        cell.PageBreakBefore = shown != firstShown && plan.startsSheet(shown);
     }
     // The first cell of a row over the table's columns is the names' column.
-    if (tableRow && plan.lead > 0 && out.Columns[0].FirstColumn < 0)
+    if (tableRow && plan.lead > 0 && !out.Columns.empty() && out.Columns[0].FirstColumn < 0)
         out.Columns[0].Width = plan.lead;
     return out;
 }

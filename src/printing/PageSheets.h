@@ -26,7 +26,9 @@ struct PageSheets {
 // The row as the sheets of a page's plan of its block's table have it: each cell over
 // columns of the table (FirstColumn) as wide as they are there, a break before it where a
 // sheet begins with its first column; the first cell of such a row, the names' column, as
-// wide as the plan's lead; a row with no cell over the table's columns as it is.
+// wide as the plan's lead; a row with no cell over the table's columns as it is. A cell over
+// columns of sheets left off the page (SheetPlan::hidden) is not on the row; one over some
+// of them is as wide as its shown columns.
 ReportRow RowOnSheets(const ReportRow& row, const SheetPlan& plan);
 
 // Whether a page that shows a block from row pageFrom on should end before row i so that no

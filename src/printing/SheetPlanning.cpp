@@ -124,18 +124,30 @@ bool SheetPlan::startsSheet(size_t column) const {
     return column > 0 && std::binary_search(starts.begin(), starts.end(), column);
 }
 
+int SheetPlan::sheets() const {
+    return static_cast<int>(
+        std::count_if(starts.begin(), starts.end(), [&](size_t start) { return shows(start); }));
+}
+
 SheetPlan PlanSheets(const std::vector<PeriodColumn>& columns,
                      const std::array<ColumnDemand, 6>& dayNames, int room, int leastPeriods,
                      bool newPageEachDay) {
     SheetPlan plan;
     plan.widths.resize(columns.size());
+    plan.hidden.assign(columns.size(), false);
     const size_t least = static_cast<size_t>(std::max(1, leastPeriods));
+    // A sheet without a lesson is paper for nothing; a page without any prints its first.
+    const bool pageLesson = hasLesson(columns, {0, columns.size()});
     for (const Range& run : runsOf(columns, dayNames, room, least, newPageEachDay)) {
         const std::vector<size_t> starts = sheetStarts(columns, dayNames, room, least, run);
         for (size_t s = 0; s < starts.size(); ++s) {
             const size_t begin = starts[s];
             const size_t end = s + 1 < starts.size() ? starts[s + 1] : run.second;
-            plan.cramped = plan.cramped || sheetNeed(columns, dayNames, begin, end) > room;
+            if ((pageLesson || !plan.starts.empty() || s > 0) && !hasLesson(columns, {begin, end}))
+                std::fill(plan.hidden.begin() + static_cast<long>(begin),
+                          plan.hidden.begin() + static_cast<long>(end), true);
+            else
+                plan.cramped = plan.cramped || sheetNeed(columns, dayNames, begin, end) > room;
             std::vector<int> widths =
                 LayOutColumnsOnOnePage(sheetDemands(columns, dayNames, begin, end), room);
             // A sheet the run goes on after keeps nothing: its columns share what the rule

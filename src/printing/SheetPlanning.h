@@ -20,6 +20,10 @@
 //    before its last column with a lesson instead. With a new page
 //    for each day, a day without a lesson stands beside the day before it (or, where none is
 //    before, the day after it) where it takes no sheet more there;
+//  - a sheet whose columns hold no lesson in those rows (a day without one that could stand
+//    beside no sheet before it without a sheet more) is left off the page: its columns are
+//    not shown (SheetPlan::hidden), so that no sheet of the page is paper without a lesson;
+//    only a page with no lesson at all keeps its first sheet, so that something prints;
 //  - each sheet's columns are then laid out in the room by the column rule
 //    (LayOutColumnsOnOnePage). Only the last sheet of a run keeps width its texts do not
 //    need: on the others what the rule leaves goes evenly to its columns.
@@ -45,8 +49,10 @@ struct SheetPlan {
     std::vector<size_t> starts;             // the first column of each sheet, the first sheet's 0
     bool cramped = false;                   // a sheet whose columns' needs pass its room
     int lead = 0;                           // the names' column beside the periods on every sheet
+    std::vector<bool> hidden;               // by column: on a sheet left off the page
     bool startsSheet(size_t column) const;  // a sheet after the first begins at the column
-    int sheets() const { return static_cast<int>(starts.size()); }
+    bool shows(size_t column) const { return column >= hidden.size() || !hidden[column]; }
+    int sheets() const;  // the sheets the page prints
 };
 
 // dayNames: the demand of the name over each day's columns (1 to 5).

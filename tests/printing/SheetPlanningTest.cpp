@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "printing/PageSheets.h"
 #include "printing/SheetPlanning.h"
 
 namespace dd::printing {
@@ -126,6 +127,54 @@ TEST(SheetPlanningTest, SheetsTakeWhatFitsNeverStartWithoutALessonAndOnlyTheLast
         EXPECT_EQ(plan.starts, c.starts) << c.what;
         EXPECT_EQ(plan.widths, c.widths) << c.what;
     }
+}
+
+// A band whose last day has no lesson, with a new page for each day: where that day cannot
+// stand beside the day before it without a sheet more, the page prints no sheet for it; its
+// columns are not shown, and the rows of the page have no cells for them. A page with no
+// lesson at all prints its first sheet alone.
+TEST(SheetPlanningTest, ADayWithoutALessonThatWouldTakeASheetOfItsOwnIsLeftOffThePage) {
+    const std::vector<PeriodColumn> columns{lesson(1, 3000), lesson(1, 3000), lesson(2, 3000),
+                                            lesson(2, 3000), empty(3, 2500),  empty(3, 2500)};
+    const SheetPlan plan = PlanSheets(columns, {}, 6000, 2, true);
+    EXPECT_EQ(plan.starts, (std::vector<size_t>{0, 2, 4}));
+    EXPECT_EQ(plan.hidden, (std::vector<bool>{false, false, false, false, true, true}));
+    EXPECT_EQ(plan.sheets(), 2);
+    EXPECT_FALSE(plan.cramped);
+    // The row of the days' names: the names' column, then each day over its two periods.
+    const auto dayRow = [](int days) {
+        ReportRow row;
+        row.Columns.push_back(ReportColumn{});
+        for (int d = 0; d < days; ++d) {
+            ReportColumn name;
+            name.FirstColumn = 2 * d;
+            name.ColumnCount = 2;
+            row.Columns.push_back(name);
+        }
+        return row;
+    };
+    const ReportRow shown = RowOnSheets(dayRow(3), plan);
+    ASSERT_EQ(shown.Columns.size(), 3u);
+    EXPECT_EQ(shown.Columns[1].FirstColumn, 0);
+    EXPECT_EQ(shown.Columns[2].FirstColumn, 2);
+    EXPECT_EQ(shown.Columns[2].Width, 6000);
+    EXPECT_TRUE(shown.Columns[2].PageBreakBefore);
+    // A day without a lesson before the first with one: the first shown day starts no sheet
+    // beside the names' column.
+    const std::vector<PeriodColumn> late{empty(1, 2000), empty(1, 2000), lesson(2, 3000),
+                                         lesson(2, 3000)};
+    const SheetPlan lateStart = PlanSheets(late, {}, 6000, 2, true);
+    EXPECT_EQ(lateStart.hidden, (std::vector<bool>{true, true, false, false}));
+    const ReportRow lateRow = RowOnSheets(dayRow(2), lateStart);
+    ASSERT_EQ(lateRow.Columns.size(), 2u);
+    EXPECT_EQ(lateRow.Columns[1].FirstColumn, 2);
+    EXPECT_FALSE(lateRow.Columns[1].PageBreakBefore);
+    // No lesson on the page: its first sheet prints.
+    const std::vector<PeriodColumn> none{empty(1, 4000), empty(1, 4000), empty(2, 4000),
+                                         empty(2, 4000)};
+    const SheetPlan blank = PlanSheets(none, {}, 6000, 2, true);
+    EXPECT_EQ(blank.hidden, (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(blank.sheets(), 1);
 }
 
 // Two bands of one table whose long texts stand in different periods: each band's sheets
