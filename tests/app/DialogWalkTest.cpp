@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowStart.h"
 #include "app/ProgramPagesFixture.h"
 #include "board/ui/FUrnikRocno.h"
 #include "board/ui/VoTermin.h"
@@ -549,18 +550,8 @@ TEST_F(DialogWalkTest, ThirdRoundWindowOpensByTheConstructionKeyAndFinishesByIts
 class MainMenuWalk : public ::testing::Test {
   protected:
     void SetUp() override {
-        QDir().mkpath(program.dir.file("app"));
-        QDir().mkpath(program.dir.file("docs/TimeTables"));
-        makeDatabase(program.dir.file("app/pl.opp"));
-        core::Project() = core::ProjectState();
-        core::current() = core::CurrentContext();
-        app::RegisterPages();
-        window = std::make_unique<shell::FGlavna>();
-        shell::FGlavna::StartupOptions options;
-        options.version = "1.2.3";
-        options.appFolder = program.dir.file("app");
-        options.documentsFolder = program.dir.file("docs");
-        ASSERT_TRUE(window->Load(options));
+        window = test::LoadMainWindow(program);
+        ASSERT_TRUE(window);
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/Pages.h"
+#include "app/MainWindowStart.h"
 #include "controls/VoComndBar.h"
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
@@ -23,8 +23,6 @@
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
-#include "core/Schema.h"
-#include "platform/db/Connection.h"
 #include "platform/gui/DialogBackend.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportStyles.h"
@@ -44,22 +42,8 @@ namespace {
 class LongRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        QDir().mkpath(program.dir.file("app"));
-        QDir().mkpath(program.dir.file("docs/TimeTables"));
-        {
-            db::Connection c;
-            c.create(program.dir.file("app/pl.opp"));
-            core::createProjectSchema(c);
-        }
-        core::Project() = core::ProjectState();
-        core::current() = core::CurrentContext();
-        app::RegisterPages();
-        window = std::make_unique<shell::FGlavna>();
-        shell::FGlavna::StartupOptions options;
-        options.version = "1.2.3";
-        options.appFolder = program.dir.file("app");
-        options.documentsFolder = program.dir.file("docs");
-        ASSERT_TRUE(window->Load(options));
+        window = test::LoadMainWindow(program);
+        ASSERT_TRUE(window);
         printing::InitReportStyles();
         printing::ChoosePrinter(printing::kPdfPrinterName);
         printing::InstallReportPrinter();
