@@ -46,11 +46,15 @@ struct PagePlan {
     int horizontalPages = 1;  // the most a page has
 };
 
-// The layout watch and how often the planning pass consults it.
+// The watch and how often the planning pass consults it.
 constexpr int kRowsBetweenWatches = 64;
-LayoutWatch& layoutWatch() {
-    static LayoutWatch watch;
+PrintWatch& printWatch() {
+    static PrintWatch watch;
     return watch;
+}
+
+void consultWatch(int page, int pageCount) {
+    if (printWatch()) printWatch()(page, pageCount);
 }
 
 // One vertical layout pass: the position on the page, the page counter, where the space kept
@@ -73,11 +77,11 @@ struct Pass {
     int rowsUnwatched = 0;  // rows planned since the watch was last consulted
 
     bool pageDone() const { return drawnPage != 0 && page > drawnPage; }
-    // The planning pass consults the layout watch every so many rows.
+    // The planning pass consults the watch every so many rows.
     void rowPlanned() {
         if (!starts || ++rowsUnwatched < kRowsBetweenWatches) return;
         rowsUnwatched = 0;
-        if (layoutWatch()) layoutWatch()();
+        consultWatch(0, 0);
     }
 };
 
@@ -281,7 +285,7 @@ PagePlan makePlan() {
         pass.rowPlanned();
     }
     // A stop asked for after the last rows is heard before the plan is used.
-    if (layoutWatch()) layoutWatch()();
+    consultWatch(0, 0);
     return plan;
 }
 
@@ -356,7 +360,7 @@ bool finishPrinting(DrawingSurface& printer) {
 }
 
 // Every page and band of the current document a sheet on a printer whose job has begun.
-bool printPlannedPages(DrawingSurface& printer, const PrintWatch& watch) {
+bool printPlannedPages(DrawingSurface& printer) {
     ReportPageState& st = PageState();
     // The same layout as the preview's, unless the document or the paper changed since.
     const PagePlan& plan = currentPlan();
@@ -368,10 +372,7 @@ bool printPlannedPages(DrawingSurface& printer, const PrintWatch& watch) {
         // another's prints no blank one.
         const int bands = plan.sheets[static_cast<size_t>(n - 1)].horizontalPages;
         for (int h = 1; h <= bands && !printer.failed(); ++h) {
-            if (watch && !watch(n, pages)) {
-                printer.abortDocument();
-                return false;
-            }
+            consultWatch(n, pages);
             st.PageNumber = n;
             st.HorizontalPage = h;
             RenderPage();
@@ -382,8 +383,8 @@ bool printPlannedPages(DrawingSurface& printer, const PrintWatch& watch) {
 
 }  // namespace
 
-LayoutWatch SetLayoutWatch(LayoutWatch watch) {
-    return std::exchange(layoutWatch(), std::move(watch));
+PrintWatch SetPrintWatch(PrintWatch watch) {
+    return std::exchange(printWatch(), std::move(watch));
 }
 
 int CountPages() {
@@ -482,7 +483,7 @@ void DrawPreviewBackground() {
     view->setSheetColor(st.HorizontalPageCount > 1 && marks ? kSheetTinted : kSheetWhite);
 }
 
-bool PrintDocument(const PrintWatch& watch) {
+bool PrintDocument() {
     DrawingSurface* printer = ReportPrinter();
     if (!printer) {
         core::ShowMessage(core::kMsgError, QStringLiteral("There is no printer installed."));
@@ -490,9 +491,9 @@ bool PrintDocument(const PrintWatch& watch) {
     }
     if (!beginPrinting(*printer)) return false;
     try {
-        return printPlannedPages(*printer, watch);
+        return printPlannedPages(*printer);
     } catch (...) {
-        // A stopped layout (or any failure on the way) leaves nothing of the job.
+        // A stopped layout or print (or any failure on the way) leaves nothing of the job.
         printer->abortDocument();
         throw;
     }

@@ -48,23 +48,21 @@ void SetPageCount(int count);
 void UpdatePreviewNavigation();
 void DrawPreviewBackground();
 
-// What a long print is told before every sheet: the page it prints and the pages there are.
-// False stops the print: the job is abandoned, and nothing of it is output.
-using PrintWatch = std::function<bool(int page, int pageCount)>;
-
-// What the layout consults while it makes a document's page plan, every so many rows and
-// once more when the plan is done, so that a long layout can be stopped from its first
-// moment (Esc in a print run): the watch stops it by throwing, and whoever set the watch
-// catches what it throws. A plan stopped so is not kept: the next layout starts it again.
-// Sets the watch (an empty one: none) and gives back the one it replaces.
-using LayoutWatch = std::function<void()>;
-LayoutWatch SetLayoutWatch(LayoutWatch watch);
+// What a long layout or print consults between its steps, so that it can be stopped from its
+// first moment (Esc in a print run): while the document's page plan is made, every so many
+// rows and once more when the plan is done (page and pageCount 0: no sheet yet), and before
+// every sheet a print puts on paper (the page it prints and the pages there are). The watch
+// stops the work by throwing, and whoever set the watch catches what it throws: a plan
+// stopped so is not kept (the next layout starts it again), and a print's job is abandoned,
+// nothing of it output. Sets the watch (an empty one: none) and gives back the one it
+// replaces.
+using PrintWatch = std::function<void(int page, int pageCount)>;
+PrintWatch SetPrintWatch(PrintWatch watch);
 
 // Prints the whole document, every page and band a sheet. False when nothing or not all
-// was printed: the user cancelled the job, the watch stopped it, or the printer failed,
-// which is reported. What the layout watch throws while the print lays the document out
-// abandons the job as well (nothing of it is output) and goes on to the caller.
-bool PrintDocument(const PrintWatch& watch = {});
+// was printed: the user cancelled the job or the printer failed, which is reported. What the
+// watch throws abandons the job as well and goes on to the caller.
+bool PrintDocument();
 // Prints the page and band shown in the preview; printer errors are reported.
 bool PrintCurrentPage();
 

@@ -46,6 +46,7 @@ class Guard : public QObject {
 
     int depth = 0;
     bool esc = false;
+    bool stopOnEsc = false;
     std::vector<QPointer<QWidget>> allowed;
     QElapsedTimer waitShown;
 
@@ -119,10 +120,11 @@ class Guard : public QObject {
         QWidget* widget = target(watched, key);
         if (!widget && !qobject_cast<QWindow*>(watched)) return false;
         if (key->key() == Qt::Key_Escape) {
-            if (key->type() == QEvent::KeyPress && !free(widget) &&
-                !QApplication::activeModalWidget())
-                esc = true;
-            return false;
+            if (key->type() != QEvent::KeyPress || free(widget) ||
+                QApplication::activeModalWidget())
+                return false;
+            esc = true;
+            return stopOnEsc;
         }
         if (key->type() == QEvent::KeyRelease) {
             if (!swallowedKeys_.count(key->key())) return false;
@@ -198,6 +200,14 @@ bool LongRun::Active() {
 
 bool LongRun::EscPressed() {
     return guard() && guard()->esc;
+}
+
+void LongRun::StopOnEsc() {
+    if (guard()) guard()->stopOnEsc = true;
+}
+
+bool LongRun::StopsOnEsc() {
+    return guard() && guard()->stopOnEsc;
 }
 
 void LongRun::Allow(QWidget* widget) {

@@ -9,7 +9,10 @@
 // While a LongRun lives, an application event filter lets through only:
 //   - Esc, wherever it is pressed. One pressed outside a modal window is noted (EscPressed):
 //     a run that looks for Esc only later (a print's watch, the moment before its preview
-//     shows) still hears it;
+//     shows) still hears it. A run that Esc stops (StopOnEsc: a print) keeps that Esc from
+//     the windows as well, whose keys wait while it works; a modal window of the run (the
+//     preview, the question for a file, a message) keeps its own Esc. This filter is the one
+//     place where the program hears the Esc that stops a run;
 //   - the input of a window the run itself opened: a window that was not shown when the
 //     outermost run began (the preview, a question, the file dialog, their lists);
 //   - the input of the widgets the run names (Allow: the construction's progress window);
@@ -38,6 +41,10 @@ class LongRun {
     static bool Active();
     // Whether Esc was pressed outside a modal window since the outermost run began.
     static bool EscPressed();
+    // Esc stops the run from now on, until the outermost run ends: see above. Nothing
+    // outside a run.
+    static void StopOnEsc();
+    static bool StopsOnEsc();
     // Lets the input of widget and its children through until the outermost run ends.
     static void Allow(QWidget* widget);
     // Whether the wait text was shown a moment ago: a run's own texts on the status line

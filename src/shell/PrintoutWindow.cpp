@@ -35,14 +35,27 @@ QString ProposedFolder(const QString& kept) {
                           : kept;
 }
 
+// A run of one of the window's commands (a print, an export, the printer's choice): a long
+// run, as it lets events run and none of them may close the window under it, that gives the
+// document it built back when it leaves, on every way out, a failure's too.
+class PrintoutWindow::Run {
+  public:
+    explicit Run(PrintoutWindow& window) : window_(window) {}
+    ~Run() { window_.endRun(); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+  private:
+    const LongRun guard_;
+    PrintoutWindow& window_;
+};
+
 PrintoutWindow::PrintoutWindow(QWidget* parent, controls::VoComndBar* bar)
     : PageWindow(parent), ownBar_(bar) {
     toolBar_ = new controls::VoComndBarClient(this);
     connect(toolBar_, &controls::VoComndBarClient::ButtonClick, this,
             [this](int type, bool& cancel) {
-                // A run of the window's output (a print, an export, the printer's choice)
-                // lets events run; none of them may close the window under it.
-                const LongRun run;
+                const Run run(*this);
                 try {
                     // A query or file that failed: reported, nothing shown or printed.
                     if (!reported([&] { ButtonClick(type, cancel); })) core::SetBusy(false);
@@ -105,7 +118,7 @@ void PrintoutWindow::endRun() {
     ReleasePrintout();
 }
 
-void PrintoutWindow::watchRun() {
+void PrintoutWindow::watchPrintRun() {
     runFocus_ = QApplication::focusWidget();
     WatchPrintRun();
 }

@@ -15,7 +15,8 @@
 // them (setPreviewFunction, setPrintFunction). Every run ends in endRun(), however it ends
 // (shown, printed, exported, cancelled or failed): the document it built goes back there, so
 // that a second run of a report needs no more memory than the first and no document waits in
-// memory for the next run. Esc stops a print run from its first moment: while its document is
+// memory for the next run. Each command of the bar is one run, held by the base from the key
+// to its end; a derived window says which of its commands print (watchPrintRun). Esc stops a print run from its first moment: while its document is
 // built (the builders' progress, showProgress, looks for it), while the preview's first page
 // is laid out and while it prints (the printing service watches the layout and the sheets).
 // A run stopped before its sheets ends as a cancelled print: nothing written, its document
@@ -96,24 +97,8 @@ class PrintoutWindow : public PageWindow {
     bool preview(int zoomSlot);
     bool print();
 
-    // Gives the run's document and its page plan back through the printing service; nothing
-    // reads the document after it.
-    void endRun();
-    // A run of the window's output, held from before its document is built: it ends the run
-    // when it leaves, on every way out, a failure's too. A print run (print) is watched for
-    // Esc from here on.
-    class Run {
-      public:
-        Run(PrintoutWindow& window, bool print) : window_(window) {
-            if (print) window_.watchRun();
-        }
-        ~Run() { window_.endRun(); }
-        Run(const Run&) = delete;
-        Run& operator=(const Run&) = delete;
-
-      private:
-        PrintoutWindow& window_;
-    };
+    // The command that runs is a print: Esc stops it from here on, until its run ends.
+    void watchPrintRun();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     // True while Enter is a line break of the control with the focus.
@@ -126,8 +111,11 @@ class PrintoutWindow : public PageWindow {
     // kept for the kind of report.
     void proposeOutputFile();
     void keepChosenFolder();
-    // The start of a print run's watch for Esc, and the end of a run it stopped.
-    void watchRun();
+    // The run of one command of the bar (see above); its end, which gives the run's document
+    // and its page plan back through the printing service (nothing reads the document after
+    // it); and the end of a run Esc stopped.
+    class Run;
+    void endRun();
     void runStopped();
 
     controls::VoComndBar* ownBar_ = nullptr;

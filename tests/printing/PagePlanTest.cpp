@@ -326,72 +326,65 @@ TEST_F(PagePlanTest, APlanFollowsTheDocumentAndThePaper) {
     }
 }
 
-TEST_F(PagePlanTest, AWatchedPrintIsToldEverySheetAndCanBeStopped) {
-    AddBlock(false, 0, false, -1, "", false);
-    addRows(3, 14000);
-    AddRow(0, false, false, false);
-    for (int i = 0; i < 5; ++i) AddCell("", 0, 0, 3000, 100);  // two bands
-    struct Case {
-        int stopOn;  // 0: never
-        bool printed;
-        int sheets;
-    };
-    const Case cases[] = {{0, true, 6}, {2, false, 0}, {1, false, 0}};
-    for (const Case& c : cases) {
-        printer.reset();
-        QStringList told;
-        const bool printed = PrintDocument([&](int page, int pages) {
-            told << QString("%1/%2").arg(page).arg(pages);
-            return page != c.stopOn;
-        });
-        EXPECT_EQ(printed, c.printed) << c.stopOn;
-        EXPECT_EQ(printer.sheets(), c.sheets) << c.stopOn;
-        EXPECT_EQ(printer.jobsAborted(), c.stopOn ? 1 : 0);
-        EXPECT_EQ(printer.jobsEnded(), c.stopOn ? 0 : 1);
-        const QStringList all{"1/3", "1/3", "2/3", "2/3", "3/3", "3/3"};
-        EXPECT_EQ(told.join(' '), (c.stopOn ? all.mid(0, 2 * c.stopOn - 1) : all).join(' '));
-        EXPECT_TRUE(messages.texts.isEmpty()) << "a stop is no failure";
-    }
-}
-
-// The layout consults its watch while it plans, every so many rows and once at the end, from
-// the first row on: a watch that throws stops it there. A stopped plan is not kept, and a
-// print stopped while it lays the document out abandons its job.
-TEST_F(PagePlanTest, AWatchedLayoutCanBeStoppedWhileItPlans) {
+// The watch is consulted while the layout plans, every so many rows and once at the end, from
+// the first row on (no sheet yet), and before every sheet a print puts on paper: a watch that
+// throws stops either there. A stopped plan is not kept, and a stopped print abandons its job.
+TEST_F(PagePlanTest, AWatchedLayoutOrPrintCanBeStoppedWhereverItIs) {
     struct Stop {};
     AddBlock(false, 0, false, -1, "", false);
     addRows(1000, 100);  // 145 rows a page
-    int consulted = 0;
-    int stopAt = 0;  // the consultation that stops the layout; 0: none
-    const LayoutWatch previous = SetLayoutWatch([&] {
-        if (++consulted == stopAt) throw Stop{};
+    AddRow(0, false, false, false);
+    for (int i = 0; i < 5; ++i) AddCell("", 0, 0, 3000, 100);  // two bands
+    QStringList told;      // the sheets the print was told of
+    int planning = 0;      // the consultations while the layout plans
+    int stopPlanning = 0;  // the one that stops the layout; 0: none
+    int stopOnPage = 0;    // the page whose first sheet the print stops before; 0: none
+    const PrintWatch previous = SetPrintWatch([&](int page, int pages) {
+        if (page == 0) {
+            EXPECT_EQ(pages, 0);
+            if (++planning == stopPlanning) throw Stop{};
+            return;
+        }
+        told << QString("%1/%2").arg(page).arg(pages);
+        if (page == stopOnPage) throw Stop{};
     });
     EXPECT_EQ(CountPages(), 7);
-    EXPECT_GE(consulted, 1000 / 64) << "every so many rows";
-    EXPECT_LE(consulted, 1000 / 16);
+    EXPECT_GE(planning, 1000 / 64) << "every so many rows";
+    EXPECT_LE(planning, 1000 / 16);
+    EXPECT_TRUE(told.isEmpty()) << "counting prints no sheet";
 
-    for (int stop : {1, 5}) {
-        SCOPED_TRACE(stop);
+    struct Case {
+        int stopPlanning;
+        int stopOnPage;
+        int told;  // sheets told
+    };
+    const Case cases[] = {{1, 0, 0}, {5, 0, 0}, {0, 1, 1}, {0, 3, 5}, {0, 0, 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stopPlanning << " " << c.stopOnPage);
         AddRow(0, false, false, false);  // a changed document is planned again
         AddCell("more", 2, 0, 2000, 100);
-        consulted = 0;
-        stopAt = stop;
-        EXPECT_THROW(CountPages(), Stop);
-        EXPECT_EQ(consulted, stop);
-        stopAt = 0;
         printer.reset();
-        AddRow(0, false, false, false);
-        AddCell("more", 2, 0, 2000, 100);
-        stopAt = stop;
-        consulted = 0;
-        EXPECT_THROW(PrintDocument(), Stop);
-        EXPECT_EQ(printer.jobsAborted(), 1) << "nothing of the job is output";
-        EXPECT_EQ(printer.jobsEnded(), 0);
-        EXPECT_EQ(printer.sheets(), 0);
-        stopAt = 0;
+        told.clear();
+        planning = 0;
+        stopPlanning = c.stopPlanning;
+        stopOnPage = c.stopOnPage;
+        const bool stops = c.stopPlanning || c.stopOnPage;
+        if (stops)
+            EXPECT_THROW(PrintDocument(), Stop);
+        else
+            EXPECT_TRUE(PrintDocument());
+        if (c.stopPlanning) EXPECT_EQ(planning, c.stopPlanning);
+        EXPECT_EQ(told.size(), c.told) << told.join(' ').toStdString();
+        EXPECT_TRUE(told.isEmpty() || told.front() == "1/7");
+        EXPECT_EQ(printer.jobsAborted(), stops ? 1 : 0) << "nothing of the job is output";
+        EXPECT_EQ(printer.jobsEnded(), stops ? 0 : 1);
+        EXPECT_EQ(printer.sheets(), stops ? 0 : 14);
+        EXPECT_TRUE(messages.texts.isEmpty()) << "a stop is no failure";
+        stopPlanning = 0;
+        stopOnPage = 0;
         EXPECT_EQ(CountPages(), 7) << "the next layout plans the whole document";
     }
-    SetLayoutWatch(previous);
+    SetPrintWatch(previous);
 }
 
 }  // namespace

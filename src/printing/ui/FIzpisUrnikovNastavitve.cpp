@@ -444,9 +444,8 @@ void FIzpisUrnikovNastavitve::ButtonClick(int type, bool& cancel) {
 }
 
 void FIzpisUrnikovNastavitve::runPrintout(int type, bool& cancel) {
-    // The HTML site is written from the document as well, so the run ends after it. Esc
-    // stops a print from here on.
-    const Run run(*this, type == core::kBtnPrint);
+    // Esc stops a print from here on.
+    if (type == core::kBtnPrint) watchPrintRun();
     ChosenIds ids;
     if (!GetChosenObjects(ids) || (type == core::kBtnHtml && !ChooseExportFile())) {
         cancel = true;

@@ -17,7 +17,6 @@
 #include "printing/PreviewPages.h"
 #include "printing/ReportLayout.h"
 #include "printing/ui/CurrentPrinter.h"
-#include "printing/ui/ReportPrinter.h"
 #include "printing/ui/voPreview.h"
 #include "shell/Guarded.h"
 #include "shell/WindowHelpers.h"
@@ -414,7 +413,7 @@ void InstallPreviewWindow() {
     SetPreviewFactory([] { return new Fpreview(shell::ui::MainWindow()); });
 }
 
-bool PreviewReport(int zoomSlot) {
+bool PreviewReport(int zoomSlot, const std::function<void()>& beforeShown) {
     InstallPreviewWindow();
     PageState().PrintRequested = false;
     PageState().PreviewMode = 1;
@@ -422,9 +421,7 @@ bool PreviewReport(int zoomSlot) {
     std::unique_ptr<Fpreview> window(dynamic_cast<Fpreview*>(PreviewWindow()));
     if (!window) return false;
     GoToPage(1, 1, true);
-    // The layout looks for Esc only now and then: an Esc still waiting would otherwise reach
-    // the preview once it shows, and close it instead of stopping the print.
-    CheckRunBeforePreview();
+    if (beforeShown) beforeShown();
     window->exec();
     return PageState().PrintRequested;
 }

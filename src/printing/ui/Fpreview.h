@@ -16,6 +16,7 @@
 // Callers use PreviewReport, the one way in.
 
 #include <QDialog>
+#include <functional>
 
 #include "platform/gui/MSistFun.h"
 #include "printing/PreviewView.h"
@@ -32,7 +33,9 @@ class voPreview;
 // Shows the current document in the preview at the zoom of slot (0 single reports, 1 tabular
 // and wide ones) from page 1, modally; true when the planner asked for the whole document to
 // be printed (the caller then calls PrintDocument). The caller has chosen the font sizes.
-bool PreviewReport(int zoomSlot);
+// beforeShown is called once the first page is laid out, just before the window shows: a
+// print run looks for Esc there, and what it throws goes on to the caller, nothing shown.
+bool PreviewReport(int zoomSlot, const std::function<void()>& beforeShown = {});
 
 class Fpreview : public QDialog, public PreviewView, public gui::MouseWheelTarget {
     Q_OBJECT

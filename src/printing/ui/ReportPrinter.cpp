@@ -1,11 +1,9 @@
 #include "printing/ui/ReportPrinter.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <QKeyEvent>
 #include <optional>
 #include <utility>
 
@@ -21,70 +19,47 @@
 namespace dd::printing {
 namespace {
 
-// Notes Esc pressed while a print runs and keeps it from the windows, whose keys wait while
-// the program is busy. A modal window (the preview, the question for a file, a message) keeps
-// its own Esc.
-class EscWatch : public QObject {
-  public:
-    EscWatch() { QCoreApplication::instance()->installEventFilter(this); }
-    ~EscWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
-    EscWatch(const EscWatch&) = delete;
-    EscWatch& operator=(const EscWatch&) = delete;
-
-    bool pressed() const { return pressed_; }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-            !QApplication::activeModalWidget()) {
-            pressed_ = true;
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    bool pressed_ = false;
-};
-
-// Esc heard by the watch, or by the guard of the run before the watch began.
-bool stopAsked(const EscWatch& watch) {
-    return watch.pressed() || shell::LongRun::EscPressed();
+// Whether Esc has stopped the run: heard by the guard of the long run (shell/LongRun.h), the
+// one place that listens for it. A modal window of the run (the preview turning a page) is no
+// place to stop: the stop waits for the print.
+bool stopAsked() {
+    return shell::LongRun::StopsOnEsc() && shell::LongRun::EscPressed() &&
+           !QApplication::activeModalWidget();
 }
 
-// The watch of the print run of a window, from its start to its release.
-std::optional<EscWatch>& runWatch() {
-    static std::optional<EscWatch> watch;
-    return watch;
-}
-
-// Waiting events run, so that an Esc pressed meanwhile is heard. A modal window of the run
-// (the preview turning a page) is no place to stop: the stop waits for the print.
-void checkWatch(const EscWatch& watch) {
-    core::DoEvents();
-    if (stopAsked(watch) && !QApplication::activeModalWidget()) throw shell::PrintStopped{};
-}
-
+// The watch of a window's print run, from its start to its release: waiting events run, so
+// that an Esc pressed meanwhile is heard.
 void checkRun() {
-    if (runWatch()) checkWatch(*runWatch());
+    if (!shell::LongRun::StopsOnEsc()) return;
+    core::DoEvents();
+    if (stopAsked()) throw shell::PrintStopped{};
 }
 
 void watchRun() {
-    runWatch().emplace();
-    SetLayoutWatch(checkRun);
+    shell::LongRun::StopOnEsc();
+    SetPrintWatch([](int, int) { checkRun(); });
 }
 
-// The layout watch of a print, the one before it back when the print ends.
-class PrintLayoutWatch {
+// In a window's print run, the moment before its preview shows: the events that wait run now,
+// whenever they last ran, and an Esc among them (or heard before) stops the run instead of
+// reaching the preview. The layout looks for Esc only now and then: an Esc still waiting would
+// otherwise reach the preview once it shows, and close it instead of stopping the print.
+void checkRunBeforePreview() {
+    if (!shell::LongRun::StopsOnEsc()) return;
+    core::DoEventsNow();
+    checkRun();
+}
+
+// The watch of a print, the one before it back when the print ends.
+class ScopedPrintWatch {
   public:
-    explicit PrintLayoutWatch(LayoutWatch watch) : previous_(SetLayoutWatch(std::move(watch))) {}
-    ~PrintLayoutWatch() { SetLayoutWatch(std::move(previous_)); }
-    PrintLayoutWatch(const PrintLayoutWatch&) = delete;
-    PrintLayoutWatch& operator=(const PrintLayoutWatch&) = delete;
+    explicit ScopedPrintWatch(PrintWatch watch) : previous_(SetPrintWatch(std::move(watch))) {}
+    ~ScopedPrintWatch() { SetPrintWatch(std::move(previous_)); }
+    ScopedPrintWatch(const ScopedPrintWatch&) = delete;
+    ScopedPrintWatch& operator=(const ScopedPrintWatch&) = delete;
 
   private:
-    LayoutWatch previous_;
+    PrintWatch previous_;
 };
 
 QString pageOf(const char* text, int page, int pages) {
@@ -93,65 +68,63 @@ QString pageOf(const char* text, int page, int pages) {
 
 }  // namespace
 
-void CheckRunBeforePreview() {
-    if (!runWatch()) return;
-    core::DoEventsNow();
-    checkWatch(*runWatch());
-}
-
 // Busy and watching for Esc from the job's first moment, as it lays the document out and then
 // sheet by sheet: the question for a PDF file before it keeps its normal pointer and its own
-// Esc. The watch of the window's run, where there is one, hears Esc from the run's start; a
-// print of its own watches from the job's first moment, the watch before the busy pointer, so
-// that an Esc that waits while the pointer turns busy is heard.
+// Esc. The window's print run hears Esc from the run's start; a print outside one is a long
+// run of its own from the job's first moment, begun before the busy pointer, so that an Esc
+// that waits while the pointer turns busy is heard.
 bool PrintWithProgress() {
-    std::optional<EscWatch> own;
-    const EscWatch* esc = runWatch() ? &*runWatch() : nullptr;
+    std::optional<shell::LongRun> own;
     std::optional<core::ScopedBusy> busy;
-    const auto begun = [&] {
-        if (!esc) esc = &own.emplace();
-        if (!busy) busy.emplace();
-    };
-    const PrintLayoutWatch layout([&] {
-        begun();
-        checkWatch(*esc);
-    });
-    int shown = 0;
-    bool counted = false;  // the sheets were counted on the status line
+    int shown = 0;          // the page the status line names
+    bool counted = false;   // the sheets were counted on the status line
     int stoppedOn = 0;
+    int pageCount = 0;
+    const ScopedPrintWatch watch([&](int page, int pages) {
+        if (!busy) {
+            if (!shell::LongRun::StopsOnEsc()) {
+                own.emplace();
+                shell::LongRun::StopOnEsc();
+            }
+            busy.emplace();
+        }
+        // The layout lets the events run as it plans; the sheets do so below, as the status
+        // line names each page.
+        if (page == 0) core::DoEvents();
+        if (stopAsked()) {
+            stoppedOn = page;
+            pageCount = pages;
+            throw shell::PrintStopped{};
+        }
+        if (page == 0) return;
+        counted = true;
+        if (page == shown) return;
+        // The guard's word to a key pressed meanwhile stands a moment before the count;
+        // the events still run, so that Esc is heard and the window paints.
+        if (shell::LongRun::WaitTextShowing()) {
+            core::DoEvents();
+            return;
+        }
+        shown = page;
+        core::ShowStatusText(pageOf(kPrintingPageText, page, pages), false);
+    });
     bool printed = false;
     try {
-        printed = PrintDocument([&](int page, int pages) {
-            begun();
-            counted = true;
-            if (stopAsked(*esc)) {
-                stoppedOn = page;
-                core::ShowStatusText(pageOf(kPrintingStoppedText, page, pages), true);
-                return false;
-            }
-            if (page == shown) return true;
-            // The guard's word to a key pressed meanwhile stands a moment before the count;
-            // the events still run, so that Esc is heard and the window paints.
-            if (shell::LongRun::WaitTextShowing()) {
-                core::DoEvents();
-                return true;
-            }
-            shown = page;
-            core::ShowStatusText(pageOf(kPrintingPageText, page, pages), false);
-            return true;
-        });
+        printed = PrintDocument();
     } catch (const shell::PrintStopped&) {
-        // Stopped while it laid the document out: the job has left nothing.
-        core::ShowStatusText(QString::fromLatin1(shell::kPrintStoppedText), true);
+        // The job has left nothing; stopped on a sheet, the status line says which.
+        core::ShowStatusText(stoppedOn == 0
+                                 ? QString::fromLatin1(shell::kPrintStoppedText)
+                                 : pageOf(kPrintingStoppedText, stoppedOn, pageCount),
+                             true);
         return false;
     }
-    if (stoppedOn == 0 && counted) core::ClearStatusText();
+    if (counted) core::ClearStatusText();
     return printed;
 }
 
 void ReleasePrintedReport() {
-    SetLayoutWatch({});
-    runWatch().reset();
+    SetPrintWatch({});
     ReleaseReport();
     // The plan of the empty document replaces the released one's.
     CountPages();
@@ -168,7 +141,8 @@ void InstallReportPrinter() {
     InstallPrinterDialog();
     InstallPreviewWindow();
     shell::RegisterPrintingService(
-        {PreviewReport, PrintWithProgress, CurrentPrinterName, InstalledPrinters, SelectPrinter,
+        {[](int zoomSlot) { return PreviewReport(zoomSlot, checkRunBeforePreview); },
+         PrintWithProgress, CurrentPrinterName, InstalledPrinters, SelectPrinter,
          [](const QString& folder, const QString& fileName) {
              CurrentPrinter().setProposedFile(folder, fileName);
          },

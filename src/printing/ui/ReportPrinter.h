@@ -14,16 +14,12 @@ namespace dd::printing {
 // when not all was printed.
 //
 // The print run of a window (shell::PrintingService::watchRun) is watched for Esc from its
-// start: while its document is built (the builders' progress) and laid out (the layout's
-// watch), where a stop throws shell::PrintStopped to the window, and then by the print.
+// start, heard by the guard of the long run (shell/LongRun.h): while its document is built
+// (the builders' progress), laid out (the layout's watch) and just before its preview shows,
+// where a stop throws shell::PrintStopped to the window, and then by the print.
 inline constexpr const char* kPrintingPageText = "Printing page %1 of %2 (Esc stops)";
 inline constexpr const char* kPrintingStoppedText = "Printing was stopped on page %1 of %2.";
 bool PrintWithProgress();
-
-// In a window's print run, the moment before its preview shows: the events that wait run now,
-// whenever they last ran, and an Esc among them (or heard before) stops the run
-// (shell::PrintStopped) instead of reaching the preview. Nothing outside a print run.
-void CheckRunBeforePreview();
 
 // The end of a printout run, however it ended (the shell's release of the printing service):
 // the document, its page plan and the heap they held go back, so that the next run of the same

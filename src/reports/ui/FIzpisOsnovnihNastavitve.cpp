@@ -620,9 +620,8 @@ shell::PrintoutWindow::OutputFile FIzpisOsnovnihNastavitve::outputFile() const {
 }
 
 void FIzpisOsnovnihNastavitve::runOutput(int buttonType, bool& cancel) {
-    // The exports write the document too, so the run ends after them. Esc stops a print from
-    // here on.
-    const Run run(*this, buttonType == core::kBtnPrint);
+    // Esc stops a print from here on.
+    if (buttonType == core::kBtnPrint) watchPrintRun();
     const auto kind = exportKind(buttonType);
     if (kind &&
         !AskExportFile(QString::fromLatin1(kind->extension), QString::fromLatin1(kind->filter))) {
