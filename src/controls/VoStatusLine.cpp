@@ -1,5 +1,6 @@
 #include "controls/VoStatusLine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/Appearance.h"
@@ -56,11 +57,25 @@ void VoStatusLine::layoutCells() {
         boxes_[1]->show();
         boxes_[2]->show();
     }
-    bar_->setGeometry(6, 2, bar_->width(), h - 2);
+    bar_->setGeometry(6 + barLane_, 2, bar_->width(), h - 2);
 }
 
 void VoStatusLine::clearSecondCell() {
     boxes_[1]->setCaption(dataChanged_ ? "Chg" : "");
+    percentShown_ = false;
+}
+
+int VoStatusLine::barLane() const {
+    const VoLabel* cell = boxes_[0];
+    if (cell->Caption().trimmed().isEmpty()) return 0;
+    // The caption's trailing blank keeps the bar a blank's width off its last letter.
+    return cell->captionRect().left() - 1 +
+           static_cast<int>(std::ceil(cell->drawnCaption().width));
+}
+
+void VoStatusLine::endProgress() {
+    bar_->hide();
+    if (percentShown_) clearSecondCell();
 }
 
 void VoStatusLine::setText(const QString& text) {
@@ -94,6 +109,7 @@ void VoStatusLine::setEmphasisedText(const QString& text) {
 void VoStatusLine::setDataChanged(bool changed) {
     if (changed == dataChanged_) return;
     dataChanged_ = changed;
+    percentShown_ = false;
     boxes_[1]->setCaption(changed ? "Chg" : "");
     boxes_[1]->setBackColorType(changed ? 9 : 7);
 }
@@ -111,6 +127,7 @@ void VoStatusLine::setStatusShown(bool shown) {
 }
 
 void VoStatusLine::setStatus1(const QString& text) {
+    percentShown_ = false;
     boxes_[1]->setCaption(text);
 }
 
@@ -127,16 +144,22 @@ void VoStatusLine::ShowProgress(double value, double total, bool percent) {
     else if (!(v >= 0))
         v = 0;
     if (v > 0) {
-        const int available = boxes_[0]->width() - 2;
+        const int lane = barLane();
+        const int available = std::max(boxes_[0]->width() - 2 - lane, 0);
         const float r = v / t;
         // A long run reports after every step: only what the eye can see changes is redrawn.
         const int width = static_cast<int>(dd::core::RoundHalfEven(r * available));
+        if (lane != barLane_) {
+            barLane_ = lane;
+            bar_->move(boxes_[0]->x() + 1 + lane, bar_->y());
+        }
         if (bar_->width() != width) bar_->resize(width, bar_->height());
         if (bar_->isHidden()) bar_->show();
         textSet_ = true;
         if (percent) {
             const QString text = QString::number(std::lround(r * 100.0f)) + QLatin1Char('%');
             if (boxes_[1]->Caption() != text) boxes_[1]->setCaption(text);
+            percentShown_ = true;
         } else {
             clearSecondCell();
         }
@@ -154,6 +177,7 @@ void VoStatusLine::ShowDelam(int) {
     for (int i = 0; i < 120; ++i) busyText_ += dd::sys::random().next() < 0.5 ? "0 " : "1 ";
     boxes_[0]->setCaption(busyText_);
     boxes_[1]->setCaption(busyText_.left(4));
+    percentShown_ = false;
     textSet_ = true;
     dd::core::DoEvents();
 }

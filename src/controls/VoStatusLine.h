@@ -4,6 +4,9 @@
 // board, a progress bar laid over the message cell and a busy indicator. It only shows; it
 // takes no input. Layout unit: pixels; the height is always 300 twips.
 //
+// The progress bar fills the room right of the message that stands when it shows, so that
+// every letter of the message stays readable; with no message it has the whole cell.
+//
 // The "Chg" mark belongs to the data: it stays while changes are pending, so a message, the
 // end of a progress display or the busy indicator never removes it for good; only
 // setDataChanged(false) does.
@@ -35,6 +38,9 @@ class VoStatusLine : public QWidget, public dd::core::StatusLineTarget {
     void setStatus2(const QString& text);
     void ShowProgress(double value, double total, bool percent);
     void ShowDelam(int unused = 0);
+    // The end of a progress display, whatever stands on the line: the bar goes, and the
+    // percentage with it; the message stays.
+    void endProgress();
 
     VoLabel* textBox(int i) const { return boxes_[i]; }
     QWidget* progressBar() const { return bar_; }
@@ -53,6 +59,8 @@ class VoStatusLine : public QWidget, public dd::core::StatusLineTarget {
     void showInFirstCell(const QString& text, int colourType, bool beep);
     // What the second cell shows when nothing else is meant for it.
     void clearSecondCell();
+    // Where the bar begins in the message cell: past the message's drawn text.
+    int barLane() const;
 
     VoLabel* boxes_[3];
     QWidget* bar_;
@@ -61,6 +69,8 @@ class VoStatusLine : public QWidget, public dd::core::StatusLineTarget {
     bool dataChanged_ = false;
     bool textSet_ = false;
     QString busyText_;
+    int barLane_ = 0;
+    bool percentShown_ = false;  // the second cell shows a progress percentage
 };
 
 }  // namespace dd::controls

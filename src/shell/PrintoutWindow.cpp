@@ -116,6 +116,10 @@ bool PrintoutWindow::print() {
 
 void PrintoutWindow::endRun() {
     ReleasePrintout();
+    // The build's progress is over, however the run ended: no bar or percentage of it stays
+    // beside what the run said last.
+    if (controls::VoComndBar* commandBar = bar())
+        if (controls::VoStatusLine* line = commandBar->StatusLine()) line->endProgress();
 }
 
 void PrintoutWindow::watchPrintRun() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <cmath>
 
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
@@ -125,6 +126,44 @@ TEST_F(StatusLine, ProgressBarAndPercentage) {
     line.ShowProgress(5, 10, false);
     EXPECT_EQ(cell(1), "");
     EXPECT_EQ(line.progressBar()->geometry().topLeft(), QPoint(6, 2));
+}
+
+// With a message on the line the bar fills the room right of its last letter, a resize
+// keeps it there; the end of a progress display takes the bar and its percentage and leaves
+// the message and what the second cell shows for the data.
+TEST_F(StatusLine, TheBarStandsRightOfTheMessageAndEndsWithoutTakingIt) {
+    line.setText("Wait");
+    dd::controls::VoLabel* message = line.textBox(0);
+    const int textEnd = message->x() + message->captionRect().left() +
+                        int(std::ceil(message->drawnCaption().width));
+    ASSERT_GT(textEnd, 6);
+    line.ShowProgress(10, 10, true);
+    EXPECT_EQ(line.progressBar()->x(), textEnd);
+    EXPECT_EQ(line.progressBar()->x() + line.progressBar()->width(),
+              message->x() + message->width() - 1)
+        << "a full bar ends where the empty one would";
+    line.resize(500, 40);
+    EXPECT_EQ(line.progressBar()->x(), textEnd);
+
+    struct Case {
+        const char* before;  // what the second cell shows before the progress
+        bool percent;
+        QString after;
+    };
+    const Case cases[] = {{"", true, ""}, {"Chg", true, "Chg"}, {"Chg", false, "Chg"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        line.setDataChanged(QString(c.before) == "Chg");
+        line.setText("Wait");
+        line.ShowProgress(1, 2, c.percent);
+        line.endProgress();
+        EXPECT_TRUE(line.progressBar()->isHidden());
+        EXPECT_EQ(cell(0), "Wait ");
+        EXPECT_EQ(cell(1), c.after);
+    }
+    line.setStatus1("board");
+    line.endProgress();
+    EXPECT_EQ(cell(1), "board") << "no percentage: the second cell is not the progress's";
 }
 
 TEST_F(StatusLine, BusyIndicatorDrawsAFreshRowOfDigits) {

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <cmath>
+#include <vector>
 
 #include "controls/VoComndBar.h"
 #include "controls/VoLabel.h"
@@ -97,6 +100,88 @@ TEST_F(PrintoutPageFixture, EscStopsAPrintWhileItIsBuiltLaidOutOrBegun) {
         // Where the preview has shown, the host window waits to be active again.
         EXPECT_EQ(host.focusWidget(), focus) << "the focus where it was";
         answers.reset();
+    }
+}
+
+// The progress bar of the build and the run's status line: the bar fills the room right of
+// "Wait, it may take some time ...", never a letter of it, and when the run ends, stopped by
+// Esc or printed, no bar or percentage of the build stays beside what the run said last.
+TEST_F(PrintoutPageFixture, TheBuildsProgressStandsClearOfItsTextAndEndsWithTheRun) {
+    dd::test::TempDir dir;
+    const QString pdf = dir.file("units.pdf");
+    page.setPreviewFunction(nullptr);
+    page.setPrintFunction(nullptr);
+    show(kPageUnits);
+    choose(11);
+    choose(12);
+    gui::ScopedScriptedDialogs dialogs;
+    controls::VoStatusLine* line = bar.StatusLine();
+    controls::VoLabel* message = line->textBox(0);
+    QWidget* progress = line->progressBar();
+
+    // Every look of the bar while it shows: where the message's letters end and it begins.
+    struct Look {
+        QString text;
+        int textEnd;
+        int barLeft;
+    };
+    std::vector<Look> looks;
+    bool escOnProgress = false;
+    struct BarWatch : QObject {
+        std::function<void()> seen;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show || event->type() == QEvent::Move ||
+                event->type() == QEvent::Resize)
+                seen();
+            return false;
+        }
+    } watch;
+    watch.seen = [&] {
+        if (progress->isHidden()) return;
+        looks.push_back({message->Caption().trimmed(),
+                         message->x() + message->captionRect().left() +
+                             int(std::ceil(message->drawnCaption().width)),
+                         progress->x()});
+        // The planner stops the build once its progress shows.
+        if (escOnProgress && looks.size() == 1)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    progress->installEventFilter(&watch);
+
+    struct Case {
+        const char* run;
+        bool escOnProgress;
+        Qt::Key previewKey;  // what the preview is answered with, where it shows
+        const char* status;
+    };
+    const Case cases[] = {
+        {"stopped in the build", true, Qt::Key_Return, "Printing was stopped."},
+        {"preview closed", false, Qt::Key_Escape, "Printing was stopped."},
+        {"printed", false, Qt::Key_Return, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run);
+        dd::test::WriteEarlierPdf(pdf);
+        dialogs->clear();
+        dialogs->answerPath(pdf);
+        line->setText(QString());
+        looks.clear();
+        escOnProgress = c.escOnProgress;
+        const dd::test::ModalAnswers answers(c.previewKey);
+        const dd::test::EscWhenBusy replaceAnswered(&host, [] { return false; });
+        page.IzborMTB()->SetInnerFocus(0);
+
+        key(Qt::Key_F5);
+
+        ASSERT_FALSE(looks.empty()) << "the build showed its progress";
+        for (const Look& look : looks) {
+            EXPECT_EQ(look.text, "Wait, it may take some time ...");
+            EXPECT_GE(look.barLeft, look.textEnd) << "the bar covers a letter";
+        }
+        EXPECT_EQ(message->Caption().trimmed(), c.status);
+        EXPECT_EQ(line->textBox(1)->Caption(), "") << "a percentage of the build stays";
+        EXPECT_TRUE(progress->isHidden());
+        EXPECT_FALSE(core::Busy());
     }
 }
 
