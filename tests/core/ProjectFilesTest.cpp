@@ -9,6 +9,7 @@
 #include "core/ProjectCopy.h"
 #include "core/ProjectReplacement.h"
 #include "platform/db/DbError.h"
+#include "support/FullDisk.h"
 
 namespace dd::core {
 namespace {
@@ -618,6 +619,48 @@ TEST_F(ProjectFilesTest, CompactionThatCannotWriteBesideTheProjectNamesIt) {
         << messages.shown[0].text.toStdString();
     EXPECT_FALSE(messages.has(kMsgInfo, "Project # has been compressed."));
     EXPECT_TRUE(QFileInfo::exists(dir.file("moved/p.plr")));
+}
+
+// A file on a disk without room cannot have its journal written: the open says the disk is
+// full, never that the file is write protected, and the file stays as it is. With room made,
+// the same file opens.
+TEST_F(ProjectFilesTest, AFileOnAFullDiskSaysTheDiskIsFullAndStaysAsItIs) {
+    const QString project = MakeProject("p.plr");
+    const QString optionDb = Paths().optionDbPath;
+    const QString full = QString::fromLatin1(kDiskFullText);
+    struct Case {
+        QString path;
+        std::function<bool()> open;
+        int mode;  // as the write-protected message of the same open
+    };
+    const Case cases[] = {
+        {project, [&] { return OpenProject(project); }, kMsgWarning},
+        {optionDb,
+         [] {
+             OptionConnection().close();
+             return OpenOptionDatabase();
+         },
+         kMsgError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QByteArray before = FileBytes(c.path);
+        messages.shown.clear();
+        {
+            test::FullDisk disk;
+            EXPECT_FALSE(c.open());
+            EXPECT_GT(disk.refusedWrites(), 0) << "no journal was written";
+        }
+        EXPECT_TRUE(messages.has(c.mode, full));
+        EXPECT_FALSE(messages.hasMode(kMsgQuestion));
+        for (const test::ShownMessage& shown : messages.shown) {
+            EXPECT_FALSE(shown.text.contains("write protected")) << shown.text.toStdString();
+            if (shown.text == full) EXPECT_EQ(shown.arg1, QVariant(c.path));
+        }
+        EXPECT_EQ(FileBytes(c.path), before);
+        EXPECT_FALSE(QFileInfo::exists(c.path + "-journal"));
+        EXPECT_TRUE(c.open());
+    }
 }
 
 TEST_F(ProjectFilesTest, WriteTest) {
