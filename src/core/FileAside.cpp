@@ -21,10 +21,16 @@ namespace {
 
 using db::DbError;
 
-[[noreturn]] void Fail(const QString& message, const std::error_code& ec = {}) {
+// Throws the failure of a write of file. A disk without room is told apart from any other
+// failure: the file could be written once room is made, and the planner is told so.
+[[noreturn]] void Fail(const QString& file, const QString& message,
+                       const std::error_code& ec = {}) {
     QString text = message;
     if (ec) text += ": " + QString::fromStdString(ec.message());
-    throw DbError(DbError::Kind::Other, text);
+    const bool full = ec == std::errc::no_space_on_device;
+    DbError error(full ? DbError::Kind::DiskFull : DbError::Kind::Other, text);
+    error.setPath(file);
+    throw error;
 }
 
 // Writes the file's data to the disk: a rename must never publish a name whose content is
@@ -117,7 +123,7 @@ BuiltFile::BuiltFile(const QString& target, const char* work, LinkUse links)
         const std::error_code ec(errno, std::generic_category());
         removeFolder();
         if (made.taken) throw TakenWhileBuilt(named_);
-        Fail("The file " + named_ + " cannot be written", ec);
+        Fail(named_, "The file " + named_ + " cannot be written", ec);
     }
     path_ = folder_ + '/' + QFileInfo(target_).fileName();
     if (buildingHook) buildingHook(*this);
@@ -172,7 +178,8 @@ QString BuiltFile::heldPath() const {
 }
 
 void BuiltFile::copyFrom(const QString& source) {
-    if (::ftruncate(fd_, 0) != 0) Fail("The file " + named_ + " cannot be written", LastError());
+    if (::ftruncate(fd_, 0) != 0)
+        Fail(named_, "The file " + named_ + " cannot be written", LastError());
     // Read through SQLite's file layer: the source may be a project whose replacement holds
     // SQLite's write lock on it, which a plain close of the source would end.
     off_t at = 0;
@@ -182,13 +189,13 @@ void BuiltFile::copyFrom(const QString& source) {
         failed = LastError();
         return false;
     });
-    if (failed) Fail("The file " + source + " cannot be copied to " + named_, failed);
+    if (failed) Fail(named_, "The file " + source + " cannot be copied to " + named_, failed);
 }
 
 void BuiltFile::write(const QByteArray& data) {
     off_t at = 0;
     if (::ftruncate(fd_, 0) != 0 || !WriteAt(fd_, data.constData(), data.size(), &at))
-        Fail("The file " + named_ + " cannot be written", LastError());
+        Fail(named_, "The file " + named_ + " cannot be written", LastError());
 }
 
 void BuiltFile::standsFor(const QString& file) {
@@ -211,12 +218,14 @@ bool BuiltFile::place(const QString& name, bool replace, PlacedFile* placed) {
     // The name is checked before the file is given its mode, or a link put under it would
     // pass the mode to the file it leads to; the mode and the sync go through the descriptor.
     if (!holds()) throw TakenWhileBuilt(named_);
-    if (::fchmod(fd_, mode) != 0) Fail("The file " + named_ + " cannot be written", LastError());
+    if (::fchmod(fd_, mode) != 0)
+        Fail(named_, "The file " + named_ + " cannot be written", LastError());
     // A rename must never publish a name whose content is still only in memory when the
     // power goes. Its folder lies beside the target: the rename never crosses a file system.
     if (::fsync(fd_) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT))
-        Fail("The file " + named_ + " cannot be written", LastError());
-    if (::fstat(fd_, &st) != 0) Fail("The file " + named_ + " cannot be written", LastError());
+        Fail(named_, "The file " + named_ + " cannot be written", LastError());
+    if (::fstat(fd_, &st) != 0)
+        Fail(named_, "The file " + named_ + " cannot be written", LastError());
     *placed = PlacedFile{name, quint64(st.st_dev), quint64(st.st_ino)};
     if (placingHook) placingHook(*this);
     // Once more at the last moment: the sync may have taken a while. The rename goes out of
@@ -226,7 +235,7 @@ bool BuiltFile::place(const QString& name, bool replace, PlacedFile* placed) {
     if (replace ? ::renameat(dirFd_, builtName.constData(), AT_FDCWD, targetName.constData()) != 0
                 : !RenameNoReplace(dirFd_, builtName, targetName)) {
         if (!replace && errno == EEXIST) return false;
-        Fail("The file " + named_ + " cannot be written", LastError());
+        Fail(named_, "The file " + named_ + " cannot be written", LastError());
     }
     placed_ = true;
     // The file is the target's now: a project's lock is taken on it next.
@@ -288,7 +297,7 @@ void WriteFileOver(const QString& target, const QByteArray& data, LinkUse links)
 void MoveFileTo(const QString& path, const QString& destination) {
     const QString file = FinalTarget(path);
     if (!RenameNoReplace(AT_FDCWD, QFile::encodeName(file), QFile::encodeName(destination)))
-        Fail("The file " + path + " cannot be moved to " + destination, LastError());
+        Fail(destination, "The file " + path + " cannot be moved to " + destination, LastError());
     SyncFolderOf(destination);
 }
 
@@ -311,7 +320,7 @@ QString KeepBackup(const QString& path, const QString& chosen, PlacedFile* place
     constexpr int kMostNamesTried = 100;
     for (int tried = 1; !built.putInPlaceAsNew(backup, placed); ++tried) {
         if (tried == kMostNamesTried)
-            Fail("The file " + path + " cannot be copied to " + backup,
+            Fail(backup, "The file " + path + " cannot be copied to " + backup,
                  std::make_error_code(std::errc::file_exists));
         backup = BackupName(path);
     }

@@ -63,7 +63,7 @@ int flagsForMode(int lowByte) {
     }
 }
 
-// Mode 5: the fixed texts of the three file errors, or the caller's text with the error's
+// Mode 5: the fixed texts of the file errors, or the caller's text with the error's
 // description and number appended after the substitution (so a "#" in it stays).
 void applyCurrentError(QString& text, int& flags, QString& suffix) {
     const RunTimeError e = currentError;
@@ -79,6 +79,8 @@ void applyCurrentError(QString& text, int& flags, QString& suffix) {
         text = kFileReplacedText;
     } else if (e.number == kErrReadOnlyProject) {
         text = kReadOnlyProjectText;
+    } else if (e.number == kErrDiskFull) {
+        text = kDiskFullText;
     } else {
         flags = kFlagsCritical;
         if (e.number != 0 || !e.description.isEmpty())
@@ -359,6 +361,9 @@ void SetCurrentError(const std::exception& error) {
         case Kind::ReadOnly:
             SetCurrentError(kErrWriteProtected, db->message());
             return;
+        case Kind::DiskFull:
+            SetCurrentError(kErrDiskFull, db->message());
+            return;
         case Kind::RowMissing:
             SetCurrentError(kErrRowChanged, db->message());
             return;
@@ -387,7 +392,7 @@ int ReportError(const std::exception& error, const QString& text, const QVariant
     QVariant file = arg1;
     const long n = currentError.number;
     const bool namesFile = n == kErrFileNotFound || n == kErrWriteProtected ||
-                           n == kErrFileReplaced || n == kErrReadOnlyProject;
+                           n == kErrFileReplaced || n == kErrReadOnlyProject || n == kErrDiskFull;
     if (const auto* db = dynamic_cast<const dd::db::DbError*>(&error);
         db && namesFile && file.isNull() && !db->path().isEmpty())
         file = db->path();

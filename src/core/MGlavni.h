@@ -60,6 +60,8 @@ inline constexpr long kErrRowChanged = -2147217864;
 // project opened read-only because another program has it open.
 inline constexpr long kErrFileReplaced = 75;
 inline constexpr long kErrReadOnlyProject = 76;
+// Our own number too: a write the disk of the file had no room for.
+inline constexpr long kErrDiskFull = 77;
 
 inline constexpr const char* kRowChangedText =
     "The record was changed or deleted in another program after it was read here, so it was "
@@ -70,6 +72,11 @@ inline constexpr const char* kFileReplacedText =
 inline constexpr const char* kReadOnlyProjectText =
     "Project # is open read-only, because it is open in another program.\r\nClose it there "
     "and open it again here to make changes.";
+// A file that could be written but for the room on its disk: not write protected, and the
+// planner can do something about it. The line alone is what the status line shows.
+inline constexpr const char* kDiskFullText =
+    "The disk of file # is full.\r\nFree some space and try again.";
+inline constexpr const char* kDiskFullLine = "The disk of file # is full.";
 
 // Shows a message (see the modes). arg1 and arg2 fill the first and the next "#" of text;
 // quote puts text values in apostrophes. Returns 1 for the modal messages, 6 or 7 for a

@@ -34,6 +34,7 @@ const QString kMissingFile = QStringLiteral("The file # is missing.");
 const QString kWriteProtected =
     QStringLiteral("File # is write protected.\r\nRemove protection and try again.");
 const QString kNoProject = QStringLiteral("No project is currently open.");
+const QString kDiskFull = QString::fromLatin1(kDiskFullText);
 
 void EnableMenus(bool open) {
     if (ProjectFrame* frame = OpenProjectFrame()) frame->EnableProjectMenus(open);
@@ -272,7 +273,8 @@ OpenStep TryOpenOptionDatabase() {
     }
     c.close();
     if (access == WriteAccess::InUse) return OpenStep::InUse;
-    ShowMessage(kMsgError, kWriteProtected, p.optionDbPath);
+    ShowMessage(kMsgError, access == WriteAccess::DiskFull ? kDiskFull : kWriteProtected,
+                p.optionDbPath);
     return OpenStep::End;
 }
 
@@ -309,8 +311,9 @@ bool OpenProjectFile(const QString& path) {
             if (access == WriteAccess::Writable) return true;
             ProjectConnection().close();
             OpenProjectLock().release();
-            if (access == WriteAccess::ReadOnly) {
-                ShowMessage(kMsgWarning, kWriteProtected, path);
+            if (access != WriteAccess::InUse) {
+                ShowMessage(kMsgWarning,
+                            access == WriteAccess::DiskFull ? kDiskFull : kWriteProtected, path);
                 return false;
             }
             st = DatabaseFileState::InUse;
@@ -347,19 +350,29 @@ DatabaseFileState ExamineDatabaseFile(Connection& connection, const QString& pat
     return st;
 }
 
+namespace {
+
+WriteAccess AccessOf(const DbError& e) {
+    if (e.isBusy()) return WriteAccess::InUse;
+    return e.isDiskFull() ? WriteAccess::DiskFull : WriteAccess::ReadOnly;
+}
+
+}  // namespace
+
 WriteAccess TestWriteAccess(Connection& connection) {
-    // The same value written back and rolled back: the file is tested, never changed.
+    // The same value written back and rolled back: the file is tested, never changed. Its
+    // journal is what the write creates first, so a full disk fails here too.
     try {
         connection.execute("BEGIN IMMEDIATE");
     } catch (const DbError& e) {
-        return e.isBusy() ? WriteAccess::InUse : WriteAccess::ReadOnly;
+        return AccessOf(e);
     }
     WriteAccess access = WriteAccess::Writable;
     try {
         connection.execute(
             "UPDATE INI SET ATRIBUT = ATRIBUT WHERE rowid = (SELECT min(rowid) FROM INI)");
     } catch (const DbError& e) {
-        access = e.isBusy() ? WriteAccess::InUse : WriteAccess::ReadOnly;
+        access = AccessOf(e);
     }
     try {
         connection.execute("ROLLBACK");

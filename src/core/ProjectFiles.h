@@ -103,8 +103,9 @@ enum class DatabaseFileState {
 DatabaseFileState ExamineDatabaseFile(db::Connection& connection, const QString& path,
                                       int* version = nullptr);
 
-enum class WriteAccess { Writable, ReadOnly, InUse };
-// Tries a write on the open file and takes it back, so the file itself is never changed.
+enum class WriteAccess { Writable, ReadOnly, InUse, DiskFull };
+// Tries a write on the open file and takes it back, so the file itself is never changed. A
+// file whose journal finds no room on the disk is DiskFull, never ReadOnly.
 WriteAccess TestWriteAccess(db::Connection& connection);
 
 // Steps of opening, for tests and the windows that need them.

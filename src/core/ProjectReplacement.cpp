@@ -101,7 +101,11 @@ void ProjectReplacement::tellFailure(const std::exception& error, const QString&
         kept = QString::fromLatin1(kKeptOpenText);
     else if (existed_ && QFileInfo::exists(target_))
         kept = QString::fromLatin1(kKeptFileText);
-    const QString reason = db ? db->message() : QString::fromLocal8Bit(error.what());
+    // A full disk is told as one, in the words the planner can act on.
+    QString reason = db ? db->message() : QString::fromLocal8Bit(error.what());
+    if (db && db->isDiskFull())
+        reason = SubstituteHash(QString::fromLatin1(kDiskFullLine),
+                                db->path().isEmpty() ? target_ : db->path());
     ShowPlainMessage(refused ? kMsgWarning : kMsgError,
                      SubstituteHash(heading, target_) + QStringLiteral("\r\n") + reason +
                          QStringLiteral("\r\n") + kept);

@@ -27,7 +27,7 @@ void ExportFile::commit() {
     try {
         core::WriteFileOver(path_, text::toCp1250(text_), links_);
     } catch (const db::DbError& error) {
-        throw ExportError(error.message().toStdString());
+        throw ExportError(error);
     }
     text_.clear();
 }

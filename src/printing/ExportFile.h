@@ -5,21 +5,22 @@
 //
 // open() asks CanWriteOutputFile, which tells the planner when the file cannot be written;
 // the export then writes nothing. commit() writes it through the one helper that puts a
-// built file in place (WriteFileOver, core/FileAside.h), also where a link leads. The text is gathered in memory and converted
-// to the code page once on commit(). A failure of the disk on commit throws ExportError,
-// which travels to the handler of the window that started the export. An ExportFile
-// destroyed without commit() leaves the target as it was.
+// built file in place (WriteFileOver, core/FileAside.h), also where a link leads. The text is
+// gathered in memory and converted to the code page once on commit(). A failure of the disk
+// on commit throws ExportError, which travels to the handler of the window that started the
+// export: the files layer's error as it was (a full disk stays a full disk, its file named).
+// An ExportFile destroyed without commit() leaves the target as it was.
 
 #include <QString>
-#include <stdexcept>
 
 #include "core/FileAside.h"
+#include "platform/db/DbError.h"
 
 namespace dd::printing {
 
-class ExportError : public std::runtime_error {
+class ExportError : public db::DbError {
   public:
-    using std::runtime_error::runtime_error;
+    explicit ExportError(const db::DbError& failure) : db::DbError(failure) {}
 };
 
 class ExportFile {

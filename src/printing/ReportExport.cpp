@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/FileAside.h"
+#include "core/MGlavni.h"
 #include "core/Paths.h"
 #include "core/TextHelpers.h"
 #include "platform/db/DbError.h"
@@ -352,9 +353,11 @@ core::Outcome CopyProgramFile(const QString& source, const QString& folder, cons
         core::CopyFileOver(source, target, core::LinkUse::Replace);
     } catch (const core::TakenWhileBuilt&) {
         return core::Outcome::refused(QString::fromLatin1(core::kTakenWhileBuiltText), 0, target);
-    } catch (const db::DbError&) {
-        // The copy is built aside; a target that cannot take it is one that is protected.
-        return core::Outcome::refused(QString::fromLatin1(core::kWriteProtectedText), 0, target);
+    } catch (const db::DbError& e) {
+        // The copy is built aside; a target that cannot take it is one that is protected,
+        // unless its disk merely had no room for it.
+        const char* text = e.isDiskFull() ? core::kDiskFullLine : core::kWriteProtectedText;
+        return core::Outcome::refused(QString::fromLatin1(text), 0, target);
     }
     return core::Outcome::saved();
 }

@@ -13,6 +13,7 @@
 
 #include "core/FileAside.h"
 #include "core/MBaza.h"
+#include "core/MGlavni.h"
 #include "core/MainWindowState.h"
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
@@ -112,8 +113,12 @@ QString fittedName(const QString& stem, const QString& tag, const QString& exten
     return cutToBytes(stem, kSiteNameBytes - static_cast<int>(end.toUtf8().size())) + end;
 }
 
+// A file of the site that its disk had no room for, after its name in the list.
+constexpr const char* kDiskFullReason = "the disk is full";
+
 // The reason in a commit failure of path ("The file <path> cannot be written: <reason>").
 QString commitReason(const ExportError& error, const QString& path) {
+    if (error.isDiskFull()) return QString::fromLatin1(kDiskFullReason);
     const QString text = QString::fromUtf8(error.what());
     const QString prefix = QStringLiteral("The file %1 cannot be written: ").arg(path);
     return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
@@ -154,6 +159,8 @@ QString copyFailure(const core::Outcome& copy, const QString& source) {
     // Told as the site's pages tell it.
     if (copy.text == QLatin1String(core::kTakenWhileBuiltText))
         return name + ": " + QString(copy.text).replace('#', copy.argument.toString());
+    if (copy.text == QLatin1String(core::kDiskFullLine))
+        return name + ": " + QString::fromLatin1(kDiskFullReason);
     return name + ": write protected";
 }
 
@@ -306,9 +313,9 @@ core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStude
 
     const core::ProgramPaths& paths = core::Paths();
     SiteFiles files;
-    for (const auto& [source, name] : {std::pair{paths.logoPath, names.logo},
-                                       std::pair{paths.styleSheetPath, names.styleSheet},
-                                       std::pair{paths.dotsImagePath, names.dots}}) {
+    for (const auto& [source, name] :
+         {std::pair{paths.logoPath, names.logo}, std::pair{paths.styleSheetPath, names.styleSheet},
+          std::pair{paths.dotsImagePath, names.dots}}) {
         const core::Outcome copy = CopyProgramFile(source, folder, name);
         if (copy.stored())
             files.written << name;

@@ -213,6 +213,14 @@ TEST_F(MessageInterface, CurrentErrorModeMapsFileErrorsAndAppendsOthers) {
     EXPECT_EQ(h.modals.back().text,
               "File  'x' is write protected.\r\nRemove protection and try again.");
 
+    // A full disk names the file the error knows, as a write-protected one does.
+    dd::db::DbError full(dd::db::DbError::Kind::DiskFull, "database or disk is full", 13);
+    full.setPath("/s/p.plr");
+    ReportError(full);
+    EXPECT_EQ(h.modals.back().text,
+              "The disk of file  '/s/p.plr' is full.\r\nFree some space and try again.");
+    EXPECT_EQ(h.modals.back().icon, kIconWarning);
+
     ReportError(dd::db::DbError(dd::db::DbError::Kind::DamagedFile, "damaged"));
     EXPECT_EQ(h.modals.back().text, "The file has incorrect structure.");
     EXPECT_EQ(h.modals.back().icon, kIconWarning);

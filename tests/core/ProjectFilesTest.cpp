@@ -1,14 +1,21 @@
 // New, opened, compacted projects and the time structure saved as the default.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cerrno>
+#include <filesystem>
 
 #include "ProjectFilesFixture.h"
+#include "core/FileAside.h"
 #include "core/ProjectCopy.h"
 #include "core/ProjectReplacement.h"
 #include "platform/db/DbError.h"
+#include "support/FullDisk.h"
 
 namespace dd::core {
 namespace {
@@ -618,6 +625,114 @@ TEST_F(ProjectFilesTest, CompactionThatCannotWriteBesideTheProjectNamesIt) {
         << messages.shown[0].text.toStdString();
     EXPECT_FALSE(messages.has(kMsgInfo, "Project # has been compressed."));
     EXPECT_TRUE(QFileInfo::exists(dir.file("moved/p.plr")));
+}
+
+// A file on a disk without room cannot have its journal written: the open says the disk is
+// full, never that the file is write protected, and the file stays as it is. With room made,
+// the same file opens.
+TEST_F(ProjectFilesTest, AFileOnAFullDiskSaysTheDiskIsFullAndStaysAsItIs) {
+    const QString project = MakeProject("p.plr");
+    const QString optionDb = Paths().optionDbPath;
+    const QString full = QString::fromLatin1(kDiskFullText);
+    struct Case {
+        QString path;
+        std::function<bool()> open;
+        int mode;  // as the write-protected message of the same open
+    };
+    const Case cases[] = {
+        {project, [&] { return OpenProject(project); }, kMsgWarning},
+        {optionDb,
+         [] {
+             OptionConnection().close();
+             return OpenOptionDatabase();
+         },
+         kMsgError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QByteArray before = FileBytes(c.path);
+        messages.shown.clear();
+        {
+            test::FullDisk disk;
+            EXPECT_FALSE(c.open());
+            EXPECT_GT(disk.refusedWrites(), 0) << "no journal was written";
+        }
+        EXPECT_TRUE(messages.has(c.mode, full));
+        EXPECT_FALSE(messages.hasMode(kMsgQuestion));
+        for (const test::ShownMessage& shown : messages.shown) {
+            EXPECT_FALSE(shown.text.contains("write protected")) << shown.text.toStdString();
+            if (shown.text == full) EXPECT_EQ(shown.arg1, QVariant(c.path));
+        }
+        EXPECT_EQ(FileBytes(c.path), before);
+        EXPECT_FALSE(QFileInfo::exists(c.path + "-journal"));
+        EXPECT_TRUE(c.open());
+    }
+}
+
+// The same on a disk that is full indeed: a small file system of the test's own, mounted where
+// no other process sees it (a mount namespace of its own), and filled. The test runs itself
+// again in that namespace; where no file system can be mounted so, it is skipped.
+TEST_F(ProjectFilesTest, AWriteOnARealFullDiskSaysTheDiskIsFull) {
+    const QString mounted = qEnvironmentVariable("DADA_FULL_DISK");
+    if (mounted.isEmpty()) {
+        const QString unshare = QStandardPaths::findExecutable("unshare");
+        if (unshare.isEmpty()) GTEST_SKIP() << "no unshare to mount a file system of its own";
+        const QString folder = dir.file("mounted");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+        QStringList args = ::geteuid() == 0 ? QStringList{"-m"} : QStringList{"-r", "-m"};
+        args << "sh" << "-c"
+             << "mount -t tmpfs -o size=4m tmpfs \"$1\" || exit 77; "
+                "DADA_FULL_DISK=\"$1\" exec \"$2\" --gtest_filter=\"$3\""
+             << "sh" << folder
+             << QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string())
+             << QString("%1.%2").arg(self->test_suite_name(), self->name());
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(unshare, args);
+        ASSERT_TRUE(run.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(run.readAll());
+        if (run.exitCode() == 77 || output.contains("unshare failed"))
+            GTEST_SKIP() << "no file system of its own can be mounted here: "
+                         << output.trimmed().toStdString();
+        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+    const QString project = mounted + "/p.plr";
+    MakeDatabase(project);
+    const QString exported = mounted + "/list.csv";
+    WriteBytes(exported, "old");
+    {
+        const int fd = ::open(QFile::encodeName(mounted + "/filler").constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const QByteArray block(4096, 'x');
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+        }
+        ASSERT_EQ(errno, ENOSPC);
+        ::close(fd);
+    }
+    const QByteArray before = FileBytes(project);
+
+    messages.shown.clear();
+    EXPECT_FALSE(OpenProject(project));
+    EXPECT_TRUE(messages.has(kMsgWarning, QString::fromLatin1(kDiskFullText)));
+    for (const test::ShownMessage& shown : messages.shown)
+        EXPECT_FALSE(shown.text.contains("write protected")) << shown.text.toStdString();
+    EXPECT_EQ(FileBytes(project), before);
+
+    // A file written whole (an export, the settings) fails the same way, its target untouched.
+    try {
+        WriteFileOver(exported, QByteArray(64 * 1024, 'y'));
+        ADD_FAILURE() << "written on a full disk";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.isDiskFull()) << e.message().toStdString();
+        EXPECT_EQ(e.path(), exported);
+    }
+    EXPECT_EQ(FileBytes(exported), "old");
+    EXPECT_EQ(QDir(mounted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"filler", "list.csv", "p.plr"}));
 }
 
 TEST_F(ProjectFilesTest, WriteTest) {

@@ -27,7 +27,7 @@ void fail(Connection& conn, int rc) {
     const int code = db ? sqlite3_extended_errcode(db) : rc;
     const QString msg =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    DbError e = DbError::fromSqlite(code ? code : rc, msg);
+    DbError e = DbError::fromSqlite(code ? code : rc, msg, db ? sqlite3_system_errno(db) : 0);
     if (e.kind() == DbError::Kind::ReadOnly && conn.isReadOnly())
         e = DbError(DbError::Kind::ReadOnlyOpen, msg, e.sqliteCode());
     e.setPath(conn.path());
@@ -514,10 +514,11 @@ void Connection::openWith(const QString& path, int flags) {
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         const int code = db ? sqlite3_extended_errcode(db) : rc;
+        const int systemErrno = db ? sqlite3_system_errno(db) : 0;
         sqlite3_close(db);
         if (rc == SQLITE_CANTOPEN && !QFileInfo::exists(path))
             throw DbError(DbError::Kind::Missing, "The file " + path + " is missing.", rc);
-        throw DbError::fromSqlite(code, msg);
+        throw DbError::fromSqlite(code, msg, systemErrno);
     }
     db_ = db;
     path_ = path;
@@ -693,7 +694,8 @@ void backup(Connection& from, Connection& to, const QString& schema) {
     // A lock another connection holds on either file is a busy file, never a damaged one:
     // the code of the step itself says which, as the destination's error need not.
     const int code = finish != SQLITE_OK ? finish : step;
-    DbError error = DbError::fromSqlite(code, QString::fromUtf8(sqlite3_errstr(code)));
+    DbError error = DbError::fromSqlite(code, QString::fromUtf8(sqlite3_errstr(code)),
+                                        sqlite3_system_errno(to.handle()));
     error.setPath((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED ? from.path()
                                                                                  : to.path());
     to.setLastNativeError(error.nativeError() ? error.nativeError() : code);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace dd::db {
 
 DbError::DbError(Kind kind, const QString& message, int sqliteCode, long nativeNumber)
@@ -30,7 +32,7 @@ bool DbError::isCorrupt() const {
     return (sqliteCode_ & 0xff) == SQLITE_CORRUPT;
 }
 
-DbError DbError::fromSqlite(int code, const QString& sqliteMessage) {
+DbError DbError::fromSqlite(int code, const QString& sqliteMessage, int systemErrno) {
     const int primary = code & 0xff;
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
         return DbError(Kind::Duplicate,
@@ -41,6 +43,11 @@ DbError DbError::fromSqlite(int code, const QString& sqliteMessage) {
     if (primary == SQLITE_CONSTRAINT) return DbError(Kind::Constraint, sqliteMessage, code);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return DbError(Kind::Busy, sqliteMessage, code);
+    // The system's error is that of the last failure of the file layer: it speaks only for
+    // a failure that came from the file layer.
+    const bool fromFiles = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR;
+    if (primary == SQLITE_FULL || (fromFiles && systemErrno == ENOSPC))
+        return DbError(Kind::DiskFull, sqliteMessage, code);
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         return DbError(Kind::DamagedFile, kDamagedFileText, code);
     // Written after a compaction (or a copy by hand) put another file in the place of the open

@@ -27,6 +27,7 @@ class DbError : public std::runtime_error {
         DamagedFile,   // missing table or column, not a database, corrupt file
         Missing,       // the file does not exist
         ReadOnly,      // the file or its folder is write protected
+        DiskFull,      // the disk (or file system) holding the file has no room left
         Closed,        // the connection or recordset is not open
         Usage,         // misuse of the layer (bad criterion, no current row, unknown field)
         RowMissing,    // an update or delete found no row to change, or the stored row is
@@ -52,13 +53,18 @@ class DbError : public std::runtime_error {
     bool isGenericFailure() const { return number() == kGenericFailure; }
     // A file in use is not a damaged one: it is left alone and may be tried again.
     bool isBusy() const { return kind_ == Kind::Busy; }
+    // A write the disk had no room for: the file can be written once room is made.
+    bool isDiskFull() const { return kind_ == Kind::DiskFull; }
     // An optimistic write found the stored row changed or gone since it was read.
     bool isConflict() const { return kind_ == Kind::RowMissing; }
     // The engine found the file's pages damaged (not merely a file of another kind).
     bool isCorrupt() const;
 
-    // Builds the error for a failed SQLite call on a handle (may be null) and result code.
-    static DbError fromSqlite(int code, const QString& sqliteMessage);
+    // Builds the error for a failed SQLite call from its result code and message.
+    // systemErrno is the system's error of the file layer (sqlite3_system_errno), 0 when
+    // unknown: a journal the disk has no room to create fails with SQLITE_CANTOPEN, which
+    // only the system's ENOSPC tells from a folder that cannot be written.
+    static DbError fromSqlite(int code, const QString& sqliteMessage, int systemErrno = 0);
 
   private:
     Kind kind_;

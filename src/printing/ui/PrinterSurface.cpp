@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/FileAside.h"
+#include "core/MGlavni.h"
 #include "core/TextHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/gui/DialogBackend.h"
@@ -28,6 +29,13 @@ namespace {
 
 QString cannotWrite(const QString& path) {
     return QStringLiteral("The file %1 cannot be written.").arg(QDir::toNativeSeparators(path));
+}
+
+// A failure of the files layer, told as a full disk where it was one.
+QString cannotWrite(const QString& path, const db::DbError& error) {
+    if (!error.isDiskFull()) return cannotWrite(path);
+    return core::SubstituteHash(QString::fromLatin1(core::kDiskFullText),
+                                QDir::toNativeSeparators(path), false);
 }
 
 }  // namespace
@@ -74,8 +82,8 @@ bool PrinterSurface::startPdfFile(const QString& target) {
         // The link changed since it was checked.
         fail(e.check().message());
         return false;
-    } catch (const db::DbError&) {
-        fail(cannotWrite(target));
+    } catch (const db::DbError& e) {
+        fail(cannotWrite(target, e));
         return false;
     }
     // The printer writes into the file as it is, so the file stays locked while it is built.
@@ -92,8 +100,8 @@ void PrinterSurface::finishPdfFile() {
         built->putInPlace();
     } catch (const core::TakenWhileBuilt& e) {
         fail(e.message());
-    } catch (const db::DbError&) {
-        fail(cannotWrite(pdfTarget_));
+    } catch (const db::DbError& e) {
+        fail(cannotWrite(pdfTarget_, e));
     }
 }
 

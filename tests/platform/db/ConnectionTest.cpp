@@ -1,8 +1,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <functional>
 
 #include "DbFixture.h"
@@ -73,6 +76,36 @@ TEST_F(ConnectionTest, MissingTableOrColumnReadsAsDamagedFile) {
     }
     EXPECT_NE(conn.lastNativeError(), 0);
     EXPECT_FALSE(rs.isOpen());
+}
+
+// A disk without room is its own failure: the engine's SQLITE_FULL, or the system's ENOSPC
+// behind a file that could not be created or written. The system's error outlives the failure
+// it came with, so it never turns a lock or a protected file into a full disk.
+TEST(DbErrorTest, AFullDiskIsToldFromProtectionLocksAndDamage) {
+    struct Case {
+        int code;
+        int systemErrno;
+        DbError::Kind kind;
+    };
+    const Case cases[] = {
+        {SQLITE_FULL, 0, DbError::Kind::DiskFull},
+        {SQLITE_CANTOPEN, ENOSPC, DbError::Kind::DiskFull},  // the journal could not be made
+        {SQLITE_IOERR_WRITE, ENOSPC, DbError::Kind::DiskFull},
+        {SQLITE_IOERR_FSYNC, ENOSPC, DbError::Kind::DiskFull},
+        {SQLITE_CANTOPEN, EACCES, DbError::Kind::Other},
+        {SQLITE_IOERR_WRITE, EIO, DbError::Kind::Other},
+        {SQLITE_BUSY, ENOSPC, DbError::Kind::Busy},
+        {SQLITE_LOCKED, ENOSPC, DbError::Kind::Busy},
+        {SQLITE_READONLY, ENOSPC, DbError::Kind::ReadOnly},
+        {SQLITE_CORRUPT, ENOSPC, DbError::Kind::DamagedFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " errno " << c.systemErrno);
+        const DbError e = DbError::fromSqlite(c.code, "failed", c.systemErrno);
+        EXPECT_EQ(e.kind(), c.kind);
+        EXPECT_EQ(e.isDiskFull(), c.kind == DbError::Kind::DiskFull);
+        EXPECT_EQ(e.sqliteCode(), c.code);
+    }
 }
 
 TEST_F(ConnectionTest, ActionStatementRunsAndLeavesRecordsetClosed) {
