@@ -673,46 +673,15 @@ TEST_F(ProjectFilesTest, AFileOnAFullDiskSaysTheDiskIsFullAndStaysAsItIs) {
 // no other process sees it (a mount namespace of its own), and filled. The test runs itself
 // again in that namespace; where no file system can be mounted so, it is skipped.
 TEST_F(ProjectFilesTest, AWriteOnARealFullDiskSaysTheDiskIsFull) {
-    const QString mounted = qEnvironmentVariable("DADA_FULL_DISK");
-    if (mounted.isEmpty()) {
-        const QString unshare = QStandardPaths::findExecutable("unshare");
-        if (unshare.isEmpty()) GTEST_SKIP() << "no unshare to mount a file system of its own";
-        const QString folder = dir.file("mounted");
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
-        QStringList args = ::geteuid() == 0 ? QStringList{"-m"} : QStringList{"-r", "-m"};
-        args << "sh" << "-c"
-             << "mount -t tmpfs -o size=4m tmpfs \"$1\" || exit 77; "
-                "DADA_FULL_DISK=\"$1\" exec \"$2\" --gtest_filter=\"$3\""
-             << "sh" << folder
-             << QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string())
-             << QString("%1.%2").arg(self->test_suite_name(), self->name());
-        QProcess run;
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(unshare, args);
-        ASSERT_TRUE(run.waitForFinished(60000));
-        const QString output = QString::fromLocal8Bit(run.readAll());
-        if (run.exitCode() == 77 || output.contains("unshare failed"))
-            GTEST_SKIP() << "no file system of its own can be mounted here: "
-                         << output.trimmed().toStdString();
-        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-        return;
-    }
+    const test::OwnFileSystem fs = test::RunInOwnFileSystem(dir.file("mounted"));
+    if (!fs.skipped.isEmpty()) GTEST_SKIP() << fs.skipped.toStdString();
+    if (fs.mounted.isEmpty()) return;
+    const QString& mounted = fs.mounted;
     const QString project = mounted + "/p.plr";
     MakeDatabase(project);
     const QString exported = mounted + "/list.csv";
     WriteBytes(exported, "old");
-    {
-        const int fd = ::open(QFile::encodeName(mounted + "/filler").constData(),
-                              O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        const QByteArray block(4096, 'x');
-        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
-        }
-        ASSERT_EQ(errno, ENOSPC);
-        ::close(fd);
-    }
+    test::FillDisk(mounted);
     const QByteArray before = FileBytes(project);
 
     messages.shown.clear();

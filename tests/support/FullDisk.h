@@ -5,7 +5,17 @@
 // on any disk (a new empty file needs no room on most file systems); the database files are
 // read and written as ever. Only connections opened while the object lives are reached.
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <cerrno>
+#include <filesystem>
 
 namespace dd::test {
 
@@ -50,5 +60,72 @@ class FullDisk {
     sqlite3_io_methods journal_{};
     int refused_ = 0;
 };
+
+// A disk that is full indeed: a small file system of the test's own, mounted where no other
+// process sees it (a mount namespace of its own). The running test runs itself again in that
+// namespace, with the file system on folder; there, mounted names it. Outside, the outcome of
+// that run is checked here, and mounted stays empty; where nothing can be mounted so, skipped
+// says why.
+struct OwnFileSystem {
+    QString mounted;
+    QString skipped;
+};
+
+inline OwnFileSystem RunInOwnFileSystem(const QString& folder) {
+    OwnFileSystem fs;
+    fs.mounted = qEnvironmentVariable("DADA_FULL_DISK");
+    if (!fs.mounted.isEmpty()) return fs;
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (unshare.isEmpty()) {
+        fs.skipped = "no unshare to mount a file system of its own";
+        return fs;
+    }
+    if (!QDir().mkpath(folder)) {
+        ADD_FAILURE() << "no folder " << folder.toStdString();
+        return fs;
+    }
+    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    QStringList args = ::geteuid() == 0 ? QStringList{"-m"} : QStringList{"-r", "-m"};
+    args << "sh" << "-c"
+         << "mount -t tmpfs -o size=4m tmpfs \"$1\" || exit 77; "
+            "DADA_FULL_DISK=\"$1\" exec \"$2\" --gtest_filter=\"$3\""
+         << "sh" << folder
+         << QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string())
+         << QString("%1.%2").arg(self->test_suite_name(), self->name());
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(unshare, args);
+    if (!run.waitForFinished(120000)) {
+        ADD_FAILURE() << "the run in a file system of its own did not end";
+        return fs;
+    }
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    if (run.exitCode() == 77 || output.contains("unshare failed")) {
+        fs.skipped = "no file system of its own can be mounted here: " + output.trimmed();
+        return fs;
+    }
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    return fs;
+}
+
+// Fills the file system of folder up, but for about room bytes.
+inline void FillDisk(const QString& folder, qint64 room = 0) {
+    const QString spare = folder + "/spare";
+    if (room > 0) {
+        QFile kept(spare);
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        ASSERT_EQ(kept.write(QByteArray(int(room), 's')), room);
+    }
+    const int fd = ::open(QFile::encodeName(folder + "/filler").constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const QByteArray block(4096, 'x');
+    while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+    }
+    ASSERT_EQ(errno, ENOSPC);
+    ::close(fd);
+    if (room > 0) ASSERT_TRUE(QFile::remove(spare));
+}
 
 }  // namespace dd::test

@@ -1,7 +1,11 @@
 #include "printing/ui/PrinterSurface.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 #include "core/FileAside.h"
@@ -31,11 +35,38 @@ QString cannotWrite(const QString& path) {
     return QStringLiteral("The file %1 cannot be written.").arg(QDir::toNativeSeparators(path));
 }
 
-// A failure of the files layer, told as a full disk where it was one.
-QString cannotWrite(const QString& path, const db::DbError& error) {
-    if (!error.isDiskFull()) return cannotWrite(path);
+QString diskFull(const QString& path) {
     return core::SubstituteHash(QString::fromLatin1(core::kDiskFullText),
                                 QDir::toNativeSeparators(path), false);
+}
+
+// A failure of the files layer, told as a full disk where it was one.
+QString cannotWrite(const QString& path, const db::DbError& error) {
+    return error.isDiskFull() ? diskFull(path) : cannotWrite(path);
+}
+
+// Whether the PDF held ends with its trailer. The printer drops the errors of its own writes, so
+// a PDF that found no room on the disk is only told by its end: it stops short of "%%EOF".
+bool pdfWhole(const QString& held) {
+    QFile file(held);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16) return false;
+    if (!file.seek(file.size() - 16)) return false;
+    return file.read(16).trimmed().endsWith("%%EOF");
+}
+
+// Whether the disk of the file held has no room: a block more is refused as such. What the
+// probe adds goes with the file, which is not put in place.
+bool noRoomFor(const QString& held) {
+    const int fd = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return false;
+    const QByteArray block(64 * 1024, '\n');
+    // A write cut short by the end of the room says so only when tried again.
+    ssize_t written = ::write(fd, block.constData(), size_t(block.size()));
+    if (written >= 0 && written < block.size())
+        written = ::write(fd, block.constData(), size_t(block.size() - written));
+    const bool full = written < 0 && (errno == ENOSPC || errno == EDQUOT);
+    ::close(fd);
+    return full;
 }
 
 }  // namespace
@@ -96,6 +127,10 @@ bool PrinterSurface::startPdfFile(const QString& target) {
 void PrinterSurface::finishPdfFile() {
     const std::unique_ptr<core::BuiltFile> built = std::move(pdfBuilt_);
     if (!built || failed_) return;
+    if (!pdfWhole(built->heldPath())) {
+        fail(noRoomFor(built->heldPath()) ? diskFull(pdfTarget_) : cannotWrite(pdfTarget_));
+        return;
+    }
     try {
         built->putInPlace();
     } catch (const core::TakenWhileBuilt& e) {

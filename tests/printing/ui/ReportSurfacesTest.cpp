@@ -22,6 +22,7 @@
 #include "printing/ui/PainterSurface.h"
 #include "printing/ui/PixmapSurface.h"
 #include "printing/ui/ReportPrinter.h"
+#include "support/FullDisk.h"
 #include "support/TempDir.h"
 #include "printing/ui/PdfReportPrinter.h"
 
@@ -386,6 +387,34 @@ TEST_F(ReportSurfacesTest, PdfTakesItsNameOnlyWhenWhole) {
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_EQ(messages.asked,
               QStringList{"list.pdf already exists. Do you want to replace it?"});
+}
+
+// The printer drops the errors of its writes: a PDF that finds no room on the disk ends short
+// of its trailer, and is never put in place as if whole. The earlier file of its name stays.
+TEST_F(ReportSurfacesTest, APdfThatFindsNoRoomOnTheDiskIsNotPutInPlace) {
+    test::TempDir dir;
+    const test::OwnFileSystem fs = test::RunInOwnFileSystem(dir.file("mounted"));
+    if (!fs.skipped.isEmpty()) GTEST_SKIP() << fs.skipped.toStdString();
+    if (fs.mounted.isEmpty()) return;
+    const QString path = fs.mounted + "/list.pdf";
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("%PDF-1.4 an earlier report");
+    }
+    test::FillDisk(fs.mounted, 16 * 1024);
+    gui::ScopedScriptedDialogs dialogs;
+    dialogs->answerPath(path);
+    buildTeacherList(200);
+    EXPECT_FALSE(PrintDocument());
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains("The disk of file " + path + " is full."))
+        << messages.texts[0].toStdString();
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "%PDF-1.4 an earlier report");
+    EXPECT_EQ(QDir(fs.mounted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"filler", "list.pdf"}));
 }
 
 // In a folder others may write into, a neighbour puts a link to a private file of the
