@@ -344,15 +344,16 @@ TEST_F(PrintoutRoomTest, AnIndividualTimetablesTextsAreCutOnlyWhereItsColumnHasN
         SetReportPrinter(nullptr);
         const auto boxes = printer.boxes();
         const auto texts = printer.texts();
-        const auto group = std::find_if(texts.begin(), texts.end(), [](const auto& t) {
+        const auto lesson = std::find_if(texts.begin(), texts.end(), [](const auto& t) {
             return t.text.startsWith("WWW") && t.font.name == "Courier New";
         });
-        if (group == texts.end()) return printed;
+        if (lesson == texts.end()) return printed;
         for (const auto& t : texts)
             if (t.text.startsWith("WWW") && t.font.name == "Courier New") printed.texts << t.text;
         // Monday's cell holds the lesson; the other cells of its row are the other columns.
         const auto cell = std::find_if(boxes.begin(), boxes.end(), [&](const auto& b) {
-            return b.x1 <= group->x1 && group->x1 < b.x2 && b.y1 <= group->y1 && group->y1 < b.y2;
+            return b.x1 <= lesson->x1 && lesson->x1 < b.x2 && b.y1 <= lesson->y1 &&
+                   lesson->y1 < b.y2;
         });
         if (cell == boxes.end()) return printed;
         for (const auto& b : boxes)
