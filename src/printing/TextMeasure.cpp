@@ -98,10 +98,12 @@ int MeasureBoxedItemWidth(const QString& text, int textStyle, bool padding) {
 }
 
 int MeasureLeastBoxedItemWidth(const QString& text, int textStyle, bool padding) {
-    // A little over the width at the least size, as widths do not follow sizes exactly.
+    // Exactly the width at the least size, rounded up: the fit rule draws a text whole at that
+    // size wherever its room holds it there, measured as here. Anything over it would make a
+    // line that holds its texts whole look too short for them, and cut them.
     const int width =
         boxedWidthAt(text, textStyle, padding, text::LeastTextSize(TextStyleSize(textStyle)));
-    return std::min(MeasureBoxedItemWidth(text, textStyle, padding), width + width / 30 + 1);
+    return std::min(MeasureBoxedItemWidth(text, textStyle, padding), width);
 }
 
 int MeasureLeastTextWidth(const QString& text, int textStyle) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "printing/PrintoutDocument.h"
 #include "printing/PrintoutSchool.h"
 #include "printing/RecordingSurface.h"
+#include "printing/ReportBands.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportStyles.h"
 #include "printing/TimetableBuilder.h"
@@ -308,6 +310,74 @@ TEST_F(PrintoutRoomTest, TheEmptyPeriodsAfterATimetablesLastLessonNeverFillAShee
             printAndCheck(printer, what, false, false, true);
             SetReportPrinter(nullptr);
         }
+    }
+}
+
+// A teacher's lesson whose line (a subject of 10 characters beside a unit group of 16) needs
+// more than its day's column can have on the page, beside columns that have no room to give:
+// its texts are made smaller, both whole, wherever the column holds them at their least size,
+// and cut only where it does not.
+TEST_F(PrintoutRoomTest, AnIndividualTimetablesTextsAreCutOnlyWhereItsColumnHasNoRoomLeft) {
+    s.teacher(3, "T3");
+    s.unitGroup(14, QString(16, 'W'), {11, 12});
+    s.row(90, 14, 33, 3);
+    s.lesson(90, 0, 1, 1);
+    options.pageId = kPageTeachers;
+    options.box = {};
+    // The periods' column takes its heading's width only, and gives no room.
+    options.periodNames.clear();
+    // Recorder metrics, Courier 8 at its least size of 16/3 points: 53.3 twips a character,
+    // and 90 of padding on either side of each text.
+    const int lineAtLeast = 714 + 1034;
+    struct Printed {
+        int monday = 0;  // the width of Monday's column
+        int others = 0;  // the other columns' together
+        QStringList texts;
+    };
+    const auto print = [&](int width) {
+        RecordingSurface printer(width, 16200, "PDF");
+        SetReportPrinter(&printer);
+        Printed printed;
+        EXPECT_FALSE(BuildPrintoutDocument(options, {0, 3}).refused());
+        PageState() = ReportPageState{};
+        EXPECT_TRUE(PrintDocument());
+        SetReportPrinter(nullptr);
+        const auto boxes = printer.boxes();
+        const auto texts = printer.texts();
+        const auto lesson = std::find_if(texts.begin(), texts.end(), [](const auto& t) {
+            return t.text.startsWith("WWW") && t.font.name == "Courier New";
+        });
+        if (lesson == texts.end()) return printed;
+        for (const auto& t : texts)
+            if (t.text.startsWith("WWW") && t.font.name == "Courier New") printed.texts << t.text;
+        // Monday's cell holds the lesson; the other cells of its row are the other columns.
+        const auto cell = std::find_if(boxes.begin(), boxes.end(), [&](const auto& b) {
+            return b.x1 <= lesson->x1 && lesson->x1 < b.x2 && b.y1 <= lesson->y1 &&
+                   lesson->y1 < b.y2;
+        });
+        if (cell == boxes.end()) return printed;
+        for (const auto& b : boxes)
+            if (b.y1 == cell->y1 && b.y2 == cell->y2)
+                (&b == &*cell ? printed.monday : printed.others) += int(std::lround(b.x2 - b.x1));
+        return printed;
+    };
+    const int others = print(11160).others;
+    ASSERT_GT(others, 0);
+    const struct {
+        int spare;  // Monday's column less the line at its least size
+        bool cut;
+    } cases[] = {{-2, true}, {0, false}, {1, false}, {30, false}, {400, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spare);
+        const Printed printed = print(2 * kRowLeft + others + lineAtLeast + c.spare);
+        ASSERT_EQ(printed.monday, lineAtLeast + c.spare) << "the column takes what is left";
+        ASSERT_EQ(printed.texts.size(), 2);
+        const bool cut = std::any_of(printed.texts.begin(), printed.texts.end(),
+                                     [](const QString& t) { return t.endsWith(QChar(0x2026)); });
+        EXPECT_EQ(cut, c.cut) << printed.texts.join(", ").toStdString();
+        if (!c.cut)
+            EXPECT_EQ(printed.texts.join(", ").toStdString(),
+                      QString(10, 'W').toStdString() + ", " + QString(16, 'W').toStdString());
     }
 }
 

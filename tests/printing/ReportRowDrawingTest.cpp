@@ -260,11 +260,12 @@ TEST_F(ReportRowDrawingTest, ItemsOfOneLineShareItsRoomByTheColumnRule) {
     };
     // Recorder metrics, padded items (90 from their part's edges): Courier 8 (styles 8 to 10)
     // 80 twips a character, 53.3 at its least size; Arial 10 (style 4, right-aligned) 100.
-    // A text needs its width and 180; its least width is that at the least size, and 1/30.
-    const char* const w12 = "WWWWWWWWWWWW";          // needs 1140, at least 848
-    const char* const w16 = "WWWWWWWWWWWWWWWW";      // needs 1460, at least 1069
-    const char* const w20 = "WWWWWWWWWWWWWWWWWWWW";  // needs 1780, at least 1289
-    const char* const w10 = "WWWWWWWWWW";            // needs 980, at least 738
+    // A text needs its width and 180; its least width is that at the least size and 180,
+    // rounded up.
+    const char* const w12 = "WWWWWWWWWWWW";          // needs 1140, at least 820
+    const char* const w16 = "WWWWWWWWWWWWWWWW";      // needs 1460, at least 1034
+    const char* const w20 = "WWWWWWWWWWWWWWWWWWWW";  // needs 1780, at least 1247
+    const char* const w10 = "WWWWWWWWWW";            // needs 980, at least 714
     const Case cases[] = {
         {"each fits its share: equal shares, as always",
          {{"matematika", 8}, {"121", 9}},
@@ -286,16 +287,16 @@ TEST_F(ReportRowDrawingTest, ItemsOfOneLineShareItsRoomByTheColumnRule) {
          {{w20, 8}, {"5a", 10}, {"121", 9}},
          2400,
          {{w20, 490, 8.0 * 1580 / 1600}, {"5a", 2040 + 90, 8}, {"121", 2380 + 90, 8}}},
-        // Equal shares of 950 would cut the first while the second keeps 7.7 points: 1069
-        // and 831 keep both whole, each at about its least size.
+        // Equal shares of 950 would cut the first while the second keeps 7.7 points: 1034
+        // and 865 keep both whole, the first at its least size.
         {"both made smaller before either is cut",
          {{w16, 8}, {w10, 9}},
-         1900,
-         {{w16, 490, 8.0 * 889 / 1280}, {w10, 400 + 1069 + 90, 8.0 * 651 / 800}}},
+         1899,
+         {{w16, 490, 8.0 * 854 / 1280}, {w10, 400 + 1034 + 90, 8.0 * 685 / 800}}},
         {"an empty item on a short line keeps nothing its neighbours need",
          {{w16, 8}, {"", 9}, {w10, 9}},
-         1900,
-         {{w16, 490, 8.0 * 889 / 1280}, {w10, 400 + 1069 + 90, 8.0 * 651 / 800}}},
+         1899,
+         {{w16, 490, 8.0 * 854 / 1280}, {w10, 400 + 1034 + 90, 8.0 * 685 / 800}}},
         {"a text uses the empty item beside it",
          {{"matematika", 8}, {"", 9}},
          1500,
@@ -344,18 +345,18 @@ TEST_F(ReportRowDrawingTest, ALineTooShortForTheLeastSizesCutsTheLongestText) {
     AddRow(0, false, false, false);
     AddColumn(2, 1000, false, false);
     AddLine(210, 0);
-    AddItem(QString("WWWWWWWWWWWWWWWWWWWW"), 8, true, 0, 0);  // at least 1289
-    AddItem(QString("WWWW"), 9, true, 0, 0);                  // at least 408
+    AddItem(QString("WWWWWWWWWWWWWWWWWWWW"), 8, true, 0, 0);  // at least 1247
+    AddItem(QString("WWWW"), 9, true, 0, 0);                  // at least 394
     drawLastRow();
     const auto texts = printer.texts();
     ASSERT_EQ(texts.size(), 2u);
-    // 592 and 408: the long one cut at its least size in 592 - 180, six characters of 53.3
-    // and the ellipsis (373; one more would need 427); the short one whole in 408 - 180.
+    // 606 and 394: the long one cut at its least size in 606 - 180, six characters of 53.3
+    // and the ellipsis (373; one more would need 427); the short one whole in 394 - 180.
     EXPECT_EQ(texts[0].text, QString("WWWWWW\u2026"));
     EXPECT_NEAR(texts[0].font.size, 16.0 / 3, 0.01);
     EXPECT_EQ(texts[1].text, "WWWW");
-    EXPECT_NEAR(texts[1].font.size, 8.0 * 228 / 320, 0.01);
-    EXPECT_NEAR(texts[1].x1, 400 + 592 + 90, 0.5);
+    EXPECT_NEAR(texts[1].font.size, 8.0 * 214 / 320, 0.01);
+    EXPECT_NEAR(texts[1].x1, 400 + 606 + 90, 0.5);
 }
 
 // A boxed text too wide where its alignment holds it first moves over the empty items of its
