@@ -124,8 +124,13 @@ std::vector<int> LayOutColumns(const std::vector<ColumnDemand>& columns, int roo
 std::vector<int> LayOutColumnsOnOnePage(std::vector<ColumnDemand> columns, int room) {
     int least = 0;
     for (const ColumnDemand& c : columns) least += c.content ? std::min(c.least, c.need) : c.need;
+    // Below the least widths every text is made smaller to its least size before any is cut:
+    // no column keeps more than its least width while the others share the rest fairly.
     if (least > room)
-        for (ColumnDemand& c : columns) c.least = 0;
+        for (ColumnDemand& c : columns) {
+            if (c.content) c.need = std::min(c.least, c.need);
+            c.least = 0;
+        }
     return LayOutColumns(columns, room);
 }
 

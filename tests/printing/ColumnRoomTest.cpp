@@ -84,12 +84,14 @@ TEST(ColumnRoomTest, NoColumnKeepsSpareWidthWhileAnotherIsShort) {
     }
 }
 
-// A timetable stays on its sheet: below the least widths its columns share the room fairly.
+// A timetable stays on its sheet: below the least widths its columns share the room fairly, each
+// made smaller to its least size before a text of another is cut.
 TEST(ColumnRoomTest, OnOnePageTheColumnsShareARoomBelowTheirLeastWidths) {
     EXPECT_EQ(LayOutColumnsOnOnePage({col(900, 3000), col(800, 3000)}, 1000),
               (std::vector<int>{500, 500}));
+    // None keeps more than its least width while a text of another is cut.
     EXPECT_EQ(LayOutColumnsOnOnePage({emptyCol(300), col(900, 3000), col(200, 400)}, 1000),
-              (std::vector<int>{300, 350, 350}));
+              (std::vector<int>{300, 500, 200}));
     EXPECT_EQ(LayOutColumnsOnOnePage({col(900, 3000), col(200, 400)}, 1500),
               (std::vector<int>{1100, 400}));
 }
@@ -166,11 +168,11 @@ TEST(ColumnRoomTest, AListStaysOnItsPageWidthWithItsBarsOverItsColumns) {
          {bar(500, 1000, 0, 2)},
          5000,
          {500, 500, 300}},
-        {"least widths above the page: fair shares within it",
+        {"least widths above the page: each at most its least, fair shares within it",
          {col(3000, 6000), col(2500, 5000), col(200, 400), col(1800, 3600)},
          {},
          6000,
-         {1867, 1867, 400, 1866}},
+         {2000, 2000, 200, 1800}},
         {"a bar's least widths above the page: the room, no more",
          {col(100, 300), col(100, 300)},
          {bar(7000, 9000)},
