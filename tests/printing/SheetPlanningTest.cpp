@@ -296,14 +296,13 @@ TEST(SheetPlanningTest, ThePlanIsTheBestOfEveryAllowedSetOfBreaks) {
             ASSERT_EQ(starts.front(), begin) << what;
             bool lesson = false;
             for (size_t i = begin; i < end; ++i) lesson = lesson || columns[i].demand.content;
-            // A run without a lesson is left off, the page's first sheet aside where the page
-            // has none.
-            for (size_t i = begin; i < end; ++i)
-                EXPECT_EQ(plan.shows(i), lesson || (!pageLesson && i < (starts.size() > 1
-                                                                            ? starts[1]
-                                                                            : end) &&
-                                                    begin == 0))
-                    << what << ", column " << i;
+            // A run without a lesson is left off, but for the page's first sheet where the
+            // page has none.
+            const size_t firstSheetEnd = starts.size() > 1 ? starts[1] : end;
+            for (size_t i = begin; i < end; ++i) {
+                const bool pageFirst = !pageLesson && begin == 0 && i < firstSheetEnd;
+                EXPECT_EQ(plan.shows(i), lesson || pageFirst) << what << ", column " << i;
+            }
             if (!lesson) continue;
             // Every sheet but the run's last spreads what the rule leaves.
             for (size_t s = 0; s + 1 < starts.size(); ++s) {
