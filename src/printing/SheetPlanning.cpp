@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 namespace dd::printing {
@@ -52,30 +53,36 @@ int sheetNeed(const std::vector<PeriodColumn>& columns, const std::array<ColumnD
     return sum;
 }
 
-// What the texts of a sheet miss at the widths they get: the width the cut ones miss of
-// their least size, then the width they all miss of their full size beyond that. Of plans
-// that miss as much, the one that begins fewer sheets inside a day (splits), then the one
-// whose sheets keep their spare most evenly (the sum of its squares).
+// What the texts of a sheet miss at the widths they get: the width its columns take past its
+// room (periods without a lesson keep their headings' width), the width the cut texts miss of
+// their least size, then the width they all miss of their full size beyond that, then the
+// days it leaves off the page (hidden). Of plans that miss as much and take as many sheets,
+// the one that begins fewer sheets inside a day (splits), then the one whose sheets keep
+// their spare most evenly (the sum of its squares).
 struct Shortfall {
+    long long past = 0;
     long long cut = 0;
     long long smaller = 0;
+    long long hidden = 0;
     long long splits = 0;
     long long squares = 0;
-    bool any() const { return cut > 0 || smaller > 0; }
+    bool any() const { return past > 0 || cut > 0 || smaller > 0; }
     Shortfall& operator+=(const Shortfall& o) {
+        past += o.past;
         cut += o.cut;
         smaller += o.smaller;
+        hidden += o.hidden;
         splits += o.splits;
         squares += o.squares;
         return *this;
     }
     // Less text missed, by the texts alone.
     bool missesLess(const Shortfall& o) const {
-        return cut != o.cut ? cut < o.cut : smaller < o.smaller;
+        return std::tie(past, cut, smaller, hidden) < std::tie(o.past, o.cut, o.smaller, o.hidden);
     }
     friend bool operator<(const Shortfall& a, const Shortfall& b) {
-        if (a.missesLess(b) || b.missesLess(a)) return a.missesLess(b);
-        return a.splits != b.splits ? a.splits < b.splits : a.squares < b.squares;
+        return std::tie(a.past, a.cut, a.smaller, a.hidden, a.splits, a.squares) <
+               std::tie(b.past, b.cut, b.smaller, b.hidden, b.splits, b.squares);
     }
 };
 
@@ -158,12 +165,15 @@ class Planner {
         Shortfall shortfall;
         bool lesson = false;
         bool bareDay = false;  // a day's part of it holds no lesson
+        long long days = 0;    // the days it shows (some of them)
     };
     Sheet judge(size_t begin, size_t end) const {
         Sheet sheet;
         const std::vector<int> w = widths(begin, end);
         for (size_t i = begin; i < end; ++i) sheet.shortfall += texts_.at(i, w[i - begin]);
-        const long long spare = std::max(0, room_ - std::accumulate(w.begin(), w.end(), 0));
+        const int taken = std::accumulate(w.begin(), w.end(), 0);
+        const long long spare = std::max(0, room_ - taken);
+        sheet.shortfall.past = std::max(0, taken - room_);
         sheet.shortfall.squares = spare * spare;
         sheet.shortfall.splits = begin > 0 && columns_[begin - 1].day == columns_[begin].day;
         for (const Range& part : dayParts(columns_, begin, end)) {
@@ -172,17 +182,20 @@ class Planner {
             const ColumnDemand& name = dayName(dayNames_, columns_[part.first].day);
             sheet.shortfall += textShortfall(name.least, name.need, width);
             const bool lesson = hasLesson(columns_, part);
+            ++sheet.days;
             sheet.lesson = sheet.lesson || lesson;
             sheet.bareDay = sheet.bareDay || !lesson;
         }
         return sheet;
     }
 
-    // The starts of the sheets of a run with a lesson, by the rule of the header.
-    std::vector<size_t> planRun(Range run, size_t cap) const {
+    // The starts of the sheets of a run with a lesson, by the rule of the header. wholeRow:
+    // the run is the whole row, where a day without a lesson may take a sheet of its own
+    // that is left off the page.
+    std::vector<size_t> planRun(Range run, size_t cap, bool wholeRow) const {
         const std::vector<size_t> positions = breaks(run);
         for (bool bareDaysRoomy : {true, false}) {
-            std::vector<size_t> starts = bestBreaks(positions, cap, bareDaysRoomy);
+            std::vector<size_t> starts = bestBreaks(positions, cap, bareDaysRoomy, wholeRow);
             if (!starts.empty()) return starts;
         }
         return {run.first};
@@ -216,53 +229,70 @@ class Planner {
         return positions;
     }
 
-    // The best starts over the positions in at most cap sheets; none where no set of breaks
-    // is allowed. bareDaysRoomy: a day's part without a lesson stands only on a sheet whose
-    // texts are neither cut nor made smaller.
+    // The best starts over the positions in at most cap sheets that print; none where no
+    // set of breaks is allowed. bareDaysRoomy: a day's part without a lesson stands only on a
+    // sheet whose texts are neither cut nor made smaller. hiding: days without a lesson may
+    // stand on sheets of their own, left off the page.
     std::vector<size_t> bestBreaks(const std::vector<size_t>& positions, size_t cap,
-                                   bool bareDaysRoomy) const {
+                                   bool bareDaysRoomy, bool hiding) const {
         const size_t m = positions.size() - 1;
         struct Best {
             bool reached = false;
             Shortfall shortfall;
             size_t from = 0;
+            size_t fromSheets = 0;
         };
-        // best[k][q]: the first q positions' columns on k + 1 sheets.
-        std::vector<std::vector<Best>> best(cap, std::vector<Best>(m + 1));
+        // best[k][q]: the first q positions' columns with k sheets that print.
+        std::vector<std::vector<Best>> best(cap + 1, std::vector<Best>(m + 1));
+        best[0][0].reached = true;
+        const auto reach = [&](size_t k, size_t q, size_t p, size_t fromK, Shortfall total) {
+            Best& b = best[k][q];
+            if (!b.reached || total < b.shortfall) b = Best{true, total, p, fromK};
+        };
         for (size_t q = 1; q <= m; ++q) {
             // Of plans equal in every respect the first found stays: the one whose last
             // sheet begins latest.
             for (size_t p = q; p-- > 0;) {
-                if (p > 0 && !std::any_of(best.begin(), best.end(), [&](const auto& row) {
-                        return row[p].reached;
-                    }))
+                if (!std::any_of(best.begin(), best.end(),
+                                 [&](const auto& row) { return row[p].reached; }))
                     continue;
                 const Sheet sheet = judge(positions[p], positions[q]);
-                if (!sheet.lesson || (bareDaysRoomy && sheet.bareDay && sheet.shortfall.any()))
+                if (!sheet.lesson) {
+                    // Only whole days without a lesson, between the allowed breaks; on a sheet
+                    // within the room like any other, as the document's own widths have it.
+                    if (!hiding) continue;
+                    Shortfall left;
+                    left.past = sheet.shortfall.past;
+                    left.hidden = sheet.days;
+                    for (size_t k = 0; k <= cap; ++k)
+                        if (best[k][p].reached) {
+                            Shortfall total = best[k][p].shortfall;
+                            total += left;
+                            reach(k, q, p, k, total);
+                        }
                     continue;
-                for (size_t k = 0; k < cap; ++k) {
-                    Shortfall total = sheet.shortfall;
-                    if (p > 0) {
-                        if (k == 0 || !best[k - 1][p].reached) continue;
-                        total += best[k - 1][p].shortfall;
-                    } else if (k > 0) {
-                        continue;
-                    }
-                    Best& b = best[k][q];
-                    if (!b.reached || total < b.shortfall) b = Best{true, total, p};
                 }
+                if (bareDaysRoomy && sheet.bareDay && sheet.shortfall.any()) continue;
+                for (size_t k = 0; k < cap; ++k)
+                    if (best[k][p].reached) {
+                        Shortfall total = best[k][p].shortfall;
+                        total += sheet.shortfall;
+                        reach(k + 1, q, p, k, total);
+                    }
             }
         }
         size_t sheets = 0;
-        for (size_t k = 0; k < cap; ++k)
+        for (size_t k = 1; k <= cap; ++k)
             if (best[k][m].reached &&
-                (sheets == 0 || best[k][m].shortfall.missesLess(best[sheets - 1][m].shortfall)))
-                sheets = k + 1;
+                (sheets == 0 || best[k][m].shortfall.missesLess(best[sheets][m].shortfall)))
+                sheets = k;
         if (sheets == 0) return {};
         std::vector<size_t> starts;
-        for (size_t q = m, k = sheets; k > 0; --k) {
-            q = best[k - 1][q].from;
-            starts.push_back(positions[q]);
+        for (size_t q = m, k = sheets; q > 0;) {
+            const Best& b = best[k][q];
+            starts.push_back(positions[b.from]);
+            q = b.from;
+            k = b.fromSheets;
         }
         std::reverse(starts.begin(), starts.end());
         return starts;
@@ -301,7 +331,8 @@ SheetPlan PlanSheets(const std::vector<PeriodColumn>& columns,
     for (const Range& run : runs) {
         const std::vector<size_t> starts =
             hasLesson(columns, run)
-                ? planner.planRun(run, (run.second - run.first + least - 1) / least)
+                ? planner.planRun(run, (run.second - run.first + least - 1) / least,
+                                  !newPageEachDay)
                 : planner.fitRun(run);
         for (size_t s = 0; s < starts.size(); ++s) {
             const size_t begin = starts[s];

@@ -11,20 +11,24 @@
 // every set of breaks the run allows is judged by what the column rule makes of each of its
 // sheets (LayOutColumnsOnOnePage, the name over each day's part of the sheet asking its
 // columns for its share, ShareHeading), and the best is kept. A set of breaks is allowed where
-//  - every sheet holds a lesson;
+//  - every sheet holds a lesson; across the row, days without a lesson may instead stand on
+//    sheets of their own, which are left off the page (SheetPlan::hidden);
 //  - a day's empty periods before its first lesson stand on the sheet of that lesson, those
-//    after its last on the sheet of its last, and a day without a lesson stands whole beside
-//    a day before or after it;
-//  - the run takes no more sheets than at the kind's widths (leastPeriods periods a sheet);
+//    after its last on the sheet of its last, and a day without a lesson stands whole;
+//  - the run takes no more sheets that print than at the kind's widths (leastPeriods periods
+//    a sheet);
 //  - a day's name over periods without a lesson alone stands on no sheet whose texts are cut
 //    or made smaller (where no set of breaks keeps this, the best of the others is kept).
-// Of those the best is the one of the least text cut (the width the cut texts miss, summed
-// over every text: each cell of the rows, the headings and the days' names), then of the least
-// text made smaller (the width they miss of their full size beyond that), then of the fewest
-// sheets; of equal ones, the one whose earlier sheets hold the most.
+// Of those the best is, in this order, the one whose sheets take the least width past their
+// room (periods without a lesson keep their headings' width), of the least text cut (the
+// width the cut texts miss, summed over every text: each cell of the rows, the headings and
+// the days' names), of the least text made smaller (the width they miss of their full size
+// beyond that), that leaves the fewest days off the page, and that prints the fewest sheets;
+// of equal ones, the one that begins the fewest sheets inside a day, then the one whose
+// sheets keep their spare most evenly (least sum of its squares), then the one whose earlier
+// sheets hold the most.
 // With a new page for each day every sheet shows one day, and a day without a lesson is left
-// off the page: its columns are not shown (SheetPlan::hidden). Only a page with no lesson at
-// all prints something: its first sheet.
+// off the page. Only a page with no lesson at all prints something: its first sheet.
 // Only the last sheet of a run keeps width its texts do not need: on the others what the rule
 // leaves goes evenly to its columns.
 // A table kept on one sheet (SheetTable::oneSheet) has one sheet on every page, its columns

@@ -136,15 +136,17 @@ TEST(SheetPlanningTest, SheetsHoldALessonAndOnlyTheLastOfARunKeepsSpare) {
 
 // --- The best breaks, checked against every set of breaks ------------------------------------
 
-// What the texts of a plan miss, judged here from the widths alone: the width the cut texts
-// miss of their least size, then what they miss of their full size beyond that; and the
-// sheets it takes.
+// What a plan misses, judged here from the widths alone: the width its sheets take past the
+// room, the width the cut texts miss of their least size, then what they miss of their full
+// size beyond that, the days left off (on sheets without a lesson), and the sheets it prints.
 struct Judged {
+    long long past = 0;
     long long cut = 0;
     long long smaller = 0;
+    size_t hidden = 0;
     size_t sheets = 0;
     bool bareDayCramped = false;  // a day's part without a lesson on a sheet with a shortfall
-    auto key() const { return std::tuple(cut, smaller, sheets); }
+    auto key() const { return std::tuple(past, cut, smaller, hidden, sheets); }
 };
 
 void addShortfall(Judged& j, long long& sheetShortfall, const ColumnDemand& text, int width) {
@@ -174,12 +176,27 @@ std::vector<int> ruleWidths(const std::vector<PeriodColumn>& columns,
 
 // The sheets [starts[s], starts[s + 1]) of the columns [begin, end) at the given widths.
 Judged judge(const std::vector<PeriodColumn>& columns, const std::array<ColumnDemand, 6>& dayNames,
-             const std::vector<size_t>& starts, size_t end, const std::vector<int>& widths) {
+             const std::vector<size_t>& starts, size_t end, const std::vector<int>& widths,
+             int room) {
     Judged j;
-    j.sheets = starts.size();
     for (size_t s = 0; s < starts.size(); ++s) {
         const size_t sheetEnd = s + 1 < starts.size() ? starts[s + 1] : end;
-        long long shortfall = 0;
+        bool anyLesson = false;
+        int taken = 0;
+        for (size_t i = starts[s]; i < sheetEnd; ++i) {
+            anyLesson = anyLesson || columns[i].demand.content;
+            taken += widths[i];
+        }
+        if (!anyLesson) {
+            // Left off the page, but within the room like any sheet.
+            j.past += std::max(0, taken - room);
+            for (size_t i = starts[s]; i < sheetEnd; ++i)
+                j.hidden += i == starts[s] || columns[i].day != columns[i - 1].day;
+            continue;
+        }
+        ++j.sheets;
+        long long shortfall = std::max(0, taken - room);
+        j.past += shortfall;
         bool bareDay = false;
         for (size_t a = starts[s]; a < sheetEnd;) {
             size_t b = a;
@@ -200,18 +217,21 @@ Judged judge(const std::vector<PeriodColumn>& columns, const std::array<ColumnDe
     return j;
 }
 
-// Whether sheets starting at starts may hold the columns [begin, end): each a lesson, a day's
-// empty periods before its first lesson and after its last on that lesson's sheet, a day
-// without a lesson whole, no more sheets than cap.
+// Whether sheets starting at starts may hold the columns [begin, end): each a lesson (or,
+// across the row, only whole days without one, left off the page), a day's empty periods
+// before its first lesson and after its last on that lesson's sheet, a day without a lesson
+// whole, no more sheets that print than cap.
 bool allowed(const std::vector<PeriodColumn>& columns, const std::vector<size_t>& starts,
-             size_t end, size_t cap) {
-    if (starts.size() > cap) return false;
+             size_t end, size_t cap, bool wholeRow) {
+    size_t printed = 0;
     for (size_t s = 0; s < starts.size(); ++s) {
         const size_t sheetEnd = s + 1 < starts.size() ? starts[s + 1] : end;
         bool lesson = false;
         for (size_t i = starts[s]; i < sheetEnd; ++i) lesson = lesson || columns[i].demand.content;
-        if (!lesson) return false;
+        if (!lesson && !wholeRow) return false;
+        printed += lesson;
     }
+    if (printed > cap) return false;
     // A sheet that begins inside a day has a lesson of that day before it and one after.
     for (size_t k = 1; k < starts.size(); ++k) {
         const size_t at = starts[k];
@@ -298,10 +318,14 @@ TEST(SheetPlanningTest, ThePlanIsTheBestOfEveryAllowedSetOfBreaks) {
             for (size_t i = begin; i < end; ++i) lesson = lesson || columns[i].demand.content;
             // A run without a lesson is left off, but for the page's first sheet where the
             // page has none.
-            const size_t firstSheetEnd = starts.size() > 1 ? starts[1] : end;
-            for (size_t i = begin; i < end; ++i) {
-                const bool pageFirst = !pageLesson && begin == 0 && i < firstSheetEnd;
-                EXPECT_EQ(plan.shows(i), lesson || pageFirst) << what << ", column " << i;
+            for (size_t s = 0; s < starts.size(); ++s) {
+                const size_t sheetEnd = s + 1 < starts.size() ? starts[s + 1] : end;
+                bool sheetLesson = false;
+                for (size_t i = starts[s]; i < sheetEnd; ++i)
+                    sheetLesson = sheetLesson || columns[i].demand.content;
+                const bool pageFirst = !pageLesson && begin == 0 && s == 0;
+                for (size_t i = starts[s]; i < sheetEnd; ++i)
+                    EXPECT_EQ(plan.shows(i), sheetLesson || pageFirst) << what << ", column " << i;
             }
             if (!lesson) continue;
             // Every sheet but the run's last spreads what the rule leaves.
@@ -312,8 +336,8 @@ TEST(SheetPlanningTest, ThePlanIsTheBestOfEveryAllowedSetOfBreaks) {
             }
             const size_t n = end - begin;
             const size_t cap = (n + size_t(leastPeriods) - 1) / size_t(leastPeriods);
-            EXPECT_TRUE(allowed(columns, starts, end, cap)) << what;
-            const Judged got = judge(columns, dayNames, starts, end, plan.widths);
+            EXPECT_TRUE(allowed(columns, starts, end, cap, !newPageEachDay)) << what;
+            const Judged got = judge(columns, dayNames, starts, end, plan.widths, room);
             // Every set of breaks of the run, each sheet at the rule's widths.
             Judged best;
             bool found = false;
@@ -322,14 +346,14 @@ TEST(SheetPlanningTest, ThePlanIsTheBestOfEveryAllowedSetOfBreaks) {
                 std::vector<size_t> breaks{begin};
                 for (size_t i = 1; i < n; ++i)
                     if (mask >> (i - 1) & 1) breaks.push_back(begin + i);
-                if (!allowed(columns, breaks, end, cap)) continue;
+                if (!allowed(columns, breaks, end, cap, !newPageEachDay)) continue;
                 std::vector<int> widths(columns.size());
                 for (size_t s = 0; s < breaks.size(); ++s) {
                     const size_t sheetEnd = s + 1 < breaks.size() ? breaks[s + 1] : end;
                     const std::vector<int> w = ruleWidths(columns, dayNames, breaks[s], sheetEnd, room);
                     std::copy(w.begin(), w.end(), widths.begin() + long(breaks[s]));
                 }
-                const Judged j = judge(columns, dayNames, breaks, end, widths);
+                const Judged j = judge(columns, dayNames, breaks, end, widths, room);
                 const bool roomy = !j.bareDayCramped;
                 if (!found || (roomy && !foundRoomy) ||
                     (roomy == foundRoomy && j.key() < best.key())) {
@@ -426,7 +450,8 @@ TEST(SheetPlanningTest, TextsAreCutOnlyWhereNoAllowedSheetsHoldThem) {
         for (size_t s = 0; s < plan.starts.size(); ++s) {
             const size_t end = s + 1 < plan.starts.size() ? plan.starts[s + 1] : c.columns.size();
             if (!plan.shows(plan.starts[s])) continue;
-            const Judged sheet = judge(judged, names, {plan.starts[s]}, end, plan.widths);
+            const Judged sheet = judge(judged, names, {plan.starts[s]}, end, plan.widths, c.room);
+            EXPECT_EQ(sheet.past, 0) << c.what << ", sheet " << s + 1;
             EXPECT_EQ(sheet.cut, 0) << c.what << ", sheet " << s + 1;
             EXPECT_EQ(sheet.smaller, 0) << c.what << ", sheet " << s + 1;
         }
@@ -473,6 +498,19 @@ TEST(SheetPlanningTest, ADayWithoutALessonThatWouldTakeASheetOfItsOwnIsLeftOffTh
     ASSERT_EQ(lateRow.Columns.size(), 2u);
     EXPECT_EQ(lateRow.Columns[1].FirstColumn, 2);
     EXPECT_FALSE(lateRow.Columns[1].PageBreakBefore);
+    // Across the row a day without a lesson stands beside a day with one where it fits there
+    // whole, and is left off the page where it would push that sheet past its room.
+    const std::vector<PeriodColumn> roomy{lesson(1, 2000), lesson(1, 2000), empty(2, 500),
+                                          empty(2, 500),   lesson(3, 3000), lesson(3, 3000)};
+    const SheetPlan beside = PlanSheets(roomy, {}, 6000, 2, false);
+    EXPECT_EQ(beside.starts, (std::vector<size_t>{0, 4}));
+    EXPECT_EQ(beside.sheets(), 2);
+    const std::vector<PeriodColumn> tight{lesson(1, 3000), lesson(1, 3000), empty(2, 2500),
+                                          empty(2, 2500),  lesson(3, 3000), lesson(3, 3000)};
+    const SheetPlan across = PlanSheets(tight, {}, 6000, 2, false);
+    EXPECT_EQ(across.starts, (std::vector<size_t>{0, 2, 4}));
+    EXPECT_EQ(across.hidden, (std::vector<bool>{false, false, true, true, false, false}));
+    EXPECT_EQ(across.sheets(), 2);
     // No lesson on the page: its first sheet prints.
     const std::vector<PeriodColumn> none{empty(1, 4000), empty(1, 4000), empty(2, 4000),
                                          empty(2, 4000)};
