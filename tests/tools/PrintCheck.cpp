@@ -405,18 +405,25 @@ void measureTabularBreaks(const PrintedLayout& l, const Headings& h, bool byDays
         const auto byColumn = textsByColumn(l, s);
         for (int c : t.periods) {
             const auto& col = s.columns[size_t(c)];
+            // The period's own heading: a day's name over this column alone stands in a box
+            // of the same edges.
             bool lesson = false;
+            int heading = 0;
             if (const auto found = byColumn.find(c); found != byColumn.end())
-                for (size_t i : found->second) lesson = lesson || !h.all.contains(textOf(l, i));
+                for (size_t i : found->second) {
+                    lesson = lesson || !h.all.contains(textOf(l, i));
+                    if (!h.days.contains(textOf(l, i)))
+                        heading = std::max(heading, l.read[i].lineNeed);
+                }
             const int width = col.x2 - col.x1;
-            if (lesson || width <= 500 || width <= 2 * col.need) continue;
+            if (lesson || width <= 500 || width <= 2 * heading) continue;
             ++m.wide;
             m.details << QString("wide: sheet %1 gives %2 (%3) %4 for a heading of %5 beside a cut text")
                              .arg(number)
                              .arg(t.dayOf(l, s, h, c))
                              .arg(c)
                              .arg(width)
-                             .arg(col.need);
+                             .arg(heading);
         }
     }
 }
