@@ -216,14 +216,11 @@ class Planner {
         std::vector<size_t> positions{run.first};
         for (const Range& day : dayParts(columns_, run.first, run.second)) {
             if (day.first > run.first) positions.push_back(day.first);
-            size_t first = day.second;
-            size_t last = day.second;
+            std::vector<size_t> lessons;
             for (size_t i = day.first; i < day.second; ++i)
-                if (columns_[i].demand.content) {
-                    if (first == day.second) first = i;
-                    last = i;
-                }
-            for (size_t i = first + 1; i <= last && last < day.second; ++i) positions.push_back(i);
+                if (columns_[i].demand.content) lessons.push_back(i);
+            if (lessons.empty()) continue;
+            for (size_t i = lessons.front() + 1; i <= lessons.back(); ++i) positions.push_back(i);
         }
         positions.push_back(run.second);
         return positions;
