@@ -44,24 +44,6 @@ ReportRow RowOnSheets(const ReportRow& row, const SheetPlan& plan) {
     return out;
 }
 
-bool KeepsLastLessonWithRest(const ReportBlock& block, size_t pageFrom, size_t i, int y,
-                             double bottom, const std::function<int()>& continuationTop) {
-    if (!block.Sheets) return false;
-    const SheetTable& table = *block.Sheets;
-    const size_t end = table.lessonRowsEnd();
-    if (i + 1 != end || end >= block.Rows.size()) return false;
-    bool lessonBefore = false;
-    for (size_t r = std::max(pageFrom, table.firstRow); r < i && !lessonBefore; ++r)
-        for (const ColumnDemand& cell : table.objects[r - table.firstRow])
-            lessonBefore = lessonBefore || cell.content;
-    if (!lessonBefore) return false;
-    const auto rowsEnd = [&](int top) {
-        for (size_t r = i; r < block.Rows.size(); ++r) DrawRow(block.Rows[r], top, 0, true);
-        return top;
-    };
-    return rowsEnd(y) > bottom && rowsEnd(continuationTop()) <= bottom;
-}
-
 PageSheets PlanPage(const std::map<size_t, std::vector<size_t>>& rows,
                     const std::vector<BandPlan>& blockBands) {
     PageSheets page;

@@ -7,7 +7,6 @@
 // horizontal pages, and each prints only its own.
 
 #include <cstddef>
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -30,14 +29,6 @@ struct PageSheets {
 // columns of sheets left off the page (SheetPlan::hidden) is not on the row; one over some
 // of them is as wide as its shown columns.
 ReportRow RowOnSheets(const ReportRow& row, const SheetPlan& plan);
-
-// Whether a page that shows a block from row pageFrom on should end before row i so that no
-// sheet holds only rows without a lesson: row i is its table's last row with a lesson, rows
-// without one follow it, a row with a lesson stands before it on the page, and the rows from
-// i to the block's end reach past bottom from y but fit on a page of their own from
-// continuationTop (called only when the rest holds).
-bool KeepsLastLessonWithRest(const ReportBlock& block, size_t pageFrom, size_t i, int y,
-                             double bottom, const std::function<int()>& continuationTop);
 
 // rows: the rows of the current document's blocks the page shows, by block and index;
 // blockBands: the horizontal pages of every block over all its rows.

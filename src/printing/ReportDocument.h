@@ -18,9 +18,9 @@
 #include <memory>
 #include <vector>
 
-namespace dd::printing {
+#include "printing/SheetTable.h"
 
-struct SheetTable;  // printing/SheetPlanning.h
+namespace dd::printing {
 
 struct ReportItem {
     int TextStyle = 0;

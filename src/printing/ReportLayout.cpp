@@ -165,6 +165,29 @@ bool drawRowInParts(const ReportBlock& block, size_t b, size_t i, size_t from, P
     return true;
 }
 
+// Whether a page that shows a block from row pageFrom on should end before row i so that no
+// sheet holds only rows without a lesson: row i is its table's last row with a lesson, rows
+// without one follow it, a row with a lesson stands before it on the page, and the rows from
+// i to the block's end reach past bottom from y but fit on a page of their own from
+// continuationTop (called only when the rest holds).
+bool KeepsLastLessonWithRest(const ReportBlock& block, size_t pageFrom, size_t i, int y,
+                             double bottom, const std::function<int()>& continuationTop) {
+    if (!block.Sheets) return false;
+    const SheetTable& table = *block.Sheets;
+    const size_t end = table.lessonRowsEnd();
+    if (i + 1 != end || end >= block.Rows.size()) return false;
+    bool lessonBefore = false;
+    for (size_t r = std::max(pageFrom, table.firstRow); r < i && !lessonBefore; ++r)
+        for (const ColumnDemand& cell : table.objects[r - table.firstRow])
+            lessonBefore = lessonBefore || cell.content;
+    if (!lessonBefore) return false;
+    const auto rowsEnd = [&](int top) {
+        for (size_t r = i; r < block.Rows.size(); ++r) DrawRow(block.Rows[r], top, 0, true);
+        return top;
+    };
+    return rowsEnd(y) > bottom && rowsEnd(continuationTop()) <= bottom;
+}
+
 // The rows of block b from row `from` (its part `part`) on; false when the page drawn has
 // ended.
 bool DrawBlock(const ReportBlock& block, size_t b, size_t from, size_t part, Pass& pass) {

@@ -115,9 +115,8 @@ TabularLayout LayOutTabular(const std::vector<LessonRow>& rows, const DayRanges&
     for (size_t i = 0; i < everyObject.size(); ++i) everyObject[i] = i;
     table->kindNames = kindObject;
     table->width = room;
-    // A sheet holds at least as many periods as at the kind's widths, names and periods, so
-    // that no table takes more sheets than at those widths: where the names need more, the
-    // periods share what is left.
+    // No row (or day) takes more sheets than at the kind's widths, names and periods: where
+    // the names need more, the periods share what is left.
     table->leastPeriods = std::max(1, (room - kindObject) / kindPeriodWidth());
     // The document's own widths: the sheets of the whole table.
     layout.sheets = PlanPageSheets(*table, everyObject);

@@ -99,7 +99,7 @@ DayRanges ComputeDayRanges(const std::vector<LessonRow>& rows, int from, int to)
 // column holds every name whole at its own size (up to half the page while they hold whole
 // at the least size), or the kind's width where every sheet of the whole table has the room
 // for it; each period column's heading and each object's cell in it are recorded in the
-// table (printing/SheetPlanning.h), from which the layout plans the sheets of every page by
+// table (printing/SheetTable.h), from which the layout plans the sheets of every page by
 // the rows it shows. The document's own widths, which the exports read, are the sheets of
 // the whole table. Without a printer the kind's widths, and nothing is recorded.
 struct TabularLayout {

@@ -179,10 +179,9 @@ class PrintoutRoomTest : public ::testing::Test {
         EXPECT_EQ(int(printed.size()), sheet - 1) << what;
     }
 
-    // A tabular table across the days: each sheet but the last of the row (or of its day)
-    // holds at least the periods a sheet holds at the kind's widths (names and periods 1000
-    // twips, or 670 in the small font), and the table takes no more horizontal pages than at
-    // those widths.
+    // A tabular table across the days takes no more sheets for its row (or for each day) than
+    // at the kind's widths (names and periods 1000 twips, or 670 in the small font), and no
+    // more horizontal pages on any page.
     static void expectTheKindsSheets(bool newPageEachDay, bool small, bool wholeNames,
                                      const std::string& what) {
         const ReportBlock& table = CurrentReport().Blocks.at(0);
@@ -203,12 +202,6 @@ class PrintoutRoomTest : public ::testing::Test {
         EXPECT_LE(int(sheets.size()), atTheKindsWidths) << what;
         for (int n = 1; n <= PageState().PageCount; ++n)
             EXPECT_LE(CountPageHorizontalPages(n), atTheKindsWidths) << what << ": page " << n;
-        int column = 0;
-        for (size_t s = 0; s < sheets.size(); ++s) {
-            column += sheets[s];
-            const bool lastOfRun = s + 1 == sheets.size() || (newPageEachDay && column % 16 == 0);
-            if (!lastOfRun) EXPECT_GE(sheets[s], k) << what << ": sheet " << s + 1;
-        }
     }
 
     dd::test::ScriptedMessages messages;

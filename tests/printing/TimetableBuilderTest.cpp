@@ -623,8 +623,7 @@ TEST_F(TabularTest, ColumnsHoldEveryNameWholeAndEverySheetFitsItsPage) {
                     EXPECT_EQ(headRow(0).Columns[1 + (i - 1) / 16].PageBreakBefore,
                               column.PageBreakBefore);
                 }
-                // By days a sheet begins only with a day; Tuesday to Thursday have no lesson
-                // and so stand beside another day where they fit there.
+                // By days a sheet begins only with a day.
                 if (newPageEachDay && column.PageBreakBefore) EXPECT_EQ((i - 1) % 16, 0u) << what;
                 if (column.PageBreakBefore) sheet = 0;
                 sheet += column.Width;

@@ -15,8 +15,8 @@
 // substitutions the samples lack), each laid out on the PDF printer's A4 page and drawn on a
 // recording surface that measures with that printer's fonts. One line a printout:
 //
-//   SCHOOL PAGE FAMILY VARIANT sheets=N blank=N keep=N cut=N shrunk=N colsets=N offedge=N
-//       beside=N past=N over=N small=N lost=N nosubj=N nolabel=N
+//   SCHOOL PAGE FAMILY VARIANT sheets=N blank=N keep=N cut=N shrunk=N trunc=N days=N wide=N
+//       overkind=N colsets=N offedge=N beside=N past=N over=N small=N lost=N nosubj=N nolabel=N
 //
 //   sheets   sheets printed
 //   blank    timetable sheets whose body (all but the heading rows and the names column)
@@ -27,6 +27,13 @@
 //   cut      texts cut or made smaller while another column of their table on their sheet
 //            has spare width (PrintedRoom's cutBesideSpare)
 //   shrunk   texts cut or made smaller, with room or not
+//   trunc    texts cut (ending in an ellipsis)
+//   days     tabular timetables by days: sheets whose periods stand under more than one day
+//   wide     tabular timetables: period columns without a lesson wider than 25 pt and than
+//            twice what their heading needs, on a sheet where a text is cut
+//   overkind tabular timetables: bands of rows (sheets of the same names) on more sheets than
+//            at the kind's widths (the names' column at its kind's width and each period at
+//            1000 twips, 670 in the small font; by days, each day's periods apart)
 //   colsets  lists: the sets of column edges of its tables over all sheets, a table whose
 //            edges are among another's (a lone row of totals) counting with that one; 1 is
 //            one table on every sheet, a report of two tables of other columns has 2
@@ -222,6 +229,10 @@ struct Measures {
     int keep = -1;
     int cut = 0;
     int shrunk = 0;
+    int trunc = 0;
+    int days = -1;
+    int wide = -1;
+    int overkind = -1;
     int over = 0;
     int colsets = -1;
     int offedge = -1;
@@ -337,13 +348,94 @@ TimetableSheet readTimetableSheet(const PrintedLayout& l, const PrintedSheet& s,
 
 // An individual timetable stands on its page: only a tabular one goes on to sheets of the
 // same rows, so only its sheets keep room for another's periods.
+// The kind's widths: the periods a sheet holds beside the names' column.
+struct KindWidths {
+    int period = 1000;
+    int names = 1000;
+    int perSheet(const PrintedLayout& l) const {
+        const int room = int(std::floor(l.width)) - 2 * kRowLeft;
+        return std::max(1, (room - names) / period);
+    }
+};
+
+// Tabular sheets only: the measures of the check of a row's breaks (days, wide, overkind).
+void measureTabularBreaks(const PrintedLayout& l, const Headings& h, bool byDays,
+                          const KindWidths& kind,
+                          const std::vector<std::pair<int, TimetableSheet>>& sheets, Measures& m) {
+    m.days = byDays ? 0 : -1;
+    m.wide = 0;
+    m.overkind = 0;
+    const int perSheet = kind.perSheet(l);
+    std::map<QString, int> bandPeriods;  // by day ("" across)
+    int bandSheets = 0;
+    const auto endBand = [&](int lastSheet) {
+        int allowed = 0;
+        for (const auto& [day, periods] : bandPeriods) allowed += (periods + perSheet - 1) / perSheet;
+        if (bandSheets > allowed) {
+            ++m.overkind;
+            m.details << QString("overkind: %1 sheets to sheet %2 where the kind's widths give %3")
+                             .arg(bandSheets)
+                             .arg(lastSheet)
+                             .arg(allowed);
+        }
+        bandPeriods.clear();
+        bandSheets = 0;
+    };
+    for (size_t k = 0; k < sheets.size(); ++k) {
+        const auto& [number, t] = sheets[k];
+        const PrintedSheet& s = l.sheets.at(number);
+        if (t.periods.empty()) continue;
+        QSet<QString> days;
+        for (int c : t.periods) {
+            const QString day = t.dayOf(l, s, h, c);
+            days.insert(day);
+            ++bandPeriods[byDays ? day : QString()];
+        }
+        ++bandSheets;
+        if (byDays && days.size() > 1) {
+            ++m.days;
+            m.details << QString("days: sheet %1 shows %2").arg(number).arg(QStringList(days.values()).join(", "));
+        }
+        const bool bandEnds = k + 1 >= sheets.size() || sheets[k + 1].second.rowNames != t.rowNames ||
+                              t.rowNames.isEmpty();
+        if (bandEnds) endBand(number);
+        const bool cut = std::any_of(s.texts.begin(), s.texts.end(),
+                                     [&](size_t i) { return l.read[i].cut; });
+        if (!cut) continue;
+        const auto byColumn = textsByColumn(l, s);
+        for (int c : t.periods) {
+            const auto& col = s.columns[size_t(c)];
+            // The period's own heading: a day's name over this column alone stands in a box
+            // of the same edges.
+            bool lesson = false;
+            int heading = 0;
+            if (const auto found = byColumn.find(c); found != byColumn.end())
+                for (size_t i : found->second) {
+                    lesson = lesson || !h.all.contains(textOf(l, i));
+                    if (!h.days.contains(textOf(l, i)))
+                        heading = std::max(heading, l.read[i].lineNeed);
+                }
+            const int width = col.x2 - col.x1;
+            if (lesson || width <= 500 || width <= 2 * heading) continue;
+            ++m.wide;
+            m.details << QString("wide: sheet %1 gives %2 (%3) %4 for a heading of %5 beside a cut text")
+                             .arg(number)
+                             .arg(t.dayOf(l, s, h, c))
+                             .arg(c)
+                             .arg(width)
+                             .arg(heading);
+        }
+    }
+}
+
 void measureTimetable(const PrintedLayout& l, const Headings& h, bool tabular, bool byDays,
-                      Measures& m) {
+                      const KindWidths& kind, Measures& m) {
     m.blank = 0;
     m.keep = tabular ? 0 : -1;
     std::vector<std::pair<int, TimetableSheet>> sheets;
     for (const auto& [number, sheet] : l.sheets)
         sheets.emplace_back(number, readTimetableSheet(l, sheet, h));
+    if (tabular) measureTabularBreaks(l, h, byDays, kind, sheets, m);
     for (size_t k = 0; k < sheets.size(); ++k) {
         const auto& [number, t] = sheets[k];
         const PrintedSheet& s = l.sheets.at(number);
@@ -476,6 +568,7 @@ void measureCommon(RecordingSurface& rec, const PrintedLayout& l, Measures& m) {
     m.sheets = rec.sheets();
     const dd::test::PrintedRoom room = dd::test::CheckPrintedRoom(l);
     m.cut = int(room.cutBesideSpare.size());
+    for (const auto& r : l.read) m.trunc += r.cut;
     m.beside = std::max(0, m.sheets - CountPages());
     for (const auto& [number, sheet] : l.sheets)
         for (size_t i : sheet.texts) {
@@ -584,10 +677,12 @@ struct Run {
         measure(layout, m);
         const auto n = [](int v) { return v < 0 ? QString("-") : QString::number(v); };
         std::printf(
-            "%s %s %s %s sheets=%d blank=%s keep=%s cut=%d shrunk=%d colsets=%s offedge=%s "
-            "beside=%s past=%d over=%d small=%d lost=%d nosubj=%s nolabel=%s\n",
+            "%s %s %s %s sheets=%d blank=%s keep=%s cut=%d shrunk=%d trunc=%d days=%s wide=%s "
+            "overkind=%s colsets=%s offedge=%s beside=%s past=%d over=%d small=%d lost=%d "
+            "nosubj=%s nolabel=%s\n",
             qPrintable(s.name), qPrintable(page), qPrintable(family), qPrintable(variant), m.sheets,
-            qPrintable(n(m.blank)), qPrintable(n(m.keep)), m.cut, m.shrunk,
+            qPrintable(n(m.blank)), qPrintable(n(m.keep)), m.cut, m.shrunk, m.trunc,
+            qPrintable(n(m.days)), qPrintable(n(m.wide)), qPrintable(n(m.overkind)),
             qPrintable(n(m.colsets)), qPrintable(n(m.offedge)), qPrintable(n(m.beside)), m.past,
             m.over, m.small, m.lost, qPrintable(n(m.nosubj)), qPrintable(n(m.nolabel)));
         if (s.details)
@@ -676,6 +771,11 @@ struct Run {
                 for (auto& row : o.cells) row.fill(true);
             const QString variant = variantName(pageId, box, layoutBoxes);
             const bool byDays = tabular && box[1];
+            KindWidths kind;
+            kind.period = kColumnWidths[box[2] ? 1 : 0];
+            kind.names = pageId == kPageTabularTeachers && box[8]
+                             ? kWholeNameColumnWidths[box[2] ? 1 : 0]
+                             : kind.period;
             const bool subjects = pageId == kPageFreeStudents ? false
                                   : tabular                   ? box[size_t(subjectBox)]
                                                               : true;
@@ -683,7 +783,7 @@ struct Run {
                 page, family, variant, [&] { return !BuildPrintoutDocument(o, ids).refused(); },
                 [&](const PrintedLayout& l, Measures& m) {
                     if (pageId != kPageFreeStudents)
-                        measureTimetable(l, headings, tabular, byDays, m);
+                        measureTimetable(l, headings, tabular, byDays, kind, m);
                     m.nosubj = countUnprinted(l, subjectsOf(pageId, subjects), "subject", m);
                     // Only the students with free periods or gaps are listed.
                     if (pageId != kPageFreeStudents)

@@ -81,7 +81,7 @@ done
 echo
 awk '
 function val(f,   v) { v = $0; sub(".* " f "=", "", v); sub(" .*", "", v); return v }
-BEGIN { nf = split("sheets blank keep cut shrunk past over small lost nosubj nolabel offedge beside", fs, " ") }
+BEGIN { nf = split("sheets blank keep cut shrunk trunc days wide overkind past over small lost nosubj nolabel offedge beside", fs, " ") }
 / sheets=/ {
     key = $1 " " $3
     if (!(key in n)) order[++keys] = key
