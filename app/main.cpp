@@ -13,11 +13,6 @@
 #include "shell/MessageWindows.h"
 
 int main(int argc, char* argv[]) {
-    // Keys and clicks that a pass of the program kept waiting (core::DoEvents) act as soon as
-    // the pass is over. The GLib event loop looks again at the window system's queue only
-    // when something new arrives there, so the last key typed ahead would wait for the next
-    // move of the mouse; the plain event loop looks at it on every turn.
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName("DadadeDeziv");
     QApplication::setOrganizationName("DadadeDeziv");

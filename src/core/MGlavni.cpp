@@ -1,5 +1,6 @@
 #include "core/MGlavni.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -424,6 +425,12 @@ void DoEventsNow() {
         QCoreApplication::processEvents(longRunOn ? QEventLoop::AllEvents
                                                   : QEventLoop::ExcludeUserInputEvents);
     }
+    // The input kept back waits in the window system's queue, which the GLib event loop looks
+    // at again only once it is woken: unwoken, the last key typed ahead would wait for the
+    // next move of the mouse.
+    if (!longRunOn)
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->wakeUp();
     // Measured after the pass, so that a pass which itself takes long is not repeated at once.
     lastEvents = EventClock::now();
     eventsRunning = false;
