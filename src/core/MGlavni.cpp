@@ -1,8 +1,15 @@
 #include "core/MGlavni.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QThread>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/db/DbError.h"
 
@@ -314,9 +321,92 @@ namespace {
 
 using EventClock = std::chrono::steady_clock;
 bool eventsRunning = false;
+bool longRunOn = false;
 EventClock::time_point lastEvents{};  // when the last pass of the event loop ended
 
+// The events that carry the planner's input. A shortcut or a menu choice arrives as one of
+// these, so holding them holds those too.
+bool isInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// What one pass keeps for later (see DoEvents in the header). The window system's input waits
+// in its own queue (the pass excludes it); this filter holds the input that reaches the pass
+// as posted or sent events, each copied and posted again, in order, once the pass is over,
+// and it turns each deferred deletion handled in the pass into a new one made from the
+// caller's level, which the event loop carries out only once the caller has returned.
+class PassHold : public QObject {
+  public:
+    explicit PassHold(bool holdInput)
+        : holdInput_(holdInput), loopLevel_(QThread::currentThread()->loopLevel()) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PassHold() override {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (auto& [receiver, event] : input_)
+            if (receiver) QCoreApplication::postEvent(receiver, event.release());
+        for (const QPointer<QObject>& object : deletions_)
+            if (object) object->deleteLater();
+    }
+    PassHold(const PassHold&) = delete;
+    PassHold& operator=(const PassHold&) = delete;
+
+  protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        // A modal window's loop, entered from the pass, runs as it would anywhere.
+        if (QThread::currentThread()->loopLevel() != loopLevel_) return false;
+        if (event->type() == QEvent::DeferredDelete) {
+            deletions_.emplace_back(receiver);
+            return true;
+        }
+        if (!holdInput_) return false;
+        // Taken, the override keeps every shortcut from acting on a key that waits; the key
+        // asks again when it comes back.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        if (!isInput(event->type())) return false;
+        input_.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
+        return true;
+    }
+
+  private:
+    bool holdInput_;
+    int loopLevel_;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> input_;
+    std::vector<QPointer<QObject>> deletions_;
+};
+
 }  // namespace
+
+void SetLongRunOn(bool on) {
+    longRunOn = on;
+}
+
+bool LongRunOn() {
+    return longRunOn;
+}
 
 bool DoEventsDue() {
     if (eventsRunning || !QCoreApplication::instance()) return false;
@@ -332,7 +422,17 @@ void DoEvents() {
 void DoEventsNow() {
     if (eventsRunning || !QCoreApplication::instance()) return;
     eventsRunning = true;
-    QCoreApplication::processEvents();
+    {
+        PassHold hold(!longRunOn);
+        QCoreApplication::processEvents(longRunOn ? QEventLoop::AllEvents
+                                                  : QEventLoop::ExcludeUserInputEvents);
+    }
+    // The input kept back waits in the window system's queue, which the GLib event loop looks
+    // at again only once it is woken: unwoken, the last key typed ahead would wait for the
+    // next move of the mouse.
+    if (!longRunOn)
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->wakeUp();
     // Measured after the pass, so that a pass which itself takes long is not repeated at once.
     lastEvents = EventClock::now();
     eventsRunning = false;

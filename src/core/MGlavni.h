@@ -140,6 +140,20 @@ class ScopedBusy {
 // after every step of a long loop (the construction yields after every search) pays for a
 // pass of the event loop only when enough time has passed for a key, a timer or a paint to be
 // waiting, and the program still answers within that interval. Guarded against re-entry.
+//
+// A pass is the one place where the program lets events run in the middle of its own calls,
+// so it keeps two things for later, to the moment the call that let it run has returned:
+//   - outside a long run, the planner's input (keys, clicks, the wheel, a context menu, a
+//     menu choice, which is a key or a click): it waits in the queue, in the order typed, and
+//     acts once the caller is done; painting and timers still run. A key typed ahead would
+//     otherwise choose a menu group or a tab in the middle of showing a page, closing the
+//     page its own showing is still using;
+//   - always, the deletion of an object closed meanwhile (a deleteLater handled in the pass):
+//     it happens when control is back in the event loop below the caller, so no page or
+//     window goes while a call of its own is on the stack.
+// A modal window's own loop entered from the pass is not a pass: it takes its input as ever.
+// Inside a long run the pass hands input on, and the run's guard (shell/LongRun.h) lets only
+// Esc and the run's own windows act.
 inline constexpr int kDoEventsIntervalMs = 10;
 void DoEvents();
 // Whether DoEvents would run the event loop now (for work that only matters to a pass, such
@@ -148,6 +162,10 @@ bool DoEventsDue();
 // Runs the event loop now whatever the interval, for a step the planner must see at once (a
 // window that has just opened); still guarded against re-entry.
 void DoEventsNow();
+// Whether a long run is on. The long run's guard sets it, in that one place, for as long as
+// it stands.
+void SetLongRunOn(bool on);
+bool LongRunOn();
 
 // The run-time error that mode 5 reports; the handler that caught an error sets it.
 struct RunTimeError {

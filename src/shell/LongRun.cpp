@@ -187,11 +187,13 @@ LongRun::LongRun() {
     if (!QCoreApplication::instance()) return;
     if (!guard()) guard() = std::make_unique<Guard>();
     ++guard()->depth;
+    core::SetLongRunOn(true);
 }
 
 LongRun::~LongRun() {
     if (!guard() || --guard()->depth > 0) return;
     guard().reset();
+    core::SetLongRunOn(false);
 }
 
 bool LongRun::Active() {

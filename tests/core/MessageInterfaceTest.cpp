@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "core/MGlavni.h"
 #include "platform/db/DbError.h"
@@ -305,4 +310,68 @@ TEST(DoEventsTest, RunsTheEventLoopAtMostOnceAnInterval) {
     const int before = passes;
     DoEvents();
     EXPECT_EQ(passes, before + 1);  // the first call after a pause runs the loop
+}
+
+namespace {
+
+// Keeps the types of the events it receives, in order.
+struct EventLog : QObject {
+    std::vector<QEvent::Type> seen;
+    bool event(QEvent* e) override {
+        if (e->type() >= QEvent::MouseButtonPress && e->type() <= QEvent::KeyRelease)
+            seen.push_back(e->type());
+        return QObject::event(e);
+    }
+};
+
+struct LongRunSwitch {
+    explicit LongRunSwitch(bool on) { SetLongRunOn(on); }
+    ~LongRunSwitch() { SetLongRunOn(false); }
+};
+
+}  // namespace
+
+// Outside a long run a pass keeps the planner's input waiting, in the order typed, and lets
+// everything else run; inside one it hands the input on. Either way an object closed by
+// something the pass let run is deleted only once the caller is back in the event loop.
+TEST(DoEventsTest, APassOutsideALongRunKeepsInputAndDeletionsForLater) {
+    const std::vector<QEvent::Type> typed = {QEvent::KeyPress, QEvent::KeyRelease,
+                                             QEvent::MouseButtonPress, QEvent::KeyPress};
+    for (const bool longRun : {false, true}) {
+        SCOPED_TRACE(longRun ? "inside a long run" : "outside a long run");
+        QCoreApplication::sendPostedEvents();
+        EventLog log;
+        for (QEvent::Type type : typed) QCoreApplication::postEvent(&log, new QEvent(type));
+        bool timerRan = false;
+        QTimer::singleShot(0, [&] { timerRan = true; });
+        auto* closed = new QObject;
+        QPointer<QObject> watch(closed);
+        QMetaObject::invokeMethod(closed, [closed] { closed->deleteLater(); }, Qt::QueuedConnection);
+
+        LongRunSwitch run(longRun);
+        DoEventsNow();
+        EXPECT_TRUE(timerRan);
+        EXPECT_EQ(log.seen, longRun ? typed : std::vector<QEvent::Type>{});
+        EXPECT_TRUE(watch) << "deleted inside the pass";
+
+        // Back in the event loop, what waited acts in order and the closed object goes.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(log.seen, typed);
+        EXPECT_FALSE(watch);
+    }
+}
+
+// A modal window's own loop, entered from a pass, takes its input as ever.
+TEST(DoEventsTest, AModalLoopInsideAPassTakesInput) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kDoEventsIntervalMs + 5));
+    EventLog log;
+    QTimer::singleShot(0, [&] {
+        QEventLoop modal;
+        QCoreApplication::postEvent(&log, new QEvent(QEvent::KeyPress));
+        QTimer::singleShot(20, &modal, &QEventLoop::quit);
+        modal.exec();
+    });
+    DoEventsNow();
+    EXPECT_EQ(log.seen, std::vector<QEvent::Type>{QEvent::KeyPress});
 }
