@@ -79,9 +79,13 @@ class LongRunTest : public ::testing::Test {
         project->db().execute("BEGIN");
         for (int i = 1; i <= 160; ++i) {
             const int unit = project->unit(QString("U%1").arg(i, 3, 10, QLatin1Char('0')));
+            project->insert("ODDELKI_V_PREDMETNIKU",
+                            {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
             const int row = project->arrangementRow(arrangement, teacher, unit, subject);
             for (int day = 1; day <= 5; ++day) project->lesson(timetable, row, day, 1 + i % 8);
         }
+        // Each row teaches its subject (the subject group of one subject).
+        project->db().execute("UPDATE RAZPORED SET ID_PREDMETA = ID_SKUPINE_PREDMETOV");
         project->db().execute("COMMIT");
         // New page for each day, with subjects and teachers.
         core::Settings().tabularUnitsOptions = {"Y", "N", "Y", "Y", "N", "Y", "N", "N", "N"};

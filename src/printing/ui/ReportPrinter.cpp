@@ -105,8 +105,12 @@ bool PrintWithProgress() {
             core::DoEvents();
             return;
         }
+        const bool first = shown == 0;
         shown = page;
         core::ShowStatusText(pageOf(kPrintingPageText, page, pages), false);
+        // The count shows as the first sheet begins, however soon after the preview, and
+        // the events run then, so that Esc is heard before the second sheet.
+        if (first) core::DoEventsNow();
     });
     bool printed = false;
     try {
