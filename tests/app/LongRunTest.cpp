@@ -39,31 +39,11 @@ using namespace dd;
 
 namespace {
 
-class LongRunTest : public ::testing::Test {
+class LongRunTest : public test::ShownMainWindowTest {
   protected:
-    void SetUp() override {
-        window = test::LoadMainWindow(program);
-        ASSERT_TRUE(window);
-        printing::InitReportStyles();
-        printing::ChoosePrinter(printing::kPdfPrinterName);
-        printing::InstallReportPrinter();
-        seed();
-        window->EnableProjectMenus(true);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-    void TearDown() override {
-        if (window && window->isVisible()) window->Nav()->CloseChildForms();
-        window.reset();
-        project.reset();
-        core::OptionConnection().close();
-    }
-
     // A hundred and sixty units of five lessons each, one a day: page 100, a page for each day,
     // prints their timetables on many sheets.
-    void seed() {
-        project.emplace();
+    void seed() override {
         project->insert("STAVBE", {{"OZNAKA", "A"}, {"IME", "Main building"}});
         const int arrangement = project->arrangement("2026/27");
         const int timetable = project->timetable(arrangement, "Autumn");
@@ -103,10 +83,6 @@ class LongRunTest : public ::testing::Test {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : window.get(), k, modifiers);
     }
-
-    test::ProgramSettings program{QDate(2026, 12, 14)};
-    std::unique_ptr<shell::FGlavna> window;
-    std::optional<test::SeededProject> project;
 };
 
 // What the planner tries while a run works, by name; after each the program is as before it

@@ -1,18 +1,31 @@
 #pragma once
 // The main window as the program starts it, in the folders of a ProgramSettings: an option
 // database made from the schema, no project open, every page registered, the window loaded
-// and not yet shown.
+// and not yet shown (LoadMainWindow); or, for a test of the whole program, shown and active
+// over a school the test seeds, printing to PDF (ShownMainWindowTest).
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
 #include <QDir>
+#include <QSize>
+#include <QTest>
 #include <memory>
+#include <optional>
 
 #include "app/Pages.h"
 #include "core/Context.h"
+#include "core/MBaza.h"
 #include "core/OpenProject.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
+#include "printing/ReportStyles.h"
+#include "printing/ui/ReportPrinter.h"
 #include "shell/FGlavna.h"
+#include "shell/Navigation.h"
 #include "support/NavigationFixture.h"
+#include "support/SeededProject.h"
 
 namespace dd::test {
 
@@ -36,5 +49,38 @@ inline std::unique_ptr<shell::FGlavna> LoadMainWindow(ProgramSettings& program) 
     if (!window->Load(options)) return nullptr;
     return window;
 }
+
+// The main window shown and active, its project menus on, over the school that seed() puts in
+// project (made empty before it); the PDF printer is the current one. At the end the window
+// closes its pages and goes, and so do the project and the option database.
+class ShownMainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window = LoadMainWindow(program);
+        ASSERT_TRUE(window);
+        printing::InitReportStyles();
+        printing::ChoosePrinter(printing::kPdfPrinterName);
+        printing::InstallReportPrinter();
+        project.emplace();
+        seed();
+        window->EnableProjectMenus(true);
+        if (windowSize.isValid()) window->resize(windowSize);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override {
+        if (window && window->isVisible()) window->Nav()->CloseChildForms();
+        window.reset();
+        project.reset();
+        core::OptionConnection().close();
+    }
+    virtual void seed() = 0;
+
+    ProgramSettings program{QDate(2026, 12, 14)};
+    QSize windowSize;  // the window's size where not its own
+    std::unique_ptr<shell::FGlavna> window;
+    std::optional<SeededProject> project;
+};
 
 }  // namespace dd::test

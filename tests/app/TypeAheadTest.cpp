@@ -89,31 +89,12 @@ class Typist : public QObject {
     std::vector<int> pages_;
 };
 
-class TypeAheadTest : public ::testing::Test {
+class TypeAheadTest : public test::ShownMainWindowTest {
   protected:
-    void SetUp() override {
-        window = test::LoadMainWindow(program);
-        ASSERT_TRUE(window);
-        printing::InitReportStyles();
-        printing::ChoosePrinter(printing::kPdfPrinterName);
-        printing::InstallReportPrinter();
-        seed();
-        window->EnableProjectMenus(true);
-        window->resize(1040, 700);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-    void TearDown() override {
-        if (window && window->isVisible()) window->Nav()->CloseChildForms();
-        window.reset();
-        project.reset();
-        core::OptionConnection().close();
-    }
+    TypeAheadTest() { windowSize = QSize(1040, 700); }
 
     // A hundred and twenty units of five lessons each, and four hundred students in them.
-    void seed() {
-        project.emplace();
+    void seed() override {
         const int arrangement = project->arrangement("2026/27");
         const int timetable = project->timetable(arrangement, "Autumn", true);
         core::CurrentContext& c = core::current();
@@ -142,10 +123,6 @@ class TypeAheadTest : public ::testing::Test {
         }
         project->db().execute("COMMIT");
     }
-
-    test::ProgramSettings program{QDate(2026, 12, 14)};
-    std::unique_ptr<shell::FGlavna> window;
-    std::optional<test::SeededProject> project;
 };
 
 // The page that Ctrl+1 to Ctrl+5 and then Ctrl+Shift+1 to Ctrl+Shift+3 leave shown in a
