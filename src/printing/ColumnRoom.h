@@ -36,17 +36,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "printing/ColumnDemand.h"
+
 namespace dd::printing {
-
-struct ColumnDemand {
-    int least = 0;         // every text whole at its least size
-    int need = 0;          // every text whole at its full size
-    int want = 0;          // the printout's own width for it; 0: none
-    bool content = false;  // a text other than its heading
-
-    // The width it takes where the room holds every column's.
-    int wanted() const { return want > need ? want : need; }
-};
 
 // A text of the column in a cell with a box: its heading (which gives the column no
 // content) or one of its texts. An empty text changes nothing.

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "printing/ColumnRoom.h"
+#include "printing/ColumnDemand.h"
 
 namespace dd::printing {
 
