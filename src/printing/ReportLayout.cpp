@@ -188,6 +188,63 @@ bool KeepsLastLessonWithRest(const ReportBlock& block, size_t pageFrom, size_t i
     return rowsEnd(y) > bottom && rowsEnd(continuationTop()) <= bottom;
 }
 
+// The parts of a table's last row with a lesson (row i), drawn from y, where the rows without
+// a lesson after it would otherwise go on to a sheet of their own and no rule above can keep
+// them with a lesson: its last lines go on to the next page and stand there with those rows,
+// each part as high as its page has room for (top: where a page that goes on with the block
+// begins), the last leaving room for the rows after it. Empty where the row and the rows
+// after it fit from y, or where no such parts fit their pages.
+std::vector<ReportRow> LastLessonOverPages(const ReportBlock& block, size_t i, int y,
+                                           double bottom, int top) {
+    if (!block.Sheets) return {};
+    const size_t end = block.Sheets->lessonRowsEnd();
+    if (i + 1 != end || end >= block.Rows.size()) return {};
+    const ReportRow& row = block.Rows[i];
+    int all = y;
+    DrawRow(row, all, 0, true);
+    const int rowHeight = all - y;
+    int restEnd = top;
+    for (size_t r = i + 1; r < block.Rows.size(); ++r) {
+        DrawRow(block.Rows[r], all, 0, true);
+        DrawRow(block.Rows[r], restEnd, 0, true);
+    }
+    const int rest = restEnd - top;
+    const int laterRoom = static_cast<int>(bottom) - top - rest;
+    if (all <= bottom || laterRoom <= 0) return {};
+    // At least one line goes on, even where the whole row has room here.
+    const int firstRoom = std::min(static_cast<int>(bottom) - y, rowHeight - 1);
+    std::vector<ReportRow> parts = SplitRow(row, firstRoom, laterRoom);
+    if (parts.size() < 2) return {};
+    for (size_t k = 0; k < parts.size(); ++k) {
+        int partEnd = k == 0 ? y : top;
+        DrawRow(parts[k], partEnd, 0, true);
+        if (k + 1 == parts.size()) partEnd += rest;
+        if (partEnd > bottom) return {};
+    }
+    return parts;
+}
+
+// Whether a table begun at y on a page would go on to the next page with rows without a
+// lesson only, while no row with a lesson but its last stands before them (so that the last
+// lesson has no company to leave behind, and KeepsLastLessonWithRest cannot carry it over),
+// and the whole table fits on a page of its own: it then begins on that page, so that no
+// sheet holds only its empty rows.
+bool LeavesEmptyRowsAlone(const ReportBlock& block, int y, double bottom) {
+    if (!block.Sheets) return false;
+    const SheetTable& table = *block.Sheets;
+    const size_t end = table.lessonRowsEnd();
+    if (end == table.firstRow || end >= block.Rows.size()) return false;
+    for (size_t r = table.firstRow; r + 1 < end; ++r)
+        for (const ColumnDemand& cell : table.objects[r - table.firstRow])
+            if (cell.content) return false;
+    size_t over = block.Rows.size();
+    for (size_t r = 0; r < block.Rows.size() && over == block.Rows.size(); ++r) {
+        DrawRow(block.Rows[r], y, 0, true);
+        if (y > bottom) over = r;
+    }
+    return over >= end && over < block.Rows.size() && measureBlock(block, kPageMargin) <= bottom;
+}
+
 // The rows of block b from row `from` (its part `part`) on; false when the page drawn has
 // ended.
 bool DrawBlock(const ReportBlock& block, size_t b, size_t from, size_t part, Pass& pass) {
@@ -202,21 +259,32 @@ bool DrawBlock(const ReportBlock& block, size_t b, size_t from, size_t part, Pas
         }
         int bottom = pass.y;
         DrawRow(row, bottom, pass.page, true);
+        // A table's last lesson whose empty rows after it cannot go with it on the next page:
+        // its last lines go on there with them, where they fit (they are the row's parts).
+        // Decided from where the row stands alone, so that every pass decides alike.
+        const auto overPages = [&] {
+            std::vector<ReportRow> parts = LastLessonOverPages(block, i, pass.y, pass.bottom,
+                                                               continuationTop(block, i));
+            if (parts.empty()) return false;
+            pass.parts->insert_or_assign(std::make_pair(b, i), std::move(parts));
+            return true;
+        };
         // A row that does not fit below the rows before it goes to the next page; one taller
         // than a whole page goes on over pages from the top of one. A table's last lesson
         // goes with the empty rows after it where they would otherwise fill a page alone.
-        if ((bottom > pass.bottom ||
-             KeepsLastLessonWithRest(block, pageFrom, i, pass.y, pass.bottom,
-                                     [&] { return continuationTop(block, i); })) &&
-            pass.y != pass.contentTop) {
+        const bool keepWithRest = KeepsLastLessonWithRest(
+            block, pageFrom, i, pass.y, pass.bottom, [&] { return continuationTop(block, i); });
+        bool inParts = !keepWithRest && overPages();
+        if (!inParts && (bottom > pass.bottom || keepWithRest) && pass.y != pass.contentTop) {
             StartNewPage(pass, b, i);
             pageFrom = i;
             if (pass.pageDone()) return false;
             if (i > 0) repeatHeaderRows(block, b, i, pass);
             bottom = pass.y;
             DrawRow(row, bottom, pass.page, true);
+            inParts = overPages();
         }
-        if (bottom > pass.bottom) {
+        if (inParts || bottom > pass.bottom) {
             if (!drawRowInParts(block, b, i, 0, pass)) return false;
             pageFrom = i;
             continue;
@@ -237,6 +305,8 @@ void layOutFrom(size_t b, size_t from, size_t part, Pass& pass) {
             if (block.KeepTogether && !block.NewPage && pass.y > pass.halfPage) {
                 if (pass.bottom < measureBlock(block, pass.y)) StartNewPage(pass, b, 0);
             } else if (block.NewPage && b > 0) {
+                StartNewPage(pass, b, 0);
+            } else if (pass.y != pass.contentTop && LeavesEmptyRowsAlone(block, pass.y, pass.bottom)) {
                 StartNewPage(pass, b, 0);
             }
             if (pass.pageDone()) return;

@@ -306,6 +306,27 @@ TEST_F(PrintoutRoomTest, TheEmptyPeriodsAfterATimetablesLastLessonNeverFillAShee
     }
 }
 
+// A timetable whose one row with a lesson comes first follows another on the same page; the
+// first grows a lesson at a time, so that the second begins at every height of the page: its
+// periods without a lesson never go on to a sheet of their own, and every period is printed.
+TEST_F(PrintoutRoomTest, ATimetableBegunLowOnAPageLeavesNoSheetOfEmptyPeriods) {
+    s.project.db().execute("DELETE FROM TERMINI");
+    s.lesson(2, 22, 1, 0);
+    for (int extra = 0; extra < 40; ++extra) {
+        s.row(700 + extra, 11, 32, 2);
+        s.lesson(700 + extra, 22, 1, 3);
+        options.pageId = kPageUnits;
+        options.box = {};
+        options.box[4] = true;
+        const std::string what = std::to_string(extra + 1) + " lessons before";
+        RecordingSurface printer(11160, 16200, "PDF");
+        SetReportPrinter(&printer);
+        ASSERT_FALSE(BuildPrintoutDocument(options, {0, 11, 12}).refused()) << what;
+        printAndCheck(printer, what, false, false, true);
+        SetReportPrinter(nullptr);
+    }
+}
+
 // A teacher's lesson whose line (a subject of 10 characters beside a unit group of 16) needs
 // more than its day's column can have on the page, beside columns that have no room to give:
 // its texts are made smaller, both whole, wherever the column holds them at their least size,
