@@ -69,8 +69,7 @@ int VoStatusLine::barLane() const {
     const VoLabel* cell = boxes_[0];
     if (cell->Caption().trimmed().isEmpty()) return 0;
     // The caption's trailing blank keeps the bar a blank's width off its last letter.
-    return cell->captionRect().left() - 1 +
-           static_cast<int>(std::ceil(cell->drawnCaption().width));
+    return cell->captionRect().left() - 1 + static_cast<int>(std::ceil(cell->drawnCaption().width));
 }
 
 void VoStatusLine::endProgress() {

@@ -404,10 +404,6 @@ void SetLongRunOn(bool on) {
     longRunOn = on;
 }
 
-bool LongRunOn() {
-    return longRunOn;
-}
-
 bool DoEventsDue() {
     if (eventsRunning || !QCoreApplication::instance()) return false;
     return lastEvents == EventClock::time_point{} ||

@@ -162,10 +162,9 @@ bool DoEventsDue();
 // Runs the event loop now whatever the interval, for a step the planner must see at once (a
 // window that has just opened); still guarded against re-entry.
 void DoEventsNow();
-// Whether a long run is on. The long run's guard sets it, in that one place, for as long as
-// it stands.
+// A long run is on (or off): the long run's guard says so, in that one place, for as long as
+// it stands, and a pass hands input on only while one is.
 void SetLongRunOn(bool on);
-bool LongRunOn();
 
 // The run-time error that mode 5 reports; the handler that caught an error sets it.
 struct RunTimeError {

@@ -106,9 +106,9 @@ void ProjectReplacement::tellFailure(const std::exception& error, const QString&
     if (db && db->isDiskFull())
         reason = SubstituteHash(QString::fromLatin1(kDiskFullLine),
                                 db->path().isEmpty() ? target_ : db->path());
-    ShowPlainMessage(refused ? kMsgWarning : kMsgError,
-                     SubstituteHash(heading, target_) + QStringLiteral("\r\n") + reason +
-                         QStringLiteral("\r\n") + kept);
+    ShowPlainMessage(refused ? kMsgWarning : kMsgError, SubstituteHash(heading, target_) +
+                                                            QStringLiteral("\r\n") + reason +
+                                                            QStringLiteral("\r\n") + kept);
 }
 
 db::Connection& ProjectReplacement::held(const QString& file) {

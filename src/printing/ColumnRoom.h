@@ -27,8 +27,8 @@
 // (printing/LineTexts). A timetable's sheet and a list stay on their page's width
 // (LayOutColumnsOnOnePage): where even the least widths do not fit, every column is held to
 // its least width and the columns share the room fairly below that, so that every text is made
-// smaller before any is cut and only the texts too long for their share are cut. A list is one table
-// on its page's width (LayOutList): its columns are laid out once, over all its rows, so they
+// smaller before any is cut and only the texts too long for their share are cut. A list is one
+// table on its page's width (LayOutList): its columns are laid out once, over all its rows, so they
 // stand at the same edges on every sheet, and its bars and titles, asked for their share
 // before, span them.
 

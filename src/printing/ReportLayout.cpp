@@ -176,11 +176,7 @@ bool KeepsLastLessonWithRest(const ReportBlock& block, size_t pageFrom, size_t i
     const SheetTable& table = *block.Sheets;
     const size_t end = table.lessonRowsEnd();
     if (i + 1 != end || end >= block.Rows.size()) return false;
-    bool lessonBefore = false;
-    for (size_t r = std::max(pageFrom, table.firstRow); r < i && !lessonBefore; ++r)
-        for (const ColumnDemand& cell : table.objects[r - table.firstRow])
-            lessonBefore = lessonBefore || cell.content;
-    if (!lessonBefore) return false;
+    if (!table.lessonIn(pageFrom, i)) return false;
     const auto rowsEnd = [&](int top) {
         for (size_t r = i; r < block.Rows.size(); ++r) DrawRow(block.Rows[r], top, 0, true);
         return top;
@@ -194,8 +190,8 @@ bool KeepsLastLessonWithRest(const ReportBlock& block, size_t pageFrom, size_t i
 // each part as high as its page has room for (top: where a page that goes on with the block
 // begins), the last leaving room for the rows after it. Empty where the row and the rows
 // after it fit from y, or where no such parts fit their pages.
-std::vector<ReportRow> LastLessonOverPages(const ReportBlock& block, size_t i, int y,
-                                           double bottom, int top) {
+std::vector<ReportRow> LastLessonOverPages(const ReportBlock& block, size_t i, int y, double bottom,
+                                           int top) {
     if (!block.Sheets) return {};
     const size_t end = block.Sheets->lessonRowsEnd();
     if (i + 1 != end || end >= block.Rows.size()) return {};
@@ -234,9 +230,7 @@ bool LeavesEmptyRowsAlone(const ReportBlock& block, int y, double bottom) {
     const SheetTable& table = *block.Sheets;
     const size_t end = table.lessonRowsEnd();
     if (end == table.firstRow || end >= block.Rows.size()) return false;
-    for (size_t r = table.firstRow; r + 1 < end; ++r)
-        for (const ColumnDemand& cell : table.objects[r - table.firstRow])
-            if (cell.content) return false;
+    if (table.lessonIn(table.firstRow, end - 1)) return false;
     size_t over = block.Rows.size();
     for (size_t r = 0; r < block.Rows.size() && over == block.Rows.size(); ++r) {
         DrawRow(block.Rows[r], y, 0, true);
@@ -263,8 +257,8 @@ bool DrawBlock(const ReportBlock& block, size_t b, size_t from, size_t part, Pas
         // its last lines go on there with them, where they fit (they are the row's parts).
         // Decided from where the row stands alone, so that every pass decides alike.
         const auto overPages = [&] {
-            std::vector<ReportRow> parts = LastLessonOverPages(block, i, pass.y, pass.bottom,
-                                                               continuationTop(block, i));
+            std::vector<ReportRow> parts =
+                LastLessonOverPages(block, i, pass.y, pass.bottom, continuationTop(block, i));
             if (parts.empty()) return false;
             pass.parts->insert_or_assign(std::make_pair(b, i), std::move(parts));
             return true;
@@ -306,7 +300,8 @@ void layOutFrom(size_t b, size_t from, size_t part, Pass& pass) {
                 if (pass.bottom < measureBlock(block, pass.y)) StartNewPage(pass, b, 0);
             } else if (block.NewPage && b > 0) {
                 StartNewPage(pass, b, 0);
-            } else if (pass.y != pass.contentTop && LeavesEmptyRowsAlone(block, pass.y, pass.bottom)) {
+            } else if (pass.y != pass.contentTop &&
+                       LeavesEmptyRowsAlone(block, pass.y, pass.bottom)) {
                 StartNewPage(pass, b, 0);
             }
             if (pass.pageDone()) return;

@@ -136,14 +136,14 @@ class TextWidths {
         void finish() {
             std::sort(values.begin(), values.end());
             suffix.assign(values.size() + 1, 0);
-            for (size_t i = values.size(); i > 0; --i)
-                suffix[i - 1] = suffix[i] + values[i - 1];
+            for (size_t i = values.size(); i > 0; --i) suffix[i - 1] = suffix[i] + values[i - 1];
         }
         // What the values above width miss of it, summed.
         long long missed(int width) const {
             const auto k = static_cast<size_t>(
                 std::upper_bound(values.begin(), values.end(), width) - values.begin());
-            return suffix[k] - static_cast<long long>(width) * static_cast<long long>(values.size() - k);
+            return suffix[k] -
+                   static_cast<long long>(width) * static_cast<long long>(values.size() - k);
         }
     };
     std::vector<Sorted> least_;
@@ -322,9 +322,8 @@ SheetPlan PlanSheets(const std::vector<PeriodColumn>& columns,
     const Planner planner(columns, dayNames, room);
     // A sheet without a lesson is paper for nothing; a page without any prints its first.
     const bool pageLesson = hasLesson(columns, {0, columns.size()});
-    const std::vector<Range> runs =
-        newPageEachDay ? dayParts(columns, 0, columns.size())
-                       : std::vector<Range>{{0, columns.size()}};
+    const std::vector<Range> runs = newPageEachDay ? dayParts(columns, 0, columns.size())
+                                                   : std::vector<Range>{{0, columns.size()}};
     for (const Range& run : runs) {
         const std::vector<size_t> starts =
             hasLesson(columns, run)

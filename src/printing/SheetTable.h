@@ -45,6 +45,8 @@ struct SheetTable {
     ColumnDemand namesHeading;  // the heading over the names' column, with its own width
     // The block row after the last object with a lesson (firstRow where none has one).
     size_t lessonRowsEnd() const;
+    // Whether an object of the block rows [begin, end) has a lesson (rows of headings have none).
+    bool lessonIn(size_t begin, size_t end) const;
 };
 
 }  // namespace dd::printing

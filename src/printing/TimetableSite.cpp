@@ -76,10 +76,9 @@ struct ListPage {
     const char* title;
     QString SiteNames::*name;
 };
-const ListPage kLists[] = {
-    {openTeacherList, "Teachers", "List of teachers", &SiteNames::teachers},
-    {openRoomList, "Rooms", "List of rooms", &SiteNames::rooms},
-    {openSubjectList, "Subjects", "List of subjects", &SiteNames::subjects}};
+const ListPage kLists[] = {{openTeacherList, "Teachers", "List of teachers", &SiteNames::teachers},
+                           {openRoomList, "Rooms", "List of rooms", &SiteNames::rooms},
+                           {openSubjectList, "Subjects", "List of subjects", &SiteNames::subjects}};
 // The order of the lists in the menu.
 const ListPage* const kMenuLists[] = {&kLists[0], &kLists[2], &kLists[1]};
 

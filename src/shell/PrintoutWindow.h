@@ -16,17 +16,18 @@
 // (shown, printed, exported, cancelled or failed): the document it built goes back there, so
 // that a second run of a report needs no more memory than the first and no document waits in
 // memory for the next run. Each command of the bar is one run, held by the base from the key
-// to its end; a derived window says which of its commands print (watchPrintRun). Esc stops a print run from its first moment: while its document is
-// built (the builders' progress, showProgress, looks for it), while the preview's first page
-// is laid out and while it prints (the printing service watches the layout and the sheets).
-// A run stopped before its sheets ends as a cancelled print: nothing written, its document
-// given back, the status line saying so and the focus where the page had it; a preview closed
-// without printing says so too. Every run of the bar's keys is a long run (shell/LongRun.h):
-// while it works, no menu, tab, other key or close reaches the window, its bar or the page. A window names its output (outputFile): printed on the PDF
-// printer, the file's question proposes that name with the report's date in the folder kept
-// for the kind of report, and the folder chosen is kept for the next time; the window's own
-// exports propose the same name (ProposedFileName). The derived window creates the printer
-// line (printerLabel_) in its frame; ShowPrinterName writes the current printer into it.
+// to its end; a derived window says which of its commands print (watchPrintRun). Esc stops a print
+// run from its first moment: while its document is built (the builders' progress, showProgress,
+// looks for it), while the preview's first page is laid out and while it prints (the printing
+// service watches the layout and the sheets). A run stopped before its sheets ends as a cancelled
+// print: nothing written, its document given back, the status line saying so and the focus where
+// the page had it; a preview closed without printing says so too. Every run of the bar's keys is a
+// long run (shell/LongRun.h): while it works, no menu, tab, other key or close reaches the window,
+// its bar or the page. A window names its output (outputFile): printed on the PDF printer, the
+// file's question proposes that name with the report's date in the folder kept for the kind of
+// report, and the folder chosen is kept for the next time; the window's own exports propose the
+// same name (ProposedFileName). The derived window creates the printer line (printerLabel_) in its
+// frame; ShowPrinterName writes the current printer into it.
 
 #include <QDate>
 #include <QPointer>

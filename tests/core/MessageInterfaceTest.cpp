@@ -346,7 +346,8 @@ TEST(DoEventsTest, APassOutsideALongRunKeepsInputAndDeletionsForLater) {
         QTimer::singleShot(0, [&] { timerRan = true; });
         auto* closed = new QObject;
         QPointer<QObject> watch(closed);
-        QMetaObject::invokeMethod(closed, [closed] { closed->deleteLater(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            closed, [closed] { closed->deleteLater(); }, Qt::QueuedConnection);
 
         LongRunSwitch run(longRun);
         DoEventsNow();

@@ -173,19 +173,21 @@ TEST_F(ProjectFilesTest, OpeningAddsMissingSearchIndexes) {
         for (const core::IndexDef& i : core::schemaSearchIndexes()) n << i.name;
         return n.join("', '");
     }() + "'";
-    EXPECT_EQ(ProjectScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN (" +
-                            names + ")")
-                  .toInt(),
-              int(core::schemaSearchIndexes().size()));
+    EXPECT_EQ(
+        ProjectScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN (" +
+                      names + ")")
+            .toInt(),
+        int(core::schemaSearchIndexes().size()));
     ASSERT_TRUE(OpenProject(path));  // a second opening finds them there
     core::CloseProject();
     const QString shell = QStandardPaths::findExecutable("sqlite3");
     if (shell.isEmpty()) GTEST_SKIP() << "no sqlite3";
     QProcess proc;
-    proc.start(shell, {path,
-                       "INSERT INTO SUPLENCE (VELJA_OD, URA, ID_TERMINA, ID_UCITELJA) "
-                       "VALUES ('2026-09-07', 3, 1, 2); INSERT INTO KSV_UCENEC (OZNAKA) "
-                       "VALUES ('S1'); SELECT COUNT(*) FROM SUPLENCE WHERE VELJA_OD = '2026-09-07';"});
+    proc.start(shell,
+               {path,
+                "INSERT INTO SUPLENCE (VELJA_OD, URA, ID_TERMINA, ID_UCITELJA) "
+                "VALUES ('2026-09-07', 3, 1, 2); INSERT INTO KSV_UCENEC (OZNAKA) "
+                "VALUES ('S1'); SELECT COUNT(*) FROM SUPLENCE WHERE VELJA_OD = '2026-09-07';"});
     ASSERT_TRUE(proc.waitForFinished(10000));
     EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(proc.readAllStandardOutput()).trimmed(), "1");
@@ -531,18 +533,21 @@ TEST_F(ProjectFilesTest, CompactionOffersToRemoveRowsNamingMissingRowsKeepingACo
         const test::ShownMessage& asked = messages.shown.first();
         EXPECT_EQ(asked.mode, kMsgQuestion);
         EXPECT_EQ(asked.arg1.toString(), "p.plr");
-        EXPECT_EQ(asked.text.toStdString(), std::string(
-                  "Project # holds rows that name rows that do not exist:\r\n"
-                  "Rooms (PROSTORI, 1 row: 2) name a building that does not exist\r\n"
-                  "Room memberships (PROSTORI_V_SKUPINI, 1 row: 1) name a room group that "
-                  "does not exist\r\n\r\nDo you want to remove them? A copy of the project as it is now "
-                  "is kept as #."));
+        EXPECT_EQ(
+            asked.text.toStdString(),
+            std::string("Project # holds rows that name rows that do not exist:\r\n"
+                        "Rooms (PROSTORI, 1 row: 2) name a building that does not exist\r\n"
+                        "Room memberships (PROSTORI_V_SKUPINI, 1 row: 1) name a room group that "
+                        "does not exist\r\n\r\nDo you want to remove them? A copy of the project "
+                        "as it is now "
+                        "is kept as #."));
         EXPECT_TRUE(messages.has(kMsgInfo, "Project # has been compressed."));
         ASSERT_TRUE(ProjectConnection().isOpen());
         const bool removed = answer == kAnswerYes;
         EXPECT_EQ(ProjectScalar("SELECT group_concat(OZNAKA) FROM PROSTORI").toString(),
                   removed ? "R1" : "R1,R2");
-        EXPECT_EQ(ProjectScalar("SELECT count(*) FROM PROSTORI_V_SKUPINI").toInt(), removed ? 0 : 1);
+        EXPECT_EQ(ProjectScalar("SELECT count(*) FROM PROSTORI_V_SKUPINI").toInt(),
+                  removed ? 0 : 1);
         EXPECT_EQ(QFileInfo::exists(path + ".bak"), removed);
     }
     EXPECT_EQ(Scalar(path + ".bak", "SELECT count(*) FROM PROSTORI").toInt(), 2);
@@ -621,7 +626,8 @@ TEST_F(ProjectFilesTest, CompactionThatCannotWriteBesideTheProjectNamesIt) {
     CompactProject();
     ASSERT_FALSE(messages.shown.isEmpty());
     EXPECT_EQ(messages.shown[0].mode, kMsgError);
-    EXPECT_TRUE(messages.shown[0].text.startsWith("Project  '" + path + "' could not be compacted."))
+    EXPECT_TRUE(
+        messages.shown[0].text.startsWith("Project  '" + path + "' could not be compacted."))
         << messages.shown[0].text.toStdString();
     EXPECT_FALSE(messages.has(kMsgInfo, "Project # has been compressed."));
     EXPECT_TRUE(QFileInfo::exists(dir.file("moved/p.plr")));

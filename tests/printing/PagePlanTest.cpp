@@ -335,7 +335,7 @@ TEST_F(PagePlanTest, AWatchedLayoutOrPrintCanBeStoppedWhereverItIs) {
     addRows(1000, 100);  // 145 rows a page
     AddRow(0, false, false, false);
     for (int i = 0; i < 5; ++i) AddCell("", 0, 0, 3000, 100);  // two bands
-    QStringList told;      // the sheets the print was told of
+    QStringList told;                                          // the sheets the print was told of
     int planning = 0;      // the consultations while the layout plans
     int stopPlanning = 0;  // the one that stops the layout; 0: none
     int stopOnPage = 0;    // the page whose first sheet the print stops before; 0: none

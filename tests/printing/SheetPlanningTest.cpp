@@ -274,7 +274,8 @@ TEST(SheetPlanningTest, ThePlanIsTheBestOfEveryAllowedSetOfBreaks) {
         for (int d = 1; d <= days; ++d) {
             dayNames[size_t(d)] = ColumnDemand{0, 0, 0, false};
             dayNames[size_t(d)].need = between(200, 2400);
-            dayNames[size_t(d)].least = between(dayNames[size_t(d)].need / 2, dayNames[size_t(d)].need);
+            dayNames[size_t(d)].least =
+                between(dayNames[size_t(d)].need / 2, dayNames[size_t(d)].need);
             const bool bare = chance(20);
             for (int p = between(1, 4); p > 0; --p) {
                 PeriodColumn column{d, ColumnDemand{}};
@@ -350,7 +351,8 @@ TEST(SheetPlanningTest, ThePlanIsTheBestOfEveryAllowedSetOfBreaks) {
                 std::vector<int> widths(columns.size());
                 for (size_t s = 0; s < breaks.size(); ++s) {
                     const size_t sheetEnd = s + 1 < breaks.size() ? breaks[s + 1] : end;
-                    const std::vector<int> w = ruleWidths(columns, dayNames, breaks[s], sheetEnd, room);
+                    const std::vector<int> w =
+                        ruleWidths(columns, dayNames, breaks[s], sheetEnd, room);
                     std::copy(w.begin(), w.end(), widths.begin() + long(breaks[s]));
                 }
                 const Judged j = judge(columns, dayNames, breaks, end, widths, room);
@@ -363,10 +365,9 @@ TEST(SheetPlanningTest, ThePlanIsTheBestOfEveryAllowedSetOfBreaks) {
                 }
             }
             ASSERT_TRUE(found) << what;
-            EXPECT_EQ(got.key(), best.key()) << what << ": cut " << got.cut << " for " << best.cut
-                                              << ", smaller " << got.smaller << " for "
-                                              << best.smaller << ", sheets " << got.sheets
-                                              << " for " << best.sheets;
+            EXPECT_EQ(got.key(), best.key())
+                << what << ": cut " << got.cut << " for " << best.cut << ", smaller " << got.smaller
+                << " for " << best.smaller << ", sheets " << got.sheets << " for " << best.sheets;
             EXPECT_EQ(got.bareDayCramped, !foundRoomy) << what;
         }
     }
@@ -377,8 +378,8 @@ TEST(SheetPlanningTest, ThePlanIsTheBestOfEveryAllowedSetOfBreaks) {
 std::vector<PeriodColumn> days(const std::vector<std::pair<int, std::vector<int>>>& needs) {
     std::vector<PeriodColumn> columns;
     for (const auto& [day, periods] : needs)
-        for (int need : periods) columns.push_back(need > 0 ? lesson(day, need, need / 2)
-                                                            : empty(day, -need));
+        for (int need : periods)
+            columns.push_back(need > 0 ? lesson(day, need, need / 2) : empty(day, -need));
     return columns;
 }
 
@@ -404,8 +405,9 @@ TEST(SheetPlanningTest, TextsAreCutOnlyWhereNoAllowedSheetsHoldThem) {
         {"a day's empty first period goes with its first lesson, not onto the sheet before, "
          "where it would squeeze the texts (Monday's six lessons, nine empty periods, then "
          "Tuesday's empty period 0)",
-         days({{1, {-250, 1140, 1140, 1140, 1140, 1140, 1140, -250, -250, -250, -250, -250, -250,
-                    -250, -250, -250}},
+         days({{1,
+                {-250, 1140, 1140, 1140, 1140, 1140, 1140, -250, -250, -250, -250, -250, -250, -250,
+                 -250, -250}},
                {2, {-250, 1140, 1140, 1140, 1140, 1140, 1140, -250, -250}}}),
          10500,
          9,
@@ -428,8 +430,9 @@ TEST(SheetPlanningTest, TextsAreCutOnlyWhereNoAllowedSheetsHoldThem) {
          {0, 6}},
         {"no sheet for one period's lessons beside the empty periods after them while the "
          "sheets can share the day (Friday 6 and nine empty periods)",
-         days({{5, {1000, 1000, 1000, 1000, 1000, 1000, -250, -250, -250, -250, -250, -250, -250,
-                    -250, -250}}}),
+         days({{5,
+                {1000, 1000, 1000, 1000, 1000, 1000, -250, -250, -250, -250, -250, -250, -250, -250,
+                 -250}}}),
          6000,
          8,
          false,
@@ -442,8 +445,8 @@ TEST(SheetPlanningTest, TextsAreCutOnlyWhereNoAllowedSheetsHoldThem) {
          {0, 2, 4}},
     };
     for (const Case& c : cases) {
-        const SheetPlan plan = PlanSheets(c.columns, names, c.room, c.leastPeriods,
-                                          c.newPageEachDay);
+        const SheetPlan plan =
+            PlanSheets(c.columns, names, c.room, c.leastPeriods, c.newPageEachDay);
         EXPECT_EQ(plan.starts, c.starts) << c.what;
         std::vector<PeriodColumn> judged = c.columns;
         for (PeriodColumn& column : judged) column.texts = {column.demand};

@@ -86,7 +86,8 @@ inline OwnFileSystem RunInOwnFileSystem(const QString& folder) {
     }
     const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
     QStringList args = ::geteuid() == 0 ? QStringList{"-m"} : QStringList{"-r", "-m"};
-    args << "sh" << "-c"
+    args << "sh"
+         << "-c"
          << "mount -t tmpfs -o size=4m tmpfs \"$1\" || exit 77; "
             "DADA_FULL_DISK=\"$1\" exec \"$2\" --gtest_filter=\"$3\""
          << "sh" << folder

@@ -370,7 +370,8 @@ void measureTabularBreaks(const PrintedLayout& l, const Headings& h, bool byDays
     int bandSheets = 0;
     const auto endBand = [&](int lastSheet) {
         int allowed = 0;
-        for (const auto& [day, periods] : bandPeriods) allowed += (periods + perSheet - 1) / perSheet;
+        for (const auto& [day, periods] : bandPeriods)
+            allowed += (periods + perSheet - 1) / perSheet;
         if (bandSheets > allowed) {
             ++m.overkind;
             m.details << QString("overkind: %1 sheets to sheet %2 where the kind's widths give %3")
@@ -394,13 +395,15 @@ void measureTabularBreaks(const PrintedLayout& l, const Headings& h, bool byDays
         ++bandSheets;
         if (byDays && days.size() > 1) {
             ++m.days;
-            m.details << QString("days: sheet %1 shows %2").arg(number).arg(QStringList(days.values()).join(", "));
+            m.details << QString("days: sheet %1 shows %2")
+                             .arg(number)
+                             .arg(QStringList(days.values()).join(", "));
         }
-        const bool bandEnds = k + 1 >= sheets.size() || sheets[k + 1].second.rowNames != t.rowNames ||
-                              t.rowNames.isEmpty();
+        const bool bandEnds = k + 1 >= sheets.size() ||
+                              sheets[k + 1].second.rowNames != t.rowNames || t.rowNames.isEmpty();
         if (bandEnds) endBand(number);
-        const bool cut = std::any_of(s.texts.begin(), s.texts.end(),
-                                     [&](size_t i) { return l.read[i].cut; });
+        const bool cut =
+            std::any_of(s.texts.begin(), s.texts.end(), [&](size_t i) { return l.read[i].cut; });
         if (!cut) continue;
         const auto byColumn = textsByColumn(l, s);
         for (int c : t.periods) {
@@ -418,12 +421,13 @@ void measureTabularBreaks(const PrintedLayout& l, const Headings& h, bool byDays
             const int width = col.x2 - col.x1;
             if (lesson || width <= 500 || width <= 2 * heading) continue;
             ++m.wide;
-            m.details << QString("wide: sheet %1 gives %2 (%3) %4 for a heading of %5 beside a cut text")
-                             .arg(number)
-                             .arg(t.dayOf(l, s, h, c))
-                             .arg(c)
-                             .arg(width)
-                             .arg(heading);
+            m.details
+                << QString("wide: sheet %1 gives %2 (%3) %4 for a heading of %5 beside a cut text")
+                       .arg(number)
+                       .arg(t.dayOf(l, s, h, c))
+                       .arg(c)
+                       .arg(width)
+                       .arg(heading);
         }
     }
 }

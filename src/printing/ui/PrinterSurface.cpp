@@ -1,11 +1,11 @@
 #include "printing/ui/PrinterSurface.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 
 #include "core/FileAside.h"

@@ -76,8 +76,8 @@ QString pageOf(const char* text, int page, int pages) {
 bool PrintWithProgress() {
     std::optional<shell::LongRun> own;
     std::optional<core::ScopedBusy> busy;
-    int shown = 0;          // the page the status line names
-    bool counted = false;   // the sheets were counted on the status line
+    int shown = 0;         // the page the status line names
+    bool counted = false;  // the sheets were counted on the status line
     int stoppedOn = 0;
     int pageCount = 0;
     const ScopedPrintWatch watch([&](int page, int pages) {
@@ -117,9 +117,8 @@ bool PrintWithProgress() {
         printed = PrintDocument();
     } catch (const shell::PrintStopped&) {
         // The job has left nothing; stopped on a sheet, the status line says which.
-        core::ShowStatusText(stoppedOn == 0
-                                 ? QString::fromLatin1(shell::kPrintStoppedText)
-                                 : pageOf(kPrintingStoppedText, stoppedOn, pageCount),
+        core::ShowStatusText(stoppedOn == 0 ? QString::fromLatin1(shell::kPrintStoppedText)
+                                            : pageOf(kPrintingStoppedText, stoppedOn, pageCount),
                              true);
         return false;
     }

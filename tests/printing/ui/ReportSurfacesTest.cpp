@@ -13,18 +13,18 @@
 
 #include "core/MGlavni.h"
 #include "platform/gui/DialogBackend.h"
+#include "printing/PreviewPages.h"
 #include "printing/PreviewView.h"
 #include "printing/ReportDocument.h"
-#include "printing/PreviewPages.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportRowDrawing.h"
 #include "printing/ReportStyles.h"
 #include "printing/ui/PainterSurface.h"
+#include "printing/ui/PdfReportPrinter.h"
 #include "printing/ui/PixmapSurface.h"
 #include "printing/ui/ReportPrinter.h"
 #include "support/FullDisk.h"
 #include "support/TempDir.h"
-#include "printing/ui/PdfReportPrinter.h"
 
 namespace dd::printing {
 namespace {
@@ -329,8 +329,8 @@ TEST_F(ReportSurfacesTest, PdfFileThatCannotBeWrittenIsReported) {
     dialogs->answerPath(dir.file("folder.pdf"));
     EXPECT_FALSE(PrintDocument());
     ASSERT_EQ(messages.texts.size(), 4);
-    EXPECT_TRUE(messages.texts[3].contains("The name " + dir.file("folder.pdf") +
-                                           " is taken by a folder."))
+    EXPECT_TRUE(
+        messages.texts[3].contains("The name " + dir.file("folder.pdf") + " is taken by a folder."))
         << qPrintable(messages.texts[3]);
 }
 
@@ -385,8 +385,7 @@ TEST_F(ReportSurfacesTest, PdfTakesItsNameOnlyWhenWhole) {
         << fresh.left(40).toStdString();
     EXPECT_EQ(files(), QStringList{"list.pdf"});
     EXPECT_TRUE(messages.texts.isEmpty());
-    EXPECT_EQ(messages.asked,
-              QStringList{"list.pdf already exists. Do you want to replace it?"});
+    EXPECT_EQ(messages.asked, QStringList{"list.pdf already exists. Do you want to replace it?"});
 }
 
 // The printer drops the errors of its writes: a PDF that finds no room on the disk ends short
