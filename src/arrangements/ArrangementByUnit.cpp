@@ -234,14 +234,19 @@ UnitPeriodSums SumUnitPeriods(const db::Recordset& rs) {
     const int group = rs.fieldIndex("SKUPINA");
     const int periods = rs.fieldIndex("ST_UR");
     const int teacher = rs.fieldIndex("ID_UCITELJA");
+    // A run of one group's rows shares the group's periods, so it counts once; the rows with a
+    // teacher and those without stand apart in the query's order and count once in each sum.
     QString previous = QStringLiteral("xy_xgahtzio");  // no group label
+    bool previousArranged = false;
     for (int position = 1; position <= rs.recordCount(); ++position) {
         const QString label = rs.valueAt(position, group).toString();
-        if (label.isEmpty() || label != previous) {
+        const bool arranged = !isEmpty(rs.valueAt(position, teacher));
+        if (label.isEmpty() || label != previous || arranged != previousArranged) {
             const int n = int(core::NzNumber(rs.valueAt(position, periods)));
-            (isEmpty(rs.valueAt(position, teacher)) ? sums.unarranged : sums.arranged) += n;
+            (arranged ? sums.arranged : sums.unarranged) += n;
         }
         previous = label;
+        previousArranged = arranged;
     }
     return sums;
 }

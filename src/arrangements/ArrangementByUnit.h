@@ -79,8 +79,9 @@ void OpenTeacherChoices(db::Recordset& rs, db::Connection& conn, const UnitRow& 
 // The room group with the label (case ignored), Null when there is none.
 QVariant RoomGroupIdByLabel(db::Connection& conn, const QString& label);
 
-// The periods per week of the listed rows: a run of members of one subject group counts once,
-// a row without a group label on its own; rows with a teacher are arranged.
+// The periods per week of the listed rows: a run of members of one subject group counts once
+// in each sum it reaches (a group with members with and without a teacher counts in both), a
+// row without a group label on its own; rows with a teacher are arranged.
 struct UnitPeriodSums {
     int arranged = 0;
     int unarranged = 0;

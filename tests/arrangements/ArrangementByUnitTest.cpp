@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "arrangements/ArrangementByUnit.h"
 #include "arrangements/ArrangementByUnitSeed.h"
@@ -142,6 +143,57 @@ TEST_F(ArrangementByUnitTest, SumsCountARunOfGroupMembersOnce) {
     }
     rows.close();
     EXPECT_EQ(SumUnitPeriods(rows).unarranged, 0);
+}
+
+// The sums over rows as the query orders them (rows without a teacher first): a run of one
+// group's rows counts once in each sum it reaches, whatever stands before it.
+TEST(UnitPeriodSumsTest, AGroupCountsOnceInEachSumItsMembersReach) {
+    struct Row {
+        const char* group;
+        int periods;
+        bool teacher;
+    };
+    const struct {
+        const char* what;
+        std::vector<Row> rows;
+        int arranged, unarranged;
+    } cases[] = {
+        {"$SG, no member with a teacher",
+         {{"$SG", 4, false}, {"$SG", 4, false}, {"$SG", 4, false}},
+         0,
+         4},
+        {"$SG, CHE with a teacher", {{"$SG", 4, false}, {"$SG", 4, false}, {"$SG", 4, true}}, 4, 4},
+        {"$SG, every member with a teacher",
+         {{"$SG", 4, true}, {"$SG", 4, true}, {"$SG", 4, true}},
+         4,
+         0},
+        {"two single subjects", {{"", 3, false}, {"", 2, false}}, 0, 5},
+        {"a group beside single subjects",
+         {{"", 3, false}, {"$SG", 4, false}, {"$SG", 4, false}, {"", 2, true}, {"$SG", 4, true}},
+         6,
+         7},
+        {"two groups, each partly arranged",
+         {{"$A", 2, false}, {"$B", 3, false}, {"$A", 2, true}, {"$B", 3, true}, {"$B", 3, true}},
+         5,
+         5},
+    };
+    for (const auto& c : cases) {
+        db::Recordset rs;
+        rs.appendField("SKUPINA", db::FieldType::VarWChar, 10);
+        rs.appendField("ST_UR", db::FieldType::Integer);
+        rs.appendField("ID_UCITELJA", db::FieldType::Integer);
+        rs.openInMemory();
+        for (const Row& r : c.rows) {
+            rs.addNew();
+            rs.setValue("SKUPINA", QString::fromLatin1(r.group));
+            rs.setValue("ST_UR", r.periods);
+            if (r.teacher) rs.setValue("ID_UCITELJA", 7);
+            rs.update();
+        }
+        const UnitPeriodSums sums = SumUnitPeriods(rs);
+        EXPECT_EQ(sums.arranged, c.arranged) << c.what;
+        EXPECT_EQ(sums.unarranged, c.unarranged) << c.what;
+    }
 }
 
 TEST_F(ArrangementByUnitTest, TeacherChoicesLeaveOutTheTeachersAlreadyGivenToTheGroup) {

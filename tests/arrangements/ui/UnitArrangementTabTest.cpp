@@ -121,6 +121,24 @@ TEST_F(UnitArrangementTabTest, TheUnitsRowsWithMarkersSumsAndCaption) {
     driver->grab("arrangement-by-unit");
 }
 
+// IZ2 gets a teacher while IZ1, its fellow member of $IZB, keeps none: the two rows stand
+// next to each other, and the group's 2 periods count once in each sum.
+TEST_F(UnitArrangementTabTest, AGroupWithMembersWithAndWithoutATeacherCountsInBothSums) {
+    project.insert("UCITELJ_PREDMET", {{"ID_UCITELJA", seed.t4}, {"ID_PREDMETA", seed.iz2}});
+    open();
+    EXPECT_EQ(tab()->RazporejenoL()->Caption(), "0");
+    EXPECT_EQ(tab()->NerazporejenoL()->Caption(), "15");
+    goTo("IZ2");
+    press(Qt::Key_F5);
+    type(tab()->RazpOddUciteljDC(), "T4");
+    press(Qt::Key_F12);
+    press(Qt::Key_Escape);
+    ASSERT_EQ(stored("ID_UCITELJA", seed.iz2).toInt(), seed.t4);
+    EXPECT_EQ(shown().mid(shown().size() - 2), (QStringList{"*IZ1", "IZ2 T4"}));
+    EXPECT_EQ(tab()->RazporejenoL()->Caption(), "2");
+    EXPECT_EQ(tab()->NerazporejenoL()->Caption(), "15");
+}
+
 TEST_F(UnitArrangementTabTest, TheRowsGridShowsItsRecordSelectorsAndEveryColumn) {
     open();
     const controls::VoDataGrid* grid = tab()->RazpOddPredmetiDG();
