@@ -31,10 +31,12 @@ ProjectState& state = Project();
 
 const QString kTitle = QStringLiteral("DadadeDeziv");
 const QString kMissingFile = QStringLiteral("The file # is missing.");
-const QString kWriteProtected =
-    QStringLiteral("File # is write protected.\r\nRemove protection and try again.");
 const QString kNoProject = QStringLiteral("No project is currently open.");
-const QString kDiskFull = QString::fromLatin1(kDiskFullText);
+
+// The write test's answer as the files layer says it.
+WriteFault FaultOf(WriteAccess access) {
+    return access == WriteAccess::DiskFull ? WriteFault::NoRoom : WriteFault::WriteProtected;
+}
 
 void EnableMenus(bool open) {
     if (ProjectFrame* frame = OpenProjectFrame()) frame->EnableProjectMenus(open);
@@ -273,8 +275,7 @@ OpenStep TryOpenOptionDatabase() {
     }
     c.close();
     if (access == WriteAccess::InUse) return OpenStep::InUse;
-    ShowMessage(kMsgError, access == WriteAccess::DiskFull ? kDiskFull : kWriteProtected,
-                p.optionDbPath);
+    ShowMessage(kMsgError, CannotWriteMessage(FaultOf(access)), p.optionDbPath);
     return OpenStep::End;
 }
 
@@ -312,8 +313,7 @@ bool OpenProjectFile(const QString& path) {
             ProjectConnection().close();
             OpenProjectLock().release();
             if (access != WriteAccess::InUse) {
-                ShowMessage(kMsgWarning,
-                            access == WriteAccess::DiskFull ? kDiskFull : kWriteProtected, path);
+                ShowMessage(kMsgWarning, CannotWriteMessage(FaultOf(access)), path);
                 return false;
             }
             st = DatabaseFileState::InUse;
