@@ -415,6 +415,7 @@ bool NewEmptyProject(const QString& chosenPath) {
     }
     // A project open on the file keeps its mark through the claim; it lets go of it only when
     // the new file takes its place.
+    const QString previous = ProjectConnection().isOpen() ? ProjectConnection().path() : QString();
     ProjectReplacement replacing(path);
     if (!replacing.claim()) return false;
     PlacedFile created;
@@ -430,6 +431,9 @@ bool NewEmptyProject(const QString& chosenPath) {
         return false;
     }
     replacing.release();
+    if (!NewProjectTakesWrites(path, created, previous,
+                               QStringLiteral("Project # could not be created.")))
+        return false;
     SplitProjectPath(path);
     if (OpenProjectDatabase(path, true, &replacing.lock())) {
         AddRecentFile(path);
@@ -439,6 +443,39 @@ bool NewEmptyProject(const QString& chosenPath) {
     // The new file, where a link to it leads (the link itself stays), and only while the name
     // still holds the file written here.
     RemovePlacedFile(created);
+    return false;
+}
+
+bool NewProjectTakesWrites(const QString& path, const PlacedFile& created,
+                           const QString& previous, const QString& heading) {
+    WriteAccess access = WriteAccess::Writable;
+    {
+        Connection test;
+        try {
+            test.open(path);
+        } catch (const DbError&) {
+            return true;  // the open that follows says why
+        }
+        access = TestWriteAccess(test);
+    }
+    if (access == WriteAccess::Writable || access == WriteAccess::InUse) return true;
+    const auto named = [](QString text, const QString& file) {
+        return text.replace(text.indexOf('#'), 1, file);
+    };
+    QString text = named(heading, path) + QStringLiteral("\r\n") +
+                   named(CannotWriteLine(FaultOf(access)), path) + QStringLiteral("\r\n");
+    text += RemovePlacedFile(created) ? named(QStringLiteral("The new file # was removed."), path)
+                                      : named(QStringLiteral("The file # was kept."), path);
+    if (!previous.isEmpty()) {
+        // The project the new file replaced was let go of when it took its name.
+        const bool stillOpen = ProjectConnection().isOpen();
+        if (!stillOpen) CloseProject();
+        text += QStringLiteral("\r\n") +
+                named(stillOpen ? QStringLiteral("The project # stays open.")
+                                : QStringLiteral("The project # that was open was closed."),
+                      previous);
+    }
+    ShowPlainMessage(kMsgWarning, text);
     return false;
 }
 
