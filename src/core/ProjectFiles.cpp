@@ -462,7 +462,8 @@ bool NewProjectTakesWrites(const QString& path, const PlacedFile& created,
     const auto named = [](QString text, const QString& file) {
         return text.replace(text.indexOf('#'), 1, file);
     };
-    QString text = named(heading, path) + QStringLiteral("\r\n") +
+    // The heading as the command's other failures give it (ProjectReplacement::tellFailure).
+    QString text = SubstituteHash(heading, path) + QStringLiteral("\r\n") +
                    named(CannotWriteLine(FaultOf(access)), path) + QStringLiteral("\r\n");
     text += RemovePlacedFile(created) ? named(QStringLiteral("The new file # was removed."), path)
                                       : named(QStringLiteral("The file # was kept."), path);
