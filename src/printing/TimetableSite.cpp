@@ -121,14 +121,17 @@ bool writeSiteFile(const QString& path, const std::function<void(ExportFile&)>& 
     ExportFile out;
     // A file that cannot be opened is also named on the status line, where it fails.
     if (!out.open(path, links)) {
-        files.failures << name + ": write protected";
+        const QString why = core::CheckWriteTarget(path, links).reason();
+        files.failures << name + ": " +
+                              (why.isEmpty() ? core::CannotWriteReason(core::WriteFault::Other)
+                                             : why);
         return false;
     }
     fill(out);
     try {
         out.commit();
     } catch (const ExportError& error) {
-        files.failures << name + ": " + core::CannotWriteReason(core::WriteFaultOf(error));
+        files.failures << name + ": " + core::CannotWriteReason(error.fault());
         return false;
     }
     files.written << name;
@@ -150,11 +153,15 @@ QString siteFilesText(const QString& head, const QStringList& failures, int all)
     return text;
 }
 
-// How many of the site's files are missing, and which.
-QString incompleteText(const SiteFiles& files) {
+// How many of the site's files are missing, and which; each is built aside, so a file of its
+// name in folder stays as it was.
+QString incompleteText(const SiteFiles& files, const QString& folder) {
     return siteFilesText(
-        QStringLiteral("The site is not complete: %1 of its %2 files could not be written."),
-        files.failures, static_cast<int>(files.failures.size() + files.written.size()));
+               QStringLiteral("The site is not complete: %1 of its %2 files could not be written."),
+               files.failures,
+               static_cast<int>(files.failures.size() + files.written.size())) +
+           QStringLiteral("\r\nFiles of these names that were in %1 were kept as they were.")
+               .arg(folder);
 }
 
 // The files of the site that cannot be written where they go, each with its reason, found
@@ -324,7 +331,7 @@ core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStude
     };
     writeSiteFile(folder + names.menu, fillMenu, files);
 
-    if (!files.failures.isEmpty()) return core::Outcome::failed(incompleteText(files));
+    if (!files.failures.isEmpty()) return core::Outcome::failed(incompleteText(files, folder));
     return core::Outcome::warned(core::Outcome::Kind::Saved, QStringLiteral("Export is finished."));
 }
 
