@@ -730,9 +730,10 @@ TEST_F(ProjectFilesTest, ANewProjectOnAFullDiskSaysWhatWasKept) {
     const QString before = MakeProject("before.plr");
     ASSERT_TRUE(OpenProject(before));
 
+    // Room for a page or two, none for the project.
     const QString empty = mounted + "/empty.plr";
     WriteBytes(empty, "");
-    test::FillDisk(mounted);
+    test::FillDisk(mounted, 8 * 1024);
     messages.shown.clear();
     EXPECT_FALSE(NewEmptyProject(empty));
     EXPECT_EQ(QFileInfo(empty).size(), 0);

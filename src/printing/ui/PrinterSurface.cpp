@@ -168,6 +168,8 @@ DocumentStart PrinterSurface::beginDocument() {
             target = chosenFile_;
         }
         if (!startPdfFile(target)) {
+            // Refused before anything was written.
+            error_ += QStringLiteral("\r\n") + core::KeptFileText(target, targetExisted_);
             renewPrinter();
             return DocumentStart::Failed;
         }
