@@ -28,8 +28,8 @@ using db::DbError;
                        const std::error_code& ec = {}) {
     QString text = message;
     if (ec) text += ": " + QString::fromStdString(ec.message());
-    throw DbError::fromSystem(ec && ec.category() == std::generic_category() ? ec.value() : 0,
-                              text, file);
+    throw DbError::fromSystem(ec && ec.category() == std::generic_category() ? ec.value() : 0, text,
+                              file);
 }
 
 // Writes the file's data to the disk: a rename must never publish a name whose content is
@@ -291,7 +291,7 @@ WriteFault WriteFaultOf(const std::exception& error) {
     if (dynamic_cast<const TakenWhileBuilt*>(&error)) return WriteFault::Replaced;
     if (const auto* refused = dynamic_cast<const WriteRefused*>(&error))
         return refused->check().refusal == WriteRefusal::None ? WriteFault::Other
-                                                               : WriteFault::WriteProtected;
+                                                              : WriteFault::WriteProtected;
     const auto* db = dynamic_cast<const DbError*>(&error);
     if (!db) return WriteFault::Other;
     switch (db->kind()) {

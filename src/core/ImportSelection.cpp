@@ -195,8 +195,7 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
                     targetPath);
         return kKeepOpen;
     }
-    const QString previous =
-        ProjectConnection().isOpen() ? ProjectConnection().path() : QString();
+    const QString previous = ProjectConnection().isOpen() ? ProjectConnection().path() : QString();
     ProjectReplacement replacing(targetPath);
     if (!replacing.claim()) return kKeepOpen;
     const QString fileName = QFileInfo(targetPath).fileName();

@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <vector>
 #include <cmath>
+#include <vector>
 
 #include "core/FileAside.h"
 #include "core/MBaza.h"
@@ -135,15 +135,14 @@ IniSection Options(const char* name, QStringList IniSettings::*options) {
 }
 
 IniSection Option(const char* name, QString IniSettings::*option) {
-    return {QString::fromLatin1(name),
-            [option](const QStringList& v, IniSettings& s, IniCurrentIds&) {
-                QStringList single{s.*option};
-                ReadOptions(v, single);
-                s.*option = single[0];
-            },
-            [option](const IniSettings& s, const IniCurrentIds&) {
-                return QStringList{s.*option};
-            }};
+    return {
+        QString::fromLatin1(name),
+        [option](const QStringList& v, IniSettings& s, IniCurrentIds&) {
+            QStringList single{s.*option};
+            ReadOptions(v, single);
+            s.*option = single[0];
+        },
+        [option](const IniSettings& s, const IniCurrentIds&) { return QStringList{s.*option}; }};
 }
 
 IniSection CurrentId(const char* name, int IniCurrentIds::*id) {
@@ -323,10 +322,10 @@ void SaveIni() {
     if (failure.isEmpty()) return;
     // The last word of the run: the planner learns that what was set up in it is lost, and
     // why, before the program ends all the same.
-    ShowPlainMessage(kMsgWarning, QString::fromLatin1(kSettingsNotSavedText) +
-                                      QStringLiteral("\r\n") + failure + QStringLiteral("\r\n") +
-                                      KeptFileText(Paths().iniFilePath,
-                                                   QFileInfo::exists(Paths().iniFilePath)));
+    ShowPlainMessage(kMsgWarning,
+                     QString::fromLatin1(kSettingsNotSavedText) + QStringLiteral("\r\n") + failure +
+                         QStringLiteral("\r\n") +
+                         KeptFileText(Paths().iniFilePath, QFileInfo::exists(Paths().iniFilePath)));
 }
 
 void AddRecentFile(const QString& path) {

@@ -446,8 +446,8 @@ bool NewEmptyProject(const QString& chosenPath) {
     return false;
 }
 
-bool NewProjectTakesWrites(const QString& path, const PlacedFile& created,
-                           const QString& previous, const QString& heading) {
+bool NewProjectTakesWrites(const QString& path, const PlacedFile& created, const QString& previous,
+                           const QString& heading) {
     WriteAccess access = WriteAccess::Writable;
     {
         Connection test;

@@ -69,8 +69,8 @@ bool OpenProjectDatabase(const QString& path, bool testOpen, ProjectLock* claim 
 // that the new file was removed (or kept, named, when another file has taken its name since),
 // and what became of the project open before (it stays open; a project the new file replaced
 // was closed). previous is the project open before the command (empty: none). False then.
-bool NewProjectTakesWrites(const QString& path, const PlacedFile& created,
-                           const QString& previous, const QString& heading);
+bool NewProjectTakesWrites(const QString& path, const PlacedFile& created, const QString& previous,
+                           const QString& heading);
 
 // SingleTurn from the number of turns of the open project.
 void UpdateSingleTurnFlag();

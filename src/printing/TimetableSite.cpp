@@ -158,8 +158,7 @@ QString siteFilesText(const QString& head, const QStringList& failures, int all)
 QString incompleteText(const SiteFiles& files, const QString& folder) {
     return siteFilesText(
                QStringLiteral("The site is not complete: %1 of its %2 files could not be written."),
-               files.failures,
-               static_cast<int>(files.failures.size() + files.written.size())) +
+               files.failures, static_cast<int>(files.failures.size() + files.written.size())) +
            QStringLiteral("\r\nFiles of these names that were in %1 were kept as they were.")
                .arg(folder);
 }

@@ -752,8 +752,8 @@ TEST_F(ProjectFilesTest, ANewProjectOnAFullDiskSaysWhatWasKept) {
     ASSERT_EQ(shownText().size(), 1) << shownText().join(" | ").toStdString();
     EXPECT_EQ(shownText()[0].toStdString(),
               ("Project  '" + fresh + "' could not be created.\r\nThe disk of file " + fresh +
-               " is full.\r\nThe new file " + fresh + " was removed.\r\nThe project " +
-               before + " stays open.")
+               " is full.\r\nThe new file " + fresh + " was removed.\r\nThe project " + before +
+               " stays open.")
                   .toStdString());
     EXPECT_FALSE(QFileInfo::exists(fresh));
     EXPECT_EQ(ProjectConnection().path(), before);

@@ -70,8 +70,7 @@ QString WithChosenExtension(const QString& path, const QString& nameFilter) {
     const QString first = patterns.split(' ', Qt::SkipEmptyParts).value(0);
     if (!first.startsWith(QStringLiteral("*.")) || first.size() < 3) return path;
     const QString extension = first.mid(1);
-    if (extension.contains('*') || extension.contains('?') || extension.contains('['))
-        return path;
+    if (extension.contains('*') || extension.contains('?') || extension.contains('[')) return path;
     return path + extension;
 }
 

@@ -75,8 +75,9 @@ TEST(QtFileDialog, SaveGivesANameTypedWithoutExtensionThatOfTheTypeChosen) {
     dd::gui::FileRequest request;
     request.title = "Export data to ...";
     request.folder = dir.path();
-    request.filter = "Comma delimited files (*.csv);;Html files (*.html);;XML files "
-                     "(*.xml);;All files (*.*)";
+    request.filter =
+        "Comma delimited files (*.csv);;Html files (*.html);;XML files "
+        "(*.xml);;All files (*.*)";
     request.mustExist = false;
     request.confirmOverwrite = false;
     const struct {

@@ -14,8 +14,8 @@
 #include "printing/ReportDocument.h"
 #include "printing/ReportLayout.h"
 #include "reports/ReportPages.h"
-#include "support/Scoped.h"
 #include "reports/ui/ReportWindowFixture.h"
+#include "support/Scoped.h"
 
 namespace dd::reports::test {
 namespace {
@@ -184,7 +184,8 @@ TEST_F(ReportOutputTest, ExportsAskForTheFileAndRememberItsFolder) {
     dd::test::ScopedProgramPaths paths;
     paths.useStyleSheet(DADA_PROGRAM_DIR "/pl.css");
     core::Settings().folders[kBasicListsFolder] = "/nowhere/";
-    project.insert("KSV_UCENEC", {{"OZNAKA", "S1"}, {"PRIIMEK", "Kos"}, {"IME", "Ana"}, {"SPOL", "Z"}});
+    project.insert("KSV_UCENEC",
+                   {{"OZNAKA", "S1"}, {"PRIIMEK", "Kos"}, {"IME", "Ana"}, {"SPOL", "Z"}});
     FIzpisOsnovnihNastavitve* page = open(kPageStudents);
     bool cancel = false;
 
@@ -255,7 +256,8 @@ TEST_F(ReportOutputTest, ToFileKeyWritesTheKindTheFileNames) {
     dd::test::ScopedProgramPaths paths;
     paths.useStyleSheet(DADA_PROGRAM_DIR "/pl.css");
     core::Settings().folders[kBasicListsFolder] = "/nowhere/";
-    project.insert("KSV_UCENEC", {{"OZNAKA", "S1"}, {"PRIIMEK", "Kos"}, {"IME", "Ana"}, {"SPOL", "Z"}});
+    project.insert("KSV_UCENEC",
+                   {{"OZNAKA", "S1"}, {"PRIIMEK", "Kos"}, {"IME", "Ana"}, {"SPOL", "Z"}});
     open(kPageStudents);
     const struct {
         const char* answer;
