@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/MGlavni.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FileBytes.h"
@@ -27,10 +28,8 @@ using db::DbError;
                        const std::error_code& ec = {}) {
     QString text = message;
     if (ec) text += ": " + QString::fromStdString(ec.message());
-    const bool full = ec == std::errc::no_space_on_device;
-    DbError error(full ? DbError::Kind::DiskFull : DbError::Kind::Other, text);
-    error.setPath(file);
-    throw error;
+    throw DbError::fromSystem(ec && ec.category() == std::generic_category() ? ec.value() : 0, text,
+                              file);
 }
 
 // Writes the file's data to the disk: a rename must never publish a name whose content is
@@ -222,7 +221,7 @@ bool BuiltFile::place(const QString& name, bool replace, PlacedFile* placed) {
         Fail(named_, "The file " + named_ + " cannot be written", LastError());
     // A rename must never publish a name whose content is still only in memory when the
     // power goes. Its folder lies beside the target: the rename never crosses a file system.
-    if (::fsync(fd_) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT))
+    if (::fsync(fd_) != 0 && (errno == EIO || db::IsNoRoom(errno)))
         Fail(named_, "The file " + named_ + " cannot be written", LastError());
     if (::fstat(fd_, &st) != 0)
         Fail(named_, "The file " + named_ + " cannot be written", LastError());
@@ -269,6 +268,110 @@ void SetBuildingHook(std::function<void(const BuiltFile&)> hook) {
 
 void BuiltFile::throwIfTaken() const {
     if (!holds()) throw TakenWhileBuilt(named_);
+}
+
+bool BuiltFile::noRoomLeft() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+    // The room is asked for as the writer would take it: a quota is met only by a write.
+    const QByteArray block(64 * 1024, '\n');
+    off_t at = st.st_size;
+    const bool written = WriteAt(fd_, block.constData(), block.size(), &at);
+    const int error = errno;
+    // Taken back: the file holds what the writer wrote, whatever the answer.
+    [[maybe_unused]] const int undone = ::ftruncate(fd_, st.st_size);
+    return !written && db::IsNoRoom(error);
+}
+
+bool NoRoomLeftFor(const BuiltFile& file) {
+    return file.noRoomLeft();
+}
+
+WriteFault WriteFaultOf(const std::exception& error) {
+    if (dynamic_cast<const TakenWhileBuilt*>(&error)) return WriteFault::Replaced;
+    if (const auto* refused = dynamic_cast<const WriteRefused*>(&error))
+        return refused->check().refusal == WriteRefusal::None ? WriteFault::Other
+                                                              : WriteFault::WriteProtected;
+    const auto* db = dynamic_cast<const DbError*>(&error);
+    if (!db) return WriteFault::Other;
+    switch (db->kind()) {
+        case DbError::Kind::DiskFull:
+            return WriteFault::NoRoom;
+        case DbError::Kind::ReadOnly:
+        case DbError::Kind::ReadOnlyOpen:
+            return WriteFault::WriteProtected;
+        case DbError::Kind::Replaced:
+            return WriteFault::Replaced;
+        case DbError::Kind::Busy:
+            return WriteFault::InUse;
+        default:
+            return WriteFault::Other;
+    }
+}
+
+QString CannotWriteLine(WriteFault fault) {
+    switch (fault) {
+        case WriteFault::NoRoom:
+            return QString::fromLatin1(kDiskFullLine);
+        case WriteFault::WriteProtected:
+            return QString::fromLatin1(kWriteProtectedText);
+        case WriteFault::Replaced:
+            return QString::fromLatin1(kTakenWhileBuiltText);
+        case WriteFault::InUse:
+            return QStringLiteral("The file # is in use by another program.");
+        case WriteFault::None:
+        case WriteFault::Other:
+            break;
+    }
+    return QStringLiteral("The file # cannot be written.");
+}
+
+QString CannotWriteMessage(WriteFault fault) {
+    switch (fault) {
+        case WriteFault::NoRoom:
+            return QString::fromLatin1(kDiskFullText);
+        case WriteFault::WriteProtected:
+            return CannotWriteLine(fault) + QStringLiteral("\r\nRemove protection and try again.");
+        case WriteFault::InUse:
+            return CannotWriteLine(fault) + QStringLiteral("\r\nClose it there and try again.");
+        default:
+            return CannotWriteLine(fault);
+    }
+}
+
+QString CannotWriteReason(WriteFault fault) {
+    switch (fault) {
+        case WriteFault::NoRoom:
+            return QStringLiteral("the disk is full");
+        case WriteFault::WriteProtected:
+            return QStringLiteral("write protected");
+        case WriteFault::Replaced:
+            return QStringLiteral("replaced by another program while it was written");
+        case WriteFault::InUse:
+            return QStringLiteral("in use by another program");
+        default:
+            return QStringLiteral("cannot be written");
+    }
+}
+
+QString KeptFileText(const QString& file, bool existed) {
+    QString text = existed ? QStringLiteral("The file # was kept as it was.")
+                           : QStringLiteral("No file # was written.");
+    return text.replace(text.indexOf('#'), 1, file);
+}
+
+QString CannotWriteText(const std::exception& error, const QString& file) {
+    if (const auto* refused = dynamic_cast<const WriteRefused*>(&error))
+        if (refused->check().refusal != WriteRefusal::WriteProtected)
+            return refused->check().message();
+    const auto* db = dynamic_cast<const DbError*>(&error);
+    QString named = db && !db->path().isEmpty() ? db->path() : file;
+    if (const auto* refused = dynamic_cast<const WriteRefused*>(&error);
+        refused && !refused->check().first().isEmpty())
+        named = refused->check().first();
+    QString line = CannotWriteLine(WriteFaultOf(error));
+    const qsizetype hash = line.indexOf('#');
+    return line.replace(hash, 1, named);
 }
 
 qint64 BuiltFile::size() const {

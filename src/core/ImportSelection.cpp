@@ -195,6 +195,7 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
                     targetPath);
         return kKeepOpen;
     }
+    const QString previous = ProjectConnection().isOpen() ? ProjectConnection().path() : QString();
     ProjectReplacement replacing(targetPath);
     if (!replacing.claim()) return kKeepOpen;
     const QString fileName = QFileInfo(targetPath).fileName();
@@ -204,6 +205,7 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
     // name only when complete: a failure leaves no half project, and a file the planner
     // agreed to write over stays as it was (and open, when it is the open project).
     ImportResult imported;
+    PlacedFile created;
     try {
         BuiltFile& building = replacing.build(kWorkImporting);
         // Built in memory whole, then written into the file (FileAside.h).
@@ -218,13 +220,18 @@ ImportSelection::SaveResult ImportSelection::CreateProject(const QString& target
             return kKeepOpen;
         }
         building.writeDatabase(project);
-        replacing.putInPlace();
+        created = replacing.putInPlace();
     } catch (const std::exception& e) {
         CloseProgressMessage();
         replacing.tellFailure(e, QStringLiteral("Project # could not be created."));
         return kKeepOpen;
     }
     replacing.release();
+    if (!NewProjectTakesWrites(targetPath, created, previous,
+                               QStringLiteral("Project # could not be created."))) {
+        CloseProgressMessage();
+        return kKeepOpen;
+    }
     ProjectState& state = Project();
     state.projectFolder = FolderOf(targetPath);
     state.projectFileName = fileName;

@@ -2,11 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <vector>
 #include <cmath>
+#include <vector>
 
 #include "core/FileAside.h"
 #include "core/MBaza.h"
+#include "core/MGlavni.h"
 #include "core/Paths.h"
 #include "platform/db/DbError.h"
 
@@ -40,25 +41,28 @@ bool ReadAllLines(const QString& path, QStringList& lines) {
     return true;
 }
 
-void WriteAllLines(const QString& path, const QStringList& lines) {
-    // Where a link leads, as every file put in place (FileAside.h). The settings are written
-    // when the program ends, with no one to tell: a link to a file not there yet gets it, so
-    // nothing is lost; links in a circle, which hold nothing, another user's link in a shared
-    // folder, and a settings file the planner made read-only (which an export would refuse)
-    // are left as they are.
+// Writes lines as the whole file; the sentence that says why not when the file could not be
+// written (empty when it was).
+QString WriteAllLines(const QString& path, const QStringList& lines) {
+    // Where a link leads, as every file put in place (FileAside.h): a link to a file not there
+    // yet gets it, so nothing is lost. Links in a circle, which hold nothing, another user's
+    // link in a shared folder, and a settings file the planner made read-only (which an
+    // export would refuse) are left as they are.
     const WriteCheck written = CheckWriteTarget(path);
-    if (written.refusal == WriteRefusal::LinkLoop ||
-        written.refusal == WriteRefusal::OthersLink ||
-        written.refusal == WriteRefusal::WriteProtected)
-        return;
+    if (written.refusal == WriteRefusal::LinkLoop || written.refusal == WriteRefusal::OthersLink)
+        return written.message();
+    if (written.refusal == WriteRefusal::WriteProtected)
+        return CannotWriteLine(WriteFault::WriteProtected).replace('#', path);
     QByteArray data;
     for (const QString& line : lines) data += line.toUtf8() + "\r\n";
     try {
         WriteFileOver(
             written.refusal == WriteRefusal::DanglingLink ? written.leadsTo : written.path, data);
-    } catch (const db::DbError&) {
-        // As above: the settings stay as they were.
+    } catch (const db::DbError& e) {
+        // The settings stay as they were.
+        return CannotWriteText(e, path);
     }
+    return QString();
 }
 
 QString FirstLine(const QStringList& values) {
@@ -131,15 +135,14 @@ IniSection Options(const char* name, QStringList IniSettings::*options) {
 }
 
 IniSection Option(const char* name, QString IniSettings::*option) {
-    return {QString::fromLatin1(name),
-            [option](const QStringList& v, IniSettings& s, IniCurrentIds&) {
-                QStringList single{s.*option};
-                ReadOptions(v, single);
-                s.*option = single[0];
-            },
-            [option](const IniSettings& s, const IniCurrentIds&) {
-                return QStringList{s.*option};
-            }};
+    return {
+        QString::fromLatin1(name),
+        [option](const QStringList& v, IniSettings& s, IniCurrentIds&) {
+            QStringList single{s.*option};
+            ReadOptions(v, single);
+            s.*option = single[0];
+        },
+        [option](const IniSettings& s, const IniCurrentIds&) { return QStringList{s.*option}; }};
 }
 
 IniSection CurrentId(const char* name, int IniCurrentIds::*id) {
@@ -290,15 +293,16 @@ void LoadIni(IniSettings& s, IniCurrentIds& ids) {
         section.load(SectionValues(lines, section.name), s, ids);
 }
 
-void SaveIni(const IniSettings& s, const IniCurrentIds& ids) {
+QString SaveIni(const IniSettings& s, const IniCurrentIds& ids) {
     // The whole file is built first and put in place once: a stop at any moment leaves the
     // old settings or the new ones.
     const QString path = Paths().iniFilePath;
     QStringList lines;
-    if (!LinesToRewrite(path, lines)) return;
+    if (!LinesToRewrite(path, lines))
+        return QStringLiteral("The file %1 cannot be read.").arg(path);
     for (const IniSection& section : Sections())
         if (section.save) ReplaceSection(lines, section.name, section.save(s, ids));
-    WriteAllLines(path, lines);
+    return WriteAllLines(path, lines);
 }
 
 void LoadIni() {
@@ -313,7 +317,15 @@ void LoadIni() {
 
 void SaveIni() {
     const CurrentContext& ctx = current();
-    SaveIni(settings, IniCurrentIds{ctx.arrangementId, ctx.timetableId, ctx.turnId});
+    const QString failure =
+        SaveIni(settings, IniCurrentIds{ctx.arrangementId, ctx.timetableId, ctx.turnId});
+    if (failure.isEmpty()) return;
+    // The last word of the run: the planner learns that what was set up in it is lost, and
+    // why, before the program ends all the same.
+    ShowPlainMessage(kMsgWarning,
+                     QString::fromLatin1(kSettingsNotSavedText) + QStringLiteral("\r\n") + failure +
+                         QStringLiteral("\r\n") +
+                         KeptFileText(Paths().iniFilePath, QFileInfo::exists(Paths().iniFilePath)));
 }
 
 void AddRecentFile(const QString& path) {

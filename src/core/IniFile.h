@@ -8,8 +8,9 @@
 // the old one only when it is complete (WriteFileOver, FileAside.h), so a crash never leaves
 // half a file; SaveIni builds every section it writes into one file and puts it in place once,
 // so a crash leaves the old settings or the new ones, never some of each. The sections that
-// LoadIni reads and those SaveIni writes are one table (IniSectionNames). File errors are
-// never reported: a section that cannot be read is empty, a write that fails changes nothing.
+// LoadIni reads and those SaveIni writes are one table (IniSectionNames). A section that
+// cannot be read is empty, a write that fails changes nothing; only the write at the end of
+// the program, which holds what the planner set up in the run, says that it failed.
 //
 // LoadIni reads the file once at start-up into Settings() and the current arrangement,
 // timetable and turn; SaveIni writes them back when the main window terminates. The recent
@@ -57,6 +58,7 @@ struct IniCurrentIds {
 };
 
 inline constexpr int kMaxRecentFiles = 5;
+inline constexpr const char* kSettingsNotSavedText = "The settings could not be saved.";
 inline constexpr int kProjectFolder = 6;        // Folders entry of the project files
 inline constexpr int kSourceProjectFolder = 8;  // Folders entry of the import source
 
@@ -77,8 +79,9 @@ void WriteIniSection(const QString& section, const QStringList& values);
 // nothing acceptable.
 void LoadIni(IniSettings& settings, IniCurrentIds& ids);
 // Writes every section but "[recent files]" in one rewrite of the file; sections keep their
-// place and those the file lacks are appended.
-void SaveIni(const IniSettings& settings, const IniCurrentIds& ids);
+// place and those the file lacks are appended. Empty when written, else the sentence that
+// says why the file was not (naming it: no room on its disk, write protected ...).
+QString SaveIni(const IniSettings& settings, const IniCurrentIds& ids);
 
 // The sections of the file in the order of its table: every one LoadIni reads, or those
 // SaveIni writes (all but "[recent files]"), in the order it appends them to a file without.
@@ -87,7 +90,8 @@ QStringList IniSectionNames(IniSectionUse use);
 
 // Start-up and shutdown: Settings() and the current ids of the current context from and to
 // the file. LoadIni also rebuilds the recent-projects menu; the names of the current ids are
-// filled when a project opens.
+// filled when a project opens. SaveIni, at the end of the program, tells the planner when the
+// file could not be written (kSettingsNotSavedText, why, and what was kept).
 void LoadIni();
 void SaveIni();
 

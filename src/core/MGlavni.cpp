@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/FileAside.h"
 #include "platform/db/DbError.h"
 
 namespace dd::core {
@@ -79,7 +80,7 @@ void applyCurrentError(QString& text, int& flags, QString& suffix) {
     } else if (e.number == kErrFileNotFound) {
         text = "File # does not exist.";
     } else if (e.number == kErrWriteProtected) {
-        text = "File # is write protected.\r\nRemove protection and try again.";
+        text = CannotWriteMessage(WriteFault::WriteProtected);
     } else if (e.number == kErrRowChanged) {
         text = kRowChangedText;
     } else if (e.number == kErrFileReplaced) {
@@ -87,7 +88,7 @@ void applyCurrentError(QString& text, int& flags, QString& suffix) {
     } else if (e.number == kErrReadOnlyProject) {
         text = kReadOnlyProjectText;
     } else if (e.number == kErrDiskFull) {
-        text = kDiskFullText;
+        text = CannotWriteMessage(WriteFault::NoRoom);
     } else {
         flags = kFlagsCritical;
         if (e.number != 0 || !e.description.isEmpty())
@@ -489,8 +490,10 @@ int ReportError(const std::exception& error, const QString& text, const QVariant
     const long n = currentError.number;
     const bool namesFile = n == kErrFileNotFound || n == kErrWriteProtected ||
                            n == kErrFileReplaced || n == kErrReadOnlyProject || n == kErrDiskFull;
+    // The step that failed names its own file best: a run of several steps may have moved on
+    // to another (or to none) by the time its caller reports it.
     if (const auto* db = dynamic_cast<const dd::db::DbError*>(&error);
-        db && namesFile && file.isNull() && !db->path().isEmpty())
+        db && namesFile && !db->path().isEmpty())
         file = db->path();
     const int result = ShowMessage(kMsgCurrentError, text, file);
     ClearCurrentError();

@@ -31,10 +31,12 @@ ProjectState& state = Project();
 
 const QString kTitle = QStringLiteral("DadadeDeziv");
 const QString kMissingFile = QStringLiteral("The file # is missing.");
-const QString kWriteProtected =
-    QStringLiteral("File # is write protected.\r\nRemove protection and try again.");
 const QString kNoProject = QStringLiteral("No project is currently open.");
-const QString kDiskFull = QString::fromLatin1(kDiskFullText);
+
+// The write test's answer as the files layer says it.
+WriteFault FaultOf(WriteAccess access) {
+    return access == WriteAccess::DiskFull ? WriteFault::NoRoom : WriteFault::WriteProtected;
+}
 
 void EnableMenus(bool open) {
     if (ProjectFrame* frame = OpenProjectFrame()) frame->EnableProjectMenus(open);
@@ -273,8 +275,7 @@ OpenStep TryOpenOptionDatabase() {
     }
     c.close();
     if (access == WriteAccess::InUse) return OpenStep::InUse;
-    ShowMessage(kMsgError, access == WriteAccess::DiskFull ? kDiskFull : kWriteProtected,
-                p.optionDbPath);
+    ShowMessage(kMsgError, CannotWriteMessage(FaultOf(access)), p.optionDbPath);
     return OpenStep::End;
 }
 
@@ -312,8 +313,7 @@ bool OpenProjectFile(const QString& path) {
             ProjectConnection().close();
             OpenProjectLock().release();
             if (access != WriteAccess::InUse) {
-                ShowMessage(kMsgWarning,
-                            access == WriteAccess::DiskFull ? kDiskFull : kWriteProtected, path);
+                ShowMessage(kMsgWarning, CannotWriteMessage(FaultOf(access)), path);
                 return false;
             }
             st = DatabaseFileState::InUse;
@@ -415,6 +415,7 @@ bool NewEmptyProject(const QString& chosenPath) {
     }
     // A project open on the file keeps its mark through the claim; it lets go of it only when
     // the new file takes its place.
+    const QString previous = ProjectConnection().isOpen() ? ProjectConnection().path() : QString();
     ProjectReplacement replacing(path);
     if (!replacing.claim()) return false;
     PlacedFile created;
@@ -430,6 +431,9 @@ bool NewEmptyProject(const QString& chosenPath) {
         return false;
     }
     replacing.release();
+    if (!NewProjectTakesWrites(path, created, previous,
+                               QStringLiteral("Project # could not be created.")))
+        return false;
     SplitProjectPath(path);
     if (OpenProjectDatabase(path, true, &replacing.lock())) {
         AddRecentFile(path);
@@ -439,6 +443,40 @@ bool NewEmptyProject(const QString& chosenPath) {
     // The new file, where a link to it leads (the link itself stays), and only while the name
     // still holds the file written here.
     RemovePlacedFile(created);
+    return false;
+}
+
+bool NewProjectTakesWrites(const QString& path, const PlacedFile& created, const QString& previous,
+                           const QString& heading) {
+    WriteAccess access = WriteAccess::Writable;
+    {
+        Connection test;
+        try {
+            test.open(path);
+        } catch (const DbError&) {
+            return true;  // the open that follows says why
+        }
+        access = TestWriteAccess(test);
+    }
+    if (access == WriteAccess::Writable || access == WriteAccess::InUse) return true;
+    const auto named = [](QString text, const QString& file) {
+        return text.replace(text.indexOf('#'), 1, file);
+    };
+    // The heading as the command's other failures give it (ProjectReplacement::tellFailure).
+    QString text = SubstituteHash(heading, path) + QStringLiteral("\r\n") +
+                   named(CannotWriteLine(FaultOf(access)), path) + QStringLiteral("\r\n");
+    text += RemovePlacedFile(created) ? named(QStringLiteral("The new file # was removed."), path)
+                                      : named(QStringLiteral("The file # was kept."), path);
+    if (!previous.isEmpty()) {
+        // The project the new file replaced was let go of when it took its name.
+        const bool stillOpen = ProjectConnection().isOpen();
+        if (!stillOpen) CloseProject();
+        text += QStringLiteral("\r\n") +
+                named(stillOpen ? QStringLiteral("The project # stays open.")
+                                : QStringLiteral("The project # that was open was closed."),
+                      previous);
+    }
+    ShowPlainMessage(kMsgWarning, text);
     return false;
 }
 

@@ -27,6 +27,7 @@ class Connection;
 namespace dd::core {
 
 class ProjectLock;
+struct PlacedFile;
 
 // Opens the option database at start-up, renewing it from the template when it is missing,
 // not ours or damaged (kept as a backup) or outdated (kept as a backup after handing its
@@ -60,6 +61,16 @@ bool OpenProject(const QString& path);
 // that holds the mark on the file (a command that has just put it in place) hands it to the
 // open project, so the file is never without it.
 bool OpenProjectDatabase(const QString& path, bool testOpen, ProjectLock* claim = nullptr);
+
+// After a command put a new project file in place (a new project, an import) and before it
+// opens it: whether the file takes a write. One that does not (its disk has no room for the
+// journal of its opening, or it cannot be written) is removed while the project open so far
+// is still open, and the planner is told in one message: heading (its "#" the file), why,
+// that the new file was removed (or kept, named, when another file has taken its name since),
+// and what became of the project open before (it stays open; a project the new file replaced
+// was closed). previous is the project open before the command (empty: none). False then.
+bool NewProjectTakesWrites(const QString& path, const PlacedFile& created, const QString& previous,
+                           const QString& heading);
 
 // SingleTurn from the number of turns of the open project.
 void UpdateSingleTurnFlag();

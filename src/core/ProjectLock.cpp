@@ -94,8 +94,11 @@ bool ProjectLock::holdAlone(const QString& path) {
                        QLatin1String("delete"))
             return false;
         connection->execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        // Taken back rather than committed: the lock stays all the same (exclusive mode), and
+        // a commit would write the first page of an empty file, which the replacement may yet
+        // leave as it was.
         connection->execute(QStringLiteral("BEGIN EXCLUSIVE"));
-        connection->execute(QStringLiteral("COMMIT"));
+        connection->execute(QStringLiteral("ROLLBACK"));
         // A tool that took the file back to WAL mode in the moment between.
         if (JournalMode(*connection) != QLatin1String("delete")) return false;
     } catch (const db::DbError& e) {

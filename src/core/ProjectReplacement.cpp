@@ -4,6 +4,7 @@
 #include <QString>
 #include <utility>
 
+#include "core/FileAside.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/OpenProject.h"
@@ -101,11 +102,11 @@ void ProjectReplacement::tellFailure(const std::exception& error, const QString&
         kept = QString::fromLatin1(kKeptOpenText);
     else if (existed_ && QFileInfo::exists(target_))
         kept = QString::fromLatin1(kKeptFileText);
-    // A full disk is told as one, in the words the planner can act on.
+    // A write that failed is told as the files layer tells it, naming its file; any other
+    // failure in its own words.
+    const WriteFault fault = WriteFaultOf(error);
     QString reason = db ? db->message() : QString::fromLocal8Bit(error.what());
-    if (db && db->isDiskFull())
-        reason = SubstituteHash(QString::fromLatin1(kDiskFullLine),
-                                db->path().isEmpty() ? target_ : db->path());
+    if (fault != WriteFault::Other || refused) reason = CannotWriteText(error, target_);
     ShowPlainMessage(refused ? kMsgWarning : kMsgError, SubstituteHash(heading, target_) +
                                                             QStringLiteral("\r\n") + reason +
                                                             QStringLiteral("\r\n") + kept);

@@ -20,7 +20,14 @@ namespace dd::printing {
 
 class ExportError : public db::DbError {
   public:
-    explicit ExportError(const db::DbError& failure) : db::DbError(failure) {}
+    explicit ExportError(const db::DbError& failure)
+        : db::DbError(failure), fault_(core::WriteFaultOf(failure)) {}
+    // Why the file was not written, as the failure said it before it was wrapped here (a file
+    // taken while it was built is no error of the disk).
+    core::WriteFault fault() const { return fault_; }
+
+  private:
+    core::WriteFault fault_;
 };
 
 class ExportFile {

@@ -333,31 +333,36 @@ core::Outcome ExportHtmlReport(const QString& path) {
     return writeHtmlPage(path, styleSheet) ? finished() : core::Outcome::unchanged();
 }
 
-core::Outcome CheckProgramFile(const QString& source, const QString& folder, const QString& name) {
+core::Outcome CheckProgramFile(const QString& source, const QString& folder, const QString& name,
+                               QString* reason) {
     const QFileInfo from(source);
-    if (source.isEmpty() || !from.isFile())
+    if (source.isEmpty() || !from.isFile()) {
+        if (reason) *reason = QStringLiteral("missing from the program folder");
         return core::Outcome::refused(QString::fromLatin1(kDoesNotExist), 0, source);
+    }
     // The program names the copy itself: a link standing under its name is replaced, never
     // written through.
     const core::WriteCheck check = core::CheckWriteTarget(
         folder + (name.isEmpty() ? from.fileName() : name), core::LinkUse::Replace);
-    if (check.refused()) return core::Outcome::refused(check.text(), 0, check.first());
+    if (check.refused()) {
+        if (reason) *reason = check.reason();
+        return core::Outcome::refused(check.text(), 0, check.first());
+    }
     return core::Outcome::saved();
 }
 
-core::Outcome CopyProgramFile(const QString& source, const QString& folder, const QString& name) {
-    const core::Outcome checked = CheckProgramFile(source, folder, name);
+core::Outcome CopyProgramFile(const QString& source, const QString& folder, const QString& name,
+                              QString* reason) {
+    const core::Outcome checked = CheckProgramFile(source, folder, name, reason);
     if (!checked.stored()) return checked;
     const QString target = folder + (name.isEmpty() ? QFileInfo(source).fileName() : name);
     try {
         core::CopyFileOver(source, target, core::LinkUse::Replace);
-    } catch (const core::TakenWhileBuilt&) {
-        return core::Outcome::refused(QString::fromLatin1(core::kTakenWhileBuiltText), 0, target);
     } catch (const db::DbError& e) {
-        // The copy is built aside; a target that cannot take it is one that is protected,
-        // unless its disk merely had no room for it.
-        const char* text = e.isDiskFull() ? core::kDiskFullLine : core::kWriteProtectedText;
-        return core::Outcome::refused(QString::fromLatin1(text), 0, target);
+        // The copy is built aside: what failed is told as every write tells it.
+        const core::WriteFault fault = core::WriteFaultOf(e);
+        if (reason) *reason = core::CannotWriteReason(fault);
+        return core::Outcome::refused(core::CannotWriteLine(fault), 0, target);
     }
     return core::Outcome::saved();
 }

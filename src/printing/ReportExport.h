@@ -63,12 +63,13 @@ void WriteHtmlBlockPage(ExportFile& out, const ReportBlock& block, const QString
 // Copies a file of the program folder (pl.css, pl.gif, dots.gif) into folder (which ends
 // with a separator) as name (the source's own name when empty), replacing the file or link
 // that is there, through a file built beside it. Saved, or refused with the status-line text
-// that names the file missing or that cannot be put there.
+// that names the file missing or that cannot be put there; reason (when given) gets the few
+// words of why, as they stand after the file's name in a list of files.
 core::Outcome CopyProgramFile(const QString& source, const QString& folder,
-                              const QString& name = QString());
+                              const QString& name = QString(), QString* reason = nullptr);
 // The checks of CopyProgramFile alone, before anything is written.
 core::Outcome CheckProgramFile(const QString& source, const QString& folder,
-                               const QString& name = QString());
+                               const QString& name = QString(), QString* reason = nullptr);
 // The two head lines of every HTML page (the content type and the style sheet, linked by
 // the href given).
 QStringList HtmlHeadLines(const QString& styleSheet);

@@ -112,17 +112,6 @@ QString fittedName(const QString& stem, const QString& tag, const QString& exten
     return cutToBytes(stem, kSiteNameBytes - static_cast<int>(end.toUtf8().size())) + end;
 }
 
-// A file of the site that its disk had no room for, after its name in the list.
-constexpr const char* kDiskFullReason = "the disk is full";
-
-// The reason in a commit failure of path ("The file <path> cannot be written: <reason>").
-QString commitReason(const ExportError& error, const QString& path) {
-    if (error.isDiskFull()) return QString::fromLatin1(kDiskFullReason);
-    const QString text = QString::fromUtf8(error.what());
-    const QString prefix = QStringLiteral("The file %1 cannot be written: ").arg(path);
-    return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
-}
-
 // Writes one file of the site, its lines put in by fill, and enters it in files. Only the
 // frame set, which the planner named, is written where a link of its name leads; a file the
 // site names itself replaces a link under its name.
@@ -132,14 +121,17 @@ bool writeSiteFile(const QString& path, const std::function<void(ExportFile&)>& 
     ExportFile out;
     // A file that cannot be opened is also named on the status line, where it fails.
     if (!out.open(path, links)) {
-        files.failures << name + ": write protected";
+        const QString why = core::CheckWriteTarget(path, links).reason();
+        files.failures << name + ": " +
+                              (why.isEmpty() ? core::CannotWriteReason(core::WriteFault::Other)
+                                             : why);
         return false;
     }
     fill(out);
     try {
         out.commit();
     } catch (const ExportError& error) {
-        files.failures << name + ": " + commitReason(error, path);
+        files.failures << name + ": " + core::CannotWriteReason(error.fault());
         return false;
     }
     files.written << name;
@@ -148,19 +140,6 @@ bool writeSiteFile(const QString& path, const std::function<void(ExportFile&)>& 
 
 void writeHead(ExportFile& out, const SiteNames& names) {
     out.writeLine(HtmlHeadLines(SiteLink(names.styleSheet)).join(QStringLiteral("\r\n")));
-}
-
-// A program file that could not be copied, named as the other files of the site are.
-QString copyFailure(const core::Outcome& copy, const QString& source) {
-    const QString name = QFileInfo(copy.argument.toString()).fileName();
-    if (copy.argument.toString() == source) return name + ": missing from the program folder";
-    if (copy.text == QLatin1String(core::kFolderText)) return name + ": a folder";
-    // Told as the site's pages tell it.
-    if (copy.text == QLatin1String(core::kTakenWhileBuiltText))
-        return name + ": " + QString(copy.text).replace('#', copy.argument.toString());
-    if (copy.text == QLatin1String(core::kDiskFullLine))
-        return name + ": " + QString::fromLatin1(kDiskFullReason);
-    return name + ": write protected";
 }
 
 // The files of a site named with what became of them, at most ten of them by name, after
@@ -174,11 +153,14 @@ QString siteFilesText(const QString& head, const QStringList& failures, int all)
     return text;
 }
 
-// How many of the site's files are missing, and which.
-QString incompleteText(const SiteFiles& files) {
+// How many of the site's files are missing, and which; each is built aside, so a file of its
+// name in folder stays as it was.
+QString incompleteText(const SiteFiles& files, const QString& folder) {
     return siteFilesText(
-        QStringLiteral("The site is not complete: %1 of its %2 files could not be written."),
-        files.failures, static_cast<int>(files.failures.size() + files.written.size()));
+               QStringLiteral("The site is not complete: %1 of its %2 files could not be written."),
+               files.failures, static_cast<int>(files.failures.size() + files.written.size())) +
+           QStringLiteral("\r\nFiles of these names that were in %1 were kept as they were.")
+               .arg(folder);
 }
 
 // The files of the site that cannot be written where they go, each with its reason, found
@@ -191,8 +173,9 @@ QStringList refusedFiles(const core::WriteCheck& frameSet, const QString& folder
     for (const auto& [source, name] :
          {std::pair{paths.logoPath, names.logo}, std::pair{paths.styleSheetPath, names.styleSheet},
           std::pair{paths.dotsImagePath, names.dots}}) {
-        const core::Outcome check = CheckProgramFile(source, folder, name);
-        if (!check.stored()) refused << copyFailure(check, source);
+        QString reason;
+        const core::Outcome check = CheckProgramFile(source, folder, name, &reason);
+        if (!check.stored()) refused << name + ": " + reason;
     }
     QStringList own;
     for (const ListPage& list : kLists) own << names.*list.name;
@@ -315,11 +298,11 @@ core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStude
     for (const auto& [source, name] :
          {std::pair{paths.logoPath, names.logo}, std::pair{paths.styleSheetPath, names.styleSheet},
           std::pair{paths.dotsImagePath, names.dots}}) {
-        const core::Outcome copy = CopyProgramFile(source, folder, name);
-        if (copy.stored())
+        QString reason;
+        if (CopyProgramFile(source, folder, name, &reason).stored())
             files.written << name;
         else
-            files.failures << copyFailure(copy, source);
+            files.failures << name + ": " + reason;
     }
     UstvariFrameSet(exportFileName, names, SiteMenuWidth(pageId, unitAndStudentName), files);
     if (!UstvariHtmlSezaname(db, folder, names, files))
@@ -347,7 +330,7 @@ core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStude
     };
     writeSiteFile(folder + names.menu, fillMenu, files);
 
-    if (!files.failures.isEmpty()) return core::Outcome::failed(incompleteText(files));
+    if (!files.failures.isEmpty()) return core::Outcome::failed(incompleteText(files, folder));
     return core::Outcome::warned(core::Outcome::Kind::Saved, QStringLiteral("Export is finished."));
 }
 

@@ -29,13 +29,16 @@
 
 namespace dd::test {
 
-// Null when the window does not load.
-inline std::unique_ptr<shell::FGlavna> LoadMainWindow(ProgramSettings& program) {
-    QDir().mkpath(program.dir.file("app"));
+// Null when the window does not load. The program's folder is appFolder where given (else
+// "app" in the program's folder).
+inline std::unique_ptr<shell::FGlavna> LoadMainWindow(ProgramSettings& program,
+                                                      QString appFolder = QString()) {
+    if (appFolder.isEmpty()) appFolder = program.dir.file("app");
+    QDir().mkpath(appFolder);
     QDir().mkpath(program.dir.file("docs/TimeTables"));
     {
         db::Connection c;
-        c.create(program.dir.file("app/pl.opp"));
+        c.create(appFolder + "/pl.opp");
         core::createProjectSchema(c);
     }
     core::Project() = core::ProjectState();
@@ -44,7 +47,7 @@ inline std::unique_ptr<shell::FGlavna> LoadMainWindow(ProgramSettings& program) 
     auto window = std::make_unique<shell::FGlavna>();
     shell::FGlavna::StartupOptions options;
     options.version = "1.2.3";
-    options.appFolder = program.dir.file("app");
+    options.appFolder = appFolder;
     options.documentsFolder = program.dir.file("docs");
     if (!window->Load(options)) return nullptr;
     return window;

@@ -8,6 +8,7 @@
 #include "core/ImportSelection.h"
 #include "core/ProjectImport.h"
 #include "core/ProjectReplacement.h"
+#include "support/FullDisk.h"
 
 namespace dd::core {
 namespace {
@@ -47,6 +48,45 @@ TEST_F(ImportSelectionTest, LongPathsShowTheirLastEightyCharacters) {
         else
             EXPECT_EQ(shown, "..." + path.right(80)) << length;
     }
+}
+
+// An import whose new file fits on its disk but finds no room to be opened: the file is
+// removed, the project open before stays open, and one message says so, naming the file.
+TEST_F(ImportSelectionTest, AnImportThatFindsNoRoomToOpenIsRemovedAndSaysSo) {
+    const test::OwnFileSystem fs = test::RunInOwnFileSystem(dir.file("mounted"));
+    if (!fs.skipped.isEmpty()) GTEST_SKIP() << fs.skipped.toStdString();
+    if (fs.mounted.isEmpty()) return;
+    const QString source = Source("source.plr", {});
+    // The size of the import, from one made where there is room.
+    {
+        ImportSelection sized;
+        ASSERT_TRUE(sized.OpenSource(source));
+        ASSERT_EQ(sized.CreateProject(dir.file("sized.plr")), ImportSelection::kFinished);
+    }
+    const qint64 size = QFileInfo(dir.file("sized.plr")).size();
+    const QString before = MakeProject("before.plr");
+    ASSERT_TRUE(OpenProject(before));
+
+    const QString made = fs.mounted + "/made.plr";
+    test::FillDisk(fs.mounted, (size + 4095) / 4096 * 4096);
+    rec.shown.clear();
+    ImportSelection s;
+    ASSERT_TRUE(s.OpenSource(source));
+    EXPECT_EQ(s.CreateProject(made), ImportSelection::kKeepOpen);
+    QStringList texts;
+    for (const test::ShownMessage& m : rec.shown)
+        if (m.mode != kMsgProgress && m.mode != kMsgCloseProgress)
+            texts << SubstituteHash(SubstituteHash(m.text, m.arg1, false), m.arg2, false);
+    ASSERT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
+    EXPECT_EQ(texts[0].toStdString(),
+              ("Project  '" + made + "' could not be created.\r\nThe disk of file " + made +
+               " is full.\r\nThe new file " + made + " was removed.\r\nThe project " + before +
+               " stays open.")
+                  .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_EQ(ProjectConnection().path(), before);
+    EXPECT_EQ(QDir(fs.mounted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"filler"}));
 }
 
 TEST_F(ImportSelectionTest, SourceWithoutArrangementsOffersBasicDataOnly) {

@@ -710,6 +710,86 @@ TEST_F(ProjectFilesTest, AWriteOnARealFullDiskSaysTheDiskIsFull) {
               QStringList({"filler", "list.csv", "p.plr"}));
 }
 
+// A new project on a disk without room: over an empty file, which stays empty, and as a new
+// file that just fits but finds no room for the journal of its opening, which is removed while
+// the project open before stays open. Each says so in one message naming the file.
+TEST_F(ProjectFilesTest, ANewProjectOnAFullDiskSaysWhatWasKept) {
+    const test::OwnFileSystem fs = test::RunInOwnFileSystem(dir.file("mounted"));
+    if (!fs.skipped.isEmpty()) GTEST_SKIP() << fs.skipped.toStdString();
+    if (fs.mounted.isEmpty()) return;
+    const QString& mounted = fs.mounted;
+    const auto shownText = [&] {
+        QStringList texts;
+        for (const test::ShownMessage& m : messages.shown)
+            texts << SubstituteHash(SubstituteHash(m.text, m.arg1, false), m.arg2, false);
+        return texts;
+    };
+    // The size of a new project, from one made where there is room.
+    ASSERT_TRUE(NewEmptyProject(dir.file("sized.plr")));
+    const qint64 size = QFileInfo(dir.file("sized.plr")).size();
+    const QString before = MakeProject("before.plr");
+    ASSERT_TRUE(OpenProject(before));
+
+    // Room for a page or two, none for the project.
+    const QString empty = mounted + "/empty.plr";
+    WriteBytes(empty, "");
+    test::FillDisk(mounted, 8 * 1024);
+    messages.shown.clear();
+    EXPECT_FALSE(NewEmptyProject(empty));
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    ASSERT_EQ(shownText().size(), 1);
+    EXPECT_EQ(shownText()[0].toStdString(),
+              ("Project  '" + empty + "' could not be created.\r\nThe disk of file " + empty +
+               " is full.\r\nThe file was kept as it was.")
+                  .toStdString());
+    EXPECT_EQ(ProjectConnection().path(), before);
+    ASSERT_TRUE(QFile::remove(mounted + "/filler"));
+
+    const QString fresh = mounted + "/fresh.plr";
+    test::FillDisk(mounted, (size + 4095) / 4096 * 4096);
+    messages.shown.clear();
+    EXPECT_FALSE(NewEmptyProject(fresh));
+    ASSERT_EQ(shownText().size(), 1) << shownText().join(" | ").toStdString();
+    EXPECT_EQ(shownText()[0].toStdString(),
+              ("Project  '" + fresh + "' could not be created.\r\nThe disk of file " + fresh +
+               " is full.\r\nThe new file " + fresh + " was removed.\r\nThe project " + before +
+               " stays open.")
+                  .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_EQ(ProjectConnection().path(), before);
+    EXPECT_EQ(QDir(mounted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"empty.plr", "filler"}));
+}
+
+// A spent quota is no room, as a full disk is, for every writer: a file written whole (an
+// export, the settings) and a project's opening, whose journal finds no room. Never "write
+// protected"; the files stay as they were.
+TEST_F(ProjectFilesTest, ASpentQuotaIsNoRoomAsAFullDiskIs) {
+    const QString project = MakeProject("p.plr");
+    const QString exported = dir.file("list.csv");
+    WriteBytes(exported, "old");
+    const test::SpentQuota quota = test::RunWithSpentQuota();
+    if (!quota.skipped.isEmpty()) GTEST_SKIP() << quota.skipped.toStdString();
+    if (!quota.spent) return;
+    const QByteArray before = FileBytes(project);
+
+    messages.shown.clear();
+    EXPECT_FALSE(OpenProject(project));
+    EXPECT_TRUE(messages.has(kMsgWarning, QString::fromLatin1(kDiskFullText)));
+    for (const test::ShownMessage& shown : messages.shown)
+        EXPECT_FALSE(shown.text.contains("write protected")) << shown.text.toStdString();
+    EXPECT_EQ(FileBytes(project), before);
+
+    try {
+        WriteFileOver(exported, "new");
+        ADD_FAILURE() << "written past a spent quota";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.isDiskFull()) << e.message().toStdString();
+        EXPECT_EQ(CannotWriteText(e, QString()), "The disk of file " + exported + " is full.");
+    }
+    EXPECT_EQ(FileBytes(exported), "old");
+}
+
 TEST_F(ProjectFilesTest, WriteTest) {
     const QString path = MakeProject("p.plr");
     db::Connection c;

@@ -210,9 +210,8 @@ TEST_F(TimetableSiteTest, AFileOfTheSiteSwappedWhileWrittenIsToldAsSuch) {
         const core::Outcome answer = writeSite(kPageUnits, false, QString(name) + ".site/index.html");
         core::SetPlacingHook(nullptr);
         EXPECT_FALSE(answer.stored());
-        EXPECT_TRUE(answer.text.contains(QString(name) + ": The file " + swapped +
-                                         " was not written: another program replaced it while "
-                                         "it was being written."))
+        EXPECT_TRUE(answer.text.contains(QString(name) +
+                                         ": replaced by another program while it was written"))
             << answer.text.toStdString();
         EXPECT_FALSE(answer.text.contains("write protected")) << answer.text.toStdString();
         EXPECT_FALSE(QFileInfo::exists(swapped));

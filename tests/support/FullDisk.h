@@ -7,14 +7,21 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
 
 namespace dd::test {
@@ -108,6 +115,68 @@ inline OwnFileSystem RunInOwnFileSystem(const QString& folder) {
     EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
     return fs;
+}
+
+// A quota that is spent, as the system answers a write past it (EDQUOT): the running test runs
+// itself again in a process where every positioned write (pwrite, which the files layer and
+// SQLite write files with) and every fallocate fails so, by a seccomp filter on all its
+// threads. There, spent is true; outside, the outcome of that run is checked here. Where no
+// filter can be set, skipped says why.
+struct SpentQuota {
+    bool spent = false;
+    QString skipped;
+};
+
+inline bool RefuseWritesAsOverQuota() {
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 4, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwritev, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwritev2, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fallocate, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EDQUOT & SECCOMP_RET_DATA)),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+    return ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &program) ==
+           0;
+}
+
+inline SpentQuota RunWithSpentQuota() {
+    SpentQuota quota;
+#if !defined(__x86_64__)
+    quota.skipped = "no filter of the system's calls is set up for this machine";
+    return quota;
+#endif
+    if (qEnvironmentVariableIsSet("DADA_SPENT_QUOTA")) {
+        quota.spent = RefuseWritesAsOverQuota();
+        if (!quota.spent) ::_exit(77);
+        return quota;
+    }
+    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DADA_SPENT_QUOTA", "1");
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string()),
+              {QString("--gtest_filter=%1.%2").arg(self->test_suite_name(), self->name())});
+    if (!run.waitForFinished(120000)) {
+        ADD_FAILURE() << "the run with a spent quota did not end";
+        return quota;
+    }
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    if (run.exitCode() == 77) {
+        quota.skipped = "no filter of the system's calls can be set here";
+        return quota;
+    }
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    return quota;
 }
 
 // Fills the file system of folder up, but for about room bytes.

@@ -518,7 +518,9 @@ void Connection::openWith(const QString& path, int flags) {
         sqlite3_close(db);
         if (rc == SQLITE_CANTOPEN && !QFileInfo::exists(path))
             throw DbError(DbError::Kind::Missing, "The file " + path + " is missing.", rc);
-        throw DbError::fromSqlite(code, msg, systemErrno);
+        DbError error = DbError::fromSqlite(code, msg, systemErrno);
+        error.setPath(path);
+        throw error;
     }
     db_ = db;
     path_ = path;

@@ -6,6 +6,10 @@
 
 namespace dd::db {
 
+bool IsNoRoom(int systemErrno) {
+    return systemErrno == ENOSPC || systemErrno == EDQUOT;
+}
+
 DbError::DbError(Kind kind, const QString& message, int sqliteCode, long nativeNumber)
     : std::runtime_error(message.toStdString()),
       kind_(kind),
@@ -44,9 +48,10 @@ DbError DbError::fromSqlite(int code, const QString& sqliteMessage, int systemEr
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return DbError(Kind::Busy, sqliteMessage, code);
     // The system's error is that of the last failure of the file layer: it speaks only for
-    // a failure that came from the file layer.
+    // a failure that came from the file layer. SQLite itself answers SQLITE_FULL for ENOSPC
+    // alone; a quota's EDQUOT comes as a failed write.
     const bool fromFiles = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR;
-    if (primary == SQLITE_FULL || (fromFiles && systemErrno == ENOSPC))
+    if (primary == SQLITE_FULL || (fromFiles && IsNoRoom(systemErrno)))
         return DbError(Kind::DiskFull, sqliteMessage, code);
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         return DbError(Kind::DamagedFile, kDamagedFileText, code);
@@ -61,6 +66,19 @@ DbError DbError::fromSqlite(int code, const QString& sqliteMessage, int systemEr
         sqliteMessage.contains("has no column named"))
         return DbError(Kind::DamagedFile, kDamagedFileText, code);
     return DbError(Kind::Other, sqliteMessage, code);
+}
+
+DbError DbError::fromSystem(int systemErrno, const QString& message, const QString& file) {
+    Kind kind = Kind::Other;
+    if (IsNoRoom(systemErrno))
+        kind = Kind::DiskFull;
+    else if (systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS)
+        kind = Kind::ReadOnly;
+    else if (systemErrno == ETXTBSY)
+        kind = Kind::Busy;
+    DbError error(kind, message);
+    error.setPath(file);
+    return error;
 }
 
 }  // namespace dd::db

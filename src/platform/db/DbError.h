@@ -18,6 +18,11 @@ inline constexpr long kNativeDuplicate = -105121349;
 inline constexpr long kGenericFailure = -2147467259;
 inline constexpr const char* kDamagedFileText = "The file has incorrect structure.";
 
+// Whether the system's error of a failed write says that its disk has no room left for it: a
+// full disk and an exhausted quota alike, as the planner frees space for either. The one rule
+// for every file the program writes, its databases' too.
+bool IsNoRoom(int systemErrno);
+
 class DbError : public std::runtime_error {
   public:
     enum class Kind {
@@ -65,6 +70,11 @@ class DbError : public std::runtime_error {
     // unknown: a journal the disk has no room to create fails with SQLITE_CANTOPEN, which
     // only the system's ENOSPC tells from a folder that cannot be written.
     static DbError fromSqlite(int code, const QString& sqliteMessage, int systemErrno = 0);
+
+    // Builds the error of a failed operation of the system on file (errno): no room
+    // (IsNoRoom) is DiskFull, a file or folder the user may not write (EACCES, EPERM, EROFS)
+    // ReadOnly, a file another program runs (ETXTBSY) Busy, anything else Other.
+    static DbError fromSystem(int systemErrno, const QString& message, const QString& file);
 
   private:
     Kind kind_;

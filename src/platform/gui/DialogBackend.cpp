@@ -1,9 +1,11 @@
 #include "platform/gui/DialogBackend.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 namespace dd::gui {
 namespace {
@@ -57,6 +59,21 @@ int QtDialogBackend::message(const MessageRequest& request) {
     return cancel;
 }
 
+QString WithChosenExtension(const QString& path, const QString& nameFilter) {
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty() || name.contains('.')) return path;
+    // The patterns stand in the last parentheses, or are the whole filter.
+    const qsizetype open = nameFilter.lastIndexOf('(');
+    const qsizetype close = nameFilter.lastIndexOf(')');
+    const QString patterns =
+        open >= 0 && close > open ? nameFilter.mid(open + 1, close - open - 1) : nameFilter;
+    const QString first = patterns.split(' ', Qt::SkipEmptyParts).value(0);
+    if (!first.startsWith(QStringLiteral("*.")) || first.size() < 3) return path;
+    const QString extension = first.mid(1);
+    if (extension.contains('*') || extension.contains('?') || extension.contains('[')) return path;
+    return path + extension;
+}
+
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileRequest& request,
                                             bool save) {
     auto dialog = std::make_unique<QFileDialog>(parent, request.title);
@@ -79,6 +96,8 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileRequest& request
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog->selectedFiles();
     if (files.isEmpty()) return std::nullopt;
+    if (save && !files.first().isEmpty())
+        return WithChosenExtension(files.first(), dialog->selectedNameFilter());
     return nonEmpty(files.first());
 }
 
@@ -143,7 +162,12 @@ std::optional<QString> ScriptedDialogBackend::openFile(const FileRequest& reques
 }
 
 std::optional<QString> ScriptedDialogBackend::saveFile(const FileRequest& request) {
-    return takePath(Asked::SaveFile, request, {});
+    const int filter = std::exchange(chosenFilter_, -1);
+    std::optional<QString> path = takePath(Asked::SaveFile, request, {});
+    const QStringList filters = request.filter.split(QStringLiteral(";;"));
+    if (path && !path->isEmpty() && filter >= 0 && filter < filters.size())
+        path = WithChosenExtension(*path, filters[filter]);
+    return path;
 }
 
 std::optional<QString> ScriptedDialogBackend::chooseFolder(const FileRequest& request) {

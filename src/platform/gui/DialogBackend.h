@@ -46,6 +46,12 @@ struct PrinterRequest {
     QString current;
 };
 
+// The file a save dialog gives for path with the file type nameFilter chosen ("XML files
+// (*.xml)"): a name typed without an extension takes the type's (its first pattern "*.ext"),
+// so that the kind written, which follows the extension, is the one chosen. A name with an
+// extension, and a type of any file ("*", "*.*"), are left as they are.
+QString WithChosenExtension(const QString& path, const QString& nameFilter);
+
 class DialogBackend {
 public:
     virtual ~DialogBackend() = default;
@@ -109,6 +115,10 @@ public:
 
     void answerButton(int index) { answers_.push_back(index); }
     void answerPath(const std::optional<QString>& path) { answers_.push_back(path); }
+    // The file type the next save dialog has chosen: the index of its filter in the request
+    // (as a planner picks it in the dialog); the path answered then gets its extension as the
+    // real dialog gives it (WithChosenExtension). Without it, the path stays as answered.
+    void chooseFilter(int index) { chosenFilter_ = index; }
     size_t pendingAnswers() const { return answers_.size(); }
 
     const std::vector<Record>& asked() const { return asked_; }
@@ -126,6 +136,7 @@ private:
     std::optional<QString> takePath(Asked what, const FileRequest& f, const PrinterRequest& p);
     std::deque<Answer> answers_;
     std::vector<Record> asked_;
+    int chosenFilter_ = -1;
 };
 
 // Installs a ScriptedDialogBackend for the lifetime of the guard (tests).

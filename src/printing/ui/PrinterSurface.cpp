@@ -1,15 +1,12 @@
 #include "printing/ui/PrinterSurface.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
-#include <cerrno>
 #include <utility>
 
 #include "core/FileAside.h"
-#include "core/MGlavni.h"
 #include "core/TextHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/gui/DialogBackend.h"
@@ -17,32 +14,32 @@
 namespace dd::printing {
 
 PrinterSurface::PrinterSurface(const QString& printerName)
-    : name_(printerName),
-      pdf_(printerName == kPdfPrinterName),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : name_(printerName), pdf_(printerName == kPdfPrinterName) {
+    renewPrinter();
+}
+
+// Qt's PDF engine (which the printers of the system print through too) keeps the state of
+// its output stream from one job to the next: once a write of a job has failed (no room on
+// the disk), every later job of the same printer writes nothing at all. So a job that fails
+// leaves a new printer of the same settings behind it, as the printing was before the job.
+void PrinterSurface::renewPrinter() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (pdf_) {
-        printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setPageSize(QPageSize(QPageSize::A4));
-        printer_->setPageMargins(QMarginsF(6, 6, 6, 6), QPageLayout::Millimeter);
-        return;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        printer->setPageMargins(QMarginsF(6, 6, 6, 6), QPageLayout::Millimeter);
+    } else {
+        printer->setPrinterName(name_);
     }
-    printer_->setPrinterName(printerName);
+    if (printer_) printer->setPageLayout(printer_->pageLayout());
+    printer_ = std::move(printer);
 }
 
 namespace {
 
-QString cannotWrite(const QString& path) {
-    return QStringLiteral("The file %1 cannot be written.").arg(QDir::toNativeSeparators(path));
-}
-
-QString diskFull(const QString& path) {
-    return core::SubstituteHash(QString::fromLatin1(core::kDiskFullText),
-                                QDir::toNativeSeparators(path), false);
-}
-
-// A failure of the files layer, told as a full disk where it was one.
-QString cannotWrite(const QString& path, const db::DbError& error) {
-    return error.isDiskFull() ? diskFull(path) : cannotWrite(path);
+// The failure of a write of the PDF at path, as every writer of a file tells it.
+QString cannotWrite(const QString& path, core::WriteFault fault) {
+    return core::CannotWriteLine(fault).replace('#', QDir::toNativeSeparators(path));
 }
 
 // Whether the PDF held ends with its trailer. The printer drops the errors of its own writes, so
@@ -52,21 +49,6 @@ bool pdfWhole(const QString& held) {
     if (!file.open(QIODevice::ReadOnly) || file.size() < 16) return false;
     if (!file.seek(file.size() - 16)) return false;
     return file.read(16).trimmed().endsWith("%%EOF");
-}
-
-// Whether the disk of the file held has no room: a block more is refused as such. What the
-// probe adds goes with the file, which is not put in place.
-bool noRoomFor(const QString& held) {
-    const int fd = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) return false;
-    const QByteArray block(64 * 1024, '\n');
-    // A write cut short by the end of the room says so only when tried again.
-    ssize_t written = ::write(fd, block.constData(), size_t(block.size()));
-    if (written >= 0 && written < block.size())
-        written = ::write(fd, block.constData(), size_t(block.size() - written));
-    const bool full = written < 0 && (errno == ENOSPC || errno == EDQUOT);
-    ::close(fd);
-    return full;
 }
 
 }  // namespace
@@ -98,13 +80,15 @@ void PrinterSurface::fail(const QString& text) {
 
 bool PrinterSurface::startPdfFile(const QString& target) {
     pdfTarget_ = target;
+    targetExisted_ = QFileInfo::exists(target);
     // A link that leads nowhere or round, or a folder under the name, says so; a file the
     // rename could not replace as the planner may (a read-only file, a missing folder) is one
     // that cannot be written.
     const core::WriteCheck check = core::CheckWriteTarget(target);
     if (check.refused()) {
-        fail(check.refusal == core::WriteRefusal::WriteProtected ? cannotWrite(target)
-                                                                 : check.message());
+        fail(check.refusal == core::WriteRefusal::WriteProtected
+                 ? cannotWrite(target, core::WriteFault::Other)
+                 : check.message());
         return false;
     }
     try {
@@ -114,7 +98,7 @@ bool PrinterSurface::startPdfFile(const QString& target) {
         fail(e.check().message());
         return false;
     } catch (const db::DbError& e) {
-        fail(cannotWrite(target, e));
+        fail(cannotWrite(target, core::WriteFaultOf(e)));
         return false;
     }
     // The printer writes into the file as it is, so the file stays locked while it is built.
@@ -126,18 +110,24 @@ bool PrinterSurface::startPdfFile(const QString& target) {
 
 void PrinterSurface::finishPdfFile() {
     const std::unique_ptr<core::BuiltFile> built = std::move(pdfBuilt_);
-    if (!built || failed_) return;
-    if (!pdfWhole(built->heldPath())) {
-        fail(noRoomFor(built->heldPath()) ? diskFull(pdfTarget_) : cannotWrite(pdfTarget_));
-        return;
+    if (!built) return;
+    if (!failed_ && pdfWhole(built->heldPath())) {
+        try {
+            built->putInPlace();
+            return;
+        } catch (const db::DbError& e) {
+            fail(core::CannotWriteText(e, pdfTarget_));
+        }
+    } else if (core::NoRoomLeftFor(*built)) {
+        // Whatever the printer made of it (a sheet refused, a PDF cut short), the cause
+        // is the disk's, and the planner is told so.
+        failed_ = false;
+        fail(cannotWrite(pdfTarget_, core::WriteFault::NoRoom));
+    } else {
+        fail(cannotWrite(pdfTarget_, core::WriteFault::Other));
     }
-    try {
-        built->putInPlace();
-    } catch (const core::TakenWhileBuilt& e) {
-        fail(e.message());
-    } catch (const db::DbError& e) {
-        fail(cannotWrite(pdfTarget_, e));
-    }
+    // What became of the file of that name: the PDF is removed with the file built.
+    error_ += QStringLiteral("\r\n") + core::KeptFileText(pdfTarget_, targetExisted_);
 }
 
 bool PrinterSurface::askForFile() {
@@ -177,12 +167,17 @@ DocumentStart PrinterSurface::beginDocument() {
             if (!askForFile()) return DocumentStart::Cancelled;
             target = chosenFile_;
         }
-        if (!startPdfFile(target)) return DocumentStart::Failed;
+        if (!startPdfFile(target)) {
+            // Refused before anything was written.
+            error_ += QStringLiteral("\r\n") + core::KeptFileText(target, targetExisted_);
+            renewPrinter();
+            return DocumentStart::Failed;
+        }
     }
     if (!painter_.begin(printer_.get())) {
-        fail(pdf_ ? cannotWrite(pdfTarget_)
-                  : QStringLiteral("The printer does not accept the document."));
+        if (!pdf_) fail(QStringLiteral("The printer does not accept the document."));
         finishPdfFile();
+        renewPrinter();
         return DocumentStart::Failed;
     }
     return DocumentStart::Started;
@@ -214,6 +209,7 @@ void PrinterSurface::abortDocument() {
     printer_->abort();
     painter_.end();
     pdfBuilt_.reset();
+    renewPrinter();
 }
 
 void PrinterSurface::endDocument() {
@@ -223,6 +219,7 @@ void PrinterSurface::endDocument() {
     if (printer_->printerState() == QPrinter::Error)
         fail(QStringLiteral("The printer reported an error."));
     finishPdfFile();
+    if (failed_) renewPrinter();
 }
 
 }  // namespace dd::printing

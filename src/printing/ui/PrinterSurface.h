@@ -83,6 +83,8 @@ class PrinterSurface : public PainterSurface {
     bool startPdfFile(const QString& target);
     // Puts a PDF that was written whole in place of its target, or removes it.
     void finishPdfFile();
+    // Puts a new printer of the same settings in place of the one whose job failed.
+    void renewPrinter();
 
     QString name_;
     bool pdf_ = false;
@@ -93,6 +95,7 @@ class PrinterSurface : public PainterSurface {
     QString proposedName_;
     QString chosenFile_;
     QString pdfTarget_;                          // the file the job's PDF replaces
+    bool targetExisted_ = false;                 // whether a file of that name was there
     std::unique_ptr<core::BuiltFile> pdfBuilt_;  // the file the job writes, beside it
     bool pendingPage_ = false;
     bool failed_ = false;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Twips.h"
@@ -60,4 +65,50 @@ TEST(QtFileDialog, OpenLetsAMissingNameThroughWhenTheProgramChecksIt) {
     request.mustExist = true;
     auto strict = dd::gui::makeFileDialog(nullptr, request, false);
     EXPECT_EQ(strict->fileMode(), QFileDialog::ExistingFile);
+}
+
+// A name typed without an extension in a save dialog gets the extension of the file type
+// chosen there, in the dialog itself and in the scripted one alike; a name with one, and the
+// type of any file, keep the name as typed.
+TEST(QtFileDialog, SaveGivesANameTypedWithoutExtensionThatOfTheTypeChosen) {
+    QTemporaryDir dir;
+    dd::gui::FileRequest request;
+    request.title = "Export data to ...";
+    request.folder = dir.path();
+    request.filter =
+        "Comma delimited files (*.csv);;Html files (*.html);;XML files "
+        "(*.xml);;All files (*.*)";
+    request.mustExist = false;
+    request.confirmOverwrite = false;
+    const struct {
+        const char* typed;
+        int downs;  // presses of Down on the type box, from its first type
+        const char* chosen;
+    } cases[] = {{"zz", 2, "zz.xml"},
+                 {"r_e_html", 1, "r_e_html.html"},
+                 {"plain", 0, "plain.csv"},
+                 {"any", 3, "any"},
+                 {"named.txt", 2, "named.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_TRUE(types && name);
+            for (int i = 0; i < c.downs; ++i) QTest::keyClick(types, Qt::Key_Down);
+            name->clear();
+            QTest::keyClicks(name, c.typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        QtDialogBackend qt;
+        EXPECT_EQ(qt.saveFile(request), std::optional<QString>(dir.filePath(c.chosen)));
+
+        ScopedScriptedDialogs scripted;
+        scripted->chooseFilter(c.downs);
+        scripted->answerPath(dir.filePath(c.typed));
+        EXPECT_EQ(dialogs().saveFile(request), std::optional<QString>(dir.filePath(c.chosen)));
+    }
 }

@@ -389,31 +389,61 @@ TEST_F(ReportSurfacesTest, PdfTakesItsNameOnlyWhenWhole) {
 }
 
 // The printer drops the errors of its writes: a PDF that finds no room on the disk ends short
-// of its trailer, and is never put in place as if whole. The earlier file of its name stays.
+// of its trailer (or has a sheet refused), and is never put in place as if whole. The earlier
+// file of its name stays, the message says the disk is full naming the file, and once room is
+// made the same printer prints whole PDFs again: a failed job leaves nothing of itself in the
+// printing.
 TEST_F(ReportSurfacesTest, APdfThatFindsNoRoomOnTheDiskIsNotPutInPlace) {
     test::TempDir dir;
     const test::OwnFileSystem fs = test::RunInOwnFileSystem(dir.file("mounted"));
     if (!fs.skipped.isEmpty()) GTEST_SKIP() << fs.skipped.toStdString();
     if (fs.mounted.isEmpty()) return;
     const QString path = fs.mounted + "/list.pdf";
+    const auto content = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
+    };
+    const auto whole = [](const QByteArray& pdf) {
+        return pdf.startsWith("%PDF-") && pdf.trimmed().endsWith("%%EOF") &&
+               pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") >= 20;
+    };
+    const auto entries = [&] {
+        return QDir(fs.mounted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
     {
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("%PDF-1.4 an earlier report");
     }
-    test::FillDisk(fs.mounted, 16 * 1024);
     gui::ScopedScriptedDialogs dialogs;
-    dialogs->answerPath(path);
-    buildTeacherList(200);
-    EXPECT_FALSE(PrintDocument());
-    ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_TRUE(messages.texts[0].contains("The disk of file " + path + " is full."))
-        << messages.texts[0].toStdString();
-    QFile kept(path);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), "%PDF-1.4 an earlier report");
-    EXPECT_EQ(QDir(fs.mounted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList({"filler", "list.pdf"}));
+    buildTeacherList(1200);
+    // No byte, a few sheets' worth, and half the document: the PDF stops at its first sheet,
+    // or part way.
+    for (const qint64 room : {qint64(0), qint64(16 * 1024), qint64(40 * 1024)}) {
+        SCOPED_TRACE(room);
+        test::FillDisk(fs.mounted, room);
+        messages.texts.clear();
+        dialogs->answerPath(path);
+        EXPECT_FALSE(PrintDocument());
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(messages.texts[0].contains("The disk of file " + path + " is full."))
+            << messages.texts[0].toStdString();
+        EXPECT_TRUE(messages.texts[0].contains("The file " + path + " was kept as it was."))
+            << messages.texts[0].toStdString();
+        EXPECT_EQ(content(path), "%PDF-1.4 an earlier report");
+        EXPECT_EQ(entries(), QStringList({"filler", "list.pdf"}));
+        ASSERT_TRUE(QFile::remove(fs.mounted + "/filler"));
+    }
+    // With room, the same print twice, and under another name: whole PDFs, no message.
+    messages.texts.clear();
+    for (const QString& name : {path, path, fs.mounted + "/other.pdf"}) {
+        dialogs->answerPath(name);
+        EXPECT_TRUE(PrintDocument()) << name.toStdString();
+        EXPECT_TRUE(whole(content(name))) << content(name).left(60).toStdString();
+        EXPECT_GT(content(name).size(), 60 * 1024) << "more than the room of the failed prints";
+    }
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("; ").toStdString();
+    EXPECT_EQ(entries(), QStringList({"list.pdf", "other.pdf"}));
 }
 
 // In a folder others may write into, a neighbour puts a link to a private file of the
@@ -479,7 +509,8 @@ TEST_F(ReportSurfacesTest, APdfWhoseFileIsSwappedWhileItPrintsIsNotPutInPlace) {
         EXPECT_TRUE(surface.failed());
         EXPECT_EQ(surface.errorText(), "The file " + path +
                                            " was not written: another program replaced it while "
-                                           "it was being written.");
+                                           "it was being written.\r\nNo file " +
+                                           path + " was written.");
         EXPECT_EQ(bytesOf(secret), "secret");
         EXPECT_EQ(modeOf(secret), mode_t(0600));
         EXPECT_FALSE(QFileInfo(path).isSymLink());

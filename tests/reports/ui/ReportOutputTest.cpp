@@ -14,8 +14,8 @@
 #include "printing/ReportDocument.h"
 #include "printing/ReportLayout.h"
 #include "reports/ReportPages.h"
-#include "support/Scoped.h"
 #include "reports/ui/ReportWindowFixture.h"
+#include "support/Scoped.h"
 
 namespace dd::reports::test {
 namespace {
@@ -141,12 +141,51 @@ TEST_F(ReportOutputTest, ARunGivesItsDocumentBackWhenItEnds) {
     EXPECT_FALSE(QFile::exists(out.file("missing/buildings.csv")));
 }
 
+// F6 writes the kind of the file type chosen in its dialog: a name typed without an extension
+// gets the type's, and the file is of that kind.
+TEST_F(ReportOutputTest, ToFileWritesTheKindOfTheFileTypeChosen) {
+    dd::test::TempDir out;
+    dd::test::ScopedProgramPaths paths;
+    paths.useStyleSheet(DADA_PROGRAM_DIR "/pl.css");
+    project.insert("STAVBE", {{"OZNAKA", "B1"}, {"IME", "Main"}});
+    open(kPageBuildings);
+    const struct {
+        const char* typed;
+        int type;  // the filter chosen in the dialog
+        const char* written;
+        const char* begins;
+    } cases[] = {
+        {"zz", 2, "zz.xml", "<?xml"},
+        {"r_e_html", 1, "r_e_html.html", "<HTML>"},
+        {"plain", 0, "plain.csv", ";;DadadeDeziv"},
+        {"any", 3, "any.csv", ";;DadadeDeziv"},  // all files: the program's own default
+        {"named.xml", 0, "named.xml", "<?xml"},  // an extension typed is the planner's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs->chooseFilter(c.type);
+        dialogs->answerPath(out.file(c.typed));
+        key(Qt::Key_F6);
+        ASSERT_FALSE(dialogs->asked().empty());
+        EXPECT_EQ(dialogs->asked().back().file.filter,
+                  "Comma delimited files (*.csv);;Html files (*.html);;XML files (*.xml);;All "
+                  "files (*.*)");
+        QFile written(out.file(c.written));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        EXPECT_TRUE(text.startsWith(c.begins)) << text.left(80).toStdString();
+        EXPECT_TRUE(text.contains("B1"));
+        if (QString(c.typed) != c.written) EXPECT_FALSE(QFile::exists(out.file(c.typed)));
+    }
+}
+
 TEST_F(ReportOutputTest, ExportsAskForTheFileAndRememberItsFolder) {
     dd::test::TempDir out;
     dd::test::ScopedProgramPaths paths;
     paths.useStyleSheet(DADA_PROGRAM_DIR "/pl.css");
     core::Settings().folders[kBasicListsFolder] = "/nowhere/";
-    project.insert("KSV_UCENEC", {{"OZNAKA", "S1"}, {"PRIIMEK", "Kos"}, {"IME", "Ana"}, {"SPOL", "Z"}});
+    project.insert("KSV_UCENEC",
+                   {{"OZNAKA", "S1"}, {"PRIIMEK", "Kos"}, {"IME", "Ana"}, {"SPOL", "Z"}});
     FIzpisOsnovnihNastavitve* page = open(kPageStudents);
     bool cancel = false;
 
@@ -217,7 +256,8 @@ TEST_F(ReportOutputTest, ToFileKeyWritesTheKindTheFileNames) {
     dd::test::ScopedProgramPaths paths;
     paths.useStyleSheet(DADA_PROGRAM_DIR "/pl.css");
     core::Settings().folders[kBasicListsFolder] = "/nowhere/";
-    project.insert("KSV_UCENEC", {{"OZNAKA", "S1"}, {"PRIIMEK", "Kos"}, {"IME", "Ana"}, {"SPOL", "Z"}});
+    project.insert("KSV_UCENEC",
+                   {{"OZNAKA", "S1"}, {"PRIIMEK", "Kos"}, {"IME", "Ana"}, {"SPOL", "Z"}});
     open(kPageStudents);
     const struct {
         const char* answer;
