@@ -15,6 +15,7 @@
 #include "shell/FOzadjeTabStrip.h"
 #include "shell/FTabStrip.h"
 #include "shell/KeyDispatch.h"
+#include "shell/LongRun.h"
 #include "shell/PageRegistry.h"
 #include "shell/PageWindow.h"
 #include "platform/gui/MSistFun.h"
@@ -39,6 +40,8 @@ Navigation::Navigation(QWidget* clientArea)
       timetableCurrent_([] { return false; }) {
     running = this;
     qApp->installEventFilter(this);
+    // Keys typed ahead go where the planner's windows have the focus when their turn comes.
+    LongRun::InstallInputWindows();
 }
 
 Navigation::~Navigation() {
