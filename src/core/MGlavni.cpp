@@ -6,8 +6,8 @@
 #include <QThread>
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>

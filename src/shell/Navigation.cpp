@@ -11,6 +11,8 @@
 #include "controls/VoTabStrip.h"
 #include "core/CurrentArrangementHint.h"
 #include "core/MGlavni.h"
+#include "platform/gui/MSistFun.h"
+#include "platform/gui/Twips.h"
 #include "shell/FCommandBar.h"
 #include "shell/FOzadjeTabStrip.h"
 #include "shell/FTabStrip.h"
@@ -18,8 +20,6 @@
 #include "shell/LongRun.h"
 #include "shell/PageRegistry.h"
 #include "shell/PageWindow.h"
-#include "platform/gui/MSistFun.h"
-#include "platform/gui/Twips.h"
 
 namespace dd::shell {
 namespace {
