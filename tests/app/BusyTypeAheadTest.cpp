@@ -39,6 +39,7 @@
 #include "support/NavigationFixture.h"
 #include "support/SeededProject.h"
 #include "support/Typist.h"
+#include "timetable/ui/FAvtomatskoTretjiKrog.h"
 #include "timetable/ui/FUrnikAvtomatsko.h"
 
 using namespace dd;
@@ -391,6 +392,10 @@ TEST_F(ThirdRoundTypeAheadTest, FinishAndEscEndTheRoundAndTheKeysTypedDuringItAc
                 typed.start();
             } else if (roundEndedAfter < 0 && !core::ThirdRoundRunning()) {
                 roundEndedAfter = typed.elapsed();
+            } else if (roundEndedAfter < 0 && typed.elapsed() > 10000) {
+                // The keys were lost: Finish is clicked, so that the test ends and says so.
+                if (timetable::ui::FAvtomatskoTretjiKrog* round = page->ProgressWindow())
+                    round->Finish();
             }
         });
         hook.start();

@@ -1,9 +1,10 @@
 #pragma once
 // A fast typist's keys, typed ahead: every key is posted at once, with no event processed
-// between them, and when its turn in the queue comes it reaches the program as the window
-// system hands it a key: to the window that has the keyboard then (a modal window shown, else
-// the window with the focus, else the main window), whose open menu or focused control takes
-// it. What the program does with a key it cannot take yet is the program's own affair.
+// between them, and when its turn comes (one key a turn of the event loop) it reaches the
+// program as the window system hands it a key: to the window that has the keyboard then (a modal
+// window shown, else the window with the focus, else the main window), whose open menu or focused
+// control takes it. What the program does with a key it cannot take yet is the program's own
+// affair.
 //
 //   test::Typist typist(window.get());
 //   typist.menu(Qt::Key_E, Qt::Key_E);   // Alt+E, E
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 
@@ -61,6 +63,16 @@ class Typist : public QObject {
     bool event(QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return QObject::event(e);
         const auto* key = static_cast<QKeyEvent*>(e);
+        // One key a turn of the event loop, as keys typed some milliseconds apart arrive:
+        // what the program left for the loop's next turn (a timer of no interval) runs
+        // between them. A key whose turn has not come goes behind the others, in order.
+        if (turnTaken_) {
+            QCoreApplication::postEvent(
+                this, new QKeyEvent(QEvent::KeyPress, key->key(), key->modifiers()));
+            return true;
+        }
+        turnTaken_ = true;
+        QTimer::singleShot(0, this, [this] { turnTaken_ = false; });
         --waiting_;
         QWindow* window = keyboardWindow();
         if (window) QTest::keyClick(window, Qt::Key(key->key()), key->modifiers());
@@ -83,6 +95,7 @@ class Typist : public QObject {
 
     QWidget* main_;
     int waiting_ = 0;
+    bool turnTaken_ = false;
 };
 
 }  // namespace dd::test
