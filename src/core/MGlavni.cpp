@@ -343,6 +343,8 @@ int loopLevel() {
 // the next ones to its loop. An object that is neither a widget nor a window (a test's typist)
 // stands for the window system's queue: what it is sent waits at a pass's level and reaches
 // widgets only when it has been let through.
+void readInput();
+
 class InputHold : public QObject {
   public:
     static InputHold* instance() {
@@ -379,7 +381,7 @@ class InputHold : public QObject {
         const bool key = isKey(type) || type == QEvent::ShortcutOverride;
         const bool close = type == QEvent::Close;
         if (!key && !close && !IsInput(event)) {
-            if (windows_ && windows_->showsModalWindow(receiver, event)) DoEventsNow();
+            if (windows_ && windows_->showsModalWindow(receiver, event)) readInput();
             if (!queue_.empty() && canTake()) schedule();
             return false;
         }
@@ -582,6 +584,24 @@ void DoEvents() {
     if (!DoEventsDue()) return;
     DoEventsNow();
 }
+
+namespace {
+
+// Reads what the window system holds, for the rule to keep, before a modal window shows: the
+// window system hands a window behind a modal one no key. Only the window system's events
+// run, and what they leave for later (a timer, a posted event) waits for the modal loop.
+void readInput() {
+    if (eventsRunning || !QCoreApplication::instance()) return;
+    eventsRunning = true;
+    {
+        PassHold hold;
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers |
+                                        QEventLoop::X11ExcludeTimers);
+    }
+    eventsRunning = false;
+}
+
+}  // namespace
 
 // The window system's input is read in the pass as well, and the rule keeps it: a key that a
 // modal window shown meanwhile would otherwise never see waits in order with the others.

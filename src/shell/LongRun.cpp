@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWindow>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -79,6 +80,7 @@ class Guard : public core::RunInput {
     bool stopPressed = false;
     bool stopOnEsc = false;
     int stopKey = 0;  // the run's other stop key, a virtual-key code
+    std::function<void()> onStop;
     std::vector<QPointer<QWidget>> allowed;
     QElapsedTimer waitShown;
 
@@ -153,6 +155,7 @@ class Guard : public core::RunInput {
         if (isStopKey(key) && key->type() == QEvent::KeyPress) {
             stopPressed = true;
             if (stops) stoppedKeys_.insert(key->key());
+            if (stops && onStop) onStop();
         }
         if (stops) return Verdict::Stops;
         return free(widget) ? Verdict::Acts : Verdict::Waits;
@@ -229,6 +232,10 @@ bool LongRun::StopsOnEsc() {
 
 void LongRun::StopOnKey(int keyCode) {
     if (guard()) guard()->stopKey = keyCode;
+}
+
+void LongRun::OnStop(std::function<void()> stop) {
+    if (guard()) guard()->onStop = std::move(stop);
 }
 
 void LongRun::Allow(QWidget* widget) {

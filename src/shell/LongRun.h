@@ -29,6 +29,8 @@
 // menu, the control with the focus in the modal or the active window); the navigation installs
 // it when the program's windows are made.
 
+#include <functional>
+
 class QWidget;
 
 namespace dd::shell {
@@ -54,6 +56,9 @@ class LongRun {
     // From now on, until the outermost run ends, keyCode (a virtual-key code) stops the run as
     // Esc does, wherever it is pressed outside a modal window.
     static void StopOnKey(int keyCode);
+    // Called, from now on until the outermost run ends, as soon as a key stops the run (the
+    // run need not wait for its next look at EscPressed).
+    static void OnStop(std::function<void()> stop);
     // Lets the input of widget and its children through until the outermost run ends.
     static void Allow(QWidget* widget);
     // Whether the wait text was shown a moment ago: a run's own texts on the status line

@@ -257,6 +257,7 @@ bool FUrnikAvtomatsko::PripraviZaSestavljanje() {
 void FUrnikAvtomatsko::construct() {
     // Esc ends the third round, also when it was pressed before the round began.
     shell::LongRun::StopOnEsc();
+    shell::LongRun::OnStop([this] { heedStopKeys(); });
     ConstructionOptions options = engine_->Options();
     options.BuildingBrake = selitev_->Value() == 1;
     options.UseGeneralRooms = kabineti_->Value() == 1;
