@@ -392,6 +392,7 @@ class InputHold : public QObject {
             // In a long run the window system's input is read and judged where it arrives.
             return busyHere && !run_ && hold(receiver, event, false);
         }
+        if (key && windows_ && !windows_->shown(receiver)) return hold(receiver, event, true);
         RunInput::Verdict verdict = RunInput::Verdict::Waits;
         if (run_ && loopLevel() <= runLevel_) verdict = run_->judge(receiver, event);
         switch (verdict) {

@@ -206,6 +206,9 @@ class InputWindows {
     // Whether event is the showing of a modal window. The window system hands a window behind
     // a modal one no key, so the keys it holds are read before the modal window shows.
     virtual bool showsModalWindow(QObject* receiver, const QEvent* event) const = 0;
+    // Whether receiver, if a window, is shown. A key that the window system hands a window just
+    // closed (its focus has not followed yet) waits, for the window with the focus then.
+    virtual bool shown(QObject* receiver) const = 0;
 };
 void SetInputWindows(const InputWindows* windows);
 

@@ -57,6 +57,12 @@ class Windows : public core::InputWindows {
         const auto* widget = static_cast<QWidget*>(receiver);
         return widget->isWindow() && widget->isModal();
     }
+
+    // Only the window system hands a key to a window: a key sent to a widget is the program's.
+    bool shown(QObject* receiver) const override {
+        auto* window = qobject_cast<QWindow*>(receiver);
+        return !window || window->isVisible();
+    }
 };
 
 class Guard : public core::RunInput {
