@@ -333,7 +333,8 @@ int loopLevel() {
 }
 
 // The rule of the planner's input while the program is busy (see the header): one application
-// event filter, made with the application, that keeps what waits in one queue.
+// event filter, made on first use as a child of the application, that keeps what waits in one
+// queue.
 //
 // Each waiting event is a copy; a key goes, when its turn comes, where a key typed then would
 // go (InputWindows::keyTarget), anything else to the object it was meant for. The events go
