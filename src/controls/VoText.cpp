@@ -322,10 +322,13 @@ bool VoText::eventFilter(QObject* watched, QEvent* event) {
             hasFocus_ = true;
             validatedText_ = textE_->text();
             selectOnEntry();
-            // A mouse press places the caret after the focus arrived: select again then.
-            QTimer::singleShot(0, this, [this] {
-                if (hasFocus_) selectOnEntry();
-            });
+            // A mouse press places the caret after the focus arrived: select again then. Only
+            // then: a key typed ahead of a field that the keys opened would be selected and
+            // overwritten by the next one.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                QTimer::singleShot(0, this, [this] {
+                    if (hasFocus_ && textE_->text() == validatedText_) selectOnEntry();
+                });
             return false;
         case QEvent::FocusOut: {
             hasFocus_ = false;

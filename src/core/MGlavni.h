@@ -11,6 +11,7 @@
 // command bar are reached through small interfaces that the controls implement and the page
 // map installs when it places the command bar; before that the status procedures do nothing.
 
+#include <QEvent>
 #include <QString>
 #include <QVariant>
 #include <exception>
@@ -142,18 +143,12 @@ class ScopedBusy {
 // waiting, and the program still answers within that interval. Guarded against re-entry.
 //
 // A pass is the one place where the program lets events run in the middle of its own calls,
-// so it keeps two things for later, to the moment the call that let it run has returned:
-//   - outside a long run, the planner's input (keys, clicks, the wheel, a context menu, a
-//     menu choice, which is a key or a click): it waits in the queue, in the order typed, and
-//     acts once the caller is done; painting and timers still run. A key typed ahead would
-//     otherwise choose a menu group or a tab in the middle of showing a page, closing the
-//     page its own showing is still using;
-//   - always, the deletion of an object closed meanwhile (a deleteLater handled in the pass):
-//     it happens when control is back in the event loop below the caller, so no page or
-//     window goes while a call of its own is on the stack.
-// A modal window's own loop entered from the pass is not a pass: it takes its input as ever.
-// Inside a long run the pass hands input on, and the run's guard (shell/LongRun.h) lets only
-// Esc and the run's own windows act.
+// and the planner's input that reaches the program meanwhile follows one rule, the rule of the
+// program's input while it is busy (below): what waits, acts later, in the order typed. A pass
+// also keeps, always, the deletion of an object closed meanwhile (a deleteLater handled in the
+// pass) to the moment control is back in the event loop below the caller, so no page or window
+// goes while a call of its own is on the stack. A modal window's own loop entered from the
+// pass is not a pass: it takes its input as ever.
 inline constexpr int kDoEventsIntervalMs = 10;
 void DoEvents();
 // Whether DoEvents would run the event loop now (for work that only matters to a pass, such
@@ -162,9 +157,63 @@ bool DoEventsDue();
 // Runs the event loop now whatever the interval, for a step the planner must see at once (a
 // window that has just opened); still guarded against re-entry.
 void DoEventsNow();
-// A long run is on (or off): the long run's guard says so, in that one place, for as long as
-// it stands, and a pass hands input on only while one is.
-void SetLongRunOn(bool on);
+
+// ---- The planner's input while the program is busy ----
+//
+// The program is busy while a pass runs (a page being shown, an edit being opened, a command
+// starting its dialog or preview) and while a long run works (a print, an export, a
+// construction: shell/LongRun.h). The one rule for the planner's input meanwhile:
+//   - no key is thrown away. A key typed while the program cannot take it waits, and so does
+//     every key typed after it while any waits; they act one by one, in the order typed, as
+//     soon as the program can take them, each in the window that has the focus then (the
+//     field an edit or a new record has just opened, the dialog or preview a command has
+//     opened, the page once a run has ended). The program can take them once the busy call
+//     has returned to the event loop, or inside a modal window that the busy call opened (its
+//     own loop): a file dialog takes the name typed ahead of it;
+//   - a click, the wheel or a context menu during a pass waits likewise, for the control it
+//     was meant for; the window system's close of a window too;
+//   - during a long run the run decides at its own level (RunInput): its own windows take
+//     their input at once, Esc (and the run's other stop key) stops it at once, ahead of the
+//     keys that wait, and a click or the close of a window is refused with the status line's
+//     message, as a click's target may have moved by the time the run ends. Only keys wait.
+// What counts as the planner's input is one list (IsInput). The rule is one application event
+// filter, placed before every other, so no page sees a key before the rule has let it through.
+bool IsInput(const QEvent* event);
+
+// What a long run says of the planner's input that reaches the program at the run's own level.
+class RunInput {
+  public:
+    enum class Verdict {
+        Acts,     // its own windows' input, and what changes nothing (a move of the pointer)
+        Stops,    // the run's stop key (Esc): heard, and kept from every window
+        Refused,  // a click or a close: answered on the status line, never acted on
+        Waits,    // a key: acts once the program can take it
+    };
+    virtual ~RunInput() = default;
+    virtual Verdict judge(QObject* receiver, QEvent* event) = 0;
+};
+// The outermost long run's judge while it works; nullptr when it has ended.
+void SetLongRun(RunInput* run);
+
+// What the windows above the core say for the rule: where a key typed now goes, and whether
+// an event shows a modal window. The shell installs them (shell/LongRun.h); without them a key
+// acts where it was typed.
+class InputWindows {
+  public:
+    virtual ~InputWindows() = default;
+    // The object a key typed now goes to (typedInto: where it was typed), or null.
+    virtual QObject* keyTarget(QObject* typedInto) const = 0;
+    // Whether event is the showing of a modal window. The window system hands a window behind
+    // a modal one no key, so the keys it holds are read before the modal window shows.
+    virtual bool showsModalWindow(QObject* receiver, const QEvent* event) const = 0;
+    // Whether receiver, if a window, is shown. A key that the window system hands a window just
+    // closed (its focus has not followed yet) waits, for the window with the focus then.
+    virtual bool shown(QObject* receiver) const = 0;
+};
+void SetInputWindows(const InputWindows* windows);
+
+// Whether keys typed ahead are waiting.
+bool InputWaiting();
 
 // The run-time error that mode 5 reports; the handler that caught an error sets it.
 struct RunTimeError {

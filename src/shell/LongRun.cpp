@@ -1,17 +1,17 @@
 #include "shell/LongRun.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QShortcut>
 #include <QWindow>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
 
+#include "controls/FocusChain.h"
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
 #include "core/MGlavni.h"
@@ -22,21 +22,59 @@ namespace {
 // How long the wait text stands before a run's own texts may replace it.
 constexpr int kWaitTextMs = 2000;
 
-bool isModifier(int key) {
-    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
-           key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+// The window whose widget a window-system event reaches first, else the widget itself.
+QWidget* widgetOf(QObject* object) {
+    if (auto* widget = qobject_cast<QWidget*>(object)) return widget;
+    auto* window = qobject_cast<QWindow*>(object);
+    if (!window) return nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window) return top;
+    return nullptr;
 }
 
-class Guard : public QObject {
+// The windows' side of the rule of the program's input (core::InputWindows).
+class Windows : public core::InputWindows {
+  public:
+    // Where the window system would hand a key typed now: an open menu, else the control with
+    // the focus of the modal window or the active window; with no window active (a modal one
+    // has just closed), the window the key was typed in.
+    QObject* keyTarget(QObject* typedInto) const override {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return popup->focusWidget() ? popup->focusWidget() : popup;
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window) window = QApplication::activeWindow();
+        if (!window || !window->isVisible()) {
+            QWidget* typed = widgetOf(typedInto);
+            window = typed ? typed->window() : nullptr;
+        }
+        if (!window || !window->isVisible()) return nullptr;
+        QWidget* focus = window->focusWidget();
+        return focus && focus->isVisible() && focus->isEnabled() ? focus : window;
+    }
+
+    bool showsModalWindow(QObject* receiver, const QEvent* event) const override {
+        if (event->type() != QEvent::Show || !receiver->isWidgetType()) return false;
+        const auto* widget = static_cast<QWidget*>(receiver);
+        return widget->isWindow() && widget->isModal();
+    }
+
+    // Only the window system hands a key to a window: a key sent to a widget is the program's.
+    bool shown(QObject* receiver) const override {
+        auto* window = qobject_cast<QWindow*>(receiver);
+        return !window || window->isVisible();
+    }
+};
+
+class Guard : public core::RunInput {
   public:
     Guard() {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->isVisible()) shownBefore_.emplace_back(window);
-        qApp->installEventFilter(this);
+        core::SetLongRun(this);
     }
     // The wait text has had its say once the run is over; what the run wrote after it stays.
     ~Guard() override {
-        qApp->removeEventFilter(this);
+        core::SetLongRun(nullptr);
         auto* line = dynamic_cast<controls::VoStatusLine*>(core::StatusLine());
         if (line && line->textBox(0)->Caption().trimmed() == QLatin1String(kWaitForRunText))
             line->setText(QString());
@@ -45,62 +83,50 @@ class Guard : public QObject {
     Guard& operator=(const Guard&) = delete;
 
     int depth = 0;
-    bool esc = false;
+    bool stopPressed = false;
     bool stopOnEsc = false;
+    int stopKey = 0;  // the run's other stop key, a virtual-key code
+    std::function<void()> onStop;
     std::vector<QPointer<QWidget>> allowed;
     QElapsedTimer waitShown;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    Verdict judge(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::ShortcutOverride:
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
                 return key(watched, static_cast<QKeyEvent*>(event));
-            case QEvent::Shortcut:
-                return !free(shortcutOwner(watched));
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseButtonRelease:
                 return mouse(watched, static_cast<QMouseEvent*>(event));
             case QEvent::Wheel:
             case QEvent::ContextMenu:
-                return !free(target(watched, event));
+            case QEvent::TouchBegin:
+            case QEvent::TabletPress:
+                return free(target(watched, event)) ? Verdict::Acts : Verdict::Refused;
             case QEvent::Close:
                 return close(watched, event);
+            case QEvent::InputMethod:
+                return free(target(watched, event)) ? Verdict::Acts : Verdict::Waits;
             default:
-                return false;
+                return Verdict::Acts;
         }
     }
 
   private:
-    // The widget an event of watched is meant for: a window's event goes to the widget under
-    // the pointer (a mouse event) or to the window's own widget.
+    // The widget an event of watched is meant for: a window's key goes to the control with
+    // its focus, a window's mouse event to the widget under the pointer.
     static QWidget* target(QObject* watched, QEvent* event) {
-        if (auto* widget = qobject_cast<QWidget*>(watched)) return widget;
-        auto* window = qobject_cast<QWindow*>(watched);
-        if (!window) return nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->windowHandle() != window) continue;
-            if (event->isPointerEvent()) {
-                const QPoint at = static_cast<QSinglePointEvent*>(event)->position().toPoint();
-                if (QWidget* child = top->childAt(at)) return child;
-            }
-            return top;
+        QWidget* widget = widgetOf(watched);
+        if (!widget || !qobject_cast<QWindow*>(watched)) return widget;
+        if (event->isPointerEvent()) {
+            const QPoint at = static_cast<QSinglePointEvent*>(event)->position().toPoint();
+            if (QWidget* child = widget->childAt(at)) return child;
+            return widget;
         }
-        return nullptr;
-    }
-
-    static QWidget* shortcutOwner(QObject* watched) {
-        if (auto* shortcut = qobject_cast<QShortcut*>(watched))
-            return qobject_cast<QWidget*>(shortcut->parent());
-        if (auto* action = qobject_cast<QAction*>(watched)) {
-            for (QObject* object : action->associatedObjects())
-                if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isVisible())
-                    return widget;
-            return nullptr;
-        }
-        return qobject_cast<QWidget*>(watched);
+        QWidget* focus = widget->focusWidget();
+        return focus ? focus : widget;
     }
 
     // Input the run lets act: a window it opened (shown now, not when the run began) and the
@@ -116,55 +142,54 @@ class Guard : public QObject {
         return true;
     }
 
-    bool key(QObject* watched, QKeyEvent* key) {
+    bool isStopKey(const QKeyEvent* key) const {
+        if (key->key() == Qt::Key_Escape) return true;
+        return stopKey != 0 && key->modifiers() == Qt::NoModifier &&
+               controls::KeyCodeOf(key) == stopKey;
+    }
+
+    Verdict key(QObject* watched, QKeyEvent* key) {
         QWidget* widget = target(watched, key);
-        if (!widget && !qobject_cast<QWindow*>(watched)) return false;
-        if (key->key() == Qt::Key_Escape) {
-            if (key->type() != QEvent::KeyPress || free(widget) ||
-                QApplication::activeModalWidget())
-                return false;
-            esc = true;
-            return stopOnEsc;
+        if (key->type() == QEvent::KeyRelease && stoppedKeys_.count(key->key())) {
+            if (!key->isAutoRepeat()) stoppedKeys_.erase(key->key());
+            return Verdict::Stops;
         }
-        if (key->type() == QEvent::KeyRelease) {
-            if (!swallowedKeys_.count(key->key())) return false;
-            if (!key->isAutoRepeat()) swallowedKeys_.erase(key->key());
-            return true;
+        if (QApplication::activeModalWidget()) return Verdict::Acts;
+        // Esc is noted wherever it is pressed; it stops the run, ahead of the keys that wait,
+        // and no window sees it, only where the run stops on it.
+        const bool stops = isStopKey(key) && (key->key() != Qt::Key_Escape || stopOnEsc);
+        if (isStopKey(key) && key->type() == QEvent::KeyPress) {
+            stopPressed = true;
+            if (stops) stoppedKeys_.insert(key->key());
+            if (stops && onStop) onStop();
         }
-        if (free(widget)) return false;
-        // Taken here, a ShortcutOverride keeps every shortcut (the menu bar's Alt letters
-        // too) from acting on the key.
-        key->accept();
-        if (key->type() == QEvent::KeyPress) {
-            swallowedKeys_.insert(key->key());
-            if (!isModifier(key->key())) showWaitText();
-        }
-        return true;
+        if (stops) return Verdict::Stops;
+        return free(widget) ? Verdict::Acts : Verdict::Waits;
     }
 
-    bool mouse(QObject* watched, QMouseEvent* mouse) {
+    Verdict mouse(QObject* watched, QMouseEvent* mouse) {
         if (mouse->type() == QEvent::MouseButtonRelease) {
-            if (!(swallowedButtons_ & mouse->button())) return false;
-            swallowedButtons_ &= ~mouse->button();
-            return true;
+            if (!(refusedButtons_ & mouse->button())) return Verdict::Acts;
+            refusedButtons_ &= ~mouse->button();
+            return Verdict::Refused;
         }
-        if (free(target(watched, mouse))) return false;
-        swallowedButtons_ |= mouse->button();
+        if (free(target(watched, mouse))) return Verdict::Acts;
+        refusedButtons_ |= mouse->button();
         if (mouse->type() == QEvent::MouseButtonPress) showWaitText();
-        return true;
+        return Verdict::Refused;
     }
 
-    bool close(QObject* watched, QEvent* event) {
-        QWidget* widget = target(watched, event);
+    Verdict close(QObject* watched, QEvent* event) {
+        QWidget* widget = widgetOf(watched);
         // A window closes itself or its children as it likes; the planner's close of a
-        // window that was there before the run waits.
-        if (!widget || !widget->isWindow() || free(widget)) return false;
+        // window that was there before the run is refused.
+        if (!widget || !widget->isWindow() || free(widget)) return Verdict::Acts;
         event->ignore();
         showWaitText();
-        return true;
+        return Verdict::Refused;
     }
 
-    // Written as it is, without letting events run: the filter is itself inside an event.
+    // Written as it is, without letting events run: the judge is itself inside an event.
     void showWaitText() {
         if (core::StatusLineTarget* line = core::StatusLine())
             line->setStatusWarningText(QString::fromLatin1(kWaitForRunText));
@@ -172,8 +197,8 @@ class Guard : public QObject {
     }
 
     std::vector<QPointer<QWidget>> shownBefore_;
-    std::set<int> swallowedKeys_;
-    Qt::MouseButtons swallowedButtons_;
+    std::set<int> stoppedKeys_;
+    Qt::MouseButtons refusedButtons_;
 };
 
 std::unique_ptr<Guard>& guard() {
@@ -185,15 +210,14 @@ std::unique_ptr<Guard>& guard() {
 
 LongRun::LongRun() {
     if (!QCoreApplication::instance()) return;
+    InstallInputWindows();
     if (!guard()) guard() = std::make_unique<Guard>();
     ++guard()->depth;
-    core::SetLongRunOn(true);
 }
 
 LongRun::~LongRun() {
     if (!guard() || --guard()->depth > 0) return;
     guard().reset();
-    core::SetLongRunOn(false);
 }
 
 bool LongRun::Active() {
@@ -201,7 +225,7 @@ bool LongRun::Active() {
 }
 
 bool LongRun::EscPressed() {
-    return guard() && guard()->esc;
+    return guard() && guard()->stopPressed;
 }
 
 void LongRun::StopOnEsc() {
@@ -212,12 +236,25 @@ bool LongRun::StopsOnEsc() {
     return guard() && guard()->stopOnEsc;
 }
 
+void LongRun::StopOnKey(int keyCode) {
+    if (guard()) guard()->stopKey = keyCode;
+}
+
+void LongRun::OnStop(std::function<void()> stop) {
+    if (guard()) guard()->onStop = std::move(stop);
+}
+
 void LongRun::Allow(QWidget* widget) {
     if (guard() && widget) guard()->allowed.emplace_back(widget);
 }
 
 bool LongRun::WaitTextShowing() {
     return guard() && guard()->waitShown.isValid() && guard()->waitShown.elapsed() < kWaitTextMs;
+}
+
+void LongRun::InstallInputWindows() {
+    static const Windows windows;
+    core::SetInputWindows(&windows);
 }
 
 }  // namespace dd::shell

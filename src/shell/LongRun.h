@@ -6,23 +6,30 @@
 // meanwhile would close the page, its command bar and its window while the run that they
 // started is still on the stack.
 //
-// While a LongRun lives, an application event filter lets through only:
-//   - Esc, wherever it is pressed. One pressed outside a modal window is noted (EscPressed):
-//     a run that looks for Esc only later (a print's watch, the moment before its preview
-//     shows) still hears it. A run that Esc stops (StopOnEsc: a print) keeps that Esc from
-//     the windows as well, whose keys wait while it works; a modal window of the run (the
-//     preview, the question for a file, a message) keeps its own Esc. This filter is the one
-//     place where the program hears the Esc that stops a run;
-//   - the input of a window the run itself opened: a window that was not shown when the
-//     outermost run began (the preview, a question, the file dialog, their lists);
-//   - the input of the widgets the run names (Allow: the construction's progress window);
-//   - the release of a key or a button pressed before the run began, so that no control is
-//     left thinking it is held.
-// Everything else the planner does (keys, the shortcuts and the menu bar's Alt letters,
-// clicks, the wheel, context menus, closing a window) is swallowed, a key, a click or a
-// close answered with kWaitForRunText on the status line. A swallowed press swallows its
-// release too. Runs nest; the outermost decides when the guard ends, and then the page takes
-// its keys again.
+// While a LongRun lives it is the judge of the planner's input at the run's level, under the
+// one rule of the program's input while it is busy (core/MGlavni.h, core::RunInput):
+//   - Esc, wherever it is pressed outside a modal window, is noted (EscPressed): a run that
+//     looks for Esc only later (a print's watch, the moment before its preview shows) still
+//     hears it. A run that Esc stops (StopOnEsc: a print, an export, a construction) keeps that
+//     Esc from the windows, at once, ahead of the keys that wait; the run's other stop key
+//     (StopOnKey: the third round's Finish) likewise. This is the one place where the program
+//     hears the key that stops a run; a modal window of the run (the preview, the question for
+//     a file, a message) keeps its own Esc;
+//   - the input of a window the run itself opened (a window that was not shown when the
+//     outermost run began: the preview, a question, the file dialog, their lists) and of the
+//     widgets the run names (Allow: the construction's progress window) acts;
+//   - every other key waits, and acts in the order typed once the run has ended (or in a modal
+//     window the run opens);
+//   - a click, the wheel, a context menu and the close of a window from before the run are
+//     refused, a click or a close answered with kWaitForRunText on the status line (a click's
+//     target may have moved by the time the run ends). A refused press refuses its release.
+// Runs nest; the outermost decides when the guard ends, and then the keys that wait act.
+//
+// InstallInputWindows gives the rule the windows' side (where a key typed now goes: the open
+// menu, the control with the focus in the modal or the active window); the navigation installs
+// it when the program's windows are made.
+
+#include <functional>
 
 class QWidget;
 
@@ -39,17 +46,27 @@ class LongRun {
 
     // Whether a run is on.
     static bool Active();
-    // Whether Esc was pressed outside a modal window since the outermost run began.
+    // Whether Esc, or the run's other stop key, was pressed outside a modal window since the
+    // outermost run began.
     static bool EscPressed();
     // Esc stops the run from now on, until the outermost run ends: see above. Nothing
     // outside a run.
     static void StopOnEsc();
     static bool StopsOnEsc();
+    // From now on, until the outermost run ends, keyCode (a virtual-key code) stops the run as
+    // Esc does, wherever it is pressed outside a modal window.
+    static void StopOnKey(int keyCode);
+    // Called, from now on until the outermost run ends, as soon as a key stops the run (the
+    // run need not wait for its next look at EscPressed).
+    static void OnStop(std::function<void()> stop);
     // Lets the input of widget and its children through until the outermost run ends.
     static void Allow(QWidget* widget);
     // Whether the wait text was shown a moment ago: a run's own texts on the status line
     // (its page counter, its progress) leave it standing meanwhile, so that it can be read.
     static bool WaitTextShowing();
+
+    // Gives the rule of the program's input the windows' side (see above); once is enough.
+    static void InstallInputWindows();
 };
 
 }  // namespace dd::shell

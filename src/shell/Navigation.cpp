@@ -11,14 +11,15 @@
 #include "controls/VoTabStrip.h"
 #include "core/CurrentArrangementHint.h"
 #include "core/MGlavni.h"
+#include "platform/gui/MSistFun.h"
+#include "platform/gui/Twips.h"
 #include "shell/FCommandBar.h"
 #include "shell/FOzadjeTabStrip.h"
 #include "shell/FTabStrip.h"
 #include "shell/KeyDispatch.h"
+#include "shell/LongRun.h"
 #include "shell/PageRegistry.h"
 #include "shell/PageWindow.h"
-#include "platform/gui/MSistFun.h"
-#include "platform/gui/Twips.h"
 
 namespace dd::shell {
 namespace {
@@ -39,6 +40,8 @@ Navigation::Navigation(QWidget* clientArea)
       timetableCurrent_([] { return false; }) {
     running = this;
     qApp->installEventFilter(this);
+    // Keys typed ahead go where the planner's windows have the focus when their turn comes.
+    LongRun::InstallInputWindows();
 }
 
 Navigation::~Navigation() {

@@ -22,6 +22,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -522,10 +523,10 @@ TEST_F(DialogWalkTest, ThirdRoundWindowOpensByTheConstructionKeyAndFinishesByIts
             const QRect title(window->NaslovL(i)->pos(), window->NaslovL(i)->size());
             EXPECT_TRUE(window->rect().contains(title)) << "the title is cut";
         }
-        // The page and the main window wait for the round, its Finish does not: a tab, a
-        // command key and a close of the main window are refused with a word.
+        // The page and the main window wait for the round, its Finish does not: a tab waits
+        // for the round's end, a close of the main window is refused with a word.
         hit(page, Qt::Key_1, Qt::ControlModifier);
-        hit(page, Qt::Key_F2);
+        EXPECT_TRUE(core::InputWaiting()) << "the tab's key waits";
         EXPECT_FALSE(main.close()) << "the main window closed under the round";
         EXPECT_EQ(nav->CurrentChildForm(), page);
         EXPECT_EQ(controls::CommandBar()->StatusLine()->textBox(0)->Caption().trimmed(),
@@ -543,6 +544,12 @@ TEST_F(DialogWalkTest, ThirdRoundWindowOpensByTheConstructionKeyAndFinishesByIts
     EXPECT_FALSE(core::ThirdRoundRunning());
     EXPECT_TRUE(page->isEnabled());
     EXPECT_TRUE(main.isVisible()) << "the program goes on";
+    // Once the round has ended, the key typed during it acts: the group's first tab.
+    QElapsedTimer clock;
+    clock.start();
+    while (core::InputWaiting() && clock.elapsed() < 20000) QTest::qWait(10);
+    EXPECT_FALSE(core::InputWaiting());
+    EXPECT_NE(nav->CurrentChildForm(), page);
 }
 
 // The main window as the program starts it, over an empty option database, for the windows

@@ -1,13 +1,14 @@
 // While a long run works (a print of page 100 as it writes its sheets, an export of the report
-// window), the planner's keys that would close its page reach nothing: the menu group by its
-// Alt letters (Alt+R, T), a tab (Ctrl+1), the command keys, a click on the tab strip and the
-// main window's close (Alt+F4, close()) are refused with a word on the status line. The
-// program lives, the run ends or Esc stops it cleanly, and then the same keys act again.
+// window), the planner's clicks and the main window's close are refused with a word on the
+// status line, and the keys typed meanwhile (a menu group by its Alt letters, a tab) wait:
+// nothing acts while the run is on the stack. The program lives, the run ends or Esc stops it
+// at once, ahead of the keys that wait, and then they act in the order typed.
 // The main window is the program's own, its menus and navigation, over a small school.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -86,13 +87,14 @@ class LongRunTest : public test::ShownMainWindowTest {
 };
 
 // What the planner tries while a run works, by name; after each the program is as before it
-// (the same page, no menu open, the main window shown) and the status line says why.
+// (the same page, no menu open, the main window shown).
 struct Attempt {
     const char* what;
     std::function<void()> act;
+    bool refused;  // else it waits
 };
 
-TEST_F(LongRunTest, MenusTabsKeysAndCloseWaitWhileARunWorksAndActAfterIt) {
+TEST_F(LongRunTest, ClicksAndCloseAreRefusedAndKeysWaitWhileARunWorks) {
     struct Case {
         const char* run;
         int pageId;
@@ -100,7 +102,6 @@ TEST_F(LongRunTest, MenusTabsKeysAndCloseWaitWhileARunWorksAndActAfterIt) {
         Qt::Key key;                    // the key that starts the run
         std::function<bool()> midRun;   // the run is where the planner's keys come
         bool stopByEsc;                 // else the run ends by itself
-        const char* statusAfter;
     };
     test::TempDir dir;
     gui::ScopedScriptedDialogs dialogs;
@@ -109,15 +110,17 @@ TEST_F(LongRunTest, MenusTabsKeysAndCloseWaitWhileARunWorksAndActAfterIt) {
     const auto printBegun = [&] { return !answers->shown.isEmpty() && shell::LongRun::Active(); };
     const Case cases[] = {
         {"print stopped by Esc", core::page::kPrintTabularUnits,
-         [this] { press(Qt::Key_Insert, Qt::ShiftModifier); }, Qt::Key_F5, printBegun, true,
-         "Printing was stopped"},
+         [this] { press(Qt::Key_Insert, Qt::ShiftModifier); }, Qt::Key_F5, printBegun, true},
         {"print to its end", core::page::kPrintTabularUnits,
-         [this] { press(Qt::Key_Insert, Qt::ShiftModifier); }, Qt::Key_F5, printBegun, false, ""},
+         [this] { press(Qt::Key_Insert, Qt::ShiftModifier); }, Qt::Key_F5, printBegun, false},
         {"export", core::page::kReportBuildings, [] {}, Qt::Key_F6,
-         [] { return shell::LongRun::Active(); }, false, ""},
+         [] { return shell::LongRun::Active(); }, false},
     };
+    // The keys typed during the run choose Reports, Time tables and its second tab.
+    const int pageOfTheKeys = core::GroupTabs(8).at(1).subs.at(0).pageId;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.run);
+        QApplication::setActiveWindow(window.get());
         // The timetable printouts open on their first page, page 100 is their third tab; the
         // report window opens on the buildings.
         const bool tabular = c.pageId == core::page::kPrintTabularUnits;
@@ -135,33 +138,25 @@ TEST_F(LongRunTest, MenusTabsKeysAndCloseWaitWhileARunWorksAndActAfterIt) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_TRUE(focus && page->isAncestorOf(focus));
 
+        // Keys as the window system hands them, to the main window.
+        const auto type = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(window->windowHandle(), k, modifiers);
+        };
         const std::vector<Attempt> attempts = {
             {"Alt+R, T",
              [&] {
-                 press(Qt::Key_R, Qt::AltModifier);
-                 if (QWidget* menu = QApplication::activePopupWidget())
-                     QTest::keyClick(menu, Qt::Key_T);
-                 else
-                     press(Qt::Key_T);
-             }},
-            {"Alt+E, T",
-             [&] {
-                 press(Qt::Key_E, Qt::AltModifier);
-                 if (QWidget* menu = QApplication::activePopupWidget())
-                     QTest::keyClick(menu, Qt::Key_T);
-             }},
-            {"Ctrl+1", [&] { press(Qt::Key_1, Qt::ControlModifier); }},
-            {"Ctrl+Shift+2", [&] { press(Qt::Key_At, Qt::ControlModifier | Qt::ShiftModifier); }},
-            {"F2", [&] { press(Qt::Key_F2); }},
-            {"F5", [&] { press(Qt::Key_F5); }},
-            {"F12", [&] { press(Qt::Key_F12); }},
+                 type(Qt::Key_R, Qt::AltModifier);
+                 type(Qt::Key_T);
+             },
+             false},
             {"a click on the tab strip",
              [&] {
                  QWidget* strip = nav()->TabStripWindow()->TabStrip();
                  QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(20, 10));
-             }},
-            {"Alt+F4", [&] { press(Qt::Key_F4, Qt::AltModifier); }},
-            {"close()", [&] { EXPECT_FALSE(window->close()) << "the main window closed"; }},
+             },
+             true},
+            {"Ctrl+2", [&] { type(Qt::Key_2, Qt::ControlModifier); }, false},
+            {"close()", [&] { EXPECT_FALSE(window->close()) << "the main window closed"; }, true},
         };
         bool tried = false;
         QTimer hook;
@@ -176,30 +171,36 @@ TEST_F(LongRunTest, MenusTabsKeysAndCloseWaitWhileARunWorksAndActAfterIt) {
                 EXPECT_EQ(nav()->CurrentChildForm(), page) << attempt.what;
                 EXPECT_EQ(shownPage(), c.pageId) << attempt.what;
                 EXPECT_TRUE(window->isVisible()) << attempt.what;
-                EXPECT_EQ(status(), shell::kWaitForRunText) << attempt.what;
+                if (attempt.refused)
+                    EXPECT_EQ(status(), shell::kWaitForRunText) << attempt.what;
+                else
+                    EXPECT_TRUE(core::InputWaiting()) << attempt.what;
             }
-            // Esc stops the print, the wait text standing or not.
-            if (c.stopByEsc) press(Qt::Key_Escape);
+            // Esc stops the print at once, ahead of the keys that wait.
+            if (c.stopByEsc) type(Qt::Key_Escape);
         });
         hook.start();
         // Long enough since the events last ran that the run's first pass lets them run.
         QTest::qWait(20);
         QTest::keyClick(focus, c.key);
         hook.stop();
+        // This platform has no window manager to give the main window back its activation once
+        // the preview has closed; the test does it before the keys that wait act.
+        QApplication::setActiveWindow(window.get());
 
         EXPECT_TRUE(tried) << "the run never let the planner's keys in";
         EXPECT_FALSE(shell::LongRun::Active());
         EXPECT_FALSE(core::Busy());
         EXPECT_TRUE(printing::CurrentReport().Blocks.empty()) << "the document is given back";
-        const QString after = QString::fromLatin1(c.statusAfter);
-        EXPECT_TRUE(after.isEmpty() ? status().isEmpty() : status().startsWith(after))
-            << status().toStdString();
-        EXPECT_EQ(nav()->CurrentChildForm(), page);
+        if (c.stopByEsc)
+            EXPECT_TRUE(status().startsWith("Printing was stopped")) << status().toStdString();
         EXPECT_TRUE(window->isVisible());
-        // The page takes its keys again: Ctrl+2 chooses the second tab.
-        QApplication::setActiveWindow(window.get());
-        press(Qt::Key_2, Qt::ControlModifier);
-        EXPECT_NE(shownPage(), c.pageId) << "Ctrl+2 after the run";
+        // Once the run has ended, the keys that waited act in the order typed.
+        QElapsedTimer clock;
+        clock.start();
+        while (core::InputWaiting() && clock.elapsed() < 20000) QTest::qWait(10);
+        QTest::qWait(50);
+        EXPECT_EQ(shownPage(), pageOfTheKeys);
     }
     EXPECT_TRUE(window->close()) << "the main window closes once no run works";
 }

@@ -222,6 +222,29 @@ TEST_F(VoTextTest, ALongTextSetByCodeShowsItsStartUntilThePlannerEntersTheField)
     EXPECT_EQ(field->textBox()->selectedText(), text.left(40));
 }
 
+// A field that a key opened (Edit or New moved the focus into it) takes the letters typed
+// ahead: the first one, handed on in the same turn of the event loop as the focus, is not
+// selected and typed over by the next. A click into the field selects its text once the
+// press has placed the caret.
+TEST_F(VoTextTest, LettersTypedAheadOfAFieldAKeyOpenedAreAllKept) {
+    auto* other = new QLineEdit(&window);
+    other->show();
+    other->setFocus();
+    QApplication::processEvents();
+    field->setText("ART");
+    field->setFocus(Qt::OtherFocusReason);
+    type("j");
+    QApplication::processEvents();
+    type("j4");
+    EXPECT_EQ(field->Text(), "jj4");
+
+    other->setFocus();
+    QApplication::processEvents();
+    QTest::mouseClick(field->textBox(), Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(field->textBox()->selectedText(), "jj4");
+}
+
 TEST_F(VoTextTest, WidthFromTheFieldDescriptorAndTheColumn) {
     test::ProjectFixture project;
     db::Recordset rs;

@@ -324,9 +324,14 @@ struct EventLog : QObject {
     }
 };
 
-struct LongRunSwitch {
-    explicit LongRunSwitch(bool on) { SetLongRunOn(on); }
-    ~LongRunSwitch() { SetLongRunOn(false); }
+// A long run whose judge has every key wait; none reaches it here, as the events are sent to
+// an object that is no window.
+struct LongRunSwitch : RunInput {
+    explicit LongRunSwitch(bool on) {
+        if (on) SetLongRun(this);
+    }
+    ~LongRunSwitch() override { SetLongRun(nullptr); }
+    Verdict judge(QObject*, QEvent*) override { return Verdict::Waits; }
 };
 
 }  // namespace
@@ -355,8 +360,9 @@ TEST(DoEventsTest, APassOutsideALongRunKeepsInputAndDeletionsForLater) {
         EXPECT_EQ(log.seen, longRun ? typed : std::vector<QEvent::Type>{});
         EXPECT_TRUE(watch) << "deleted inside the pass";
 
-        // Back in the event loop, what waited acts in order and the closed object goes.
-        QCoreApplication::sendPostedEvents();
+        // Back in the event loop, what waited acts in order, one event a turn, and the closed
+        // object goes.
+        for (size_t turn = 0; turn <= typed.size(); ++turn) QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(log.seen, typed);
         EXPECT_FALSE(watch);

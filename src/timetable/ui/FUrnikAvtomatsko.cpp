@@ -12,6 +12,7 @@
 #include "controls/VoComndBar.h"
 #include "controls/VoFrame.h"
 #include "controls/VoStatusLine.h"
+#include "controls/VoTipka.h"
 #include "core/CommandIds.h"
 #include "core/IniFile.h"
 #include "core/MBaza.h"
@@ -254,6 +255,9 @@ bool FUrnikAvtomatsko::PripraviZaSestavljanje() {
 }
 
 void FUrnikAvtomatsko::construct() {
+    // Esc ends the third round, also when it was pressed before the round began.
+    shell::LongRun::StopOnEsc();
+    shell::LongRun::OnStop([this] { heedStopKeys(); });
     ConstructionOptions options = engine_->Options();
     options.BuildingBrake = selitev_->Value() == 1;
     options.UseGeneralRooms = kabineti_->Value() == 1;
@@ -306,6 +310,15 @@ void FUrnikAvtomatsko::Yield() {
     showPendingProgress();
     if (thirdRoundDue_) showThirdRound();
     core::DoEventsNow();
+    heedStopKeys();
+}
+
+// Esc, or Finish's key pressed anywhere in the main window, ends the round as a click on
+// Finish does; the keys typed meanwhile wait for the run's end.
+void FUrnikAvtomatsko::heedStopKeys() {
+    if (!engine_ || !engine_->ThirdRoundRunning() || !shell::LongRun::EscPressed()) return;
+    core::SetThirdRoundRunning(false);
+    engine_->Stop();
 }
 
 // Round three's window, made on the first run and kept beside the page for the next ones.
@@ -350,8 +363,9 @@ void FUrnikAvtomatsko::showThirdRound() {
                        gui::twipsToPixels(kProgressHeight));
     window.show();
     window.raise();
-    // Its Finish is the one key of the run besides Esc.
+    // Its Finish is the one key of the run besides Esc, from wherever it is pressed.
     shell::LongRun::Allow(&window);
+    shell::LongRun::StopOnKey(window.Gumb()->KeyCode());
     // The page, its menus and the tab strip stay as the disabled main window showed them:
     // kept disabled before the main window is enabled, they need no drawing again.
     EnableConstructionControls(false);
@@ -391,6 +405,7 @@ void FUrnikAvtomatsko::timerTick() {
         if (engine_) progress->ShowProgress(engine_->ShowThirdRoundProgress());
     }
     core::DoEvents();
+    heedStopKeys();
 }
 
 // ---- melody, keys and closing --------------------------------------------------------------

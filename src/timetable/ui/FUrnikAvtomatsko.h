@@ -7,7 +7,10 @@
 // 2 constructing) and showing the page resets it. A run disables the main window during
 // rounds one and two; in round three the main window is enabled but its menus, the tab strip
 // and this page are not, the progress window FAvtomatskoTretjiKrog shows below the options,
-// a 200 ms timer turns its wheel and refreshes it, and the main window refuses to close.
+// a 200 ms timer turns its wheel and refreshes it, and the main window refuses to close. Its
+// Finish (F5) and Esc end the round from anywhere in the main window, as a click on Finish
+// does (an Esc pressed earlier in the run ends it as it begins); the keys typed meanwhile act
+// once the construction has ended.
 // At the end the melody starts, the lessons are saved (one transaction) and the status line
 // shows the share constructed. A scheduled timetable cannot be constructed.
 //
@@ -86,6 +89,7 @@ class FUrnikAvtomatsko : public shell::ToolPage, private ConstructionSink {
     void ThirdRoundEnded() override;
 
     void showPendingProgress();
+    void heedStopKeys();
     void showThirdRound();
     void build();
     void layoutPage();

@@ -31,6 +31,7 @@
 #include "controls/VoTipka.h"
 #include "core/MBaza.h"
 #include "core/Tables.h"
+#include "support/ModalLoop.h"
 #include "support/PageDriver.h"
 #include "support/ProjectFixture.h"
 #include "support/Scoped.h"
@@ -46,7 +47,7 @@ QDate D(int y, int m, int d) {
 // open, so a test never hangs on a dialog.
 template <typename Dialog>
 void OnDialog(std::function<void(Dialog&)> act, bool* seen = nullptr) {
-    QTimer::singleShot(0, [act, seen] {
+    test::AtNextTurn([act, seen] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (seen) *seen = dialog != nullptr;
         if (!dialog) return;

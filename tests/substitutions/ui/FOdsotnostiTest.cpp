@@ -22,11 +22,12 @@
 #include "controls/VoTipka.h"
 #include "core/PageMap.h"
 #include "core/WorkingDates.h"
+#include "platform/gui/Twips.h"
+#include "shell/PageLayout.h"
 #include "substitutions/SubstitutionSchool.h"
 #include "substitutions/ui/FOdsotnosti.h"
 #include "substitutions/ui/FPotrdiOdsotnosti.h"
-#include "platform/gui/Twips.h"
-#include "shell/PageLayout.h"
+#include "support/ModalLoop.h"
 #include "support/PageDriver.h"
 #include "support/Scoped.h"
 
@@ -37,7 +38,7 @@ using test::kMonday;
 
 // Runs act on the confirmation once it shows; closes it when act left it open.
 void OnConfirmation(std::function<void(FPotrdiOdsotnosti&)> act, bool* seen) {
-    QTimer::singleShot(0, [act, seen] {
+    test::AtNextTurn([act, seen] {
         auto* dialog = qobject_cast<FPotrdiOdsotnosti*>(QApplication::activeModalWidget());
         *seen = dialog != nullptr;
         if (!dialog) return;
@@ -56,11 +57,11 @@ class AbsencePage : public ::testing::Test {
     AbsencePage() : clock(kMonday) {
         absent = school.teacher("ABS", "Ann", "", "Absent");
         sub = school.teacher("SUB", "Sam", "", "Sub");
-        const int lessonId =
-            school.lesson(absent, school.unit("1A"), school.subject("MAT"), 1, 3);
+        const int lessonId = school.lesson(absent, school.unit("1A"), school.subject("MAT"), 1, 3);
         substitutionId = school.substitution(lessonId, kMonday, 3, sub);
-        school.insert("PROSTI_DNEVI", {{"DATUM_OD", "2026-12-24"}, {"DATUM_DO", "2026-12-26"},
-                                       {"RAZLOG", "Christmas"}});
+        school.insert(
+            "PROSTI_DNEVI",
+            {{"DATUM_OD", "2026-12-24"}, {"DATUM_DO", "2026-12-26"}, {"RAZLOG", "Christmas"}});
         page = driver.place(new FOdsotnosti);
         driver.show(core::page::kTeacherAbsences);
     }
@@ -73,9 +74,10 @@ class AbsencePage : public ::testing::Test {
     }
     QString intervals(int teacher) {
         return school.db()
-            .scalar("SELECT group_concat(OD_URE || '-' || DO_URE, ' ') FROM (SELECT * FROM "
-                    "ODSOTNOSTI_UCITELJEV WHERE ID_UCITELJA = ? ORDER BY OD_URE)",
-                    {teacher})
+            .scalar(
+                "SELECT group_concat(OD_URE || '-' || DO_URE, ' ') FROM (SELECT * FROM "
+                "ODSOTNOSTI_UCITELJEV WHERE ID_UCITELJA = ? ORDER BY OD_URE)",
+                {teacher})
             .toString();
     }
 
@@ -419,8 +421,9 @@ TEST_F(AbsencePage, AChosenPeriodShowsItsStateAndTheStatusLineTheChange) {
 }
 
 TEST_F(AbsencePage, AFailingChangeIsReportedAndTheGridShowsWhatIsStored) {
-    school.db().execute("CREATE TRIGGER no_insert BEFORE INSERT ON ODSOTNOSTI_UCITELJEV "
-                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    school.db().execute(
+        "CREATE TRIGGER no_insert BEFORE INSERT ON ODSOTNOSTI_UCITELJEV "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     select(0, 5, 6);
     driver.key(Qt::Key_Insert);
     ASSERT_FALSE(driver.messages().isEmpty());

@@ -1,0 +1,417 @@
+// A fast typist's keys, typed ahead in one burst, while the program is busy: no key is thrown
+// away. The letters typed after Edit (F5) and New (F6) on the record pages are the ones saved;
+// the names typed ahead of the file dialogs that Reports (F6), the individual timetables (F11)
+// and the Students register (F7) open, and of the preview's Enter and its PDF, are the files
+// chosen; the keys typed around Esc during a print act, in order, once Esc has stopped it; in
+// the third round of a construction F5 (Finish) and Esc end the round from the main window, its
+// lessons saved, and the keys typed during it act once it has ended. Every burst is posted
+// before any of it is handled (test::Typist); each key reaches the program as the window
+// system hands it one. The main window is the program's own, over a small school.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/MainWindowStart.h"
+#include "controls/VoTabStrip.h"
+#include "core/Context.h"
+#include "core/IniFile.h"
+#include "core/MBaza.h"
+#include "core/MGlavni.h"
+#include "core/MainWindowState.h"
+#include "core/PageMap.h"
+#include "platform/gui/DialogBackend.h"
+#include "shell/FGlavna.h"
+#include "shell/FTabStrip.h"
+#include "shell/LongRun.h"
+#include "shell/Navigation.h"
+#include "support/EscDuringPrint.h"
+#include "support/NavigationFixture.h"
+#include "support/SeededProject.h"
+#include "support/Typist.h"
+#include "timetable/ui/FAvtomatskoTretjiKrog.h"
+#include "timetable/ui/FUrnikAvtomatsko.h"
+
+using namespace dd;
+
+namespace {
+
+// The scripted back end, but a file dialog is Qt's own dialog, shown modal, which takes the
+// keys typed ahead of it; the files it gave are kept.
+class RealFileDialogs : public gui::ScriptedDialogBackend {
+  public:
+    std::optional<QString> openFile(const gui::FileRequest& request) override {
+        return run(request, false);
+    }
+    std::optional<QString> saveFile(const gui::FileRequest& request) override {
+        return run(request, true);
+    }
+    QStringList chosen;
+
+  private:
+    std::optional<QString> run(const gui::FileRequest& request, bool save) {
+        const std::unique_ptr<QFileDialog> dialog =
+            gui::makeFileDialog(QApplication::activeWindow(), request, save);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+            return std::nullopt;
+        chosen << dialog->selectedFiles().first();
+        return chosen.back();
+    }
+};
+
+class ScopedBackend {
+  public:
+    explicit ScopedBackend(std::unique_ptr<gui::DialogBackend> backend)
+        : previous_(gui::setDialogBackend(std::move(backend))) {}
+    ~ScopedBackend() { gui::setDialogBackend(std::move(previous_)); }
+
+  private:
+    std::unique_ptr<gui::DialogBackend> previous_;
+};
+
+// A test that the change it checks has broken may leave a modal window waiting for a key
+// that was lost: it is closed after a while, so that the test fails instead of hanging.
+class ModalWatchdog {
+  public:
+    explicit ModalWatchdog(int ms) {
+        clock_.start();
+        timer_.callOnTimeout([this, ms] {
+            if (clock_.elapsed() < ms) return;
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++closed;
+                modal->close();
+            }
+        });
+        timer_.start(100);
+    }
+    int closed = 0;
+
+  private:
+    QElapsedTimer clock_;
+    QTimer timer_;
+};
+
+// The shifted digit key that Ctrl+Shift+digit sends on a US keyboard.
+Qt::Key shiftedDigit(int digit) {
+    static const Qt::Key keys[] = {Qt::Key_Exclam,    Qt::Key_At,      Qt::Key_NumberSign,
+                                   Qt::Key_Dollar,    Qt::Key_Percent, Qt::Key_AsciiCircum,
+                                   Qt::Key_Ampersand, Qt::Key_Asterisk};
+    return keys[digit - 1];
+}
+
+class BusyTypeAheadBase : public test::ShownMainWindowTest {
+  protected:
+    shell::Navigation* nav() const { return window->Nav(); }
+    int shownPage() const {
+        shell::FTabStrip* strip = nav()->TabStripWindow();
+        return strip ? strip->TabStrip()->CurrentPageId() : 0;
+    }
+    // A key where the planner types it, when the program is idle.
+    void press(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), k, modifiers);
+    }
+    // Shows the page as the planner reaches it: its group, then Ctrl+digit and Ctrl+Shift+digit.
+    void show(int pageId) {
+        for (int group = 1; group <= 12; ++group) {
+            const std::vector<core::MainTabDef>& tabs = core::GroupTabs(group);
+            for (size_t tab = 0; tab < tabs.size(); ++tab)
+                for (size_t sub = 0; sub < tabs[tab].subs.size(); ++sub) {
+                    if (tabs[tab].subs[sub].pageId != pageId) continue;
+                    nav()->ShowTabGroup(group, "Group");
+                    press(Qt::Key(Qt::Key_1 + int(tab)), Qt::ControlModifier);
+                    if (sub > 0)
+                        press(shiftedDigit(int(sub) + 1), Qt::ControlModifier | Qt::ShiftModifier);
+                    ASSERT_EQ(shownPage(), pageId);
+                    return;
+                }
+        }
+        FAIL() << "no tab shows page " << pageId;
+    }
+    // Every folder the program proposes is the test's own.
+    void keepFilesInTheTestFolder() {
+        QDir().mkpath(program.dir.file("out"));
+        for (QString& folder : core::Settings().folders) folder = program.dir.file("out") + '/';
+    }
+};
+
+class BusyTypeAheadTest : public BusyTypeAheadBase {
+  protected:
+    BusyTypeAheadTest() { windowSize = QSize(1040, 700); }
+
+    // A subject, a teacher and a hundred and sixty units of five lessons each, one a day: the
+    // tabular timetables of the units print on many sheets, a page for each day.
+    void seed() override {
+        project->insert("STAVBE", {{"OZNAKA", "A"}, {"IME", "Main building"}});
+        const int arrangement = project->arrangement("2026/27");
+        const int timetable = project->timetable(arrangement, "Autumn");
+        core::CurrentContext& c = core::current();
+        c.arrangementId = arrangement;
+        c.arrangementName = "2026/27";
+        c.timetableId = timetable;
+        c.timetableName = "Autumn";
+        c.turnId = 0;
+        c.turnLabel = "0";
+        const int teacher = project->teacher("ABE", "Anne", "", "Abel");
+        const int subject = project->subject("MAT", "Mathematics");
+        project->db().execute("BEGIN");
+        for (int i = 1; i <= 160; ++i) {
+            const int unit = project->unit(QString("U%1").arg(i, 3, 10, QLatin1Char('0')));
+            project->insert("ODDELKI_V_PREDMETNIKU",
+                            {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
+            const int row = project->arrangementRow(arrangement, teacher, unit, subject);
+            for (int day = 1; day <= 5; ++day) project->lesson(timetable, row, day, 1 + i % 8);
+        }
+        project->db().execute("UPDATE RAZPORED SET ID_PREDMETA = ID_SKUPINE_PREDMETOV");
+        project->db().execute("COMMIT");
+        core::Settings().tabularUnitsOptions = {"Y", "N", "Y", "Y", "N", "Y", "N", "N", "N"};
+    }
+};
+
+// The issue's burst over the elementary data: Edit (F5) on the subjects, New (F6) on the
+// teachers with three fields, Edit on the units; every letter is saved where it was typed.
+TEST_F(BusyTypeAheadTest, LettersTypedAfterEditAndNewAreSavedWhole) {
+    test::Typist typist(window.get());
+    typist.menu(Qt::Key_E, Qt::Key_E);
+    typist.type(Qt::Key_3, Qt::ControlModifier);
+    typist.type(Qt::Key_F5);
+    typist.text("jj4");
+    typist.type(Qt::Key_F12);
+    typist.type(Qt::Key_5, Qt::ControlModifier);
+    typist.type(Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier);
+    typist.type(Qt::Key_F6);
+    typist.text("zt9");
+    typist.type(Qt::Key_Tab);
+    typist.text("kw");
+    typist.type(Qt::Key_Tab);
+    typist.text("mn");
+    typist.type(Qt::Key_F12);
+    typist.type(Qt::Key_Escape);
+    typist.type(Qt::Key_4, Qt::ControlModifier);
+    typist.type(Qt::Key_F5);
+    typist.text("uu3");
+    typist.type(Qt::Key_F12);
+    ASSERT_TRUE(typist.waitDone(120000)) << "keys still waiting";
+
+    EXPECT_EQ(project->count("PREDMETI", "OZNAKA = 'JJ4'"), 1);
+    EXPECT_EQ(project->count("PREDMETI"), 1);
+    EXPECT_EQ(project->count("UCITELJI", "OZNAKA = 'ZT9' AND IME = 'Kw' AND VMESNOIME = 'Mn'"), 1);
+    EXPECT_EQ(project->count("UCITELJI"), 2);
+    EXPECT_EQ(project->count("ODDELKI", "OZNAKA = 'UU3'"), 1);
+    EXPECT_EQ(shownPage(), core::page::kUnits);
+}
+
+// A name typed ahead of the file dialog that a command opens is the name of the file chosen,
+// and Enter typed ahead of a preview prints from it.
+TEST_F(BusyTypeAheadTest, NamesTypedAheadOfADialogAreTheFilesChosen) {
+    struct Case {
+        const char* what;
+        int pageId;
+        bool chooseAll;  // the printouts' objects chosen first (Shift+Ins)
+        std::function<void(test::Typist&)> keys;
+        const char* file;
+        bool written;  // a site also needs the program folder's pictures, which tests lack
+    };
+    const Case cases[] = {
+        {"Reports, basic lists: F6", core::page::kReportBuildings, false,
+         [](test::Typist& t) {
+             t.type(Qt::Key_F6);
+             t.text("ta1.csv");
+             t.type(Qt::Key_Return);
+         },
+         "ta1.csv", true},
+        {"individual timetables: F11", core::page::kPrintUnits, true,
+         [](test::Typist& t) {
+             t.type(Qt::Key_F11);
+             t.text("tu1.html");
+             t.type(Qt::Key_Return);
+         },
+         "tu1.html", false},
+        {"Students, Register: F7", core::page::kStudentRegister, false,
+         [](test::Typist& t) {
+             t.type(Qt::Key_F7);
+             t.text("students.csv");
+             t.type(Qt::Key_Return);
+             // The file does not exist: the dialog asks again, and Esc ends the import.
+             t.type(Qt::Key_Escape);
+         },
+         "students.csv", false},
+        {"preview: F5 Return, then the PDF's name", core::page::kPrintUnits, true,
+         [](test::Typist& t) {
+             t.type(Qt::Key_F5);
+             t.type(Qt::Key_Return);
+             t.text("pp1.pdf");
+             t.type(Qt::Key_Return);
+         },
+         "pp1.pdf", true},
+    };
+    keepFilesInTheTestFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto backend = std::make_unique<RealFileDialogs>();
+        RealFileDialogs* dialogs = backend.get();
+        const ScopedBackend installed(std::move(backend));
+        show(c.pageId);
+        if (c.chooseAll) press(Qt::Key_Insert, Qt::ShiftModifier);
+        const ModalWatchdog watchdog(20000);
+        test::Typist typist(window.get());
+        c.keys(typist);
+        ASSERT_TRUE(typist.waitDone(60000)) << "keys still waiting";
+        EXPECT_EQ(watchdog.closed, 0) << "a modal window waited for a key that was lost";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        ASSERT_FALSE(dialogs->chosen.isEmpty()) << "no file was chosen";
+        EXPECT_EQ(QFileInfo(dialogs->chosen.first()).fileName(), QString::fromLatin1(c.file));
+        if (c.written)
+            EXPECT_TRUE(QFileInfo::exists(dialogs->chosen.first()))
+                << "not written; said: " << program.messages.shown.join(" | ").toStdString();
+    }
+}
+
+// Keys typed before and after the Esc that stops a print act, in the order typed, once it has
+// stopped: Ctrl+2 chooses the second tab, then Ctrl+Shift+2 its second sub tab.
+TEST_F(BusyTypeAheadTest, KeysAroundEscDuringAPrintActInOrderOnceItStopped) {
+    const std::vector<core::MainTabDef>& tabs = core::GroupTabs(8);
+    ASSERT_GE(tabs.size(), 2u);
+    ASSERT_GE(tabs[1].subs.size(), 2u);
+    keepFilesInTheTestFolder();
+    gui::ScopedScriptedDialogs dialogs;
+    const QString pdf = program.dir.file("out/units.pdf");
+    dialogs->answerPath(pdf);
+    show(core::page::kPrintTabularUnits);
+    press(Qt::Key_Insert, Qt::ShiftModifier);
+    const ModalWatchdog watchdog(20000);
+    const test::ModalAnswers preview(Qt::Key_Return);
+
+    test::Typist typist(window.get());
+    typist.type(Qt::Key_F5);
+    typist.type(Qt::Key_2, Qt::ControlModifier);
+    typist.type(Qt::Key_Escape);
+    typist.type(Qt::Key_At, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(typist.waitDone(60000)) << "keys still waiting";
+
+    EXPECT_TRUE(preview.shown.isEmpty()) << "Esc stopped the print before its preview";
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_FALSE(shell::LongRun::Active());
+    EXPECT_EQ(shownPage(), tabs[1].subs[1].pageId);
+    EXPECT_TRUE(window->close()) << "the main window closes once no run works";
+}
+
+// A school whose third round cannot place every lesson: one teacher teaches fifteen lessons
+// but only on Mondays.
+class ThirdRoundTypeAheadTest : public BusyTypeAheadBase {
+  protected:
+    void seed() override {
+        project->insert("STAVBE", {{"ID", 1}, {"OZNAKA", "A"}});
+        project->insert("PROSTORI",
+                        {{"ID", 10}, {"OZNAKA", "R"}, {"KABINET", 0}, {"ID_STAVBE", 1}});
+        project->insert("SKUPINE_PROSTOROV", {{"ID", 10}, {"OZNAKA", "R"}});
+        project->insert("PREDMETNIKI", {{"ID", 1}, {"IME", "Main"}});
+        project->insert("PROGRAMI", {{"ID", 1}, {"OZNAKA", "P"}, {"ID_RAZ_PREDMETNIKA", 1}});
+        for (int u : {1, 2}) {
+            const QString label = u == 1 ? "1A" : "1B";
+            project->insert("ODDELKI", {{"ID", u}, {"OZNAKA", label}});
+            project->insert("SKUPINE_ODDELKOV", {{"ID", u}, {"OZNAKA", label}});
+            project->insert("ODDELKI_V_SKUPINI", {{"ID_ODDELKA", u}, {"ID_SKUPINE", u}});
+            project->insert("SKUPINE_ODDELKOV",
+                            {{"ID", 30 + u}, {"OZNAKA", "$" + label}, {"ID_RAZ_PREDMETNIKA", 1}});
+            project->insert("ODDELKI_V_SKUPINI", {{"ID_ODDELKA", u}, {"ID_SKUPINE", 30 + u}});
+            project->insert("ODDELKI_V_PREDMETNIKU",
+                            {{"ID_ODDELKA", u}, {"ID_PREDMETNIKA", 1}, {"ID_IZMENE", 1}});
+        }
+        project->insert("UCITELJI", {{"ID", 1}, {"OZNAKA", "T1"}});
+        project->insert("URNIKI", {{"ID", 1}, {"ID_PREDMETNIKA", 1}, {"IME", "T"}});
+        for (int day = 2; day <= 5; ++day)
+            for (int period = 0; period <= 15; ++period)
+                project->insert("PREPOVEDI_UCITELJEV",
+                                {{"ID_UCITELJA", 1}, {"DAN", day}, {"URA", period}});
+        for (int unit : {1, 2, 1}) {
+            const int id = 100 + subjects_++;
+            const QString label = QString("S%1").arg(id);
+            project->insert("PREDMETI", {{"ID", id}, {"OZNAKA", label}});
+            project->insert("SKUPINE_PREDMETOV", {{"ID", id}, {"OZNAKA", label}});
+            project->insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", 1},
+                                                    {"ID_SKUPINE_PREDMETOV", id},
+                                                    {"ID_TURNUSA", 0},
+                                                    {"STEVILO_UR", 5},
+                                                    {"DOLZINA_TERMINA", 1},
+                                                    {"ZAHTEVNOST", 2}});
+            project->insert("RAZPORED", {{"ID_PREDMETNIKA", 1},
+                                         {"ID_SKUPINE_ODDELKOV", 30 + unit},
+                                         {"ID_PROGRAMA", 1},
+                                         {"ID_SKUPINE_PREDMETOV", id},
+                                         {"ID_PREDMETA", id},
+                                         {"ID_UCITELJA", 1},
+                                         {"ID_TURNUSA", 0}});
+        }
+        core::current() = {1, "Main", 1, "T", 1, "I"};
+        core::Settings().constructionOptions = {"N", "N", "N", "Y", "N"};
+    }
+
+    int lessons() {
+        return project->count("TERMINI", "ID_URNIKA = 1 AND ID_TURNUSA = 1 AND TIP = 'a'");
+    }
+
+  private:
+    int subjects_ = 0;
+};
+
+// F5 (Finish) and Esc, typed after "Alt+E E Ctrl+3 F3" while the round's window shows, end the
+// round from the main window at once; its lessons are saved; then the keys typed during it
+// act: the subjects page, and its Find window.
+TEST_F(ThirdRoundTypeAheadTest, FinishAndEscEndTheRoundAndTheKeysTypedDuringItActAfter) {
+    for (const Qt::Key stop : {Qt::Key_F5, Qt::Key_Escape}) {
+        SCOPED_TRACE(stop == Qt::Key_F5 ? "F5" : "Esc");
+        show(core::page::kAutomatic);
+        auto* page = qobject_cast<timetable::ui::FUrnikAvtomatsko*>(nav()->CurrentChildForm());
+        ASSERT_NE(page, nullptr);
+        const test::ModalAnswers find(Qt::Key_Escape);
+        std::optional<test::Typist> typist;
+        QElapsedTimer typed;
+        qint64 roundEndedAfter = -1;
+        QTimer hook;
+        hook.setInterval(0);
+        QObject::connect(&hook, &QTimer::timeout, [&] {
+            if (!typist) {
+                if (!page->ProgressWindow()) return;
+                typist.emplace(window.get());
+                typist->menu(Qt::Key_E, Qt::Key_E);
+                typist->type(Qt::Key_3, Qt::ControlModifier);
+                typist->type(Qt::Key_F3);
+                typist->type(stop);
+                typed.start();
+            } else if (roundEndedAfter < 0 && !core::ThirdRoundRunning()) {
+                roundEndedAfter = typed.elapsed();
+            } else if (roundEndedAfter < 0 && typed.elapsed() > 10000) {
+                // The keys were lost: Finish is clicked, so that the test ends and says so.
+                if (timetable::ui::FAvtomatskoTretjiKrog* round = page->ProgressWindow())
+                    round->Finish();
+            }
+        });
+        hook.start();
+        press(Qt::Key_F5);
+        ASSERT_TRUE(typist.has_value()) << "the round's window never showed";
+        ASSERT_TRUE(typist->waitDone(60000)) << "keys still waiting";
+        hook.stop();
+
+        EXPECT_GE(roundEndedAfter, 0);
+        EXPECT_LT(roundEndedAfter, 5000) << "the round went on after the key";
+        EXPECT_FALSE(core::ThirdRoundRunning());
+        EXPECT_GT(lessons(), 0) << "the round's lessons are saved";
+        EXPECT_EQ(shownPage(), core::page::kSubjects);
+        EXPECT_EQ(find.shown.size(), 1);
+        EXPECT_TRUE(find.shown.value(0).endsWith("FIskanje")) << find.shown.value(0).toStdString();
+    }
+}
+
+}  // namespace
