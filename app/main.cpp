@@ -7,6 +7,7 @@
 #include "app/Pages.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/X11KeyHold.h"
 #include "printing/ReportStyles.h"
 #include "printing/ui/ReportPrinter.h"
 #include "shell/FGlavna.h"
@@ -17,6 +18,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("DadadeDeziv");
     QApplication::setOrganizationName("DadadeDeziv");
     dd::gui::installFontSubstitutions();
+    // Keys typed ahead of a dialog wait for it, also at the window system's level.
+    dd::gui::InstallX11KeyHold();
     auto backend = std::make_unique<dd::gui::QtDialogBackend>();
     dd::gui::QtDialogBackend* dialogs = backend.get();
     dd::gui::setDialogBackend(std::move(backend));

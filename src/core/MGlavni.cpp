@@ -1,9 +1,11 @@
 #include "core/MGlavni.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -472,6 +474,14 @@ class InputHold : public QObject {
         queue_.pop_front();
         QObject* target = next.receiver.data();
         if (next.key && windows_) target = windows_->keyTarget(target);
+        if (!target && next.key && keepsForAWindow()) {
+            // No window has the keyboard yet (one has closed, the next is still opening): the
+            // key waits for it, at the head of the queue.
+            queue_.push_front(std::move(next));
+            QTimer::singleShot(kNoWindowRetryMs, this, [this] { schedule(); });
+            return;
+        }
+        noWindow_.invalidate();
         if (target) {
             placeFirst();
             QEvent* const wasDelivering = delivering_;
@@ -487,6 +497,16 @@ class InputHold : public QObject {
         }
         schedule();
     }
+
+    // Whether a key that finds no window to go to waits on: for a moment, while the next window
+    // opens, never for good.
+    bool keepsForAWindow() {
+        if (!noWindow_.isValid()) noWindow_.start();
+        return noWindow_.elapsed() < kNoWindowWaitMs;
+    }
+    static constexpr int kNoWindowRetryMs = 10;
+    static constexpr int kNoWindowWaitMs = 2000;
+    QElapsedTimer noWindow_;
 
     struct Waiting {
         QPointer<QObject> receiver;
