@@ -36,6 +36,7 @@
 #include "shell/LongRun.h"
 #include "shell/Navigation.h"
 #include "support/EscDuringPrint.h"
+#include "support/ManySheetsSchool.h"
 #include "support/NavigationFixture.h"
 #include "support/SeededProject.h"
 #include "support/Typist.h"
@@ -150,33 +151,8 @@ class BusyTypeAheadTest : public BusyTypeAheadBase {
   protected:
     BusyTypeAheadTest() { windowSize = QSize(1040, 700); }
 
-    // A subject, a teacher and a hundred and sixty units of five lessons each, one a day: the
-    // tabular timetables of the units print on many sheets, a page for each day.
-    void seed() override {
-        project->insert("STAVBE", {{"OZNAKA", "A"}, {"IME", "Main building"}});
-        const int arrangement = project->arrangement("2026/27");
-        const int timetable = project->timetable(arrangement, "Autumn");
-        core::CurrentContext& c = core::current();
-        c.arrangementId = arrangement;
-        c.arrangementName = "2026/27";
-        c.timetableId = timetable;
-        c.timetableName = "Autumn";
-        c.turnId = 0;
-        c.turnLabel = "0";
-        const int teacher = project->teacher("ABE", "Anne", "", "Abel");
-        const int subject = project->subject("MAT", "Mathematics");
-        project->db().execute("BEGIN");
-        for (int i = 1; i <= 160; ++i) {
-            const int unit = project->unit(QString("U%1").arg(i, 3, 10, QLatin1Char('0')));
-            project->insert("ODDELKI_V_PREDMETNIKU",
-                            {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
-            const int row = project->arrangementRow(arrangement, teacher, unit, subject);
-            for (int day = 1; day <= 5; ++day) project->lesson(timetable, row, day, 1 + i % 8);
-        }
-        project->db().execute("UPDATE RAZPORED SET ID_PREDMETA = ID_SKUPINE_PREDMETOV");
-        project->db().execute("COMMIT");
-        core::Settings().tabularUnitsOptions = {"Y", "N", "Y", "Y", "N", "Y", "N", "N", "N"};
-    }
+    // A school whose print of page 100 takes many sheets.
+    void seed() override { test::SeedManySheetsSchool(*project); }
 };
 
 // The burst over the elementary data: Edit (F5) on the subjects, New (F6) on the

@@ -33,6 +33,7 @@
 #include "shell/LongRun.h"
 #include "shell/Navigation.h"
 #include "support/EscDuringPrint.h"
+#include "support/ManySheetsSchool.h"
 #include "support/NavigationFixture.h"
 #include "support/SeededProject.h"
 
@@ -42,35 +43,8 @@ namespace {
 
 class LongRunTest : public test::ShownMainWindowTest {
   protected:
-    // A hundred and sixty units of five lessons each, one a day: page 100, a page for each day,
-    // prints their timetables on many sheets.
-    void seed() override {
-        project->insert("STAVBE", {{"OZNAKA", "A"}, {"IME", "Main building"}});
-        const int arrangement = project->arrangement("2026/27");
-        const int timetable = project->timetable(arrangement, "Autumn");
-        core::CurrentContext& c = core::current();
-        c.arrangementId = arrangement;
-        c.arrangementName = "2026/27";
-        c.timetableId = timetable;
-        c.timetableName = "Autumn";
-        c.turnId = 0;
-        c.turnLabel = "0";
-        const int teacher = project->teacher("ABE", "Anne", "", "Abel");
-        const int subject = project->subject("MAT", "Mathematics");
-        project->db().execute("BEGIN");
-        for (int i = 1; i <= 160; ++i) {
-            const int unit = project->unit(QString("U%1").arg(i, 3, 10, QLatin1Char('0')));
-            project->insert("ODDELKI_V_PREDMETNIKU",
-                            {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", arrangement}});
-            const int row = project->arrangementRow(arrangement, teacher, unit, subject);
-            for (int day = 1; day <= 5; ++day) project->lesson(timetable, row, day, 1 + i % 8);
-        }
-        // Each row teaches its subject (the subject group of one subject).
-        project->db().execute("UPDATE RAZPORED SET ID_PREDMETA = ID_SKUPINE_PREDMETOV");
-        project->db().execute("COMMIT");
-        // New page for each day, with subjects and teachers.
-        core::Settings().tabularUnitsOptions = {"Y", "N", "Y", "Y", "N", "Y", "N", "N", "N"};
-    }
+    // A school whose print of page 100 takes many sheets.
+    void seed() override { test::SeedManySheetsSchool(*project); }
 
     shell::Navigation* nav() const { return window->Nav(); }
     int shownPage() const { return nav()->TabStripWindow()->TabStrip()->CurrentPageId(); }
