@@ -29,6 +29,16 @@ class ProjectFilesTest : public test::ProjectFilesFixture {
     }
     QVariant ProjectScalar(const QString& sql) { return ProjectConnection().scalar(sql); }
     QStringList FilesInFolder() { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+    // The project on a disk without room opens with the disk-full warning, never as write
+    // protected, and stays byte for byte.
+    void ExpectOpenSaysNoRoom(const QString& project, const QByteArray& before) {
+        messages.shown.clear();
+        EXPECT_FALSE(OpenProject(project));
+        EXPECT_TRUE(messages.has(kMsgWarning, QString::fromLatin1(kDiskFullText)));
+        for (const test::ShownMessage& shown : messages.shown)
+            EXPECT_FALSE(shown.text.contains("write protected")) << shown.text.toStdString();
+        EXPECT_EQ(FileBytes(project), before);
+    }
 };
 
 TEST_F(ProjectFilesTest, NewEmptyProjectIsACopyOfTheOptionDatabaseWithItsSeeds) {
@@ -690,12 +700,7 @@ TEST_F(ProjectFilesTest, AWriteOnARealFullDiskSaysTheDiskIsFull) {
     test::FillDisk(mounted);
     const QByteArray before = FileBytes(project);
 
-    messages.shown.clear();
-    EXPECT_FALSE(OpenProject(project));
-    EXPECT_TRUE(messages.has(kMsgWarning, QString::fromLatin1(kDiskFullText)));
-    for (const test::ShownMessage& shown : messages.shown)
-        EXPECT_FALSE(shown.text.contains("write protected")) << shown.text.toStdString();
-    EXPECT_EQ(FileBytes(project), before);
+    ExpectOpenSaysNoRoom(project, before);
 
     // A file written whole (an export, the settings) fails the same way, its target untouched.
     try {
@@ -773,12 +778,7 @@ TEST_F(ProjectFilesTest, ASpentQuotaIsNoRoomAsAFullDiskIs) {
     if (!quota.spent) return;
     const QByteArray before = FileBytes(project);
 
-    messages.shown.clear();
-    EXPECT_FALSE(OpenProject(project));
-    EXPECT_TRUE(messages.has(kMsgWarning, QString::fromLatin1(kDiskFullText)));
-    for (const test::ShownMessage& shown : messages.shown)
-        EXPECT_FALSE(shown.text.contains("write protected")) << shown.text.toStdString();
-    EXPECT_EQ(FileBytes(project), before);
+    ExpectOpenSaysNoRoom(project, before);
 
     try {
         WriteFileOver(exported, "new");
