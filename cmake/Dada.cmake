@@ -274,8 +274,11 @@ function(dada_kind_of out)
     set(${out} ${kind} PARENT_SCOPE)
 endfunction()
 
+# dada_test(<target> [DIR <dir>] [DEPS <libs...>] [X11])
+#   A test executable from dir's sources. Its windows are offscreen; with X11 they are on a
+#   virtual X display that xvfb-run starts for each test, one test at a time.
 function(dada_test target)
-    cmake_parse_arguments(A "" "DIR" "DEPS" ${ARGN})
+    cmake_parse_arguments(A "X11" "DIR" "DEPS" ${ARGN})
     if(NOT A_DIR)
         set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
@@ -296,10 +299,20 @@ function(dada_test target)
     else()
         set(label windows)
     endif()
+    set(platform offscreen)
+    set(lock "")
+    if(A_X11)
+        find_program(DADA_XVFB_RUN xvfb-run REQUIRED)
+        set_target_properties(${target} PROPERTIES
+            CROSSCOMPILING_EMULATOR "${DADA_XVFB_RUN};-a;-s;-screen 0 1280x1024x24")
+        set(platform xcb)
+        # xvfb-run -a takes the first free display number: two at once could take the same.
+        set(lock RESOURCE_LOCK x_display)
+    endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8"
-            LABELS ${label}
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform};LC_ALL=C.UTF-8;LANG=C.UTF-8"
+            LABELS ${label} ${lock}
         DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -15,6 +15,7 @@
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
 #include "core/MGlavni.h"
+#include "shell/WindowHelpers.h"
 
 namespace dd::shell {
 namespace {
@@ -36,17 +37,19 @@ QWidget* widgetOf(QObject* object) {
 class Windows : public core::InputWindows {
   public:
     // Where the window system would hand a key typed now: an open menu, else the control with
-    // the focus of the modal window or the active window; with no window active (a modal one
-    // has just closed), the window the key was typed in.
+    // the focus of the modal window or the active window. With no window active (a modal one
+    // has just closed, and the window system has not given the focus back yet), the window
+    // the key was typed in, else the one that window stood over, where the focus returns,
+    // else the main window.
     QObject* keyTarget(QObject* typedInto) const override {
         if (QWidget* popup = QApplication::activePopupWidget())
             return popup->focusWidget() ? popup->focusWidget() : popup;
         QWidget* window = QApplication::activeModalWidget();
         if (!window) window = QApplication::activeWindow();
-        if (!window || !window->isVisible()) {
-            QWidget* typed = widgetOf(typedInto);
-            window = typed ? typed->window() : nullptr;
-        }
+        if (!window || !window->isVisible()) window = widgetOf(typedInto);
+        while (window && !(window->isWindow() && window->isVisible()))
+            window = window->isWindow() ? window->parentWidget() : window->window();
+        if (!window) window = ui::MainWindow();
         if (!window || !window->isVisible()) return nullptr;
         QWidget* focus = window->focusWidget();
         return focus && focus->isVisible() && focus->isEnabled() ? focus : window;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,11 +19,13 @@
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "app/MainWindowStart.h"
+#include "app/TypeAheadFixture.h"
 #include "controls/VoTabStrip.h"
 #include "core/Context.h"
 #include "core/IniFile.h"
@@ -47,105 +50,10 @@ using namespace dd;
 
 namespace {
 
-// The scripted back end, but a file dialog is Qt's own dialog, shown modal, which takes the
-// keys typed ahead of it; the files it gave are kept.
-class RealFileDialogs : public gui::ScriptedDialogBackend {
-  public:
-    std::optional<QString> openFile(const gui::FileRequest& request) override {
-        return run(request, false);
-    }
-    std::optional<QString> saveFile(const gui::FileRequest& request) override {
-        return run(request, true);
-    }
-    QStringList chosen;
-
-  private:
-    std::optional<QString> run(const gui::FileRequest& request, bool save) {
-        const std::unique_ptr<QFileDialog> dialog =
-            gui::makeFileDialog(QApplication::activeWindow(), request, save);
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
-        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-            return std::nullopt;
-        chosen << dialog->selectedFiles().first();
-        return chosen.back();
-    }
-};
-
-class ScopedBackend {
-  public:
-    explicit ScopedBackend(std::unique_ptr<gui::DialogBackend> backend)
-        : previous_(gui::setDialogBackend(std::move(backend))) {}
-    ~ScopedBackend() { gui::setDialogBackend(std::move(previous_)); }
-
-  private:
-    std::unique_ptr<gui::DialogBackend> previous_;
-};
-
-// A test that the change it checks has broken may leave a modal window waiting for a key
-// that was lost: it is closed after a while, so that the test fails instead of hanging.
-class ModalWatchdog {
-  public:
-    explicit ModalWatchdog(int ms) {
-        clock_.start();
-        timer_.callOnTimeout([this, ms] {
-            if (clock_.elapsed() < ms) return;
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ++closed;
-                modal->close();
-            }
-        });
-        timer_.start(100);
-    }
-    int closed = 0;
-
-  private:
-    QElapsedTimer clock_;
-    QTimer timer_;
-};
-
-// The shifted digit key that Ctrl+Shift+digit sends on a US keyboard.
-Qt::Key shiftedDigit(int digit) {
-    static const Qt::Key keys[] = {Qt::Key_Exclam,    Qt::Key_At,      Qt::Key_NumberSign,
-                                   Qt::Key_Dollar,    Qt::Key_Percent, Qt::Key_AsciiCircum,
-                                   Qt::Key_Ampersand, Qt::Key_Asterisk};
-    return keys[digit - 1];
-}
-
-class BusyTypeAheadBase : public test::ShownMainWindowTest {
-  protected:
-    shell::Navigation* nav() const { return window->Nav(); }
-    int shownPage() const {
-        shell::FTabStrip* strip = nav()->TabStripWindow();
-        return strip ? strip->TabStrip()->CurrentPageId() : 0;
-    }
-    // A key where the planner types it, when the program is idle.
-    void press(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : window.get(), k, modifiers);
-    }
-    // Shows the page as the planner reaches it: its group, then Ctrl+digit and Ctrl+Shift+digit.
-    void show(int pageId) {
-        for (int group = 1; group <= 12; ++group) {
-            const std::vector<core::MainTabDef>& tabs = core::GroupTabs(group);
-            for (size_t tab = 0; tab < tabs.size(); ++tab)
-                for (size_t sub = 0; sub < tabs[tab].subs.size(); ++sub) {
-                    if (tabs[tab].subs[sub].pageId != pageId) continue;
-                    nav()->ShowTabGroup(group, "Group");
-                    press(Qt::Key(Qt::Key_1 + int(tab)), Qt::ControlModifier);
-                    if (sub > 0)
-                        press(shiftedDigit(int(sub) + 1), Qt::ControlModifier | Qt::ShiftModifier);
-                    ASSERT_EQ(shownPage(), pageId);
-                    return;
-                }
-        }
-        FAIL() << "no tab shows page " << pageId;
-    }
-    // Every folder the program proposes is the test's own.
-    void keepFilesInTheTestFolder() {
-        QDir().mkpath(program.dir.file("out"));
-        for (QString& folder : core::Settings().folders) folder = program.dir.file("out") + '/';
-    }
-};
+using test::BusyTypeAheadBase;
+using test::ModalWatchdog;
+using test::RealFileDialogs;
+using test::ScopedBackend;
 
 class BusyTypeAheadTest : public BusyTypeAheadBase {
   protected:
@@ -186,6 +94,28 @@ TEST_F(BusyTypeAheadTest, LettersTypedAfterEditAndNewAreSavedWhole) {
     EXPECT_EQ(project->count("UCITELJI"), 2);
     EXPECT_EQ(project->count("ODDELKI", "OZNAKA = 'UU3'"), 1);
     EXPECT_EQ(shownPage(), core::page::kUnits);
+}
+
+// A key the window system handed a dialog as it closed acts in the window the dialog stood
+// over, though no window is active yet (no window manager has given the keyboard back): the
+// main window's Ctrl+4 shows the units, whether the dialog is still there, hidden, or gone.
+TEST_F(BusyTypeAheadTest, AKeyForADialogJustClosedActsInTheWindowItStoodOver) {
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "dialog gone" : "dialog hidden");
+        show(core::page::kSubjects);
+        auto* dialog = new QDialog(window.get());
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QWindow* closed = dialog->windowHandle();
+        dialog->hide();
+        QApplication::setActiveWindow(nullptr);
+        QTest::keyClick(closed, Qt::Key_4, Qt::ControlModifier);
+        if (gone) delete dialog;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownPage() == core::page::kUnits; }, 1500));
+        EXPECT_FALSE(core::InputWaiting());
+        if (!gone) delete dialog;
+        QApplication::setActiveWindow(window.get());
+    }
 }
 
 // A name typed ahead of the file dialog that a command opens is the name of the file chosen,

@@ -69,6 +69,7 @@ class ShownMainWindowTest : public ::testing::Test {
         window->EnableProjectMenus(true);
         if (windowSize.isValid()) window->resize(windowSize);
         window->show();
+        window->activateWindow();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }

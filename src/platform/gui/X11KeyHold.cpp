@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <deque>
@@ -27,12 +28,36 @@ bool blocked(const QWindow* window) {
     return true;
 }
 
+// The window of this program that an X window stands for, if it is still there.
+QWindow* windowOf(xcb_window_t id) {
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (window->handle() && xcb_window_t(window->winId()) == id) return window;
+    return nullptr;
+}
+
+// Whether Qt would hand a key the server sent to id to a window that takes it. Qt hands it to
+// the window with the focus, if any, else to id's own; a key sent to a window that has gone
+// (a menu just closed, which still held the keyboard), or for one that a modal window
+// blocks, it drops.
+bool taken(xcb_window_t id) {
+    QWindow* source = windowOf(id);
+    const QWindow* focus = QGuiApplication::focusWindow();
+    return source && !blocked(focus ? focus : source);
+}
+
+QWindow* shown(QWindow* window) {
+    return window && window->handle() && window->isVisible() ? window : nullptr;
+}
+
 class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
   public:
     explicit X11KeyHold(xcb_connection_t* connection) : QObject(qApp), connection_(connection) {
         retry_.setInterval(20);
         connect(&retry_, &QTimer::timeout, this, &X11KeyHold::sendAgain);
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &X11KeyHold::sendAgain);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+            if (focus) lastOver_ = outermost(focus);
+            sendAgain();
+        });
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -40,42 +65,97 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-        if ((event->response_type & 0x80) && away_ > 0) {
-            // One of the keys sent again: it goes on, ahead of those typed after it.
-            if (--away_ == 0) QTimer::singleShot(0, this, &X11KeyHold::sendAgain);
-            return false;
+        const auto& key = *reinterpret_cast<xcb_key_press_event_t*>(event);
+        if (!away_.empty() && (event->response_type & 0x80) && same(away_.front().key, key)) {
+            // One of the keys sent again. It goes on, ahead of those typed after it, unless
+            // its window has gone or been blocked meanwhile (it closed, or opened a modal
+            // window of its own): then it waits again, still ahead of them, and so do the
+            // keys sent with it.
+            Waiting back = away_.front();
+            away_.pop_front();
+            if (back_ == 0 && taken(key.event)) {
+                if (away_.empty()) later();
+                return false;
+            }
+            held_.insert(held_.begin() + back_++, back);
+            if (away_.empty()) later();
+            return true;
         }
-        if (held_.empty() && away_ == 0 && !blocked(QGuiApplication::focusWindow())) return false;
-        held_.push_back(*reinterpret_cast<xcb_key_press_event_t*>(event));
-        if (!retry_.isActive()) retry_.start();
+        if (held_.empty() && away_.empty() && taken(key.event)) return false;
+        held_.push_back(waiting(key));
+        later();
         return true;
     }
 
   private:
+    struct Waiting {
+        xcb_key_press_event_t key;
+        QPointer<QWindow> typedIn;  // the window the key was typed or last sent to
+        QPointer<QWindow> over;     // the outermost window that one stands over
+    };
+
+    // Whether key is the one sent again as sent; another client's key sent to the program
+    // (a tool that types into a window of its own choosing) is a key typed.
+    static bool same(const xcb_key_press_event_t& sent, const xcb_key_press_event_t& key) {
+        return (sent.response_type & 0x7f) == (key.response_type & 0x7f) &&
+               sent.detail == key.detail && sent.time == key.time && sent.state == key.state &&
+               sent.event == key.event;
+    }
+
+    static QWindow* outermost(QWindow* window) {
+        while (window && window->transientParent()) window = window->transientParent();
+        return window;
+    }
+
+    static Waiting waiting(const xcb_key_press_event_t& key) {
+        QWindow* window = windowOf(key.event);
+        return {key, window, outermost(window)};
+    }
+
+    void later() {
+        if (!retry_.isActive()) retry_.start();
+        QTimer::singleShot(0, this, &X11KeyHold::sendAgain);
+    }
+
     void sendAgain() {
-        // A key sent again that never came back (the window went meanwhile) holds no key long.
-        if (away_ > 0 && sent_.isValid() && sent_.elapsed() > 1000) away_ = 0;
+        // Keys sent again that never came back hold no key long.
+        if (!away_.empty() && sent_.isValid() && sent_.elapsed() > 1000) away_.clear();
         if (held_.empty()) {
-            if (away_ == 0) retry_.stop();
+            if (away_.empty()) retry_.stop();
             return;
         }
-        const QWindow* focus = QGuiApplication::focusWindow();
-        if (away_ > 0 || !focus || blocked(focus)) return;
-        const auto target = xcb_window_t(focus->winId());
-        for (xcb_key_press_event_t key : held_) {
-            key.event = target;
+        // Qt hands every key to the window with the focus: while that one is blocked, the keys
+        // wait for the focus to move to the modal window. With no window focused (a modal one
+        // has just closed, or the next has not taken the keyboard yet), a key reaches the
+        // window it is sent to: the modal window, else the one it was typed in, else, that one
+        // gone, the window it stood over, or the one the focus was last in stood over. There
+        // the program's own rule takes it.
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (!away_.empty() || (focus && blocked(focus))) return;
+        QWindow* modal = QGuiApplication::modalWindow();
+        for (Waiting& waiting : held_) {
+            QWindow* target = focus ? focus : modal ? modal : shown(waiting.typedIn);
+            if (!target) target = shown(waiting.over);
+            if (!target) target = shown(lastOver_);
+            if (!target) continue;  // no window of the program is left to take it
+            waiting.typedIn = target;
+            waiting.key.event = xcb_window_t(target->winId());
             // No event mask: the event goes to the client that made the window, this one.
-            xcb_send_event(connection_, 0, target, 0, reinterpret_cast<const char*>(&key));
-            ++away_;
+            xcb_send_event(connection_, 0, waiting.key.event, 0,
+                           reinterpret_cast<const char*>(&waiting.key));
+            away_.push_back(waiting);
         }
         held_.clear();
+        back_ = 0;
         xcb_flush(connection_);
         sent_.start();
     }
 
     xcb_connection_t* connection_;
-    std::deque<xcb_key_press_event_t> held_;
-    int away_ = 0;  // keys sent again that have not come back yet
+    std::deque<Waiting> held_;
+    std::deque<Waiting> away_;  // keys sent again that have not come back yet, in order
+    int back_ = 0;  // keys that came back to a window that no longer takes them, waiting again
+    QPointer<QWindow> lastOver_;  // the outermost window over the last one with the focus
     QElapsedTimer sent_;
     QTimer retry_;
 };

@@ -6,12 +6,16 @@
 // focus. Qt hands a window that a modal window blocks no key at all, before any event filter
 // could keep it, so a name typed ahead into a file dialog would lose its first letters.
 //
-// So on X11 the keys are kept at the level of the window system: a key that arrives while the
-// window with the focus is blocked by a modal window waits, and so does every key after it,
-// until the focus has reached a window that is not blocked; then they are sent again, in the
-// order typed, to that window, and the keys typed meanwhile wait until every key sent again has
-// come back. From there on the program's own rule for its input while busy (core/MGlavni.h)
-// takes them like any other key. Nothing is installed on other platforms.
+// So on X11 the keys are kept at the level of the window system: a key that Qt would drop (the
+// window it would reach is blocked by a modal window, or has gone) waits, and so does every
+// key after it. They are sent again, in the order typed, as soon as Qt hands keys to a window
+// that takes them: the window with the focus; with none focused (a dialog has just closed,
+// and no window manager has given the focus back), the modal window, else the window the key
+// was typed in or, that one gone, the window it stood over. A key sent again that comes back
+// to a window that no longer takes it (it closed, or opened a modal window meanwhile) waits
+// again, still ahead of the keys typed after it. From there on the program's own rule for its
+// input while busy (core/MGlavni.h) takes them like any other key. Nothing is installed on
+// other platforms.
 
 namespace dd::gui {
 
