@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <deque>
@@ -15,11 +17,12 @@ namespace dd::gui {
 namespace {
 
 // Whether Qt hands window no key for the modal window shown last: it is neither that window
-// nor one of its own, and no pop-up (a list, a menu, a completer) is open, as Qt hands those
-// their keys whatever window is modal.
+// nor one of its own, nor a pop-up (a list, a menu, a completer), which takes its keys whatever
+// window is modal. A pop-up open over the modal window does not make the windows behind it
+// take keys.
 bool blocked(const QWindow* window) {
     const QWindow* modal = QGuiApplication::modalWindow();
-    if (!window || !modal || QApplication::activePopupWidget()) return false;
+    if (!window || !modal) return false;
     const Qt::WindowType type = window->type();
     if (type == Qt::Popup || type == Qt::ToolTip) return false;
     for (const QWindow* w = window; w;
@@ -49,6 +52,17 @@ QWindow* shown(QWindow* window) {
     return window && window->handle() && window->isVisible() ? window : nullptr;
 }
 
+// A window of the program's that is shown and takes keys, not a pop-up: where a key goes whose
+// own window has gone with every window it stood over (the main window, in practice).
+QWindow* anyShown() {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        const Qt::WindowType type = window->type();
+        if (shown(window) && type != Qt::Popup && type != Qt::ToolTip && !blocked(window))
+            return window;
+    }
+    return nullptr;
+}
+
 class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
   public:
     explicit X11KeyHold(xcb_connection_t* connection) : QObject(qApp), connection_(connection) {
@@ -58,6 +72,25 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
             if (focus) lastOver_ = outermost(focus);
             sendAgain();
         });
+        qApp->installEventFilter(this);
+    }
+
+    // A modal window's own loop runs one level above the one that showed it. Closed from
+    // within that loop, the window is gone, but the command that opened it goes on only once
+    // the loop has handed back; the server's keys read meanwhile would reach a window whose
+    // command is not done. They wait until then (and never for long).
+    bool eventFilter(QObject* object, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Hide) || !object->isWindowType()) return false;
+        auto* window = static_cast<QWindow*>(object);
+        if (window->modality() == Qt::NonModal) return false;
+        if (type == QEvent::Show) {
+            shownAt_.insert(window, loopLevel());
+        } else if (shownAt_.contains(window) && loopLevel() == shownAt_.take(window) + 1) {
+            closingLevel_ = loopLevel();
+            closingSince_.start();
+        }
+        return false;
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -81,7 +114,7 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
             if (away_.empty()) later();
             return true;
         }
-        if (held_.empty() && away_.empty() && taken(key.event)) return false;
+        if (held_.empty() && away_.empty() && !closing() && taken(key.event)) return false;
         held_.push_back(waiting(key));
         later();
         return true;
@@ -112,6 +145,16 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
         return {key, window, outermost(window)};
     }
 
+    static int loopLevel() { return QThread::currentThread()->loopLevel(); }
+
+    // Whether the loop of a modal window that has closed still runs.
+    bool closing() {
+        if (closingLevel_ < 0) return false;
+        if (loopLevel() >= closingLevel_ && closingSince_.elapsed() < kClosingMaxMs) return true;
+        closingLevel_ = -1;
+        return false;
+    }
+
     void later() {
         if (!retry_.isActive()) retry_.start();
         QTimer::singleShot(0, this, &X11KeyHold::sendAgain);
@@ -128,15 +171,16 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
         // wait for the focus to move to the modal window. With no window focused (a modal one
         // has just closed, or the next has not taken the keyboard yet), a key reaches the
         // window it is sent to: the modal window, else the one it was typed in, else, that one
-        // gone, the window it stood over, or the one the focus was last in stood over. There
-        // the program's own rule takes it.
+        // gone, the window it stood over, or the one the focus was last in stood over, or any
+        // window still shown. There the program's own rule takes it.
         QWindow* focus = QGuiApplication::focusWindow();
-        if (!away_.empty() || (focus && blocked(focus))) return;
+        if (!away_.empty() || closing() || (focus && blocked(focus))) return;
         QWindow* modal = QGuiApplication::modalWindow();
         for (Waiting& waiting : held_) {
             QWindow* target = focus ? focus : modal ? modal : shown(waiting.typedIn);
             if (!target) target = shown(waiting.over);
             if (!target) target = shown(lastOver_);
+            if (!target) target = anyShown();
             if (!target) continue;  // no window of the program is left to take it
             waiting.typedIn = target;
             waiting.key.event = xcb_window_t(target->winId());
@@ -155,7 +199,11 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
     std::deque<Waiting> held_;
     std::deque<Waiting> away_;  // keys sent again that have not come back yet, in order
     int back_ = 0;  // keys that came back to a window that no longer takes them, waiting again
-    QPointer<QWindow> lastOver_;  // the outermost window over the last one with the focus
+    QPointer<QWindow> lastOver_;    // the outermost window over the last one with the focus
+    QHash<QWindow*, int> shownAt_;  // the loop level that showed each modal window shown
+    static constexpr int kClosingMaxMs = 1000;
+    int closingLevel_ = -1;  // the level of the loop of a modal window that has closed
+    QElapsedTimer closingSince_;
     QElapsedTimer sent_;
     QTimer retry_;
 };

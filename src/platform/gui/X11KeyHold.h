@@ -13,9 +13,10 @@
 // and no window manager has given the focus back), the modal window, else the window the key
 // was typed in or, that one gone, the window it stood over. A key sent again that comes back
 // to a window that no longer takes it (it closed, or opened a modal window meanwhile) waits
-// again, still ahead of the keys typed after it. From there on the program's own rule for its
-// input while busy (core/MGlavni.h) takes them like any other key. Nothing is installed on
-// other platforms.
+// again, still ahead of the keys typed after it. Keys also wait while the loop of a modal
+// window that has closed hands back to the command that opened it. From there on the program's own
+// rule for its input while busy (core/MGlavni.h) takes them like any other key. Nothing is
+// installed on other platforms.
 
 namespace dd::gui {
 
