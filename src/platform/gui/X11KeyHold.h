@@ -14,9 +14,9 @@
 // was typed in or, that one gone, the window it stood over. A key sent again that comes back
 // to a window that no longer takes it (it closed, or opened a modal window meanwhile) waits
 // again, still ahead of the keys typed after it. Keys also wait while the loop of a modal
-// window that has closed hands back to the command that opened it. From there on the program's own
-// rule for its input while busy (core/MGlavni.h) takes them like any other key. Nothing is
-// installed on other platforms.
+// window that has closed hands back to the command that opened it. From there on the
+// program's own rule for its input while busy (core/MGlavni.h) takes them like any other key.
+// Nothing is installed on other platforms.
 
 namespace dd::gui {
 
