@@ -390,7 +390,7 @@ class InputHold : public QObject {
             return false;
         }
         const bool typed = receiver->isWidgetType() || receiver->isWindowType();
-        const bool busyHere = busy() && loopLevel() <= busyLevel();
+        const bool busyHere = busy() && atLevel(busyLevel());
         if (!typed) {
             if (close) return false;
             // In a long run the window system's input is read and judged where it arrives.
@@ -398,7 +398,7 @@ class InputHold : public QObject {
         }
         if (key && windows_ && !windows_->shown(receiver)) return hold(receiver, event, true);
         RunInput::Verdict verdict = RunInput::Verdict::Waits;
-        if (run_ && loopLevel() <= runLevel_) verdict = run_->judge(receiver, event);
+        if (run_ && atLevel(runLevel_)) verdict = run_->judge(receiver, event);
         switch (verdict) {
             case RunInput::Verdict::Stops:
                 if (type == QEvent::ShortcutOverride) event->accept();
@@ -439,7 +439,13 @@ class InputHold : public QObject {
 
     bool busy() const { return passLevel_ >= 0 || run_; }
     int busyLevel() const { return std::max(passLevel_, run_ ? runLevel_ : -1); }
-    bool canTake() const { return !busy() || loopLevel() > busyLevel(); }
+    bool canTake() const { return !busy() || !atLevel(busyLevel()); }
+
+    // Whether the input read now is read at level's own: in its loop, or in the loop of a modal
+    // window opened from it that has closed since and is handing control back.
+    bool atLevel(int level) const {
+        return loopLevel() <= level || (windows_ && !windows_->loopWindowShown());
+    }
 
     // The event that is being delivered, and what its delivery sends on the way (the key's
     // question to the shortcuts, a test typist's key), until a pass or a run begins.

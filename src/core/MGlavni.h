@@ -169,7 +169,7 @@ void DoEventsNow();
 //     field an edit or a new record has just opened, the dialog or preview a command has
 //     opened, the page once a run has ended). The program can take them once the busy call
 //     has returned to the event loop, or inside a modal window that the busy call opened (its
-//     own loop): a file dialog takes the name typed ahead of it;
+//     own loop, while the window is shown): a file dialog takes the name typed ahead of it;
 //   - a click, the wheel or a context menu during a pass waits likewise, for the control it
 //     was meant for; the window system's close of a window too;
 //   - during a long run the run decides at its own level (RunInput): its own windows take
@@ -195,8 +195,8 @@ class RunInput {
 // The outermost long run's judge while it works; nullptr when it has ended.
 void SetLongRun(RunInput* run);
 
-// What the windows above the core say for the rule: where a key typed now goes, and whether
-// an event shows a modal window. The shell installs them (shell/LongRun.h); without them a key
+// What the windows above the core say for the rule: where a key typed now goes, whether an
+// event shows a modal window, and whether one is shown. The shell installs them (shell/LongRun.h); without them a key
 // acts where it was typed.
 class InputWindows {
   public:
@@ -206,6 +206,10 @@ class InputWindows {
     // Whether event is the showing of a modal window. The window system hands a window behind
     // a modal one no key, so the keys it holds are read before the modal window shows.
     virtual bool showsModalWindow(QObject* receiver, const QEvent* event) const = 0;
+    // Whether a modal window or a pop-up is shown. A modal window's loop takes the input only
+    // while its window is shown: once the window has closed, what reaches the loop as it hands
+    // control back is read as at the busy call's own level.
+    virtual bool loopWindowShown() const = 0;
     // Whether receiver, if a window, is shown. A key that the window system hands a window just
     // closed (its focus has not followed yet) waits, for the window with the focus then.
     virtual bool shown(QObject* receiver) const = 0;

@@ -61,6 +61,10 @@ class Windows : public core::InputWindows {
         return widget->isWindow() && widget->isModal();
     }
 
+    bool loopWindowShown() const override {
+        return QApplication::activeModalWidget() || QApplication::activePopupWidget();
+    }
+
     // Only the window system hands a key to a window: a key sent to a widget is the program's.
     bool shown(QObject* receiver) const override {
         auto* window = qobject_cast<QWindow*>(receiver);
@@ -139,10 +143,13 @@ class Guard : public core::RunInput {
         for (const QPointer<QWidget>& w : allowed)
             if (w && (w == widget || w->isAncestorOf(widget))) return true;
         const QWidget* window = widget->window();
-        if (!window->isVisible()) return false;
+        return window->isVisible() && !shownBefore(window);
+    }
+
+    bool shownBefore(const QWidget* window) const {
         for (const QPointer<QWidget>& before : shownBefore_)
-            if (before == window) return false;
-        return true;
+            if (before == window) return true;
+        return false;
     }
 
     bool isStopKey(const QKeyEvent* key) const {
@@ -158,6 +165,10 @@ class Guard : public core::RunInput {
             return Verdict::Stops;
         }
         if (QApplication::activeModalWidget()) return Verdict::Acts;
+        // The release of a key that a window of the run took before it closed ends there.
+        if (key->type() == QEvent::KeyRelease && widget && !widget->window()->isVisible() &&
+            !shownBefore(widget->window()))
+            return Verdict::Acts;
         // Esc is noted wherever it is pressed; it stops the run, ahead of the keys that wait,
         // and no window sees it, only where the run stops on it.
         const bool stops = isStopKey(key) && (key->key() != Qt::Key_Escape || stopOnEsc);

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -177,6 +179,52 @@ TEST_F(LongRunTest, ClicksAndCloseAreRefusedAndKeysWaitWhileARunWorks) {
         EXPECT_EQ(shownPage(), pageOfTheKeys);
     }
     EXPECT_TRUE(window->close()) << "the main window closes once no run works";
+}
+
+// A modal window of the run has closed and its loop is handing control back to the run: what
+// reaches the program then is the run's to judge, as at its own level. The key typed there
+// waits for the run's end, the click and the close of the main window are refused.
+TEST_F(LongRunTest, InputReachingAClosedDialogsLoopWaitsForTheRun) {
+    nav()->ShowTabGroup(8, "Group");
+    const int before = shownPage();
+    const int secondTab = core::GroupTabs(8).at(1).subs.at(0).pageId;
+    ASSERT_NE(before, secondTab);
+    bool tried = false;
+    {
+        shell::LongRun run;
+        QDialog dialog(window.get());
+        // Once the dialog's own loop runs.
+        QTimer inLoop;
+        inLoop.setInterval(0);
+        QObject::connect(&inLoop, &QTimer::timeout, [&] {
+            if (QThread::currentThread()->loopLevel() != 1 || !dialog.isVisible()) return;
+            inLoop.stop();
+            dialog.accept();
+            ASSERT_FALSE(dialog.isVisible());
+            tried = true;
+            QTest::keyClick(window->windowHandle(), Qt::Key_2, Qt::ControlModifier);
+            EXPECT_TRUE(core::InputWaiting());
+            line()->setText(QString());
+            QTest::mouseClick(nav()->TabStripWindow()->TabStrip(), Qt::LeftButton, {},
+                              QPoint(20, 10));
+            EXPECT_EQ(status(), shell::kWaitForRunText) << "the click";
+            line()->setText(QString());
+            EXPECT_FALSE(window->close()) << "the main window closed";
+            EXPECT_EQ(status(), shell::kWaitForRunText) << "the close";
+        });
+        inLoop.start();
+        dialog.exec();
+        ASSERT_TRUE(tried);
+        EXPECT_EQ(shownPage(), before) << "the key acted while the run was on";
+        EXPECT_TRUE(core::InputWaiting());
+    }
+    QApplication::setActiveWindow(window.get());
+    QElapsedTimer clock;
+    clock.start();
+    while (core::InputWaiting() && clock.elapsed() < 20000) QTest::qWait(10);
+    QTest::qWait(50);
+    EXPECT_EQ(shownPage(), secondTab) << "the key that waited";
+    EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace
