@@ -196,8 +196,8 @@ class RunInput {
 void SetLongRun(RunInput* run);
 
 // What the windows above the core say for the rule: where a key typed now goes, whether an
-// event shows a modal window, and whether one is shown. The shell installs them (shell/LongRun.h); without them a key
-// acts where it was typed.
+// event shows a modal window, and whether one is shown. The shell installs them
+// (shell/LongRun.h); without them a key acts where it was typed.
 class InputWindows {
   public:
     virtual ~InputWindows() = default;
