@@ -441,8 +441,8 @@ class InputHold : public QObject {
     int busyLevel() const { return std::max(passLevel_, run_ ? runLevel_ : -1); }
     bool canTake() const { return !busy() || !atLevel(busyLevel()); }
 
-    // Whether the input read now is read at level's own: in its loop, or in the loop of a modal
-    // window opened from it that has closed since and is handing control back.
+    // Whether input read now counts as read at level: in its own loop or below it, or in the
+    // loop of a modal window that has closed and is handing control back.
     bool atLevel(int level) const {
         return loopLevel() <= level || (windows_ && !windows_->loopWindowShown());
     }

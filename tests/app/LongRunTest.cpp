@@ -181,19 +181,19 @@ TEST_F(LongRunTest, ClicksAndCloseAreRefusedAndKeysWaitWhileARunWorks) {
     EXPECT_TRUE(window->close()) << "the main window closes once no run works";
 }
 
-// A modal window of the run has closed and its loop is handing control back to the run: what
-// reaches the program then is the run's to judge, as at its own level. The key typed there
-// waits for the run's end, the click and the close of the main window are refused.
-TEST_F(LongRunTest, InputReachingAClosedDialogsLoopWaitsForTheRun) {
+// A modal window that a busy call opened has closed, and its loop is handing control back to
+// that call: what reaches the program then is read as at the call's own level. A key typed
+// there waits for the call's end, in a long run as in a pass; in a run the click and the close
+// of the main window are refused.
+TEST_F(LongRunTest, InputReachingAClosedDialogsLoopWaitsForTheBusyCall) {
     nav()->ShowTabGroup(8, "Group");
-    const int before = shownPage();
+    const int firstTab = shownPage();
     const int secondTab = core::GroupTabs(8).at(1).subs.at(0).pageId;
-    ASSERT_NE(before, secondTab);
-    bool tried = false;
-    {
-        shell::LongRun run;
+    ASSERT_NE(firstTab, secondTab);
+    // A dialog whose own loop closes it, then tries what the planner does at that moment.
+    const auto closedDialog = [&](bool inRun) {
         QDialog dialog(window.get());
-        // Once the dialog's own loop runs.
+        bool tried = false;
         QTimer inLoop;
         inLoop.setInterval(0);
         QObject::connect(&inLoop, &QTimer::timeout, [&] {
@@ -204,6 +204,8 @@ TEST_F(LongRunTest, InputReachingAClosedDialogsLoopWaitsForTheRun) {
             tried = true;
             QTest::keyClick(window->windowHandle(), Qt::Key_2, Qt::ControlModifier);
             EXPECT_TRUE(core::InputWaiting());
+            EXPECT_EQ(shownPage(), firstTab) << "the key acted at once";
+            if (!inRun) return;
             line()->setText(QString());
             QTest::mouseClick(nav()->TabStripWindow()->TabStrip(), Qt::LeftButton, {},
                               QPoint(20, 10));
@@ -214,17 +216,31 @@ TEST_F(LongRunTest, InputReachingAClosedDialogsLoopWaitsForTheRun) {
         });
         inLoop.start();
         dialog.exec();
-        ASSERT_TRUE(tried);
-        EXPECT_EQ(shownPage(), before) << "the key acted while the run was on";
-        EXPECT_TRUE(core::InputWaiting());
+        EXPECT_TRUE(tried) << "the dialog's loop never ran";
+    };
+    for (const bool inRun : {true, false}) {
+        SCOPED_TRACE(inRun ? "a long run" : "a pass");
+        if (shownPage() != firstTab) press(Qt::Key_1, Qt::ControlModifier);
+        ASSERT_EQ(shownPage(), firstTab);
+        if (inRun) {
+            shell::LongRun run;
+            closedDialog(true);
+            EXPECT_TRUE(core::InputWaiting()) << "the key acted while the run was on";
+        } else {
+            // The dialog opens from the pass, as a command's does while a page is shown.
+            QTimer::singleShot(0, window.get(), [&] { closedDialog(false); });
+            core::DoEventsNow();
+            EXPECT_TRUE(core::InputWaiting()) << "the key acted while the pass was on";
+        }
+        EXPECT_EQ(shownPage(), firstTab);
+        QApplication::setActiveWindow(window.get());
+        QElapsedTimer clock;
+        clock.start();
+        while (core::InputWaiting() && clock.elapsed() < 20000) QTest::qWait(10);
+        QTest::qWait(50);
+        EXPECT_EQ(shownPage(), secondTab) << "the key that waited";
+        EXPECT_TRUE(window->isVisible());
     }
-    QApplication::setActiveWindow(window.get());
-    QElapsedTimer clock;
-    clock.start();
-    while (core::InputWaiting() && clock.elapsed() < 20000) QTest::qWait(10);
-    QTest::qWait(50);
-    EXPECT_EQ(shownPage(), secondTab) << "the key that waited";
-    EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace
