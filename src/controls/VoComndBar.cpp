@@ -183,7 +183,7 @@ void VoComndBar::setDataGrid(VoDataGrid* grid, int which) {
 // --- keys -------------------------------------------------------------------------------
 
 void VoComndBar::onKeyClick(int position, bool& cancel) {
-    if (dd::core::Busy() || !ready_) return;
+    if (!ready_) return;
     clearStatusText();
     try {
         if (dialogMode_) {

@@ -11,13 +11,14 @@
 // command bar are reached through small interfaces that the controls implement and the page
 // map installs when it places the command bar; before that the status procedures do nothing.
 
-#include <QEvent>
 #include <QString>
 #include <QVariant>
 #include <exception>
 #include <vector>
 
 #include "core/CommandIds.h"
+#include "core/InputRule.h"
+#include "core/WriteFault.h"
 
 namespace dd::core {
 
@@ -73,11 +74,6 @@ inline constexpr const char* kFileReplacedText =
 inline constexpr const char* kReadOnlyProjectText =
     "Project # is open read-only, because it is open in another program.\r\nClose it there "
     "and open it again here to make changes.";
-// A file that could be written but for the room on its disk: not write protected, and the
-// planner can do something about it. The line alone is what the status line shows.
-inline constexpr const char* kDiskFullText =
-    "The disk of file # is full.\r\nFree some space and try again.";
-inline constexpr const char* kDiskFullLine = "The disk of file # is full.";
 
 // Shows a message (see the modes). arg1 and arg2 fill the first and the next "#" of text;
 // quote puts text values in apostrophes. Returns 1 for the modal messages, 6 or 7 for a
@@ -122,7 +118,8 @@ void ClearStatusText();
 void SetStatusDataChanged(bool changed);
 void SetCommandBarDataChanged();
 
-// The busy state: the wait pointer while set; page and command-bar keys are ignored.
+// The busy state: the wait pointer while set. It drops no key: what the planner types while
+// the program cannot take it waits, by the rule of InputRule.h.
 void SetBusy(bool busy);
 bool Busy();
 // Busy for its lifetime: SetBusy(true) now, SetBusy(false) on every way out (unless a message
@@ -136,88 +133,6 @@ class ScopedBusy {
     ScopedBusy(const ScopedBusy&) = delete;
     ScopedBusy& operator=(const ScopedBusy&) = delete;
 };
-
-// Lets pending window events run, at most once in kDoEventsIntervalMs: a caller that yields
-// after every step of a long loop (the construction yields after every search) pays for a
-// pass of the event loop only when enough time has passed for a key, a timer or a paint to be
-// waiting, and the program still answers within that interval. Guarded against re-entry.
-//
-// A pass is the one place where the program lets events run in the middle of its own calls,
-// and the planner's input that reaches the program meanwhile follows one rule, the rule of the
-// program's input while it is busy (below): what waits, acts later, in the order typed. A pass
-// also keeps, always, the deletion of an object closed meanwhile (a deleteLater handled in the
-// pass) to the moment control is back in the event loop below the caller, so no page or window
-// goes while a call of its own is on the stack. A modal window's own loop entered from the
-// pass is not a pass: it takes its input as ever.
-inline constexpr int kDoEventsIntervalMs = 10;
-void DoEvents();
-// Whether DoEvents would run the event loop now (for work that only matters to a pass, such
-// as showing a window that a quick run would close again unseen).
-bool DoEventsDue();
-// Runs the event loop now whatever the interval, for a step the planner must see at once (a
-// window that has just opened); still guarded against re-entry.
-void DoEventsNow();
-
-// ---- The planner's input while the program is busy ----
-//
-// The program is busy while a pass runs (a page being shown, an edit being opened, a command
-// starting its dialog or preview) and while a long run works (a print, an export, a
-// construction: shell/LongRun.h). The one rule for the planner's input meanwhile:
-//   - no key is thrown away. A key typed while the program cannot take it waits, and so does
-//     every key typed after it while any waits; they act one by one, in the order typed, as
-//     soon as the program can take them, each in the window that has the focus then (the
-//     field an edit or a new record has just opened, the dialog or preview a command has
-//     opened, the page once a run has ended). The program can take them once the busy call
-//     has returned to the event loop, or inside a modal window that the busy call opened (its
-//     own loop, while the window is shown): a file dialog takes the name typed ahead of it;
-//   - a click, the wheel or a context menu during a pass waits likewise, for the control it
-//     was meant for; the window system's close of a window too;
-//   - during a long run the run decides at its own level (RunInput): its own windows take
-//     their input at once, Esc (and the run's other stop key) stops it at once, ahead of the
-//     keys that wait, and a click or the close of a window is refused with the status line's
-//     message, as a click's target may have moved by the time the run ends. Only keys wait.
-// What counts as the planner's input is one list (IsInput). The rule is one application event
-// filter, placed before every other, so no page sees a key before the rule has let it through.
-bool IsInput(const QEvent* event);
-
-// What a long run says of the planner's input that reaches the program at the run's own level.
-class RunInput {
-  public:
-    enum class Verdict {
-        Acts,     // its own windows' input, and what changes nothing (a move of the pointer)
-        Stops,    // the run's stop key (Esc): heard, and kept from every window
-        Refused,  // a click or a close: answered on the status line, never acted on
-        Waits,    // a key: acts once the program can take it
-    };
-    virtual ~RunInput() = default;
-    virtual Verdict judge(QObject* receiver, QEvent* event) = 0;
-};
-// The outermost long run's judge while it works; nullptr when it has ended.
-void SetLongRun(RunInput* run);
-
-// What the windows above the core say for the rule: where a key typed now goes, whether an
-// event shows a modal window, and whether one is shown. The shell installs them
-// (shell/LongRun.h); without them a key acts where it was typed.
-class InputWindows {
-  public:
-    virtual ~InputWindows() = default;
-    // The object a key typed now goes to (typedInto: where it was typed), or null.
-    virtual QObject* keyTarget(QObject* typedInto) const = 0;
-    // Whether event is the showing of a modal window. The window system hands a window behind
-    // a modal one no key, so the keys it holds are read before the modal window shows.
-    virtual bool showsModalWindow(QObject* receiver, const QEvent* event) const = 0;
-    // Whether a modal window or a pop-up is shown. A modal window's loop takes the input only
-    // while its window is shown: once the window has closed, what reaches the loop as it hands
-    // control back is read as at the busy call's own level.
-    virtual bool loopWindowShown() const = 0;
-    // Whether receiver, if a window, is shown. A key that the window system hands a window just
-    // closed (its focus has not followed yet) waits, for the window with the focus then.
-    virtual bool shown(QObject* receiver) const = 0;
-};
-void SetInputWindows(const InputWindows* windows);
-
-// Whether keys typed ahead are waiting.
-bool InputWaiting();
 
 // The run-time error that mode 5 reports; the handler that caught an error sets it.
 struct RunTimeError {

@@ -43,7 +43,6 @@ void HandleFormKeyDown(int& keyCode, int shift, int& lastShift) {
         owner->AcceptDropDown();
         if (gui::DropDownAttached()) return;
     }
-    if (core::Busy()) return;
     if (controls::HandleFormEnterKey(keyCode, shift, controls::ActiveControl())) return;
     if ((lastShift & 2) && CheckTabSelect(keyCode, lastShift)) return;
     lastShift = shift;

@@ -15,6 +15,7 @@
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
 #include "core/MGlavni.h"
+#include "platform/gui/ModalBlock.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::shell {
@@ -63,6 +64,10 @@ class Windows : public core::InputWindows {
 
     bool loopWindowShown() const override {
         return QApplication::activeModalWidget() || QApplication::activePopupWidget();
+    }
+
+    bool blocked(QObject* receiver) const override {
+        return gui::BlockedByModal(gui::WindowOf(receiver));
     }
 
     // Only the window system hands a key to a window: a key sent to a widget is the program's.
@@ -242,8 +247,8 @@ bool LongRun::EscPressed() {
     return guard() && guard()->stopPressed;
 }
 
-void LongRun::StopOnEsc() {
-    if (guard()) guard()->stopOnEsc = true;
+void LongRun::StopOnEsc(bool stops) {
+    if (guard()) guard()->stopOnEsc = stops;
 }
 
 bool LongRun::StopsOnEsc() {

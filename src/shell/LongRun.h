@@ -49,9 +49,10 @@ class LongRun {
     // Whether Esc, or the run's other stop key, was pressed outside a modal window since the
     // outermost run began.
     static bool EscPressed();
-    // Esc stops the run from now on, until the outermost run ends: see above. Nothing
-    // outside a run.
-    static void StopOnEsc();
+    // Esc stops the run from now on (stops: else no longer), until the outermost run ends: see
+    // above. Nothing outside a run. A print whose file is in place stops on Esc no longer: an
+    // Esc typed then waits, as a key typed once the print has ended.
+    static void StopOnEsc(bool stops = true);
     static bool StopsOnEsc();
     // From now on, until the outermost run ends, keyCode (a virtual-key code) stops the run as
     // Esc does, wherever it is pressed outside a modal window.

@@ -67,7 +67,7 @@ bool Navigation::eventFilter(QObject* watched, QEvent* event) {
     if (focus ? widget != focus || focus->window() != page->window()
               : widget != page && widget != page->window())
         return false;
-    if (gui::DropDownAttached() || core::Busy() || !tabStrip_->isEnabled()) return false;
+    if (gui::DropDownAttached() || !tabStrip_->isEnabled()) return false;
     int digit = DigitKeyOf(key);
     if (digit == 0) return false;
     return tabStrip_->TabStrip()->CheckTabSelect(digit, shift);

@@ -171,7 +171,6 @@ bool PrintoutWindow::eventFilter(QObject* watched, QEvent* event) {
         focusNextChild();
         return true;
     }
-    if (core::Busy()) return false;
     int keyCode = controls::KeyCodeOf(key);
     if (keyCode == 0) return false;
     controls::VoComndBar* commandBar = bar();

@@ -112,7 +112,6 @@ bool ToolPage::routeKey(QObject* watched, QEvent* event) {
         keyUp(code, shift, *key);
         return false;
     }
-    if (core::Busy()) return false;
     if (keys_.enterMovesOn && focus &&
         (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);

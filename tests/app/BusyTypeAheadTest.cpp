@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -26,8 +28,11 @@
 
 #include "app/MainWindowStart.h"
 #include "app/TypeAheadFixture.h"
+#include "controls/VoLabel.h"
+#include "controls/VoStatusLine.h"
 #include "controls/VoTabStrip.h"
 #include "core/Context.h"
+#include "core/FileAside.h"
 #include "core/IniFile.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
@@ -321,3 +326,112 @@ TEST_F(ThirdRoundTypeAheadTest, FinishAndEscEndTheRoundAndTheKeysTypedDuringItAc
 }
 
 }  // namespace
+
+// The window system's close of the main window that reaches the program while a command
+// works (in a pass, before its question shows) is held, and when its turn comes the question
+// blocks the main window: it is refused there, as Qt refuses it, and never closes the pages
+// under the command that asked (as Delete, F9, and a close typed at once did). Esc answers the
+// question; the program is still there, and a close asked for afterwards closes the window.
+TEST_F(BusyTypeAheadTest, AWindowSystemsCloseHeldAheadOfAQuestionIsRefusedInIt) {
+    show(core::page::kSubjects);
+    const ModalWatchdog watchdog(20000);
+    test::Typist typist(window.get());
+    bool asked = false;
+    QTimer answer;
+    answer.callOnTimeout([&] {
+        if (asked || !QApplication::activeModalWidget()) return;
+        asked = true;
+        typist.type(Qt::Key_Escape);
+    });
+    answer.start(50);
+
+    // The command: a pass, in which the window system closes the main window, then a question
+    // (a modal window of its own loop, as the message windows are).
+    bool confirmed = true;
+    bool closeSent = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        QTimer::singleShot(0, window.get(), [&] {
+            closeSent = true;
+            window->windowHandle()->close();
+        });
+        {
+            core::ScopedBusy busy;
+            core::DoEventsNow();
+        }
+        QDialog question(window.get());
+        confirmed = question.exec() == QDialog::Accepted;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked && typist.waitDone(0); }, 10000));
+    QTest::qWait(100);
+
+    EXPECT_TRUE(closeSent);
+    EXPECT_FALSE(confirmed) << "Esc answered the question";
+    EXPECT_EQ(watchdog.closed, 0) << "the question waited for a key that was lost";
+    ASSERT_TRUE(window->isVisible()) << "the close acted inside the question's loop";
+    EXPECT_EQ(shownPage(), core::page::kSubjects);
+    window->windowHandle()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+}
+
+// Esc stops a print until its PDF is in place: typed as the last sheet is printed (the PDF is
+// still to be written whole, the longest stretch of a long print), it stops the print and
+// nothing is written; typed as the PDF is put in place, it is a key typed after the print,
+// which the page takes once the print has ended: the PDF is whole and nothing says stopped.
+TEST_F(BusyTypeAheadTest, EscStopsAPrintUntilItsFileIsInPlace) {
+    // Types Esc when the status line names the last sheet.
+    class EscOnLastSheet : public core::StatusLineTarget {
+      public:
+        EscOnLastSheet(core::StatusLineTarget* line, test::Typist& typist)
+            : line_(line), typist_(typist) {}
+        void setStatusText(const QString& text) override {
+            const QStringList words = text.split(' ');
+            if (armed && words.size() > 4 && words[0] == "Printing" && words[2] == words[4]) {
+                armed = false;
+                typist_.type(Qt::Key_Escape);
+            }
+            line_->setStatusText(text);
+        }
+        void setStatusWarningText(const QString& text) override {
+            line_->setStatusWarningText(text);
+        }
+        bool statusTextSet() const override { return line_->statusTextSet(); }
+        void setStatusDataChanged(bool changed) override { line_->setStatusDataChanged(changed); }
+        bool armed = false;
+
+      private:
+        core::StatusLineTarget* line_;
+        test::Typist& typist_;
+    };
+
+    keepFilesInTheTestFolder();
+    show(core::page::kPrintTabularUnits);
+    press(Qt::Key_Insert, Qt::ShiftModifier);
+    const ModalWatchdog watchdog(30000);
+    const test::ModalAnswers preview(Qt::Key_Return);
+    core::StatusLineTarget* const line = core::StatusLine();
+    for (const bool placed : {false, true}) {
+        SCOPED_TRACE(placed ? "Esc as the PDF is put in place" : "Esc on the last sheet");
+        gui::ScopedScriptedDialogs dialogs;
+        const QString pdf = program.dir.file(placed ? "out/placed.pdf" : "out/stopped.pdf");
+        dialogs->answerPath(pdf);
+        test::Typist typist(window.get());
+        EscOnLastSheet escOnLastSheet(line, typist);
+        escOnLastSheet.armed = !placed;
+        core::SetStatusLine(&escOnLastSheet);
+        core::SetPlacingHook([&](const core::BuiltFile& file) {
+            if (placed && file.target().endsWith(".pdf")) typist.type(Qt::Key_Escape);
+        });
+        typist.type(Qt::Key_F5);
+        const bool done = typist.waitDone(60000) &&
+                          QTest::qWaitFor([] { return !shell::LongRun::Active(); }, 60000);
+        core::SetPlacingHook({});
+        core::SetStatusLine(line);
+        ASSERT_TRUE(done) << "keys still waiting";
+        EXPECT_EQ(QFileInfo::exists(pdf), placed);
+        const QString status =
+            dynamic_cast<controls::VoStatusLine*>(line)->textBox(0)->Caption().trimmed();
+        EXPECT_EQ(status.contains("stopped"), !placed) << status.toStdString();
+        EXPECT_EQ(shownPage(), core::page::kPrintTabularUnits);
+    }
+    EXPECT_EQ(watchdog.closed, 0);
+}

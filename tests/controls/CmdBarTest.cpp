@@ -564,13 +564,15 @@ TEST_F(CmdBarTest, AFailingAnswerIsReportedAndCountsAsRefused) {
     EXPECT_EQ(shown.texts.size(), 2);
 }
 
-TEST_F(CmdBarTest, BusyIgnoresTheKeys) {
+// The busy pointer drops no key: a key that reaches the bar acts (what the planner types while
+// the program cannot take it waits before it reaches the bar, by the input rule).
+TEST_F(CmdBarTest, TheBusyPointerDropsNoKey) {
     initStandard();
     core::SetBusy(true);
     key(kF5);
     core::SetBusy(false);
-    EXPECT_EQ(bar.State(), VoComndBar::kBrowse);
-    EXPECT_TRUE(page.events.isEmpty());
+    EXPECT_EQ(bar.State(), VoComndBar::kEdit);
+    EXPECT_FALSE(page.events.isEmpty());
 }
 
 }  // namespace

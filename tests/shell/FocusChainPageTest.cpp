@@ -393,11 +393,12 @@ TEST_F(FocusChainPageTest, EscapeDropsTheChangesAndLocksTheFields) {
     EXPECT_TRUE(page->cabinet->Locked());
 }
 
-TEST_F(FocusChainPageTest, BusyPageIgnoresKeysAndNumLockIsSwallowed) {
+TEST_F(FocusChainPageTest, TheBusyPointerDropsNoKeyAndNumLockIsSwallowed) {
     core::SetBusy(true);
     press(Qt::Key_F5);
     core::SetBusy(false);
-    EXPECT_EQ(bar->State(), VoComndBar::kBrowse);
+    EXPECT_EQ(bar->State(), VoComndBar::kEdit);
+    press(Qt::Key_Escape);
     bar->StatusLine()->setText("Something happened.");
     int key = 144, lastShift = 0;
     shell::HandleFormKeyDown(key, 0, lastShift);

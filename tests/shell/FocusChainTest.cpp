@@ -254,11 +254,12 @@ TEST_F(FocusChainTest, PageKeysGoToTheCommandBarAfterTheChain) {
     EXPECT_EQ(focused(), l);
     EXPECT_EQ(lastShift, 2) << "kept from the last key that reached the bar";
 
+    // The busy pointer drops no key.
     core::SetBusy(true);
     int key = gui::kVkF1 + 4;
     shell::HandleFormKeyDown(key, 0, lastShift);
     core::SetBusy(false);
-    EXPECT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks.size(), 2);
 }
 
 }  // namespace

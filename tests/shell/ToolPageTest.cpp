@@ -141,15 +141,14 @@ TEST_F(ToolPageTest, KeysReachEnterTheKeyButtonsThePageAndTheBarInThatOrder) {
     EXPECT_EQ(page->barTypes.size(), 1u) << "a key the page leaves goes to the bar";
     EXPECT_FALSE(page->released.empty());
 
+    // The busy pointer drops no key that reaches the page.
     core::SetBusy(true);
     page->ownKeys.clear();
-    driver.key(Qt::Key_F9);
-    driver.key(Qt::Key_Return);
+    driver.key(Qt::Key_F2);
     driver.key(Qt::Key_Insert);
     core::SetBusy(false);
-    EXPECT_TRUE(page->ownKeys.empty());
-    EXPECT_EQ(page->barTypes.size(), 1u);
-    EXPECT_EQ(QApplication::focusWidget(), page->second) << "nothing happens while busy";
+    EXPECT_EQ(page->ownKeys.front(), kF2);
+    EXPECT_EQ(page->barTypes.size(), 2u) << "the page leaves Insert to the bar";
 }
 
 TEST_F(ToolPageTest, WithoutTheBarsKeysEnterStaysWithTheControlAndTheBarHearsNothing) {

@@ -112,6 +112,7 @@ void PrinterSurface::finishPdfFile() {
     const std::unique_ptr<core::BuiltFile> built = std::move(pdfBuilt_);
     if (!built) return;
     if (!failed_ && pdfWhole(built->heldPath())) {
+        if (lastLook_) lastLook_();
         try {
             built->putInPlace();
             return;
@@ -205,9 +206,11 @@ QPainter* PrinterSurface::beginDrawing() {
 // name left as it was.
 void PrinterSurface::abortDocument() {
     pendingPage_ = false;
-    if (!painter_.isActive()) return;
-    printer_->abort();
-    painter_.end();
+    if (!painter_.isActive() && !pdfBuilt_) return;
+    if (painter_.isActive()) {
+        printer_->abort();
+        painter_.end();
+    }
     pdfBuilt_.reset();
     renewPrinter();
 }

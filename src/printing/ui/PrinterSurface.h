@@ -25,6 +25,7 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <functional>
 #include <memory>
 
 #include "printing/ui/PainterSurface.h"
@@ -58,6 +59,12 @@ class PrinterSurface : public PainterSurface {
     // The path the planner chose at the last question (empty when none was asked or it was
     // cancelled).
     QString ChosenFile() const { return chosenFile_; }
+
+    // Called once a PDF has been written whole, just before it is put in place; a look that
+    // throws (a print stopped by Esc) keeps it from its place, and the file built is removed,
+    // the file of its name left as it was. Writing a long PDF is the longest stretch of a
+    // print, and a stop asked for meanwhile is heard here.
+    void setLastLook(std::function<void()> look) { lastLook_ = std::move(look); }
 
     double scaleWidth() const override;
     double scaleHeight() const override;
@@ -98,6 +105,7 @@ class PrinterSurface : public PainterSurface {
     bool targetExisted_ = false;                 // whether a file of that name was there
     std::unique_ptr<core::BuiltFile> pdfBuilt_;  // the file the job writes, beside it
     bool pendingPage_ = false;
+    std::function<void()> lastLook_;
     bool failed_ = false;
     QString error_;
 };

@@ -11,8 +11,10 @@
 #include "platform/gui/Fonts.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportLayout.h"
+#include "printing/ui/CurrentPrinter.h"
 #include "printing/ui/FIzbiraTiskalnika.h"
 #include "printing/ui/Fpreview.h"
+#include "printing/ui/PrinterSurface.h"
 #include "shell/LongRun.h"
 #include "shell/PrintingService.h"
 
@@ -80,6 +82,7 @@ bool PrintWithProgress() {
     bool counted = false;  // the sheets were counted on the status line
     int stoppedOn = 0;
     int pageCount = 0;
+    int total = 0;  // the sheets of the printout, as the watch last counted them
     const ScopedPrintWatch watch([&](int page, int pages) {
         if (!busy) {
             if (!shell::LongRun::StopsOnEsc()) {
@@ -98,6 +101,7 @@ bool PrintWithProgress() {
         }
         if (page == 0) return;
         counted = true;
+        total = pages;
         if (page == shown) return;
         // The guard's word to a key pressed meanwhile stands a moment before the count;
         // the events still run, so that Esc is heard and the window paints.
@@ -112,9 +116,24 @@ bool PrintWithProgress() {
         // the events run then, so that Esc is heard before the second sheet.
         if (first) core::DoEventsNow();
     });
+    // The last stretch, the PDF written whole, still hears Esc until the file is in place.
+    PrinterSurface& surface = CurrentPrinter();
+    surface.setLastLook([&] {
+        core::DoEventsNow();
+        if (!stopAsked()) return;
+        stoppedOn = shown;
+        pageCount = total;
+        throw shell::PrintStopped{};
+    });
+    const struct LookEnds {
+        PrinterSurface& surface;
+        ~LookEnds() { surface.setLastLook({}); }
+    } lookEnds{surface};
     bool printed = false;
     try {
         printed = PrintDocument();
+        // In place: an Esc typed from now on waits as a key typed after the print.
+        if (printed) shell::LongRun::StopOnEsc(false);
     } catch (const shell::PrintStopped&) {
         // The job has left nothing; stopped on a sheet, the status line says which.
         core::ShowStatusText(stoppedOn == 0 ? QString::fromLatin1(shell::kPrintStoppedText)

@@ -15,9 +15,9 @@
 #include "printing/ReportDocument.h"
 #include "printing/ReportLayout.h"
 #include "printing/ReportStyles.h"
+#include "printing/ui/PdfReportPrinter.h"
 #include "printing/ui/ReportPrinter.h"
 #include "support/TempDir.h"
-#include "printing/ui/PdfReportPrinter.h"
 
 namespace dd::printing {
 namespace {
@@ -108,6 +108,14 @@ TEST_F(PrintProgressTest, ThePageBeingPrintedIsOnTheStatusLineAndEscStopsThePrin
          {"Printing page 1 of 4 (Esc stops)", "Printing page 2 of 4 (Esc stops)",
           "warning: Printing was stopped on page 3 of 4."}},
         {0, true, true, everyPage},
+        // On the last sheet: the PDF is still to be written whole, and Esc keeps it from its
+        // place.
+        {4,
+         false,
+         false,
+         {"Printing page 1 of 4 (Esc stops)", "Printing page 2 of 4 (Esc stops)",
+          "Printing page 3 of 4 (Esc stops)", "Printing page 4 of 4 (Esc stops)",
+          "warning: Printing was stopped on page 4 of 4."}},
     };
     for (const Case& c : cases) {
         test::TempDir dir;

@@ -1,0 +1,48 @@
+#pragma once
+// How the program says that a file could not be written: the one rule that every writer of a
+// file (a project, an export, a site, a PDF, the settings) tells its failure by, and the texts
+// it is told in. The files layer (FileAside.h) throws the failures; the message interface
+// (MGlavni.h) and every writer word them from here.
+
+#include <QString>
+#include <exception>
+
+namespace dd::core {
+
+// A file that could be written but for the room on its disk: not write protected, and the
+// planner can do something about it. The line alone is what the status line shows.
+inline constexpr const char* kDiskFullText =
+    "The disk of file # is full.\r\nFree some space and try again.";
+inline constexpr const char* kDiskFullLine = "The disk of file # is full.";
+
+// Why a file could not be written, as the planner is told it: the one rule that every writer
+// of a file (a project, an export, a site, a PDF, the settings) says it by. It is told from
+// the kind of the failure, never from its words.
+enum class WriteFault {
+    None,
+    NoRoom,          // its disk is full, or the user's quota on it is spent (db::IsNoRoom)
+    WriteProtected,  // the file, or its folder, cannot be written
+    Replaced,        // another program replaced the file while it was written (or since opened)
+    InUse,           // another program holds the file
+    Other,           // any other failure of the disk
+};
+WriteFault WriteFaultOf(const std::exception& error);
+
+// The sentence that says that a file could not be written, "#" for the file:
+// "The disk of file # is full.", "File # is write protected.", ...
+QString CannotWriteLine(WriteFault fault);
+// The same with what the planner can do about it on a line below ("Free some space and try
+// again."), for a message that stands alone.
+QString CannotWriteMessage(WriteFault fault);
+// A few words of the fault after a file's name in a list of files ("the disk is full").
+QString CannotWriteReason(WriteFault fault);
+// The sentence for a failure of a write of file, its name written in: the file the failure
+// names where it names one (the step that failed), else file. A refused link or a file taken
+// while it was built says so in its own words.
+QString CannotWriteText(const std::exception& error, const QString& file);
+
+// What a write that failed left of file, whose name it was to take: "The file # was kept as it
+// was." where one was there (the file built aside is removed), else "No file # was written.".
+QString KeptFileText(const QString& file, bool existed);
+
+}  // namespace dd::core
