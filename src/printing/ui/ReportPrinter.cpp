@@ -62,9 +62,8 @@ class ScopedPrintWatch {
     PrintWatch previous_;
 };
 
-// The planner's "page" is a sheet of paper: a report's page wider than the paper is several.
-QString sheetOf(const char* text, int sheet, int sheets) {
-    return QString::fromLatin1(text).arg(sheet).arg(sheets);
+QString pageOf(const char* text, int page, int pages) {
+    return QString::fromLatin1(text).arg(page).arg(pages);
 }
 
 }  // namespace
@@ -77,11 +76,11 @@ QString sheetOf(const char* text, int sheet, int sheets) {
 bool PrintWithProgress() {
     std::optional<shell::LongRun> own;
     std::optional<core::ScopedBusy> busy;
-    int shown = 0;         // the sheet the status line names
+    int shown = 0;         // the page the status line names
     bool counted = false;  // the sheets were counted on the status line
     int stoppedOn = 0;
-    int sheetCount = 0;
-    const ScopedPrintWatch watch([&](int sheet, int sheets) {
+    int pageCount = 0;
+    const ScopedPrintWatch watch([&](int page, int pages) {
         if (!busy) {
             if (!shell::LongRun::StopsOnEsc()) {
                 own.emplace();
@@ -90,16 +89,16 @@ bool PrintWithProgress() {
             busy.emplace();
         }
         // The layout lets the events run as it plans; the sheets do so below, as the status
-        // line names each sheet.
-        if (sheet == 0) core::DoEvents();
+        // line names each page.
+        if (page == 0) core::DoEvents();
         if (stopAsked()) {
-            stoppedOn = sheet;
-            sheetCount = sheets;
+            stoppedOn = page;
+            pageCount = pages;
             throw shell::PrintStopped{};
         }
-        if (sheet == 0) return;
+        if (page == 0) return;
         counted = true;
-        if (sheet == shown) return;
+        if (page == shown) return;
         // The guard's word to a key pressed meanwhile stands a moment before the count;
         // the events still run, so that Esc is heard and the window paints.
         if (shell::LongRun::WaitTextShowing()) {
@@ -107,8 +106,8 @@ bool PrintWithProgress() {
             return;
         }
         const bool first = shown == 0;
-        shown = sheet;
-        core::ShowStatusText(sheetOf(kPrintingPageText, sheet, sheets), false);
+        shown = page;
+        core::ShowStatusText(pageOf(kPrintingPageText, page, pages), false);
         // The count shows as the first sheet begins, however soon after the preview, and
         // the events run then, so that Esc is heard before the second sheet.
         if (first) core::DoEventsNow();
@@ -119,7 +118,7 @@ bool PrintWithProgress() {
     } catch (const shell::PrintStopped&) {
         // The job has left nothing; stopped on a sheet, the status line says which.
         core::ShowStatusText(stoppedOn == 0 ? QString::fromLatin1(shell::kPrintStoppedText)
-                                            : sheetOf(kPrintingStoppedText, stoppedOn, sheetCount),
+                                            : pageOf(kPrintingStoppedText, stoppedOn, pageCount),
                              true);
         return false;
     }
