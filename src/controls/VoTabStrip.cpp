@@ -125,6 +125,9 @@ void VoTabStrip::ShowTab(int group) {
 }
 
 bool VoTabStrip::CheckTabSelect(int& keyCode, int shift) {
+    // A greyed strip takes no key, as it takes no click: a disabled ancestor (the host window
+    // greyed without a timetable or while the board carries a lesson) disables it too.
+    if (!isEnabled()) return false;
     int digit = (keyCode >= Qt::Key_1 && keyCode <= Qt::Key_9) ? keyCode - Qt::Key_0 : 0;
     if (digit == 0) return false;
     bool subRow = (shift & kShiftMask) != 0;

@@ -43,7 +43,7 @@ class VoTabStrip : public QWidget {
     // remembered sub tab and emits TabClick with its page id.
     void ShowTab(int group);
     // Ctrl and a digit select a main tab, Ctrl, Shift and a digit a sub tab. True when the
-    // key was used; keyCode is then 0.
+    // key was used; keyCode is then 0. While the strip is disabled no key is used.
     bool CheckTabSelect(int& keyCode, int shift);
 
     // A planner's selection of a tab of either row, as by a mouse click.

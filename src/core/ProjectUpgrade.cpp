@@ -28,15 +28,18 @@ void OpenOrThrow(Connection& conn, const QString& path) {
 }
 
 // What an upgrade that failed or was refused tells: the project's name, that it was kept, and
-// the reason in words (the error's own text, never its number). A refusal (the file taken
-// while it was built, a link that is not followed, another program's lock, rows the planner
-// kept) is a warning, any other failure an error.
-void ReportFailedUpgrade(const std::exception& e, const QString& name) {
+// the reason in words (never an error's number). A file that could not be written (the new
+// project or the backup: no room, write protected, taken) is said as every command says it,
+// naming that file; any other reason in its own text. A refusal (the file taken while it was
+// built, a link that is not followed, another program's lock, rows the planner kept) is a
+// warning, any other failure an error.
+void ReportFailedUpgrade(const std::exception& e, const QString& name, const QString& path) {
     const auto* db = dynamic_cast<const DbError*>(&e);
+    const bool orphans = dynamic_cast<const OrphanRowsError*>(&e) != nullptr;
     const bool refused = dynamic_cast<const TakenWhileBuilt*>(&e) ||
-                         dynamic_cast<const WriteRefused*>(&e) ||
-                         dynamic_cast<const OrphanRowsError*>(&e) || (db && db->isBusy());
-    const QString reason = db ? db->message() : QString::fromLocal8Bit(e.what());
+                         dynamic_cast<const WriteRefused*>(&e) || orphans || (db && db->isBusy());
+    QString reason = db ? db->message() : QString::fromLocal8Bit(e.what());
+    if (!orphans && WriteFaultOf(e) != WriteFault::Other) reason = CannotWriteText(e, path);
     QString text = SubstituteHash(QString::fromLatin1(kUpgradeFailedText), name);
     if (!reason.isEmpty()) text += QStringLiteral("\r\n") + reason;
     ShowPlainMessage(refused ? kMsgWarning : kMsgError, text);
@@ -147,7 +150,7 @@ bool UpgradeProject() {
         // it while the message is on screen.
         replacing.release();
         CloseProgressMessage();
-        ReportFailedUpgrade(e, oldName);
+        ReportFailedUpgrade(e, oldName, path);
         return false;
     }
     replacing.release();

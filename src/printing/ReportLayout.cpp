@@ -455,12 +455,17 @@ bool printPlannedPages(DrawingSurface& printer) {
     st.HorizontalPageCount = plan.horizontalPages;
     st.PageCount = static_cast<int>(plan.pages.size());
     const int pages = st.PageCount;
+    // The watch counts what comes out of the printer: sheets, not the report's pages.
+    int sheets = 0;
+    for (int n = 1; n <= pages; ++n)
+        sheets += plan.sheets[static_cast<size_t>(n - 1)].horizontalPages;
+    int sheet = 0;
     for (int n = 1; n <= pages && !printer.failed(); ++n) {
         // Only the horizontal pages the page has: a page whose rows need fewer sheets than
         // another's prints no blank one.
         const int bands = plan.sheets[static_cast<size_t>(n - 1)].horizontalPages;
         for (int h = 1; h <= bands && !printer.failed(); ++h) {
-            consultWatch(n, pages);
+            consultWatch(++sheet, sheets);
             st.PageNumber = n;
             st.HorizontalPage = h;
             RenderPage();

@@ -50,13 +50,14 @@ void DrawPreviewBackground();
 
 // What a long layout or print consults between its steps, so that it can be stopped from its
 // first moment (Esc in a print run): while the document's page plan is made, every so many
-// rows and once more when the plan is done (page and pageCount 0: no sheet yet), and before
-// every sheet a print puts on paper (the page it prints and the pages there are). The watch
+// rows and once more when the plan is done (sheet and sheetCount 0: none yet), and before
+// every sheet a print puts on paper (the sheet it prints and the sheets of the printout,
+// every band of every page counted: what the planner holds, not the report's pages). The watch
 // stops the work by throwing, and whoever set the watch catches what it throws: a plan
 // stopped so is not kept (the next layout starts it again), and a print's job is abandoned,
 // nothing of it output. Sets the watch (an empty one: none) and gives back the one it
 // replaces.
-using PrintWatch = std::function<void(int page, int pageCount)>;
+using PrintWatch = std::function<void(int sheet, int sheetCount)>;
 PrintWatch SetPrintWatch(PrintWatch watch);
 
 // Prints the whole document, every page and band a sheet. False when nothing or not all

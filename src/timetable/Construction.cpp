@@ -76,6 +76,8 @@ QString ElapsedText(qint64 ms) {
 
 QString PreparationText(Preparation preparation, const QStringList& overbooked) {
     switch (preparation) {
+        case Preparation::NoTimetable:
+            return QString::fromLatin1(kTextNoTimetable);
         case Preparation::NotEnoughData:
             return QString::fromLatin1(kTextNotEnoughData);
         case Preparation::NothingToPlace:
@@ -114,6 +116,8 @@ void Construction::SeedFromClock() {
 
 Preparation Construction::Prepare(const OverlapReporter& report) {
     saved_ = false;
+    // Lessons saved without a timetable would name none: refused before anything is read.
+    if (timetableId_ < 0) return Preparation::NoTimetable;
     LoadContext context;
     context.ArrangementId = arrangementId_;
     context.TimetableId = timetableId_;

@@ -89,6 +89,7 @@ class ConstructionSink {
 // What the preparation found.
 enum class Preparation {
     Ready,           // construction can start
+    NoTimetable,     // no timetable is chosen: there is nothing to construct into
     Overbooked,      // ready, but some rooms are overbooked: warn and wait for Continue
     NotEnoughData,   // the arrangement has no block
     NothingToPlace,  // every period is already placed
@@ -415,6 +416,8 @@ class Construction {
 QString ElapsedText(qint64 ms);
 
 // The status-line texts of a run.
+inline constexpr const char* kTextNoTimetable =
+    "No timetable is chosen: choose one in Edit, Time tables, Selection.";
 inline constexpr const char* kTextNotEnoughData =
     "Not enough data was entered in the arrangement to construct timetable.";
 inline constexpr const char* kTextNothingToPlace =

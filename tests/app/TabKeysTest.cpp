@@ -28,6 +28,8 @@ class TabKeysTest : public test::ProgramPagesFixture {
         const int arrangement = project.arrangement("2026");
         core::current().arrangementId = arrangement;
         core::current().arrangementName = "2026";
+        // A timetable to choose: without one the timetables' strips are greyed.
+        project.timetable(arrangement, "Autumn");
         project.unit("1A");
         project.teacher("JS", "John", "", "Smith");
         ASSERT_TRUE(openNavigation(1040, 700));
@@ -87,6 +89,60 @@ TEST_F(TabKeysTest, CtrlDigitAndCtrlShiftDigitChooseTheTabsOnEveryKindOfWindow) 
         SCOPED_TRACE(c.kind);
         walk(c);
     }
+}
+
+// A tab strip greyed by its page (a selection without an arrangement or without a timetable to
+// choose) takes no tab key, as it takes no click: each main tab's Ctrl+digit and the sub
+// tabs' Ctrl+Shift+digit leave its first page shown. The same keys choose tabs once the
+// strip is enabled again.
+class GreyedTabStripTest : public test::ProgramPagesFixture {
+  protected:
+    void SetUp() override {
+        ProgramPagesFixture::SetUp();
+        ASSERT_TRUE(openNavigation(1040, 700));
+    }
+    controls::VoTabStrip* strip() const { return nav->TabStripWindow()->TabStrip(); }
+};
+
+TEST_F(GreyedTabStripTest, NoKeyOfAGreyedTabStripChoosesATab) {
+    struct StripCase {
+        const char* what;
+        int group;
+        int page;  // the selection shown, which greys the strip
+        bool withArrangement;
+    };
+    const StripCase cases[] = {
+        {"Edit, Arrangements without an arrangement", 3, 27, false},
+        {"arrangement reports without an arrangement", 7, 78, false},
+        {"Edit, Time tables without a timetable", 4, 44, true},
+        {"timetable printouts without a timetable", 8, 94, true},
+    };
+    for (const StripCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.withArrangement && core::current().arrangementId < 0) {
+            core::current().arrangementId = project.arrangement("2030");
+            core::current().arrangementName = "2030";
+        }
+        nav->ShowTabGroup(c.group, "Group");
+        ASSERT_EQ(shownPage(), c.page);
+        const QString window = nav->CurrentChildForm()->objectName();
+        ASSERT_FALSE(strip()->isEnabled()) << "the strip is greyed";
+        ASSERT_GT(strip()->MainTabCount(), 1);
+        for (int digit = 2; digit <= strip()->MainTabCount(); ++digit) {
+            for (const bool sub : {false, true}) {
+                press(digit, sub);
+                EXPECT_EQ(shownPage(), c.page) << (sub ? "Ctrl+Shift+" : "Ctrl+") << digit;
+                EXPECT_EQ(nav->CurrentChildForm()->objectName(), window);
+                EXPECT_EQ(strip()->CurrentMainTab(), 0);
+            }
+        }
+    }
+    // With a timetable to choose the strip of the timetables is enabled, and the keys act.
+    project.timetable(core::current().arrangementId, "Autumn");
+    nav->ShowTabGroup(4, "Group");
+    ASSERT_TRUE(strip()->isEnabled());
+    press(3, false);
+    EXPECT_EQ(shownPage(), core::page::kAutomatic);
 }
 
 }  // namespace

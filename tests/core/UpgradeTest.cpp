@@ -1,5 +1,6 @@
 // The upgrade of older projects when they are opened.
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "ProjectFilesFixture.h"
 #include "core/ProjectCopy.h"
 #include "core/ProjectUpgrade.h"
+#include "support/FullDisk.h"
 
 namespace dd::core {
 namespace {
@@ -245,6 +247,54 @@ TEST_F(UpgradeTest, FailedUpgradePutsTheOldProjectBack) {
         EXPECT_TRUE(LeftBeside(path, "upgrading").isEmpty());
         EXPECT_EQ(Project().projectFileName, c.name);
         if (c.removeOptionDb) QFile::rename(Paths().optionDbPath + ".away", Paths().optionDbPath);
+    }
+}
+
+// An upgrade that finds no room on the project's disk, for the upgraded project or, that
+// written, for the backup of the old one: said as every command says it, naming the file it
+// could not write, the old project kept as it was and nothing of the upgrade left.
+TEST_F(UpgradeTest, AnUpgradeWithoutRoomSaysTheDiskIsFull) {
+    const test::OwnFileSystem fs = test::RunInOwnFileSystem(dir.file("mounted"));
+    if (!fs.skipped.isEmpty()) GTEST_SKIP() << fs.skipped.toStdString();
+    if (fs.mounted.isEmpty()) return;
+    // The size of the upgraded project, from one upgraded where there is room.
+    const QString sized = OldProject("sized.plr", 18, kCommon);
+    rec.answers = {kAnswerYes};
+    ASSERT_TRUE(OpenProject(sized));
+    CloseProject();
+    const qint64 upgraded = QFileInfo(sized).size();
+    struct Case {
+        const char* what;
+        qint64 room;        // what the disk has left
+        QString unwritten;  // the file the message names, beside the project
+    };
+    // Room for the opening's write test, far from room for the upgraded project.
+    constexpr qint64 kOpeningRoom = 32 * 1024;
+    ASSERT_GT(upgraded, 4 * kOpeningRoom);
+    const Case cases[] = {
+        {"no room for the upgraded project", kOpeningRoom, "old.plr"},
+        {"room for the upgraded project, none for the backup", upgraded + 8192, "old.plr.bak"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = fs.mounted + "/old.plr";
+        ASSERT_TRUE(QFile::copy(sized + ".bak", path));  // the old version
+        const QString before = Content(path);
+        test::FillDisk(fs.mounted, c.room);
+        rec.shown.clear();
+        rec.answers = {kAnswerYes};
+        EXPECT_FALSE(OpenProject(path));
+        EXPECT_EQ(FailureTold(kMsgError, "old.plr").toStdString(),
+                  (SubstituteHash(QString::fromLatin1(kUpgradeFailedText), "old.plr") +
+                   "\r\nThe disk of file " + fs.mounted + "/" + c.unwritten + " is full.")
+                      .toStdString());
+        EXPECT_FALSE(ProjectConnection().isOpen());
+        EXPECT_EQ(Content(path), before);
+        EXPECT_EQ(
+            QDir(fs.mounted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({"filler", "old.plr"}));
+        ASSERT_TRUE(QFile::remove(fs.mounted + "/filler"));
+        ASSERT_TRUE(QFile::remove(path));
     }
 }
 

@@ -338,15 +338,15 @@ TEST_F(PagePlanTest, AWatchedLayoutOrPrintCanBeStoppedWhereverItIs) {
     QStringList told;                                          // the sheets the print was told of
     int planning = 0;      // the consultations while the layout plans
     int stopPlanning = 0;  // the one that stops the layout; 0: none
-    int stopOnPage = 0;    // the page whose first sheet the print stops before; 0: none
-    const PrintWatch previous = SetPrintWatch([&](int page, int pages) {
-        if (page == 0) {
-            EXPECT_EQ(pages, 0);
+    int stopOnSheet = 0;   // the sheet the print stops before; 0: none
+    const PrintWatch previous = SetPrintWatch([&](int sheet, int sheets) {
+        if (sheet == 0) {
+            EXPECT_EQ(sheets, 0);
             if (++planning == stopPlanning) throw Stop{};
             return;
         }
-        told << QString("%1/%2").arg(page).arg(pages);
-        if (page == stopOnPage) throw Stop{};
+        told << QString("%1/%2").arg(sheet).arg(sheets);
+        if (sheet == stopOnSheet) throw Stop{};
     });
     EXPECT_EQ(CountPages(), 7);
     EXPECT_GE(planning, 1000 / 64) << "every so many rows";
@@ -355,33 +355,35 @@ TEST_F(PagePlanTest, AWatchedLayoutOrPrintCanBeStoppedWhereverItIs) {
 
     struct Case {
         int stopPlanning;
-        int stopOnPage;
+        int stopOnSheet;
         int told;  // sheets told
     };
-    const Case cases[] = {{1, 0, 0}, {5, 0, 0}, {0, 1, 1}, {0, 3, 5}, {0, 0, 14}};
+    const Case cases[] = {{1, 0, 0}, {5, 0, 0}, {0, 1, 1}, {0, 5, 5}, {0, 0, 14}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.stopPlanning << " " << c.stopOnPage);
+        SCOPED_TRACE(testing::Message() << c.stopPlanning << " " << c.stopOnSheet);
         AddRow(0, false, false, false);  // a changed document is planned again
         AddCell("more", 2, 0, 2000, 100);
         printer.reset();
         told.clear();
         planning = 0;
         stopPlanning = c.stopPlanning;
-        stopOnPage = c.stopOnPage;
-        const bool stops = c.stopPlanning || c.stopOnPage;
+        stopOnSheet = c.stopOnSheet;
+        const bool stops = c.stopPlanning || c.stopOnSheet;
         if (stops)
             EXPECT_THROW(PrintDocument(), Stop);
         else
             EXPECT_TRUE(PrintDocument());
         if (c.stopPlanning) EXPECT_EQ(planning, c.stopPlanning);
         EXPECT_EQ(told.size(), c.told) << told.join(' ').toStdString();
-        EXPECT_TRUE(told.isEmpty() || told.front() == "1/7");
+        // Every sheet counted, each page's two bands: the printout's sheets, not its pages.
+        EXPECT_TRUE(told.isEmpty() || told.front() == "1/14");
+        EXPECT_TRUE(told.isEmpty() || told.back() == QString("%1/14").arg(told.size()));
         EXPECT_EQ(printer.jobsAborted(), stops ? 1 : 0) << "nothing of the job is output";
         EXPECT_EQ(printer.jobsEnded(), stops ? 0 : 1);
         EXPECT_EQ(printer.sheets(), stops ? 0 : 14);
         EXPECT_TRUE(messages.texts.isEmpty()) << "a stop is no failure";
         stopPlanning = 0;
-        stopOnPage = 0;
+        stopOnSheet = 0;
         EXPECT_EQ(CountPages(), 7) << "the next layout plans the whole document";
     }
     SetPrintWatch(previous);

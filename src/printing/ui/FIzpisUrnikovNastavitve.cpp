@@ -536,6 +536,8 @@ void FIzpisUrnikovNastavitve::BuildPrintout(int& slot, const ChosenIds& ids, boo
             return outcome;
         },
         core::CommandId::ToPrinter);
+    // A failure was told in its own window: the wait's word must not outlive the run.
+    if (built.kind == core::Outcome::Kind::Failed) core::ClearStatusText();
     cancel = built.kind != core::Outcome::Kind::Unchanged;
 }
 

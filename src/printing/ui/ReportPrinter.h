@@ -11,7 +11,8 @@ namespace dd::printing {
 // busy (also while it lays the document out), the status line naming the page being printed,
 // and stopped by Esc, which abandons the job (a PDF's earlier file stays as it was) and says
 // on which page it stopped (the question for a PDF file before it keeps its own Esc). False
-// when not all was printed.
+// when not all was printed. Both texts count sheets, as the printer puts them out: the sheet
+// reached and the sheets of the printout, every band of a report's page one sheet.
 //
 // The print run of a window (shell::PrintingService::watchRun) is watched for Esc from its
 // start, heard by the guard of the long run (shell/LongRun.h): while its document is built

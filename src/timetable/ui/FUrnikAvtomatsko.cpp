@@ -212,9 +212,11 @@ void FUrnikAvtomatsko::Press() {
         }
     });
     if (!done) {
-        // A failed load or save leaves the stored timetable as it was.
+        // A failed load or save leaves the stored timetable as it was, and the status line
+        // says nothing of a run that is over ("Saving data ..." or its progress).
         pressCount_ = 0;
         showKey(kKeyConstruct);
+        core::ClearStatusText();
     }
     running_ = false;
     finishPress();
@@ -249,8 +251,9 @@ bool FUrnikAvtomatsko::PripraviZaSestavljanje() {
         request.text = report;
         gui::dialogs().message(request);
     });
-    if (preparation != Preparation::NotEnoughData) return true;
-    core::ShowStatusText(QString::fromLatin1(kTextNotEnoughData), true);
+    if (preparation != Preparation::NoTimetable && preparation != Preparation::NotEnoughData)
+        return true;
+    core::ShowStatusText(PreparationText(preparation, {}), true);
     return false;
 }
 

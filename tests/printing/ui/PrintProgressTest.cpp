@@ -1,4 +1,4 @@
-// A print as the planner runs it: busy, the status line naming the page being printed, and
+// A print as the planner runs it: busy, the status line naming the sheet being printed, and
 // Esc stopping it with nothing written.
 
 #include <gtest/gtest.h>
@@ -77,13 +77,15 @@ class PrintProgressTest : public ::testing::Test {
         SetReportPrinter(nullptr);
     }
 
-    // Four pages of one row each.
-    static void buildFourPages() {
+    // Four pages of one row each; wide ones two sheets each, the row wider than the paper.
+    static void buildFourPages(bool wide) {
         BeginReport(false, false);
         AddBlock(false, 0, false, -1, "", false);
         for (int i = 1; i <= 4; ++i) {
             AddRow(0, false, false, false);
             AddCell(QString("Page row %1").arg(i), 2, 0, 4000, 14000);
+            if (wide)
+                for (int k = 0; k < 3; ++k) AddCell(QString("wide %1").arg(k), 2, 0, 4000, 14000);
         }
     }
 
@@ -99,6 +101,7 @@ TEST_F(PrintProgressTest, ThePageBeingPrintedIsOnTheStatusLineAndEscStopsThePrin
         bool escWhileAsked;  // Esc belongs to the question for the file, before the print
         bool printed;
         QStringList shown;
+        bool wide = false;  // two sheets a page: the texts count sheets
     };
     const Case cases[] = {
         {0, false, true, everyPage},
@@ -108,6 +111,13 @@ TEST_F(PrintProgressTest, ThePageBeingPrintedIsOnTheStatusLineAndEscStopsThePrin
          {"Printing page 1 of 4 (Esc stops)", "Printing page 2 of 4 (Esc stops)",
           "warning: Printing was stopped on page 3 of 4."}},
         {0, true, true, everyPage},
+        {4,
+         false,
+         false,
+         {"Printing page 1 of 8 (Esc stops)", "Printing page 2 of 8 (Esc stops)",
+          "Printing page 3 of 8 (Esc stops)", "Printing page 4 of 8 (Esc stops)",
+          "warning: Printing was stopped on page 5 of 8."},
+         true},
         // On the last sheet: the PDF is still to be written whole, and Esc keeps it from its
         // place.
         {4,
@@ -126,7 +136,7 @@ TEST_F(PrintProgressTest, ThePageBeingPrintedIsOnTheStatusLineAndEscStopsThePrin
         asking->answerPath(path);
         std::unique_ptr<gui::DialogBackend> previousDialogs =
             gui::setDialogBackend(std::move(asking));
-        buildFourPages();
+        buildFourPages(c.wide);
         line.shown.clear();
         line.window.keys.clear();
         line.escOnPage = c.escOnPage;

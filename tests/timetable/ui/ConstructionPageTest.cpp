@@ -246,6 +246,41 @@ TEST_F(ConstructionPage, RefusesWithoutDataAndOnAScheduledTimetable) {
     EXPECT_EQ(Lessons(), 0);
 }
 
+// F5 without a chosen timetable (an arrangement made current that has none) is refused before
+// the run begins, saying what to choose; a run whose save fails (its timetable removed
+// meanwhile) is told as a failure, and neither leaves a word of a run on the status line.
+TEST_F(ConstructionPage, ARunWithoutATimetableIsRefusedAndAFailedOneLeavesNoStatusBehind) {
+    struct Case {
+        const char* what;
+        int timetableId;
+        QString status;  // after the press
+        bool failureTold;
+    };
+    const Case cases[] = {
+        {"no timetable chosen", -1,
+         "No timetable is chosen: choose one in Edit, Time tables, Selection.", false},
+        {"a timetable removed meanwhile", 7, "", true},
+    };
+    Subject(1, 3, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::current().timetableId = c.timetableId;
+        Show();
+        messages.modes.clear();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : page, Qt::Key_F5);
+        EXPECT_EQ(Status().toStdString(), c.status.toStdString());
+        EXPECT_EQ(messages.modes.contains(core::kMsgCurrentError) ||
+                      messages.modes.contains(core::kMsgError),
+                  c.failureTold)
+            << messages.modes.size();
+        EXPECT_EQ(page->PressCount(), 0);
+        EXPECT_EQ(Key(), "Construct");
+        EXPECT_EQ(f.count("TERMINI", "TIP = 'a'"), 0) << "nothing was saved";
+        EXPECT_TRUE(page->isEnabled());
+    }
+}
+
 // T1 may teach only on Monday: most of his fifteen hours in 1A and 1B cannot be placed, and
 // round three searches on until it is stopped.
 void ConstructionPage::HardSchool() {
