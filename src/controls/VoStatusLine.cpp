@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "controls/Appearance.h"
 #include "controls/VoLabel.h"
@@ -33,6 +34,28 @@ VoStatusLine::VoStatusLine(QWidget* parent) : QWidget(parent) {
     bar_ = new QWidget(this);
     SetBackground(bar_, QColor(0x80, 0x80, 0x80));
     bar_->hide();
+    standingTimer_.setSingleShot(true);
+    connect(&standingTimer_, &QTimer::timeout, this, &VoStatusLine::standingEnds);
+}
+
+bool VoStatusLine::standing(std::function<void()> told) {
+    if (!standsSince_.isValid() || standsSince_.elapsed() >= standsMs_) return false;
+    keptBack_ = std::move(told);
+    return true;
+}
+
+void VoStatusLine::standingEnds() {
+    standsSince_.invalidate();
+    if (const std::function<void()> told = std::exchange(keptBack_, {})) told();
+}
+
+void VoStatusLine::setStandingWarningText(const QString& text, int ms) {
+    standsSince_.invalidate();
+    keptBack_ = {};
+    setWarningText(text);
+    standsMs_ = ms;
+    standsSince_.start();
+    standingTimer_.start(ms);
 }
 
 void VoStatusLine::resizeEvent(QResizeEvent*) {
@@ -78,6 +101,7 @@ void VoStatusLine::endProgress() {
 }
 
 void VoStatusLine::setText(const QString& text) {
+    if (standing([this, text] { setText(text); })) return;
     boxes_[0]->setBackColorType(7);
     clearSecondCell();
     textSet_ = !text.isEmpty();
@@ -86,6 +110,7 @@ void VoStatusLine::setText(const QString& text) {
 }
 
 void VoStatusLine::showInFirstCell(const QString& text, int colourType, bool beep) {
+    if (standing([=, this] { showInFirstCell(text, colourType, beep); })) return;
     bar_->hide();
     textSet_ = !text.isEmpty();
     if (!textSet_) {

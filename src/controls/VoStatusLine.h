@@ -7,11 +7,18 @@
 // The progress bar fills the room right of the message that stands when it shows, so that
 // every letter of the message stays readable; with no message it has the whole cell.
 //
+// A message may stand (setStandingWarningText): for its time nothing the line is told replaces
+// it, and the last message told meanwhile shows once the time is up, so that a word the planner
+// must read (the wait text of a long run) is not written over by the run's own count at once.
+//
 // The "Chg" mark belongs to the data: it stays while changes are pending, so a message, the
 // end of a progress display or the busy indicator never removes it for good; only
 // setDataChanged(false) does.
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "core/MGlavni.h"
 
@@ -27,6 +34,10 @@ class VoStatusLine : public QWidget, public dd::core::StatusLineTarget {
     void setText(const QString& text);
     void setWarningText(const QString& text);
     void setEmphasisedText(const QString& text);
+    // Shows text as a warning that stands for ms at least (see above).
+    void setStandingWarningText(const QString& text, int ms);
+    // Whether a standing message keeps back a message told since.
+    bool keepsBack() const { return static_cast<bool>(keptBack_); }
     bool TextSet() const { return textSet_; }
     void setDataChanged(bool changed);
     bool dataChangedState() const { return dataChanged_; }
@@ -57,6 +68,9 @@ class VoStatusLine : public QWidget, public dd::core::StatusLineTarget {
   private:
     void layoutCells();
     void showInFirstCell(const QString& text, int colourType, bool beep);
+    // Whether a standing message is still up: the message told is kept back for later.
+    bool standing(std::function<void()> told);
+    void standingEnds();
     // What the second cell shows when nothing else is meant for it.
     void clearSecondCell();
     // Where the bar begins in the message cell: past the message's drawn text.
@@ -71,6 +85,10 @@ class VoStatusLine : public QWidget, public dd::core::StatusLineTarget {
     QString busyText_;
     int barLane_ = 0;
     bool percentShown_ = false;  // the second cell shows a progress percentage
+    int standsMs_ = 0;
+    QElapsedTimer standsSince_;
+    QTimer standingTimer_;
+    std::function<void()> keptBack_;  // the last message told while one stood
 };
 
 }  // namespace dd::controls

@@ -84,11 +84,13 @@ class Guard : public core::RunInput {
             if (window->isVisible()) shownBefore_.emplace_back(window);
         core::SetLongRun(this);
     }
-    // The wait text has had its say once the run is over; what the run wrote after it stays.
+    // The wait text has had its say once the run is over and its time is up; what the run
+    // wrote after it stays.
     ~Guard() override {
         core::SetLongRun(nullptr);
         auto* line = dynamic_cast<controls::VoStatusLine*>(core::StatusLine());
-        if (line && line->textBox(0)->Caption().trimmed() == QLatin1String(kWaitForRunText))
+        if (line && !line->keepsBack() &&
+            line->textBox(0)->Caption().trimmed() == QLatin1String(kWaitForRunText))
             line->setText(QString());
     }
     Guard(const Guard&) = delete;
@@ -100,7 +102,6 @@ class Guard : public core::RunInput {
     int stopKey = 0;  // the run's other stop key, a virtual-key code
     std::function<void()> onStop;
     std::vector<QPointer<QWidget>> allowed;
-    QElapsedTimer waitShown;
 
     Verdict judge(QObject* watched, QEvent* event) override {
         switch (event->type()) {
@@ -208,11 +209,14 @@ class Guard : public core::RunInput {
         return Verdict::Refused;
     }
 
-    // Written as it is, without letting events run: the judge is itself inside an event.
+    // Written as it is, without letting events run: the judge is itself inside an event. It
+    // stands long enough to be read, whatever the run writes meanwhile.
     void showWaitText() {
-        if (core::StatusLineTarget* line = core::StatusLine())
-            line->setStatusWarningText(QString::fromLatin1(kWaitForRunText));
-        waitShown.start();
+        core::StatusLineTarget* target = core::StatusLine();
+        if (auto* line = dynamic_cast<controls::VoStatusLine*>(target))
+            line->setStandingWarningText(QString::fromLatin1(kWaitForRunText), kWaitTextMs);
+        else if (target)
+            target->setStatusWarningText(QString::fromLatin1(kWaitForRunText));
     }
 
     std::vector<QPointer<QWidget>> shownBefore_;
@@ -265,10 +269,6 @@ void LongRun::OnStop(std::function<void()> stop) {
 
 void LongRun::Allow(QWidget* widget) {
     if (guard() && widget) guard()->allowed.emplace_back(widget);
-}
-
-bool LongRun::WaitTextShowing() {
-    return guard() && guard()->waitShown.isValid() && guard()->waitShown.elapsed() < kWaitTextMs;
 }
 
 void LongRun::InstallInputWindows() {

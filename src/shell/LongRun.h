@@ -62,9 +62,6 @@ class LongRun {
     static void OnStop(std::function<void()> stop);
     // Lets the input of widget and its children through until the outermost run ends.
     static void Allow(QWidget* widget);
-    // Whether the wait text was shown a moment ago: a run's own texts on the status line
-    // (its page counter, its progress) leave it standing meanwhile, so that it can be read.
-    static bool WaitTextShowing();
 
     // Gives the rule of the program's input the windows' side (see above); once is enough.
     static void InstallInputWindows();

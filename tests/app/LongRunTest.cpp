@@ -168,8 +168,9 @@ TEST_F(LongRunTest, ClicksAndCloseAreRefusedAndKeysWaitWhileARunWorks) {
         EXPECT_FALSE(shell::LongRun::Active());
         EXPECT_FALSE(core::Busy());
         EXPECT_TRUE(printing::CurrentReport().Blocks.empty()) << "the document is given back";
-        if (c.stopByEsc)
-            EXPECT_TRUE(status().startsWith("Printing was stopped")) << status().toStdString();
+        // The wait text stands long enough to be read, the run's last word kept back till then.
+        EXPECT_EQ(status(), shell::kWaitForRunText);
+        if (c.stopByEsc) EXPECT_TRUE(line()->keepsBack());
         EXPECT_TRUE(window->isVisible());
         // Once the run has ended, the keys that waited act in the order typed.
         QElapsedTimer clock;

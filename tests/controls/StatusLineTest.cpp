@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QTest>
 #include <cmath>
+#include <functional>
 
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
@@ -194,4 +196,37 @@ TEST_F(StatusLine, MessageInterfaceReachesTheSharedLine) {
     dd::core::SetStatusDataChanged(false);
     EXPECT_EQ(cell(1), "");
     dd::core::SetStatusLine(nullptr);
+}
+
+// A standing warning is not written over for its time, by a text, a warning or a clearing; the
+// last of them shows once the time is up, and with none told it stays. A progress bar lays
+// itself beside it.
+TEST_F(StatusLine, AStandingWarningStandsItsTimeAndTheLastTextToldFollows) {
+    struct Case {
+        const char* what;
+        std::function<void()> told;
+        QString after;
+    };
+    const Case cases[] = {
+        {"a text", [&] { line.setText("Printing page 3 of 9"); }, "Printing page 3 of 9 "},
+        {"texts, the last one wins",
+         [&] {
+             line.setText("Printing page 3 of 9");
+             line.setWarningText("Printing was stopped.");
+         },
+         "Printing was stopped. "},
+        {"a clearing", [&] { line.setText(QString()); }, ""},
+        {"nothing", [] {}, "Wait. "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        line.setStandingWarningText("Wait.", 300);
+        c.told();
+        line.ShowProgress(1, 2, false);
+        EXPECT_EQ(cell(0), "Wait. ");
+        EXPECT_TRUE(line.progressBar()->isVisible()) << "the bar stands beside it";
+        EXPECT_EQ(line.keepsBack(), QString(c.what) != "nothing");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !line.keepsBack() && cell(0) == c.after; }, 2000))
+            << cell(0).toStdString();
+    }
 }

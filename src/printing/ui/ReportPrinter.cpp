@@ -103,12 +103,6 @@ bool PrintWithProgress() {
         counted = true;
         total = pages;
         if (page == shown) return;
-        // The guard's word to a key pressed meanwhile stands a moment before the count;
-        // the events still run, so that Esc is heard and the window paints.
-        if (shell::LongRun::WaitTextShowing()) {
-            core::DoEvents();
-            return;
-        }
         const bool first = shown == 0;
         shown = page;
         core::ShowStatusText(pageOf(kPrintingPageText, page, pages), false);
