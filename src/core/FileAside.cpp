@@ -102,11 +102,6 @@ std::function<void(const BuiltFile&)> buildingHook;
 
 }  // namespace
 
-TakenWhileBuilt::TakenWhileBuilt(const QString& named)
-    : DbError(DbError::Kind::Other, QString::fromLatin1(kTakenWhileBuiltText).replace('#', named)) {
-    setPath(named);
-}
-
 BuiltFile::BuiltFile(const QString& target, const char* work, LinkUse links)
     : named_(target),
       target_(links == LinkUse::Follow ? FinalTarget(target)

@@ -23,18 +23,6 @@ class Connection;
 
 namespace dd::core {
 
-// The message of a file whose name another program took while it was being built (BuiltFile):
-// "#" is the target as named.
-inline constexpr const char* kTakenWhileBuiltText =
-    "The file # was not written: another program replaced it while it was being written.";
-
-// The error of a file being built whose name no longer holds it when it is to be put in place:
-// nothing was renamed, and the message names the target.
-class TakenWhileBuilt : public db::DbError {
-  public:
-    explicit TakenWhileBuilt(const QString& named);
-};
-
 // A file put in place by a write: where it lies (its links followed) and which file it is, so
 // that the program can take back its own file, never one that has taken the name since.
 struct PlacedFile {

@@ -1,12 +1,16 @@
 #include "core/WriteFault.h"
 
-#include "core/FileAside.h"
 #include "core/WriteTarget.h"
 #include "platform/db/DbError.h"
 
 namespace dd::core {
 
 using db::DbError;
+
+TakenWhileBuilt::TakenWhileBuilt(const QString& named)
+    : DbError(DbError::Kind::Other, QString::fromLatin1(kTakenWhileBuiltText).replace('#', named)) {
+    setPath(named);
+}
 
 WriteFault WriteFaultOf(const std::exception& error) {
     if (dynamic_cast<const TakenWhileBuilt*>(&error)) return WriteFault::Replaced;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <exception>
 
+#include "platform/db/DbError.h"
+
 namespace dd::core {
 
 // A file that could be written but for the room on its disk: not write protected, and the
@@ -14,6 +16,18 @@ namespace dd::core {
 inline constexpr const char* kDiskFullText =
     "The disk of file # is full.\r\nFree some space and try again.";
 inline constexpr const char* kDiskFullLine = "The disk of file # is full.";
+
+// The message of a file whose name another program took while it was being built (BuiltFile):
+// "#" is the target as named.
+inline constexpr const char* kTakenWhileBuiltText =
+    "The file # was not written: another program replaced it while it was being written.";
+
+// The error of a file being built whose name no longer holds it when it is to be put in place:
+// nothing was renamed, and the message names the target.
+class TakenWhileBuilt : public db::DbError {
+  public:
+    explicit TakenWhileBuilt(const QString& named);
+};
 
 // Why a file could not be written, as the planner is told it: the one rule that every writer
 // of a file (a project, an export, a site, a PDF, the settings) says it by. It is told from
