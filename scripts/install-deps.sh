@@ -8,7 +8,7 @@ packages=(
     libsqlite3-dev sqlite3 python3
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2
-    xvfb xauth libxcb-xtest0-dev
+    xvfb xauth libxcb-xtest0-dev openbox
 )
 
 missing=()

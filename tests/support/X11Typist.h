@@ -9,14 +9,18 @@
 //   typist.type({"F6", "t", "a", "1", "period", "c", "s", "v", "Return"}, 10);
 //   while (!typist.done()) QTest::qWait(10);
 //
-// A key is named as xdotool names it: a letter or digit, "period", "Return", "Escape",
-// "Insert", "F1" to "F12", with "ctrl+", "shift+" or "alt+" before it.
+// A key is named as xdotool names it: a letter (a capital typed with Shift) or digit, "period",
+// "space", "Return", "Escape", "Insert", "F1" to "F12", with "ctrl+", "shift+" or "alt+" before it.
+// "close" is the planner's close of the window named by closes(): Alt+F4 where a window manager
+// runs (which then asks the window to close), else the window manager's own request
+// (WM_DELETE_WINDOW) sent to the window, as a desktop's close button sends it.
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <thread>
@@ -47,12 +51,19 @@ class X11Typist {
     }
     bool done() const { return done_; }
 
+    // The window that "close" closes, and whether a window manager runs to do it.
+    void closes(xcb_window_t window, bool byWindowManager) {
+        closeTarget_ = window;
+        windowManager_ = byWindowManager;
+    }
+
   private:
     // The keysym an X keyboard gives a key of that name.
     static xcb_keysym_t keysym(const std::string& name) {
         static const std::map<std::string, xcb_keysym_t> named = {
-            {"period", 0x2e}, {"Return", 0xff0d}, {"Escape", 0xff1b}, {"Insert", 0xff63},
-            {"Tab", 0xff09},  {"ctrl", 0xffe3},   {"shift", 0xffe1},  {"alt", 0xffe9},
+            {"period", 0x2e},   {"Return", 0xff0d}, {"Escape", 0xff1b},
+            {"Insert", 0xff63}, {"Tab", 0xff09},    {"ctrl", 0xffe3},
+            {"shift", 0xffe1},  {"alt", 0xffe9},    {"space", 0x20},
         };
         if (auto it = named.find(name); it != named.end()) return it->second;
         if (name.size() > 1 && name[0] == 'F') return 0xffbe + std::atoi(name.c_str() + 1) - 1;
@@ -83,11 +94,21 @@ class X11Typist {
     // Presses the modifiers, then the key, and lets them go in the opposite order, half the
     // delay later; the next key comes the other half later.
     void press(const std::string& combo, std::chrono::milliseconds delay) {
+        if (combo == "close" && !windowManager_) {
+            sendClose();
+            std::this_thread::sleep_for(delay);
+            return;
+        }
+        if (combo == "close") return press("alt+F4", delay);
         std::vector<xcb_keycode_t> codes;
         size_t from = 0;
         for (size_t plus; (plus = combo.find('+', from)) != std::string::npos; from = plus + 1)
             codes.push_back(keycode(keysym(combo.substr(from, plus - from))));
-        codes.push_back(keycode(keysym(combo.substr(from))));
+        const std::string last = combo.substr(from);
+        // A capital is typed with Shift, as a planner types it.
+        if (last.size() == 1 && last[0] >= 'A' && last[0] <= 'Z')
+            codes.push_back(keycode(keysym("shift")));
+        codes.push_back(keycode(keysym(last)));
         for (xcb_keycode_t code : codes) fake(XCB_KEY_PRESS, code);
         sync();
         std::this_thread::sleep_for(delay / 2);
@@ -101,7 +122,31 @@ class X11Typist {
         free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     }
 
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+        free(reply);
+        return a;
+    }
+
+    // What a window manager sends a window whose close the planner asked for.
+    void sendClose() {
+        xcb_client_message_event_t event = {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = closeTarget_;
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, 0, closeTarget_, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&event));
+        sync();
+    }
+
     xcb_connection_t* connection_;
+    xcb_window_t closeTarget_ = XCB_NONE;
+    bool windowManager_ = false;
     std::thread thread_;
     std::atomic<bool> done_{true};
 };

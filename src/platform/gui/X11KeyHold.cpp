@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <cstdlib>
 #include <deque>
 
 namespace dd::gui {
@@ -38,18 +39,24 @@ QWindow* windowOf(xcb_window_t id) {
     return nullptr;
 }
 
-// Whether Qt would hand a key the server sent to id to a window that takes it. Qt hands it to
-// the window with the focus, if any, else to id's own; a key sent to a window that has gone
-// (a menu just closed, which still held the keyboard), or for one that a modal window
-// blocks, it drops.
+QWindow* shown(QWindow* window) {
+    return window && window->handle() && window->isVisible() ? window : nullptr;
+}
+
+// Whether Qt would hand a key the server sent to id to a window that takes it, as the window
+// with the keyboard. Qt hands it to the window with the focus, if any, else to id's own; a
+// key sent to a window that has gone (a menu just closed, which still held the keyboard), or
+// for one that a modal window blocks, it drops. With no window focused, a window takes a key
+// but not as the window with the keyboard: Qt has no focus widget then, and the key would
+// miss the page's own keys; a modal window shown is given the keyboard in a moment (by Qt
+// itself, or by the window manager), and a window that a closed dialog leaves is given it
+// back (by the window manager, else by the holder).
 bool taken(xcb_window_t id) {
     QWindow* source = windowOf(id);
     const QWindow* focus = QGuiApplication::focusWindow();
+    if (!focus && shown(QGuiApplication::modalWindow())) return false;
+    if (!focus && source && source->type() != Qt::Popup) return false;
     return source && !blocked(focus ? focus : source);
-}
-
-QWindow* shown(QWindow* window) {
-    return window && window->handle() && window->isVisible() ? window : nullptr;
 }
 
 // A window of the program's that is shown and takes keys, not a pop-up: where a key goes whose
@@ -69,7 +76,13 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
         retry_.setInterval(20);
         connect(&retry_, &QTimer::timeout, this, &X11KeyHold::sendAgain);
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-            if (focus) lastOver_ = outermost(focus);
+            if (focus) {
+                lastOver_ = outermost(focus);
+                noFocus_.invalidate();
+            } else {
+                noFocus_.start();
+                QTimer::singleShot(0, this, [this] { giveTheFocusBack(); });
+            }
             sendAgain();
         });
         qApp->installEventFilter(this);
@@ -86,9 +99,13 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
         if (window->modality() == Qt::NonModal) return false;
         if (type == QEvent::Show) {
             shownAt_.insert(window, loopLevel());
-        } else if (shownAt_.contains(window) && loopLevel() == shownAt_.take(window) + 1) {
-            closingLevel_ = loopLevel();
-            closingSince_.start();
+        } else {
+            if (shownAt_.contains(window) && loopLevel() == shownAt_.take(window) + 1) {
+                closingLevel_ = loopLevel();
+                closingSince_.start();
+            }
+            // At once: the keys typed meanwhile are already on their way.
+            giveTheFocusBack(window);
         }
         return false;
     }
@@ -115,6 +132,7 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
             return true;
         }
         if (held_.empty() && away_.empty() && !closing() && taken(key.event)) return false;
+        if (!QGuiApplication::focusWindow() && !noFocus_.isValid()) noFocus_.start();
         held_.push_back(waiting(key));
         later();
         return true;
@@ -175,6 +193,7 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
         // window still shown. There the program's own rule takes it.
         QWindow* focus = QGuiApplication::focusWindow();
         if (!away_.empty() || closing() || (focus && blocked(focus))) return;
+        if (!focus && waitsForTheFocus()) return;
         QWindow* modal = QGuiApplication::modalWindow();
         for (Waiting& waiting : held_) {
             QWindow* target = focus ? focus : modal ? modal : shown(waiting.typedIn);
@@ -195,7 +214,64 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
         sent_.start();
     }
 
+    // Whether keys wait for a window to be given the keyboard: for a moment, never for good
+    // (a window shown without the focus, on a display without a window manager, gets none).
+    bool waitsForTheFocus() {
+        if (!noFocus_.isValid()) noFocus_.start();
+        if (noFocus_.elapsed() >= kNoFocusMaxMs) return false;
+        giveTheFocusBack();
+        return shown(QGuiApplication::modalWindow()) || anyShown();
+    }
+
+    // A desktop's window manager gives the keyboard back to the window a closed dialog stood
+    // over; without one, X leaves it with no window, and Qt then has no focus widget to take
+    // the keys typed next. The holder does what the window manager would: the modal window
+    // still open, else the window the focus was last in, takes the keyboard.
+    void giveTheFocusBack(QWindow* closing = nullptr) {
+        const QWindow* focus = QGuiApplication::focusWindow();
+        if ((focus && focus != closing && focus->isVisible()) || managed()) return;
+        QWindow* target = shown(QGuiApplication::modalWindow());
+        if (target == closing) target = nullptr;
+        if (!target) target = shown(lastOver_);
+        if (!target) target = anyShown();
+        if (!target || (asked_ == target && askedAt_.isValid() && askedAt_.elapsed() < 100)) return;
+        asked_ = target;
+        askedAt_.start();
+        target->requestActivate();
+    }
+
+    // Whether a window manager runs on the display: the root window names its check window,
+    // and that window names itself.
+    bool managed() {
+        if (!check_) {
+            static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                connection_, xcb_intern_atom(connection_, 1, sizeof name - 1, name), nullptr);
+            check_ = reply ? reply->atom : XCB_ATOM_NONE;
+            free(reply);
+            if (!check_) return false;
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const xcb_window_t named = checkWindow(root);
+        return named != XCB_NONE && checkWindow(named) == named;
+    }
+    xcb_window_t checkWindow(xcb_window_t window) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, check_, XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        xcb_window_t named = XCB_NONE;
+        if (reply && xcb_get_property_value_length(reply) == sizeof(xcb_window_t))
+            named = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        free(reply);
+        return named;
+    }
+
     xcb_connection_t* connection_;
+    xcb_atom_t check_ = XCB_ATOM_NONE;
+    QElapsedTimer noFocus_;  // since when no window of the program has the keyboard
+    static constexpr int kNoFocusMaxMs = 500;
+    QPointer<QWindow> asked_;  // the window last asked to take the keyboard, and when
+    QElapsedTimer askedAt_;
     std::deque<Waiting> held_;
     std::deque<Waiting> away_;  // keys sent again that have not come back yet, in order
     int back_ = 0;  // keys that came back to a window that no longer takes them, waiting again

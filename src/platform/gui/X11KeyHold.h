@@ -14,8 +14,15 @@
 // was typed in or, that one gone, the window it stood over. A key sent again that comes back
 // to a window that no longer takes it (it closed, or opened a modal window meanwhile) waits
 // again, still ahead of the keys typed after it. Keys also wait while the loop of a modal
-// window that has closed hands back to the command that opened it. From there on the
-// program's own rule for its input while busy (core/MGlavni.h) takes them like any other key.
+// window that has closed hands back to the command that opened it.
+//
+// With no window of the program focused, a key waits too (for a moment, never for good): a
+// modal window shown is given the keyboard in a moment, by Qt or by the window manager. On a
+// display without a window manager a closed dialog leaves the keyboard with no window at all,
+// and Qt then has no focus widget to take the keys typed next; the holder gives the keyboard
+// back as a window manager would: to the modal window still open, else to the window the
+// focus was last in. From there on the program's own rule for its input while busy
+// (core/MGlavni.h) takes them like any other key.
 // Nothing is installed on other platforms.
 
 namespace dd::gui {

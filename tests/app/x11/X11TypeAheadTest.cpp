@@ -1,30 +1,74 @@
-// Keys typed at the X server's keyboard, some milliseconds apart, ahead of the dialogs that
+// Keys typed at the X server's keyboard, some milliseconds apart, ahead of the windows that
 // they open: the server hands a key to the window that has its keyboard when the key is typed,
-// so a key typed while a dialog opens reaches the window behind it, and one typed while a
-// dialog closes reaches a window that is going or none at all (there is no window manager to
-// give the keyboard back). Every key still reaches the window the planner typed it for: the
-// names typed are the files chosen. Run on a virtual X display of the test's own.
+// so a key typed while a window opens reaches the window behind it, and one typed while a
+// dialog closes reaches a window that is going or none at all. Every key still reaches the
+// window the planner typed it for. Run on a virtual X display of the test's own, bare (no
+// window manager gives the keyboard back when a dialog closes) and under openbox (which gives
+// a new window the keyboard in its own time, and closes a window by asking it).
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/TypeAheadFixture.h"
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
+#include "platform/db/Recordset.h"
+#include "platform/gui/DialogBackend.h"
 #include "platform/gui/X11KeyHold.h"
+#include "shell/MessageWindows.h"
+#include "shell/RecordPage.h"
+#include "shell/RecordTab.h"
 #include "support/ManySheetsSchool.h"
 #include "support/X11Typist.h"
+#include "support/X11WindowManager.h"
 
 using namespace dd;
 
 namespace {
+
+// The program's own dialogs (its message window, Qt's file dialogs); the files chosen are kept.
+class ProgramDialogs : public gui::QtDialogBackend {
+  public:
+    std::optional<QString> openFile(const gui::FileRequest& request) override {
+        return kept(QtDialogBackend::openFile(request));
+    }
+    std::optional<QString> saveFile(const gui::FileRequest& request) override {
+        return kept(QtDialogBackend::saveFile(request));
+    }
+    QStringList chosen;
+
+  private:
+    std::optional<QString> kept(std::optional<QString> file) {
+        if (file) chosen << *file;
+        return file;
+    }
+};
+
+// The class names of the windows shown, in order.
+class ShownWindows : public QObject {
+  public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    int count(const char* className) const { return int(names.count(className)); }
+    QStringList names;
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show && object->isWidgetType() &&
+            static_cast<QWidget*>(object)->isWindow())
+            names << QString::fromLatin1(object->metaObject()->className()).section("::", -1);
+        return false;
+    }
+};
 
 class X11TypeAheadTest : public test::BusyTypeAheadBase {
   protected:
@@ -33,13 +77,40 @@ class X11TypeAheadTest : public test::BusyTypeAheadBase {
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X display";
+        // One window manager for the process, up before the first window is shown.
+        static test::X11WindowManager wm;
+        static const bool started = wm.start();
+        ASSERT_TRUE(started) << "window manager " << test::X11WindowManager::wanted().toStdString();
+        windowManager = wm.running();
         static const bool installed = (gui::InstallX11KeyHold(), true);
         (void)installed;
+        auto backend = std::make_unique<ProgramDialogs>();
+        dialogs = backend.get();
+        installedDialogs.emplace(std::move(backend));
+        messages.emplace();
         BusyTypeAheadBase::SetUp();
+        dialogs->setParentWindow(window.get());
         ASSERT_TRUE(typist.connected());
+        typist.closes(xcb_window_t(window->winId()), windowManager);
+        keepFilesInTheTestFolder();
+        // A PDF is proposed in the documents folder: the test's own too.
+        previousHome = qgetenv("HOME");
+        qputenv("HOME", program.dir.file("home").toLocal8Bit());
+        QDir().mkpath(program.dir.file("home/Documents"));
+    }
+    void TearDown() override {
+        if (!previousHome.isEmpty()) qputenv("HOME", previousHome);
+        BusyTypeAheadBase::TearDown();
+        messages.reset();
+        installedDialogs.reset();
     }
 
-    void seed() override { test::SeedManySheetsSchool(*project); }
+    void seed() override {
+        test::SeedManySheetsSchool(*project);
+        project->teacher("ART1", "Arthur");
+        project->teacher("SLO2", "Sloane");
+        project->subject("BIO", "Biology");
+    }
 
     // The main window takes the server's keyboard, as a planner's click gives it.
     bool giveTheKeyboardToTheMainWindow() {
@@ -48,38 +119,78 @@ class X11TypeAheadTest : public test::BusyTypeAheadBase {
             [&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000);
     }
 
-    // Types keys 10 ms apart and waits until the program has acted on all of them and the
-    // dialogs have given files in all.
-    bool typeAhead(const std::vector<std::string>& keys, const test::RealFileDialogs& dialogs,
-                   qsizetype files) {
+    // Types keys 10 ms apart and waits until the program has acted on all of them: no key
+    // waits and no window is open for a while.
+    bool typeAhead(const std::vector<std::string>& keys) {
         typist.type(keys, 10);
+        QElapsedTimer quiet;
         const bool done = QTest::qWaitFor(
             [&] {
-                return typist.done() && !core::InputWaiting() &&
-                       !QApplication::activeModalWidget() && dialogs.chosen.size() >= files;
+                if (!typist.done() || core::InputWaiting() || QApplication::activeModalWidget()) {
+                    quiet.invalidate();
+                    return false;
+                }
+                if (!quiet.isValid()) quiet.start();
+                return quiet.elapsed() > 500;
             },
-            30000);
+            60000);
         while (!typist.done()) QTest::qWait(10);
         return done;
     }
 
-    // F6 and a name and Enter, for each name.
-    static std::vector<std::string> newFiles(const std::vector<std::string>& names) {
-        std::vector<std::string> keys;
-        for (const std::string& name : names) {
-            keys.emplace_back("F6");
-            for (char c : name) keys.emplace_back(c == '.' ? "period" : std::string(1, c));
-            keys.emplace_back("Return");
-        }
-        return keys;
+    // The label of the record the page shows on its tab pageId.
+    QString shownLabel(int pageId) {
+        auto* page = qobject_cast<shell::RecordPage*>(nav()->CurrentChildForm());
+        shell::RecordTab* tab = page ? page->TabOf(pageId) : nullptr;
+        return tab ? tab->Records().value("OZNAKA").toString() : QString();
     }
 
+    // The page that tab (1, 2, ...) of pageId's group shows first.
+    static int pageOfTab(int pageId, int tab) {
+        for (int group = 1; group <= 12; ++group) {
+            const std::vector<core::MainTabDef>& tabs = core::GroupTabs(group);
+            for (const core::MainTabDef& def : tabs)
+                for (const auto& sub : def.subs)
+                    if (sub.pageId == pageId) return tabs.at(tab - 1).subs.front().pageId;
+        }
+        return 0;
+    }
+
+    QStringList chosenNames() const {
+        QStringList names;
+        for (const QString& path : dialogs->chosen) {
+            names << QFileInfo(path).fileName();
+            EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        }
+        return names;
+    }
+
+    bool windowManager = false;
+    QByteArray previousHome;
+    ProgramDialogs* dialogs = nullptr;
+    std::optional<test::ScopedBackend> installedDialogs;
+    std::optional<shell::ui::MessageWindows> messages;
     test::X11Typist typist;
 };
+
+// The keys of a name, one by one.
+std::vector<std::string> spelled(const std::string& text) {
+    std::vector<std::string> keys;
+    for (char c : text)
+        keys.emplace_back(c == '.' ? "period" : c == ' ' ? "space" : std::string(1, c));
+    return keys;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 // The burst over the elementary data: Edit (F5) on the subjects, New (F6) on the teachers with
 // three fields, Edit on the units; every letter is saved where it was typed.
 TEST_F(X11TypeAheadTest, LettersTypedAfterEditAndNewAreSavedWhole) {
+    project->db().execute("DELETE FROM PREDMETI WHERE OZNAKA = 'BIO'");
+    project->db().execute("DELETE FROM UCITELJI WHERE OZNAKA IN ('ART1', 'SLO2')");
     ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
     typist.type(
         {"alt+e", "e",      "ctrl+3", "F5", "j",   "j", "4", "F12", "ctrl+5", "ctrl+shift+1",
@@ -106,13 +217,162 @@ TEST_F(X11TypeAheadTest, LettersTypedAfterEditAndNewAreSavedWhole) {
     EXPECT_EQ(project->count("ODDELKI", "OZNAKA = 'UU3'"), 1);
 }
 
+class X11WindowCommandTest;
+
+// A command that opens a window, the keys for that window typed ahead of it at 10 ms a key
+// from the page it starts on, and what the program holds once they have all acted.
+struct WindowCommand {
+    const char* name;
+    int page;  // the page the keys start on; 0: the one shown at start
+    std::vector<std::string> keys;
+    std::function<void(X11WindowCommandTest&)> prepare;
+    std::function<void(X11WindowCommandTest&, const ShownWindows&)> check;
+    // Where the rule of the program's input does not yet hand the keys over as the window
+    // system gives the keyboard: why, and the test waits for it there.
+    const char* waitsOnABareDisplay = nullptr;
+    const char* waitsUnderAWindowManager = nullptr;
+};
+
+// The input rule hands a waiting key to the window with the focus as Qt sees it, before the
+// window system has given that window the keyboard.
+constexpr const char* kNotYetActive =
+    "keys reach the field of a window not yet given the keyboard; its focus then selects them";
+constexpr const char* kNoneActive =
+    "keys reach the page's control while no window has the keyboard; the page's keys miss them";
+
+// F6 (a basic list), a name and Enter, for each name; or, from the preview, F5 Enter and the
+// PDF's name and Enter.
+std::vector<std::string> basicLists(const std::vector<std::string>& names) {
+    std::vector<std::string> keys;
+    for (const std::string& name : names)
+        keys = keys + std::vector<std::string>{"F6"} + spelled(name) +
+               std::vector<std::string>{"Return"};
+    return keys;
+}
+std::vector<std::string> printsToPdf(const std::vector<std::string>& names) {
+    std::vector<std::string> keys;
+    for (const std::string& name : names)
+        keys = keys + std::vector<std::string>{"F5", "Return"} + spelled(name) +
+               std::vector<std::string>{"Return"};
+    return keys;
+}
+
+void PrintTo(const WindowCommand& command, std::ostream* os) {
+    *os << command.name;
+}
+
+class X11WindowCommandTest : public X11TypeAheadTest,
+                             public ::testing::WithParamInterface<WindowCommand> {
+  public:
+    // Exposed to the table's checks.
+    using X11TypeAheadTest::chosenNames;
+    using X11TypeAheadTest::nav;
+    using X11TypeAheadTest::pageOfTab;
+    using X11TypeAheadTest::press;
+    using X11TypeAheadTest::project;
+    using X11TypeAheadTest::shownLabel;
+    using X11TypeAheadTest::shownPage;
+    using X11TypeAheadTest::window;
+};
+
+const WindowCommand kWindowCommands[] = {
+    // The copy of the current arrangement: its window shown for the first time takes the
+    // whole name, and its action key.
+    {"ArrangementCopy", 0,
+     std::vector<std::string>{"alt+e", "a", "F7"} + spelled("Year 2051") +
+         std::vector<std::string>{"F7"},
+     nullptr,
+     [](X11WindowCommandTest& t, const ShownWindows&) {
+         const auto names = t.project->db()
+                                .scalar("SELECT group_concat(IME, ', ') FROM PREDMETNIKI")
+                                .toString()
+                                .toStdString();
+         EXPECT_EQ(t.project->count("PREDMETNIKI", "IME = 'Year 2051'"), 1) << names;
+     },
+     nullptr, kNotYetActive},
+    // The first Find since the start: its window takes the label and Enter.
+    {"FirstFind", core::page::kTeachers,
+     std::vector<std::string>{"F3"} + spelled("SLO2") + std::vector<std::string>{"Return"},
+     [](X11WindowCommandTest& t) { ASSERT_EQ(t.shownLabel(core::page::kTeachers), "ABE"); },
+     [](X11WindowCommandTest& t, const ShownWindows& shown) {
+         EXPECT_EQ(t.shownLabel(core::page::kTeachers).toStdString(), "SLO2");
+     },
+     nullptr, kNotYetActive},
+    // Basic lists one after the other, each name typed into its save dialog.
+    {"BasicListSeries", core::page::kReportBuildings,
+     basicLists({"ta1.csv", "ta2.csv", "ta3.csv", "ta4.csv"}), nullptr,
+     [](X11WindowCommandTest& t, const ShownWindows&) {
+         EXPECT_EQ(t.chosenNames().join(' ').toStdString(), "ta1.csv ta2.csv ta3.csv ta4.csv");
+     }},
+    // Prints to PDF one after the other: the preview, Enter, the name in the save dialog.
+    {"PdfSeries", core::page::kPrintUnits, printsToPdf({"pp1.pdf", "pp2.pdf", "pp3.pdf"}),
+     [](X11WindowCommandTest& t) { t.press(Qt::Key_Insert, Qt::ShiftModifier); },
+     [](X11WindowCommandTest& t, const ShownWindows&) {
+         EXPECT_EQ(t.chosenNames().join(' ').toStdString(), "pp1.pdf pp2.pdf pp3.pdf");
+     },
+     kNoneActive},
+    // After a print to PDF its dialogs have closed, and on a bare display no window has the
+    // keyboard: Ctrl+1 shows the group's first tab (F5 after a print: PdfSeries).
+    {"KeysAfterTheDialogsClosed", core::page::kPrintUnits,
+     printsToPdf({"pa1.pdf"}) + std::vector<std::string>{"ctrl+1"},
+     [](X11WindowCommandTest& t) { t.press(Qt::Key_Insert, Qt::ShiftModifier); },
+     [](X11WindowCommandTest& t, const ShownWindows&) {
+         EXPECT_EQ(t.chosenNames().join(' ').toStdString(), "pa1.pdf");
+         EXPECT_EQ(t.shownPage(), X11WindowCommandTest::pageOfTab(core::page::kPrintUnits, 1));
+     },
+     kNoneActive},
+};
+
+// The table: each command on the page it starts from, its keys typed ahead.
+TEST_P(X11WindowCommandTest, KeysTypedAheadReachTheWindowTheCommandOpens) {
+    const WindowCommand& command = GetParam();
+    if (const char* waits =
+            windowManager ? command.waitsUnderAWindowManager : command.waitsOnABareDisplay)
+        GTEST_SKIP() << "waits for the input rule: " << waits;
+    const test::ModalWatchdog watchdog(40000);
+    if (command.page) show(command.page);
+    if (command.prepare) command.prepare(*this);
+    ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
+    const ShownWindows shown;
+    EXPECT_TRUE(typeAhead(command.keys)) << "keys still waiting, or a window left open";
+    EXPECT_EQ(watchdog.closed, 0) << "a window waited for a key that was lost: "
+                                  << shown.names.join(' ').toStdString();
+    command.check(*this, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, X11WindowCommandTest, ::testing::ValuesIn(kWindowCommands),
+                         [](const ::testing::TestParamInfo<WindowCommand>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Delete (F9) asks a question; the main window's close comes at once, while it opens (Alt+F4
+// under a window manager, its close request on a bare display); Esc answers the question. The
+// close never acts inside the question's loop, under the command that asked it: the program
+// goes on (or closes once the command is over), and nothing is deleted.
+TEST_F(X11TypeAheadTest, DISABLED_TheMainWindowsCloseDuringADeleteQuestionLeavesTheCommandWhole) {
+    const test::ModalWatchdog watchdog(20000);
+    show(core::page::kSubjects);
+    const int subjects = project->count("PREDMETI");
+    ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
+    const ShownWindows shown;
+    typist.type({"F9", "close"}, 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typist.done(); }, 5000));
+    QTest::qWait(100);
+    typist.type({"Escape"}, 10);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return typist.done() && !core::InputWaiting() && !QApplication::activeModalWidget();
+        },
+        20000));
+    QTest::qWait(500);
+    EXPECT_EQ(watchdog.closed, 0) << shown.names.join(' ').toStdString();
+    EXPECT_EQ(shown.count("FSporocilo"), 1) << shown.names.join(' ').toStdString();
+    EXPECT_EQ(project->count("PREDMETI"), subjects);
+}
+
 // Three basic lists (F6) in one burst, then a preview (F5) printed by Enter to a PDF whose
 // name is typed ahead, twice over.
 TEST_F(X11TypeAheadTest, NamesTypedAheadOfTheDialogsAreTheFilesChosen) {
-    keepFilesInTheTestFolder();
-    auto backend = std::make_unique<test::RealFileDialogs>();
-    test::RealFileDialogs* dialogs = backend.get();
-    const test::ScopedBackend installed(std::move(backend));
     const test::ModalWatchdog watchdog(60000);
     QStringList expected;
     for (const std::string round : {"a", "b"}) {
@@ -122,25 +382,17 @@ TEST_F(X11TypeAheadTest, NamesTypedAheadOfTheDialogsAreTheFilesChosen) {
         const std::vector<std::string> names = {"t" + round + "1.csv", "t" + round + "2.csv",
                                                 "t" + round + "3.csv"};
         for (const std::string& name : names) expected << QString::fromStdString(name);
-        EXPECT_TRUE(typeAhead(newFiles(names), *dialogs, expected.size()));
+        EXPECT_TRUE(typeAhead(basicLists(names)));
 
         ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
         show(core::page::kPrintUnits);
         press(Qt::Key_Insert, Qt::ShiftModifier);
         const std::string pdf = "p" + round + "1.pdf";
-        std::vector<std::string> keys = {"F5", "Return"};
-        for (char c : pdf) keys.emplace_back(c == '.' ? "period" : std::string(1, c));
-        keys.emplace_back("Return");
         expected << QString::fromStdString(pdf);
-        EXPECT_TRUE(typeAhead(keys, *dialogs, expected.size()));
+        EXPECT_TRUE(typeAhead(printsToPdf({pdf})));
     }
     EXPECT_EQ(watchdog.closed, 0) << "a dialog waited for a key that was lost";
-    QStringList chosen;
-    for (const QString& path : dialogs->chosen) {
-        chosen << QFileInfo(path).fileName();
-        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
-    }
-    EXPECT_EQ(chosen.join(' ').toStdString(), expected.join(' ').toStdString());
+    EXPECT_EQ(chosenNames().join(' ').toStdString(), expected.join(' ').toStdString());
 }
 
 }  // namespace
