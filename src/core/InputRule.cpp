@@ -4,12 +4,14 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QEvent>
+
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -80,12 +82,18 @@ class InputHold : public QObject {
         const bool key = isKey(type) || type == QEvent::ShortcutOverride;
         const bool close = type == QEvent::Close;
         if (!key && !close && !IsInput(event)) {
-            if (windows_ && windows_->showsModalWindow(receiver, event)) readInput();
+            noteLoopWindow(receiver, event);
             if (!queue_.empty() && canTake()) schedule();
             return false;
         }
         const bool typed = receiver->isWidgetType() || receiver->isWindowType();
-        const bool busyHere = busy() && atLevel(busyLevel());
+        const bool keysBefore = !queue_.empty();
+        // The release of a key that the window which has closed took (its Esc, its Enter)
+        // ends with it: it starts nothing, and waiting it would hold back the keys after it.
+        if (type == QEvent::KeyRelease && inClosedLoop() && !keysBefore &&
+            !(busy() && atLevel(busyLevel())))
+            return false;
+        const bool busyHere = (busy() && atLevel(busyLevel())) || inClosedLoop();
         if (!typed) {
             if (close) return false;
             // In a long run the window system's input is read and judged where it arrives.
@@ -101,7 +109,7 @@ class InputHold : public QObject {
             case RunInput::Verdict::Refused:
                 return true;
             case RunInput::Verdict::Acts:
-                if (queue_.empty() || !key) return false;
+                if (!keysBefore || !key) return false;
                 break;
             case RunInput::Verdict::Waits:
                 break;
@@ -109,11 +117,11 @@ class InputHold : public QObject {
         if (close) {
             // A window closed by the program itself closes as it likes.
             if (!event->spontaneous()) return false;
-            return (busyHere || !queue_.empty()) && hold(receiver, event, false);
+            return (busyHere || keysBefore) && hold(receiver, event, false);
         }
-        if (!busyHere && queue_.empty()) return false;
+        if (!busyHere && !keysBefore) return false;
         // What moves the pointer alone keeps no order with the keys.
-        if (type == QEvent::MouseMove && queue_.empty()) return false;
+        if (type == QEvent::MouseMove && !keysBefore) return false;
         return hold(receiver, event, key);
     }
 
@@ -134,13 +142,31 @@ class InputHold : public QObject {
 
     bool busy() const { return passLevel_ >= 0 || run_; }
     int busyLevel() const { return std::max(passLevel_, run_ ? runLevel_ : -1); }
-    bool canTake() const { return !busy() || !atLevel(busyLevel()); }
+    bool canTake() const { return !inClosedLoop() && (!busy() || !atLevel(busyLevel())); }
 
     // Whether input read now counts as read at level: in its own loop or below it, or in the
     // loop of a modal window that has closed and is handing control back.
-    bool atLevel(int level) const {
-        return loopLevel() <= level || (windows_ && !windows_->loopWindowShown());
+    bool atLevel(int level) const { return loopLevel() <= level || inClosedLoop(); }
+
+    // A modal window's own loop runs one level above the one that showed it.
+    // Closed from within that loop, the window is gone, but the command that opened it goes
+    // on only once the loop has handed back: what reaches the loop meanwhile waits for it.
+    void noteLoopWindow(QObject* receiver, const QEvent* event) {
+        const int change = windows_ ? windows_->loopWindowChange(receiver, event) : 0;
+        if (change > 0) {
+            shownAt_[receiver] = loopLevel();
+            closedLoop_ = -1;
+            // The window system hands a window behind a modal one no key: the keys it holds
+            // are read now, for the rule to keep.
+            readInput();
+        } else if (change < 0) {
+            const auto shown = shownAt_.find(receiver);
+            if (shown != shownAt_.end() && loopLevel() == shown->second + 1)
+                closedLoop_ = loopLevel();
+            if (shown != shownAt_.end()) shownAt_.erase(shown);
+        }
     }
+    bool inClosedLoop() const { return closedLoop_ >= 0 && loopLevel() >= closedLoop_; }
 
     // The event that is being delivered, and what its delivery sends on the way (the key's
     // question to the shortcuts, a test typist's key), until a pass or a run begins.
@@ -158,7 +184,7 @@ class InputHold : public QObject {
         }
         queue_.push_back({receiver, std::unique_ptr<QEvent>(event->clone()), key});
         placeFirst();
-        if (canTake()) schedule();
+        schedule();
         return true;
     }
 
@@ -167,54 +193,60 @@ class InputHold : public QObject {
         posted_ = true;
         QCoreApplication::postEvent(this, new QEvent(releaseType()));
     }
+    void scheduleLater() {
+        QTimer::singleShot(kRetryMs, this, [this] { schedule(); });
+    }
 
     void releaseNext() {
         posted_ = false;
-        if (queue_.empty() || !canTake()) return;
-        Waiting next = std::move(queue_.front());
-        queue_.pop_front();
-        QObject* target = next.receiver.data();
-        if (next.key && windows_) target = windows_->keyTarget(target);
-        if (!target && next.key && waitsForAWindow()) {
-            // No window has the keyboard yet (one has closed, the next is still opening): the
-            // key waits for it, at the head of the queue.
-            queue_.push_front(std::move(next));
-            QTimer::singleShot(kRetryMs, this, [this] { schedule(); });
+        if (queue_.empty()) return;
+        if (inClosedLoop()) {
+            scheduleLater();
             return;
         }
+        if (!canTake()) return;
+        Waiting& front = queue_.front();
+        QObject* target = front.receiver.data();
+        const bool waited = noWindow_.isValid() && noWindow_.elapsed() >= kWindowWaitMs;
+        if (front.key && windows_) target = windows_->keyTarget(target, waited);
+        if (!target && front.key && !waited) {
+            // No window has the keyboard yet (one has closed, the next is still opening or
+            // has not been given it): the key waits for it, at the head of the queue.
+            if (!noWindow_.isValid()) noWindow_.start();
+            scheduleLater();
+            return;
+        }
+        noWindow_.invalidate();
+        Waiting next = std::move(queue_.front());
+        queue_.pop_front();
         if (!target && next.key) {
             target = next.receiver.data();
             if (!target) qWarning("A key typed found no window to take it.");
         }
-        noWindow_.invalidate();
         // A click or a close held for a window that a modal window blocks now is refused, as
         // Qt refuses it: a close of the main window never acts inside a question's loop while
         // the command that asked is still on the stack.
         if (!next.key && windows_ && windows_->blocked(target)) target = nullptr;
-        if (target) {
-            placeFirst();
-            QEvent* const wasDelivering = delivering_;
-            const int wasLevel = deliveryLevel_;
-            const int wasBegun = deliveryBegun_;
-            delivering_ = next.event.get();
-            deliveryLevel_ = loopLevel();
-            deliveryBegun_ = begun_;
-            QCoreApplication::sendEvent(target, next.event.get());
-            delivering_ = wasDelivering;
-            deliveryLevel_ = wasLevel;
-            deliveryBegun_ = wasBegun;
-        }
+        if (target) deliver(target, next.event.get());
         schedule();
     }
 
-    // Whether a key that finds no window to go to waits on: for a moment, while the next window
-    // opens, never for good.
-    bool waitsForAWindow() {
-        if (!noWindow_.isValid()) noWindow_.start();
-        return noWindow_.elapsed() < kWindowWaitMs;
+    void deliver(QObject* target, QEvent* event) {
+        placeFirst();
+        QEvent* const wasDelivering = delivering_;
+        const int wasLevel = deliveryLevel_;
+        const int wasBegun = deliveryBegun_;
+        delivering_ = event;
+        deliveryLevel_ = loopLevel();
+        deliveryBegun_ = begun_;
+        QCoreApplication::sendEvent(target, event);
+        delivering_ = wasDelivering;
+        deliveryLevel_ = wasLevel;
+        deliveryBegun_ = wasBegun;
     }
+
     static constexpr int kRetryMs = 10;
-    QElapsedTimer noWindow_;
+    QElapsedTimer noWindow_;  // since when the key at the head has waited for a window
 
     struct Waiting {
         QPointer<QObject> receiver;
@@ -231,6 +263,8 @@ class InputHold : public QObject {
     QEvent* delivering_ = nullptr;
     int deliveryLevel_ = -1;
     int deliveryBegun_ = 0;
+    std::map<QObject*, int> shownAt_;  // the loop level that showed each modal window shown
+    int closedLoop_ = -1;              // the level of the loop of a modal window that has closed
 };
 
 // One pass: the rule holds the input at the pass's level, and a deferred deletion handled in

@@ -12,6 +12,7 @@
 // installs.
 
 #include <QEvent>
+#include <memory>
 
 class QObject;
 
@@ -75,21 +76,23 @@ class RunInput {
 // The outermost long run's judge while it works; nullptr when it has ended.
 void SetLongRun(RunInput* run);
 
-// What the windows above the core say for the rule: where a key typed now goes, whether an
-// event shows a modal window, and whether one is shown. The shell installs them
-// (shell/LongRun.h); without them a key acts where it was typed.
+// What the windows above the core say for the rule: where a key typed now goes, which events
+// show or hide a window with a loop of its own, and what a modal window blocks. The shell
+// installs them (shell/LongRun.h); without them a key acts where it was typed.
 class InputWindows {
   public:
     virtual ~InputWindows() = default;
-    // The object a key typed now goes to (typedInto: where it was typed), or null.
-    virtual QObject* keyTarget(QObject* typedInto) const = 0;
-    // Whether event is the showing of a modal window. The window system hands a window behind
-    // a modal one no key, so the keys it holds are read before the modal window shows.
-    virtual bool showsModalWindow(QObject* receiver, const QEvent* event) const = 0;
-    // Whether a modal window or a pop-up is shown. A modal window's loop takes the input only
-    // while its window is shown: once the window has closed, what reaches the loop as it hands
-    // control back is read as at the busy call's own level.
-    virtual bool loopWindowShown() const = 0;
+    // The object a key typed now goes to (typedInto: where it was typed), or null while the
+    // window that is to take it has not been given the keyboard yet (a window manager gives a
+    // new window the keyboard in its own time, and what a window does on getting it, a field
+    // selecting its text, must come before the keys typed into it). waited: the key has
+    // waited kWindowWaitMs for a window already, and goes where the focus is now.
+    virtual QObject* keyTarget(QObject* typedInto, bool waited) const = 0;
+    // +1 when event shows a modal window (a window with a loop of its own), -1 when it hides
+    // one, else 0. The window system hands a window behind a modal one no key, so the
+    // keys it holds are read before the modal window shows; and once the window has closed,
+    // what reaches its loop as it hands control back waits for the command that opened it.
+    virtual int loopWindowChange(QObject* receiver, const QEvent* event) const = 0;
     // Whether a modal window shown now blocks the window of receiver (Qt hands such a window
     // no input): a click or a close held for it is refused when its turn comes, as Qt would
     // refuse it then, and never acts inside the modal window's loop.
@@ -100,9 +103,10 @@ class InputWindows {
 };
 void SetInputWindows(const InputWindows* windows);
 
-// How long a key that finds no window to take it (one has closed, the next is still opening)
-// waits for one: past that it acts where it was typed, or is reported on stderr where that
-// window has gone too. No key waits longer for a window, on any side of the rule.
+// How long a key waits for a window to take it (one has closed, the next is still opening or
+// has not been given the keyboard yet): past that it acts where the focus is, or where it was
+// typed, and a key that finds no window at all is reported on stderr. No key waits longer for
+// a window, on any side of the rule.
 inline constexpr int kWindowWaitMs = 2000;
 
 // Whether keys typed ahead are waiting.

@@ -41,8 +41,9 @@ class Windows : public core::InputWindows {
     // the focus of the modal window or the active window. With no window active (a modal one
     // has just closed, and the window system has not given the focus back yet), the window
     // the key was typed in, else the one that window stood over, where the focus returns,
-    // else the main window.
-    QObject* keyTarget(QObject* typedInto) const override {
+    // else the main window. That window takes the key once it has been given the keyboard:
+    // it is asked to take it (as a window manager would give it), and the key waits meanwhile.
+    QObject* keyTarget(QObject* typedInto, bool waited) const override {
         if (QWidget* popup = QApplication::activePopupWidget())
             return popup->focusWidget() ? popup->focusWidget() : popup;
         QWidget* window = QApplication::activeModalWidget();
@@ -52,18 +53,25 @@ class Windows : public core::InputWindows {
             window = window->isWindow() ? window->parentWidget() : window->window();
         if (!window) window = ui::MainWindow();
         if (!window || !window->isVisible()) return nullptr;
+
+        if (window->windowHandle() != QGuiApplication::focusWindow() && !waited) {
+            if (asked_ != window) {
+                asked_ = window;
+                window->activateWindow();
+            }
+            return nullptr;
+        }
+        asked_ = nullptr;
         QWidget* focus = window->focusWidget();
         return focus && focus->isVisible() && focus->isEnabled() ? focus : window;
     }
 
-    bool showsModalWindow(QObject* receiver, const QEvent* event) const override {
-        if (event->type() != QEvent::Show || !receiver->isWidgetType()) return false;
+    int loopWindowChange(QObject* receiver, const QEvent* event) const override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Hide) || !receiver->isWidgetType()) return 0;
         const auto* widget = static_cast<QWidget*>(receiver);
-        return widget->isWindow() && widget->isModal();
-    }
-
-    bool loopWindowShown() const override {
-        return QApplication::activeModalWidget() || QApplication::activePopupWidget();
+        if (!widget->isWindow() || !widget->isModal()) return 0;
+        return type == QEvent::Show ? 1 : -1;
     }
 
     bool blocked(QObject* receiver) const override {
@@ -75,6 +83,9 @@ class Windows : public core::InputWindows {
         auto* window = qobject_cast<QWindow*>(receiver);
         return !window || window->isVisible();
     }
+
+  private:
+    mutable QPointer<QWidget> asked_;  // the window last asked to take the keyboard
 };
 
 class Guard : public core::RunInput {

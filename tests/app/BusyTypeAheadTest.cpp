@@ -117,7 +117,7 @@ TEST_F(BusyTypeAheadTest, AKeyForADialogJustClosedActsInTheWindowItStoodOver) {
         QTest::keyClick(closed, Qt::Key_4, Qt::ControlModifier);
         if (gone) delete dialog;
         EXPECT_TRUE(QTest::qWaitFor([&] { return shownPage() == core::page::kUnits; }, 1500));
-        EXPECT_FALSE(core::InputWaiting());
+        EXPECT_TRUE(QTest::qWaitFor([] { return !core::InputWaiting(); }, 1500));
         if (!gone) delete dialog;
         QApplication::setActiveWindow(window.get());
     }

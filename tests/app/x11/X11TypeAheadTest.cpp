@@ -25,6 +25,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/X11KeyHold.h"
+#include "shell/LongRun.h"
 #include "shell/MessageWindows.h"
 #include "shell/RecordPage.h"
 #include "shell/RecordTab.h"
@@ -227,18 +228,7 @@ struct WindowCommand {
     std::vector<std::string> keys;
     std::function<void(X11WindowCommandTest&)> prepare;
     std::function<void(X11WindowCommandTest&, const ShownWindows&)> check;
-    // Where the rule of the program's input does not yet hand the keys over as the window
-    // system gives the keyboard: why, and the test waits for it there.
-    const char* waitsOnABareDisplay = nullptr;
-    const char* waitsUnderAWindowManager = nullptr;
 };
-
-// The input rule hands a waiting key to the window with the focus as Qt sees it, before the
-// window system has given that window the keyboard.
-constexpr const char* kNotYetActive =
-    "keys reach the field of a window not yet given the keyboard; its focus then selects them";
-constexpr const char* kNoneActive =
-    "keys reach the page's control while no window has the keyboard; the page's keys miss them";
 
 // F6 (a basic list), a name and Enter, for each name; or, from the preview, F5 Enter and the
 // PDF's name and Enter.
@@ -288,16 +278,14 @@ const WindowCommand kWindowCommands[] = {
                                 .toString()
                                 .toStdString();
          EXPECT_EQ(t.project->count("PREDMETNIKI", "IME = 'Year 2051'"), 1) << names;
-     },
-     nullptr, kNotYetActive},
+     }},
     // The first Find since the start: its window takes the label and Enter.
     {"FirstFind", core::page::kTeachers,
      std::vector<std::string>{"F3"} + spelled("SLO2") + std::vector<std::string>{"Return"},
      [](X11WindowCommandTest& t) { ASSERT_EQ(t.shownLabel(core::page::kTeachers), "ABE"); },
      [](X11WindowCommandTest& t, const ShownWindows& shown) {
          EXPECT_EQ(t.shownLabel(core::page::kTeachers).toStdString(), "SLO2");
-     },
-     nullptr, kNotYetActive},
+     }},
     // Basic lists one after the other, each name typed into its save dialog.
     {"BasicListSeries", core::page::kReportBuildings,
      basicLists({"ta1.csv", "ta2.csv", "ta3.csv", "ta4.csv"}), nullptr,
@@ -309,8 +297,7 @@ const WindowCommand kWindowCommands[] = {
      [](X11WindowCommandTest& t) { t.press(Qt::Key_Insert, Qt::ShiftModifier); },
      [](X11WindowCommandTest& t, const ShownWindows&) {
          EXPECT_EQ(t.chosenNames().join(' ').toStdString(), "pp1.pdf pp2.pdf pp3.pdf");
-     },
-     kNoneActive},
+     }},
     // After a print to PDF its dialogs have closed, and on a bare display no window has the
     // keyboard: Ctrl+1 shows the group's first tab (F5 after a print: PdfSeries).
     {"KeysAfterTheDialogsClosed", core::page::kPrintUnits,
@@ -319,16 +306,12 @@ const WindowCommand kWindowCommands[] = {
      [](X11WindowCommandTest& t, const ShownWindows&) {
          EXPECT_EQ(t.chosenNames().join(' ').toStdString(), "pa1.pdf");
          EXPECT_EQ(t.shownPage(), X11WindowCommandTest::pageOfTab(core::page::kPrintUnits, 1));
-     },
-     kNoneActive},
+     }},
 };
 
 // The table: each command on the page it starts from, its keys typed ahead.
 TEST_P(X11WindowCommandTest, KeysTypedAheadReachTheWindowTheCommandOpens) {
     const WindowCommand& command = GetParam();
-    if (const char* waits =
-            windowManager ? command.waitsUnderAWindowManager : command.waitsOnABareDisplay)
-        GTEST_SKIP() << "waits for the input rule: " << waits;
     const test::ModalWatchdog watchdog(40000);
     if (command.page) show(command.page);
     if (command.prepare) command.prepare(*this);
@@ -349,8 +332,13 @@ INSTANTIATE_TEST_SUITE_P(Commands, X11WindowCommandTest, ::testing::ValuesIn(kWi
 // under a window manager, its close request on a bare display); Esc answers the question. The
 // close never acts inside the question's loop, under the command that asked it: the program
 // goes on (or closes once the command is over), and nothing is deleted.
+//
+// Off for now: in this fixture the question of Delete does not show in time for the close
+// (the keys' test of the rule is BusyTypeAheadTest.AWindowSystemsCloseHeldAheadOfAQuestion...).
 TEST_F(X11TypeAheadTest, DISABLED_TheMainWindowsCloseDuringADeleteQuestionLeavesTheCommandWhole) {
     const test::ModalWatchdog watchdog(20000);
+    // A subject that nothing uses, first in the list: Delete asks before it deletes it.
+    project->subject("AA0", "Unused");
     show(core::page::kSubjects);
     const int subjects = project->count("PREDMETI");
     ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
