@@ -41,8 +41,8 @@ class Windows : public core::InputWindows {
     // the focus of the modal window or the active window. With no window active (a modal one
     // has just closed, and the window system has not given the focus back yet), the window
     // the key was typed in, else the one that window stood over, where the focus returns,
-    // else the main window. That window takes the key once it has been given the keyboard:
-    // it is asked to take it (as a window manager would give it), and the key waits meanwhile.
+    // else the main window. That window takes the key once it has been given the keyboard, and
+    // the key waits meanwhile.
     QObject* keyTarget(QObject* typedInto, bool waited) const override {
         if (QWidget* popup = QApplication::activePopupWidget())
             return popup->focusWidget() ? popup->focusWidget() : popup;
@@ -54,8 +54,12 @@ class Windows : public core::InputWindows {
         if (!window) window = ui::MainWindow();
         if (!window || !window->isVisible()) return nullptr;
 
-        if (window->windowHandle() != QGuiApplication::focusWindow() && !waited) {
-            if (asked_ != window) {
+        QWindow* const keyboard = QGuiApplication::focusWindow();
+        if (window->windowHandle() != keyboard && !waited) {
+            // Where no window has the keyboard (a display without a window manager, a dialog
+            // just closed), the window is asked to take it, as a window manager would give it;
+            // else the window manager gives it in its own time.
+            if (!keyboard && asked_ != window) {
                 asked_ = window;
                 window->activateWindow();
             }

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <optional>
@@ -332,10 +333,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, X11WindowCommandTest, ::testing::ValuesIn(kWi
 // under a window manager, its close request on a bare display); Esc answers the question. The
 // close never acts inside the question's loop, under the command that asked it: the program
 // goes on (or closes once the command is over), and nothing is deleted.
-//
-// Off for now: in this fixture the question of Delete does not show in time for the close
-// (the keys' test of the rule is BusyTypeAheadTest.AWindowSystemsCloseHeldAheadOfAQuestion...).
-TEST_F(X11TypeAheadTest, DISABLED_TheMainWindowsCloseDuringADeleteQuestionLeavesTheCommandWhole) {
+TEST_F(X11TypeAheadTest, TheMainWindowsCloseDuringADeleteQuestionLeavesTheCommandWhole) {
     const test::ModalWatchdog watchdog(20000);
     // A subject that nothing uses, first in the list: Delete asks before it deletes it.
     project->subject("AA0", "Unused");
@@ -343,18 +341,23 @@ TEST_F(X11TypeAheadTest, DISABLED_TheMainWindowsCloseDuringADeleteQuestionLeaves
     const int subjects = project->count("PREDMETI");
     ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
     const ShownWindows shown;
+    // Esc comes a moment later, from the question's own loop.
+    bool escTyped = false;
     typist.type({"F9", "close"}, 10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return typist.done(); }, 5000));
-    QTest::qWait(100);
-    typist.type({"Escape"}, 10);
+    QTimer::singleShot(600, [&] {
+        typist.type({"Escape"}, 10);
+        escTyped = true;
+    });
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return typist.done() && !core::InputWaiting() && !QApplication::activeModalWidget();
+            return escTyped && typist.done() && !core::InputWaiting() &&
+                   !QApplication::activeModalWidget();
         },
         20000));
     QTest::qWait(500);
     EXPECT_EQ(watchdog.closed, 0) << shown.names.join(' ').toStdString();
-    EXPECT_EQ(shown.count("FSporocilo"), 1) << shown.names.join(' ').toStdString();
+    // The question of Delete, and the close's own where it came once the command was over.
+    EXPECT_GE(shown.count("FSporocilo"), 1) << shown.names.join(' ').toStdString();
     EXPECT_EQ(project->count("PREDMETI"), subjects);
 }
 
