@@ -54,7 +54,9 @@ class Windows : public core::InputWindows {
         if (!window) window = ui::MainWindow();
         if (!window || !window->isVisible()) return nullptr;
 
-        QWindow* const keyboard = QGuiApplication::focusWindow();
+        // A window that has closed has the keyboard no longer, whatever the platform says.
+        QWindow* keyboard = QGuiApplication::focusWindow();
+        if (keyboard && !keyboard->isVisible()) keyboard = nullptr;
         if (window->windowHandle() != keyboard && !waited) {
             // Where no window has the keyboard (a display without a window manager, a dialog
             // just closed), the window is asked to take it, as a window manager would give it;
