@@ -13,24 +13,11 @@
 #include <cstdlib>
 #include <deque>
 
+#include "platform/gui/ModalBlock.h"
+
 namespace dd::gui {
 
 namespace {
-
-// Whether Qt hands window no key for the modal window shown last: it is neither that window
-// nor one of its own, nor a pop-up (a list, a menu, a completer), which takes its keys whatever
-// window is modal. A pop-up open over the modal window does not make the windows behind it
-// take keys.
-bool blocked(const QWindow* window) {
-    const QWindow* modal = QGuiApplication::modalWindow();
-    if (!window || !modal) return false;
-    const Qt::WindowType type = window->type();
-    if (type == Qt::Popup || type == Qt::ToolTip) return false;
-    for (const QWindow* w = window; w;
-         w = w->transientParent() ? w->transientParent() : w->parent())
-        if (w == modal) return false;
-    return true;
-}
 
 // The window of this program that an X window stands for, if it is still there.
 QWindow* windowOf(xcb_window_t id) {
@@ -56,7 +43,7 @@ bool taken(xcb_window_t id) {
     const QWindow* focus = QGuiApplication::focusWindow();
     if (!focus && shown(QGuiApplication::modalWindow())) return false;
     if (!focus && source && source->type() != Qt::Popup) return false;
-    return source && !blocked(focus ? focus : source);
+    return source && !BlockedByModal(focus ? focus : source);
 }
 
 // A window of the program's that is shown and takes keys, not a pop-up: where a key goes whose
@@ -64,7 +51,7 @@ bool taken(xcb_window_t id) {
 QWindow* anyShown() {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         const Qt::WindowType type = window->type();
-        if (shown(window) && type != Qt::Popup && type != Qt::ToolTip && !blocked(window))
+        if (shown(window) && type != Qt::Popup && type != Qt::ToolTip && !BlockedByModal(window))
             return window;
     }
     return nullptr;
@@ -192,7 +179,7 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
         // gone, the window it stood over, or the one the focus was last in stood over, or any
         // window still shown. There the program's own rule takes it.
         QWindow* focus = QGuiApplication::focusWindow();
-        if (!away_.empty() || closing() || (focus && blocked(focus))) return;
+        if (!away_.empty() || closing() || (focus && BlockedByModal(focus))) return;
         if (!focus && waitsForTheFocus()) return;
         QWindow* modal = QGuiApplication::modalWindow();
         for (Waiting& waiting : held_) {
