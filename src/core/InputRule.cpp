@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -154,19 +156,30 @@ class InputHold : public QObject {
     void noteLoopWindow(QObject* receiver, const QEvent* event) {
         const int change = windows_ ? windows_->loopWindowChange(receiver, event) : 0;
         if (change > 0) {
+            // The loops above this level have returned, the closed ones among them too.
+            closedLoops_.erase(closedLoops_.upper_bound(loopLevel()), closedLoops_.end());
             shownAt_[receiver] = loopLevel();
-            closedLoop_ = -1;
             // The window system hands a window behind a modal one no key: the keys it holds
             // are read now, for the rule to keep.
             readInput();
         } else if (change < 0) {
             const auto shown = shownAt_.find(receiver);
-            if (shown != shownAt_.end() && loopLevel() == shown->second + 1)
-                closedLoop_ = loopLevel();
-            if (shown != shownAt_.end()) shownAt_.erase(shown);
+            if (shown == shownAt_.end()) return;
+            if (loopLevel() == shown->second + 1) closedLoops_.insert(loopLevel());
+            shownAt_.erase(shown);
         }
     }
-    bool inClosedLoop() const { return closedLoop_ >= 0 && loopLevel() >= closedLoop_; }
+    // Whether input read now reaches the loop of a modal window that has closed (or a loop
+    // run from it), and no modal window shown since runs a loop of its own above it.
+    bool inClosedLoop() const {
+        while (!closedLoops_.empty() && *closedLoops_.rbegin() > loopLevel())
+            closedLoops_.erase(std::prev(closedLoops_.end()));
+        if (closedLoops_.empty()) return false;
+        const int closed = *closedLoops_.rbegin();
+        for (const auto& [window, level] : shownAt_)
+            if (level + 1 > closed && level + 1 <= loopLevel()) return false;
+        return true;
+    }
 
     // The event that is being delivered, and what its delivery sends on the way (the key's
     // question to the shortcuts, a test typist's key), until a pass or a run begins.
@@ -264,7 +277,8 @@ class InputHold : public QObject {
     int deliveryLevel_ = -1;
     int deliveryBegun_ = 0;
     std::map<QObject*, int> shownAt_;  // the loop level that showed each modal window shown
-    int closedLoop_ = -1;              // the level of the loop of a modal window that has closed
+    // The levels of the loops of modal windows that have closed, still handing back.
+    mutable std::set<int> closedLoops_;
 };
 
 // One pass: the rule holds the input at the pass's level, and a deferred deletion handled in
