@@ -5,9 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QHash>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <cstdlib>
@@ -75,25 +73,13 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
         qApp->installEventFilter(this);
     }
 
-    // A modal window's own loop runs one level above the one that showed it. Closed from
-    // within that loop, the window is gone, but the command that opened it goes on only once
-    // the loop has handed back; the server's keys read meanwhile would reach a window whose
-    // command is not done. They wait until then (and never for long).
+    // A modal window has closed: on a display without a window manager the keyboard is given
+    // back at once, as the keys typed meanwhile are already on their way. (What reaches the
+    // closed window's loop as it hands back waits by the program's own rule.)
     bool eventFilter(QObject* object, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if ((type != QEvent::Show && type != QEvent::Hide) || !object->isWindowType()) return false;
+        if (event->type() != QEvent::Hide || !object->isWindowType()) return false;
         auto* window = static_cast<QWindow*>(object);
-        if (window->modality() == Qt::NonModal) return false;
-        if (type == QEvent::Show) {
-            shownAt_.insert(window, loopLevel());
-        } else {
-            if (shownAt_.contains(window) && loopLevel() == shownAt_.take(window) + 1) {
-                closingLevel_ = loopLevel();
-                closingSince_.start();
-            }
-            // At once: the keys typed meanwhile are already on their way.
-            giveTheFocusBack(window);
-        }
+        if (window->modality() != Qt::NonModal) giveTheFocusBack(window);
         return false;
     }
 
@@ -118,7 +104,7 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
             if (away_.empty()) later();
             return true;
         }
-        if (held_.empty() && away_.empty() && !closing() && taken(key.event)) return false;
+        if (held_.empty() && away_.empty() && taken(key.event)) return false;
         if (!QGuiApplication::focusWindow() && !noFocus_.isValid()) noFocus_.start();
         held_.push_back(waiting(key));
         later();
@@ -150,16 +136,6 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
         return {key, window, outermost(window)};
     }
 
-    static int loopLevel() { return QThread::currentThread()->loopLevel(); }
-
-    // Whether the loop of a modal window that has closed still runs.
-    bool closing() {
-        if (closingLevel_ < 0) return false;
-        if (loopLevel() >= closingLevel_ && closingSince_.elapsed() < kClosingMaxMs) return true;
-        closingLevel_ = -1;
-        return false;
-    }
-
     void later() {
         if (!retry_.isActive()) retry_.start();
         QTimer::singleShot(0, this, &X11KeyHold::sendAgain);
@@ -179,7 +155,7 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
         // gone, the window it stood over, or the one the focus was last in stood over, or any
         // window still shown. There the program's own rule takes it.
         QWindow* focus = QGuiApplication::focusWindow();
-        if (!away_.empty() || closing() || (focus && BlockedByModal(focus))) return;
+        if (!away_.empty() || (focus && BlockedByModal(focus))) return;
         if (!focus && waitsForTheFocus()) return;
         QWindow* modal = QGuiApplication::modalWindow();
         for (Waiting& waiting : held_) {
@@ -262,11 +238,7 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
     std::deque<Waiting> held_;
     std::deque<Waiting> away_;  // keys sent again that have not come back yet, in order
     int back_ = 0;  // keys that came back to a window that no longer takes them, waiting again
-    QPointer<QWindow> lastOver_;    // the outermost window over the last one with the focus
-    QHash<QWindow*, int> shownAt_;  // the loop level that showed each modal window shown
-    static constexpr int kClosingMaxMs = 1000;
-    int closingLevel_ = -1;  // the level of the loop of a modal window that has closed
-    QElapsedTimer closingSince_;
+    QPointer<QWindow> lastOver_;  // the outermost window over the last one with the focus
     QElapsedTimer sent_;
     QTimer retry_;
 };

@@ -13,8 +13,7 @@
 // and no window manager has given the focus back), the modal window, else the window the key
 // was typed in or, that one gone, the window it stood over. A key sent again that comes back
 // to a window that no longer takes it (it closed, or opened a modal window meanwhile) waits
-// again, still ahead of the keys typed after it. Keys also wait while the loop of a modal
-// window that has closed hands back to the command that opened it.
+// again, still ahead of the keys typed after it.
 //
 // With no window of the program focused, a key waits too (for a moment, never for good): a
 // modal window shown is given the keyboard in a moment, by Qt or by the window manager. On a
@@ -22,7 +21,8 @@
 // and Qt then has no focus widget to take the keys typed next; the holder gives the keyboard
 // back as a window manager would: to the modal window still open, else to the window the
 // focus was last in. From there on the program's own rule for its input while busy
-// (core/MGlavni.h) takes them like any other key.
+// (core/InputRule.h) takes them like any other key: a key that reaches the loop of a modal
+// window that has closed, as it hands back to the command that opened it, waits there.
 // Nothing is installed on other platforms.
 
 namespace dd::gui {
