@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "app/Pages.h"
+#include "core/InputRule.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Fonts.h"
 #include "platform/gui/X11KeyHold.h"
@@ -19,7 +20,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName("DadadeDeziv");
     dd::gui::installFontSubstitutions();
     // Keys typed ahead of a dialog wait for it, also at the window system's level.
-    dd::gui::InstallX11KeyHold();
+    dd::gui::InstallX11KeyHold(dd::core::kWindowWaitMs);
     auto backend = std::make_unique<dd::gui::QtDialogBackend>();
     dd::gui::QtDialogBackend* dialogs = backend.get();
     dd::gui::setDialogBackend(std::move(backend));

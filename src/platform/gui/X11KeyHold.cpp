@@ -57,7 +57,8 @@ QWindow* anyShown() {
 
 class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
   public:
-    explicit X11KeyHold(xcb_connection_t* connection) : QObject(qApp), connection_(connection) {
+    X11KeyHold(xcb_connection_t* connection, int waitMs)
+        : QObject(qApp), connection_(connection), waitMs_(waitMs) {
         retry_.setInterval(20);
         connect(&retry_, &QTimer::timeout, this, &X11KeyHold::sendAgain);
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
@@ -143,7 +144,7 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
 
     void sendAgain() {
         // Keys sent again that never came back hold no key long.
-        if (!away_.empty() && sent_.isValid() && sent_.elapsed() > 1000) away_.clear();
+        if (!away_.empty() && sent_.isValid() && sent_.elapsed() > waitMs_) away_.clear();
         if (held_.empty()) {
             if (away_.empty()) retry_.stop();
             return;
@@ -181,7 +182,7 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
     // (a window shown without the focus, on a display without a window manager, gets none).
     bool waitsForTheFocus() {
         if (!noFocus_.isValid()) noFocus_.start();
-        if (noFocus_.elapsed() >= kNoFocusMaxMs) return false;
+        if (noFocus_.elapsed() >= waitMs_) return false;
         giveTheFocusBack();
         return shown(QGuiApplication::modalWindow()) || anyShown();
     }
@@ -231,8 +232,8 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
 
     xcb_connection_t* connection_;
     xcb_atom_t check_ = XCB_ATOM_NONE;
-    QElapsedTimer noFocus_;  // since when no window of the program has the keyboard
-    static constexpr int kNoFocusMaxMs = 500;
+    QElapsedTimer noFocus_;    // since when no window of the program has the keyboard
+    int waitMs_;               // the longest a key waits for a window to take it
     QPointer<QWindow> asked_;  // the window last asked to take the keyboard, and when
     QElapsedTimer askedAt_;
     std::deque<Waiting> held_;
@@ -245,10 +246,10 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
 
 }  // namespace
 
-void InstallX11KeyHold() {
+void InstallX11KeyHold(int waitMs) {
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return;
-    qApp->installNativeEventFilter(new X11KeyHold(x11->connection()));
+    qApp->installNativeEventFilter(new X11KeyHold(x11->connection(), waitMs));
 }
 
 }  // namespace dd::gui

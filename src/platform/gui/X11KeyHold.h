@@ -27,7 +27,9 @@
 
 namespace dd::gui {
 
-// Installs the holder for the program's lifetime; nothing where the platform is not X11.
-void InstallX11KeyHold();
+// Installs the holder for the program's lifetime; nothing where the platform is not X11. waitMs
+// is the longest a key waits for a window to take it, the bound of the program's own rule
+// (core::kWindowWaitMs).
+void InstallX11KeyHold(int waitMs);
 
 }  // namespace dd::gui
