@@ -4,7 +4,6 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QEvent>
-
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -26,6 +25,7 @@ using EventClock = std::chrono::steady_clock;
 bool eventsRunning = false;
 EventClock::time_point lastEvents{};  // when the last pass of the event loop ended
 
+// The keys among the planner's input (IsInput).
 bool isKey(QEvent::Type type) {
     return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
 }
@@ -150,9 +150,9 @@ class InputHold : public QObject {
     // loop of a modal window that has closed and is handing control back.
     bool atLevel(int level) const { return loopLevel() <= level || inClosedLoop(); }
 
-    // A modal window's own loop runs one level above the one that showed it.
-    // Closed from within that loop, the window is gone, but the command that opened it goes
-    // on only once the loop has handed back: what reaches the loop meanwhile waits for it.
+    // A modal window's own loop runs one level above the one that showed it. Closed from
+    // within that loop, the window is gone, but the command that opened it goes on only once
+    // the loop has handed back: what reaches the loop meanwhile waits for it.
     void noteLoopWindow(QObject* receiver, const QEvent* event) {
         const int change = windows_ ? windows_->loopWindowChange(receiver, event) : 0;
         if (change > 0) {
@@ -317,10 +317,8 @@ class PassHold : public QObject {
 // The one list of what carries the planner's input. A shortcut or a menu choice arrives as one
 // of these, so holding them holds those too.
 bool IsInput(const QEvent* event) {
+    if (isKey(event->type())) return true;
     switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::InputMethod:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:

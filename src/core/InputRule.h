@@ -5,14 +5,14 @@
 // own calls (DoEvents).
 //
 // A key comes from the window system. On X11 the window system's side
-// (platform/gui/X11KeyHold.h) hands the rule the keys that Qt would drop before any event
-// filter sees them; every other key reaches the rule's event filter here. A long run
+// (platform/gui/X11KeyHold.h) keeps the keys that Qt would drop before any event filter sees
+// them, and sends them again to the window that takes them; every key reaches the rule's event
+// filter here. A long run
 // (shell/LongRun.h) judges its own run's input through RunInput; the windows' side of the rule
 // (where a key typed now goes, whether a window is blocked) is InputWindows, which the shell
 // installs.
 
 #include <QEvent>
-#include <memory>
 
 class QObject;
 

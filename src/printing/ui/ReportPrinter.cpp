@@ -78,12 +78,12 @@ QString pageOf(const char* text, int page, int pages) {
 bool PrintWithProgress() {
     std::optional<shell::LongRun> own;
     std::optional<core::ScopedBusy> busy;
-    int shown = 0;         // the page the status line names
+    int shown = 0;         // the sheet the status line names
     bool counted = false;  // the sheets were counted on the status line
     int stoppedOn = 0;
-    int pageCount = 0;
+    int sheetCount = 0;
     int total = 0;  // the sheets of the printout, as the watch last counted them
-    const ScopedPrintWatch watch([&](int page, int pages) {
+    const ScopedPrintWatch watch([&](int sheet, int sheets) {
         if (!busy) {
             if (!shell::LongRun::StopsOnEsc()) {
                 own.emplace();
@@ -92,20 +92,20 @@ bool PrintWithProgress() {
             busy.emplace();
         }
         // The layout lets the events run as it plans; the sheets do so below, as the status
-        // line names each page.
-        if (page == 0) core::DoEvents();
+        // line names each sheet.
+        if (sheet == 0) core::DoEvents();
         if (stopAsked()) {
-            stoppedOn = page;
-            pageCount = pages;
+            stoppedOn = sheet;
+            sheetCount = sheets;
             throw shell::PrintStopped{};
         }
-        if (page == 0) return;
+        if (sheet == 0) return;
         counted = true;
-        total = pages;
-        if (page == shown) return;
+        total = sheets;
+        if (sheet == shown) return;
         const bool first = shown == 0;
-        shown = page;
-        core::ShowStatusText(pageOf(kPrintingPageText, page, pages), false);
+        shown = sheet;
+        core::ShowStatusText(pageOf(kPrintingPageText, sheet, sheets), false);
         // The count shows as the first sheet begins, however soon after the preview, and
         // the events run then, so that Esc is heard before the second sheet.
         if (first) core::DoEventsNow();
@@ -116,7 +116,7 @@ bool PrintWithProgress() {
         core::DoEventsNow();
         if (!stopAsked()) return;
         stoppedOn = shown;
-        pageCount = total;
+        sheetCount = total;
         throw shell::PrintStopped{};
     });
     const struct LookEnds {
@@ -131,7 +131,7 @@ bool PrintWithProgress() {
     } catch (const shell::PrintStopped&) {
         // The job has left nothing; stopped on a sheet, the status line says which.
         core::ShowStatusText(stoppedOn == 0 ? QString::fromLatin1(shell::kPrintStoppedText)
-                                            : pageOf(kPrintingStoppedText, stoppedOn, pageCount),
+                                            : pageOf(kPrintingStoppedText, stoppedOn, sheetCount),
                              true);
         return false;
     }
