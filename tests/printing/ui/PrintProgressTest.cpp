@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "core/MGlavni.h"
 #include "platform/gui/DialogBackend.h"
@@ -151,7 +152,9 @@ TEST_F(PrintProgressTest, ThePageBeingPrintedIsOnTheStatusLineAndEscStopsThePrin
         EXPECT_TRUE(line.busyMeanwhile);
         EXPECT_FALSE(core::Busy()) << "the pointer is back";
         // An Esc that stops the print goes no further; one before it is the question's own.
-        EXPECT_EQ(line.window.keys, c.escWhileAsked ? QList<int>{Qt::Key_Escape} : QList<int>{});
+        // (As a std::vector: Qt compares two empty lists by a memcmp of null pointers.)
+        EXPECT_EQ(std::vector<int>(line.window.keys.begin(), line.window.keys.end()),
+                  c.escWhileAsked ? std::vector<int>{Qt::Key_Escape} : std::vector<int>{});
         const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         EXPECT_EQ(files.join(", "), c.printed ? "students.pdf" : "")
             << "a stopped print leaves no file, not even half of one";
