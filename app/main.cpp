@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName("DadadeDeziv");
     dd::gui::installFontSubstitutions();
     // Keys typed ahead of a dialog wait for it, also at the window system's level.
-    dd::gui::InstallX11KeyHold(dd::core::kWindowWaitMs);
+    dd::gui::InstallX11KeyHold(dd::core::HoldWindowSystemKey);
     auto backend = std::make_unique<dd::gui::QtDialogBackend>();
     dd::gui::QtDialogBackend* dialogs = backend.get();
     dd::gui::setDialogBackend(std::move(backend));

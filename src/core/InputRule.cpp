@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -25,9 +26,9 @@ using EventClock = std::chrono::steady_clock;
 bool eventsRunning = false;
 EventClock::time_point lastEvents{};  // when the last pass of the event loop ended
 
-// The keys among the planner's input (IsInput).
-bool isKey(QEvent::Type type) {
-    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
+// Whether two keys of the window system's are one.
+bool sameKey(const gui::WindowSystemKey& a, const gui::WindowSystemKey& b) {
+    return a.scanCode == b.scanCode && a.time == b.time && a.press == b.press;
 }
 
 int loopLevel() {
@@ -47,6 +48,21 @@ int loopLevel() {
 // stands for the window system's queue: what it is sent waits at a pass's level and reaches
 // widgets only when it has been let through.
 void readInput();
+
+// A key of the window system's that Qt has not made its key event of yet.
+struct Outside {
+    gui::WindowSystemKey key;
+    bool away = false;      // sent again, not back yet as Qt's key event
+    QElapsedTimer sent;     // since when it is away
+    QElapsedTimer waiting;  // since when it waits for a window to take it
+};
+// What waits in the rule's queue: a copy of an event, or a key of the window system's.
+struct Waiting {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+    bool key;
+    std::unique_ptr<Outside> outside;
+};
 
 class InputHold : public QObject {
   public:
@@ -81,52 +97,122 @@ class InputHold : public QObject {
     bool eventFilter(QObject* receiver, QEvent* event) override {
         if (passesThrough(event)) return false;
         const QEvent::Type type = event->type();
-        const bool key = isKey(type) || type == QEvent::ShortcutOverride;
+        const InputKind kind = InputKindOf(event);
+        const bool key = kind == InputKind::Key || kind == InputKind::Text;
         const bool close = type == QEvent::Close;
-        if (!key && !close && !IsInput(event)) {
+        if (kind == InputKind::None && !close) {
             noteLoopWindow(receiver, event);
             if (!queue_.empty() && canTake()) schedule();
             return false;
         }
+        // A key of the window system's that the rule sent again, back as Qt's key event: it is
+        // judged as a key typed now, in its place in the queue. The rest of a key let through
+        // (its press, after its question to the shortcuts) goes on as it.
+        std::function<bool(const QEvent*)> back;
+        if (kind == InputKind::Key) {
+            if (passing_ && passing_(event)) return false;
+            const auto away = findAway(event);
+            if (away != queue_.end()) back = away->outside->key.isIt;
+        }
+        const auto place = [&] { return back ? findAway(event) : queue_.end(); };
+        const bool keysBefore = back ? place() != queue_.begin() : !queue_.empty();
+        // What acts now: a key back from the window system leaves its place.
+        const auto acts = [&] {
+            if (back) {
+                queue_.erase(place());
+                passing_ = back;
+                schedule();
+            }
+            return false;
+        };
+        const auto held = [&](bool asKey) { return hold(receiver, event, asKey, bool(back)); };
+
         const bool typed = receiver->isWidgetType() || receiver->isWindowType();
-        const bool keysBefore = !queue_.empty();
         // The release of a key that the window which has closed took (its Esc, its Enter)
         // ends with it: it starts nothing, and waiting it would hold back the keys after it.
         if (type == QEvent::KeyRelease && inClosedLoop() && !keysBefore &&
             !(busy() && atLevel(busyLevel())))
-            return false;
+            return acts();
         const bool busyHere = (busy() && atLevel(busyLevel())) || inClosedLoop();
         if (!typed) {
             if (close) return false;
             // In a long run the window system's input is read and judged where it arrives.
-            return busyHere && !run_ && hold(receiver, event, false);
+            if (busyHere && !run_) return held(false);
+            return acts();
         }
-        if (key && windows_ && !windows_->shown(receiver)) return hold(receiver, event, true);
+        if (key && windows_ && !windows_->shown(receiver)) return held(true);
         RunInput::Verdict verdict = RunInput::Verdict::Waits;
         if (run_ && atLevel(runLevel_)) verdict = run_->judge(receiver, event);
         switch (verdict) {
             case RunInput::Verdict::Stops:
-                if (type == QEvent::ShortcutOverride) event->accept();
+                if (type == QEvent::ShortcutOverride) {
+                    event->accept();
+                } else if (back) {
+                    queue_.erase(place());
+                    schedule();
+                }
                 return true;
             case RunInput::Verdict::Refused:
                 return true;
             case RunInput::Verdict::Acts:
-                if (!keysBefore || !key) return false;
+                if (!keysBefore || !key) return acts();
                 break;
             case RunInput::Verdict::Waits:
                 break;
         }
         if (close) {
-            // A window closed by the program itself closes as it likes.
+            // A window closed by the program itself closes as it likes: by QWidget::close()
+            // (an event not from the window system), or by QWindow::close(), which Qt hands
+            // the window as the window system's. The keys of the window system's that the
+            // program has not had yet keep no order with it; those it has, do.
             if (!event->spontaneous()) return false;
-            return (busyHere || keysBefore) && hold(receiver, event, false);
+            const bool eventsBefore = std::any_of(queue_.begin(), queue_.end(),
+                                                  [](const Waiting& w) { return !w.outside; });
+            return (busyHere || eventsBefore) && held(false);
         }
-        if (!busyHere && !keysBefore) return false;
+        if (!busyHere && !keysBefore) return acts();
         // What moves the pointer alone keeps no order with the keys.
         if (type == QEvent::MouseMove && !keysBefore) return false;
-        return hold(receiver, event, key);
+        return held(key);
     }
 
+  public:
+    // The window system's side asks (HoldWindowSystemKey).
+    bool takeWindowSystemKey(gui::WindowSystemKey key, gui::KeyTaken taken) {
+        const auto back = std::find_if(queue_.begin(), queue_.end(), [&](const Waiting& w) {
+            return w.outside && w.outside->away && sameKey(w.outside->key, key);
+        });
+        if (back != queue_.end()) {
+            // Sent again, and back: Qt makes its key event of it, which the rule judges in
+            // its place; else it waits again there, for a window that takes it, for a while.
+            Outside& outside = *back->outside;
+            const bool waited = outside.waiting.elapsed() >= kWindowWaitMs;
+            if (taken == gui::KeyTaken::Yes || (taken == gui::KeyTaken::NotYet && waited))
+                return false;
+            if (waited) {
+                qWarning("A key typed found no window to take it.");
+                queue_.erase(back);
+                schedule();
+                return true;
+            }
+            outside.away = false;
+            scheduleLater();
+            return true;
+        }
+        const bool outsideWaiting = std::any_of(queue_.begin(), queue_.end(),
+                                                [](const Waiting& w) { return bool(w.outside); });
+        if (taken == gui::KeyTaken::Yes && !outsideWaiting) return false;
+        auto outside = std::make_unique<Outside>();
+        outside->key = std::move(key);
+        outside->waiting.start();
+        QObject* typedInto = outside->key.typedInto;
+        queue_.push_back({typedInto, nullptr, true, std::move(outside)});
+        placeFirst();
+        schedule();
+        return true;
+    }
+
+  protected:
     void customEvent(QEvent* event) override {
         if (event->type() == releaseType()) releaseNext();
     }
@@ -188,17 +274,64 @@ class InputHold : public QObject {
         return event == delivering_ || (loopLevel() == deliveryLevel_ && begun_ == deliveryBegun_);
     }
 
-    bool hold(QObject* receiver, QEvent* event, bool key) {
+    // Keeps a copy of event, at the back of the queue, or in the place of the key of the
+    // window system's that it is (back).
+    bool hold(QObject* receiver, QEvent* event, bool key, bool back) {
         // A key that waits asks the shortcuts nothing now: taken, the question keeps every
         // shortcut from acting on it. The key asks again when it comes back.
         if (event->type() == QEvent::ShortcutOverride) {
             event->accept();
             return true;
         }
-        queue_.push_back({receiver, std::unique_ptr<QEvent>(event->clone()), key});
+        Waiting waiting{receiver, std::unique_ptr<QEvent>(event->clone()), key, nullptr};
+        const auto place = back ? findAway(event) : queue_.end();
+        if (place != queue_.end())
+            *place = std::move(waiting);
+        else
+            queue_.push_back(std::move(waiting));
         placeFirst();
         schedule();
         return true;
+    }
+
+    // The key of the window system's that the rule has sent again and event is, back.
+    std::deque<Waiting>::iterator findAway(const QEvent* event) {
+        return std::find_if(queue_.begin(), queue_.end(), [&](const Waiting& w) {
+            return w.outside && w.outside->away && w.outside->key.isIt(event);
+        });
+    }
+
+    // Sends the first key of the window system's that waits to the window that is to take it,
+    // once that window has the keyboard; one at a time, each once the one before has come
+    // back as Qt's key event. Whatever is busy: it comes back to be judged in its place.
+    void sendWindowSystemKey() {
+        const auto first = std::find_if(queue_.begin(), queue_.end(),
+                                        [](const Waiting& w) { return bool(w.outside); });
+        if (first == queue_.end()) return;
+        Outside& outside = *first->outside;
+        if (outside.away) {
+            scheduleLater();
+            // A key sent again that never came back (its window went first) is sent again.
+            if (outside.sent.elapsed() < kBackMs) return;
+            outside.away = false;
+        }
+        const bool waited = outside.waiting.elapsed() >= kWindowWaitMs;
+        QObject* target = first->receiver.data();
+        if (windows_) target = windows_->keyTarget(target, waited);
+        if (!target && waited) target = first->receiver.data();
+        if (target && outside.key.sendTo(target)) {
+            outside.away = true;
+            outside.sent.start();
+            scheduleLater();
+            return;
+        }
+        if (!waited) {
+            scheduleLater();
+            return;
+        }
+        qWarning("A key typed found no window to take it.");
+        queue_.erase(first);
+        schedule();
     }
 
     void schedule() {
@@ -213,6 +346,8 @@ class InputHold : public QObject {
     void releaseNext() {
         posted_ = false;
         if (queue_.empty()) return;
+        sendWindowSystemKey();
+        if (queue_.empty() || queue_.front().outside) return;
         if (inClosedLoop()) {
             scheduleLater();
             return;
@@ -259,14 +394,13 @@ class InputHold : public QObject {
     }
 
     static constexpr int kRetryMs = 10;
+    // How long a key of the window system's sent again may be away before it is sent again.
+    static constexpr int kBackMs = 500;
     QElapsedTimer noWindow_;  // since when the key at the head has waited for a window
 
-    struct Waiting {
-        QPointer<QObject> receiver;
-        std::unique_ptr<QEvent> event;
-        bool key;
-    };
     std::deque<Waiting> queue_;
+    // The key back from the window system last let through.
+    std::function<bool(const QEvent*)> passing_;
     const InputWindows* windows_ = nullptr;
     RunInput* run_ = nullptr;
     int passLevel_ = -1;
@@ -316,25 +450,32 @@ class PassHold : public QObject {
 
 // The one list of what carries the planner's input. A shortcut or a menu choice arrives as one
 // of these, so holding them holds those too.
-bool IsInput(const QEvent* event) {
-    if (isKey(event->type())) return true;
+InputKind InputKindOf(const QEvent* event) {
     switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            return InputKind::Key;
+        case QEvent::InputMethod:
+            return InputKind::Text;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
+            return InputKind::Button;
         case QEvent::Wheel:
         case QEvent::ContextMenu:
         case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            return InputKind::Starts;
+        case QEvent::MouseMove:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
         case QEvent::TouchCancel:
-        case QEvent::TabletPress:
         case QEvent::TabletMove:
         case QEvent::TabletRelease:
-            return true;
+            return InputKind::Moves;
         default:
-            return false;
+            return InputKind::None;
     }
 }
 
@@ -344,6 +485,11 @@ void SetLongRun(RunInput* run) {
 
 void SetInputWindows(const InputWindows* windows) {
     if (InputHold* input = InputHold::instance()) input->setWindows(windows);
+}
+
+bool HoldWindowSystemKey(gui::WindowSystemKey key, gui::KeyTaken taken) {
+    InputHold* input = InputHold::instance();
+    return input && input->takeWindowSystemKey(std::move(key), taken);
 }
 
 bool InputWaiting() {

@@ -5,14 +5,16 @@
 // own calls (DoEvents).
 //
 // A key comes from the window system. On X11 the window system's side
-// (platform/gui/X11KeyHold.h) keeps the keys that Qt would drop before any event filter sees
-// them, and sends them again to the window that takes them; every key reaches the rule's event
-// filter here. A long run
-// (shell/LongRun.h) judges its own run's input through RunInput; the windows' side of the rule
-// (where a key typed now goes, whether a window is blocked) is InputWindows, which the shell
-// installs.
+// (platform/gui/X11KeyHold.h) hands the rule here, in this one queue, the keys that Qt would
+// drop before any event filter sees them (HoldWindowSystemKey), and sends them again where the
+// rule says when their turn comes; every other key reaches the rule's event filter here. A
+// long run (shell/LongRun.h) judges its own run's input through RunInput; the windows' side of
+// the rule (where a key typed now goes, whether a window is blocked) is InputWindows, which
+// the shell installs.
 
 #include <QEvent>
+
+#include "platform/gui/WindowSystemKey.h"
 
 class QObject;
 
@@ -57,9 +59,21 @@ void DoEventsNow();
 //     their input at once, Esc (and the run's other stop key) stops it at once, ahead of the
 //     keys that wait, and a click or the close of a window is refused with the status line's
 //     message, as a click's target may have moved by the time the run ends. Only keys wait.
-// What counts as the planner's input is one list (IsInput). The rule is one application event
-// filter, placed before every other, so no page sees a key before the rule has let it through.
-bool IsInput(const QEvent* event);
+// What counts as the planner's input is one list (InputKindOf). The rule is one application
+// event filter, placed before every other, so no page sees a key before the rule has let it
+// through.
+enum class InputKind {
+    None,    // not the planner's input
+    Key,     // a key pressed or released, and its question to the shortcuts
+    Text,    // text an input method composed
+    Button,  // a mouse button pressed, released or double-clicked
+    Starts,  // the wheel, a context menu, a touch or a pen put down: starts something
+    Moves,   // the pointer, a touch or a pen moved or lifted: starts nothing by itself
+};
+InputKind InputKindOf(const QEvent* event);
+inline bool IsInput(const QEvent* event) {
+    return InputKindOf(event) != InputKind::None;
+}
 
 // What a long run says of the planner's input that reaches the program at the run's own level.
 class RunInput {
@@ -111,5 +125,15 @@ inline constexpr int kWindowWaitMs = 2000;
 
 // Whether keys typed ahead are waiting.
 bool InputWaiting();
+
+// A key of the window system's that Qt would not hand to a window that takes it (a window
+// behind a modal one has the keyboard, or none has it yet), or any key while such keys wait:
+// the rule keeps it in its place in the one queue (true). When its turn comes the
+// rule sends it again (WindowSystemKey::sendTo) to the window that is to take it, one key at a
+// time; it comes back as Qt's key event and is judged then as a key typed at that moment,
+// still in its place ahead of the keys typed after it. A key sent again that comes back to a
+// window that no longer takes it waits again in its place, for kWindowWaitMs at most. false:
+// Qt makes its key event of the key now.
+bool HoldWindowSystemKey(gui::WindowSystemKey key, gui::KeyTaken taken);
 
 }  // namespace dd::core

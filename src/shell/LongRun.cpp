@@ -14,6 +14,7 @@
 #include "controls/FocusChain.h"
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
+#include "core/InputRule.h"
 #include "core/MGlavni.h"
 #include "platform/gui/ModalBlock.h"
 #include "shell/WindowHelpers.h"
@@ -121,27 +122,21 @@ class Guard : public core::RunInput {
     std::vector<QPointer<QWidget>> allowed;
 
     Verdict judge(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::ShortcutOverride:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
+        if (event->type() == QEvent::Close) return close(watched, event);
+        switch (core::InputKindOf(event)) {
+            case core::InputKind::Key:
                 return key(watched, static_cast<QKeyEvent*>(event));
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseButtonRelease:
-                return mouse(watched, static_cast<QMouseEvent*>(event));
-            case QEvent::Wheel:
-            case QEvent::ContextMenu:
-            case QEvent::TouchBegin:
-            case QEvent::TabletPress:
-                return free(target(watched, event)) ? Verdict::Acts : Verdict::Refused;
-            case QEvent::Close:
-                return close(watched, event);
-            case QEvent::InputMethod:
+            case core::InputKind::Text:
                 return free(target(watched, event)) ? Verdict::Acts : Verdict::Waits;
-            default:
+            case core::InputKind::Button:
+                return mouse(watched, static_cast<QMouseEvent*>(event));
+            case core::InputKind::Starts:
+                return free(target(watched, event)) ? Verdict::Acts : Verdict::Refused;
+            case core::InputKind::Moves:
+            case core::InputKind::None:
                 return Verdict::Acts;
         }
+        return Verdict::Acts;
     }
 
   private:

@@ -5,11 +5,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <cstdlib>
-#include <deque>
+#include <utility>
 
 #include "platform/gui/ModalBlock.h"
 
@@ -28,20 +29,20 @@ QWindow* shown(QWindow* window) {
     return window && window->handle() && window->isVisible() ? window : nullptr;
 }
 
-// Whether Qt would hand a key the server sent to id to a window that takes it, as the window
-// with the keyboard. Qt hands it to the window with the focus, if any, else to id's own; a
-// key sent to a window that has gone (a menu just closed, which still held the keyboard), or
-// for one that a modal window blocks, it drops. With no window focused, a window takes a key
-// but not as the window with the keyboard: Qt has no focus widget then, and the key would
-// miss the page's own keys; a modal window shown is given the keyboard in a moment (by Qt
-// itself, or by the window manager), and a window that a closed dialog leaves is given it
-// back (by the window manager, else by the holder).
-bool taken(xcb_window_t id) {
+// What Qt would do with a key the server sent to id. It hands a key to the window with the
+// focus, if any, else to id's own; a key sent to a window that has gone (a menu just closed,
+// which still held the keyboard), or for one that a modal window blocks, it drops. With no
+// window focused, a window takes a key but not as the window with the keyboard: Qt has no
+// focus widget then, and the key would miss the page's own keys; a modal window shown is
+// given the keyboard in a moment (by Qt itself, or by the window manager), and a window that
+// a closed dialog leaves is given it back (by the window manager, else by the holder).
+KeyTaken taken(xcb_window_t id) {
     QWindow* source = windowOf(id);
     const QWindow* focus = QGuiApplication::focusWindow();
-    if (!focus && shown(QGuiApplication::modalWindow())) return false;
-    if (!focus && source && source->type() != Qt::Popup) return false;
-    return source && !BlockedByModal(focus ? focus : source);
+    if (!source || BlockedByModal(focus ? focus : source)) return KeyTaken::Dropped;
+    if (!focus && (shown(QGuiApplication::modalWindow()) || source->type() != Qt::Popup))
+        return KeyTaken::NotYet;
+    return KeyTaken::Yes;
 }
 
 // A window of the program's that is shown and takes keys, not a pop-up: where a key goes whose
@@ -57,134 +58,119 @@ QWindow* anyShown() {
 
 class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
   public:
-    X11KeyHold(xcb_connection_t* connection, int waitMs)
-        : QObject(qApp), connection_(connection), waitMs_(waitMs) {
-        retry_.setInterval(20);
-        connect(&retry_, &QTimer::timeout, this, &X11KeyHold::sendAgain);
+    X11KeyHold(xcb_connection_t* connection, KeyRule rule)
+        : QObject(qApp), connection_(connection), rule_(std::move(rule)) {
+        grabbed_.setSingleShot(true);
+        grabbed_.setInterval(kGrabMs);
+        connect(&grabbed_, &QTimer::timeout, this, [this] { endGrab(); });
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-            if (focus) {
+            if (focus)
                 lastOver_ = outermost(focus);
-                noFocus_.invalidate();
-            } else {
-                noFocus_.start();
+            else
                 QTimer::singleShot(0, this, [this] { giveTheFocusBack(); });
-            }
-            sendAgain();
         });
         qApp->installEventFilter(this);
     }
 
-    // A modal window has closed: on a display without a window manager the keyboard is given
-    // back at once, as the keys typed meanwhile are already on their way. (What reaches the
-    // closed window's loop as it hands back waits by the program's own rule.)
+    // A window has closed: the keyboard goes on at once to the window that is to take it, as
+    // the keys typed meanwhile are already on their way. (What reaches a closed modal
+    // window's loop as it hands back waits by the program's own rule.)
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() != QEvent::Hide || !object->isWindowType()) return false;
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Hide && type != QEvent::Close) || !object->isWindowType())
+            return false;
         auto* window = static_cast<QWindow*>(object);
-        if (window->modality() != Qt::NonModal) giveTheFocusBack(window);
+        if (window->type() == Qt::Popup || window->type() == Qt::ToolTip) return false;
+        if (type == QEvent::Close) {
+            // Closed, the window hides next: the keys typed as it goes are kept from now on.
+            if (QGuiApplication::focusWindow() == window) keepTheKeys(nextFor(window));
+            return false;
+        }
+        if (QGuiApplication::focusWindow() == window)
+            handOver(window);
+        else if (window->modality() != Qt::NonModal)
+            giveTheFocusBack(window);
         return false;
     }
 
+    // Every key the server sends goes by the program's rule, with what Qt would do with it.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         const auto& key = *reinterpret_cast<xcb_key_press_event_t*>(event);
-        if (!away_.empty() && (event->response_type & 0x80) && same(away_.front().key, key)) {
-            // One of the keys sent again. It goes on, ahead of those typed after it, unless
-            // its window has gone or been blocked meanwhile (it closed, or opened a modal
-            // window of its own): then it waits again, still ahead of them, and so do the
-            // keys sent with it.
-            Waiting back = away_.front();
-            away_.pop_front();
-            if (back_ == 0 && taken(key.event)) {
-                if (away_.empty()) later();
+        WindowSystemKey handed;
+        handed.scanCode = key.detail;
+        handed.time = key.time;
+        handed.press = kind == XCB_KEY_PRESS;
+        handed.typedInto = windowOf(key.event);
+        handed.isIt = [detail = key.detail, time = key.time,
+                       press = handed.press](const QEvent* e) {
+            const QEvent::Type type = e->type();
+            if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+                type != QEvent::ShortcutOverride)
                 return false;
-            }
-            held_.insert(held_.begin() + back_++, back);
-            if (away_.empty()) later();
+            const auto* qtKey = static_cast<const QKeyEvent*>(e);
+            return qtKey->nativeScanCode() == detail && qtKey->timestamp() == time &&
+                   (type != QEvent::KeyRelease) == press;
+        };
+        // Sent again as typed, with the window it goes to; the server hands it back to this
+        // client, which made the window (no event mask).
+        handed.sendTo = [connection = connection_, sent = key](QObject* target) mutable {
+            QWindow* window = WindowOf(target);
+            if (!shown(window)) return false;
+            sent.event = xcb_window_t(window->winId());
+            xcb_send_event(connection, 0, sent.event, 0, reinterpret_cast<const char*>(&sent));
+            xcb_flush(connection);
             return true;
-        }
-        if (held_.empty() && away_.empty() && taken(key.event)) return false;
-        if (!QGuiApplication::focusWindow() && !noFocus_.isValid()) noFocus_.start();
-        held_.push_back(waiting(key));
-        later();
-        return true;
+        };
+        return rule_(std::move(handed), taken(key.event));
     }
 
   private:
-    struct Waiting {
-        xcb_key_press_event_t key;
-        QPointer<QWindow> typedIn;  // the window the key was typed or last sent to
-        QPointer<QWindow> over;     // the outermost window that one stands over
-    };
-
-    // Whether key is the one sent again as sent; another client's key sent to the program
-    // (a tool that types into a window of its own choosing) is a key typed.
-    static bool same(const xcb_key_press_event_t& sent, const xcb_key_press_event_t& key) {
-        return (sent.response_type & 0x7f) == (key.response_type & 0x7f) &&
-               sent.detail == key.detail && sent.time == key.time && sent.state == key.state &&
-               sent.event == key.event;
-    }
-
     static QWindow* outermost(QWindow* window) {
         while (window && window->transientParent()) window = window->transientParent();
         return window;
     }
 
-    static Waiting waiting(const xcb_key_press_event_t& key) {
-        QWindow* window = windowOf(key.event);
-        return {key, window, outermost(window)};
+    // The window with the keyboard has closed. The server leaves the keyboard with no window
+    // (or with the one under the pointer) until the window manager gives it to the next one,
+    // and a key typed meanwhile reaches no window of the program's. So the keyboard goes at
+    // once where the window manager would give it: to the modal window still open, else the
+    // window the closed one stood over, else any window shown. A program may move the
+    // keyboard among its own windows while one of them has it.
+    void handOver(QWindow* closing) {
+        QWindow* target = nextFor(closing);
+        if (!target) return;
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(target->winId()),
+                            XCB_CURRENT_TIME);
+        keepTheKeys(target);
     }
-
-    void later() {
-        if (!retry_.isActive()) retry_.start();
-        QTimer::singleShot(0, this, &X11KeyHold::sendAgain);
+    static QWindow* nextFor(QWindow* closing) {
+        QWindow* target = shown(QGuiApplication::modalWindow());
+        if (target == closing) target = nullptr;
+        if (!target) target = shown(closing->transientParent());
+        if (target && target->type() == Qt::Popup) target = nullptr;
+        if (!target) target = anyShown();
+        return target == closing ? nullptr : target;
     }
-
-    void sendAgain() {
-        // Keys sent again that never came back hold no key long.
-        if (!away_.empty() && sent_.isValid() && sent_.elapsed() > waitMs_) away_.clear();
-        if (held_.empty()) {
-            if (away_.empty()) retry_.stop();
-            return;
-        }
-        // Qt hands every key to the window with the focus: while that one is blocked, the keys
-        // wait for the focus to move to the modal window. With no window focused (a modal one
-        // has just closed, or the next has not taken the keyboard yet), a key reaches the
-        // window it is sent to: the modal window, else the one it was typed in, else, that one
-        // gone, the window it stood over, or the one the focus was last in stood over, or any
-        // window still shown. There the program's own rule takes it.
-        QWindow* focus = QGuiApplication::focusWindow();
-        if (!away_.empty() || (focus && BlockedByModal(focus))) return;
-        if (!focus && waitsForTheFocus()) return;
-        QWindow* modal = QGuiApplication::modalWindow();
-        for (Waiting& waiting : held_) {
-            QWindow* target = focus ? focus : modal ? modal : shown(waiting.typedIn);
-            if (!target) target = shown(waiting.over);
-            if (!target) target = shown(lastOver_);
-            if (!target) target = anyShown();
-            if (!target) continue;  // no window of the program is left to take it
-            waiting.typedIn = target;
-            waiting.key.event = xcb_window_t(target->winId());
-            // No event mask: the event goes to the client that made the window, this one.
-            xcb_send_event(connection_, 0, waiting.key.event, 0,
-                           reinterpret_cast<const char*>(&waiting.key));
-            away_.push_back(waiting);
-        }
-        held_.clear();
-        back_ = 0;
+    // A window manager moves the keyboard in steps of its own as a window closes (through a
+    // window of its own, at times, or none): meanwhile the program takes every key typed, for
+    // a moment, through target, a window of its own that stays.
+    void keepTheKeys(QWindow* target) {
+        if (!target) return;
+        xcb_grab_keyboard(connection_, 1, xcb_window_t(target->winId()), XCB_CURRENT_TIME,
+                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         xcb_flush(connection_);
-        sent_.start();
+        grabbed_.start();
     }
-
-    // Whether keys wait for a window to be given the keyboard: for a moment, never for good
-    // (a window shown without the focus, on a display without a window manager, gets none).
-    bool waitsForTheFocus() {
-        if (!noFocus_.isValid()) noFocus_.start();
-        if (noFocus_.elapsed() >= waitMs_) return false;
-        giveTheFocusBack();
-        return shown(QGuiApplication::modalWindow()) || anyShown();
+    // The moment is over; a pop-up's own hold on the keyboard (an open menu) stays.
+    void endGrab() {
+        const QWindow* focus = QGuiApplication::focusWindow();
+        if (focus && focus->type() == Qt::Popup) return;
+        xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+        xcb_flush(connection_);
     }
 
     // A desktop's window manager gives the keyboard back to the window a closed dialog stood
@@ -231,25 +217,21 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
     }
 
     xcb_connection_t* connection_;
+    KeyRule rule_;
     xcb_atom_t check_ = XCB_ATOM_NONE;
-    QElapsedTimer noFocus_;    // since when no window of the program has the keyboard
-    int waitMs_;               // the longest a key waits for a window to take it
     QPointer<QWindow> asked_;  // the window last asked to take the keyboard, and when
     QElapsedTimer askedAt_;
-    std::deque<Waiting> held_;
-    std::deque<Waiting> away_;  // keys sent again that have not come back yet, in order
-    int back_ = 0;  // keys that came back to a window that no longer takes them, waiting again
-    QPointer<QWindow> lastOver_;  // the outermost window over the last one with the focus
-    QElapsedTimer sent_;
-    QTimer retry_;
+    QPointer<QWindow> lastOver_;         // the outermost window over the last one with the focus
+    static constexpr int kGrabMs = 300;  // how long the keys are taken as a window closes
+    QTimer grabbed_;
 };
 
 }  // namespace
 
-void InstallX11KeyHold(int waitMs) {
+void InstallX11KeyHold(KeyRule rule) {
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return;
-    qApp->installNativeEventFilter(new X11KeyHold(x11->connection(), waitMs));
+    qApp->installNativeEventFilter(new X11KeyHold(x11->connection(), std::move(rule)));
 }
 
 }  // namespace dd::gui

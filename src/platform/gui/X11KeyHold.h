@@ -6,30 +6,27 @@
 // focus. Qt hands a window that a modal window blocks no key at all, before any event filter
 // could keep it, so a name typed ahead into a file dialog would lose its first letters.
 //
-// So on X11 the keys are kept at the level of the window system: a key that Qt would drop (the
-// window it would reach is blocked by a modal window, or has gone) waits, and so does every
-// key after it. They are sent again, in the order typed, as soon as Qt hands keys to a window
-// that takes them: the window with the focus; with none focused (a dialog has just closed,
-// and no window manager has given the focus back), the modal window, else the window the key
-// was typed in or, that one gone, the window it stood over. A key sent again that comes back
-// to a window that no longer takes it (it closed, or opened a modal window meanwhile) waits
-// again, still ahead of the keys typed after it.
+// So on X11 every key the server sends is handed first to the program's rule of its input
+// (a KeyRule: core::HoldWindowSystemKey, core/InputRule.h), with what Qt would do with it: the
+// rule keeps a key that Qt would drop, or hand to no window with the keyboard, in the one
+// queue where every waiting key waits, and so every key typed after it. When its turn comes
+// the rule has it sent again, as typed, to the window that is to take it; it comes back as
+// Qt's key event, and the rule judges it there. The holder keeps no key of its own.
 //
-// With no window of the program focused, a key waits too (for a moment, never for good): a
-// modal window shown is given the keyboard in a moment, by Qt or by the window manager. On a
-// display without a window manager a closed dialog leaves the keyboard with no window at all,
-// and Qt then has no focus widget to take the keys typed next; the holder gives the keyboard
-// back as a window manager would: to the modal window still open, else to the window the
-// focus was last in. From there on the program's own rule for its input while busy
-// (core/InputRule.h) takes them like any other key: a key that reaches the loop of a modal
-// window that has closed, as it hands back to the command that opened it, waits there.
-// Nothing is installed on other platforms.
+// As a window with the keyboard closes, the server leaves the keyboard with no window (or the
+// one under the pointer) until a window manager gives it to the next one, in steps of its own,
+// and a key typed meanwhile reaches no window of the program's; without a window manager no
+// window gets it back at all, and Qt then has no focus widget to take the keys typed next. So
+// the holder gives the keyboard on at once, as a window manager would (to the modal window
+// still open, else to the window the closed one stood over), and takes every key typed for a
+// moment meanwhile. Nothing is installed on other platforms.
+
+#include "platform/gui/WindowSystemKey.h"
 
 namespace dd::gui {
 
-// Installs the holder for the program's lifetime; nothing where the platform is not X11. waitMs
-// is the longest a key waits for a window to take it, the bound of the program's own rule
-// (core::kWindowWaitMs).
-void InstallX11KeyHold(int waitMs);
+// Installs the holder for the program's lifetime, handing every key to rule; nothing where the
+// platform is not X11.
+void InstallX11KeyHold(KeyRule rule);
 
 }  // namespace dd::gui

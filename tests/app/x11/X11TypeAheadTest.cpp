@@ -85,7 +85,7 @@ class X11TypeAheadTest : public test::BusyTypeAheadBase {
         static const bool started = wm.start();
         ASSERT_TRUE(started) << "window manager " << test::X11WindowManager::wanted().toStdString();
         windowManager = wm.running();
-        static const bool installed = (gui::InstallX11KeyHold(core::kWindowWaitMs), true);
+        static const bool installed = (gui::InstallX11KeyHold(core::HoldWindowSystemKey), true);
         (void)installed;
         auto backend = std::make_unique<ProgramDialogs>();
         dialogs = backend.get();
