@@ -13,7 +13,5 @@ cmake --build "$build" --parallel "$jobs"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure --parallel "$jobs" --timeout 600 -E '^(Commands/)?X11'
-# The keys typed at a virtual X server, one test at a time. Under a window manager a key typed
-# as a preview hands over to its file dialog is still lost now and then: such a test is run
-# again, up to three times, and fails only when it fails every time.
-ctest --output-on-failure --timeout 600 -R '^(Commands/)?X11' --repeat until-pass:3
+# The keys typed at a virtual X server, one test at a time.
+ctest --output-on-failure --timeout 600 -R '^(Commands/)?X11'
