@@ -7,7 +7,7 @@
 // started is still on the stack.
 //
 // While a LongRun lives it is the judge of the planner's input at the run's level, under the
-// one rule of the program's input while it is busy (core/MGlavni.h, core::RunInput):
+// one rule of the program's input while it is busy (core/InputRule.h, core::RunInput):
 //   - Esc, wherever it is pressed outside a modal window, is noted (EscPressed): a run that
 //     looks for Esc only later (a print's watch, the moment before its preview shows) still
 //     hears it. A run that Esc stops (StopOnEsc: a print, an export, a construction) keeps that
