@@ -54,6 +54,7 @@ struct Outside {
     gui::WindowSystemKey key;
     bool away = false;      // sent again, not back yet as Qt's key event
     QElapsedTimer sent;     // since when it is away
+    QElapsedTimer handed;   // since when it is back and handed to Qt
     QElapsedTimer waiting;  // since when it waits for a window to take it
 };
 // What waits in the rule's queue: a copy of an event, or a key of the window system's.
@@ -187,8 +188,10 @@ class InputHold : public QObject {
             // its place; else it waits again there, for a window that takes it, for a while.
             Outside& outside = *back->outside;
             const bool waited = outside.waiting.elapsed() >= kWindowWaitMs;
-            if (taken == gui::KeyTaken::Yes || (taken == gui::KeyTaken::NotYet && waited))
+            if (taken == gui::KeyTaken::Yes || (taken == gui::KeyTaken::NotYet && waited)) {
+                outside.handed.start();
                 return false;
+            }
             if (waited) {
                 qWarning("A key typed found no window to take it.");
                 queue_.erase(back);
@@ -310,10 +313,18 @@ class InputHold : public QObject {
         if (first == queue_.end()) return;
         Outside& outside = *first->outside;
         if (outside.away) {
+            // Once handed to Qt it reaches the rule at once; a key Qt kept to itself (a part
+            // of a composed letter) holds no key after it. A key on its way back for longer
+            // than any key waits holds none either: the window system has it, and when it
+            // comes it is a key typed then. Neither is sent twice.
+            const bool kept = outside.handed.isValid() && outside.handed.elapsed() >= kRetryMs;
+            if (kept || outside.sent.elapsed() >= kWindowWaitMs) {
+                queue_.erase(first);
+                schedule();
+                return;
+            }
             scheduleLater();
-            // A key sent again that never came back (its window went first) is sent again.
-            if (outside.sent.elapsed() < kBackMs) return;
-            outside.away = false;
+            return;
         }
         const bool waited = outside.waiting.elapsed() >= kWindowWaitMs;
         QObject* target = first->receiver.data();
@@ -322,6 +333,7 @@ class InputHold : public QObject {
         if (target && outside.key.sendTo(target)) {
             outside.away = true;
             outside.sent.start();
+            outside.handed.invalidate();
             scheduleLater();
             return;
         }
@@ -394,8 +406,6 @@ class InputHold : public QObject {
     }
 
     static constexpr int kRetryMs = 10;
-    // How long a key of the window system's sent again may be away before it is sent again.
-    static constexpr int kBackMs = 500;
     QElapsedTimer noWindow_;  // since when the key at the head has waited for a window
 
     std::deque<Waiting> queue_;

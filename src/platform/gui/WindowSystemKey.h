@@ -22,8 +22,8 @@ struct WindowSystemKey {
     std::function<bool(const QEvent*)> isIt;
     QObject* typedInto = nullptr;  // the window it was typed into, if it is still there
     // Sends the key again, as typed, to the window of the object given (the rule's answer to
-    // where it goes); false where that window cannot take it (it has no window yet, or no
-    // longer).
+    // where it goes): true once it is on its way back; false where that window cannot take it
+    // (it has no window yet, or no longer).
     std::function<bool(QObject*)> sendTo;
 };
 

@@ -116,14 +116,18 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
                    (type != QEvent::KeyRelease) == press;
         };
         // Sent again as typed, with the window it goes to; the server hands it back to this
-        // client, which made the window (no event mask).
+        // client, which made the window (no event mask). Sent means on its way back: the
+        // server has taken it (the window was still there).
         handed.sendTo = [connection = connection_, sent = key](QObject* target) mutable {
             QWindow* window = WindowOf(target);
             if (!shown(window)) return false;
             sent.event = xcb_window_t(window->winId());
-            xcb_send_event(connection, 0, sent.event, 0, reinterpret_cast<const char*>(&sent));
-            xcb_flush(connection);
-            return true;
+            xcb_generic_error_t* error = xcb_request_check(
+                connection, xcb_send_event_checked(connection, 0, sent.event, 0,
+                                                   reinterpret_cast<const char*>(&sent)));
+            const bool onItsWay = error == nullptr;
+            free(error);
+            return onItsWay;
         };
         return rule_(std::move(handed), taken(key.event));
     }
