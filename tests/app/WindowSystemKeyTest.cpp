@@ -48,15 +48,7 @@ class WindowSystem {
         key.time = mark;
         key.press = press;
         key.typedInto = typedInto;
-        key.isIt = [mark, press](const QEvent* event) {
-            const QEvent::Type type = event->type();
-            if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
-                type != QEvent::ShortcutOverride)
-                return false;
-            const auto* k = static_cast<const QKeyEvent*>(event);
-            return k->nativeScanCode() == mark && k->timestamp() == mark &&
-                   (type != QEvent::KeyRelease) == press;
-        };
+        key.isIt = gui::KeyEventOf(mark, mark, press);
         auto refusals = std::make_shared<int>(refused);
         key.sendTo = [this, key, letter, refusals](QObject* target) {
             QPointer<QWindow> window = gui::WindowOf(target);

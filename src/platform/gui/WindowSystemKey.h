@@ -27,6 +27,10 @@ struct WindowSystemKey {
     std::function<bool(QObject*)> sendTo;
 };
 
+// What knows a key again, back as Qt's key event (its native scan code, time stamp and type):
+// the isIt of a key whose window system marks it so, as X11 does.
+std::function<bool(const QEvent*)> KeyEventOf(quint32 scanCode, quint64 time, bool press);
+
 // What Qt would do with a key the window system hands the program now.
 enum class KeyTaken {
     Yes,      // hand it to the window with the keyboard, which takes it

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -105,16 +104,7 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
         handed.time = key.time;
         handed.press = kind == XCB_KEY_PRESS;
         handed.typedInto = windowOf(key.event);
-        handed.isIt = [detail = key.detail, time = key.time,
-                       press = handed.press](const QEvent* e) {
-            const QEvent::Type type = e->type();
-            if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
-                type != QEvent::ShortcutOverride)
-                return false;
-            const auto* qtKey = static_cast<const QKeyEvent*>(e);
-            return qtKey->nativeScanCode() == detail && qtKey->timestamp() == time &&
-                   (type != QEvent::KeyRelease) == press;
-        };
+        handed.isIt = KeyEventOf(key.detail, key.time, handed.press);
         // Sent again as typed, with the window it goes to; the server hands it back to this
         // client, which made the window (no event mask). Sent means on its way back: the
         // server has taken it (the window was still there).
