@@ -146,12 +146,10 @@ class InputHold : public QObject {
         if (run_ && atLevel(runLevel_)) verdict = run_->judge(receiver, event);
         switch (verdict) {
             case RunInput::Verdict::Stops:
-                if (type == QEvent::ShortcutOverride) {
+                if (type == QEvent::ShortcutOverride)
                     event->accept();
-                } else if (back) {
-                    queue_.erase(place());
-                    schedule();
-                }
+                else
+                    acts();  // stopped: it leaves its place
                 return true;
             case RunInput::Verdict::Refused:
                 return true;

@@ -44,8 +44,8 @@ KeyTaken taken(xcb_window_t id) {
     return KeyTaken::Yes;
 }
 
-// A window of the program's that is shown and takes keys, not a pop-up: where a key goes whose
-// own window has gone with every window it stood over (the main window, in practice).
+// A window of the program's that is shown and takes keys, not a pop-up: where the keyboard
+// goes when the window it would go to has gone too (the main window, in practice).
 QWindow* anyShown() {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         const Qt::WindowType type = window->type();
@@ -82,7 +82,8 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
         if (window->type() == Qt::Popup || window->type() == Qt::ToolTip) return false;
         if (type == QEvent::Close) {
             // Closed, the window hides next: the keys typed as it goes are kept from now on.
-            if (QGuiApplication::focusWindow() == window) keepTheKeys(nextFor(window));
+            if (QGuiApplication::focusWindow() == window)
+                keepTheKeys(keyboardGoesTo(window, window->transientParent()));
             return false;
         }
         if (QGuiApplication::focusWindow() == window)
@@ -135,17 +136,18 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
     // window the closed one stood over, else any window shown. A program may move the
     // keyboard among its own windows while one of them has it.
     void handOver(QWindow* closing) {
-        QWindow* target = nextFor(closing);
+        QWindow* target = keyboardGoesTo(closing, closing->transientParent());
         if (!target) return;
         xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(target->winId()),
                             XCB_CURRENT_TIME);
         keepTheKeys(target);
     }
-    static QWindow* nextFor(QWindow* closing) {
+    // Where the keyboard goes once closing (if any) has gone, as a window manager gives it:
+    // to the modal window still open, else to over, else to any window shown.
+    static QWindow* keyboardGoesTo(QWindow* closing, QWindow* over) {
         QWindow* target = shown(QGuiApplication::modalWindow());
-        if (target == closing) target = nullptr;
-        if (!target) target = shown(closing->transientParent());
-        if (target && target->type() == Qt::Popup) target = nullptr;
+        if (!target || target == closing) target = shown(over);
+        if (target && (target == closing || target->type() == Qt::Popup)) target = nullptr;
         if (!target) target = anyShown();
         return target == closing ? nullptr : target;
     }
@@ -174,10 +176,7 @@ class X11KeyHold : public QObject, public QAbstractNativeEventFilter {
     void giveTheFocusBack(QWindow* closing = nullptr) {
         const QWindow* focus = QGuiApplication::focusWindow();
         if ((focus && focus != closing && focus->isVisible()) || managed()) return;
-        QWindow* target = shown(QGuiApplication::modalWindow());
-        if (target == closing) target = nullptr;
-        if (!target) target = shown(lastOver_);
-        if (!target) target = anyShown();
+        QWindow* target = keyboardGoesTo(closing, lastOver_);
         if (!target || (asked_ == target && askedAt_.isValid() && askedAt_.elapsed() < 100)) return;
         asked_ = target;
         askedAt_.start();
