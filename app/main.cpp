@@ -8,7 +8,7 @@
 #include "core/InputRule.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/Fonts.h"
-#include "platform/gui/X11KeyHold.h"
+#include "platform/gui/WindowSystemEvents.h"
 #include "printing/ReportStyles.h"
 #include "printing/ui/ReportPrinter.h"
 #include "shell/FGlavna.h"
@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName("DadadeDeziv");
     dd::gui::installFontSubstitutions();
     // Keys typed ahead of a dialog wait for it, also at the window system's level.
-    dd::gui::InstallX11KeyHold(dd::core::HoldWindowSystemKey);
+    dd::gui::InstallWindowSystemInput(dd::core::HoldWindowSystemInput);
     auto backend = std::make_unique<dd::gui::QtDialogBackend>();
     dd::gui::QtDialogBackend* dialogs = backend.get();
     dd::gui::setDialogBackend(std::move(backend));

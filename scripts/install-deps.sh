@@ -4,11 +4,11 @@ set -euo pipefail
 
 packages=(
     g++ clang libclang-rt-dev cmake ninja-build pkg-config ccache mold
-    qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6test6 libgl-dev libxcb1-dev
     libsqlite3-dev sqlite3 python3
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2
-    xvfb xauth libxcb-xtest0-dev openbox
+    xvfb xauth libxcb-xtest0-dev openbox metacity
 )
 
 missing=()

@@ -26,11 +26,6 @@ using EventClock = std::chrono::steady_clock;
 bool eventsRunning = false;
 EventClock::time_point lastEvents{};  // when the last pass of the event loop ended
 
-// Whether two keys of the window system's are one.
-bool sameKey(const gui::WindowSystemKey& a, const gui::WindowSystemKey& b) {
-    return a.scanCode == b.scanCode && a.time == b.time && a.press == b.press;
-}
-
 int loopLevel() {
     return QThread::currentThread()->loopLevel();
 }
@@ -49,13 +44,12 @@ int loopLevel() {
 // widgets only when it has been let through.
 void readInput();
 
-// A key of the window system's that Qt has not made its key event of yet.
+// Input of the window system's that Qt has not made its events of yet. It is shared with the
+// call that hands it over, which it outlives when it leaves its place meanwhile.
 struct Outside {
-    gui::WindowSystemKey key;
-    bool away = false;      // sent again, not back yet as Qt's key event
-    QElapsedTimer sent;     // since when it is away
-    QElapsedTimer handed;   // since when it is back and handed to Qt
-    QElapsedTimer waiting;  // since when it waits for a window to take it
+    std::shared_ptr<const sys::WindowSystemInput> input;
+    QElapsedTimer waiting;  // since when it waits (for a window to take it: kWindowWaitMs)
+    bool bounded = false;   // the end of that wait is set
 };
 // What waits in the rule's queue: a copy of an event, or a key of the window system's.
 struct Waiting {
@@ -103,30 +97,30 @@ class InputHold : public QObject {
         const bool close = type == QEvent::Close;
         if (kind == InputKind::None && !close) {
             noteLoopWindow(receiver, event);
+            // Whatever a window does (shows, hides, takes or loses the keyboard) may be what
+            // the input that waits waits for.
             if (!queue_.empty() && canTake()) schedule();
             return false;
         }
-        // A key of the window system's that the rule sent again, back as Qt's key event: it is
-        // judged as a key typed now, in its place in the queue. The rest of a key let through
-        // (its press, after its question to the shortcuts) goes on as it.
-        std::function<bool(const QEvent*)> back;
-        if (kind == InputKind::Key) {
-            if (passing_ && passing_(event)) return false;
-            const auto away = findAway(event);
-            if (away != queue_.end()) back = away->outside->key.isIt;
-        }
-        const auto place = [&] { return back ? findAway(event) : queue_.end(); };
+        // The window system's own key or close, handed to Qt by the rule now: it is judged as
+        // input typed now, and, handed from its place in the queue, in that place. The rest
+        // of a key let through from its place (its press, after its question to the shortcuts)
+        // goes on as it.
+        if (kind == InputKind::Key && passing_ && passing_(event)) return false;
+        const bool windowSystems = (kind == InputKind::Key || close) && handedNow(event);
+        const bool back = windowSystems && handedPlace() != queue_.end();
+        const auto place = [&] { return back ? handedPlace() : queue_.end(); };
         const bool keysBefore = back ? place() != queue_.begin() : !queue_.empty();
-        // What acts now: a key back from the window system leaves its place.
+        // What acts now: input handed from its place leaves it.
         const auto acts = [&] {
             if (back) {
                 queue_.erase(place());
-                passing_ = back;
+                passing_ = handing_.input->isIt;
                 schedule();
             }
             return false;
         };
-        const auto held = [&](bool asKey) { return hold(receiver, event, asKey, bool(back)); };
+        const auto held = [&](bool asKey) { return hold(receiver, event, asKey, back); };
 
         const bool typed = receiver->isWidgetType() || receiver->isWindowType();
         // The release of a key that the window which has closed took (its Esc, its Enter)
@@ -160,14 +154,11 @@ class InputHold : public QObject {
                 break;
         }
         if (close) {
-            // A window closed by the program itself closes as it likes: by QWidget::close()
-            // (an event not from the window system), or by QWindow::close(), which Qt hands
-            // the window as the window system's. The keys of the window system's that the
-            // program has not had yet keep no order with it; those it has, do.
-            if (!event->spontaneous()) return false;
-            const bool eventsBefore = std::any_of(queue_.begin(), queue_.end(),
-                                                  [](const Waiting& w) { return !w.outside; });
-            return (busyHere || eventsBefore) && held(false);
+            // A window closed by the program itself closes as it likes (QWidget::close(),
+            // QWindow::close(), a dialog's accept). The window system's close is the planner's
+            // input, in its place: after what was typed before it, before what comes after.
+            if (!windowSystems) return false;
+            return (busyHere || keysBefore) ? held(false) : acts();
         }
         if (!busyHere && !keysBefore) return acts();
         // What moves the pointer alone keeps no order with the keys.
@@ -176,41 +167,23 @@ class InputHold : public QObject {
     }
 
   public:
-    // The window system's side asks (HoldWindowSystemKey).
-    bool takeWindowSystemKey(gui::WindowSystemKey key, gui::KeyTaken taken) {
-        const auto back = std::find_if(queue_.begin(), queue_.end(), [&](const Waiting& w) {
-            return w.outside && w.outside->away && sameKey(w.outside->key, key);
-        });
-        if (back != queue_.end()) {
-            // Sent again, and back: Qt makes its key event of it, which the rule judges in
-            // its place; else it waits again there, for a window that takes it, for a while.
-            Outside& outside = *back->outside;
-            const bool waited = outside.waiting.elapsed() >= kWindowWaitMs;
-            if (taken == gui::KeyTaken::Yes || (taken == gui::KeyTaken::NotYet && waited)) {
-                outside.handed.start();
-                return false;
-            }
-            if (waited) {
-                qWarning("A key typed found no window to take it.");
-                queue_.erase(back);
-                schedule();
-                return true;
-            }
-            outside.away = false;
-            scheduleLater();
-            return true;
-        }
+    // The window system's side hands its input over (HoldWindowSystemInput). Qt has it at
+    // once where nothing of the window system's waits and Qt would take it (a close: whatever
+    // its window); else it waits in its place, and so does all of it that comes meanwhile.
+    void takeWindowSystemInput(sys::WindowSystemInput input, sys::InputTaken taken) {
+        auto shared = std::make_shared<const sys::WindowSystemInput>(std::move(input));
         const bool outsideWaiting = std::any_of(queue_.begin(), queue_.end(),
                                                 [](const Waiting& w) { return bool(w.outside); });
-        if (taken == gui::KeyTaken::Yes && !outsideWaiting) return false;
+        if (!outsideWaiting && (shared->close || taken == sys::InputTaken::Yes) &&
+            hand(shared, shared->typedInto.data()))
+            return;
         auto outside = std::make_unique<Outside>();
-        outside->key = std::move(key);
+        outside->input = std::move(shared);
         outside->waiting.start();
-        QObject* typedInto = outside->key.typedInto;
+        QObject* typedInto = outside->input->typedInto.data();
         queue_.push_back({typedInto, nullptr, true, std::move(outside)});
         placeFirst();
         schedule();
-        return true;
     }
 
   protected:
@@ -285,7 +258,7 @@ class InputHold : public QObject {
             return true;
         }
         Waiting waiting{receiver, std::unique_ptr<QEvent>(event->clone()), key, nullptr};
-        const auto place = back ? findAway(event) : queue_.end();
+        const auto place = back ? handedPlace() : queue_.end();
         if (place != queue_.end())
             *place = std::move(waiting);
         else
@@ -295,53 +268,84 @@ class InputHold : public QObject {
         return true;
     }
 
-    // The key of the window system's that the rule has sent again and event is, back.
-    std::deque<Waiting>::iterator findAway(const QEvent* event) {
+    // Hands input of the window system's to Qt at the window of target, within this call:
+    // Qt makes its events of it and delivers them, and the rule judges them as they come
+    // (handedNow). false where that window cannot take it.
+    bool hand(std::shared_ptr<const sys::WindowSystemInput> input, QObject* target) {
+        const Handing was = handing_;
+        handing_ = {input, loopLevel(), begun_};
+        const bool handed = input->deliverTo(target);
+        handing_ = was;
+        return handed;
+    }
+    // Whether event is of the input being handed to Qt now (and not of what it started).
+    bool handedNow(const QEvent* event) const {
+        return handing_.input && loopLevel() == handing_.level && begun_ == handing_.begun &&
+               handing_.input->isIt(event);
+    }
+    // The place of the input being handed to Qt now, if it is handed from the queue.
+    std::deque<Waiting>::iterator handedPlace() {
+        return placeOf(handing_.input.get());
+    }
+    std::deque<Waiting>::iterator placeOf(const sys::WindowSystemInput* input) {
         return std::find_if(queue_.begin(), queue_.end(), [&](const Waiting& w) {
-            return w.outside && w.outside->away && w.outside->key.isIt(event);
+            return input && w.outside && w.outside->input.get() == input;
         });
     }
 
-    // Sends the first key of the window system's that waits to the window that is to take it,
-    // once that window has the keyboard; one at a time, each once the one before has come
-    // back as Qt's key event. Whatever is busy: it comes back to be judged in its place.
-    void sendWindowSystemKey() {
+    // Hands the first input of the window system's that waits to Qt, at the window that is to
+    // take it once that window has the keyboard (a close: the window it closes), one at a time.
+    // Whatever is busy: its events are judged in its place as they come.
+    void handWindowSystemInput() {
         const auto first = std::find_if(queue_.begin(), queue_.end(),
                                         [](const Waiting& w) { return bool(w.outside); });
         if (first == queue_.end()) return;
         Outside& outside = *first->outside;
-        if (outside.away) {
-            // Once handed to Qt it reaches the rule at once; a key Qt kept to itself (a part
-            // of a composed letter) holds no key after it. A key on its way back for longer
-            // than any key waits holds none either: the window system has it, and when it
-            // comes it is a key typed then. Neither is sent twice.
-            const bool kept = outside.handed.isValid() && outside.handed.elapsed() >= kRetryMs;
-            if (kept || outside.sent.elapsed() >= kWindowWaitMs) {
+        const std::shared_ptr<const sys::WindowSystemInput> input = outside.input;
+        if (handing_.input == input) return;  // its events are on their way
+        const bool waited = outside.waiting.elapsed() >= kWindowWaitMs;
+        QObject* target = first->receiver.data();
+        if (input->close) {
+            // A close held for a window that a modal window blocks now is refused, as Qt
+            // refuses it: never acted inside the modal window's loop.
+            if (!target || (windows_ && windows_->blocked(target))) {
                 queue_.erase(first);
                 schedule();
                 return;
             }
-            scheduleLater();
+        } else if (windows_) {
+            target = windows_->keyTarget(target, waited);
+            if (!target && waited) target = first->receiver.data();
+        }
+        if (!target) {
+            waitForAWindow(outside);
             return;
         }
-        const bool waited = outside.waiting.elapsed() >= kWindowWaitMs;
-        QObject* target = first->receiver.data();
-        if (windows_) target = windows_->keyTarget(target, waited);
-        if (!target && waited) target = first->receiver.data();
-        if (target && outside.key.sendTo(target)) {
-            outside.away = true;
-            outside.sent.start();
-            outside.handed.invalidate();
-            scheduleLater();
-            return;
+        const bool handed = hand(input, target);
+        // Handed, it has left its place as its events came; still there, Qt kept it to itself
+        // (a part of a shortcut of several keys). Not handed, its window could not take it.
+        const auto still = placeOf(input.get());
+        if (still != queue_.end()) {
+            if (!handed && !waited) {
+                waitForAWindow(*still->outside);
+                return;
+            }
+            if (!handed) qWarning("A key typed found no window to take it.");
+            queue_.erase(still);
         }
-        if (!waited) {
-            scheduleLater();
-            return;
-        }
-        qWarning("A key typed found no window to take it.");
-        queue_.erase(first);
         schedule();
+    }
+
+    // The input at the head waits for a window to take it: what a window does next (shows,
+    // takes the keyboard) asks again, and so does the end of the wait, kWindowWaitMs after it
+    // began, which nothing else may answer (no window ever takes the keyboard).
+    void waitForAWindow(Outside& outside) {
+        if (outside.bounded) return;
+        outside.bounded = true;
+        endWaitIn(kWindowWaitMs - outside.waiting.elapsed());
+    }
+    void endWaitIn(qint64 ms) {
+        QTimer::singleShot(int(std::max<qint64>(ms, 0)) + 1, this, [this] { schedule(); });
     }
 
     void schedule() {
@@ -349,17 +353,19 @@ class InputHold : public QObject {
         posted_ = true;
         QCoreApplication::postEvent(this, new QEvent(releaseType()));
     }
-    void scheduleLater() {
-        QTimer::singleShot(kRetryMs, this, [this] { schedule(); });
+    // Once the loop that runs now has turned: a modal window's loop that has closed hands
+    // back at its turn's end.
+    void scheduleNextTurn() {
+        QTimer::singleShot(0, this, [this] { schedule(); });
     }
 
     void releaseNext() {
         posted_ = false;
         if (queue_.empty()) return;
-        sendWindowSystemKey();
+        handWindowSystemInput();
         if (queue_.empty() || queue_.front().outside) return;
         if (inClosedLoop()) {
-            scheduleLater();
+            scheduleNextTurn();
             return;
         }
         if (!canTake()) return;
@@ -370,8 +376,10 @@ class InputHold : public QObject {
         if (!target && front.key && !waited) {
             // No window has the keyboard yet (one has closed, the next is still opening or
             // has not been given it): the key waits for it, at the head of the queue.
-            if (!noWindow_.isValid()) noWindow_.start();
-            scheduleLater();
+            if (!noWindow_.isValid()) {
+                noWindow_.start();
+                endWaitIn(kWindowWaitMs);
+            }
             return;
         }
         noWindow_.invalidate();
@@ -403,8 +411,14 @@ class InputHold : public QObject {
         deliveryBegun_ = wasBegun;
     }
 
-    static constexpr int kRetryMs = 10;
     QElapsedTimer noWindow_;  // since when the key at the head has waited for a window
+    // The input of the window system's being handed to Qt, at the level it is handed at.
+    struct Handing {
+        std::shared_ptr<const sys::WindowSystemInput> input;
+        int level = -1;
+        int begun = 0;
+    };
+    Handing handing_;
 
     std::deque<Waiting> queue_;
     // The key back from the window system last let through.
@@ -495,9 +509,12 @@ void SetInputWindows(const InputWindows* windows) {
     if (InputHold* input = InputHold::instance()) input->setWindows(windows);
 }
 
-bool HoldWindowSystemKey(gui::WindowSystemKey key, gui::KeyTaken taken) {
-    InputHold* input = InputHold::instance();
-    return input && input->takeWindowSystemKey(std::move(key), taken);
+void HoldWindowSystemInput(sys::WindowSystemInput input, sys::InputTaken taken) {
+    InputHold* hold = InputHold::instance();
+    if (hold)
+        hold->takeWindowSystemInput(std::move(input), taken);
+    else if (input.deliverTo)
+        input.deliverTo(input.typedInto.data());
 }
 
 bool InputWaiting() {

@@ -4,17 +4,23 @@
 // may wait; and the one place where the program lets window events run in the middle of its
 // own calls (DoEvents).
 //
-// A key comes from the window system. On X11 the window system's side
-// (platform/gui/X11KeyHold.h) hands the rule here, in this one queue, the keys that Qt would
-// drop before any event filter sees them (HoldWindowSystemKey), and sends them again where the
-// rule says when their turn comes; every other key reaches the rule's event filter here. A
-// long run (shell/LongRun.h) judges its own run's input through RunInput; the windows' side of
-// the rule (where a key typed now goes, whether a window is blocked) is InputWindows, which
-// the shell installs.
+// A key comes from the window system. The window system's side
+// (platform/gui/WindowSystemEvents.h) hands the rule every key and every close of a window
+// that the window system hands Qt, before Qt acts on it (HoldWindowSystemInput): the rule has
+// Qt take it at once, or keeps it in this one queue and has Qt take it when its turn comes,
+// at the window the rule names then. What Qt makes of it reaches the rule's event filter here
+// within that call, as does every other event; so events, never a clock, say where a key went
+// and whether it was taken. A long run (shell/LongRun.h) judges its own run's input through
+// RunInput; the windows' side of the rule (where a key typed now goes, whether a window is
+// blocked) is InputWindows, which the shell installs.
+//
+// One bound remains, kWindowWaitMs: how long a key waits for a window to be given the
+// keyboard, a wait that nothing may ever answer (no window manager gives it, no window is
+// left to take it). Past it the key acts where the focus is, or where it was typed.
 
 #include <QEvent>
 
-#include "platform/gui/WindowSystemKey.h"
+#include "platform/sys/WindowSystemInput.h"
 
 class QObject;
 
@@ -54,7 +60,10 @@ void DoEventsNow();
 //     has returned to the event loop, or inside a modal window that the busy call opened (its
 //     own loop, while the window is shown): a file dialog takes the name typed ahead of it;
 //   - a click, the wheel or a context menu during a pass waits likewise, for the control it
-//     was meant for; the window system's close of a window too;
+//     was meant for; the window system's close of a window (a window manager's, at the
+//     planner's asking) too, and it keeps its place among the keys: it acts after the keys
+//     typed before it and before those typed after it, as when typed slowly. A window that
+//     the program closes itself closes at once;
 //   - during a long run the run decides at its own level (RunInput): its own windows take
 //     their input at once, Esc (and the run's other stop key) stops it at once, ahead of the
 //     keys that wait, and a click or the close of a window is refused with the status line's
@@ -117,23 +126,22 @@ class InputWindows {
 };
 void SetInputWindows(const InputWindows* windows);
 
-// How long a key waits for a window to take it (one has closed, the next is still opening or
-// has not been given the keyboard yet): past that it acts where the focus is, or where it was
-// typed, and a key that finds no window at all is reported on stderr. No key waits longer for
-// a window, on any side of the rule.
+// How long a key waits for a window to be given the keyboard (one has closed, the next is still
+// opening or has not been given it yet), a wait that nothing may answer: past that it acts
+// where the focus is, or where it was typed, and a key that finds no window at all is reported
+// on stderr. Every other wait of a key ends on an event.
 inline constexpr int kWindowWaitMs = 2000;
 
 // Whether keys typed ahead are waiting.
 bool InputWaiting();
 
-// A key of the window system's that Qt would not hand to a window that takes it (a window
-// behind a modal one has the keyboard, or none has it yet), or any key while such keys wait:
-// the rule keeps it in its place in the one queue (true). When its turn comes the
-// rule sends it again (WindowSystemKey::sendTo) to the window that is to take it, one key at a
-// time; it comes back as Qt's key event and is judged then as a key typed at that moment,
-// still in its place ahead of the keys typed after it. A key sent again that comes back to a
-// window that no longer takes it waits again in its place, for kWindowWaitMs at most. false:
-// Qt makes its key event of the key now.
-bool HoldWindowSystemKey(gui::WindowSystemKey key, gui::KeyTaken taken);
+// Input of the window system's, before Qt acts on it, with what Qt would do with it now. Where
+// nothing of the window system's waits and Qt would take it (a close: whatever its window),
+// the rule hands it to Qt at once; else it keeps it in its place in the one queue, and so all
+// of it that comes meanwhile. When its turn comes the rule hands it to Qt at the window that
+// is to take it (a key: once that window has the keyboard; a close: its own window, refused
+// where a modal window now blocks it), one at a time, whatever is busy; either way its events
+// are judged as input typed at that moment, still in its place ahead of what came after it.
+void HoldWindowSystemInput(sys::WindowSystemInput input, sys::InputTaken taken);
 
 }  // namespace dd::core

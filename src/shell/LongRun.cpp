@@ -17,6 +17,7 @@
 #include "core/InputRule.h"
 #include "core/MGlavni.h"
 #include "platform/gui/ModalBlock.h"
+#include "platform/gui/X11Keyboard.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::shell {
@@ -60,9 +61,10 @@ class Windows : public core::InputWindows {
         if (keyboard && !keyboard->isVisible()) keyboard = nullptr;
         if (window->windowHandle() != keyboard && !waited) {
             // Where no window has the keyboard (a display without a window manager, a dialog
-            // just closed), the window is asked to take it, as a window manager would give it;
+            // just closed), the window is asked to take it, as a window manager would give it,
+            // while the window system says the program has it (else it is another program's);
             // else the window manager gives it in its own time.
-            if (!keyboard && asked_ != window) {
+            if (!keyboard && asked_ != window && gui::KeyboardIsTheProgramsNow()) {
                 asked_ = window;
                 window->activateWindow();
             }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <qpa/qwindowsysteminterface.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -39,6 +41,7 @@
 #include "core/MainWindowState.h"
 #include "core/PageMap.h"
 #include "platform/gui/DialogBackend.h"
+#include "platform/gui/WindowSystemEvents.h"
 #include "shell/FGlavna.h"
 #include "shell/FTabStrip.h"
 #include "shell/LongRun.h"
@@ -333,6 +336,7 @@ TEST_F(ThirdRoundTypeAheadTest, FinishAndEscEndTheRoundAndTheKeysTypedDuringItAc
 // under the command that asked (as Delete, F9, and a close typed at once did). Esc answers the
 // question; the program is still there, and a close asked for afterwards closes the window.
 TEST_F(BusyTypeAheadTest, AWindowSystemsCloseHeldAheadOfAQuestionIsRefusedInIt) {
+    gui::InstallWindowSystemInput(core::HoldWindowSystemInput);
     show(core::page::kSubjects);
     const ModalWatchdog watchdog(20000);
     test::Typist typist(window.get());
@@ -352,7 +356,7 @@ TEST_F(BusyTypeAheadTest, AWindowSystemsCloseHeldAheadOfAQuestionIsRefusedInIt) 
     QTimer::singleShot(0, window.get(), [&] {
         QTimer::singleShot(0, window.get(), [&] {
             closeSent = true;
-            window->windowHandle()->close();
+            QWindowSystemInterface::handleCloseEvent(window->windowHandle());
         });
         {
             core::ScopedBusy busy;
@@ -369,7 +373,7 @@ TEST_F(BusyTypeAheadTest, AWindowSystemsCloseHeldAheadOfAQuestionIsRefusedInIt) 
     EXPECT_EQ(watchdog.closed, 0) << "the question waited for a key that was lost";
     ASSERT_TRUE(window->isVisible()) << "the close acted inside the question's loop";
     EXPECT_EQ(shownPage(), core::page::kSubjects);
-    window->windowHandle()->close();
+    QWindowSystemInterface::handleCloseEvent(window->windowHandle());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
 }
 

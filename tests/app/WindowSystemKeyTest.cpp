@@ -1,134 +1,172 @@
-// The keys that the window system hands the program's rule of its input, as the X11 side
-// hands it the keys Qt would drop: they wait in the one queue with every other key, each in its
-// place, are sent again when their turn comes and act where the focus is then. A stand-in
-// for the window system sends them back as Qt's key events, as the X server does.
+// The keys and closes that the window system hands Qt go first to the program's rule of its
+// input, through the hook in front of Qt's own processing: those Qt would drop (their window
+// blocked by a modal one) wait in the one queue with every other key, each in its place, and
+// act where the focus is when their turn comes; a window system's close keeps its place among
+// them; a window the program closes itself closes at once. The keys are handed to Qt as the
+// window system hands them (queued, then processed by the event loop), on the offscreen
+// platform.
 
 #include <gtest/gtest.h>
 
+#include <qpa/qwindowsysteminterface.h>
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
-#include <memory>
 
 #include "core/InputRule.h"
-#include "platform/gui/ModalBlock.h"
-#include "platform/gui/WindowSystemKey.h"
+#include "platform/gui/WindowSystemEvents.h"
 #include "shell/LongRun.h"
 
 using namespace dd;
 
 namespace {
 
-// The window system's side: each key it hands the rule has a mark of its own; sent again, it
-// comes back a moment later, is offered to the rule once more and, taken, reaches the window
-// as Qt's key event. refused: how many times it comes back to a window that does not take it
-// yet (the window with the keyboard is blocked), and waits again.
-class WindowSystem {
+// A line edit whose window notes its text when the window system's close reaches it.
+class Window : public QWidget {
   public:
-    bool hand(char letter, gui::KeyTaken taken, int refused = 0) {
-        const bool pressKept = hand(letter, true, taken, refused);
-        const bool releaseKept = hand(letter, false, taken, 0);
-        return pressKept && releaseKept;
-    }
-    bool canSend = true;           // whether the window the rule names can take a key now
-    QObject* typedInto = nullptr;  // the window the keys are typed in
+    QString textAtClose;
+    bool closed = false;
+    QLineEdit* edit = nullptr;
 
-  private:
-    bool hand(char letter, bool press, gui::KeyTaken taken, int refused) {
-        const quint32 mark = ++marks_;
-        gui::WindowSystemKey key;
-        key.scanCode = mark;
-        key.time = mark;
-        key.press = press;
-        key.typedInto = typedInto;
-        key.isIt = gui::KeyEventOf(mark, mark, press);
-        auto refusals = std::make_shared<int>(refused);
-        key.sendTo = [this, key, letter, refusals](QObject* target) {
-            QPointer<QWindow> window = gui::WindowOf(target);
-            if (!canSend || !window) return false;
-            QTimer::singleShot(1, [this, key, letter, refusals, window] {
-                if (*refusals > 0) {
-                    --*refusals;
-                    EXPECT_TRUE(core::HoldWindowSystemKey(key, gui::KeyTaken::Dropped));
-                    return;
-                }
-                if (core::HoldWindowSystemKey(key, gui::KeyTaken::Yes) || !window) return;
-                const auto type = key.press ? QEvent::KeyPress : QEvent::KeyRelease;
-                QKeyEvent event(type, Qt::Key_A + (letter - 'a'), Qt::NoModifier, key.scanCode, 0,
-                                0, QString(QChar(letter)));
-                event.setTimestamp(key.time);
-                QCoreApplication::sendEvent(window, &event);
-            });
-            return true;
-        };
-        return core::HoldWindowSystemKey(key, taken);
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        textAtClose = edit->text();
+        closed = true;
+        event->accept();
     }
-    quint32 marks_ = 0;
+};
+
+// A receiver slower than the keys come, as on a machine under load.
+class Slow : public QObject {
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) QThread::msleep(30);
+        return false;
+    }
 };
 
 class WindowSystemKeyTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        static const bool installed =
+            (gui::InstallWindowSystemInput(core::HoldWindowSystemInput), true);
+        (void)installed;
         shell::LongRun::InstallInputWindows();
         auto* layout = new QVBoxLayout(&window);
-        edit = new QLineEdit(&window);
-        layout->addWidget(edit);
+        window.edit = new QLineEdit(&window);
+        layout->addWidget(window.edit);
         window.resize(300, 100);
         window.show();
         window.activateWindow();
-        edit->setFocus();
+        window.edit->setFocus();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        system.typedInto = window.windowHandle();
     }
+    // Once the window system's queue has been read and nothing waits.
     static bool settled() {
+        QCoreApplication::processEvents();
         return QTest::qWaitFor([] { return !core::InputWaiting(); }, 5000);
     }
 
-    QWidget window;
-    QLineEdit* edit = nullptr;
-    WindowSystem system;
+    // A letter as the window system hands it to Qt: queued for the event loop, for the window
+    // that has the keyboard, or for to (a window a modal one blocks).
+    void typed(char letter, QWindow* to = nullptr) {
+        if (!to) to = QGuiApplication::focusWindow();
+        if (!to) to = window.windowHandle();
+        const int key = Qt::Key_A + (letter - 'a');
+        const QString text(QChar::fromLatin1(letter));
+        ++time_;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleExtendedKeyEvent(to, time_, type, key, Qt::NoModifier,
+                                                           quint32(key), 0, 0, text);
+    }
+    // The window manager's close of the window, as the planner asks for it.
+    void closedByTheWindowManager(QWidget* widget) {
+        QWindowSystemInterface::handleCloseEvent(widget->windowHandle());
+    }
+
+    Window window;
+    ulong time_ = 0;
 };
 
-// A key the window system kept from Qt waits in its place: the key typed after it, which Qt
-// handed on, waits behind it, and so does the next of the window system's, even one Qt would
-// take. The first comes back once to a window that does not take it yet, and waits again,
-// still first.
-TEST_F(WindowSystemKeyTest, KeysOfTheWindowSystemKeepTheirPlaceAmongTheOthers) {
-    EXPECT_TRUE(system.hand('a', gui::KeyTaken::Dropped, 1));
-    QTest::keyClick(edit, Qt::Key_B);
-    EXPECT_TRUE(system.hand('c', gui::KeyTaken::Yes)) << "a key of the window system's waits";
-    EXPECT_TRUE(edit->text().isEmpty());
-    ASSERT_TRUE(settled());
-    EXPECT_EQ(edit->text(), "abc");
-    // With nothing waiting, Qt takes the window system's key at once.
-    EXPECT_FALSE(system.hand('d', gui::KeyTaken::Yes));
+// A dialog open over the window blocks it: Qt would drop a key the window system hands the
+// window (typed before the dialog had the keyboard). It waits instead, and so do the keys after
+// it, even one Qt would take; they act one by one where the focus is (the dialog's field), in
+// the order typed, also where the field takes each key slower than they came. Once the dialog
+// has closed, the window takes the window system's key at once.
+TEST_F(WindowSystemKeyTest, KeysTheWindowSystemHandsABlockedWindowActInOrderWhereTheFocusIs) {
+    for (const bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "a slow receiver" : "a quick receiver");
+        window.edit->clear();
+        QDialog dialog(&window);
+        auto* field = new QLineEdit(&dialog);
+        Slow slowness;
+        if (slow) field->installEventFilter(&slowness);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        field->setFocus();
+        typed('a', window.windowHandle());
+        typed('b', window.windowHandle());
+        typed('c');
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(field->text(), "abc");
+        EXPECT_TRUE(window.edit->text().isEmpty());
+        dialog.accept();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        typed('d');
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(core::InputWaiting());
+        EXPECT_EQ(window.edit->text(), "d");
+    }
 }
 
-// A dialog that closes itself (Qt hands its window the close as the window system's) closes
-// at once, though a key of the window system's waits for a window to take it; the key then
-// acts where the focus is.
-TEST_F(WindowSystemKeyTest, ADialogClosesItselfWhileAKeyWaitsForAWindow) {
+// The window manager's close of the window comes after keys that wait for a dialog to close:
+// it acts after them, as when typed slowly, and the window closes with their text.
+TEST_F(WindowSystemKeyTest, TheWindowManagersCloseActsAfterTheKeysTypedBeforeIt) {
+    QDialog dialog(&window);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (const char letter : {'x', 'y'}) typed(letter, window.windowHandle());
+    closedByTheWindowManager(&window);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.closed) << "the close overtook the keys typed before it";
+    dialog.accept();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.closed; }, 2000));
+    EXPECT_EQ(window.textAtClose, "xy");
+    EXPECT_FALSE(window.isVisible());
+}
+
+// A dialog that closes itself (Qt hands its window the close as the window system's would)
+// closes at once, though a key of the window system's waits behind it; the key then acts where
+// the focus is.
+TEST_F(WindowSystemKeyTest, ADialogClosesItselfWhileAKeyWaits) {
     QDialog dialog(&window);
     bool accepted = false;
-    // Once the dialog's own loop runs.
+    // Once the dialog's own loop runs: a key for the window it blocks, then the dialog's accept.
     QTimer::singleShot(100, &dialog, [&] {
-        system.canSend = false;
-        EXPECT_TRUE(system.hand('x', gui::KeyTaken::NotYet));
+        typed('x', window.windowHandle());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(core::InputWaiting());
         dialog.accept();
     });
     QTimer::singleShot(3000, &dialog, [&] { dialog.reject(); });
     accepted = dialog.exec() == QDialog::Accepted;
     EXPECT_TRUE(accepted) << "the dialog's own close waited behind the key";
-    system.canSend = true;
     ASSERT_TRUE(settled());
-    EXPECT_EQ(edit->text(), "x");
+    EXPECT_EQ(window.edit->text(), "x");
 }
 
 }  // namespace

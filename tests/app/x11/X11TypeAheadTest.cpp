@@ -26,7 +26,7 @@
 #include "core/PageMap.h"
 #include "platform/db/Recordset.h"
 #include "platform/gui/DialogBackend.h"
-#include "platform/gui/X11KeyHold.h"
+#include "platform/gui/WindowSystemEvents.h"
 #include "shell/LongRun.h"
 #include "shell/MessageWindows.h"
 #include "shell/RecordPage.h"
@@ -85,7 +85,8 @@ class X11TypeAheadTest : public test::BusyTypeAheadBase {
         static const bool started = wm.start();
         ASSERT_TRUE(started) << "window manager " << test::X11WindowManager::wanted().toStdString();
         windowManager = wm.running();
-        static const bool installed = (gui::InstallX11KeyHold(core::HoldWindowSystemKey), true);
+        static const bool installed =
+            (gui::InstallWindowSystemInput(core::HoldWindowSystemInput), true);
         (void)installed;
         auto backend = std::make_unique<ProgramDialogs>();
         dialogs = backend.get();

@@ -1,0 +1,26 @@
+#pragma once
+// The planner's input as the window system hands it to Qt, before Qt acts on it.
+//
+// Qt hands a key to the window with the keyboard when its event comes in; a key for a window
+// that a modal window blocks it drops, before any event filter sees it, and a key that comes
+// while no window has the keyboard yet it hands to no control. So every key and every close
+// of the window system's (a window manager's, at the planner's asking) goes first to the
+// program's rule of its input (core::HoldWindowSystemInput, core/InputRule.h), with what Qt
+// would do with it now: the rule has it handed to Qt at once, or keeps it in its one queue
+// and has it handed to Qt when its turn comes, at the window it names then. Either way it is
+// handed over at once, within the call, and Qt has made its events of it and delivered them
+// when the call returns: what became of it is known then, and no clock decides it.
+//
+// The window system's own keys (a window manager's Alt+F4 and Alt+Tab) never reach the
+// program, and it takes none: it never grabs the keyboard. On X11 the keyboard's hand-over as
+// a window closes is X11Keyboard.h's.
+
+#include "platform/sys/WindowSystemInput.h"
+
+namespace dd::gui {
+
+// Installs, for the program's lifetime, the hook that hands rule every key and every close
+// the window system hands Qt; on X11 also the keyboard's hand-over (X11Keyboard.h).
+void InstallWindowSystemInput(sys::InputRuleHook rule);
+
+}  // namespace dd::gui

@@ -1,0 +1,218 @@
+#include "platform/gui/X11Keyboard.h"
+
+#include <xcb/xcb.h>
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWindow>
+#include <cstdlib>
+
+#include "platform/gui/ModalBlock.h"
+
+namespace dd::gui {
+
+namespace {
+
+// The window of this program that an X window stands for, if it is still there.
+QWindow* windowOf(xcb_window_t id) {
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (window->handle() && xcb_window_t(window->winId()) == id) return window;
+    return nullptr;
+}
+
+QWindow* shown(QWindow* window) {
+    return window && window->handle() && window->isVisible() ? window : nullptr;
+}
+
+bool takesNoKeyboard(const QWindow* window) {
+    return window->type() == Qt::Popup || window->type() == Qt::ToolTip;
+}
+
+// A window of the program's that is shown and takes keys, not a pop-up: where the keyboard
+// goes when the window it would go to has gone too (the main window, in practice).
+QWindow* anyShown() {
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (shown(window) && !takesNoKeyboard(window) && !BlockedByModal(window)) return window;
+    return nullptr;
+}
+
+// Where the keyboard goes once closing (if any) has gone, as a window manager gives it: to the
+// modal window still open, else to over, else to any window shown.
+QWindow* keyboardGoesTo(QWindow* closing, QWindow* over) {
+    QWindow* target = shown(QGuiApplication::modalWindow());
+    if (!target || target == closing) target = shown(over);
+    if (target && (target == closing || takesNoKeyboard(target))) target = nullptr;
+    if (!target) target = anyShown();
+    return target == closing ? nullptr : target;
+}
+
+QWindow* outermost(QWindow* window) {
+    while (window && window->transientParent()) window = window->transientParent();
+    return window;
+}
+
+class X11Keyboard;
+QPointer<X11Keyboard> installed;
+
+class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
+  public:
+    explicit X11Keyboard(xcb_connection_t* connection)
+        : QObject(qApp),
+          connection_(connection),
+          root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root) {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+            if (focus) {
+                lastOver_ = outermost(focus);
+                asked_ = nullptr;
+                return;
+            }
+            // Once the events that took the focus away have all been read.
+            QMetaObject::invokeMethod(this, [this] { giveTheFocusBack(); }, Qt::QueuedConnection);
+        });
+        qApp->installEventFilter(this);
+    }
+
+    // The server's word: its input focus is in a window of the program's, or, where the focus
+    // is the root (the keys go to the window under the pointer), the pointer is over one.
+    bool programHasTheKeyboard() {
+        xcb_get_input_focus_reply_t* focus =
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        const xcb_window_t window = focus ? focus->focus : xcb_window_t(XCB_NONE);
+        free(focus);
+        if (window == XCB_NONE) return false;
+        if (window != XCB_INPUT_FOCUS_POINTER_ROOT && window != root_)
+            return windowOf(window) != nullptr;
+        xcb_query_pointer_reply_t* pointer =
+            xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);
+        const xcb_window_t under = pointer ? pointer->child : xcb_window_t(XCB_NONE);
+        free(pointer);
+        return under != XCB_NONE && windowOf(under) != nullptr;
+    }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Hide && type != QEvent::Close) || !object->isWindowType())
+            return false;
+        auto* window = static_cast<QWindow*>(object);
+        if (takesNoKeyboard(window)) return false;
+        const bool hasIt = QGuiApplication::focusWindow() == window;
+        if (type == QEvent::Close) {
+            // Asked to close, the window unmaps next: the keyboard goes on now, while the
+            // program has it, and comes back if the window stays.
+            if (hasIt && handOver(window)) {
+                QMetaObject::invokeMethod(
+                    this, [this, stays = QPointer<QWindow>(window)] { takeBack(stays); },
+                    Qt::QueuedConnection);
+            }
+            return false;
+        }
+        // Hidden without a close (already unmapping): the keyboard goes on all the same.
+        if (hasIt)
+            handOver(window);
+        else if (window->modality() != Qt::NonModal)
+            giveTheFocusBack(window);
+        return false;
+    }
+
+    // A key the server sent to a window of the program's that has gone meanwhile goes to the
+    // window the keyboard goes to, where Qt would drop it.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        auto& key = *reinterpret_cast<xcb_key_press_event_t*>(event);
+        if (windowOf(key.event)) return false;
+        QWindow* focus = QGuiApplication::focusWindow();
+        QWindow* target = shown(focus) ? focus : keyboardGoesTo(nullptr, lastOver_);
+        if (target) key.event = xcb_window_t(target->winId());
+        return false;
+    }
+
+  private:
+    // Moves the keyboard to the window closing leaves, where the server says the program
+    // has it, checked and moved as one step (no other client acts in between).
+    bool handOver(QWindow* closing) {
+        return giveKeyboard(keyboardGoesTo(closing, closing->transientParent()));
+    }
+    bool giveKeyboard(QWindow* target) {
+        if (!target) return false;
+        xcb_grab_server(connection_);
+        const bool ours = programHasTheKeyboard();
+        if (ours)
+            xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT,
+                                xcb_window_t(target->winId()), XCB_CURRENT_TIME);
+        xcb_ungrab_server(connection_);
+        xcb_flush(connection_);
+        return ours;
+    }
+    // A window that refused its close has the keyboard back, unless a window it opened (a
+    // question about the close) stands over it.
+    void takeBack(QWindow* window) {
+        if (shown(window) && !BlockedByModal(window) && QGuiApplication::focusWindow() != window)
+            giveKeyboard(window);
+    }
+
+    // A desktop's window manager gives the keyboard back to the window a closed dialog stood
+    // over; without one, X leaves it with no window, and Qt then has no focus widget to take
+    // the keys typed next. The modal window still open, else the window the focus was last
+    // in, is asked to take the keyboard, once each time the program loses it, and only while
+    // the server says the program has it (the keys go to the window under the pointer).
+    void giveTheFocusBack(QWindow* closing = nullptr) {
+        const QWindow* focus = QGuiApplication::focusWindow();
+        if ((focus && focus != closing && focus->isVisible()) || managed()) return;
+        QWindow* target = keyboardGoesTo(closing, lastOver_);
+        if (!target || asked_ == target || !programHasTheKeyboard()) return;
+        asked_ = target;
+        target->requestActivate();
+    }
+
+    // Whether a window manager runs on the display: the root window names its check window,
+    // and that window names itself.
+    bool managed() {
+        if (!check_) {
+            static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                connection_, xcb_intern_atom(connection_, 1, sizeof name - 1, name), nullptr);
+            check_ = reply ? reply->atom : XCB_ATOM_NONE;
+            free(reply);
+            if (!check_) return false;
+        }
+        const xcb_window_t named = checkWindow(root_);
+        return named != XCB_NONE && checkWindow(named) == named;
+    }
+    xcb_window_t checkWindow(xcb_window_t window) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, check_, XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        xcb_window_t named = XCB_NONE;
+        if (reply && xcb_get_property_value_length(reply) == sizeof(xcb_window_t))
+            named = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        free(reply);
+        return named;
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    xcb_atom_t check_ = XCB_ATOM_NONE;
+    QPointer<QWindow> asked_;     // the window last asked to take the keyboard
+    QPointer<QWindow> lastOver_;  // the outermost window over the last one with the focus
+};
+
+}  // namespace
+
+void InstallX11Keyboard() {
+    if (installed) return;
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return;
+    installed = new X11Keyboard(x11->connection());
+    qApp->installNativeEventFilter(installed);
+}
+
+bool KeyboardIsTheProgramsNow() {
+    return !installed || installed->programHasTheKeyboard();
+}
+
+}  // namespace dd::gui

@@ -1,0 +1,33 @@
+#pragma once
+// The keyboard on X11 as a window of the program closes, and the server's word on where the
+// keyboard is.
+//
+// As a window with the keyboard unmaps, the server gives the keyboard back to its parent (the
+// root window: no window of the program's, or the one under the pointer) until a window
+// manager gives it to the next window, in steps of its own; without one, no window gets it
+// back at all. A key typed meanwhile reaches no window of the program's, and no queue can keep
+// it. So, as a window with the keyboard is asked to close, before it unmaps, the keyboard goes
+// on to the window it leaves (the modal window still open, else the window the closed one
+// stood over), while the program still has it; a close that the window refuses gives it back.
+// On a bare display a window the focus left is given it back, as a window manager would.
+//
+// The program takes only the keys the server gives it: it never grabs the keyboard (a menu's
+// own grab, which Qt makes, aside), and sets the focus or activates a window only where the
+// server says, at that moment, that a window of the program has the keyboard
+// (KeyboardIsTheProgramsNow): another program, and the window manager, keep theirs. A key the
+// server sent to a window of the program's that has gone meanwhile (a menu just closed, which
+// held the keyboard) Qt would drop unseen; it goes to the window the keyboard goes to instead.
+// Nothing is installed on other platforms.
+
+namespace dd::gui {
+
+// Installs the keyboard's hand-over for the program's lifetime; nothing where the platform is
+// not X11 (WindowSystemEvents.h installs it with the rest).
+void InstallX11Keyboard();
+
+// Whether the window system says that a window of the program has the keyboard now: on X11,
+// the server's input focus is in one of its windows (or, where the focus is the root, the
+// pointer is over one); true where the platform does not say.
+bool KeyboardIsTheProgramsNow();
+
+}  // namespace dd::gui
