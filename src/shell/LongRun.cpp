@@ -62,9 +62,10 @@ class Windows : public core::InputWindows {
         if (window->windowHandle() != keyboard && !waited) {
             // Where no window has the keyboard (a display without a window manager, a dialog
             // just closed), the window is asked to take it, as a window manager would give it,
-            // while the window system says the program has it (else it is another program's);
-            // else the window manager gives it in its own time.
-            if (!keyboard && asked_ != window && gui::KeyboardIsTheProgramsNow()) {
+            // while the keys typed go to a window of the program's that has no focus (else a
+            // window that has it tells Qt so in a moment, or it is another program's); else
+            // the window manager gives it in its own time.
+            if (!keyboard && asked_ != window && gui::MayAskForTheKeyboard()) {
                 asked_ = window;
                 window->activateWindow();
             }

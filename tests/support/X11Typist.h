@@ -10,7 +10,7 @@
 //   while (!typist.done()) QTest::qWait(10);
 //
 // A key is named as xdotool names it: a letter (a capital typed with Shift) or digit, "period",
-// "space", "Return", "Escape", "Insert", "F1" to "F12", with "ctrl+", "shift+" or "alt+" before it.
+// "space", "Return", "Escape", "Insert", "Down", "Up", "F1" to "F12", with "ctrl+", "shift+" or "alt+" before it.
 // "close" is the planner's close of the window named by closes(): Alt+F4 where a window manager
 // runs (which then asks the window to close), else the window manager's own request
 // (WM_DELETE_WINDOW) sent to the window, as a desktop's close button sends it.
@@ -64,6 +64,7 @@ class X11Typist {
             {"period", 0x2e},   {"Return", 0xff0d}, {"Escape", 0xff1b},
             {"Insert", 0xff63}, {"Tab", 0xff09},    {"ctrl", 0xffe3},
             {"shift", 0xffe1},  {"alt", 0xffe9},    {"space", 0x20},
+            {"Down", 0xff54},   {"Up", 0xff52},
         };
         if (auto it = named.find(name); it != named.end()) return it->second;
         if (name.size() > 1 && name[0] == 'F') return 0xffbe + std::atoi(name.c_str() + 1) - 1;

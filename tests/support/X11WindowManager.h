@@ -1,9 +1,10 @@
 #pragma once
 // A window manager on the test's own X display, as every planner's desktop has one: it maps a
 // new window and gives it the keyboard in its own time, and it closes a window by asking it
-// (WM_DELETE_WINDOW). openbox from the distribution, started by the test against its DISPLAY
-// when the argument --x11-wm=openbox (or DADA_X11_WM) asks for it (CTest runs each X11 test so
-// once more), and ended when the test ends.
+// (WM_DELETE_WINDOW). openbox (or metacity) from the distribution, started by the test against
+// its DISPLAY when the argument --x11-wm=openbox (or DADA_X11_WM) asks for it (CTest runs each
+// X11 test so once more, and the keyboard's tests once under metacity), and ended when the
+// test ends.
 //
 //   test::X11WindowManager wm;           // nothing when none is asked for
 //   ASSERT_TRUE(wm.start());             // running: it has claimed the root window
@@ -44,8 +45,9 @@ class X11WindowManager {
     // when none is asked for.
     bool start() {
         if (wanted().isEmpty()) return true;
-        if (wanted() != QLatin1String("openbox")) return false;
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (wanted() != QLatin1String("openbox") && wanted() != QLatin1String("metacity"))
+            return false;
+        const QString program = QStandardPaths::findExecutable(wanted());
         if (program.isEmpty()) return false;
         process_.emplace();
         process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);

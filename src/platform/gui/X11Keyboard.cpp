@@ -73,16 +73,17 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
         qApp->installEventFilter(this);
     }
 
-    // The server's word: its input focus is in a window of the program's, or, where the focus
-    // is the root (the keys go to the window under the pointer), the pointer is over one.
-    bool programHasTheKeyboard() {
-        xcb_get_input_focus_reply_t* focus =
-            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
-        const xcb_window_t window = focus ? focus->focus : xcb_window_t(XCB_NONE);
-        free(focus);
-        if (window == XCB_NONE) return false;
-        if (window != XCB_INPUT_FOCUS_POINTER_ROOT && window != root_)
-            return windowOf(window) != nullptr;
+    // The server's word on the keyboard: its input focus is in a window of the program's.
+    bool focusIsTheProgramsNow() {
+        const xcb_window_t focus = serverFocus();
+        return focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != root_ &&
+               windowOf(focus) != nullptr;
+    }
+    // ... or no window has the focus (it is the root's, as on a bare display once a window with
+    // it has closed) and the keys go to the window under the pointer, which is the program's.
+    bool keysReachTheProgramUnfocused() {
+        const xcb_window_t focus = serverFocus();
+        if (focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != root_) return false;
         xcb_query_pointer_reply_t* pointer =
             xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);
         const xcb_window_t under = pointer ? pointer->child : xcb_window_t(XCB_NONE);
@@ -117,13 +118,17 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
     }
 
     // A key the server sent to a window of the program's that has gone meanwhile goes to the
-    // window the keyboard goes to, where Qt would drop it.
+    // window the keyboard goes to, where Qt would drop it. The time of the planner's last key
+    // or click is noted.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE)
+            noteUserTime(reinterpret_cast<xcb_button_press_event_t*>(event)->time);
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         auto& key = *reinterpret_cast<xcb_key_press_event_t*>(event);
+        noteUserTime(key.time);
         if (windowOf(key.event)) return false;
         QWindow* focus = QGuiApplication::focusWindow();
         QWindow* target = shown(focus) ? focus : keyboardGoesTo(nullptr, lastOver_);
@@ -133,17 +138,21 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
 
   private:
     // Moves the keyboard to the window closing leaves, where the server says the program
-    // has it, checked and moved as one step (no other client acts in between).
+    // has it, checked and moved as one step (no other client acts in between). The move bears
+    // the time of the planner's last key or click, which closed the window: where the planner
+    // has turned to another program since, that program's window manager moves the keyboard
+    // with a later time, and the server keeps that move whichever comes last.
     bool handOver(QWindow* closing) {
         return giveKeyboard(keyboardGoesTo(closing, closing->transientParent()));
     }
     bool giveKeyboard(QWindow* target) {
         if (!target) return false;
         xcb_grab_server(connection_);
-        const bool ours = programHasTheKeyboard();
+        const bool ours = focusIsTheProgramsNow();
         if (ours)
             xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT,
-                                xcb_window_t(target->winId()), XCB_CURRENT_TIME);
+                                xcb_window_t(target->winId()),
+                                userTime_ ? userTime_ : xcb_timestamp_t(XCB_CURRENT_TIME));
         xcb_ungrab_server(connection_);
         xcb_flush(connection_);
         return ours;
@@ -159,12 +168,13 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
     // over; without one, X leaves it with no window, and Qt then has no focus widget to take
     // the keys typed next. The modal window still open, else the window the focus was last
     // in, is asked to take the keyboard, once each time the program loses it, and only while
-    // the server says the program has it (the keys go to the window under the pointer).
+    // the keys go to a window of the program's that has no focus (a window of its own that
+    // has the focus tells Qt so itself; another program's keeps it).
     void giveTheFocusBack(QWindow* closing = nullptr) {
         const QWindow* focus = QGuiApplication::focusWindow();
         if ((focus && focus != closing && focus->isVisible()) || managed()) return;
         QWindow* target = keyboardGoesTo(closing, lastOver_);
-        if (!target || asked_ == target || !programHasTheKeyboard()) return;
+        if (!target || asked_ == target || !keysReachTheProgramUnfocused()) return;
         asked_ = target;
         target->requestActivate();
     }
@@ -183,6 +193,17 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
         const xcb_window_t named = checkWindow(root_);
         return named != XCB_NONE && checkWindow(named) == named;
     }
+    void noteUserTime(xcb_timestamp_t time) {
+        // The server's clock runs on in milliseconds and wraps after some 49 days.
+        if (!userTime_ || xcb_timestamp_t(time - userTime_) < 0x80000000u) userTime_ = time;
+    }
+    xcb_window_t serverFocus() {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+        free(reply);
+        return focus;
+    }
     xcb_window_t checkWindow(xcb_window_t window) {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             connection_, xcb_get_property(connection_, 0, window, check_, XCB_ATOM_WINDOW, 0, 1),
@@ -197,6 +218,7 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
     xcb_connection_t* connection_;
     xcb_window_t root_;
     xcb_atom_t check_ = XCB_ATOM_NONE;
+    xcb_timestamp_t userTime_ = 0;  // the server's time of the planner's last key or click
     QPointer<QWindow> asked_;     // the window last asked to take the keyboard
     QPointer<QWindow> lastOver_;  // the outermost window over the last one with the focus
 };
@@ -211,8 +233,8 @@ void InstallX11Keyboard() {
     qApp->installNativeEventFilter(installed);
 }
 
-bool KeyboardIsTheProgramsNow() {
-    return !installed || installed->programHasTheKeyboard();
+bool MayAskForTheKeyboard() {
+    return !installed || installed->keysReachTheProgramUnfocused();
 }
 
 }  // namespace dd::gui

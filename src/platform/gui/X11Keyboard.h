@@ -13,8 +13,10 @@
 //
 // The program takes only the keys the server gives it: it never grabs the keyboard (a menu's
 // own grab, which Qt makes, aside), and sets the focus or activates a window only where the
-// server says, at that moment, that a window of the program has the keyboard
-// (KeyboardIsTheProgramsNow): another program, and the window manager, keep theirs. A key the
+// server says, at that moment, that a window of the program has the keyboard: it moves the
+// focus on only from a window of its own that has it, and asks for it only where the keys
+// typed go to a window of its own that has none (MayAskForTheKeyboard). Another program, and
+// the window manager, keep theirs. A key the
 // server sent to a window of the program's that has gone meanwhile (a menu just closed, which
 // held the keyboard) Qt would drop unseen; it goes to the window the keyboard goes to instead.
 // Nothing is installed on other platforms.
@@ -25,9 +27,12 @@ namespace dd::gui {
 // not X11 (WindowSystemEvents.h installs it with the rest).
 void InstallX11Keyboard();
 
-// Whether the window system says that a window of the program has the keyboard now: on X11,
-// the server's input focus is in one of its windows (or, where the focus is the root, the
-// pointer is over one); true where the platform does not say.
-bool KeyboardIsTheProgramsNow();
+// Whether the program may ask the window system to give one of its windows the keyboard now:
+// on X11, the keys typed now go to a window of the program's and none has the focus (the root
+// has it, as on a bare display once a window with it has closed, and the pointer is over one
+// of the program's windows). Where a window of the program's has the focus, it is about to
+// tell Qt so itself; where another program's has it, it is that program's. True where the
+// platform does not say.
+bool MayAskForTheKeyboard();
 
 }  // namespace dd::gui

@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -32,6 +36,8 @@
 #include "shell/RecordPage.h"
 #include "shell/RecordTab.h"
 #include "support/ManySheetsSchool.h"
+#include "support/BusyLoops.h"
+#include "support/X11OtherProgram.h"
 #include "support/X11Typist.h"
 #include "support/X11WindowManager.h"
 
@@ -160,6 +166,7 @@ class X11TypeAheadTest : public test::BusyTypeAheadBase {
         return 0;
     }
 
+    QStringList chosenFiles() const { return dialogs->chosen; }
     QStringList chosenNames() const {
         QStringList names;
         for (const QString& path : dialogs->chosen) {
@@ -167,6 +174,37 @@ class X11TypeAheadTest : public test::BusyTypeAheadBase {
             EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
         }
         return names;
+    }
+
+    // The burst over the elementary data: Edit (F5) on the subjects, New (F6) on the teachers
+    // with three fields, Edit on the units; every letter is saved where it was typed.
+    void typeTheRecordBurst() {
+        project->db().execute("DELETE FROM PREDMETI WHERE OZNAKA = 'BIO'");
+        project->db().execute("DELETE FROM UCITELJI WHERE OZNAKA IN ('ART1', 'SLO2')");
+        ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
+        typist.type(
+            {"alt+e", "e",      "ctrl+3", "F5", "j",   "j", "4", "F12", "ctrl+5", "ctrl+shift+1",
+             "F6",    "z",      "t",      "9",  "Tab", "k", "w", "Tab", "m",      "n",
+             "F12",   "Escape", "ctrl+4", "F5", "u",   "u", "3", "F12"},
+            10);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return typist.done() && !core::InputWaiting() && shownPage() == core::page::kUnits; },
+            30000));
+        QTest::qWait(200);
+
+        const auto labels = [&](const QString& table) {
+            return project->db()
+                .scalar("SELECT group_concat(OZNAKA, ' ') FROM " + table)
+                .toString()
+                .toStdString();
+        };
+        SCOPED_TRACE("subjects " + labels("PREDMETI") + ", teachers " + labels("UCITELJI") +
+                     ", units " + labels("ODDELKI"));
+        EXPECT_EQ(project->count("PREDMETI", "OZNAKA = 'JJ4'"), 1);
+        EXPECT_EQ(project->count("PREDMETI"), 1);
+        EXPECT_EQ(project->count("UCITELJI", "OZNAKA = 'ZT9' AND IME = 'Kw' AND VMESNOIME = 'Mn'"), 1);
+        EXPECT_EQ(project->count("UCITELJI"), 2);
+        EXPECT_EQ(project->count("ODDELKI", "OZNAKA = 'UU3'"), 1);
     }
 
     bool windowManager = false;
@@ -190,36 +228,22 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     return a;
 }
 
-// The burst over the elementary data: Edit (F5) on the subjects, New (F6) on the teachers with
-// three fields, Edit on the units; every letter is saved where it was typed.
+// The burst over the elementary data, typed ahead at 10 ms a key.
 TEST_F(X11TypeAheadTest, LettersTypedAfterEditAndNewAreSavedWhole) {
-    project->db().execute("DELETE FROM PREDMETI WHERE OZNAKA = 'BIO'");
-    project->db().execute("DELETE FROM UCITELJI WHERE OZNAKA IN ('ART1', 'SLO2')");
-    ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
-    typist.type(
-        {"alt+e", "e",      "ctrl+3", "F5", "j",   "j", "4", "F12", "ctrl+5", "ctrl+shift+1",
-         "F6",    "z",      "t",      "9",  "Tab", "k", "w", "Tab", "m",      "n",
-         "F12",   "Escape", "ctrl+4", "F5", "u",   "u", "3", "F12"},
-        10);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return typist.done() && !core::InputWaiting() && shownPage() == core::page::kUnits; },
-        30000));
-    QTest::qWait(200);
-
-    const auto labels = [&](const QString& table) {
-        return project->db()
-            .scalar("SELECT group_concat(OZNAKA, ' ') FROM " + table)
-            .toString()
-            .toStdString();
-    };
-    SCOPED_TRACE("subjects " + labels("PREDMETI") + ", teachers " + labels("UCITELJI") +
-                 ", units " + labels("ODDELKI"));
-    EXPECT_EQ(project->count("PREDMETI", "OZNAKA = 'JJ4'"), 1);
-    EXPECT_EQ(project->count("PREDMETI"), 1);
-    EXPECT_EQ(project->count("UCITELJI", "OZNAKA = 'ZT9' AND IME = 'Kw' AND VMESNOIME = 'Mn'"), 1);
-    EXPECT_EQ(project->count("UCITELJI"), 2);
-    EXPECT_EQ(project->count("ODDELKI", "OZNAKA = 'UU3'"), 1);
+    typeTheRecordBurst();
 }
+
+// The same burst on a machine under load (four busy loops on the program's processor), many
+// times over: each a program of its own.
+class X11RecordBurstUnderLoadTest : public X11TypeAheadTest,
+                                    public ::testing::WithParamInterface<int> {};
+
+TEST_P(X11RecordBurstUnderLoadTest, LettersTypedAfterEditAndNewAreSavedWhole) {
+    const test::BusyLoops load(4);
+    typeTheRecordBurst();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, X11RecordBurstUnderLoadTest, ::testing::Range(1, 6));
 
 class X11WindowCommandTest;
 
@@ -231,6 +255,7 @@ struct WindowCommand {
     std::vector<std::string> keys;
     std::function<void(X11WindowCommandTest&)> prepare;
     std::function<void(X11WindowCommandTest&, const ShownWindows&)> check;
+    int loops = 0;  // busy loops on the program's processor meanwhile
 };
 
 // F6 (a basic list), a name and Enter, for each name; or, from the preview, F5 Enter and the
@@ -258,6 +283,7 @@ class X11WindowCommandTest : public X11TypeAheadTest,
                              public ::testing::WithParamInterface<WindowCommand> {
   public:
     // Exposed to the table's checks.
+    using X11TypeAheadTest::chosenFiles;
     using X11TypeAheadTest::chosenNames;
     using X11TypeAheadTest::nav;
     using X11TypeAheadTest::pageOfTab;
@@ -267,6 +293,14 @@ class X11WindowCommandTest : public X11TypeAheadTest,
     using X11TypeAheadTest::shownPage;
     using X11TypeAheadTest::window;
 };
+
+// Whether a PDF is whole: its header, and its end after everything else.
+bool WholePdf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+}
 
 const WindowCommand kWindowCommands[] = {
     // The copy of the current arrangement: its window shown for the first time takes the
@@ -310,6 +344,42 @@ const WindowCommand kWindowCommands[] = {
          EXPECT_EQ(t.chosenNames().join(' ').toStdString(), "pa1.pdf");
          EXPECT_EQ(t.shownPage(), X11WindowCommandTest::pageOfTab(core::page::kPrintUnits, 1));
      }},
+    // The window's close (the window manager's Alt+F4) typed after an edit's keys acts after
+    // them, as when typed slowly: the letter is saved, and the program ends.
+    {"CloseAfterAnEdit", core::page::kSubjects, {"F5", "x", "close"}, nullptr,
+     [](X11WindowCommandTest& t, const ShownWindows&) {
+         EXPECT_EQ(t.project->count("PREDMETI", "OZNAKA = 'X'"), 1)
+             << t.project->db()
+                    .scalar("SELECT group_concat(OZNAKA, ' ') FROM PREDMETI")
+                    .toString()
+                    .toStdString();
+         EXPECT_FALSE(t.window->isVisible()) << "the close was lost";
+     }},
+    // ... and after a print's keys, on a loaded machine: the PDF is written whole first (a close
+    // that comes while the print runs is refused, one after it ends the program).
+    {"CloseAfterAPrint", core::page::kPrintUnits,
+     printsToPdf({"pc1.pdf"}) + std::vector<std::string>{"close"},
+     [](X11WindowCommandTest& t) { t.press(Qt::Key_Insert, Qt::ShiftModifier); },
+     [](X11WindowCommandTest& t, const ShownWindows&) {
+         ASSERT_EQ(t.chosenNames().join(' ').toStdString(), "pc1.pdf");
+         EXPECT_TRUE(WholePdf(t.chosenFiles().value(0)));
+     },
+     4},
+    // The tab key typed after the interval's dialog (Ins opens it, Ins adds the interval) on a
+    // loaded machine: the interval is added and the Absences tab is shown (a key lost or late
+    // leaves the dialog waiting, which the watchdog closes).
+    {"TabAfterTheIntervalsDialog", core::page::kSchedule,
+     {"shift+Down", "Insert", "Insert", "ctrl+2"},
+     [](X11WindowCommandTest& t) {
+         // The timetable's lessons in a turn, which the interval starts with.
+         t.project->db().execute("INSERT OR IGNORE INTO TURNUSI (ID, OZNAKA) VALUES (1, 'A')");
+         t.project->db().execute("UPDATE TERMINI SET ID_TURNUSA = 1");
+     },
+     [](X11WindowCommandTest& t, const ShownWindows&) {
+         EXPECT_GT(t.project->count("VELJAVNOST_URNIKA"), 0) << "no interval was added";
+         EXPECT_EQ(t.shownPage(), X11WindowCommandTest::pageOfTab(core::page::kSchedule, 2));
+     },
+     2},
 };
 
 // The table: each command on the page it starts from, its keys typed ahead.
@@ -319,6 +389,8 @@ TEST_P(X11WindowCommandTest, KeysTypedAheadReachTheWindowTheCommandOpens) {
     if (command.page) show(command.page);
     if (command.prepare) command.prepare(*this);
     ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
+    std::optional<test::BusyLoops> load;
+    if (command.loops) load.emplace(command.loops);
     const ShownWindows shown;
     EXPECT_TRUE(typeAhead(command.keys)) << "keys still waiting, or a window left open";
     EXPECT_EQ(watchdog.closed, 0) << "a window waited for a key that was lost: "
@@ -387,5 +459,116 @@ TEST_F(X11TypeAheadTest, NamesTypedAheadOfTheDialogsAreTheFilesChosen) {
     EXPECT_EQ(watchdog.closed, 0) << "a dialog waited for a key that was lost";
     EXPECT_EQ(chosenNames().join(' ').toStdString(), expected.join(' ').toStdString());
 }
+
+// ---- Beside other programs, under a window manager ----
+
+// Counts the keys the X server hands the program from now on.
+class ServerKeys : public QAbstractNativeEventFilter {
+  public:
+    ServerKeys() { qApp->installNativeEventFilter(this); }
+    ~ServerKeys() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type == "xcb_generic_event_t" &&
+            (static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_KEY_PRESS)
+            ++pressed;
+        return false;
+    }
+    int pressed = 0;
+};
+
+// A window of the program that closes, the keys that open it and the key that closes it.
+struct Closing {
+    const char* name;
+    int page;
+    std::vector<std::string> opens;
+    std::vector<std::string> closes;
+};
+
+void PrintTo(const Closing& closing, std::ostream* os) {
+    *os << closing.name;
+}
+
+class X11OtherProgramTest : public X11TypeAheadTest,
+                            public ::testing::WithParamInterface<Closing> {};
+
+// A window of the program closes and the planner turns at once to another program: every key
+// typed there is that program's, none reaches this one, and that program keeps the keyboard.
+TEST_P(X11OtherProgramTest, KeysTypedIntoAnotherProgramAsAWindowClosesAreItsOwn) {
+    const Closing& closing = GetParam();
+    test::X11OtherProgram other;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.shown(); }, 5000));
+    show(closing.page);
+    ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
+    // From the window's own loop, once it has taken the keys that open it: the key that
+    // closes it, and at once the other program.
+    bool turned = false;
+    QElapsedTimer settled;
+    QTimer inWindow;
+    inWindow.callOnTimeout([&] {
+        QWidget* active = QApplication::activeWindow();
+        if (!typist.done() || core::InputWaiting() || !active || active == window.get()) {
+            settled.invalidate();
+            return;
+        }
+        if (!settled.isValid()) settled.start();
+        if (settled.elapsed() < 300) return;
+        inWindow.stop();
+        typist.type(closing.closes, 10);
+        while (!typist.done()) QThread::msleep(1);
+        other.activate(windowManager);
+        turned = true;
+    });
+    inWindow.start(20);
+    typist.type(closing.opens, 50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return turned && other.hasTheKeyboard(); }, 10000))
+        << (turned ? "the other program never had the keyboard" : "the window never opened");
+    const ServerKeys program;
+    std::vector<std::string> letters;
+    for (char c = 'a'; c <= 'z'; ++c) letters.emplace_back(1, c);
+    typist.type(letters, 10);
+    while (!typist.done()) QTest::qWait(10);
+    QTest::qWait(500);
+    EXPECT_EQ(other.keysReceived(), 26);
+    EXPECT_EQ(program.pressed, 0);
+    EXPECT_TRUE(other.hasTheKeyboard()) << "the program took the keyboard back";
+}
+
+const Closing kClosings[] = {
+    {"Find", core::page::kTeachers, {"F3", "S", "L", "O", "2"}, {"Return"}},
+    {"SaveDialog", core::page::kReportBuildings,
+     std::vector<std::string>{"F6"} + spelled("ot1.csv"), {"Return"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Closings, X11OtherProgramTest, ::testing::ValuesIn(kClosings),
+                         [](const ::testing::TestParamInfo<Closing>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class X11CloseAfterADialogTest : public X11TypeAheadTest,
+                                 public ::testing::WithParamInterface<int> {};
+
+// Esc closes Find, and the window's close (the window manager's Alt+F4) follows that many
+// milliseconds later: the window manager has its key at any pace, and the program ends.
+TEST_P(X11CloseAfterADialogTest, TheProgramEnds) {
+    show(core::page::kTeachers);
+    ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
+    // From Find's own loop, once it has the keyboard.
+    bool typed = false;
+    QTimer inFind;
+    inFind.callOnTimeout([&] {
+        QWidget* active = QApplication::activeWindow();
+        if (!typist.done() || !active || active == window.get()) return;
+        inFind.stop();
+        typist.type({"Escape", "close"}, GetParam());
+        typed = true;
+    });
+    inFind.start(20);
+    typist.type({"F3"}, 10);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return typed && typist.done() && !window->isVisible(); }, 10000))
+        << "the program is still open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, X11CloseAfterADialogTest, ::testing::Values(60, 120, 250));
 
 }  // namespace
