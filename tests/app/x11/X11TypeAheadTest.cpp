@@ -355,14 +355,14 @@ const WindowCommand kWindowCommands[] = {
                     .toStdString();
          EXPECT_FALSE(t.window->isVisible()) << "the close was lost";
      }},
-    // ... and after a print's keys, on a loaded machine: the PDF is written whole first (a close
-    // that comes while the print runs is refused, one after it ends the program).
-    {"CloseAfterAPrint", core::page::kPrintUnits,
-     printsToPdf({"pc1.pdf"}) + std::vector<std::string>{"close"},
+    // ... and after a print's keys (the preview, Enter to print, Enter for the PDF's name that
+    // the dialog proposes), on a loaded machine: the PDF is written whole first (a close that
+    // comes while the print runs is refused, one after it ends the program).
+    {"CloseAfterAPrint", core::page::kPrintUnits, {"F5", "Return", "Return", "close"},
      [](X11WindowCommandTest& t) { t.press(Qt::Key_Insert, Qt::ShiftModifier); },
      [](X11WindowCommandTest& t, const ShownWindows&) {
-         ASSERT_EQ(t.chosenNames().join(' ').toStdString(), "pc1.pdf");
-         EXPECT_TRUE(WholePdf(t.chosenFiles().value(0)));
+         ASSERT_EQ(t.chosenFiles().size(), 1) << "no PDF was chosen";
+         EXPECT_TRUE(WholePdf(t.chosenFiles().value(0))) << t.chosenFiles().value(0).toStdString();
      },
      4},
     // The tab key typed after the interval's dialog (Ins opens it, Ins adds the interval) on a
