@@ -1,7 +1,7 @@
 #pragma once
-// A text that wraps at word boundaries and whose text element fits its height to the
-// wrapped lines; the control keeps the size its host gives (the message window sizes it).
-// Layout unit: twips.
+// A text that wraps at word boundaries (a word wider than its line, such as a path, anywhere
+// within it) and whose text element fits its height to the wrapped lines; the control keeps the
+// size its host gives (the message window sizes it). Layout unit: twips.
 
 #include <QWidget>
 

@@ -107,6 +107,14 @@ BuiltFile::BuiltFile(const QString& target, const char* work, LinkUse links)
       target_(links == LinkUse::Follow ? FinalTarget(target)
                                        : QFileInfo(target).absoluteFilePath()),
       links_(links) {
+    // Told in the program's words before anything is made: the system's own is no message.
+    if (NameTooLong(target_)) {
+        WriteCheck check;
+        check.refusal = WriteRefusal::NameTooLong;
+        check.named = named_;
+        check.path = target_;
+        throw WriteRefused(std::move(check));
+    }
     RemoveLeftoversBeside(target_);
     const BuildFolder made = MakeBuildFolder(target_, work);
     folder_ = made.path;

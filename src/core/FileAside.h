@@ -66,9 +66,10 @@ struct PlacedFile {
 
 class BuiltFile {
   public:
-    // Throws WriteRefused when the target is a link it does not follow (WriteTarget.h),
-    // DbError when the file cannot be created. With LinkUse::Replace the target is not followed: a
-    // link standing there is replaced by the file put in place.
+    // Throws WriteRefused when the target is a link it does not follow (WriteTarget.h) or its
+    // name is longer than its file system takes, DbError when the file cannot be created. With
+    // LinkUse::Replace the target is not followed: a link standing there is replaced by the
+    // file put in place.
     BuiltFile(const QString& target, const char* work, LinkUse links = LinkUse::Follow);
     ~BuiltFile();
     BuiltFile(const BuiltFile&) = delete;

@@ -312,6 +312,11 @@ bool OpenProjectFile(const QString& path) {
             if (access == WriteAccess::Writable) return true;
             ProjectConnection().close();
             OpenProjectLock().release();
+            // A journal without a name is no write protection: the planner can rename it.
+            if (access == WriteAccess::ReadOnly && ProjectNameTooLong(path)) {
+                ShowMessage(kMsgWarning, QString::fromLatin1(kProjectNameTooLongText), path);
+                return false;
+            }
             if (access != WriteAccess::InUse) {
                 ShowMessage(kMsgWarning, CannotWriteMessage(FaultOf(access)), path);
                 return false;

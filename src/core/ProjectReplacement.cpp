@@ -13,6 +13,13 @@
 
 namespace dd::core {
 
+bool ProjectNameTooLong(const QString& path) {
+    // Where a link leads: the journal lies beside the file SQLite opens.
+    const QFileInfo file(ResolveWriteTarget(path).path);
+    const qsizetype journal = QByteArrayLiteral("-journal").size();
+    return file.fileName().toUtf8().size() + journal > NameBytesAllowed(file.absolutePath());
+}
+
 ProjectReplacement::ProjectReplacement(const QString& target) : target_(target) {}
 
 ProjectReplacement::~ProjectReplacement() {
@@ -21,6 +28,10 @@ ProjectReplacement::~ProjectReplacement() {
 
 bool ProjectReplacement::claim(const QString& moved) {
     release();
+    if (ProjectNameTooLong(target_)) {
+        ShowMessage(kMsgWarning, QString::fromLatin1(kProjectNameTooLongText), target_);
+        return false;
+    }
     moved_ = moved;
     existed_ = QFileInfo::exists(target_);
     wasOpen_ = IsOpenProject(target_);

@@ -54,6 +54,16 @@ inline constexpr const char* kKeptOpenText = "The project was kept as it was and
 inline constexpr const char* kKeptFileText = "The file was kept as it was.";
 inline constexpr const char* kNothingWrittenText = "No file was written.";
 
+// A project is written with its journal beside it, named as the project and "-journal": a name
+// that leaves the journal no room within the longest name its disk takes is no project's. "#"
+// is the file.
+inline constexpr const char* kProjectNameTooLongText =
+    "The name of project # is too long: a project keeps its journal beside it under its name "
+    "and 8 more characters, which is more than its disk takes in a name.\r\nGive the project "
+    "a shorter name.";
+// Whether the name of the project at path leaves its journal no name (above).
+bool ProjectNameTooLong(const QString& path);
+
 class ProjectReplacement {
   public:
     explicit ProjectReplacement(const QString& target);
@@ -64,8 +74,9 @@ class ProjectReplacement {
     const QString& target() const { return target_; }
 
     // Claims the target, and moved when given (a file the command moves away). False when
-    // another program has either open: the planner has been told, nothing is held and the
-    // project open here is as it was. A file that does not exist yet is free. A second call
+    // another program has either open, or the target's name is too long for a project
+    // (ProjectNameTooLong): the planner has been told, nothing is held and the project open
+    // here is as it was. A file that does not exist yet is free. A second call
     // claims again.
     bool claim(const QString& moved = QString());
     // Lets the claims go; the project open here takes its connection back unless its file has
@@ -99,7 +110,7 @@ class ProjectReplacement {
 
     QString target_;
     QString moved_;
-    QString letGo_;  // the open project's file, while the claim keeps its connection closed
+    QString letGo_;         // the open project's file, while the claim keeps its connection closed
     bool existed_ = false;  // a file stood under the target's name when it was claimed
     bool wasOpen_ = false;  // it was the project open here
     ProjectLock claim_;

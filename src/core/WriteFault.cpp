@@ -14,9 +14,12 @@ TakenWhileBuilt::TakenWhileBuilt(const QString& named)
 
 WriteFault WriteFaultOf(const std::exception& error) {
     if (dynamic_cast<const TakenWhileBuilt*>(&error)) return WriteFault::Replaced;
-    if (const auto* refused = dynamic_cast<const WriteRefused*>(&error))
-        return refused->check().refusal == WriteRefusal::None ? WriteFault::Other
-                                                              : WriteFault::WriteProtected;
+    if (const auto* refused = dynamic_cast<const WriteRefused*>(&error)) {
+        const WriteRefusal refusal = refused->check().refusal;
+        return refusal == WriteRefusal::None || refusal == WriteRefusal::NameTooLong
+                   ? WriteFault::Other
+                   : WriteFault::WriteProtected;
+    }
     const auto* db = dynamic_cast<const DbError*>(&error);
     if (!db) return WriteFault::Other;
     switch (db->kind()) {

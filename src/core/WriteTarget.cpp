@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -132,6 +134,8 @@ QString WriteCheck::text() const {
             return QString::fromLatin1(kFolderText);
         case WriteRefusal::WriteProtected:
             return QString::fromLatin1(kWriteProtectedText);
+        case WriteRefusal::NameTooLong:
+            return QString::fromLatin1(kNameTooLongText);
     }
     return QString();
 }
@@ -168,6 +172,8 @@ QString WriteCheck::reason() const {
             return QStringLiteral("a folder");
         case WriteRefusal::WriteProtected:
             return QStringLiteral("write protected");
+        case WriteRefusal::NameTooLong:
+            return QStringLiteral("a name too long for its disk");
     }
     return QString();
 }
@@ -221,11 +227,18 @@ WriteCheck CheckWriteTarget(const QString& path, LinkUse links) {
         (!file.isWritable() ||
          !(file.permissions() &
            (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
-    if (!replacedLink && file.isDir())
+    if (NameTooLong(check.path))
+        check.refusal = WriteRefusal::NameTooLong;
+    else if (!replacedLink && file.isDir())
         check.refusal = WriteRefusal::Folder;
     else if ((!replacedLink && readOnly) || !folder.isDir() || !folder.isWritable())
         check.refusal = WriteRefusal::WriteProtected;
     return check;
+}
+
+bool NameTooLong(const QString& path) {
+    const QFileInfo file(path);
+    return file.fileName().toUtf8().size() > NameBytesAllowed(file.absolutePath());
 }
 
 WriteRefused::WriteRefused(WriteCheck check)
@@ -251,6 +264,11 @@ QString ReplacedFileName(const QString& path) {
     return QFileInfo(path).isSymLink() ? check.path : QFileInfo(path).fileName();
 }
 
+qsizetype NameBytesAllowed(const QString& folder) {
+    const long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return most > 0 ? most : NAME_MAX;
+}
+
 QString BackupName(const QString& path) {
     // The backup of a file reached through a link lies beside the file itself.
     const QString file = ResolveWriteTarget(path).path;
@@ -263,9 +281,8 @@ QString BackupName(const QString& path) {
 namespace {
 
 // Every work the program builds files for, whose leftovers it clears.
-constexpr const char* kWorks[] = {kWorkCopying,   kWorkCompacting, kWorkImporting,
-                                  kWorkUpgrading, kWorkRenewing,   kWorkPrinting,
-                                  kWorkCreating,  kWorkWriting};
+constexpr const char* kWorks[] = {kWorkCopying,  kWorkCompacting, kWorkImporting, kWorkUpgrading,
+                                  kWorkRenewing, kWorkPrinting,   kWorkCreating,  kWorkWriting};
 
 // The letters of the six that end a build folder's name.
 constexpr char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -283,8 +300,71 @@ QString RandomEnding() {
     return ending;
 }
 
+bool AllDigits(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+}
+
+// The name of the file whose backup name is ("<file>.bak<digits>"), else name itself.
+QString BackedUpName(const QString& name) {
+    const qsizetype at = name.lastIndexOf(QStringLiteral(".bak"));
+    return at > 0 && AllDigits(QStringView(name).mid(at + 4)) ? name.left(at) : name;
+}
+
+// The mark of a cut stem: "~" and the first characters of a hash of the whole name.
+constexpr int kHashLetterCount = 8;
+
+QString NameHash(const QString& name) {
+    return QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1)
+                                   .toHex()
+                                   .left(kHashLetterCount));
+}
+
+// The longest start of text whose UTF-8 takes at most bytes; never splits a character.
+QString CutToBytes(const QString& text, qsizetype bytes) {
+    QString out;
+    qsizetype used = 0;
+    for (char32_t c : QStringView(text).toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        used += one.toUtf8().size();
+        if (used > bytes) break;
+        out += one;
+    }
+    return out;
+}
+
+// The bytes a build folder's name adds after its stem: ".<work>-" and six letters or digits.
+qsizetype EndingBytes(const QString& work) {
+    return 1 + work.size() + 1 + kNameLetterCount;
+}
+
+// The start of a build folder's name for the file name (a name in a folder whose names take
+// at most limit bytes): the name itself where the whole fits, else as much of it as fits,
+// "~" and the hash of the name of the file it stands for (a backup's file's), so that the
+// names of the folders never outgrow the system's limit and stay told apart by their files.
+QString BuildStem(const QString& name, const QString& work, qsizetype limit) {
+    const qsizetype ending = EndingBytes(work);
+    if (name.toUtf8().size() + ending <= limit) return name;
+    const QString mark = '~' + NameHash(BackedUpName(name));
+    return CutToBytes(name, limit - ending - mark.size()) + mark;
+}
+
+// Whether stem, a build folder's stem cut for its length (BuildStem), was cut from file's name
+// or from the name of one of its backups.
+bool IsCutStemOf(const QString& stem, const QString& file) {
+    const qsizetype tilde = stem.size() - kHashLetterCount - 1;
+    if (tilde < 0 || stem[tilde] != '~') return false;
+    const QString hash = stem.mid(tilde + 1);
+    const QString start = stem.left(tilde);
+    if (hash == NameHash(BackedUpName(file)) && file.startsWith(start)) return true;
+    const QString backup = file + QStringLiteral(".bak");
+    return hash == NameHash(file) &&
+           (backup.startsWith(start) ||
+            (start.startsWith(backup) && AllDigits(QStringView(start).mid(backup.size()))));
+}
+
 // Whether name is one the program gives a build folder for file or one of its backups:
-// "<file>.<work>-" or "<file>.bak<digits>.<work>-", and six letters or digits.
+// "<file>.<work>-" or "<file>.bak<digits>.<work>-", and six letters or digits; the stem cut
+// when the whole would outgrow the system's limit (BuildStem).
 bool IsLeftoverName(const QString& name, const QString& file) {
     const qsizetype dash = name.size() - kNameLetterCount - 1;
     if (dash <= 0 || name[dash] != '-') return false;
@@ -294,12 +374,9 @@ bool IsLeftoverName(const QString& name, const QString& file) {
         const QString suffix = '.' + QString::fromLatin1(work);
         if (!built.endsWith(suffix)) continue;
         const QString stem = built.chopped(suffix.size());
-        if (stem == file) return true;
+        if (stem == file || IsCutStemOf(stem, file)) return true;
         const QString backup = file + QStringLiteral(".bak");
-        if (!stem.startsWith(backup)) return false;
-        const QString number = stem.mid(backup.size());
-        return std::all_of(number.begin(), number.end(),
-                           [](QChar c) { return c >= '0' && c <= '9'; });
+        return stem.startsWith(backup) && AllDigits(QStringView(stem).mid(backup.size()));
     }
     return false;
 }
@@ -355,9 +432,16 @@ void RemoveLeftoversBeside(const QString& file) {
         ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd < 0) return;
     const QDir folder(parent);
+    // Every name of a leftover starts with as much of the file's name as its longest ending
+    // leaves room for (BuildStem).
+    qsizetype longest = 0;
+    for (const char* work : kWorks)
+        longest = std::max(longest, EndingBytes(QString::fromLatin1(work)));
+    const QString start =
+        CutToBytes(base, NameBytesAllowed(parent) - longest - 1 - kHashLetterCount);
     for (const QString& name :
          folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!name.startsWith(base) || !IsLeftoverName(name, base)) continue;
+        if (!name.startsWith(start) || !IsLeftoverName(name, base)) continue;
         const QByteArray entry = QFile::encodeName(name);
         struct stat named {};
         if (::fstatat(parentFd, entry.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -400,8 +484,10 @@ void SetBuildFolderMadeHook(std::function<void(const QString& folder)> hook) {
 }
 
 BuildFolder MakeBuildFolder(const QString& target, const char* work) {
-    const QString start = QFileInfo(target).absolutePath() + '/' + QFileInfo(target).fileName() +
-                          '.' + QString::fromLatin1(work) + '-';
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString stem = BuildStem(QFileInfo(target).fileName(), QString::fromLatin1(work),
+                                   NameBytesAllowed(folder));
+    const QString start = folder + '/' + stem + '.' + QString::fromLatin1(work) + '-';
     const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
     BuildFolder made;
     for (int taken = 0;;) {
@@ -417,7 +503,8 @@ BuildFolder MakeBuildFolder(const QString& target, const char* work) {
             return made;
         }
         if (folderMadeHook) folderMadeHook(made.path);
-        made.dirFd = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        made.dirFd =
+            ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (made.dirFd < 0) {
             if (errno != ENOENT && errno != ELOOP && errno != ENOTDIR) return made;
             ++taken;
@@ -428,9 +515,8 @@ BuildFolder MakeBuildFolder(const QString& target, const char* work) {
         const auto giveUp = [&](int error) {
             struct stat held {};
             struct stat named {};
-            if (::fstat(made.dirFd, &held) == 0 &&
-                ::lstat(folderName.constData(), &named) == 0 && held.st_dev == named.st_dev &&
-                held.st_ino == named.st_ino)
+            if (::fstat(made.dirFd, &held) == 0 && ::lstat(folderName.constData(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
                 ::rmdir(folderName.constData());
             ::close(made.dirFd);
             made.dirFd = -1;

@@ -17,12 +17,15 @@
 //
 // A file is built in a folder of its own beside its target, named for what is built and for
 // which file: "<target>.<work>-XXXXXX" (six letters or digits), mode 0700, holding the file
-// under the target's name. A folder of that pattern that belongs to the user, is no link, is
-// the user's alone (0700) and holds no file that a running program has locked is a leftover of
-// a stopped program: it is removed with what it holds (never following a link in it) beside a
-// target before a file is built for it, and beside a project when the program opens it. A
-// folder or file of any other name, kind, mode or owner stays, and so does one that a program
-// is building in now.
+// under the target's name. Where that name would outgrow the longest name the file system
+// takes (a target's name near the limit), the target's name in it is cut to what fits and
+// ends with "~" and eight letters of a hash of the target's name (of the file's whose backup
+// it is, for a backup), so that any name the system allows can be written. A folder of that pattern
+// that belongs to the user, is no link, is the user's alone (0700) and holds no file that a running
+// program has locked is a leftover of a stopped program: it is removed with what it holds (never
+// following a link in it) beside a target before a file is built for it, and beside a project when
+// the program opens it. A folder or file of any other name, kind, mode or owner stays, and so does
+// one that a program is building in now.
 
 #include <QByteArray>
 #include <QString>
@@ -67,6 +70,7 @@ enum class WriteRefusal {
     Folder,          // a folder stands under the name
     WriteProtected,  // a file that cannot be written, or a folder that is missing or cannot
                      // take a new file
+    NameTooLong,     // a name longer than its file system takes (NameBytesAllowed)
 };
 
 // The messages of the refusals. Their first "#" is the path as named (the link refused for
@@ -77,6 +81,8 @@ inline constexpr const char* kOthersLinkText =
     "The file # was not written: it is a link of another user in a shared folder.";
 inline constexpr const char* kWriteProtectedText = "File # is write protected.";
 inline constexpr const char* kFolderText = "The name # is taken by a folder.";
+inline constexpr const char* kNameTooLongText =
+    "The name of file # is too long for its disk. Choose a shorter name.";
 
 // Whether a file can be written whole at path, and where: the one place that decides it.
 struct WriteCheck {
@@ -101,6 +107,8 @@ struct WriteCheck {
     QString reason() const;
 };
 WriteCheck CheckWriteTarget(const QString& path, LinkUse links = LinkUse::Follow);
+// Whether the last name of path is longer than the file system of its folder takes.
+bool NameTooLong(const QString& path);
 
 // The error of a write refused before it began (WriteCheck): its own kind, so that a caller
 // tells a refusal from a failure of the disk without looking at the file again.
@@ -126,6 +134,9 @@ inline constexpr const char* kReplaceQuestion = "# already exists. Do you want t
 // when it is no link, else the file the link leads to. Empty when there is nothing to replace
 // or the write is refused (the writer then says why, before anything is written).
 QString ReplacedFileName(const QString& path);
+
+// The most bytes (of UTF-8) a file's name takes in folder, as its file system says.
+qsizetype NameBytesAllowed(const QString& folder);
 
 // The name a backup of the file at path takes now, beside the file a link at path leads to:
 // path + ".bak", or ".bak1", ".bak2" ... when that name is taken.

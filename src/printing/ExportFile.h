@@ -7,8 +7,9 @@
 // the export then writes nothing. commit() writes it through the one helper that puts a
 // built file in place (WriteFileOver, core/FileAside.h), also where a link leads. The text is
 // gathered in memory and converted to the code page once on commit(). A failure of the disk
-// on commit throws ExportError, which travels to the handler of the window that started the
-// export: the files layer's error as it was (a full disk stays a full disk, its file named).
+// on commit throws ExportError, the files layer's error as it was (a full disk stays a full
+// disk, its file named), which the writer says as every writer of a file does (the exports of
+// ReportExport.h answer it as their failure, the site names the file among its failures).
 // An ExportFile destroyed without commit() leaves the target as it was.
 
 #include <QString>

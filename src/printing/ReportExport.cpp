@@ -33,6 +33,29 @@ core::Outcome finished() {
     return core::Outcome::warned(core::Outcome::Kind::Saved, QStringLiteral("Export is finished."));
 }
 
+// A write of an export that failed, said as every writer of a file says it: why (fault),
+// naming file, and what became of the file the planner chose (existed: one stood under its
+// name). Shown in a message window: the export did not happen.
+core::Outcome failedWrite(core::WriteFault fault, const QString& file, const QString& chosen,
+                          bool existed) {
+    QString text = core::CannotWriteMessage(fault);
+    text.replace(text.indexOf('#'), 1, file);
+    return core::Outcome::failed(text + QStringLiteral("\r\n") +
+                                 core::KeptFileText(chosen, existed));
+}
+
+// Puts the file of the export at path in place: finished, or the failure said (failedWrite).
+core::Outcome commitExport(ExportFile& out, const QString& path) {
+    const bool existed = QFileInfo::exists(path);
+    try {
+        out.commit();
+    } catch (const ExportError& error) {
+        const QString file = error.path().isEmpty() ? path : error.path();
+        return failedWrite(error.fault(), file, path, existed);
+    }
+    return finished();
+}
+
 // The item's value as text: numbers without the blanks of the printed form.
 QString itemText(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return QString();
@@ -293,9 +316,9 @@ QString XmlEscape(const QVariant& value) {
 
 namespace {
 
-bool writeHtmlPage(const QString& path, const QString& styleSheet) {
+core::Outcome writeHtmlPage(const QString& path, const QString& styleSheet) {
     ExportFile out;
-    if (!out.open(path)) return false;
+    if (!out.open(path)) return core::Outcome::unchanged();
     out.writeLine(QStringLiteral("<HTML><HEAD>"));
     writeHtmlHead(out, styleSheet);
     out.writeLine(QStringLiteral("</HEAD>"));
@@ -303,14 +326,13 @@ bool writeHtmlPage(const QString& path, const QString& styleSheet) {
     for (const ReportBlock& block : CurrentReport().Blocks) writeHtmlBlock(out, block);
     out.writeLine(QStringLiteral("</BODY>"));
     out.writeLine(QStringLiteral("</HTML>"));
-    out.commit();
-    return true;
+    return commitExport(out, path);
 }
 
 }  // namespace
 
 core::Outcome ExportHtml(const QString& path) {
-    return writeHtmlPage(path, kStyleSheet) ? finished() : core::Outcome::unchanged();
+    return writeHtmlPage(path, kStyleSheet);
 }
 
 core::Outcome ExportHtmlReport(const QString& path) {
@@ -327,10 +349,19 @@ core::Outcome ExportHtmlReport(const QString& path) {
         const QString& source = core::Paths().styleSheetPath;
         const core::Outcome checked = CheckProgramFile(source, core::FolderOf(page), styleSheet);
         if (!checked.stored()) return checked;
-        const core::Outcome copied = CopyProgramFile(source, core::FolderOf(page), styleSheet);
-        if (!copied.stored()) return copied;
+        // Every check passed: a failure now is the disk's, said as the page's own would be.
+        // The style sheet shares the page's folder, so a disk without room is the page's.
+        const QString target = core::FolderOf(page) + styleSheet;
+        const bool existed = QFileInfo::exists(path);
+        try {
+            core::CopyFileOver(source, target, core::LinkUse::Replace);
+        } catch (const db::DbError& e) {
+            const core::WriteFault fault = core::WriteFaultOf(e);
+            return failedWrite(fault, fault == core::WriteFault::NoRoom ? path : target, path,
+                               existed);
+        }
     }
-    return writeHtmlPage(path, styleSheet) ? finished() : core::Outcome::unchanged();
+    return writeHtmlPage(path, styleSheet);
 }
 
 core::Outcome CheckProgramFile(const QString& source, const QString& folder, const QString& name,
@@ -408,8 +439,7 @@ core::Outcome ExportXml(const QString& path) {
     // keeps what it held.
     if (leftOut > 0)
         return core::Outcome::refused(QString::fromLatin1(kTablesLeftOut), 0, leftOut, withText);
-    out.commit();
-    return finished();
+    return commitExport(out, path);
 }
 
 core::Outcome ExportCsv(const QString& path) {
@@ -422,8 +452,7 @@ core::Outcome ExportCsv(const QString& path) {
         for (const ReportRow& row : blocks[b].Rows) appendCsvRow(row, lines);
     }
     out.write(lines.join(QStringLiteral("\r\n")));
-    out.commit();
-    return finished();
+    return commitExport(out, path);
 }
 
 }  // namespace dd::printing

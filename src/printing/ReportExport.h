@@ -18,7 +18,9 @@
 // Slovene letter reads right. A file that cannot be opened is named on the status line where
 // it fails (CanWriteOutputFile) and nothing is written. ExportHtml, ExportXml and ExportCsv answer
 // what the window shows (core::Outcome): saved with "Export is finished." as its status-line
-// text when the file was written, unchanged (already named) when it could not be opened. An
+// text when the file was written, unchanged (already named) when it could not be opened, failed
+// when the disk did not take it (no room left, ...): the message says it as every writer of a
+// file does (core/WriteFault.h), naming the file and what became of the file of its name. An
 // XML file that would hold none of the values of some table of the report (a block whose
 // tags select none of its values) is not written: the answer is the refusal that says how many
 // tables it would leave out, never "Export is finished.". The site (TimetableSite.h) writes its
@@ -43,7 +45,9 @@ core::Outcome ExportHtml(const QString& path);
 // leads to (where the page is written). Both files are checked before either is written: a
 // page that cannot be written, or a style sheet that cannot be put beside it (a folder of its
 // name, a protected file; a link of its name is replaced, never written through), writes
-// nothing, the refusal naming the file. "Export is finished." only when both were written.
+// nothing, the refusal naming the file. "Export is finished." only when both were written. A
+// style sheet that the disk does not take fails the export as the page would, naming the page
+// (a disk without room is the page's too) and what became of it: it is not written then.
 // A page named pl.css (without regard to case) keeps its name; the style sheet is then pl~2.css.
 core::Outcome ExportHtmlReport(const QString& path);
 core::Outcome ExportXml(const QString& path);

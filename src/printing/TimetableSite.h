@@ -13,10 +13,9 @@
 // which every link names. The one name that cannot move is dots.gif, which the program's
 // style sheet names: a frame set named so is refused before anything is written.
 // A page's name is built from the object's name (SafeFileName) and may hold any letter, so it
-// is cut to kSiteNameBytes bytes of UTF-8 (the file system counts bytes, and the file is built
-// aside under a longer name). A link is the file name percent-encoded as UTF-8 (SiteLink):
-// pure ASCII, so it reaches the file whatever code page the menu is written in. The menu
-// links a page only when it was written.
+// is cut to kSiteNameBytes bytes of UTF-8 (the file system counts bytes). A link is the file name
+// percent-encoded as UTF-8 (SiteLink): pure ASCII, so it reaches the file whatever code page the
+// menu is written in. The menu links a page only when it was written.
 //
 // Every file of the site is checked before the first is written: a file that cannot be put
 // where it goes (a folder of its name, a protected file, a program file missing) fails the
@@ -42,8 +41,8 @@ class Recordset;
 
 namespace dd::printing {
 
-// The longest file name the site makes, in bytes of UTF-8. Well below the 255 bytes of the
-// common file systems: the name of the file built aside is longer than the target's.
+// The longest file name the site makes, in bytes of UTF-8: well below the 255 bytes of the
+// common file systems, and of the fewer some others take.
 inline constexpr int kSiteNameBytes = 200;
 
 // The kind words and menu width of a page.
@@ -92,7 +91,8 @@ struct SiteFiles {
 // Writes the site of the current document into the folder of exportFileName, the lists from
 // db. Saved with "Export is finished." when every file was written; failed with the message
 // that names the files that were not; refused with "Cannot form the lists" when a list cannot
-// be read, and before anything is written when the site cannot take its names (AllotSiteNames). unitAndStudentName is the students page's "Print unit and students name".
+// be read, and before anything is written when the site cannot take its names (AllotSiteNames).
+// unitAndStudentName is the students page's "Print unit and students name".
 core::Outcome HtmlReportUrniki(db::Connection& db, int pageId, bool unitAndStudentName,
                                const QString& exportFileName);
 // The frame set; false when the file could not be written (entered in files).

@@ -47,7 +47,8 @@ core::Outcome settle(const std::function<core::Outcome(bool)>& rule, core::Comma
                               outcome.text, outcome.argument, outcome.argument2);
             break;
         case core::Outcome::Kind::Failed:
-            core::ShowMessage(core::kMsgCurrentError, outcome.text);
+            // A failure's text is complete, the names in it written in: a "#" in one stays.
+            core::ShowPlainMessage(core::kMsgCurrentError, outcome.text);
             break;
         case core::Outcome::Kind::Saved:
         case core::Outcome::Kind::Unchanged:

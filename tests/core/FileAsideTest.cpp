@@ -197,6 +197,109 @@ TEST_F(FileAsideTest, AFileIsBuiltInAPrivateFolderBesideItsTarget) {
     EXPECT_EQ(FileBytes(target), "new");
 }
 
+// A name of as many bytes as the system takes, in letters of one byte or of two.
+QString NameOfBytes(qsizetype bytes, const QString& letter, const QString& ending) {
+    QString name = ending;
+    while (name.toUtf8().size() + letter.toUtf8().size() <= bytes) name.prepend(letter);
+    while (name.toUtf8().size() < bytes) name.prepend('x');
+    return name;
+}
+
+// What a program stopped while it built a file for target leaves: its build folder, the file
+// half written (a process that ends without taking the file back).
+QString LeaveBuilding(const QString& target, const char* work) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return QString();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto* built = new BuiltFile(target, work);
+        built->write("half");
+        const QByteArray folder = Name(QFileInfo(built->path()).absolutePath());
+        [[maybe_unused]] const ssize_t n = ::write(pipe[1], folder.constData(), folder.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    char buffer[8192];
+    const ssize_t n = ::read(pipe[0], buffer, sizeof buffer);
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return n > 0 ? QFile::decodeName(QByteArray(buffer, int(n))) : QString();
+}
+
+// Any name the system takes is written: the file is built beside it under names that stay
+// within the system's limit however long the target's is, and takes the target's name whole.
+// What a stopped program left for such a name is cleared as any leftover, and only for that
+// name. A name longer than the system takes is refused in the program's words.
+TEST_F(FileAsideTest, EveryNameTheSystemTakesIsBuiltBesideItsTarget) {
+    const qsizetype most = NameBytesAllowed(dir.path());
+    ASSERT_GE(most, 255);
+    QStringList made;
+    SetBuildFolderMadeHook([&](const QString& folder) { made << QFileInfo(folder).fileName(); });
+    for (const qsizetype bytes : {qsizetype(240), qsizetype(245), most - 4, most}) {
+        for (const QString& letter : {QStringLiteral("r"), QStringLiteral("\u010d")}) {
+            const QString name = NameOfBytes(bytes, letter, ".csv");
+            SCOPED_TRACE(QString("%1 bytes of %2").arg(bytes).arg(letter).toStdString());
+            ASSERT_EQ(name.toUtf8().size(), bytes);
+            const QString target = dir.file(name);
+            made.clear();
+            {
+                BuiltFile built(target, kWorkCompacting);
+                EXPECT_EQ(QFileInfo(built.path()).fileName(), name);
+                built.write("whole");
+                built.putInPlace();
+            }
+            EXPECT_EQ(FileBytes(target), "whole");
+            ASSERT_EQ(made.size(), 1);
+            EXPECT_LE(made[0].toUtf8().size(), most) << made[0].toStdString();
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+            // Through every writer of the files layer.
+            WriteFileOver(target, "written");
+            EXPECT_EQ(FileBytes(target), "written");
+            QFile::remove(target);
+        }
+    }
+    SetBuildFolderMadeHook(nullptr);
+
+    // Left behind for the longest name, for its backup, and for a name that differs from it
+    // only at its end: the clean-up takes what was left for the name and its backup alone.
+    const QString target = dir.file(NameOfBytes(most, "r", ".plr"));
+    const QString sibling = dir.file(NameOfBytes(most, "r", ".csv"));
+    const QString backup = dir.file(NameOfBytes(most - 4, "r", ".plr")) + ".bak";
+    const QString backedUp = backup.chopped(4);
+    const QString left = LeaveBuilding(target, kWorkCompacting);
+    const QString leftOfSibling = LeaveBuilding(sibling, kWorkCompacting);
+    const QString leftOfBackup = LeaveBuilding(backup, kWorkCopying);
+    for (const QString& folder : {left, leftOfSibling, leftOfBackup}) {
+        ASSERT_FALSE(folder.isEmpty());
+        ASSERT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+        EXPECT_LE(QFileInfo(folder).fileName().toUtf8().size(), most);
+    }
+    RemoveLeftoversBeside(target);
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo::exists(leftOfSibling));
+    EXPECT_TRUE(QFileInfo::exists(leftOfBackup));
+    RemoveLeftoversBeside(backedUp);
+    EXPECT_FALSE(QFileInfo::exists(leftOfBackup));
+    EXPECT_TRUE(QFileInfo::exists(leftOfSibling));
+    WriteFileOver(sibling, "new");
+    EXPECT_FALSE(QFileInfo::exists(leftOfSibling));
+
+    // One byte more than the system takes.
+    const QString tooLong = dir.file(NameOfBytes(most + 1, "r", ".csv"));
+    const WriteCheck check = CheckWriteTarget(tooLong);
+    EXPECT_EQ(check.refusal, WriteRefusal::NameTooLong);
+    EXPECT_EQ(check.message(),
+              "The name of file " + tooLong + " is too long for its disk. Choose a shorter name.");
+    try {
+        BuiltFile built(tooLong, kWorkWriting);
+        ADD_FAILURE() << "built";
+    } catch (const WriteRefused& refused) {
+        EXPECT_EQ(CannotWriteText(refused, tooLong), check.message());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
 // In a folder others may write into, a neighbour puts a file or a link of its own under the
 // name of the file being built: however the file is written, what the name leads to is never
 // written, given a mode, put in place or removed; the target keeps its file, and the refusal
@@ -770,6 +873,47 @@ TEST_F(BuildingCommandsTest, NoCommandWritesThroughALinkPutUnderAFileItBuilds) {
                 << reported->errors.join(" | ").toStdString();
             ::unlink(Name(planted).constData());
             QDir().rmdir(QFileInfo(planted).absolutePath());
+        }
+    }
+}
+
+// A project keeps its journal beside it under its name and "-journal": every command that
+// makes or replaces a project writes one whose journal's name the disk takes, and refuses a
+// longer name in the program's words, the file under it as it was and nothing left beside it.
+// A project of such a name is not opened either.
+TEST_F(BuildingCommandsTest, AProjectIsWrittenOnlyUnderANameItsJournalFits) {
+    const qsizetype most = NameBytesAllowed(dir.path());
+    int made = 0;
+    for (const Command& command : Commands()) {
+        if (QString(command.name).startsWith("renewal")) continue;
+        for (const qsizetype bytes : {most - 8, most - 7, most}) {
+            SCOPED_TRACE(QString("%1, %2 bytes").arg(command.name).arg(bytes).toStdString());
+            const QString number = QString::number(++made);
+            const QString file =
+                dir.file(number + QString(bytes - number.size() - 4, 'p') + ".plr");
+            // Made under a short name: SQLite writes no file of the longer names.
+            const QString prepared = command.prepare(number);
+            CloseProject();
+            if (QFileInfo::exists(prepared)) ASSERT_TRUE(QFile::rename(prepared, file));
+            const QByteArray before = FileBytes(file);
+            reported->errors.clear();
+            if (QString(command.name) == "compaction") OpenProject(file);
+            command.run(file);
+            const bool fits = bytes == most - 8;
+            const QString refusal =
+                SubstituteHash(QString::fromLatin1(kProjectNameTooLongText), file);
+            EXPECT_EQ(reported->told(refusal), !fits) << reported->errors.join(" | ").toStdString();
+            if (fits) {
+                EXPECT_TRUE(reported->errors.isEmpty())
+                    << reported->errors.join(" | ").toStdString();
+                EXPECT_TRUE(ProjectConnection().isOpen());
+                EXPECT_TRUE(QFileInfo::exists(file));
+            } else {
+                EXPECT_FALSE(ProjectConnection().isOpen());
+                EXPECT_EQ(FileBytes(file), before);
+            }
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+            CloseProject();
         }
     }
 }

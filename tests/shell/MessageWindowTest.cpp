@@ -216,3 +216,44 @@ TEST(FSporocilo, ATextTallerThanTheScreenScrollsInAWindowThatFits) {
     EXPECT_EQ(window.textBox()->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(window.textBox()->height(), window.tekst()->height());
 }
+
+// A path has no blank to break at: a long one wraps anywhere within it, and the window grows
+// in height to show it whole, every character laid out and painted within the text's width.
+TEST(FSporocilo, ALongPathWrapsAndShowsWhole) {
+    const QString path = "/home/planner/" + QString("TimeTables/").repeated(3) +
+                         QString(300 - 51, QLatin1Char('r')) + ".csv";
+    ASSERT_EQ(path.size(), 300);
+    const QString text = "The file " + path + " cannot be written.";
+    FSporocilo window;
+    window.Init(text, kIconError, {ToInt(CommandId::Ok)});
+    window.show();
+    const dd::controls::VoNapis* tekst = window.tekst();
+    QLabel* element = tekst->textElement();
+    EXPECT_EQ(tekst->Caption(), text);
+    // As many lines as the path's width needs at least, each within the text's width.
+    const int width = element->width();
+    const QFontMetrics metrics(element->font());
+    const int lines = (metrics.horizontalAdvance(path) + width - 1) / width;
+    ASSERT_GE(lines, 3);
+    EXPECT_GE(element->heightForWidth(width), lines * metrics.height());
+    EXPECT_GE(element->height(), element->heightForWidth(width));
+    EXPECT_LE(element->width(), window.textBox()->viewport()->width());
+    EXPECT_EQ(window.textBox()->verticalScrollBar()->maximum(), 0);
+    EXPECT_LE(window.textBox()->geometry().right(), window.width());
+    EXPECT_GE(window.gumb(0)->y(), window.textBox()->geometry().bottom());
+    // Painted so: ink in as many bands of rows as there are lines, none at the right edge.
+    const QImage image = element->grab().toImage();
+    const QRgb paper = image.pixel(image.width() - 1, 0);
+    int bands = 0;
+    bool inked = false;
+    bool edgeInked = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool row = false;
+        for (int x = 0; x < image.width(); ++x) row = row || image.pixel(x, y) != paper;
+        edgeInked = edgeInked || image.pixel(image.width() - 1, y) != paper;
+        if (row && !inked) ++bands;
+        inked = row;
+    }
+    EXPECT_GE(bands, lines + 1);  // the path's lines and the words around it
+    EXPECT_FALSE(edgeInked);
+}

@@ -7,14 +7,18 @@
 #include <QStandardPaths>
 
 #include "controls/VoLabel.h"
+#include "controls/VoStatusLine.h"
 #include "core/Context.h"
 #include "core/MGlavni.h"
 #include "core/Tables.h"
+#include "core/WriteTarget.h"
 #include "platform/gui/DialogBackend.h"
 #include "printing/ReportDocument.h"
 #include "printing/ReportLayout.h"
 #include "reports/ReportPages.h"
 #include "reports/ui/ReportWindowFixture.h"
+#include "shell/MessageWindows.h"
+#include "support/FullDisk.h"
 #include "support/Scoped.h"
 
 namespace dd::reports::test {
@@ -370,6 +374,107 @@ TEST_F(ReportOutputTest, PdfProposesTheReportsNameAndDateInItsFolder) {
         EXPECT_EQ(dialogs->asked()[0].file.folder, "/kept/");
         EXPECT_TRUE(QFile::exists(pdf));
         EXPECT_EQ(core::Settings().folders[c.folder], QDir(out.path()).absolutePath() + "/");
+    }
+}
+
+// F6 writes a list under any name the system takes, its longest included, whether typed whole
+// or given its extension; a longer one is refused in the program's words before anything is
+// written.
+TEST_F(ReportOutputTest, AnExportTakesTheLongestNameTheSystemTakes) {
+    dd::test::TempDir out;
+    project.insert("STAVBE", {{"OZNAKA", "B1"}, {"IME", "Main"}});
+    open(kPageBuildings);
+    const qsizetype most = core::NameBytesAllowed(out.path());
+    const struct {
+        qsizetype typed;  // bytes of the name typed
+        const char* ending;
+        qsizetype written;  // bytes of the file's name, 0: none
+    } cases[] = {
+        {most, ".csv", most},
+        {most - 4, "", most},  // the type's extension added
+        {most - 3, "", 0},
+        {most + 1, ".csv", 0},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString(c.typed - qsizetype(qstrlen(c.ending)), 'r') + c.ending;
+        SCOPED_TRACE(typed.size());
+        const QString written = typed.endsWith(".csv") ? typed : typed + ".csv";
+        dialogs->chooseFilter(0);
+        dialogs->answerPath(out.file(typed));
+        messages.shown.clear();
+        key(Qt::Key_F6);
+        if (c.written == 0) {
+            EXPECT_FALSE(QFileInfo::exists(out.file(written)));
+            EXPECT_EQ(messages.shown.join(" | "),
+                      "The name of file  '" + out.file(written) +
+                          "' is too long for its disk. Choose a shorter name.");
+            continue;
+        }
+        ASSERT_EQ(written.toUtf8().size(), c.written);
+        QFile file(out.file(written));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("B1"));
+        EXPECT_EQ(messages.shown.join(" | "), "Export is finished.");
+        ASSERT_TRUE(file.remove());
+    }
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// An export over an earlier file onto a disk without room: whatever its kind, and whichever of
+// its files finds no room first (a page's style sheet before the page), the planner is told in
+// a message window that the disk of the file chosen is full and that the file was kept, and it
+// is, to the byte, with nothing left beside it; once room is made the same export is written.
+TEST_F(ReportOutputTest, AnExportThatFindsNoRoomSaysSoAndKeepsTheFileItWouldReplace) {
+    dd::test::TempDir dir;
+    const dd::test::OwnFileSystem fs = dd::test::RunInOwnFileSystem(dir.file("mounted"));
+    if (!fs.skipped.isEmpty()) GTEST_SKIP() << fs.skipped.toStdString();
+    if (fs.mounted.isEmpty()) return;
+    dd::test::ScopedProgramPaths paths;
+    paths.useStyleSheet(DADA_PROGRAM_DIR "/pl.css");
+    shell::ui::MessageWindows windows;  // the program's messages, through the scripted dialogs
+    project.insert("STAVBE", {{"OZNAKA", "B1"}, {"IME", "Main"}});
+    open(kPageBuildings);
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
+    };
+    const auto status = [] {
+        return controls::CommandBar()->StatusLine()->textBox(0)->Caption().trimmed();
+    };
+    for (const char* name : {"r.html", "r.csv", "r.xml"}) {
+        const QString path = fs.mounted + "/" + name;
+        dialogs->answerPath(path);
+        key(Qt::Key_F6);
+        ASSERT_EQ(status(), "Export is finished.");
+        const QByteArray before = bytes(path);
+        const QStringList files =
+            QDir(fs.mounted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        // No byte; for a page a few KiB as well, which its style sheet's copy does not fit.
+        for (const qint64 room : {qint64(0), qint64(4096)}) {
+            if (room > 0 && !QString(name).endsWith(".html")) continue;
+            SCOPED_TRACE(QString("%1 with %2 bytes free").arg(name).arg(room).toStdString());
+            dd::test::FillDisk(fs.mounted, room);
+            const qsizetype asked = dialogs->messageTexts().size();
+            dialogs->answerPath(path);
+            dialogs->answerButton(0);  // Yes, replace it
+            controls::CommandBar()->StatusLine()->setText(QString());
+            key(Qt::Key_F6);
+            const QStringList texts = dialogs->messageTexts().mid(asked);
+            ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+            EXPECT_EQ(texts[0], QString(name) + " already exists. Do you want to replace it?");
+            EXPECT_EQ(texts[1], "The disk of file " + path +
+                                    " is full.\r\nFree some space and try again.\r\nThe file " +
+                                    path + " was kept as it was.");
+            EXPECT_NE(status(), "Export is finished.");
+            EXPECT_EQ(bytes(path), before);
+            ASSERT_TRUE(QFile::remove(fs.mounted + "/filler"));
+            EXPECT_EQ(QDir(fs.mounted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), files);
+        }
+        dialogs->answerPath(path);
+        dialogs->answerButton(0);
+        key(Qt::Key_F6);
+        EXPECT_EQ(status(), "Export is finished.");
+        EXPECT_EQ(bytes(path), before);  // the same list again
     }
 }
 
