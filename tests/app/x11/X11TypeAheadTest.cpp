@@ -355,6 +355,14 @@ const WindowCommand kWindowCommands[] = {
                     .toStdString();
          EXPECT_FALSE(t.window->isVisible()) << "the close was lost";
      }},
+    // ... and after the keys of an export typed ahead of its save dialog, which the window
+    // system hands the window behind the dialog: the file is written, then the program ends.
+    {"CloseAfterAnExport", core::page::kReportBuildings,
+     basicLists({"tc1.csv"}) + std::vector<std::string>{"close"}, nullptr,
+     [](X11WindowCommandTest& t, const ShownWindows&) {
+         EXPECT_EQ(t.chosenNames().join(' ').toStdString(), "tc1.csv");
+         EXPECT_FALSE(t.window->isVisible()) << "the close was lost";
+     }},
     // ... and after a print's keys (the preview, Enter to print, Enter for the PDF's name that
     // the dialog proposes), on a loaded machine: the PDF is written whole first (a close that
     // comes while the print runs is refused, one after it ends the program).
