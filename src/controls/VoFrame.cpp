@@ -114,7 +114,22 @@ void VoFrame::layoutParts() {
     } else if (frameType_ == kClassic) {
         frame1_->setGeometry(0, 0, w, h);
     }
+    keepRoom();
     update();
+}
+
+// The lines are two pixels on the left and at the top (grey over dark) and one on the right
+// and at the bottom (white). A classic frame's line is one pixel; its title band is the
+// frame's own room, where the pages place keys at its corners (the calendar's year keys).
+void VoFrame::keepRoom() {
+    if (frameType_ == kLines) {
+        const int top = captionShown_ ? label_->geometry().bottom() + 1 : 2;
+        setContentsMargins(2, top, 1, 1);
+    } else if (frameType_ == kClassic) {
+        setContentsMargins(1, 0, 1, 1);
+    } else {
+        setContentsMargins(0, 0, 0, 0);
+    }
 }
 
 void VoFrame::paintEvent(QPaintEvent*) {

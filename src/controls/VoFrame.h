@@ -2,7 +2,8 @@
 // The container in which a page groups its edit fields: a sunken 3D panel with a caption
 // strip (type 1), a classic group box (type 2) or nothing (type 0). The controls the page
 // places inside belong to the page; ContContr lists them for the focus chain, whose first and
-// last indexes the frame only keeps. Layout unit: pixels.
+// last indexes the frame only keeps. Its contents rect is the room its controls have: inside
+// its lines and below its caption strip. Layout unit: pixels.
 
 #include <QList>
 #include <QWidget>
@@ -53,6 +54,7 @@ class VoFrame : public QWidget {
 
   private:
     void layoutParts();
+    void keepRoom();
     void setFixedLinesVisible(bool on);
 
     VoLabel* label_;

@@ -18,6 +18,8 @@
 #include "core/MGlavni.h"
 #include "platform/gui/ModalBlock.h"
 #include "platform/gui/X11Keyboard.h"
+#include "shell/Navigation.h"
+#include "shell/PageWindow.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::shell {
@@ -98,6 +100,21 @@ class Windows : public core::InputWindows {
     mutable QPointer<QWidget> asked_;  // the window last asked to take the keyboard
 };
 
+// A run may leave the page without the focus: the construction disables the main window while
+// it works, which takes the focus from the page's box, and a window of the run that closes
+// hands it on where Tab would. The page shown takes it back as it does when it is shown, before
+// the keys that waited act, so that they and the next key typed reach its control. A control of
+// the page that has it keeps it, shown or not at that moment. Only the window's own focus is
+// set, never the keyboard: another program that has it keeps it.
+void giveThePageItsFocus() {
+    if (QApplication::activeModalWidget()) return;
+    auto* page = qobject_cast<PageWindow*>(CurrentChildForm());
+    if (!page) return;
+    const QWidget* focus = page->window()->focusWidget();
+    if (focus && page->isAncestorOf(focus)) return;
+    page->SettleFocus();
+}
+
 class Guard : public core::RunInput {
   public:
     Guard() {
@@ -108,6 +125,7 @@ class Guard : public core::RunInput {
     // The wait text has had its say once the run is over and its time is up; what the run
     // wrote after it stays.
     ~Guard() override {
+        giveThePageItsFocus();
         core::SetLongRun(nullptr);
         auto* line = dynamic_cast<controls::VoStatusLine*>(core::StatusLine());
         if (line && !line->keepsBack() &&

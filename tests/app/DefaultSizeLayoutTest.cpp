@@ -2,8 +2,10 @@
 // over a school with data, shows its captions whole and stays inside the window: no header of
 // a grid's column, caption of a list or text the page writes into a grid's fixed cells ("no
 // room", the period numbers) is cut, also where a list's scroll bar takes its room; and no
-// panel or control reaches past the client area or past the panel that holds it; and no
-// scroll bar shows over nothing (a list whose content overflows its view by a pixel or two).
+// panel or control reaches past the client area or past the room the frame, group box or
+// panel that holds it gives it (a combo with its arrow), as the page shows and as its editor
+// opens to add or edit; and no scroll bar shows over nothing (a list whose content overflows
+// its view by a pixel or two).
 
 #include <gtest/gtest.h>
 
@@ -23,22 +25,32 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
+#include "app/ControlsInside.h"
 #include "app/ProgramPagesFixture.h"
-#include "controls/VoComndBar.h"
 #include "controls/FittingLabel.h"
 #include "controls/LabelBase.h"
+#include "controls/VoCBText.h"
+#include "controls/VoComboBox.h"
+#include "controls/VoComndBar.h"
 #include "controls/VoFrame.h"
 #include "controls/VoLabelNavadna.h"
 #include "controls/VoListBox.h"
 #include "controls/VoTabStrip.h"
+#include "controls/VoTipka.h"
 #include "core/Context.h"
 #include "core/PageMap.h"
+#include "core/Tables.h"
 #include "platform/gui/FontText.h"
+#include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
 #include "shell/FOzadje.h"
 #include "shell/FTabStrip.h"
@@ -54,12 +66,7 @@ constexpr int kDefaultWidthTwips = 15500;
 constexpr int kDefaultHeightTwips = 10000;
 constexpr int kHeaderLinePixels = 20;
 
-QString describe(const QWidget* w, const QWidget* top) {
-    QStringList names;
-    for (; w && w != top; w = w->parentWidget())
-        names << QString("%1 '%2'").arg(w->metaObject()->className(), w->objectName());
-    return names.join(" in ");
-}
+using test::describe;
 
 class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
   protected:
@@ -132,6 +139,21 @@ class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
         for (int i = 0; i < teachers.size(); ++i)
             project.insert("UCITELJ_PREDMET", {{"ID_UCITELJA", teachers[i]},
                                                {"ID_PREDMETA", subjects[i % subjects.size()]}});
+        // A program of the first two years with two subjects none of their rows gives yet:
+        // the first teacher, who teaches mathematics, has entries left to add.
+        const int program = int(project.insert(
+            "PROGRAMI",
+            {{"OZNAKA", "GEN"}, {"IME", "General"}, {"ID_RAZ_PREDMETNIKA", arrangement}}));
+        for (int u = 0; u < 8; ++u)
+            project.insert("PROGRAM_SKUPINE", {{"ID_PREDMETNIKA", arrangement},
+                                               {"ID_PROGRAMA", program},
+                                               {"ID_SKUPINE_ODDELKOV", units[u]}});
+        for (int s = 0; s < 2; ++s)
+            project.insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", program},
+                                                   {"ID_SKUPINE_PREDMETOV", subjects[s]},
+                                                   {"ID_TURNUSA", 1},
+                                                   {"STEVILO_UR", 4},
+                                                   {"DOLZINA_TERMINA", 1}});
         // An elective set with its subjects, and students in the units.
         const int set = int(project.insert("IZBIRNI_NABORI", {{"IME", "Electives 3"},
                                                               {"ID_RAZ_PREDMETNIKA", arrangement},
@@ -160,21 +182,11 @@ class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
         }
     }
 
-
-    // The rectangle of w in the client area, and what of it its holders leave visible.
-    QRect inClient(const QWidget* w) const { return QRect(w->mapTo(client, QPoint(0, 0)), w->size()); }
-    QRect visibleRoom(const QWidget* w) const {
-        QRect room = client->rect();
-        for (const QWidget* a = w->parentWidget(); a && a != client; a = a->parentWidget())
-            room &= inClient(a);
-        return room;
-    }
+    // The rectangle of w in the client area.
+    QRect inClient(const QWidget* w) const { return test::rectIn(w, client); }
 
     // The windows of the client area inside it, and each panel and control of the page and of
-    // the command bar inside its holders: a control that reaches past the panel that holds it
-    // is cut there. Only the outermost cut control is named. A control moved wholly out of
-    // sight to the left or above (a focus holder) is not shown, so not cut; the inside of a
-    // list is the list's own.
+    // the command bar inside the room its holder gives it (ControlsInside.h).
     void checkInside(QStringList& faults) const {
         for (QWidget* window :
              client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -182,7 +194,7 @@ class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
             if (!client->rect().contains(inClient(window)))
                 faults << describe(window, client) + " reaches past the client area";
             if (window == nav->CurrentChildForm() || window->isAncestorOf(controls::CommandBar()))
-                checkChildren(window, faults);
+                test::checkControlsInside(window, client, faults);
             if (window == nav->CurrentChildForm()) checkBordersSeen(window, faults);
         }
     }
@@ -196,23 +208,6 @@ class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
             const QRect r = inClient(frame);
             if (r.right() >= pageRect.right() && r.left() < pageRect.right())
                 faults << describe(frame, client) + " has its right border on the page's edge";
-        }
-    }
-    void checkChildren(const QWidget* holder, QStringList& faults) const {
-        if (qobject_cast<const QAbstractScrollArea*>(holder)) return;
-        const QRect room = visibleRoom(holder) & inClient(holder);
-        for (QWidget* w : holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
-            const QRect r = inClient(w);
-            if (room.contains(r)) {
-                checkChildren(w, faults);
-                continue;
-            }
-            if (r.right() < room.left() || r.bottom() < room.top()) continue;
-            faults << QString("%1 at %2,%3 %4x%5 reaches past %6,%7 %8x%9")
-                          .arg(describe(w, client))
-                          .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-                          .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height());
         }
     }
 
@@ -336,6 +331,22 @@ class DefaultSizeLayoutTest : public test::ProgramPagesFixture {
                                   .arg(something);
             }
         }
+    }
+
+    // The keys of the page's bar, enabled now, that open its editor: Add new and New to add,
+    // Edit to edit.
+    std::vector<Qt::Key> editorKeys() const {
+        std::vector<Qt::Key> keys;
+        const controls::VoComndBar* bar = controls::CommandBar();
+        if (!bar || bar->DialogMode() || bar->State() != controls::VoComndBar::kBrowse) return keys;
+        for (int p = 0; p < bar->KeyCount(); ++p) {
+            const std::optional<core::CommandButton> entry =
+                core::CommandButtonTable(bar->KeyId(p));
+            if (!entry || entry->passThrough || !bar->Button(p)->Enabled()) continue;
+            if (entry->type == core::kBtnNew || entry->type == core::kBtnEdit)
+                keys.push_back(Qt::Key(gui::QtKeyFromVirtualKey(entry->keyCode)));
+        }
+        return keys;
     }
 
     void checkPage(QStringList& faults) {
@@ -531,6 +542,67 @@ TEST_F(CaptionStartTest, TheSchoolNameOnTheBackgroundKeepsItsStart) {
     background->NapisiImeSole("Hill School");
     EXPECT_EQ(background->Sola()[1]->text(), "Hill School");
     EXPECT_EQ(background->Sola()[1]->font().pointSize(), 36);
+}
+
+// A chooser takes the width of its list when it gets one, which the editor's fields get as
+// the planner adds or edits a record: each page is checked again in every editing state its
+// bar offers, entered by the bar's key (Add new, New, Edit) and left by Esc.
+TEST_F(DefaultSizeLayoutTest, EveryControlLiesInsideItsFrameInEveryEditingState) {
+    QStringList faults;
+    forEveryPageByItsKeys([&](int) {
+        const int page = shownPage();
+        for (const Qt::Key editorKey : editorKeys()) {
+            key(editorKey);
+            QApplication::processEvents();
+            const int state = controls::stateOf(controls::CommandBar());
+            if (state != controls::VoComndBar::kAdd && state != controls::VoComndBar::kEdit) {
+                faults << QString("page %1: %2 opens no editor").arg(page).arg(editorKey);
+                continue;
+            }
+            QStringList here;
+            checkInside(here);
+            for (const QString& f : here)
+                faults << QString("page %1 by key %2: %3").arg(page).arg(editorKey).arg(f);
+            key(Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_EQ(controls::stateOf(controls::CommandBar()), controls::VoComndBar::kBrowse)
+                << "page " << page << ": Esc leaves the editor";
+        }
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// The editor of the arrangement by teacher as the planner adds a row by keys: the subject
+// chosen gives the unit chooser its list, the unit the room chooser its own, and each chooser
+// takes its list's width (a unit group's label has 15 characters), its drop button inside
+// the editor.
+TEST_F(DefaultSizeLayoutTest, TheArrangementByTeacherHoldsItsChoosersWithTheirLists) {
+    ASSERT_TRUE(showPage(core::page::kArrangementByTeacher));
+    key(Qt::Key_F6);
+    ASSERT_EQ(controls::stateOf(controls::CommandBar()), controls::VoComndBar::kAdd);
+    const QWidget* editor = nav->CurrentChildForm()->findChild<controls::VoFrame*>("RazpUciCon");
+    ASSERT_TRUE(editor);
+    QStringList faults;
+    checkInside(faults);
+    const std::pair<const char*, const char*> choices[] = {{"RazpUciPredmetDC", "MAT"},
+                                                           {"RazpUciOddelekDC", "1A"}};
+    for (const auto& [name, typed] : choices) {
+        auto* chooser = editor->findChild<controls::VoComboBox*>(name);
+        ASSERT_TRUE(chooser);
+        QLineEdit* text = chooser->inner()->textBox();
+        text->setFocus();
+        QTest::keyClicks(text, typed);
+        QTest::keyClick(text, Qt::Key_Return);
+        EXPECT_EQ(chooser->Text(), typed);
+        checkInside(faults);
+    }
+    auto* room = editor->findChild<controls::VoComboBox*>("RazpUciProstorDC");
+    EXPECT_FALSE(room->Locked()) << "the unit chosen opens the room chooser";
+    EXPECT_GE(editor->findChild<controls::VoComboBox*>("RazpUciOddelekDC")->width(),
+              editor->findChild<controls::VoComboBox*>("RazpUciPredmetDC")->width())
+        << "the unit chooser has its list's width";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    key(Qt::Key_Escape);
 }
 
 TEST_F(DefaultSizeLayoutTest, EveryPageShowsItsCaptionsWholeInsideTheWindow) {

@@ -1,9 +1,11 @@
 // The dialog walk: every dialog and secondary window opened as the planner opens it, by its
 // key on its page in the program's navigation, and tried through its own controls. Each one
-// is wide enough for its title; every control the planner is to change takes the focus by Tab
-// and changes by its keys (a field by typing, a combo by its list, a list by the arrows, a box
-// by Space); a combo's list dropped and closed by Esc leaves the dialog open, and Esc then
-// closes the dialog; a dialog closed by Cancel with its list open goes, and the program goes on.
+// is wide enough for its title and holds every control whole inside its frame (a combo with
+// its arrow), as it opens and after its keys; every control the planner is to change takes
+// the focus by Tab and changes by its keys (a field by typing, a combo by its list, a list by
+// the arrows, a box by Space); a combo's list dropped and closed by Esc leaves the dialog
+// open, and Esc then closes the dialog; a dialog closed by Cancel with its list open goes, and
+// the program goes on.
 //
 // The board's dialogs open over the lesson under the pointer (F2) and the unit shown (F10); the
 // absences' confirmation over a period of a teacher who substitutes then; the printer choice
@@ -38,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ControlsInside.h"
 #include "app/MainWindowStart.h"
 #include "app/ProgramPagesFixture.h"
 #include "board/ui/FUrnikRocno.h"
@@ -59,6 +62,7 @@
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/gui/DialogBackend.h"
+#include "printing/ui/voPreview.h"
 #include "shell/FGlavna.h"
 #include "shell/FIskanje.h"
 #include "shell/FUvoz.h"
@@ -211,6 +215,17 @@ void keysChangeEveryControl(QWidget& d, const std::vector<QWidget*>& controls) {
             EXPECT_NE(view->currentIndex().row(), before);
         }
     }
+}
+
+// Every control of the window lies whole inside its frame and the window (ControlsInside.h);
+// a preview's sheet scrolls over its backdrop.
+void expectControlsInside(const QWidget* window, const char* when) {
+    QList<const QWidget*> viewports;
+    for (const auto* preview : window->findChildren<printing::voPreview*>())
+        viewports << preview->Ozadje();
+    QStringList faults;
+    test::checkControlsInside(window, window, faults, viewports);
+    EXPECT_TRUE(faults.isEmpty()) << when << ":\n" << faults.join("\n").toStdString();
 }
 
 // Runs act on the next dialog that opens while open runs; true when one opened. A dialog
@@ -379,8 +394,10 @@ class DialogWalkTest : public test::ProgramPagesFixture {
                 qInfo("%s (%d of %d): %s", qPrintable(d.metaObject()->className()), titleRoom(&d),
                       d.width(), qPrintable(names.join(", ")));
             }
+            expectControlsInside(&d, "as it opens");
             tabsReachEveryControl(d, controls);
             keysChangeEveryControl(d, controls);
+            if (d.isVisible()) expectControlsInside(&d, "after its keys");
             for (QWidget* c : controls)
                 if (!firstCombo) firstCombo = comboOf(c);
             // Esc with a list open closes the list; the next Esc the dialog.
@@ -523,6 +540,7 @@ TEST_F(DialogWalkTest, ThirdRoundWindowOpensByTheConstructionKeyAndFinishesByIts
             const QRect title(window->NaslovL(i)->pos(), window->NaslovL(i)->size());
             EXPECT_TRUE(window->rect().contains(title)) << "the title is cut";
         }
+        expectControlsInside(window, "the third round's window");
         // The page and the main window wait for the round, its Finish does not: a tab waits
         // for the round's end, a close of the main window is refused with a word.
         hit(page, Qt::Key_1, Qt::ControlModifier);
@@ -600,6 +618,7 @@ TEST_F(MainMenuWalk, AboutWindowOpensFromTheHelpMenuAndClosesByItsKeys) {
                                    shownClass = d.metaObject()->className();
                                    EXPECT_GE(d.width(), titleRoom(&d));
                                    EXPECT_TRUE(plannerControls(&d).empty());
+                                   expectControlsInside(&d, "the about window");
                                    QWidget* focus = QApplication::focusWidget();
                                    hit(focus && d.isAncestorOf(focus) ? focus : &d, close);
                                    EXPECT_FALSE(d.isVisible()) << "closed by " << close;
@@ -640,6 +659,7 @@ TEST_F(MainMenuWalk, ImportPageOpensFromTheFileMenuAndWorksThroughItsControls) {
         ASSERT_EQ(page->box(box)->Value(), 1) << box;
     }
     ASSERT_TRUE(page->list(1)->isVisible());
+    expectControlsInside(page, "the import page with its lists");
     // The lists first: a box's keys change the lists shown.
     std::vector<QWidget*> controls = plannerControls(page);
     std::stable_partition(controls.begin(), controls.end(),

@@ -18,6 +18,12 @@
 
 namespace dd::arrangements {
 
+namespace {
+// The first field of each frame stands below the frame's caption strip, which ends 390 twips
+// down.
+constexpr int kBelowCaption = 405;
+}  // namespace
+
 bool ShowCopyProgramDialog(ProgramsTab* page) {
     bool copied = false;
     shell::reported([&] {
@@ -49,7 +55,7 @@ void FKopirajPredmetnik::build() {
     izPredmetnikaE_->setTabStop(false);
     izPredmetnikaE_->setShowChange(false);
     izPredmetnikaE_->setText(page_.PredmetnikiOznakaE()->Text());
-    place(izPredmetnikaE_, 300, 330, 3255, 405);
+    place(izPredmetnikaE_, 300, kBelowCaption, 3255, 405);
 
     vPredmetnikCon_ = new controls::VoFrame(this);
     vPredmetnikCon_->setObjectName(QStringLiteral("VPredmetnikCon"));
@@ -69,7 +75,7 @@ void FKopirajPredmetnik::build() {
     imeE_->setTabIndex(1);
     // Only the sizes come from the programs' columns; the fields start empty.
     shell::ui::PageLayout layout;
-    layout.BeginFieldLayout(30, 240, 1000);
+    layout.BeginFieldLayout(30, kBelowCaption - 90, 1000);
     const struct {
         controls::VoLabelNavadna* label;
         controls::VoText* field;

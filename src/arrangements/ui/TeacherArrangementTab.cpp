@@ -48,6 +48,9 @@ int naturalWidth(const controls::VoDataGrid* grid) {
     return width;
 }
 
+// The labels' column of the editor: "Subject:", its longest caption, and a little room.
+constexpr int kEditorLabelWidth = 800;
+
 // Whether the list stands on an entry whose column reads text (case ignored).
 bool onEntry(const db::Recordset& list, const QString& column, const QString& text) {
     if (!list.isOpen() || !list.hasCurrentRow()) return false;
@@ -148,7 +151,9 @@ void TeacherArrangementTab::build() {
     });
     tolerant([this] { OpenEmptyRoomRanking(teacherRoomRanking_, connection()); });
     tolerant([this] { OpenTeacherRows(teacherRows_, connection(), -1, QVariant(), 0); });
-    RowsGrid()->setDataFieldLenChrs(QStringLiteral("7;7;7;7;4;3;3"));
+    // The turn and the difficulty take the widths page 32 gives them: a turn's label and a
+    // digit need no more, and the editor beside the grid gets the room for its choosers.
+    RowsGrid()->setDataFieldLenChrs(QStringLiteral("7;7;7;7;3;3;2.5"));
     layOut();
     turnFilter_ = 0;
 }
@@ -167,7 +172,10 @@ void TeacherArrangementTab::layOut() {
     layOutTurnFrame();
     layout.LayoutControl(Editor(), 0, 0);
     Editor()->setCaption(QStringLiteral("Subject / Unit / Room"));
-    layout.BeginFieldLayout();
+    // A chooser takes its list's width when it gets one, up to 15 characters (a unit group's
+    // label): the labels take no more than their captions need, so the choosers beside them
+    // keep their drop buttons inside the editor.
+    layout.BeginFieldLayout({}, {}, kEditorLabelWidth);
     layout.LayoutField(groupL_, group_,
                        boundFieldArgs("Group", QStringLiteral("OZNAKA:10"), &subjectEntries_));
     layout.LayoutField(

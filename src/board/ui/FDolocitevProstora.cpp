@@ -61,6 +61,8 @@ FDolocitevProstora::FDolocitevProstora(timetable::TimetableModel& model, bool po
       seznam_(new QListWidget(frame_)),
       cbProstori_(new controls::VoComboBox(frame_)) {
     const char* captions[] = {"Subject", "Room", "Available"};
+    // The frame has no caption: the list's headers stand where a caption strip would.
+    frame_->setCaptionShown(false);
     for (int i = 0; i < 3; ++i) headers_[i]->setCaption(QString::fromLatin1(captions[i]));
     seznam_->setObjectName(QStringLiteral("Seznam"));
     QFont font;

@@ -321,21 +321,23 @@ void YearCalendarView::LayOut(int pageWidthTwips) {
     const int h = gui::pixelsToTwips(YearCalendar::kRows * rowPx) + 10;
     const int w = gui::pixelsToTwips((YearCalendar::kCols - 1) * colPx);
 
+    // The grid's border lies around its cells, and the frames grow by it, so that the grid
+    // keeps off the frame's bottom line.
+    const int border = 2 * grid_->frameWidth();
+    const int frameHeight = h + 480 + gui::pixelsToTwips(border);
     const int frameWidth = w + 1345;
-    Place(koledarFrame_, 0, 120, frameWidth, h + 480);
+    Place(koledarFrame_, 0, 120, frameWidth, frameHeight);
     Place(prejsnjeLeto_, 30, 60, 335, 335);
     Place(naslednjeLeto_, frameWidth - 355, 60, 335, 335);
     const int gridWidth = w + 1005;
     Place(grid_, 60, 450, gridWidth, h);
-    // The grid's border lies around its cells.
-    const int border = 2 * grid_->frameWidth();
     grid_->resize(grid_->width() + border, grid_->height() + border);
     Place(prejsnjiMesec_, gridWidth + 85, 450, 220, 220);
     Place(scrollShape_, gridWidth + 85, 670, 220, h - 440);
     Place(naslednjiMesec_, gridWidth + 85, 450 + h - 220, 220, 220);
 
     const int rangeWidth = std::max(pageWidthTwips - frameWidth, 1500);
-    const int rangeHeight = h + 480;
+    const int rangeHeight = frameHeight;
     Place(rangeFrame_, frameWidth, 120, rangeWidth, rangeHeight);
     const int inner = rangeWidth - 120;
     Place(odL_, 60, 450, inner, 250);
@@ -346,7 +348,7 @@ void YearCalendarView::LayOut(int pageWidthTwips) {
     Place(novDanL_, 60, 1900, inner, 300);
     Place(informacijaLBack_, 60, rangeHeight - 120 - 1335, inner, 1335);
     Place(informacijaL_, 50, 100, inner - 100, 1335 - 200);
-    setFixedHeight(gui::twipsToPixels(120 + h + 480));
+    setFixedHeight(gui::twipsToPixels(120 + frameHeight));
     setMinimumWidth(gui::twipsToPixels(frameWidth + rangeWidth));
 }
 

@@ -197,7 +197,11 @@ void FOdsotnosti::layOut() {
     PlaceTwips(frame_, frameLeft, kTop, frameWidth, kFrameHeight);
     const int labelTop = kTop + controls::VoKoledar::kHeightTwips + kColumnGap;
     PlaceTwips(informacijaL_, kCalendarLeft, labelTop, calendarWidth, kTop + kFrameHeight - labelTop);
-    PlaceTwips(ureFG_, 0, kGridTop, frameWidth, kFrameHeight - kGridTop);
+    // The grid fills the frame below its caption, inside the frame's lines: over them it would
+    // hide the frame's border.
+    const QRect room = frame_->contentsRect();
+    const int gridTop = gui::twipsToPixels(kGridTop);
+    ureFG_->setGeometry(room.left(), gridTop, room.width(), room.bottom() + 1 - gridTop);
 }
 
 void FOdsotnosti::dateChanged() {

@@ -1,0 +1,130 @@
+// When a long run ends, the page takes its first key as it does when it is shown: the focus is
+// back on the page's control. The construction by F5 disables the main window while it works,
+// which leaves no control with the focus; once the run has ended, Space typed as the window
+// system types it ticks the box the page had the focus on. The main window is the program's
+// own, over a small school.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+#include <QTimer>
+
+#include "app/MainWindowStart.h"
+#include "app/TypeAheadFixture.h"
+#include "core/IniFile.h"
+#include "core/MainWindowState.h"
+#include "core/PageMap.h"
+#include "shell/LongRun.h"
+#include "shell/Navigation.h"
+#include "support/SeededProject.h"
+#include "support/Typist.h"
+#include "timetable/ui/FAvtomatskoTretjiKrog.h"
+#include "timetable/ui/FUrnikAvtomatsko.h"
+
+using namespace dd;
+
+namespace {
+
+// Units 1A and 1B of program P, each with two subjects of three hours taught by T1.
+class RunEndFocusTest : public test::BusyTypeAheadBase {
+  protected:
+    RunEndFocusTest() { windowSize = QSize(1040, 700); }
+
+    void seed() override {
+        project->insert("STAVBE", {{"ID", 1}, {"OZNAKA", "A"}});
+        project->insert("PROSTORI",
+                        {{"ID", 10}, {"OZNAKA", "R"}, {"KABINET", 0}, {"ID_STAVBE", 1}});
+        project->insert("SKUPINE_PROSTOROV", {{"ID", 10}, {"OZNAKA", "R"}});
+        project->insert("PREDMETNIKI", {{"ID", 1}, {"IME", "Main"}});
+        project->insert("PROGRAMI", {{"ID", 1}, {"OZNAKA", "P"}, {"ID_RAZ_PREDMETNIKA", 1}});
+        project->insert("UCITELJI", {{"ID", 1}, {"OZNAKA", "T1"}});
+        project->insert("URNIKI", {{"ID", 1}, {"ID_PREDMETNIKA", 1}, {"IME", "T"}});
+        int subject = 100;
+        for (int unit : {1, 2}) {
+            const QString label = unit == 1 ? "1A" : "1B";
+            project->insert("ODDELKI", {{"ID", unit}, {"OZNAKA", label}});
+            project->insert("SKUPINE_ODDELKOV", {{"ID", unit}, {"OZNAKA", label}});
+            project->insert("ODDELKI_V_SKUPINI", {{"ID_ODDELKA", unit}, {"ID_SKUPINE", unit}});
+            project->insert(
+                "SKUPINE_ODDELKOV",
+                {{"ID", 30 + unit}, {"OZNAKA", "$" + label}, {"ID_RAZ_PREDMETNIKA", 1}});
+            project->insert("ODDELKI_V_SKUPINI", {{"ID_ODDELKA", unit}, {"ID_SKUPINE", 30 + unit}});
+            project->insert("ODDELKI_V_PREDMETNIKU",
+                            {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", 1}, {"ID_IZMENE", 1}});
+            for (int i = 0; i < 2; ++i, ++subject) {
+                const QString name = QString("S%1").arg(subject);
+                project->insert("PREDMETI", {{"ID", subject}, {"OZNAKA", name}});
+                project->insert("SKUPINE_PREDMETOV", {{"ID", subject}, {"OZNAKA", name}});
+                project->insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", 1},
+                                                        {"ID_SKUPINE_PREDMETOV", subject},
+                                                        {"ID_TURNUSA", 0},
+                                                        {"STEVILO_UR", 3},
+                                                        {"DOLZINA_TERMINA", 1},
+                                                        {"ZAHTEVNOST", 2}});
+                project->insert("RAZPORED", {{"ID_PREDMETNIKA", 1},
+                                             {"ID_SKUPINE_ODDELKOV", 30 + unit},
+                                             {"ID_PROGRAMA", 1},
+                                             {"ID_SKUPINE_PREDMETOV", subject},
+                                             {"ID_PREDMETA", subject},
+                                             {"ID_UCITELJA", 1},
+                                             {"ID_TURNUSA", 0}});
+            }
+        }
+        core::current() = {1, "Main", 1, "T", 1, "I"};
+        core::Settings().constructionOptions = {"N", "N", "N", "N", "N"};
+    }
+
+    int lessons() {
+        return project->count("TERMINI", "ID_URNIKA = 1 AND ID_TURNUSA = 1 AND TIP = 'a'");
+    }
+};
+
+// The construction, and the construction whose third round searches on (T1 may teach only on
+// Mondays) until its window's Finish ends it: the focus in the round's window goes as the
+// window hides.
+TEST_F(RunEndFocusTest, TheConstructionPageTakesSpaceOnItsBoxOnceTheRunHasEnded) {
+    for (const bool thirdRound : {false, true}) {
+        SCOPED_TRACE(thirdRound ? "with the third round" : "without the third round");
+        if (thirdRound) {
+            project->db().execute("DELETE FROM TERMINI");
+            for (int day = 2; day <= 5; ++day)
+                for (int period = 0; period <= 15; ++period)
+                    project->insert("PREPOVEDI_UCITELJEV",
+                                    {{"ID_UCITELJA", 1}, {"DAN", day}, {"URA", period}});
+        }
+        core::Settings().constructionOptions = {"N", "N", "N", thirdRound ? "Y" : "N", "N"};
+        show(core::page::kAutomatic);
+        auto* page = qobject_cast<timetable::ui::FUrnikAvtomatsko*>(nav()->CurrentChildForm());
+        ASSERT_NE(page, nullptr);
+        auto* box = qobject_cast<QCheckBox*>(QApplication::focusWidget());
+        ASSERT_NE(box, nullptr) << "the page shows with the focus on its first box";
+
+        bool roundShown = false;
+        QTimer finish;
+        finish.setInterval(0);
+        QObject::connect(&finish, &QTimer::timeout, [&] {
+            if (timetable::ui::FAvtomatskoTretjiKrog* round = page->ProgressWindow()) {
+                roundShown = true;
+                round->Finish();
+            }
+        });
+        finish.start();
+        press(Qt::Key_F5);
+        finish.stop();
+        ASSERT_FALSE(shell::LongRun::Active());
+        EXPECT_EQ(roundShown, thirdRound);
+        EXPECT_GT(lessons(), 0) << "the construction ran";
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && page->isAncestorOf(focus)) << "the focus is in the page after the run";
+
+        const bool ticked = box->isChecked();
+        test::Typist typist(window.get());
+        typist.type(Qt::Key_Space);
+        ASSERT_TRUE(typist.waitDone(10000)) << "Space still waiting";
+        EXPECT_NE(box->isChecked(), ticked) << "Space ticks the box";
+    }
+}
+
+}  // namespace
