@@ -46,6 +46,7 @@
 #include "shell/FTabStrip.h"
 #include "shell/LongRun.h"
 #include "shell/Navigation.h"
+#include "support/ConstructionSchool.h"
 #include "support/EscDuringPrint.h"
 #include "support/ManySheetsSchool.h"
 #include "support/NavigationFixture.h"
@@ -226,49 +227,12 @@ TEST_F(BusyTypeAheadTest, KeysAroundEscDuringAPrintActInOrderOnceItStopped) {
 class ThirdRoundTypeAheadTest : public BusyTypeAheadBase {
   protected:
     void seed() override {
-        project->insert("STAVBE", {{"ID", 1}, {"OZNAKA", "A"}});
-        project->insert("PROSTORI",
-                        {{"ID", 10}, {"OZNAKA", "R"}, {"KABINET", 0}, {"ID_STAVBE", 1}});
-        project->insert("SKUPINE_PROSTOROV", {{"ID", 10}, {"OZNAKA", "R"}});
-        project->insert("PREDMETNIKI", {{"ID", 1}, {"IME", "Main"}});
-        project->insert("PROGRAMI", {{"ID", 1}, {"OZNAKA", "P"}, {"ID_RAZ_PREDMETNIKA", 1}});
-        for (int u : {1, 2}) {
-            const QString label = u == 1 ? "1A" : "1B";
-            project->insert("ODDELKI", {{"ID", u}, {"OZNAKA", label}});
-            project->insert("SKUPINE_ODDELKOV", {{"ID", u}, {"OZNAKA", label}});
-            project->insert("ODDELKI_V_SKUPINI", {{"ID_ODDELKA", u}, {"ID_SKUPINE", u}});
-            project->insert("SKUPINE_ODDELKOV",
-                            {{"ID", 30 + u}, {"OZNAKA", "$" + label}, {"ID_RAZ_PREDMETNIKA", 1}});
-            project->insert("ODDELKI_V_SKUPINI", {{"ID_ODDELKA", u}, {"ID_SKUPINE", 30 + u}});
-            project->insert("ODDELKI_V_PREDMETNIKU",
-                            {{"ID_ODDELKA", u}, {"ID_PREDMETNIKA", 1}, {"ID_IZMENE", 1}});
-        }
-        project->insert("UCITELJI", {{"ID", 1}, {"OZNAKA", "T1"}});
-        project->insert("URNIKI", {{"ID", 1}, {"ID_PREDMETNIKA", 1}, {"IME", "T"}});
+        test::SeedConstructionSchool(*project);
         for (int day = 2; day <= 5; ++day)
             for (int period = 0; period <= 15; ++period)
                 project->insert("PREPOVEDI_UCITELJEV",
                                 {{"ID_UCITELJA", 1}, {"DAN", day}, {"URA", period}});
-        for (int unit : {1, 2, 1}) {
-            const int id = 100 + subjects_++;
-            const QString label = QString("S%1").arg(id);
-            project->insert("PREDMETI", {{"ID", id}, {"OZNAKA", label}});
-            project->insert("SKUPINE_PREDMETOV", {{"ID", id}, {"OZNAKA", label}});
-            project->insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", 1},
-                                                    {"ID_SKUPINE_PREDMETOV", id},
-                                                    {"ID_TURNUSA", 0},
-                                                    {"STEVILO_UR", 5},
-                                                    {"DOLZINA_TERMINA", 1},
-                                                    {"ZAHTEVNOST", 2}});
-            project->insert("RAZPORED", {{"ID_PREDMETNIKA", 1},
-                                         {"ID_SKUPINE_ODDELKOV", 30 + unit},
-                                         {"ID_PROGRAMA", 1},
-                                         {"ID_SKUPINE_PREDMETOV", id},
-                                         {"ID_PREDMETA", id},
-                                         {"ID_UCITELJA", 1},
-                                         {"ID_TURNUSA", 0}});
-        }
-        core::current() = {1, "Main", 1, "T", 1, "I"};
+        for (int unit : {1, 2, 1}) test::ConstructionSubject(*project, 100 + subjects_++, unit, 5);
         core::Settings().constructionOptions = {"N", "N", "N", "Y", "N"};
     }
 

@@ -18,6 +18,7 @@
 #include "core/PageMap.h"
 #include "shell/LongRun.h"
 #include "shell/Navigation.h"
+#include "support/ConstructionSchool.h"
 #include "support/SeededProject.h"
 #include "support/Typist.h"
 #include "timetable/ui/FAvtomatskoTretjiKrog.h"
@@ -33,46 +34,10 @@ class RunEndFocusTest : public test::BusyTypeAheadBase {
     RunEndFocusTest() { windowSize = QSize(1040, 700); }
 
     void seed() override {
-        project->insert("STAVBE", {{"ID", 1}, {"OZNAKA", "A"}});
-        project->insert("PROSTORI",
-                        {{"ID", 10}, {"OZNAKA", "R"}, {"KABINET", 0}, {"ID_STAVBE", 1}});
-        project->insert("SKUPINE_PROSTOROV", {{"ID", 10}, {"OZNAKA", "R"}});
-        project->insert("PREDMETNIKI", {{"ID", 1}, {"IME", "Main"}});
-        project->insert("PROGRAMI", {{"ID", 1}, {"OZNAKA", "P"}, {"ID_RAZ_PREDMETNIKA", 1}});
-        project->insert("UCITELJI", {{"ID", 1}, {"OZNAKA", "T1"}});
-        project->insert("URNIKI", {{"ID", 1}, {"ID_PREDMETNIKA", 1}, {"IME", "T"}});
+        test::SeedConstructionSchool(*project);
         int subject = 100;
-        for (int unit : {1, 2}) {
-            const QString label = unit == 1 ? "1A" : "1B";
-            project->insert("ODDELKI", {{"ID", unit}, {"OZNAKA", label}});
-            project->insert("SKUPINE_ODDELKOV", {{"ID", unit}, {"OZNAKA", label}});
-            project->insert("ODDELKI_V_SKUPINI", {{"ID_ODDELKA", unit}, {"ID_SKUPINE", unit}});
-            project->insert(
-                "SKUPINE_ODDELKOV",
-                {{"ID", 30 + unit}, {"OZNAKA", "$" + label}, {"ID_RAZ_PREDMETNIKA", 1}});
-            project->insert("ODDELKI_V_SKUPINI", {{"ID_ODDELKA", unit}, {"ID_SKUPINE", 30 + unit}});
-            project->insert("ODDELKI_V_PREDMETNIKU",
-                            {{"ID_ODDELKA", unit}, {"ID_PREDMETNIKA", 1}, {"ID_IZMENE", 1}});
-            for (int i = 0; i < 2; ++i, ++subject) {
-                const QString name = QString("S%1").arg(subject);
-                project->insert("PREDMETI", {{"ID", subject}, {"OZNAKA", name}});
-                project->insert("SKUPINE_PREDMETOV", {{"ID", subject}, {"OZNAKA", name}});
-                project->insert("PREDMETI_V_PROGRAMU", {{"ID_PROGRAMA", 1},
-                                                        {"ID_SKUPINE_PREDMETOV", subject},
-                                                        {"ID_TURNUSA", 0},
-                                                        {"STEVILO_UR", 3},
-                                                        {"DOLZINA_TERMINA", 1},
-                                                        {"ZAHTEVNOST", 2}});
-                project->insert("RAZPORED", {{"ID_PREDMETNIKA", 1},
-                                             {"ID_SKUPINE_ODDELKOV", 30 + unit},
-                                             {"ID_PROGRAMA", 1},
-                                             {"ID_SKUPINE_PREDMETOV", subject},
-                                             {"ID_PREDMETA", subject},
-                                             {"ID_UCITELJA", 1},
-                                             {"ID_TURNUSA", 0}});
-            }
-        }
-        core::current() = {1, "Main", 1, "T", 1, "I"};
+        for (int unit : {1, 2})
+            for (int i = 0; i < 2; ++i) test::ConstructionSubject(*project, subject++, unit, 3);
         core::Settings().constructionOptions = {"N", "N", "N", "N", "N"};
     }
 
