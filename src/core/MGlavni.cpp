@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/OpenProject.h"
 #include "core/WriteFault.h"
 #include "platform/db/DbError.h"
 
@@ -79,7 +80,7 @@ void applyCurrentError(QString& text, int& flags, QString& suffix) {
     } else if (e.number == kErrFileReplaced) {
         text = kFileReplacedText;
     } else if (e.number == kErrReadOnlyProject) {
-        text = kReadOnlyProjectText;
+        text = ReadOnlyProjectText();
     } else if (e.number == kErrDiskFull) {
         text = CannotWriteMessage(WriteFault::NoRoom);
     } else {

@@ -59,7 +59,7 @@ inline constexpr long kErrWriteProtected = 70;
 // An optimistic save found the stored row changed or gone (the provider's number).
 inline constexpr long kErrRowChanged = -2147217864;
 // Our own numbers: a write after another program replaced the open file, and a write on a
-// project opened read-only because another program has it open.
+// project opened read-only (because another program has it open, or it is write protected).
 inline constexpr long kErrFileReplaced = 75;
 inline constexpr long kErrReadOnlyProject = 76;
 // Our own number too: a write the disk of the file had no room for.
@@ -74,6 +74,9 @@ inline constexpr const char* kFileReplacedText =
 inline constexpr const char* kReadOnlyProjectText =
     "Project # is open read-only, because it is open in another program.\r\nClose it there "
     "and open it again here to make changes.";
+inline constexpr const char* kWriteProtectedProjectText =
+    "Project # is open read-only, because it is write protected (the file or its folder)."
+    "\r\nRemove protection and open it again here to make changes.";
 
 // Shows a message (see the modes). arg1 and arg2 fill the first and the next "#" of text;
 // quote puts text values in apostrophes. Returns 1 for the modal messages, 6 or 7 for a

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/MBaza.h"
+#include "core/MGlavni.h"
 #include "core/ProjectLock.h"
 #include "platform/db/Connection.h"
 
@@ -26,6 +27,11 @@ ProjectState& Project() {
     return openProject;
 }
 
+QString ReadOnlyProjectText() {
+    return QString::fromLatin1(openProject.writeProtected ? kWriteProtectedProjectText
+                                                          : kReadOnlyProjectText);
+}
+
 bool IsOpenProject(const QString& path) {
     if (path.isEmpty() || !ProjectConnection().isOpen()) return false;
     const QFileInfo open(ProjectConnection().path());
@@ -37,6 +43,7 @@ void CloseProject() {
     ProjectConnection().close();
     OpenProjectLock().release();
     openProject.readOnly = false;
+    openProject.writeProtected = false;
     if (mainFrame) mainFrame->EnableProjectMenus(false);
 }
 

@@ -39,8 +39,10 @@ struct ProjectState {
     long defaultNormMin = 14;
     bool singleTurn = true;  // at most the turns 0 and I
     // Opened for reading only, because another program has it open for writing (its
-    // ProjectLock is held): every write fails with a message that says so.
+    // ProjectLock is held) or, with writeProtected, because the file or its folder is write
+    // protected (CheckWriteTarget): every write fails with a message that says which.
     bool readOnly = false;
+    bool writeProtected = false;
     long rememberedTeacherId = -1;
     long rememberedProgramId = -1;
     long rememberedRoomId = -1;
@@ -50,6 +52,10 @@ struct ProjectState {
     QString projectPath() const { return projectFolder + projectFileName; }
 };
 ProjectState& Project();
+
+// What a write to the project open read-only is answered with, its "#" the project: why it
+// is read-only and what the planner can do about it (MGlavni.h).
+QString ReadOnlyProjectText();
 
 // Whether the project open here is the file at path (whichever of its names path is).
 bool IsOpenProject(const QString& path);

@@ -73,6 +73,12 @@ const QString kOpenElsewhereQuestion =
     kOpenElsewhere + QStringLiteral("\r\n\r\nDo you want to open it read-only?");
 const QString kReadOnlyUpgrade = QStringLiteral(
     "The project # must be upgraded, which cannot be done while it is open in another program.");
+const QString kProtectedUpgrade = QStringLiteral(
+    "The project # must be upgraded, which cannot be done while it is write protected (the file "
+    "or its folder).");
+// After why a project cannot be written here; its "#" is the project's file name.
+const QString kReadOnlyQuestion =
+    QStringLiteral("\r\n\r\nDo you want to open project # read-only?");
 const QString kReadOnlyCaption = QStringLiteral(" (read-only)");
 
 // The tables that every schema version of a project (and of the option database) holds.
@@ -279,15 +285,20 @@ OpenStep TryOpenOptionDatabase() {
     return OpenStep::End;
 }
 
-// The project is open in another program: read-only when the planner agrees. Nothing is
-// written then, not even the repairs of opening: the other program has made them.
-bool OpenReadOnly(const QString& path) {
+// The project is open in another program, or it cannot be written here (protected): read-only
+// when the planner agrees (asked question, its "#"s filled by arg1 and arg2). Nothing is
+// written then, not even the repairs of opening or an upgrade: the other program has made
+// them, and a protected file is kept as it is.
+bool OpenReadOnly(const QString& path, const QString& question, const QVariant& arg1,
+                  const QVariant& arg2, bool writeProtected) {
     ProjectConnection().close();
-    if (ShowMessage(kMsgQuestion, kOpenElsewhereQuestion, path) != kAnswerYes) return false;
+    // The mark says that a program has the file open for writing: this one does not.
+    if (OpenProjectLock().holds(path)) OpenProjectLock().release();
+    if (ShowMessage(kMsgQuestion, question, arg1, arg2) != kAnswerYes) return false;
     try {
         ProjectConnection().openReadOnly(path);
         if (SchemaVersion(ProjectConnection()) < kSchemaVersion) {
-            ShowMessage(kMsgWarning, kReadOnlyUpgrade, path);
+            ShowMessage(kMsgWarning, writeProtected ? kProtectedUpgrade : kReadOnlyUpgrade, path);
             return false;
         }
     } catch (const DbError& e) {
@@ -295,21 +306,38 @@ bool OpenReadOnly(const QString& path) {
         return false;
     }
     state.readOnly = true;
+    state.writeProtected = writeProtected;
     return true;
 }
 
+// A project that cannot be written here (check refused it as write protected): read-only
+// when the planner agrees. The question names what is protected, the file or its folder.
+bool OpenProtected(const QString& path, const WriteCheck& check) {
+    return OpenReadOnly(path, check.text() + kReadOnlyQuestion, check.first(),
+                        QFileInfo(path).fileName(), true);
+}
+
 // Opens ProjectConnection on a usable, writable project, asking again while another program
-// holds the file. A project that another program has open for writing (its lock is held) is
-// opened read-only when the planner agrees. False when the planner has been told why not (or
-// gave up).
+// holds the file. A project that another program has open for writing (its lock is held), or
+// that cannot be written here, is opened read-only when the planner agrees. False when the
+// planner has been told why not (or gave up).
 bool OpenProjectFile(const QString& path) {
     for (;;) {
         DatabaseFileState st = ExamineDatabaseFile(ProjectConnection(), path);
         if (st == DatabaseFileState::Usable) {
             if (!OpenProjectLock().holds(path) && !OpenProjectLock().take(path))
-                return OpenReadOnly(path);
-            const WriteAccess access = TestWriteAccess(ProjectConnection());
+                return OpenReadOnly(path, kOpenElsewhereQuestion, path, QVariant(), false);
+            // Write protected by the rule every write of the program keeps (the superuser bound
+            // too, whom SQLite's write test lets through), else as the write test finds it.
+            WriteCheck check = CheckWriteTarget(path);
+            const WriteAccess access = check.refusal == WriteRefusal::WriteProtected
+                                           ? WriteAccess::ReadOnly
+                                           : TestWriteAccess(ProjectConnection());
             if (access == WriteAccess::Writable) return true;
+            if (access == WriteAccess::ReadOnly) {
+                check.refusal = WriteRefusal::WriteProtected;  // the file, where the test refused
+                return OpenProtected(path, check);
+            }
             ProjectConnection().close();
             OpenProjectLock().release();
             // A journal without a name is no write protection: the planner can rename it.
@@ -510,11 +538,12 @@ bool OpenProjectDatabase(const QString& path, bool testOpen, ProjectLock* claim)
     else
         OpenProjectLock().release();
     state.readOnly = false;
+    state.writeProtected = false;
     if (testOpen && !TestOpen(path)) return FailOpen();
     if (!OpenProjectFile(path)) return FailOpen();
     // What a stopped program left beside the project (a whole copy of it among them) goes;
-    // what a running one is building there stays.
-    RemoveLeftoversBeside(ResolveWriteTarget(path).path);
+    // what a running one is building there stays. A protected folder is left as it is.
+    if (!state.writeProtected) RemoveLeftoversBeside(ResolveWriteTarget(path).path);
     try {
         if (!state.readOnly) {
             if (!UpgradeProject()) return FailOpen();
@@ -729,7 +758,7 @@ void CompactProject() {
     const QString path = state.projectPath();
     // The file is replaced: never under the program that has it open for writing.
     if (state.readOnly) {
-        ShowMessage(kMsgWarning, QString::fromLatin1(kReadOnlyProjectText), path);
+        ShowMessage(kMsgWarning, ReadOnlyProjectText(), path);
         return;
     }
     // The compacted file takes the place of this name only: the file's other names keep the

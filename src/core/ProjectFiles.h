@@ -56,7 +56,10 @@ bool OpenProject(const QString& path);
 // anything is written the file is examined (ExamineDatabaseFile): one that is not a project,
 // damaged or of a newer version is named as such, one in use by another program may be tried
 // again, and none of them is changed. The open project holds the file's ProjectLock; a project
-// that another program holds so is opened read-only when the planner agrees (or not at all).
+// that another program holds so is opened read-only when the planner agrees (or not at all), and
+// so is one that cannot be written here, the file or its folder write protected by the rule
+// every write keeps (CheckWriteTarget, which binds the superuser too): nothing writes it then,
+// neither the repairs of opening nor an upgrade (an older one is not opened).
 // On a failure no project is open and the main window is in its no-project state. A claim
 // that holds the mark on the file (a command that has just put it in place) hands it to the
 // open project, so the file is never without it.

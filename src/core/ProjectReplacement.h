@@ -88,7 +88,8 @@ class ProjectReplacement {
     db::Connection& held(const QString& file);
 
     // Starts the new file beside the target for work, discarding one started before. Throws
-    // DbError.
+    // WriteRefused when the target or its folder is write protected (CheckWriteTarget), else
+    // DbError when the file cannot be made.
     BuiltFile& build(const char* work);
     BuiltFile& built() { return *built_; }
 

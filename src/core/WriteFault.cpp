@@ -89,14 +89,12 @@ QString KeptFileText(const QString& file, bool existed) {
 }
 
 QString CannotWriteText(const std::exception& error, const QString& file) {
-    if (const auto* refused = dynamic_cast<const WriteRefused*>(&error))
-        if (refused->check().refusal != WriteRefusal::WriteProtected)
-            return refused->check().message();
-    const auto* db = dynamic_cast<const DbError*>(&error);
-    QString named = db && !db->path().isEmpty() ? db->path() : file;
+    // A refusal names what it refused: the link, the file, or the folder that takes no file.
     if (const auto* refused = dynamic_cast<const WriteRefused*>(&error);
-        refused && !refused->check().first().isEmpty())
-        named = refused->check().first();
+        refused && refused->check().refused())
+        return refused->check().message();
+    const auto* db = dynamic_cast<const DbError*>(&error);
+    const QString named = db && !db->path().isEmpty() ? db->path() : file;
     QString line = CannotWriteLine(WriteFaultOf(error));
     const qsizetype hash = line.indexOf('#');
     return line.replace(hash, 1, named);

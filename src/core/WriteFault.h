@@ -51,8 +51,9 @@ QString CannotWriteMessage(WriteFault fault);
 // A few words of the fault after a file's name in a list of files ("the disk is full").
 QString CannotWriteReason(WriteFault fault);
 // The sentence for a failure of a write of file, its name written in: the file the failure
-// names where it names one (the step that failed), else file. A refused link or a file taken
-// while it was built says so in its own words.
+// names where it names one (the step that failed), else file. A refused write (WriteCheck) says
+// so in its own words, naming what it refused (a link, the file, or its protected folder), and
+// so does a file taken while it was built.
 QString CannotWriteText(const std::exception& error, const QString& file);
 
 // What a write that failed left of file, whose name it was to take: "The file # was kept as it

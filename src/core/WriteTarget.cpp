@@ -55,6 +55,14 @@ bool NoNameLeft(const QList<QByteArray>& names) {
                        [](const QByteArray& name) { return name.isEmpty() || name == "."; });
 }
 
+// Whether the file or folder may be written by the rule of CheckWriteTarget: the system lets
+// the user write it, and it has some write permission.
+bool MayWrite(const QFileInfo& info) {
+    return info.isWritable() &&
+           (info.permissions() &
+            (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+
 }  // namespace
 
 WriteTarget ResolveWriteTarget(const QString& path) {
@@ -133,7 +141,8 @@ QString WriteCheck::text() const {
         case WriteRefusal::Folder:
             return QString::fromLatin1(kFolderText);
         case WriteRefusal::WriteProtected:
-            return QString::fromLatin1(kWriteProtectedText);
+            return QString::fromLatin1(folder.isEmpty() ? kWriteProtectedText
+                                                        : kFolderWriteProtectedText);
         case WriteRefusal::NameTooLong:
             return QString::fromLatin1(kNameTooLongText);
     }
@@ -141,7 +150,8 @@ QString WriteCheck::text() const {
 }
 
 QString WriteCheck::first() const {
-    return refusal == WriteRefusal::OthersLink ? link : named;
+    if (refusal == WriteRefusal::OthersLink) return link;
+    return refusal == WriteRefusal::WriteProtected && !folder.isEmpty() ? folder : named;
 }
 
 QString WriteCheck::second() const {
@@ -219,20 +229,20 @@ WriteCheck CheckWriteTarget(const QString& path, LinkUse links) {
     file.setCaching(false);
     const bool replacedLink = links == LinkUse::Replace && file.isSymLink();
     const QFileInfo folder(file.absolutePath());
-    // The rename would replace a read-only file: it is refused as opening it would be. A file
-    // without any write permission was made read-only on purpose, which binds the superuser
-    // too, whom the system lets write anything.
-    const bool readOnly =
-        file.exists() &&
-        (!file.isWritable() ||
-         !(file.permissions() &
-           (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
-    if (NameTooLong(check.path))
+    // The rename would replace a read-only file: it is refused as opening it would be.
+    const bool readOnly = file.exists() && !MayWrite(file);
+    if (NameTooLong(check.path)) {
         check.refusal = WriteRefusal::NameTooLong;
-    else if (!replacedLink && file.isDir())
+    } else if (!replacedLink && file.isDir()) {
         check.refusal = WriteRefusal::Folder;
-    else if ((!replacedLink && readOnly) || !folder.isDir() || !folder.isWritable())
+    } else if (!replacedLink && readOnly) {
         check.refusal = WriteRefusal::WriteProtected;
+    } else if (!folder.isDir()) {
+        check.refusal = WriteRefusal::WriteProtected;  // a missing folder: the file is named
+    } else if (!MayWrite(folder)) {
+        check.refusal = WriteRefusal::WriteProtected;
+        check.folder = folder.absoluteFilePath();
+    }
     return check;
 }
 

@@ -80,17 +80,26 @@ inline constexpr const char* kLinkLoopText = "The file # is a link that leads ro
 inline constexpr const char* kOthersLinkText =
     "The file # was not written: it is a link of another user in a shared folder.";
 inline constexpr const char* kWriteProtectedText = "File # is write protected.";
+// A write refused because the folder takes no new file (the file itself could be written):
+// "#" is the folder.
+inline constexpr const char* kFolderWriteProtectedText = "Folder # is write protected.";
 inline constexpr const char* kFolderText = "The name # is taken by a folder.";
 inline constexpr const char* kNameTooLongText =
     "The name of file # is too long for its disk. Choose a shorter name.";
 
 // Whether a file can be written whole at path, and where: the one place that decides it.
+// "Write protected" goes by the permission bits, not by what the system would let the user
+// do: a file, or a folder, without any write permission was made so on purpose, and that
+// binds the superuser too, whom the system lets write anything. A file built aside is renamed
+// into its folder, so a folder that takes no new file protects the files in it as well; the
+// refusal then names the folder.
 struct WriteCheck {
     WriteRefusal refusal = WriteRefusal::None;
     QString named;    // the path as asked
     QString path;     // the file written (where a followed link leads)
     QString leadsTo;  // with DanglingLink: where the link leads
     QString link;     // with OthersLink: the link refused
+    QString folder;   // with WriteProtected: the folder, where it is what is protected
 
     bool refused() const { return refusal != WriteRefusal::None; }
     // A link that is not followed (dangling, a loop, another user's): nothing at all is

@@ -123,6 +123,18 @@ TEST(TextHelpers, AFileThatCannotBeWrittenIsNamedOnTheStatusLine) {
     EXPECT_EQ(line.warning, "File  '" + bad + "' is write protected.");
     EXPECT_FALSE(CanWriteOutputFile(dir.path()));
     EXPECT_EQ(line.warning, "The name  '" + dir.path() + "' is taken by a folder.");
+    // A folder without write permission takes no file (whoever asks, root too): it is named.
+    const QString locked = dir.filePath("locked");
+    ASSERT_TRUE(QDir().mkdir(locked));
+    {
+        QFile f(locked + "/out.csv");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    EXPECT_FALSE(CanWriteOutputFile(locked + "/out.csv"));
+    EXPECT_EQ(line.warning, "Folder  '" + locked + "' is write protected.");
+    ASSERT_TRUE(
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     SetStatusLine(nullptr);
 }
 

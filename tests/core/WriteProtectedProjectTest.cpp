@@ -1,0 +1,156 @@
+// A project that cannot be written here (the file without write permission, or a writable file
+// in a folder that takes no new file) is offered read-only, as one that another program holds:
+// the question names what is protected, and nothing writes the file or beside it, whoever runs
+// the program (the tests run as root in CI, whom the system lets write anything).
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <vector>
+
+#include "OlderProjects.h"
+#include "ProjectFilesFixture.h"
+#include "core/OpenProject.h"
+#include "core/ProjectLock.h"
+#include "core/WriteTarget.h"
+#include "platform/db/DbError.h"
+
+namespace dd::test {
+namespace {
+
+// Where a protected project lies, and what the planner is told is protected.
+struct Protected {
+    const char* what;
+    QString path;
+    QString named;
+};
+
+class WriteProtectedProjectTest : public ProjectFilesFixture {
+  protected:
+    void TearDown() override {
+        QFile::setPermissions(dir.file("locked"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        core::Project() = core::ProjectState();
+        ProjectFilesFixture::TearDown();
+    }
+
+    // The file made by make as p.plr in a folder of its own (the program's files lie apart),
+    // then protected: the file itself (0444), or its folder (0555) with the file writable.
+    std::vector<Protected> Layouts(const std::function<void(const QString&)>& make) {
+        const QString file = dir.file("open/p.plr");
+        const QString folder = dir.file("locked");
+        for (const QString& made : {dir.file("open"), folder}) {
+            QDir().mkdir(made);
+            make(made + "/p.plr");
+        }
+        chmod(file, 0444);
+        chmod(folder, 0555);
+        return {{"file", file, file}, {"folder", folder + "/p.plr", folder}};
+    }
+    static void chmod(const QString& path, mode_t mode) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    }
+    static QStringList Beside(const QString& path) {
+        return QFileInfo(path).absoluteDir().entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    static mode_t Mode(const QString& path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    }
+    const ShownMessage* Question() const {
+        for (const ShownMessage& m : messages.shown)
+            if (m.mode == core::kMsgQuestion) return &m;
+        return nullptr;
+    }
+};
+
+TEST_F(WriteProtectedProjectTest, IsOfferedReadOnlyNamingWhatIsProtectedAndNothingWritesIt) {
+    for (const Protected& at : Layouts([](const QString& p) { MakeDatabase(p); })) {
+        SCOPED_TRACE(at.what);
+        const QByteArray bytes = FileBytes(at.path);
+        const QStringList beside = Beside(at.path);
+        const mode_t mode = Mode(at.path);
+
+        messages.shown.clear();
+        messages.answers = {core::kAnswerNo};
+        EXPECT_FALSE(core::OpenProject(at.path));
+        ASSERT_NE(Question(), nullptr);
+        EXPECT_EQ(Question()->text.toStdString(),
+                  std::string(at.named == at.path ? "File" : "Folder") +
+                      " # is write protected.\r\n\r\nDo you want to open project # read-only?");
+        EXPECT_EQ(Question()->arg1, QVariant(at.named));
+        EXPECT_EQ(Question()->arg2, QVariant("p.plr"));
+        EXPECT_FALSE(core::ProjectConnection().isOpen());
+        EXPECT_FALSE(frame.menusOpen);
+
+        messages.shown.clear();
+        messages.answers = {core::kAnswerYes};
+        ASSERT_TRUE(core::OpenProject(at.path));
+        EXPECT_TRUE(core::Project().readOnly);
+        EXPECT_TRUE(frame.caption.endsWith("p.plr (read-only)")) << qPrintable(frame.caption);
+        // A save, the project's settings and the compaction: each says why, none writes.
+        EXPECT_THROW(core::ProjectConnection().execute("INSERT INTO UCITELJI (ID, OZNAKA) "
+                                                       "VALUES (5, 'ART1')"),
+                     db::DbError);
+        EXPECT_THROW(core::WriteIniAttribute(core::kIniSchoolName, "North"), db::DbError);
+        core::CompactProject();
+        EXPECT_TRUE(
+            messages.has(core::kMsgWarning, QString::fromLatin1(core::kWriteProtectedProjectText)));
+        // No copy of the program takes it for open for writing.
+        core::ProjectLock other;
+        EXPECT_TRUE(other.take(at.path));
+        other.release();
+        core::CloseProject();
+
+        EXPECT_TRUE(FileBytes(at.path) == bytes) << "the file was written";
+        EXPECT_EQ(Beside(at.path), beside);
+        EXPECT_EQ(Mode(at.path), mode);
+    }
+}
+
+// An older project is upgraded into a new file put in its place, the old one kept as its
+// backup beside it: neither may be written, so it is not opened, and nothing is asked of it.
+TEST_F(WriteProtectedProjectTest, AnOlderOneIsNeitherUpgradedNorBackedUp) {
+    ASSERT_TRUE(core::OpenOptionDatabase());
+    for (const Protected& at : Layouts([](const QString& p) { CreateOlderProject(p, 18); })) {
+        SCOPED_TRACE(at.what);
+        const QByteArray bytes = FileBytes(at.path);
+        const QStringList beside = Beside(at.path);
+        messages.shown.clear();
+        messages.answers = {core::kAnswerYes, core::kAnswerYes};
+        EXPECT_FALSE(core::OpenProject(at.path));
+        EXPECT_TRUE(messages.has(core::kMsgWarning,
+                                 "The project # must be upgraded, which cannot be done while it "
+                                 "is write protected (the file or its folder)."));
+        EXPECT_EQ(messages.answers.size(), 1) << "one question: whether to open it read-only";
+        EXPECT_FALSE(core::ProjectConnection().isOpen());
+        EXPECT_TRUE(FileBytes(at.path) == bytes) << "the file was replaced";
+        EXPECT_EQ(Beside(at.path), beside);
+    }
+}
+
+// A new project of its name would replace it: refused naming what is protected, the file kept.
+TEST_F(WriteProtectedProjectTest, ANewProjectIsNotPutInItsPlace) {
+    ASSERT_TRUE(core::OpenOptionDatabase());
+    for (const Protected& at : Layouts([](const QString& p) { MakeDatabase(p); })) {
+        SCOPED_TRACE(at.what);
+        const QByteArray bytes = FileBytes(at.path);
+        const QStringList beside = Beside(at.path);
+        messages.shown.clear();
+        EXPECT_FALSE(core::NewEmptyProject(at.path));
+        ASSERT_FALSE(messages.shown.isEmpty());
+        EXPECT_EQ(messages.shown.last().text.toStdString(),
+                  ("Project  '" + at.path + "' could not be created.\r\n" +
+                   (at.named == at.path ? "File " : "Folder ") + at.named +
+                   " is write protected.\r\nThe file was kept as it was.")
+                      .toStdString());
+        EXPECT_TRUE(FileBytes(at.path) == bytes) << "the file was replaced";
+        EXPECT_EQ(Beside(at.path), beside);
+    }
+}
+
+}  // namespace
+}  // namespace dd::test
