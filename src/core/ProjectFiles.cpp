@@ -334,14 +334,17 @@ bool OpenProjectFile(const QString& path) {
                                            ? WriteAccess::ReadOnly
                                            : TestWriteAccess(ProjectConnection());
             if (access == WriteAccess::Writable) return true;
-            if (access == WriteAccess::ReadOnly) {
+            // A journal without a name is no write protection: the planner can rename it.
+            const bool nameTooLong = access == WriteAccess::ReadOnly &&
+                                     check.refusal != WriteRefusal::WriteProtected &&
+                                     ProjectNameTooLong(path);
+            if (access == WriteAccess::ReadOnly && !nameTooLong) {
                 check.refusal = WriteRefusal::WriteProtected;  // the file, where the test refused
                 return OpenProtected(path, check);
             }
             ProjectConnection().close();
             OpenProjectLock().release();
-            // A journal without a name is no write protection: the planner can rename it.
-            if (access == WriteAccess::ReadOnly && ProjectNameTooLong(path)) {
+            if (nameTooLong) {
                 ShowMessage(kMsgWarning, QString::fromLatin1(kProjectNameTooLongText), path);
                 return false;
             }
