@@ -53,6 +53,9 @@ export QT_QPA_PLATFORM=offscreen
 # What the system libraries of a window on X11 do is no finding of the program's.
 export ASAN_OPTIONS="detect_leaks=${LEAKS:-1}:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$PWD/scripts/asan.supp"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
+# A window's system libraries are built without frame pointers: only the full unwinder finds
+# them in the stack of what they keep (the session bus), where the suppressions look.
+if [ "${SANITIZE_SCOPE:-all}" != logic ]; then LSAN_OPTIONS+=":fast_unwind_on_malloc=0"; fi
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 ctest --output-on-failure --parallel "$jobs" --timeout 1800 ${scope[@]:+"${scope[@]}"} "$@"

@@ -169,14 +169,15 @@ class InputHold : public QObject {
   public:
     // The window system's side hands its input over (HoldWindowSystemInput). Qt has it at
     // once where nothing of the window system's waits and Qt would take it (a close: whatever
-    // its window); else it waits in its place, and so does all of it that comes meanwhile.
+    // its window); else it waits in its place, and so does all of it that comes meanwhile. A
+    // close that comes while a long run works is the run's to judge at once, as it comes.
     void takeWindowSystemInput(sys::WindowSystemInput input, sys::InputTaken taken) {
         auto shared = std::make_shared<const sys::WindowSystemInput>(std::move(input));
         const bool outsideWaiting = std::any_of(queue_.begin(), queue_.end(),
                                                 [](const Waiting& w) { return bool(w.outside); });
-        if (!outsideWaiting && (shared->close || taken == sys::InputTaken::Yes) &&
-            hand(shared, shared->typedInto.data()))
-            return;
+        const bool now = shared->close ? !outsideWaiting || (run_ && atLevel(runLevel_))
+                                       : !outsideWaiting && taken == sys::InputTaken::Yes;
+        if (now && hand(shared, shared->typedInto.data())) return;
         auto outside = std::make_unique<Outside>();
         outside->input = std::move(shared);
         outside->waiting.start();
@@ -306,8 +307,11 @@ class InputHold : public QObject {
         const bool waited = outside.waiting.elapsed() >= kWindowWaitMs;
         QObject* target = first->receiver.data();
         if (input->close) {
-            // A close held for a window that a modal window blocks now is refused, as Qt
-            // refuses it: never acted inside the modal window's loop.
+            // A close typed ahead waits, like a key, for the program to be able to take it
+            // (a run that began meanwhile has ended). Held for a window that a modal window
+            // blocks then, it is refused, as Qt refuses it: never acted inside the modal
+            // window's loop.
+            if (!canTake()) return;
             if (!target || (windows_ && windows_->blocked(target))) {
                 queue_.erase(first);
                 schedule();
