@@ -25,6 +25,9 @@
 #include <vector>
 
 #include "app/TypeAheadFixture.h"
+#include "controls/VoLabel.h"
+#include "controls/VoStatusLine.h"
+#include "core/Context.h"
 #include "core/InputRule.h"
 #include "core/MGlavni.h"
 #include "core/PageMap.h"
@@ -136,6 +139,7 @@ class X11TypeAheadTest : public test::BusyTypeAheadBase {
         QElapsedTimer quiet;
         const bool done = QTest::qWaitFor(
             [&] {
+                noteTheWaitText();
                 if (!typist.done() || core::InputWaiting() || QApplication::activeModalWidget()) {
                     quiet.invalidate();
                     return false;
@@ -147,6 +151,14 @@ class X11TypeAheadTest : public test::BusyTypeAheadBase {
         while (!typist.done()) QTest::qWait(10);
         return done;
     }
+
+    // Whether the status line has said that a run refused the planner's click or close.
+    void noteTheWaitText() {
+        auto* line = dynamic_cast<controls::VoStatusLine*>(core::StatusLine());
+        if (line && line->textBox(0)->Caption().trimmed() == QLatin1String(shell::kWaitForRunText))
+            waitTextSaid = true;
+    }
+    bool waitTextSaid = false;
 
     // The label of the record the page shows on its tab pageId.
     QString shownLabel(int pageId) {
@@ -291,6 +303,7 @@ class X11WindowCommandTest : public X11TypeAheadTest,
     using X11TypeAheadTest::project;
     using X11TypeAheadTest::shownLabel;
     using X11TypeAheadTest::shownPage;
+    using X11TypeAheadTest::waitTextSaid;
     using X11TypeAheadTest::window;
 };
 
@@ -356,12 +369,13 @@ const WindowCommand kWindowCommands[] = {
          EXPECT_FALSE(t.window->isVisible()) << "the close was lost";
      }},
     // ... and after the keys of an export typed ahead of its save dialog, which the window
-    // system hands the window behind the dialog: the file is written, then the program ends.
+    // system hands the window behind the dialog: the file is written, then the program ends
+    // (or, where the close comes while the export runs, the status line says it is refused).
     {"CloseAfterAnExport", core::page::kReportBuildings,
      basicLists({"tc1.csv"}) + std::vector<std::string>{"close"}, nullptr,
      [](X11WindowCommandTest& t, const ShownWindows&) {
          EXPECT_EQ(t.chosenNames().join(' ').toStdString(), "tc1.csv");
-         EXPECT_FALSE(t.window->isVisible()) << "the close was lost";
+         EXPECT_TRUE(!t.window->isVisible() || t.waitTextSaid) << "the close was lost";
      }},
     // ... and after a print's keys (the preview, Enter to print, Enter for the PDF's name that
     // the dialog proposes), on a loaded machine: the PDF is written whole first (a close that
