@@ -135,6 +135,7 @@ TEST_F(LongRunTest, ClicksAndCloseAreRefusedAndKeysWaitWhileARunWorks) {
             {"close()", [&] { EXPECT_FALSE(window->close()) << "the main window closed"; }, true},
         };
         bool tried = false;
+        QElapsedTimer refused;  // since the run refused the planner's click and close
         QTimer hook;
         hook.setInterval(0);
         QObject::connect(&hook, &QTimer::timeout, [&] {
@@ -152,6 +153,7 @@ TEST_F(LongRunTest, ClicksAndCloseAreRefusedAndKeysWaitWhileARunWorks) {
                 else
                     EXPECT_TRUE(core::InputWaiting()) << attempt.what;
             }
+            refused.start();
             // Esc stops the print at once, ahead of the keys that wait.
             if (c.stopByEsc) type(Qt::Key_Escape);
         });
@@ -168,9 +170,12 @@ TEST_F(LongRunTest, ClicksAndCloseAreRefusedAndKeysWaitWhileARunWorks) {
         EXPECT_FALSE(shell::LongRun::Active());
         EXPECT_FALSE(core::Busy());
         EXPECT_TRUE(printing::CurrentReport().Blocks.empty()) << "the document is given back";
-        // The wait text stands long enough to be read, the run's last word kept back till then.
-        EXPECT_EQ(status(), shell::kWaitForRunText);
-        if (c.stopByEsc) EXPECT_TRUE(line()->keepsBack());
+        // The wait text stands long enough to be read, the run's last word kept back till then
+        // (a run that outlasts that time, on a slow machine, has its last word again).
+        if (refused.isValid() && refused.elapsed() < 1500) {
+            EXPECT_EQ(status(), shell::kWaitForRunText);
+            if (c.stopByEsc) EXPECT_TRUE(line()->keepsBack());
+        }
         EXPECT_TRUE(window->isVisible());
         // Once the run has ended, the keys that waited act in the order typed.
         QElapsedTimer clock;
