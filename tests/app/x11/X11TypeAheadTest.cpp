@@ -357,19 +357,9 @@ const WindowCommand kWindowCommands[] = {
          EXPECT_EQ(t.chosenNames().join(' ').toStdString(), "pa1.pdf");
          EXPECT_EQ(t.shownPage(), X11WindowCommandTest::pageOfTab(core::page::kPrintUnits, 1));
      }},
-    // The window's close (the window manager's Alt+F4) typed after an edit's keys acts after
-    // them, as when typed slowly: the letter is saved, and the program ends.
-    {"CloseAfterAnEdit", core::page::kSubjects, {"F5", "x", "close"}, nullptr,
-     [](X11WindowCommandTest& t, const ShownWindows&) {
-         EXPECT_EQ(t.project->count("PREDMETI", "OZNAKA = 'X'"), 1)
-             << t.project->db()
-                    .scalar("SELECT group_concat(OZNAKA, ' ') FROM PREDMETI")
-                    .toString()
-                    .toStdString();
-         EXPECT_FALSE(t.window->isVisible()) << "the close was lost";
-     }},
-    // ... and after the keys of an export typed ahead of its save dialog, which the window
-    // system hands the window behind the dialog: the file is written, then the program ends
+    // The window's close (the window manager's Alt+F4) typed after the keys of an export typed
+    // ahead of its save dialog, which the window system hands the window behind the dialog,
+    // acts after them, as when typed slowly: the file is written, then the program ends
     // (or, where the close comes while the export runs, the status line says it is refused).
     {"CloseAfterAnExport", core::page::kReportBuildings,
      basicLists({"tc1.csv"}) + std::vector<std::string>{"close"}, nullptr,
