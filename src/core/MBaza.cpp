@@ -6,6 +6,7 @@
 
 #include "core/GridLink.h"
 #include "core/MGlavni.h"
+#include "core/OpenProject.h"
 #include "core/SavedQueries.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Criteria.h"
@@ -523,6 +524,8 @@ void CreateUnitFrames(int timetableId) {
 }
 
 void RemoveStaleElectiveMembers() {
+    // A cleanup the pages run as they open: a project open read-only is left as it is.
+    if (Project().readOnly) return;
     // Kept: members whose subject is an elective subject of some set and whose group's
     // elective program exists in the group's arrangement.
     const char* kept =

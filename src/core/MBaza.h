@@ -166,7 +166,8 @@ bool TimetableHasValidity();
 // unit, weekday and turn other than 0 for which the unit's shift has first periods.
 void CreateUnitFrames(int timetableId);
 // Deletes the members of elective groups whose subject is no elective subject of any set
-// or whose elective program is gone from the group's arrangement.
+// or whose elective program is gone from the group's arrangement; none while the project is
+// open read-only.
 void RemoveStaleElectiveMembers();
 
 }  // namespace dd::core

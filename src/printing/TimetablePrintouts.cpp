@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/MBaza.h"
+#include "core/OpenProject.h"
 #include "core/PersonNames.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -182,6 +183,9 @@ void OpenUnprintedObjects(db::Connection& conn, db::Recordset& rs, int pageId) {
 // chosen ids, rather than once per object.
 void OznaciNatisnjene(db::Connection& conn, int pageId, const ChosenIds& ids) {
     if (pageId != kPageUnits && pageId != kPageTeachers && pageId != kPageRooms) return;
+    // The marks only help the planner choose what is left to print: a print of a project open
+    // read-only is whole without them.
+    if (core::Project().readOnly) return;
     const ChosenTable chosen(conn, ids);
     const QString turn = GetPogojTurnus("TERMINI.ID_TURNUSA", core::current().turnId, true);
     QString sql;

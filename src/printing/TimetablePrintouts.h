@@ -65,7 +65,8 @@ void OpenUnprintedObjects(db::Connection& conn, db::Recordset& rs, int pageId);
 
 // Sets the printed mark of the page's kind (95 units, 96 teachers, 99 rooms) on the lessons
 // of the chosen objects in the current timetable and turn: one statement for all of them, in
-// one transaction; a failure sets no mark and travels to the caller. Other pages mark nothing.
+// one transaction; a failure sets no mark and travels to the caller. Other pages mark nothing,
+// and so does a print of a project open read-only.
 void OznaciNatisnjene(db::Connection& conn, int pageId, const ChosenIds& ids);
 
 // The option array of the page's kind in the settings (nullptr for pages without options).

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "core/OpenProject.h"
 #include "core/Tables.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Connection.h"
@@ -470,7 +471,8 @@ class LoadPass {
         };
         std::unordered_map<LineKey, ProgramLine, LineHash> programLines;
         // A program line without difficulty (of any arrangement) is stored as "Medium" and
-        // read as such; the statement runs only when there is one.
+        // read as such; the statement runs only when there is one, and never on a project open
+        // read-only, which is read as such all the same.
         bool withoutDifficulty = false;
         {
             db::Reader lines(conn_,
@@ -486,7 +488,7 @@ class LoadPass {
                                 noDifficulty ? kMedium : lines.toInt(5)});
             }
         }
-        if (withoutDifficulty) {
+        if (withoutDifficulty && !core::Project().readOnly) {
             conn_.execute("UPDATE PREDMETI_V_PROGRAMU SET ZAHTEVNOST = 2 WHERE ZAHTEVNOST IS NULL");
         }
 

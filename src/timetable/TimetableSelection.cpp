@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/MBaza.h"
+#include "core/OpenProject.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Criteria.h"
 #include "platform/db/Recordset.h"
@@ -20,6 +21,8 @@ void SetUnassignedWarning(bool on) {
 }
 
 void RemoveLessonsWithoutDay(db::Connection& conn) {
+    // A cleanup, not a change the planner asked for: a project open read-only keeps them.
+    if (core::Project().readOnly) return;
     conn.execute("DELETE FROM TERMINI WHERE DAN < 1");
 }
 

@@ -38,7 +38,7 @@ bool UnassignedWarningOn();
 void SetUnassignedWarning(bool on);
 
 // Lessons with a day below 1 belong to no day of the week: they are removed from every
-// timetable when the page is first shown.
+// timetable when the page is first shown (and left where the project is open read-only).
 void RemoveLessonsWithoutDay(dd::db::Connection& conn);
 
 // Every arrangement, by name.
