@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/OpenProject.h"
 #include "core/StudentSql.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Connection.h"
@@ -197,6 +198,12 @@ void SaveDirections(db::Connection& conn, int pageId, int arrangementId, const Q
     const QString column = DirectionsColumn(pageId);
     if (column.isEmpty()) return;
     conn.execute("UPDATE PREDMETNIKI SET " + column + " = ? WHERE ID = ?", {text, arrangementId});
+}
+
+void SaveDirectionsBeforeOutput(db::Connection& conn, int pageId, int arrangementId,
+                                const QString& text) {
+    if (core::Project().readOnly) return;
+    SaveDirections(conn, pageId, arrangementId, text);
 }
 
 }  // namespace dd::reports

@@ -118,5 +118,9 @@ QString DirectionsColumn(int pageId);
 QString ReadDirections(db::Connection& conn, int pageId, int arrangementId);
 // Stores text exactly as typed in the page's directions column of the arrangement's row.
 void SaveDirections(db::Connection& conn, int pageId, int arrangementId, const QString& text);
+// The same as a report of the page is output, which takes the directions from the page: a
+// project open read-only is not asked to store them.
+void SaveDirectionsBeforeOutput(db::Connection& conn, int pageId, int arrangementId,
+                                const QString& text);
 
 }  // namespace dd::reports

@@ -1,8 +1,8 @@
 // A project open read-only, because its file is write protected or because another copy of
 // the program holds it, is looked at and printed whole: every page of every menu group shows
-// without a message, the timetable pages show the timetable, the timetables print to a PDF,
-// and nothing is asked of the file (no statement that would write it is even prepared), the
-// file unchanged to the byte.
+// without a message, the timetable pages show the timetable, every report and printout
+// (the timetables among them) prints to a PDF and exports, and nothing is asked of the file
+// (no statement that would write it is even prepared), the file unchanged to the byte.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -12,27 +12,36 @@
 #include <QFile>
 #include <QStringList>
 #include <QTest>
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "app/ProgramPagesFixture.h"
 #include "app/SmallSchool.h"
-#include "controls/VoDataGrid.h"
+#include "controls/VoCheckBox.h"
+#include "controls/VoComndBar.h"
+#include "controls/VoLabel.h"
+#include "controls/VoStatusLine.h"
 #include "controls/VoText.h"
 #include "controls/VoTextMov.h"
+#include "controls/VoTipka.h"
 #include "core/Context.h"
 #include "core/MBaza.h"
 #include "core/OpenProject.h"
 #include "core/PageMap.h"
 #include "core/ProjectFiles.h"
 #include "core/ProjectLock.h"
+#include "core/Tables.h"
 #include "platform/db/Connection.h"
 #include "platform/gui/DialogBackend.h"
+#include "platform/gui/MSistFun.h"
 #include "platform/gui/Twips.h"
-#include "printing/ui/FIzpisUrnikovNastavitve.h"
 #include "shell/MessageWindows.h"
+#include "shell/PrintoutWindow.h"
 #include "shell/WindowHelpers.h"
 #include "support/EscDuringPrint.h"
 #include "support/OptionFixture.h"
+#include "support/Scoped.h"
 #include "support/TempDir.h"
 
 using namespace dd;
@@ -133,6 +142,18 @@ class ReadOnlyProjectPagesTest : public test::ProgramPagesFixture,
 
     // The program's option database, which the pages of its infrastructure show.
     test::OptionFixture options;
+    // The key of the page's bar, enabled now, that reports one of types.
+    static std::optional<Qt::Key> barKey(std::initializer_list<int> types) {
+        const controls::VoComndBar* bar = controls::CommandBar();
+        for (int p = 0; bar && p < bar->KeyCount(); ++p) {
+            const std::optional<core::CommandButton> entry = core::CommandButtonTable(bar->KeyId(p));
+            if (!entry || !bar->Button(p)->Enabled()) continue;
+            for (const int type : types)
+                if (entry->type == type) return Qt::Key(gui::QtKeyFromVirtualKey(entry->keyCode));
+        }
+        return std::nullopt;
+    }
+
     QString path;
     QByteArray before;
     core::ProjectLock otherProgram;
@@ -173,37 +194,61 @@ TEST_P(ReadOnlyProjectPagesTest, TheTimetablePagesShowTheTimetable) {
     expectNothingSaidOrWritten();
 }
 
-// Reports, Time tables, Individual: the units' timetables print to a PDF as on a writable
-// project; the lessons are not marked as printed in the file.
-TEST_P(ReadOnlyProjectPagesTest, TheTimetablesPrintToAPdf) {
+// Every report and printout page, every object chosen, printed to a PDF (F5, the preview
+// answered by Enter) and exported (HTML, where its bar offers a file): each run ends as on a
+// writable project, with no message window and nothing asked of the file.
+TEST_P(ReadOnlyProjectPagesTest, EveryReportAndPrintoutPrintsAndExports) {
     test::TempDir dir;
-    const QString pdf = dir.file("units.pdf");
-    ASSERT_TRUE(showPage(core::page::kPrintTimetableSelection));
-    ASSERT_TRUE(showPage(core::page::kPrintUnits));
-    auto* printout =
-        qobject_cast<printing::FIzpisUrnikovNastavitve*>(nav->CurrentChildForm());
-    ASSERT_TRUE(printout);
-    const QStringList units = core::ProjectConnection()
-                                  .scalar("SELECT group_concat(ID) FROM (SELECT ID FROM ODDELKI "
-                                          "ORDER BY OZNAKA LIMIT 3)")
-                                  .toString()
-                                  .split(',');
-    for (const QString& unit : units) printout->IzborMTB()->AddItem(unit.toInt());
-    printout->IzborMTB()->SetInnerFocus(0);
-    dialogs->answerPath(pdf);
-    {
-        // The preview prints on Enter, as the planner asks it to.
-        test::ModalAnswers preview(Qt::Key_Return);
-        key(Qt::Key_F5);
-        EXPECT_EQ(preview.shown.size(), 1) << "the preview";
-    }
-    QFile printed(pdf);
-    ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << "no PDF";
-    EXPECT_TRUE(printed.readAll().startsWith("%PDF-"));
-    // The file dialog's question is no message.
-    EXPECT_TRUE(dialogs->messageTexts().isEmpty())
-        << dialogs->messageTexts().join("\n").toStdString();
-    EXPECT_TRUE(watch->writes.isEmpty()) << watch->writes.join("\n").toStdString();
+    // The style sheet and pictures that the build puts beside the program, which a site takes.
+    const test::ScopedProgramPaths companions(DADA_PROGRAM_DIR);
+    QStringList said, written, unprinted;
+    int runs = 0;
+    forEveryPageByItsKeys([&](int) {
+        auto* window = qobject_cast<shell::PrintoutWindow*>(nav->CurrentChildForm());
+        if (!window) return;
+        const int page = shownPage();
+        if (auto* chooser = window->findChild<controls::VoTextMov*>();
+            chooser && chooser->isVisible()) {
+            chooser->EmptyList(true);
+            // A page with nothing to offer (no reservations in this school) prints nothing.
+            if (chooser->GetListNum().size() <= 1) return;
+        }
+        // A tabular timetable prints what is ticked to be included.
+        for (auto* box : window->findChildren<controls::VoCheckBox*>())
+            if (box->isVisible() && box->Caption().startsWith("Include subjects") &&
+                box->Value() != 1)
+                box->check()->click();
+        std::vector<Qt::Key> keys{Qt::Key_F5};
+        if (const std::optional<Qt::Key> exportKey = barKey({core::kBtnToFile, core::kBtnHtml}))
+            keys.push_back(*exportKey);
+        for (const Qt::Key k : keys) {
+            SCOPED_TRACE(page);
+            const QString file =
+                dir.file(QString("page%1.%2").arg(page).arg(k == Qt::Key_F5 ? "pdf" : "html"));
+            dialogs->chooseFilter(1);  // HTML, where the dialog offers the kinds
+            dialogs->answerPath(file);
+            {
+                test::ModalAnswers preview(Qt::Key_Return);
+                key(k);
+            }
+            ++runs;
+            const QByteArray output = FileBytes(file);
+            if (k == Qt::Key_F5 ? !output.startsWith("%PDF-") : output.isEmpty())
+                unprinted << QString("page %1 key %2: %3")
+                                 .arg(page)
+                                 .arg(k)
+                                 .arg(controls::CommandBar()->StatusLine()->textBox(0)->Caption());
+            const QString at = QString("page %1 key %2: ").arg(page).arg(k);
+            for (const QString& text : dialogs->messageTexts()) said << at + text;
+            for (const QString& write : watch->writes) written << at + write;
+            dialogs->clear();
+            watch->writes.clear();
+        }
+    });
+    EXPECT_GT(runs, 20);
+    EXPECT_TRUE(said.isEmpty()) << said.join("\n").toStdString();
+    EXPECT_TRUE(written.isEmpty()) << written.join("\n").toStdString();
+    EXPECT_TRUE(unprinted.isEmpty()) << unprinted.join("\n").toStdString();
     EXPECT_TRUE(FileBytes(path) == before) << "the file was written";
 }
 

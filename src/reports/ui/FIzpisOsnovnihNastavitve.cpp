@@ -576,7 +576,9 @@ CalendarReportInput FIzpisOsnovnihNastavitve::calendarInput() const {
 
 void FIzpisOsnovnihNastavitve::BuildArrangementReports(int buttonType, bool& cancel) {
     if (!IsArrangementReportPage(pageId_)) return;
-    SaveDirections();
+    if (IsDirectionsPage(directionsPage_))
+        reports::SaveDirectionsBeforeOutput(connection(), directionsPage_, directionsArrangement_,
+                                            memo_->toPlainText());
     ArrangementReportRequest request;
     if (ArrangementPageNeedsSelection(pageId_) && !CheckSelection(request.chosenIds, cancel))
         return;
