@@ -118,8 +118,8 @@ QString DirectionsColumn(int pageId);
 QString ReadDirections(db::Connection& conn, int pageId, int arrangementId);
 // Stores text exactly as typed in the page's directions column of the arrangement's row.
 void SaveDirections(db::Connection& conn, int pageId, int arrangementId, const QString& text);
-// The same as a report of the page is output, which takes the directions from the page: a
-// project open read-only is not asked to store them.
+// Stores them as a report of the page is output; the report takes them from the page itself,
+// so a project open read-only is not asked to store them.
 void SaveDirectionsBeforeOutput(db::Connection& conn, int pageId, int arrangementId,
                                 const QString& text);
 

@@ -109,6 +109,11 @@ class ReadOnlyProjectPagesTest : public test::ProgramPagesFixture,
         ProgramPagesFixture::SetUp();
         test::SeedSmallSchool(project);
         project.db().execute("UPDATE URNIKI SET IME = 'Timetable 1'");
+        // A lesson without a day, which opening the timetables removes from a writable file:
+        // the pages of a read-only one show the timetable without it.
+        project.db().execute(
+            "INSERT INTO TERMINI (ID_URNIKA, ID_RAZPOREDA, DAN, URA, TIP, ID_TURNUSA) "
+            "SELECT ID_URNIKA, ID_RAZPOREDA, 0, 1, 'a', ID_TURNUSA FROM TERMINI LIMIT 1");
         core::CloseConnection(core::ProjectConnection());
         path = project.path();
         if (GetParam() == Hold::WriteProtected)
