@@ -145,8 +145,6 @@ class ReadOnlyProjectPagesTest : public test::ProgramPagesFixture,
         EXPECT_TRUE(FileBytes(path) == before) << "the file was written";
     }
 
-    // The program's option database, which the pages of its infrastructure show.
-    test::OptionFixture options;
     // The key of the page's bar, enabled now, that reports one of types.
     static std::optional<Qt::Key> barKey(std::initializer_list<int> types) {
         const controls::VoComndBar* bar = controls::CommandBar();
@@ -159,6 +157,8 @@ class ReadOnlyProjectPagesTest : public test::ProgramPagesFixture,
         return std::nullopt;
     }
 
+    // The program's option database, which the pages of its infrastructure show.
+    test::OptionFixture options;
     QString path;
     QByteArray before;
     core::ProjectLock otherProgram;
