@@ -12,15 +12,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 #include "app/ProgramPagesFixture.h"
+#include "calendar/DateEntry.h"
+#include "calendar/Holidays.h"
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/OpenProject.h"
 #include "core/PageMap.h"
 #include "core/ProjectFiles.h"
+#include "core/WriteFault.h"
+#include "platform/db/DbError.h"
 #include "platform/gui/DialogBackend.h"
 #include "shell/MessageWindows.h"
+#include "substitutions/AbsenceRegister.h"
 
 using namespace dd;
 
@@ -143,6 +150,39 @@ TEST_F(ProtectedWhileOpenPagesTest, ASaveAfterTheFolderIsProtectedIsRefusedNamin
     EXPECT_TRUE(Bytes(path) == before) << "the file was written";
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"p.plr"});
+}
+
+// The subsystems' own writes of the project (the calendar's holidays, a teacher's absence) are
+// judged as a page's save is: refused naming the file, nothing written.
+TEST_F(ProtectedWhileOpenPagesTest, TheSubsystemsWritesAreRefusedAsAPagesSaveIs) {
+    db::Connection& conn = core::ProjectConnection();
+    conn.execute("INSERT INTO UCITELJI (ID, OZNAKA) VALUES (9, 'T9')");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    before = Bytes(path);
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"holidays",
+         [&] {
+             calendar::AddHoliday(conn, "Winter",
+                                  calendar::DateRange{QDate(2026, 12, 24), QDate(2026, 12, 31)},
+                                  true);
+         }},
+        {"an absence",
+         [&] {
+             substitutions::ApplyAbsenceRange(conn, substitutions::AbsenceKind::Teachers,
+                                              QDate(2026, 12, 15), 9, 1, 3, true);
+         }},
+    };
+    for (const auto& [write, run] : writes) {
+        SCOPED_TRACE(write);
+        try {
+            run();
+            ADD_FAILURE() << "written";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(core::WriteFaultOf(e), core::WriteFault::WriteProtected);
+            EXPECT_EQ(e.path(), path);
+        }
+    }
+    EXPECT_TRUE(Bytes(path) == before) << "the file was written";
 }
 
 }  // namespace
