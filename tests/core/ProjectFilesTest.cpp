@@ -151,6 +151,18 @@ TEST_F(ProjectFilesTest, APathTooLongForTheDatabaseIsRefusedBeforeAnythingIsWrit
         EXPECT_EQ(ProjectConnection().path(), open) << "the open project was closed";
     }
 
+    // The compaction and the upgrade claim the file they replace as every replacement does:
+    // the claim refuses it, the project open stays open.
+    {
+        ASSERT_TRUE(OpenProject(open));
+        messages.shown.clear();
+        ProjectReplacement replacing(valid);
+        EXPECT_FALSE(replacing.claim());
+        EXPECT_TRUE(messages.has(kMsgWarning, QString::fromLatin1(kDatabasePathTooLongText)));
+        EXPECT_EQ(ProjectConnection().path(), open);
+        EXPECT_EQ(FileBytes(valid), validBytes);
+    }
+
     // The program's own folder there: said, and the program ends with its files untouched.
     ProjectConnection().close();
     OptionConnection().close();
