@@ -123,8 +123,8 @@ bool NameTooLong(const QString& path);
 // database takes (db::LongestDatabasePath): it can be neither opened nor written, so it is
 // refused in these words before anything is written or closed. "#"s: the file, the limit.
 inline constexpr const char* kDatabasePathTooLongText =
-    "The path of file # is too long for the project's database: with the 8 characters that "
-    "its journal's name adds, a path may have at most# bytes.\r\nMove the file to a folder "
+    "The path of file # is too long for its database: with the 8 characters that its "
+    "journal's name adds, a path may have at most# bytes.\r\nMove the file to a folder "
     "with a shorter path, or give it a shorter name.";
 // Whether the path of the database file at path (made absolute, its links followed, as the
 // database makes it) leaves its journal no path the database takes (above).
