@@ -138,7 +138,7 @@ void Infrastructure::ImportFrom(const QString& sourcePath) const {
 core::Outcome Infrastructure::Import(const QString& sourcePath, bool confirmed) const {
     // Importing pl.opm into itself would empty it.
     if (SameFile(sourcePath, conn_.path()))
-        return core::Outcome::refused(QString::fromLatin1(kNoInfrastructureText), 0, sourcePath);
+        return core::Outcome::refused(QString::fromLatin1(kImportItselfText), 0, sourcePath);
     std::optional<QString> schoolName;
     {
         db::Connection source;

@@ -26,9 +26,13 @@ inline constexpr const char* kSchoolNameAttribute = "Ime_Sole";
 inline constexpr const char* kSchoolNameMissingText = "The name of the school cannot be empty.";
 // The field of the school name (core::Outcome::field).
 inline constexpr int kSchoolNameField = 1;
-// The import's refusal (the file's path for "#") and question (the source's school name).
+// The import's refusals (the file's path for "#") and question (the source's school name).
 inline constexpr const char* kNoInfrastructureText =
     "Project # does not contain a valid infrastructure";
+// The option database chosen as the source: it is the infrastructure being edited.
+inline constexpr const char* kImportItselfText =
+    "File # is the option database, whose infrastructure is the one edited here: it cannot be "
+    "imported into itself.";
 inline constexpr const char* kImportQuestionText =
     "Do you really want to import infrastructure of #. \r\n\r\nCurrent infrastructure will be "
     "deleted.";

@@ -9,6 +9,7 @@
 #include "core/OpenProject.h"
 #include "core/SavedQueries.h"
 #include "core/TextHelpers.h"
+#include "core/WriteTarget.h"
 #include "platform/db/Criteria.h"
 #include "platform/db/DbError.h"
 
@@ -93,7 +94,15 @@ void requireIdentifier(const QString& name) {
 // --- Module state ---------------------------------------------------------------------------
 
 db::Connection& ProjectConnection() {
+    // The protection of the project is judged at every write, not only when it was opened:
+    // a file or folder protected while it is open takes no more writes (SQLite would write on
+    // through the descriptor it holds, and the superuser anywhere).
     static db::Connection conn;
+    static const bool guarded = [] {
+        conn.setWriteGuard([](const db::Connection& c) { ThrowIfWriteProtected(c.path()); });
+        return true;
+    }();
+    (void)guarded;
     return conn;
 }
 
@@ -123,6 +132,7 @@ bool OpenConnection(db::Connection& conn, const QString& path, bool reportMissin
             if (reportMissing) ShowMessage(kMsgError, "The file # is missing.", path);
             return false;
         }
+        if (ReportDatabasePathTooLong(path)) return false;
         conn.open(path);
         // Opening is lazy: reading the schema is what finds a file that is no database.
         conn.scalar("SELECT COUNT(*) FROM sqlite_master");
@@ -135,6 +145,13 @@ bool OpenConnection(db::Connection& conn, const QString& path, bool reportMissin
             ShowMessage(kMsgWarning, kWrongTypeText, path);
         return false;
     }
+}
+
+bool ReportDatabasePathTooLong(const QString& path, int mode) {
+    if (!DatabasePathTooLong(path)) return false;
+    ShowMessage(mode, QString::fromLatin1(kDatabasePathTooLongText), path,
+                db::LongestDatabasePath());
+    return true;
 }
 
 void CloseConnection(db::Connection& conn) {

@@ -20,6 +20,7 @@
 #include <QVariantMap>
 
 #include "core/Context.h"
+#include "core/MGlavni.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/Recordset.h"
@@ -44,9 +45,13 @@ inline constexpr const char* kInUseText =
 
 // (Re)opens conn on the file at path; true when it is open afterwards. A missing file is
 // reported ("The file # is missing.") only with reportMissing; a file that another program
-// holds locked as kInUseText; a file that is no database as kWrongTypeText. Left closed on
-// false.
+// holds locked as kInUseText; a file that is no database as kWrongTypeText; a path too long
+// for the database as ReportDatabasePathTooLong says it. Left closed on false.
 bool OpenConnection(db::Connection& conn, const QString& path, bool reportMissing = true);
+// Whether the database file at path has a path too long for the database
+// (DatabasePathTooLong in WriteTarget.h), which can then be neither opened nor written: the
+// planner has been told so (a message of mode), before anything was opened or written.
+bool ReportDatabasePathTooLong(const QString& path, int mode = kMsgWarning);
 void CloseConnection(db::Connection& conn);
 
 // --- Recordsets -----------------------------------------------------------------------------

@@ -75,6 +75,8 @@ void applyCurrentError(QString& text, int& flags, QString& suffix) {
         text = "File # does not exist.";
     } else if (e.number == kErrWriteProtected) {
         text = CannotWriteMessage(WriteFault::WriteProtected);
+    } else if (e.number == kErrFolderWriteProtected) {
+        text = kProjectFolderWriteProtectedText;
     } else if (e.number == kErrRowChanged) {
         text = kRowChangedText;
     } else if (e.number == kErrFileReplaced) {
@@ -324,6 +326,10 @@ void SetCurrentError(const std::exception& error) {
         SetCurrentError(0, QString::fromLocal8Bit(error.what()));
         return;
     }
+    if (!ProtectedFolderOf(error).isEmpty()) {
+        SetCurrentError(kErrFolderWriteProtected, db->message());
+        return;
+    }
     using Kind = dd::db::DbError::Kind;
     switch (db->kind()) {
         case Kind::DamagedFile:
@@ -366,7 +372,8 @@ int ReportError(const std::exception& error, const QString& text, const QVariant
     QVariant file = arg1;
     const long n = currentError.number;
     const bool namesFile = n == kErrFileNotFound || n == kErrWriteProtected ||
-                           n == kErrFileReplaced || n == kErrReadOnlyProject || n == kErrDiskFull;
+                           n == kErrFolderWriteProtected || n == kErrFileReplaced ||
+                           n == kErrReadOnlyProject || n == kErrDiskFull;
     // The step that failed names its own file best: a run of several steps may have moved on
     // to another (or to none) by the time its caller reports it.
     if (const auto* db = dynamic_cast<const dd::db::DbError*>(&error);

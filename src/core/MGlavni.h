@@ -64,6 +64,8 @@ inline constexpr long kErrFileReplaced = 75;
 inline constexpr long kErrReadOnlyProject = 76;
 // Our own number too: a write the disk of the file had no room for.
 inline constexpr long kErrDiskFull = 77;
+// Ours too: a write of a project whose folder was write protected while it was open.
+inline constexpr long kErrFolderWriteProtected = 78;
 
 inline constexpr const char* kRowChangedText =
     "The record was changed or deleted in another program after it was read here, so it was "
@@ -77,6 +79,10 @@ inline constexpr const char* kReadOnlyProjectText =
 inline constexpr const char* kWriteProtectedProjectText =
     "Project # is open read-only, because it is write protected (the file or its folder)."
     "\r\nRemove protection and open it again here to make changes.";
+// A write of the open project refused because its folder was made write protected since it
+// was opened (the file itself could be written): "#" is the folder.
+inline constexpr const char* kProjectFolderWriteProtectedText =
+    "Folder # of the project is write protected.\r\nRemove protection and try again.";
 
 // Shows a message (see the modes). arg1 and arg2 fill the first and the next "#" of text;
 // quote puts text values in apostrophes. Returns 1 for the modal messages, 6 or 7 for a

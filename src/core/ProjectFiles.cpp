@@ -243,6 +243,7 @@ OpenStep RenewIfNeeded(DatabaseFileState st, int version) {
         ReportTemplateMissing();
         return OpenStep::End;
     }
+    if (ReportDatabasePathTooLong(p.optionTemplatePath, kMsgError)) return OpenStep::End;
     if (st == DatabaseFileState::NotOurs || st == DatabaseFileState::Damaged)
         ReportFileState(st, p.optionDbPath, kMsgWarning);
     try {
@@ -262,6 +263,8 @@ OpenStep RenewIfNeeded(DatabaseFileState st, int version) {
 OpenStep TryOpenOptionDatabase() {
     const ProgramPaths& p = Paths();
     Connection& c = OptionConnection();
+    // SQLite could not open the file at all: said, and the program ends with it untouched.
+    if (ReportDatabasePathTooLong(p.optionDbPath, kMsgError)) return OpenStep::End;
     int version = 0;
     const DatabaseFileState st = ExamineDatabaseFile(c, p.optionDbPath, &version);
     const OpenStep renewed = RenewIfNeeded(st, version);
@@ -288,12 +291,17 @@ OpenStep TryOpenOptionDatabase() {
 // The project is open in another program, or it cannot be written here (protected): read-only
 // when the planner agrees (asked question, its "#"s filled by arg1 and arg2). Nothing is
 // written then, not even the repairs of opening or an upgrade: the other program has made
-// them, and a protected file is kept as it is.
-bool OpenReadOnly(const QString& path, const QString& question, const QVariant& arg1,
+// them, and a protected file is kept as it is. A file of an older version (version, as
+// examined) cannot be opened without its upgrade: the planner is told so instead of asked.
+bool OpenReadOnly(const QString& path, int version, const QString& question, const QVariant& arg1,
                   const QVariant& arg2, bool writeProtected) {
     ProjectConnection().close();
     // The mark says that a program has the file open for writing: this one does not.
     if (OpenProjectLock().holds(path)) OpenProjectLock().release();
+    if (version < kSchemaVersion) {
+        ShowMessage(kMsgWarning, writeProtected ? kProtectedUpgrade : kReadOnlyUpgrade, path);
+        return false;
+    }
     if (ShowMessage(kMsgQuestion, question, arg1, arg2) != kAnswerYes) return false;
     try {
         ProjectConnection().openReadOnly(path);
@@ -312,8 +320,8 @@ bool OpenReadOnly(const QString& path, const QString& question, const QVariant& 
 
 // A project that cannot be written here (check refused it as write protected): read-only
 // when the planner agrees. The question names what is protected, the file or its folder.
-bool OpenProtected(const QString& path, const WriteCheck& check) {
-    return OpenReadOnly(path, check.text() + kReadOnlyQuestion, check.first(),
+bool OpenProtected(const QString& path, int version, const WriteCheck& check) {
+    return OpenReadOnly(path, version, check.text() + kReadOnlyQuestion, check.first(),
                         QFileInfo(path).fileName(), true);
 }
 
@@ -322,11 +330,14 @@ bool OpenProtected(const QString& path, const WriteCheck& check) {
 // that cannot be written here, is opened read-only when the planner agrees. False when the
 // planner has been told why not (or gave up).
 bool OpenProjectFile(const QString& path) {
+    // SQLite would call the file of a wrong type: it cannot open it at all.
+    if (QFileInfo::exists(path) && ReportDatabasePathTooLong(path)) return false;
     for (;;) {
-        DatabaseFileState st = ExamineDatabaseFile(ProjectConnection(), path);
+        int version = 0;
+        DatabaseFileState st = ExamineDatabaseFile(ProjectConnection(), path, &version);
         if (st == DatabaseFileState::Usable) {
             if (!OpenProjectLock().holds(path) && !OpenProjectLock().take(path))
-                return OpenReadOnly(path, kOpenElsewhereQuestion, path, QVariant(), false);
+                return OpenReadOnly(path, version, kOpenElsewhereQuestion, path, QVariant(), false);
             // Write protected by the rule every write of the program keeps (the superuser bound
             // too, whom SQLite's write test lets through), else as the write test finds it.
             WriteCheck check = CheckWriteTarget(path);
@@ -340,7 +351,7 @@ bool OpenProjectFile(const QString& path) {
                                      ProjectNameTooLong(path);
             if (access == WriteAccess::ReadOnly && !nameTooLong) {
                 check.refusal = WriteRefusal::WriteProtected;  // the file, where the test refused
-                return OpenProtected(path, check);
+                return OpenProtected(path, version, check);
             }
             ProjectConnection().close();
             OpenProjectLock().release();
@@ -517,6 +528,8 @@ bool NewProjectTakesWrites(const QString& path, const PlacedFile& created, const
 }
 
 bool OpenProject(const QString& path) {
+    // Refused before the project open now is let go of: this one could not be opened at all.
+    if (QFileInfo::exists(path) && ReportDatabasePathTooLong(path)) return false;
     SplitProjectPath(path);
     Settings().folders[kProjectFolder] = state.projectFolder;
     const bool ok = OpenProjectDatabase(path, false);
@@ -753,17 +766,22 @@ Repair AskToRemoveOrphans(db::Connection& project, const QString& path) {
 
 }  // namespace
 
-void CompactProject() {
+bool MayCompactProject() {
     if (!ProjectConnection().isOpen()) {
         ShowMessage(kMsgWarning, kNoProject);
-        return;
+        return false;
     }
-    const QString path = state.projectPath();
     // The file is replaced: never under the program that has it open for writing.
     if (state.readOnly) {
-        ShowMessage(kMsgWarning, ReadOnlyProjectText(), path);
-        return;
+        ShowMessage(kMsgWarning, ReadOnlyProjectText(), state.projectPath());
+        return false;
     }
+    return true;
+}
+
+void CompactProject() {
+    if (!MayCompactProject()) return;
+    const QString path = state.projectPath();
     // The compacted file takes the place of this name only: the file's other names keep the
     // old one.
     if (LinkCount(path) > 1 &&

@@ -50,6 +50,8 @@ QString DefaultNewProjectName(const QDate& today);
 bool NewEmptyProject(const QString& chosenPath);
 
 // Opens the project at path and puts it at the head of the recent projects. True when open.
+// A path too long for the database (DatabasePathTooLong) is refused first, and the project
+// open so far stays open.
 bool OpenProject(const QString& path);
 
 // Opens the file as the project (testOpen: try it on a connection of its own first). Before
@@ -101,6 +103,9 @@ inline constexpr const char* kCompactHardLinksQuestion =
 // gives, or, when a file took that name meanwhile, the next free one, which the closing
 // message names. Refused at its last check, the compaction leaves the project open as it was.
 void CompactProject();
+// Whether the open project may be compacted at all: not without one, nor one open read-only.
+// When not, the planner has been told why; asked before the compaction's own question.
+bool MayCompactProject();
 
 // What a database file is, found out before anything is written to it.
 enum class DatabaseFileState {

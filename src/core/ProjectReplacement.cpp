@@ -28,6 +28,8 @@ ProjectReplacement::~ProjectReplacement() {
 
 bool ProjectReplacement::claim(const QString& moved) {
     release();
+    // Before anything is written or let go of: SQLite could neither open nor write the file.
+    if (ReportDatabasePathTooLong(target_)) return false;
     if (ProjectNameTooLong(target_)) {
         ShowMessage(kMsgWarning, QString::fromLatin1(kProjectNameTooLongText), target_);
         return false;

@@ -75,7 +75,8 @@ class ProjectReplacement {
 
     // Claims the target, and moved when given (a file the command moves away). False when
     // another program has either open, or the target's name is too long for a project
-    // (ProjectNameTooLong): the planner has been told, nothing is held and the project open
+    // (ProjectNameTooLong) or its path for the database (DatabasePathTooLong): the planner
+    // has been told, nothing is held and the project open
     // here is as it was. A file that does not exist yet is free. A second call
     // claims again.
     bool claim(const QString& moved = QString());

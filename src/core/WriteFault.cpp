@@ -37,6 +37,12 @@ WriteFault WriteFaultOf(const std::exception& error) {
     }
 }
 
+QString ProtectedFolderOf(const std::exception& error) {
+    const auto* refused = dynamic_cast<const WriteRefused*>(&error);
+    if (!refused || refused->check().refusal != WriteRefusal::WriteProtected) return QString();
+    return refused->check().folder;
+}
+
 QString CannotWriteLine(WriteFault fault) {
     switch (fault) {
         case WriteFault::NoRoom:

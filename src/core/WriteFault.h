@@ -41,6 +41,9 @@ enum class WriteFault {
     Other,           // any other failure of the disk
 };
 WriteFault WriteFaultOf(const std::exception& error);
+// The folder that a refused write (WriteRefused) names as write protected, where the folder is
+// what is protected and not the file; empty for any other failure.
+QString ProtectedFolderOf(const std::exception& error);
 
 // The sentence that says that a file could not be written, "#" for the file:
 // "The disk of file # is full.", "File # is write protected.", ...

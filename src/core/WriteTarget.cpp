@@ -19,6 +19,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/db/Connection.h"
+
 namespace dd::core {
 namespace {
 
@@ -251,8 +253,31 @@ bool NameTooLong(const QString& path) {
     return file.fileName().toUtf8().size() > NameBytesAllowed(file.absolutePath());
 }
 
+bool DatabasePathTooLong(const QString& path) {
+    // SQLite makes the path absolute with its links resolved, and the folder may not exist
+    // yet for a file about to be written.
+    const QFileInfo file(ResolveWriteTarget(path).path);
+    const QString canonical = QFileInfo(file.absolutePath()).canonicalFilePath();
+    QString folder = canonical.isEmpty() ? file.absolutePath() : canonical;
+    if (!folder.endsWith('/')) folder += '/';
+    const qsizetype bytes = (folder + file.fileName()).toUtf8().size();
+    return bytes + db::kJournalSuffixBytes > db::LongestDatabasePath();
+}
+
+void ThrowIfWriteProtected(const QString& path) {
+    WriteCheck check = CheckWriteTarget(path);
+    // A file gone from its name (moved, replaced) is the database's to say.
+    if (check.refusal != WriteRefusal::WriteProtected || !QFileInfo::exists(check.path)) return;
+    throw WriteRefused(std::move(check));
+}
+
 WriteRefused::WriteRefused(WriteCheck check)
-    : DbError(DbError::Kind::Other, check.message()), check_(std::move(check)) {}
+    : DbError(check.refusal == WriteRefusal::WriteProtected ? DbError::Kind::ReadOnly
+                                                            : DbError::Kind::Other,
+              check.message()),
+      check_(std::move(check)) {
+    if (check_.refusal == WriteRefusal::WriteProtected) setPath(check_.first());
+}
 
 QString FinalTarget(const QString& path) {
     WriteCheck check = FollowLinks(path);

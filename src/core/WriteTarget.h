@@ -119,8 +119,27 @@ WriteCheck CheckWriteTarget(const QString& path, LinkUse links = LinkUse::Follow
 // Whether the last name of path is longer than the file system of its folder takes.
 bool NameTooLong(const QString& path);
 
+// A database file whose whole path, with its journal's name beside it, is longer than the
+// database takes (db::LongestDatabasePath): it can be neither opened nor written, so it is
+// refused in these words before anything is written or closed. "#"s: the file, the limit.
+inline constexpr const char* kDatabasePathTooLongText =
+    "The path of file # is too long for its database: with the 8 characters that its "
+    "journal's name adds, a path may have at most# bytes.\r\nMove the file to a folder "
+    "with a shorter path, or give it a shorter name.";
+// Whether the path of the database file at path (made absolute, its links followed, as the
+// database makes it) leaves its journal no path the database takes (above).
+bool DatabasePathTooLong(const QString& path);
+
+// Throws WriteRefused when the existing file at path, or its folder, is write protected by the
+// rule of CheckWriteTarget (the superuser bound too): the judgement every write of an open
+// project passes, at each commit (db::Connection::setWriteGuard). Any other refusal is left
+// to the write itself.
+void ThrowIfWriteProtected(const QString& path);
+
 // The error of a write refused before it began (WriteCheck): its own kind, so that a caller
-// tells a refusal from a failure of the disk without looking at the file again.
+// tells a refusal from a failure of the disk without looking at the file again. A write
+// protected file or folder is a read-only failure (db::DbError::Kind::ReadOnly) naming what
+// is protected as its path.
 class WriteRefused : public db::DbError {
   public:
     explicit WriteRefused(WriteCheck check);

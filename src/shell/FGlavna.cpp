@@ -398,6 +398,8 @@ void FGlavna::savePreferences() {
 }
 
 void FGlavna::compactProject() {
+    // A compaction that would be refused is refused before the planner is asked to go on.
+    if (!core::MayCompactProject()) return;
     int answer =
         core::ShowMessage(core::kMsgQuestion,
                           "Data compression. This is a system operation which removes unused "

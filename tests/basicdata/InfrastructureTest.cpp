@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "basicdata/Infrastructure.h"
 #include "core/MBaza.h"
 #include "core/Schema.h"
@@ -216,8 +218,9 @@ TEST_F(InfrastructureTest, ImportSourceIsCheckedAndItsInfrastructureReplacesTheO
     EXPECT_EQ(options.count("INI", "ATRIBUT = 'Privzet normativ min'"), 0);
 }
 
-// F7's rule: pl.opm itself and a file without a school name are refused with the path, a
-// valid source is asked about by its school name, and only the confirmed answer copies.
+// F7's rule: pl.opm itself (said as such, though it holds a school) and a file without a school
+// name are refused with the path, a valid source is asked about by its school name, and only
+// the confirmed answer copies.
 TEST_F(InfrastructureTest, ImportIsRefusedAskedAndCopiedOnlyWhenConfirmed) {
     using Kind = core::Outcome::Kind;
     test::TempDir dir;
@@ -233,12 +236,17 @@ TEST_F(InfrastructureTest, ImportIsRefusedAskedAndCopiedOnlyWhenConfirmed) {
     }
     options.building("B1");
 
-    for (const QString& path : {options.db().path(), empty}) {
+    const std::pair<QString, const char*> refusals[] = {
+        {options.db().path(), basicdata::kImportItselfText},
+        {empty, basicdata::kNoInfrastructureText}};
+    for (const auto& [path, text] : refusals) {
         SCOPED_TRACE(path.toStdString());
-        const core::Outcome refused = infra.Import(path, true);
-        EXPECT_EQ(refused.kind, Kind::Refused);
-        EXPECT_EQ(refused.text, basicdata::kNoInfrastructureText);
-        EXPECT_EQ(refused.argument.toString(), path);
+        for (const bool confirmed : {false, true}) {
+            const core::Outcome refused = infra.Import(path, confirmed);
+            EXPECT_EQ(refused.kind, Kind::Refused);
+            EXPECT_EQ(refused.text, text);
+            EXPECT_EQ(refused.argument.toString(), path);
+        }
     }
     const core::Outcome asked = infra.Import(valid, false);
     EXPECT_EQ(asked.kind, Kind::Ask);

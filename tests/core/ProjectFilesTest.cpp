@@ -12,6 +12,7 @@
 
 #include "ProjectFilesFixture.h"
 #include "core/FileAside.h"
+#include "core/ImportSelection.h"
 #include "core/ProjectCopy.h"
 #include "core/ProjectReplacement.h"
 #include "platform/db/DbError.h"
@@ -106,6 +107,96 @@ TEST_F(ProjectFilesTest, NewProjectRefusals) {
     EXPECT_TRUE(messages.has(kMsgError, "The file # is missing."));
     EXPECT_EQ(messages.shown[0].arg1.toString(), "pl.opm");
     EXPECT_FALSE(QFileInfo::exists(dir.file("x.plr")));
+}
+
+// A path longer than the database takes (its journal's name too) can be neither opened nor
+// written by SQLite: every command refuses it in the program's words, naming the path and the
+// limit, before anything is written or closed. A valid project there is no damaged file.
+TEST_F(ProjectFilesTest, APathTooLongForTheDatabaseIsRefusedBeforeAnythingIsWrittenOrClosed) {
+    // Some 620 bytes of folders, as deep as a planner's folders go on a network share.
+    QString folder = dir.path();
+    while (folder.toUtf8().size() < 620) folder += '/' + QString(60, 'f');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString valid = folder + "/valid.plr";
+    ASSERT_TRUE(QFile::copy(MakeProject("short.plr"), valid));
+    const QByteArray validBytes = FileBytes(valid);
+    const QString open = MakeProject("open.plr");
+    const QString source = MakeProject("source.plr");
+
+    const std::pair<const char*, std::function<bool(const QString&)>> commands[] = {
+        {"open", [](const QString& path) { return OpenProject(path); }},
+        {"new project", [](const QString& path) { return NewEmptyProject(path); }},
+        {"import",
+         [&](const QString& path) {
+             ImportSelection import;
+             return import.OpenSource(source) &&
+                    import.CreateProject(path) == ImportSelection::kFinished;
+         }},
+    };
+    for (const auto& [command, run] : commands) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(OpenProject(open));
+        const QString path = command == std::string("open") ? valid : folder + "/new.plr";
+        messages.shown.clear();
+        EXPECT_FALSE(run(path));
+        ASSERT_TRUE(messages.has(kMsgWarning, QString::fromLatin1(kDatabasePathTooLongText)));
+        for (const test::ShownMessage& shown : messages.shown)
+            if (shown.mode == kMsgWarning) {
+                EXPECT_EQ(shown.arg1, QVariant(path));
+                EXPECT_EQ(shown.arg2, QVariant(db::LongestDatabasePath()));
+            }
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"valid.plr"});
+        EXPECT_EQ(FileBytes(valid), validBytes);
+        EXPECT_EQ(ProjectConnection().path(), open) << "the open project was closed";
+    }
+
+    // The compaction and the upgrade claim the file they replace as every replacement does:
+    // the claim refuses it, the project open stays open.
+    {
+        ASSERT_TRUE(OpenProject(open));
+        messages.shown.clear();
+        ProjectReplacement replacing(valid);
+        EXPECT_FALSE(replacing.claim());
+        EXPECT_TRUE(messages.has(kMsgWarning, QString::fromLatin1(kDatabasePathTooLongText)));
+        EXPECT_EQ(ProjectConnection().path(), open);
+        EXPECT_EQ(FileBytes(valid), validBytes);
+    }
+
+    // The program's own folder there: said, and the program ends with its files untouched.
+    ProjectConnection().close();
+    OptionConnection().close();
+    const QString options = folder + "/pl.opm";
+    ASSERT_TRUE(QFile::copy(Paths().optionDbPath, options));
+    const QByteArray optionBytes = FileBytes(options);
+    SetUpPaths(folder, folder, folder);
+    ASSERT_EQ(Paths().optionDbPath, options);
+    messages.shown.clear();
+    EXPECT_FALSE(OpenOptionDatabase());
+    EXPECT_TRUE(messages.has(kMsgError, QString::fromLatin1(kDatabasePathTooLongText)));
+    EXPECT_EQ(FileBytes(options), optionBytes);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"pl.opm", "valid.plr"}));
+}
+
+// The longest path the database takes, to the byte: SQLite's own limit with its journal's name.
+TEST_F(ProjectFilesTest, TheLongestPathTheDatabaseTakesOpens) {
+    const int most = db::LongestDatabasePath() - db::kJournalSuffixBytes;
+    QString folder = dir.path();
+    while (folder.toUtf8().size() < most - 80) folder += '/' + QString(60, 'f');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString longest = folder + '/' + QString(most - folder.size() - 5, 'p') + ".plr";
+    ASSERT_EQ(longest.toUtf8().size(), most);
+    ASSERT_TRUE(QFile::copy(MakeProject("short.plr"), longest));
+    EXPECT_FALSE(DatabasePathTooLong(longest));
+    EXPECT_TRUE(OpenProject(longest));
+    ProjectConnection().execute("INSERT INTO UCITELJI (ID, OZNAKA) VALUES (5, 'ART1')");
+    const QString longer = longest.chopped(4) + "q.plr";
+    EXPECT_TRUE(DatabasePathTooLong(longer));
+    // Through a link of a short name the path SQLite opens is still the long one.
+    ASSERT_TRUE(QFile::copy(longest, longer));
+    ASSERT_TRUE(QFile::link(longer, dir.file("link.plr")));
+    EXPECT_TRUE(DatabasePathTooLong(dir.file("link.plr")));
 }
 
 TEST_F(ProjectFilesTest, NewProjectOverTheOpenProjectClosesItFirst) {

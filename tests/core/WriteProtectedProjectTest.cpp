@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "OlderProjects.h"
@@ -15,6 +17,7 @@
 #include "core/ProjectLock.h"
 #include "core/WriteTarget.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 
 namespace dd::test {
 namespace {
@@ -111,8 +114,90 @@ TEST_F(WriteProtectedProjectTest, IsOfferedReadOnlyNamingWhatIsProtectedAndNothi
     }
 }
 
+// A project protected while it is open (the file made 0444, or its folder 0555) takes no more
+// writes, whatever writes it and whoever runs the program: SQLite would write on through the
+// descriptor it holds (and the superuser anywhere). Each write is refused naming what is
+// protected, the file or the folder, and the file and its folder stay as they were.
+TEST_F(WriteProtectedProjectTest, ProtectedWhileOpenEveryWriteIsRefusedNamingWhatIsProtected) {
+    struct Layout {
+        const char* what;
+        QString path;
+        QString protect;  // what is made write protected, and named
+        mode_t mode;
+        long error;  // the message's number (MGlavni.h)
+    };
+    const Layout layouts[] = {
+        {"file", dir.file("open/p.plr"), dir.file("open/p.plr"), 0444, core::kErrWriteProtected},
+        {"folder", dir.file("locked/p.plr"), dir.file("locked"), 0555,
+         core::kErrFolderWriteProtected},
+    };
+    for (const Layout& at : layouts) {
+        SCOPED_TRACE(at.what);
+        QDir().mkdir(QFileInfo(at.path).path());
+        MakeDatabase(at.path);
+        ASSERT_TRUE(core::OpenProject(at.path));
+        ASSERT_FALSE(core::Project().readOnly);
+        db::Connection& c = core::ProjectConnection();
+        c.execute("INSERT INTO UCITELJI (ID, OZNAKA) VALUES (4, 'MAT1')");
+        chmod(at.protect, at.mode);
+        const QByteArray bytes = FileBytes(at.path);
+        const QStringList beside = Beside(at.path);
+
+        const std::pair<const char*, std::function<void()>> writes[] = {
+            {"a statement of its own",
+             [&] { c.execute("INSERT INTO UCITELJI (ID, OZNAKA) VALUES (5, 'ART1')"); }},
+            {"a transaction",
+             [&] {
+                 db::Transaction tx(c);
+                 c.execute("UPDATE UCITELJI SET OZNAKA = 'X' WHERE ID = 4");
+                 c.execute("DELETE FROM PREDMETI");
+                 tx.commit();
+             }},
+            {"a setting of the project",
+             [] { core::WriteIniAttribute(core::kIniSchoolName, "North"); }},
+            {"a record saved",
+             [&] {
+                 db::Recordset rs;
+                 rs.open(c, "SELECT * FROM UCITELJI WHERE ID = 4");
+                 rs.setValue("OZNAKA", "Y");
+                 rs.update();
+             }},
+        };
+        for (const auto& [write, run] : writes) {
+            SCOPED_TRACE(write);
+            try {
+                run();
+                ADD_FAILURE() << "written";
+            } catch (const db::DbError& e) {
+                core::SetCurrentError(e);
+                EXPECT_EQ(core::CurrentError().number, at.error);
+                EXPECT_EQ(e.path(), at.protect);
+                core::ClearCurrentError();
+            }
+            EXPECT_FALSE(c.inTransaction());
+        }
+        messages.shown.clear();
+        core::CompactProject();
+        ASSERT_FALSE(messages.shown.isEmpty());
+        EXPECT_TRUE(messages.shown.last().text.contains(
+            (at.error == core::kErrWriteProtected ? "File " : "Folder ") + at.protect +
+            " is write protected."))
+            << messages.shown.last().text.toStdString();
+        EXPECT_EQ(c.path(), at.path) << "the project was closed";
+
+        EXPECT_TRUE(FileBytes(at.path) == bytes) << "the file was written";
+        EXPECT_EQ(Beside(at.path), beside);
+        EXPECT_EQ(c.scalar("SELECT group_concat(OZNAKA) FROM UCITELJI"), QVariant("MAT1"));
+        // Once the protection is taken off, the project takes writes again.
+        chmod(at.protect, at.mode == 0444 ? 0644 : 0755);
+        EXPECT_NO_THROW(c.execute("INSERT INTO UCITELJI (ID, OZNAKA) VALUES (5, 'ART1')"));
+        core::CloseProject();
+    }
+}
+
 // An older project is upgraded into a new file put in its place, the old one kept as its
-// backup beside it: neither may be written, so it is not opened, and nothing is asked of it.
+// backup beside it: neither may be written, so it is not opened, and the planner is told so at
+// once, never first asked whether to open it read-only.
 TEST_F(WriteProtectedProjectTest, AnOlderOneIsNeitherUpgradedNorBackedUp) {
     ASSERT_TRUE(core::OpenOptionDatabase());
     for (const Protected& at : Layouts([](const QString& p) { CreateOlderProject(p, 18); })) {
@@ -125,7 +210,7 @@ TEST_F(WriteProtectedProjectTest, AnOlderOneIsNeitherUpgradedNorBackedUp) {
         EXPECT_TRUE(messages.has(core::kMsgWarning,
                                  "The project # must be upgraded, which cannot be done while it "
                                  "is write protected (the file or its folder)."));
-        EXPECT_EQ(messages.answers.size(), 1) << "one question: whether to open it read-only";
+        EXPECT_FALSE(messages.hasMode(core::kMsgQuestion)) << "asked before it was refused";
         EXPECT_FALSE(core::ProjectConnection().isOpen());
         EXPECT_TRUE(FileBytes(at.path) == bytes) << "the file was replaced";
         EXPECT_EQ(Beside(at.path), beside);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -419,6 +420,25 @@ TEST_F(FGlavnaTest, QuestionsAnsweredNoCloseNothing) {
     for (const auto& m : messages.shown) questions += m.mode == kMsgQuestion ? 1 : 0;
     EXPECT_EQ(questions, 2);
     EXPECT_EQ(window->Nav()->CurrentChildForm(), page);
+}
+
+// A compaction that would be refused (the project open read-only) is refused before the
+// planner is asked whether to go on with it.
+TEST_F(FGlavnaTest, CompactionOfAReadOnlyProjectIsRefusedBeforeItsQuestion) {
+    start();
+    const QString path = dir.file("docs/plan.plr");
+    makeDatabase(path);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    messages.answers = {kAnswerYes};
+    ASSERT_TRUE(OpenProject(path));
+    ASSERT_TRUE(Project().readOnly);
+    messages.shown.clear();
+    messages.answers = {kAnswerYes};
+    window->compactProject();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].mode, kMsgWarning);
+    EXPECT_EQ(messages.shown[0].text, QString::fromLatin1(kWriteProtectedProjectText));
+    EXPECT_EQ(messages.answers.size(), 1) << "asked before it was refused";
 }
 
 TEST_F(FGlavnaTest, CloseIsRefusedDuringTheThirdRoundOrByAPage) {

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <climits>
 #include <cmath>
+#include <exception>
 
 #include "platform/db/Collation.h"
 #include "platform/db/DbError.h"
@@ -25,6 +26,12 @@ void StmtDeleter::operator()(sqlite3_stmt* s) const {
 void fail(Connection& conn, int rc) {
     sqlite3* db = conn.handle();
     const int code = db ? sqlite3_extended_errcode(db) : rc;
+    // The guard's refusal is the failure of the statement whose commit it refused.
+    if (std::exception_ptr refusal = conn.takeRefusal();
+        refusal && code == SQLITE_CONSTRAINT_COMMITHOOK) {
+        conn.setLastNativeError(code);
+        std::rethrow_exception(refusal);
+    }
     const QString msg =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     DbError e = DbError::fromSqlite(code ? code : rc, msg, db ? sqlite3_system_errno(db) : 0);
@@ -32,6 +39,9 @@ void fail(Connection& conn, int rc) {
         e = DbError(DbError::Kind::ReadOnlyOpen, msg, e.sqliteCode());
     e.setPath(conn.path());
     conn.setLastNativeError(e.nativeError() ? e.nativeError() : (code ? code : rc));
+    // A write the system refused (a folder that takes no journal) is said as the guard says
+    // what is protected, where it finds it so.
+    if (e.kind() == DbError::Kind::ReadOnly) conn.judgeWrite();
     throw e;
 }
 
@@ -532,8 +542,33 @@ void Connection::openWith(const QString& path, int flags) {
     }
 }
 
+void Connection::judgeWrite() const {
+    if (guard_ && db_ && !readOnly_) guard_(*this);
+}
+
+int Connection::commitHook(void* connection) {
+    auto* self = static_cast<Connection*>(connection);
+    self->refusal_ = nullptr;
+    // Only a commit that writes the connection's own file is judged (not one of the temporary
+    // tables, nor of an attached file alone).
+    if (!self->guard_ || sqlite3_txn_state(self->db_, "main") != SQLITE_TXN_WRITE) return 0;
+    try {
+        self->guard_(*self);
+    } catch (...) {
+        self->refusal_ = std::current_exception();
+        return 1;
+    }
+    return 0;
+}
+
+int LongestDatabasePath() {
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    return vfs ? vfs->mxPathname : 512;
+}
+
 void Connection::configure() {
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_commit_hook(db_, &Connection::commitHook, this);
     sqlite3_busy_timeout(db_, busyTimeoutMs);
     sqlite3_create_collation(db_, "LOCALE", SQLITE_UTF16_ALIGNED, nullptr, collateLocale);
     // A file that is no database fails here rather than at the first page that reads it.

@@ -26,7 +26,10 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -87,6 +90,22 @@ class Connection {
 
     sqlite3* handle() const { return db_; }
 
+    // The judgement of every write of the connection's main file, whatever wrote it: called
+    // with the connection before each commit that writes that file (a statement outside a
+    // transaction commits by itself, so it is judged too), and again when a write fails as
+    // read-only (a folder that takes no journal), so that the refusal says what is protected.
+    // A guard that throws refuses the write: the commit becomes a rollback, and the statement
+    // that committed fails with the guard's exception, of its own type. It stays with the
+    // object through every open and close. nullptr: none.
+    using WriteGuard = std::function<void(const Connection&)>;
+    void setWriteGuard(WriteGuard guard) { guard_ = std::move(guard); }
+    // Runs the guard on the connection (nothing without one or on a connection opened for
+    // reading only); throws what it throws.
+    void judgeWrite() const;
+    // The guard's refusal of the last commit, taken from the connection: null when the guard
+    // refused none since it was last taken.
+    std::exception_ptr takeRefusal() { return std::exchange(refusal_, nullptr); }
+
     static constexpr int kKeptStatements = 64;
     // A statement kept prepared for sql, reset and without bindings, or null; the caller
     // owns it and hands it back with keepStatement.
@@ -100,6 +119,8 @@ class Connection {
     void openWith(const QString& path, int flags);
     void configure();
     void finalizeKept();
+    // SQLite's commit hook: the guard refusing turns the commit into a rollback.
+    static int commitHook(void* connection);
 
     struct Kept;
     std::unique_ptr<Kept> kept_;
@@ -107,6 +128,8 @@ class Connection {
     QString path_;
     bool readOnly_ = false;
     long lastNative_ = 0;
+    WriteGuard guard_;
+    std::exception_ptr refusal_;
 };
 
 // A transaction as a scoped object: rolls back in the destructor unless committed.
@@ -143,6 +166,12 @@ void copyInto(Connection& from, Connection& to, const QString& schema);
 // from) say a rollback journal (1), so the file is never opened as one in WAL mode without
 // its log. Throws DbError.
 QByteArray serializeDatabase(Connection& memory);
+
+// The longest path (in bytes, made absolute) of a database file that SQLite's file layer
+// takes. A database is written with its journal beside it, named as the file and "-journal",
+// so a file whose path leaves that name no room within it cannot be opened at all.
+int LongestDatabasePath();
+inline constexpr int kJournalSuffixBytes = 8;  // "-journal"
 
 // Is s a plain SQL identifier (letters, digits, underscore, not starting with a digit)?
 bool isIdentifier(const QString& s);

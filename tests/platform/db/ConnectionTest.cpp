@@ -263,3 +263,55 @@ TEST_F(ConnectionTest, ACompactedCopyInMemoryIsTheSourceAsAFile) {
 }
 
 }  // namespace dd::db::test
+
+namespace dd::db::test {
+
+// The guard is asked at each commit that writes the connection's file, a statement of its own
+// included, and once per transaction however many rows it writes; one that throws turns the
+// commit into a rollback, and its exception, of its own type, is the statement's failure. A
+// temporary table, which is no write of the file, is not judged.
+TEST_F(ConnectionTest, AWriteGuardJudgesEveryCommitOfTheFileAndItsRefusalRollsBack) {
+    struct Refusal : DbError {
+        Refusal() : DbError(Kind::ReadOnly, "refused") {}
+    };
+    int asked = 0;
+    bool refuse = false;
+    conn.setWriteGuard([&](const Connection& c) {
+        EXPECT_EQ(c.path(), path);
+        ++asked;
+        if (refuse) throw Refusal();
+    });
+    conn.execute("UPDATE UCITELJI SET IME = 'a' WHERE ID = 2");
+    {
+        Transaction tx(conn);
+        for (int id = 2; id < 5; ++id)
+            conn.execute("UPDATE UCITELJI SET IME = 'b' WHERE ID = ?", {id});
+        tx.commit();
+    }
+    conn.execute("CREATE TEMP TABLE T (X)");
+    conn.execute("INSERT INTO T VALUES (1)");
+    EXPECT_EQ(asked, 2);
+
+    refuse = true;
+    const QByteArray before = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    EXPECT_THROW(conn.execute("UPDATE UCITELJI SET IME = 'c' WHERE ID = 2"), Refusal);
+    {
+        Transaction tx(conn);
+        conn.execute("DELETE FROM UCITELJI WHERE ID = 3");
+        EXPECT_THROW(tx.commit(), Refusal);
+    }
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(conn.scalar("SELECT group_concat(IME) FROM UCITELJI WHERE ID IN (2, 3)"),
+              QVariant("b,b"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == before) << "the file was written";
+    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+    EXPECT_NO_THROW(conn.execute("INSERT INTO T VALUES (2)"));
+    conn.setWriteGuard(nullptr);
+}
+
+}  // namespace dd::db::test
