@@ -80,8 +80,8 @@ void applyCurrentError(QString& text, int& flags, QString& suffix) {
     } else if (e.number == kErrFileReplaced) {
         text = kFileReplacedText;
     } else if (e.number == kErrReadOnlyProject) {
-        text = readOnlyProjectText ? readOnlyProjectText()
-                                   : QString::fromLatin1(kReadOnlyProjectText);
+        text =
+            readOnlyProjectText ? readOnlyProjectText() : QString::fromLatin1(kReadOnlyProjectText);
     } else if (e.number == kErrDiskFull) {
         text = CannotWriteMessage(WriteFault::NoRoom);
     } else {

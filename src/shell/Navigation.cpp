@@ -35,7 +35,7 @@ Navigation* running = nullptr;
 // does when it is shown. A control of the page that has it keeps it, shown or not at that
 // moment. Only the window's own focus is set, never the keyboard: another program that has it
 // keeps it.
-void giveThePageItsFocus() {
+void pageTakesItsFocusBack() {
     auto* page = qobject_cast<PageWindow*>(CurrentChildForm());
     if (!page) return;
     const QWidget* focus = page->window()->focusWidget();
@@ -54,7 +54,7 @@ Navigation::Navigation(QWidget* clientArea)
     qApp->installEventFilter(this);
     // Keys typed ahead go where the planner's windows have the focus when their turn comes.
     LongRun::InstallInputWindows();
-    LongRun::SetPageFocus(&giveThePageItsFocus);
+    LongRun::SetPageFocus(&pageTakesItsFocusBack);
 }
 
 Navigation::~Navigation() {

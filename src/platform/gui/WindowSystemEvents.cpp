@@ -122,8 +122,9 @@ bool InstallWindowSystemInput(sys::InputRuleHook rule) {
     if (Events::eventHandler == hook) return true;
     delete hook;
     hook = nullptr;
-    qWarning("The window system's keys and closes bypass the program's rule of its input: "
-             "another handler holds Qt's one hook in front of them.");
+    qWarning(
+        "The window system's keys and closes bypass the program's rule of its input: "
+        "another handler holds Qt's one hook in front of them.");
     return false;
 }
 
