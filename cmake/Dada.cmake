@@ -1,8 +1,10 @@
 # Build helpers shared by every folder.
 #
-# dada_library(<target> [DIR <dir>] [DEPS <libs...>])
+# dada_library(<target> [DIR <dir>] [DEPS <libs...>] [PRIVATE_DEPS <libs...>])
 #   A static library of every .cpp/.h in DIR (default: the current folder, not its
 #   subfolders). Includes are rooted at src/, so code writes "platform/db/Recordset.h".
+#   DEPS are passed on to every target that links the library; PRIVATE_DEPS are its own
+#   (their headers reach no other target), linked into the programs that link it.
 #
 # dada_test(<target> [DIR <dir>] [DEPS <libs...>])
 #   A GoogleTest executable of every .cpp in DIR; its tests are discovered when ctest
@@ -236,7 +238,7 @@ function(dada_unity target)
 endfunction()
 
 function(dada_library target)
-    cmake_parse_arguments(A "" "DIR" "DEPS" ${ARGN})
+    cmake_parse_arguments(A "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
     if(NOT A_DIR)
         set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
@@ -251,7 +253,7 @@ function(dada_library target)
     endif()
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${target} PUBLIC ${A_DEPS})
+    target_link_libraries(${target} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
     dada_kind_of(kind ${A_DEPS})

@@ -13,8 +13,8 @@
 //   ProjectConnection(),      core/MBaza.h: the open project (closed while none is) and the
 //   OptionConnection()        option database pl.opm, open from start-up to exit.
 //   message state             core/MGlavni.h: the installed MessageHandler, the status line and
-//                             command bar targets, the busy state, the progress window's state
-//                             and the current run-time error of mode 5.
+//                             command bar targets, the busy, progress and mode 5 error states
+//                             and the text of why a project is read-only (OpenProject's).
 //   Settings()                core/IniFile.h: what pl.INI holds (recent projects, folders, the
 //                             remembered current ids, magnifications).
 //   Paths()                   core/Paths.h: the program, documents and settings paths.

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/OpenProject.h"
 #include "core/WriteFault.h"
 #include "platform/db/DbError.h"
 
@@ -19,6 +18,7 @@ bool busy = false;
 bool progressOpen = false;
 bool progressHidden = false;
 RunTimeError currentError;
+QString (*readOnlyProjectText)() = nullptr;
 
 MessageHandler& handler() {
     return installedHandler ? *installedHandler : fallbackHandler;
@@ -82,7 +82,8 @@ void applyCurrentError(QString& text, int& flags, QString& suffix) {
     } else if (e.number == kErrFileReplaced) {
         text = kFileReplacedText;
     } else if (e.number == kErrReadOnlyProject) {
-        text = ReadOnlyProjectText();
+        text =
+            readOnlyProjectText ? readOnlyProjectText() : QString::fromLatin1(kReadOnlyProjectText);
     } else if (e.number == kErrDiskFull) {
         text = CannotWriteMessage(WriteFault::NoRoom);
     } else {
@@ -356,6 +357,10 @@ void SetCurrentError(const std::exception& error) {
         default:
             SetCurrentError(db->number(), db->message());
     }
+}
+
+void SetReadOnlyProjectText(QString (*text)()) {
+    readOnlyProjectText = text;
 }
 
 void ClearCurrentError() {

@@ -83,6 +83,10 @@ inline constexpr const char* kWriteProtectedProjectText =
 // was opened (the file itself could be written): "#" is the folder.
 inline constexpr const char* kProjectFolderWriteProtectedText =
     "Folder # of the project is write protected.\r\nRemove protection and try again.";
+// Why the project is open read-only is the open project's to say (OpenProject.h installs its
+// ReadOnlyProjectText, the text of kErrReadOnlyProject's message), this interface being
+// below it; until one is installed the text is kReadOnlyProjectText.
+void SetReadOnlyProjectText(QString (*text)());
 
 // Shows a message (see the modes). arg1 and arg2 fill the first and the next "#" of text;
 // quote puts text values in apostrophes. Returns 1 for the modal messages, 6 or 7 for a

@@ -12,6 +12,9 @@ namespace {
 
 ProjectFrame* mainFrame = nullptr;
 ProjectState openProject;
+// The message of a write the read-only project refused says why it is read-only.
+[[maybe_unused]] const bool readOnlyTextInstalled =
+    (SetReadOnlyProjectText(&ReadOnlyProjectText), true);
 
 }  // namespace
 

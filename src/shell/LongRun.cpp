@@ -18,8 +18,6 @@
 #include "core/MGlavni.h"
 #include "platform/gui/ModalBlock.h"
 #include "platform/gui/X11Keyboard.h"
-#include "shell/Navigation.h"
-#include "shell/PageWindow.h"
 #include "shell/WindowHelpers.h"
 
 namespace dd::shell {
@@ -102,17 +100,13 @@ class Windows : public core::InputWindows {
 
 // A run may leave the page without the focus: the construction disables the main window while
 // it works, which takes the focus from the page's box, and a window of the run that closes
-// hands it on where Tab would. The page shown takes it back as it does when it is shown, before
-// the keys that waited act, so that they and the next key typed reach its control. A control of
-// the page that has it keeps it, shown or not at that moment. Only the window's own focus is
-// set, never the keyboard: another program that has it keeps it.
+// hands it on where Tab would. The page shown takes it back (SetPageFocus) before the keys that
+// waited act, so that they and the next key typed reach its control.
+void (*pageFocus)() = nullptr;
+
 void giveThePageItsFocus() {
-    if (QApplication::activeModalWidget()) return;
-    auto* page = qobject_cast<PageWindow*>(CurrentChildForm());
-    if (!page) return;
-    const QWidget* focus = page->window()->focusWidget();
-    if (focus && page->isAncestorOf(focus)) return;
-    page->SettleFocus();
+    if (QApplication::activeModalWidget() || !pageFocus) return;
+    pageFocus();
 }
 
 class Guard : public core::RunInput {
@@ -302,6 +296,10 @@ void LongRun::OnStop(std::function<void()> stop) {
 
 void LongRun::Allow(QWidget* widget) {
     if (guard() && widget) guard()->allowed.emplace_back(widget);
+}
+
+void LongRun::SetPageFocus(void (*give)()) {
+    pageFocus = give;
 }
 
 void LongRun::InstallInputWindows() {

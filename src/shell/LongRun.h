@@ -65,6 +65,9 @@ class LongRun {
 
     // Gives the rule of the program's input the windows' side (see above); once is enough.
     static void InstallInputWindows();
+    // What gives the page shown its focus back when the outermost run ends, outside a modal
+    // window (the navigation's, which knows the page); nothing until it is set.
+    static void SetPageFocus(void (*give)());
 };
 
 }  // namespace dd::shell

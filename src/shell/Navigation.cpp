@@ -31,6 +31,18 @@ constexpr int kPageSideTwips = 150;
 
 Navigation* running = nullptr;
 
+// A run may leave the page without the focus (LongRun.h): the page shown takes it back as it
+// does when it is shown. A control of the page that has it keeps it, shown or not at that
+// moment. Only the window's own focus is set, never the keyboard: another program that has it
+// keeps it.
+void pageTakesItsFocusBack() {
+    auto* page = qobject_cast<PageWindow*>(CurrentChildForm());
+    if (!page) return;
+    const QWidget* focus = page->window()->focusWidget();
+    if (focus && page->isAncestorOf(focus)) return;
+    page->SettleFocus();
+}
+
 }  // namespace
 
 Navigation::Navigation(QWidget* clientArea)
@@ -42,6 +54,7 @@ Navigation::Navigation(QWidget* clientArea)
     qApp->installEventFilter(this);
     // Keys typed ahead go where the planner's windows have the focus when their turn comes.
     LongRun::InstallInputWindows();
+    LongRun::SetPageFocus(&pageTakesItsFocusBack);
 }
 
 Navigation::~Navigation() {

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <qpa/qwindowsysteminterface.h>
-
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -300,7 +298,7 @@ TEST_F(ThirdRoundTypeAheadTest, FinishAndEscEndTheRoundAndTheKeysTypedDuringItAc
 // under the command that asked (as Delete, F9, and a close typed at once did). Esc answers the
 // question; the program is still there, and a close asked for afterwards closes the window.
 TEST_F(BusyTypeAheadTest, AWindowSystemsCloseHeldAheadOfAQuestionIsRefusedInIt) {
-    gui::InstallWindowSystemInput(core::HoldWindowSystemInput);
+    ASSERT_TRUE(gui::InstallWindowSystemInput(core::HoldWindowSystemInput));
     show(core::page::kSubjects);
     const ModalWatchdog watchdog(20000);
     test::Typist typist(window.get());
@@ -320,7 +318,7 @@ TEST_F(BusyTypeAheadTest, AWindowSystemsCloseHeldAheadOfAQuestionIsRefusedInIt) 
     QTimer::singleShot(0, window.get(), [&] {
         QTimer::singleShot(0, window.get(), [&] {
             closeSent = true;
-            QWindowSystemInterface::handleCloseEvent(window->windowHandle());
+            gui::QueueWindowSystemClose(window->windowHandle());
         });
         {
             core::ScopedBusy busy;
@@ -337,7 +335,7 @@ TEST_F(BusyTypeAheadTest, AWindowSystemsCloseHeldAheadOfAQuestionIsRefusedInIt) 
     EXPECT_EQ(watchdog.closed, 0) << "the question waited for a key that was lost";
     ASSERT_TRUE(window->isVisible()) << "the close acted inside the question's loop";
     EXPECT_EQ(shownPage(), core::page::kSubjects);
-    QWindowSystemInterface::handleCloseEvent(window->windowHandle());
+    gui::QueueWindowSystemClose(window->windowHandle());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
 }
 

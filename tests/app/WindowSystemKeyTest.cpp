@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <qpa/qwindowsysteminterface.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -58,9 +56,8 @@ class Slow : public QObject {
 class WindowSystemKeyTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        static const bool installed =
-            (gui::InstallWindowSystemInput(core::HoldWindowSystemInput), true);
-        (void)installed;
+        static const bool installed = gui::InstallWindowSystemInput(core::HoldWindowSystemInput);
+        ASSERT_TRUE(installed);
         shell::LongRun::InstallInputWindows();
         auto* layout = new QVBoxLayout(&window);
         window.edit = new QLineEdit(&window);
@@ -86,12 +83,11 @@ class WindowSystemKeyTest : public ::testing::Test {
         const QString text(QChar::fromLatin1(letter));
         ++time_;
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            QWindowSystemInterface::handleExtendedKeyEvent(to, time_, type, key, Qt::NoModifier,
-                                                           quint32(key), 0, 0, text);
+            gui::QueueWindowSystemKey(to, time_, type, key, Qt::NoModifier, quint32(key), text);
     }
     // The window manager's close of the window, as the planner asks for it.
     void closedByTheWindowManager(QWidget* widget) {
-        QWindowSystemInterface::handleCloseEvent(widget->windowHandle());
+        gui::QueueWindowSystemClose(widget->windowHandle());
     }
 
     Window window;

@@ -1,10 +1,12 @@
 #include "platform/gui/WindowSystemEvents.h"
 
+#include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWindow>
+#include <QtDebug>
 #include <memory>
 #include <utility>
 
@@ -108,14 +110,33 @@ class Hook : public QWindowSystemEventHandler {
 
 }  // namespace
 
-void InstallWindowSystemInput(sys::InputRuleHook rule) {
-    if (!QGuiApplication::instance()) return;
+bool InstallWindowSystemInput(sys::InputRuleHook rule) {
+    if (!QGuiApplication::instance()) return false;
     static Hook* hook = nullptr;
     if (hook) Events::removeWindowSystemEventhandler(hook);
     delete hook;
     hook = new Hook(std::move(rule));
     Events::installWindowSystemEventHandler(hook);
     InstallX11Keyboard();
+    // Qt ignores a second handler without a word.
+    if (Events::eventHandler == hook) return true;
+    delete hook;
+    hook = nullptr;
+    qWarning(
+        "The window system's keys and closes bypass the program's rule of its input: "
+        "another handler holds Qt's one hook in front of them.");
+    return false;
+}
+
+void QueueWindowSystemKey(QWindow* window, ulong timestamp, QEvent::Type type, int key,
+                          Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
+                          const QString& text) {
+    QWindowSystemInterface::handleExtendedKeyEvent(window, timestamp, type, key, modifiers,
+                                                   nativeScanCode, 0, 0, text);
+}
+
+void QueueWindowSystemClose(QWindow* window) {
+    QWindowSystemInterface::handleCloseEvent(window);
 }
 
 }  // namespace dd::gui

@@ -15,12 +15,36 @@
 // program, and it takes none: it never grabs the keyboard. On X11 the keyboard's hand-over as
 // a window closes is X11Keyboard.h's.
 
+//
+// Qt has no public way in front of its window-system events: the hook is Qt's private Gui API
+// (qpa/qwindowsysteminterface_p.h), in WindowSystemEvents.cpp alone, and only the Qt versions
+// the top CMakeLists.txt names build it. The window system's side of the tests goes through
+// the functions below, not through Qt's platform headers.
+
+#include <QEvent>
+#include <QString>
+#include <QtGlobal>
+
 #include "platform/sys/WindowSystemInput.h"
+
+class QWindow;
 
 namespace dd::gui {
 
 // Installs, for the program's lifetime, the hook that hands rule every key and every close
-// the window system hands Qt; on X11 also the keyboard's hand-over (X11Keyboard.h).
-void InstallWindowSystemInput(sys::InputRuleHook rule);
+// the window system hands Qt (a later install replaces the rule); on X11 also the keyboard's
+// hand-over (X11Keyboard.h). Qt keeps one such hook, the first installed: where another has
+// taken it, the rule gets nothing from the window system, which the program's log says, and
+// the install returns false.
+bool InstallWindowSystemInput(sys::InputRuleHook rule);
+
+// A key as the platform hands it to Qt: queued for the event loop, for window (the window with
+// the keyboard, or one a modal window blocks), and passed through the hook when Qt reads it.
+void QueueWindowSystemKey(QWindow* window, ulong timestamp, QEvent::Type type, int key,
+                          Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
+                          const QString& text);
+// The window system's close of window (a window manager's, at the planner's asking), queued
+// likewise.
+void QueueWindowSystemClose(QWindow* window);
 
 }  // namespace dd::gui
