@@ -6,7 +6,6 @@
 
 #include "core/GridLink.h"
 #include "core/MGlavni.h"
-#include "core/OpenProject.h"
 #include "core/SavedQueries.h"
 #include "core/TextHelpers.h"
 #include "core/WriteTarget.h"
@@ -541,8 +540,6 @@ void CreateUnitFrames(int timetableId) {
 }
 
 void RemoveStaleElectiveMembers() {
-    // A cleanup the pages run as they open: a project open read-only is left as it is.
-    if (Project().readOnly) return;
     // Kept: members whose subject is an elective subject of some set and whose group's
     // elective program exists in the group's arrangement.
     const char* kept =
@@ -557,6 +554,8 @@ void RemoveStaleElectiveMembers() {
         "INNER JOIN PREDMETI_V_SKUPINI ON SKUPINE_PREDMETOV.ID = PREDMETI_V_SKUPINI.ID_SKUPINE "
         "WHERE SKUPINE_PREDMETOV.ID_IZBIRNEGA_PROGRAMA IS NOT NULL";
     db::Connection& c = connectionOr(nullptr);
+    // A cleanup the pages run as they open: a project open read-only is left as it is.
+    if (c.isReadOnly()) return;
     db::Transaction tx(c);
     c.execute(QString("DELETE FROM PREDMETI_V_SKUPINI WHERE ID IN (SELECT Q2.ID FROM (%1) AS Q2 "
                       "LEFT JOIN (%2) AS Q1 ON Q1.ID = Q2.ID WHERE Q1.ID IS NULL)")
