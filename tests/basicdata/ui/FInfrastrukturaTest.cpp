@@ -307,10 +307,11 @@ TEST_F(FInfrastrukturaTest, ImportAsksThenReplacesTheInfrastructureAndShowsTheNe
     EXPECT_EQ(core::Project().optionSchoolName, "Old School");
     EXPECT_EQ(driver->status(), "Infrastructure has been imported.");
 
-    // pl.opm itself is refused and stays as it is.
+    // pl.opm itself is refused, saying that it is the option database, and stays as it is.
     driver->answerPath(options.db().path());
     driver->key(Qt::Key_F7);
-    EXPECT_TRUE(driver->status().startsWith("Project "));
+    EXPECT_TRUE(driver->status().startsWith("File ")) << driver->status().toStdString();
+    EXPECT_TRUE(driver->status().contains("cannot be imported into itself"));
     EXPECT_EQ(options.labels("STAVBE"), "S7");
 }
 
