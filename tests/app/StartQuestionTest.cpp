@@ -15,17 +15,21 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <qpa/qwindowsysteminterface.h>
 
 #include "app/MainWindowStart.h"
@@ -103,12 +107,12 @@ void DamageLastPage(const QString& path) {
     file.write(QByteArray(page, '\xff'));
 }
 
-class StartQuestionTest;
+class ProgramStart;
 
 struct StartQuestion {
     const char* name;
     // Makes the project the program opens at the start, as the case needs it; its path.
-    std::function<QString(StartQuestionTest&)> project;
+    std::function<QString(ProgramStart&)> project;
     bool opens;  // the project opens: Alt+E, E shows the elementary data; else Alt+F opens File
 };
 
@@ -116,7 +120,7 @@ void PrintTo(const StartQuestion& question, std::ostream* os) {
     *os << question.name;
 }
 
-class StartQuestionTest : public ::testing::TestWithParam<StartQuestion> {
+class ProgramStart : public ::testing::Test {
   public:
     void SetUp() override {
         static const bool installed =
@@ -149,8 +153,11 @@ class StartQuestionTest : public ::testing::TestWithParam<StartQuestion> {
 
     // The program's start (app/main.cpp): the recent project opened by the main window's Load,
     // called before any loop runs; the question that it asks is answered by Return, typed in
-    // the question's own loop as the window system hands a key.
-    bool start(const QString& project) {
+    // the question's own loop as the window system hands a key (and then typedAfter, at once,
+    // each key as the window system hands it the question's window). The start goes on for
+    // slowMs after the question, its work letting events run as the program's passes do.
+    bool start(const QString& project, const std::vector<std::pair<Qt::Key, bool>>& typedAfter = {},
+               int slowMs = 0) {
         core::AddRecentFile(project);
         auto backend = std::make_unique<gui::QtDialogBackend>();
         gui::QtDialogBackend* qt = backend.get();
@@ -158,7 +165,7 @@ class StartQuestionTest : public ::testing::TestWithParam<StartQuestion> {
         messages.emplace();
         window = std::make_unique<shell::FGlavna>();
         qt->setParentWindow(window.get());
-        answering.callOnTimeout([this] {
+        answering.callOnTimeout([this, typedAfter] {
             QWidget* question = QApplication::activeModalWidget();
             if (!question || question == answered || !question->windowHandle() ||
                 !question->windowHandle()->isExposed())
@@ -166,12 +173,26 @@ class StartQuestionTest : public ::testing::TestWithParam<StartQuestion> {
             answered = question;
             ++asked;
             returnKey(question->windowHandle(), QEvent::KeyPress);
+            for (const auto& [key, alt] : typedAfter)
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QWindowSystemInterface::handleExtendedKeyEvent(
+                        question->windowHandle(), ++time, type, key,
+                        alt ? Qt::AltModifier : Qt::NoModifier, quint32(key), quint32(key), 0,
+                        alt ? QString() : QString(QChar(key).toLower()));
         });
         answering.start(50);
         shell::FGlavna::StartupOptions options;
         options.version = "1.2.3";
         options.appFolder = program.dir.file("app");
         options.documentsFolder = program.dir.file("docs");
+        options.initReportStyles = [slowMs] {
+            QElapsedTimer work;
+            work.start();
+            while (work.elapsed() < slowMs) {
+                core::DoEventsNow();
+                QThread::msleep(10);
+            }
+        };
         if (!window->Load(options)) return false;
         answering.stop();
         window->show();
@@ -203,6 +224,9 @@ class StartQuestionTest : public ::testing::TestWithParam<StartQuestion> {
     ulong time = 0;
     core::ProjectLock otherCopy;  // another copy of the program's mark on the project
 };
+
+class StartQuestionTest : public ProgramStart,
+                          public ::testing::WithParamInterface<StartQuestion> {};
 
 TEST_P(StartQuestionTest, TheKeysAfterTheQuestionActAndTheProgramIsIdle) {
     const StartQuestion& question = GetParam();
@@ -237,23 +261,36 @@ TEST_P(StartQuestionTest, TheKeysAfterTheQuestionActAndTheProgramIsIdle) {
     EXPECT_LT(IdleCpuMs(500), 150) << "the program is busy with nothing to do";
 }
 
+// Alt+E and E typed at once after Return, into the question's window as it closes, while the
+// start goes on for 2.5 s before the main window shows (a slow machine): the keys wait for the
+// main window, which is on its way, however long that takes, and act there.
+TEST_F(ProgramStart, KeysTypedWithTheAnswerWaitForTheMainWindowOfASlowStart) {
+    const QString project = seededProject();
+    ASSERT_EQ(::chmod(QFile::encodeName(project).constData(), 0444), 0);
+    ASSERT_TRUE(start(project, {{Qt::Key_E, true}, {Qt::Key_E, false}}, 2500));
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(core::ProjectConnection().isOpen());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !core::InputWaiting() && shownPage() != 0; }, 5000))
+        << "the keys typed with the answer were lost";
+}
+
 const StartQuestion kStartQuestions[] = {
     {"WriteProtected",
-     [](StartQuestionTest& t) {
+     [](ProgramStart& t) {
          const QString path = t.seededProject();
          EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
          return path;
      },
      true},
     {"HeldByAnotherCopy",
-     [](StartQuestionTest& t) {
+     [](ProgramStart& t) {
          const QString path = t.seededProject();
          EXPECT_TRUE(t.otherCopy.take(path));
          return path;
      },
      true},
     {"AnOlderVersion",
-     [](StartQuestionTest& t) {
+     [](ProgramStart& t) {
          const QString path = t.program.dir.file("old.plr");
          test::CreateOlderProject(path, core::kSchemaVersion - 1);
          db::Connection c;
@@ -263,7 +300,7 @@ const StartQuestion kStartQuestions[] = {
      },
      true},
     {"Damaged",
-     [](StartQuestionTest& t) {
+     [](ProgramStart& t) {
          const QString path = t.seededProject();
          DamageLastPage(path);
          return path;
