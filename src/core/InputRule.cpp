@@ -342,11 +342,11 @@ class InputHold : public QObject {
             target = windows_->keyTarget(target, waited);
             if (!target && waited) target = first->receiver.data();
         }
-        if (!target) {
+        if (!target && !waited) {
             waitForAWindow();
             return;
         }
-        const bool handed = hand(input, target);
+        const bool handed = target && hand(input, target);
         // Handed, it has left its place as its events came; still there, Qt kept it to itself
         // (a part of a shortcut of several keys). Not handed, its window could not take it.
         const auto still = placeOf(input.get());
