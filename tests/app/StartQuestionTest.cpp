@@ -18,8 +18,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
-#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QThread>
@@ -37,7 +35,6 @@
 #include "core/InputRule.h"
 #include "core/MBaza.h"
 #include "core/OpenProject.h"
-#include "core/PageMap.h"
 #include "core/ProjectLock.h"
 #include "core/OlderProjects.h"
 #include "platform/db/Connection.h"
