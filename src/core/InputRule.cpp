@@ -1,5 +1,6 @@
 #include "core/InputRule.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
@@ -48,8 +49,6 @@ void readInput();
 // call that hands it over, which it outlives when it leaves its place meanwhile.
 struct Outside {
     std::shared_ptr<const sys::WindowSystemInput> input;
-    QElapsedTimer waiting;  // since when it waits (for a window to take it: kWindowWaitMs)
-    bool bounded = false;   // the end of that wait is set
 };
 // What waits in the rule's queue: a copy of an event, or a key of the window system's.
 struct Waiting {
@@ -71,13 +70,16 @@ class InputHold : public QObject {
         passLevel_ = loopLevel();
         ++begun_;
         placeFirst();
+        onItsWay();
     }
     void passEnds() {
         passLevel_ = -1;
+        onItsWay();
         schedule();
     }
     void setRun(RunInput* run) {
         run_ = run;
+        onItsWay();
         if (run) {
             runLevel_ = loopLevel();
             ++begun_;
@@ -97,6 +99,7 @@ class InputHold : public QObject {
         const bool close = type == QEvent::Close;
         if (kind == InputKind::None && !close) {
             noteLoopWindow(receiver, event);
+            if (windowOnItsWay(receiver, type)) onItsWay();
             // Whatever a window does (shows, hides, takes or loses the keyboard) may be what
             // the input that waits waits for.
             if (!queue_.empty() && canTake()) schedule();
@@ -180,7 +183,6 @@ class InputHold : public QObject {
         if (now && hand(shared, shared->typedInto.data())) return;
         auto outside = std::make_unique<Outside>();
         outside->input = std::move(shared);
-        outside->waiting.start();
         QObject* typedInto = outside->input->typedInto.data();
         queue_.push_back({typedInto, nullptr, true, std::move(outside)});
         placeFirst();
@@ -193,7 +195,13 @@ class InputHold : public QObject {
     }
 
   private:
-    InputHold() : QObject(QCoreApplication::instance()) { placeFirst(); }
+    InputHold() : QObject(QCoreApplication::instance()) {
+        placeFirst();
+        if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread()))
+            connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { loopWaits(); });
+        windowBound_.setSingleShot(true);
+        windowBound_.callOnTimeout(this, [this] { schedule(); });
+    }
 
     static QEvent::Type releaseType() {
         static const auto type = QEvent::Type(QEvent::registerEventType());
@@ -230,8 +238,20 @@ class InputHold : public QObject {
             shownAt_.erase(shown);
         }
     }
+    // The event loop is about to wait for events, at the level it runs at. A modal window's
+    // loop that has closed never waits again: it returns once its pass is over. So every
+    // closed loop at this level or above has handed back (one at this very level is another
+    // loop begun since: the main loop, after a question asked before it began), and the
+    // input that waited for it may act. Its end is told by the loop, never assumed from a
+    // level alone: the main loop runs at the level of a question's loop closed before it.
+    void loopWaits() {
+        if (closedLoops_.empty()) return;
+        closedLoops_.erase(closedLoops_.lower_bound(loopLevel()), closedLoops_.end());
+        if (!queue_.empty() && canTake()) schedule();
+    }
     // Whether input read now reaches the loop of a modal window that has closed (or a loop
-    // run from it), and no modal window shown since runs a loop of its own above it.
+    // run from it), and no modal window shown since runs a loop of its own above it. Input
+    // read below that loop's level says it has returned.
     bool inClosedLoop() const {
         while (!closedLoops_.empty() && *closedLoops_.rbegin() > loopLevel())
             closedLoops_.erase(std::prev(closedLoops_.end()));
@@ -304,7 +324,7 @@ class InputHold : public QObject {
         Outside& outside = *first->outside;
         const std::shared_ptr<const sys::WindowSystemInput> input = outside.input;
         if (handing_.input == input) return;  // its events are on their way
-        const bool waited = outside.waiting.elapsed() >= kWindowWaitMs;
+        const bool waited = waitedForAWindow();
         QObject* target = first->receiver.data();
         if (input->close) {
             // A close typed ahead waits, like a key, for the program to be able to take it
@@ -314,6 +334,7 @@ class InputHold : public QObject {
             if (!canTake()) return;
             if (!target || (windows_ && windows_->blocked(target))) {
                 queue_.erase(first);
+                windowWaitEnds();
                 schedule();
                 return;
             }
@@ -321,46 +342,73 @@ class InputHold : public QObject {
             target = windows_->keyTarget(target, waited);
             if (!target && waited) target = first->receiver.data();
         }
-        if (!target) {
-            waitForAWindow(outside);
+        if (!target && !waited) {
+            waitForAWindow();
             return;
         }
-        const bool handed = hand(input, target);
+        const bool handed = target && hand(input, target);
         // Handed, it has left its place as its events came; still there, Qt kept it to itself
         // (a part of a shortcut of several keys). Not handed, its window could not take it.
         const auto still = placeOf(input.get());
         if (still != queue_.end()) {
             if (!handed && !waited) {
-                waitForAWindow(*still->outside);
+                waitForAWindow();
                 return;
             }
             if (!handed) qWarning("A key typed found no window to take it.");
             queue_.erase(still);
         }
+        windowWaitEnds();
         schedule();
     }
 
-    // The input at the head waits for a window to take it: what a window does next (shows,
-    // takes the keyboard) asks again, and so does the end of the wait, kWindowWaitMs after it
-    // began, which nothing else may answer (no window ever takes the keyboard).
-    void waitForAWindow(Outside& outside) {
-        if (outside.bounded) return;
-        outside.bounded = true;
-        endWaitIn(kWindowWaitMs - outside.waiting.elapsed());
+    // Input waits for a window to take it (one has closed, the next is being shown, or has
+    // not been given the keyboard yet): what a window does next (shows, is mapped, takes the
+    // keyboard) asks again. The bound, kWindowWaitMs, counts only while nothing is on its way
+    // to answer: from the wait's start, or from the last sign of a window on its way (below),
+    // and not at all while the program works at the level the input is read at (a page
+    // being built in a pass, a run). Past it the input acts where the focus is.
+    void waitForAWindow() {
+        if (!windowWait_.isValid()) windowWait_.start();
+        // While the program works at this level, the end of that work asks again.
+        if (!canTake() || windowBound_.isActive()) return;
+        windowBound_.start(int(std::max<qint64>(kWindowWaitMs - windowWait_.elapsed(), 0)) + 1);
     }
-    void endWaitIn(qint64 ms) {
-        QTimer::singleShot(int(std::max<qint64>(ms, 0)) + 1, this, [this] { schedule(); });
+    bool waitedForAWindow() const {
+        return windowWait_.isValid() && windowWait_.elapsed() >= kWindowWaitMs && canTake();
+    }
+    void windowWaitEnds() {
+        windowWait_.invalidate();
+        windowBound_.stop();
+    }
+    // A window on its way: shown, mapped, given the keyboard, or a pass or a run that begins
+    // or ends (a page being built, a command that opens a dialog). The bound counts afresh;
+    // its end, when it comes, asks again how long nothing has come.
+    void onItsWay() {
+        if (windowWait_.isValid()) windowWait_.restart();
+    }
+    // A window shown or hidden, mapped, or given the keyboard; a control given the focus.
+    static bool windowOnItsWay(const QObject* receiver, QEvent::Type type) {
+        switch (type) {
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::Expose:
+                return receiver->isWindowType();
+            case QEvent::FocusIn:
+                return true;
+            default:
+                return false;
+        }
     }
 
+    // Every turn of the rule is posted for something to do: input that waits, once an event
+    // may have changed what becomes of it. A turn that finds nothing to do now posts none:
+    // what it waits for (a pass or a run that ends, a closed loop that hands back, a window
+    // that takes the keyboard, the bound's end) asks again. So the program, idle, is idle.
     void schedule() {
         if (posted_ || queue_.empty()) return;
         posted_ = true;
         QCoreApplication::postEvent(this, new QEvent(releaseType()));
-    }
-    // Once the loop that runs now has turned: a modal window's loop that has closed hands
-    // back at its turn's end.
-    void scheduleNextTurn() {
-        QTimer::singleShot(0, this, [this] { schedule(); });
     }
 
     void releaseNext() {
@@ -368,25 +416,19 @@ class InputHold : public QObject {
         if (queue_.empty()) return;
         handWindowSystemInput();
         if (queue_.empty() || queue_.front().outside) return;
-        if (inClosedLoop()) {
-            scheduleNextTurn();
-            return;
-        }
+        // A modal window's loop that has closed hands back at its pass's end (loopWaits).
         if (!canTake()) return;
         Waiting& front = queue_.front();
         QObject* target = front.receiver.data();
-        const bool waited = noWindow_.isValid() && noWindow_.elapsed() >= kWindowWaitMs;
+        const bool waited = waitedForAWindow();
         if (front.key && windows_) target = windows_->keyTarget(target, waited);
         if (!target && front.key && !waited) {
             // No window has the keyboard yet (one has closed, the next is still opening or
             // has not been given it): the key waits for it, at the head of the queue.
-            if (!noWindow_.isValid()) {
-                noWindow_.start();
-                endWaitIn(kWindowWaitMs);
-            }
+            waitForAWindow();
             return;
         }
-        noWindow_.invalidate();
+        windowWaitEnds();
         Waiting next = std::move(queue_.front());
         queue_.pop_front();
         if (!target && next.key) {
@@ -415,7 +457,9 @@ class InputHold : public QObject {
         deliveryBegun_ = wasBegun;
     }
 
-    QElapsedTimer noWindow_;  // since when the key at the head has waited for a window
+    // Since when input has waited for a window with nothing on its way, and the bound's end.
+    QElapsedTimer windowWait_;
+    QTimer windowBound_;
     // The input of the window system's being handed to Qt, at the level it is handed at.
     struct Handing {
         std::shared_ptr<const sys::WindowSystemInput> input;

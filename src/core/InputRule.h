@@ -1,22 +1,35 @@
 #pragma once
 // The planner's input while the program is busy: the one rule, its one queue, its one list of
-// what counts as input, its one answer to where a key goes and its one bound on how long a key
-// may wait; and the one place where the program lets window events run in the middle of its
-// own calls (DoEvents).
+// what counts as input and its one bound on how long a key may wait; and the one place where
+// the program lets window events run in the middle of its own calls (DoEvents).
 //
-// A key comes from the window system. The window system's side
-// (platform/gui/WindowSystemEvents.h) hands the rule every key and every close of a window
-// that the window system hands Qt, before Qt acts on it (HoldWindowSystemInput): the rule has
-// Qt take it at once, or keeps it in this one queue and has Qt take it when its turn comes,
-// at the window the rule names then. What Qt makes of it reaches the rule's event filter here
-// within that call, as does every other event; so events, never a clock, say where a key went
-// and whether it was taken. A long run (shell/LongRun.h) judges its own run's input through
-// RunInput; the windows' side of the rule (where a key typed now goes, whether a window is
-// blocked) is InputWindows, which the shell installs.
+// Where a key goes is answered in parts, each by one party:
+//   - the window system's side (platform/gui/WindowSystemEvents.h) hands the rule every key
+//     and every close of a window that the window system hands Qt, before Qt acts on it
+//     (HoldWindowSystemInput), with what Qt would do with it now, and hands it to Qt at the
+//     window the rule names;
+//   - the rule, here, answers when: at once, or in its place in the one queue, after the
+//     input before it, once the program can take it. What Qt makes of it reaches the rule's
+//     event filter within that call, as does every other event; so events, never a clock,
+//     say where a key went and whether it was taken;
+//   - the windows' side (InputWindows, which the shell installs) answers which window: the
+//     one a key typed now goes to, whether a modal window blocks a window, which windows run
+//     a loop of their own;
+//   - on X11, platform/gui/X11Keyboard.h answers whether the server hands the program the
+//     key at all: it moves the keyboard on as a window of the program closes, and says when
+//     the program may ask for it;
+//   - a long run (shell/LongRun.h) judges its own run's input (RunInput).
+//
+// No turn of the rule is posted without something for it to do, and none that finds nothing
+// posts another: what it waits for (a pass or a run that ends, a modal window's loop that the
+// event loop says has returned, a window that takes the keyboard) asks again. Idle, the program
+// is idle, whatever came before.
 //
 // One bound remains, kWindowWaitMs: how long a key waits for a window to be given the
-// keyboard, a wait that nothing may ever answer (no window manager gives it, no window is
-// left to take it). Past it the key acts where the focus is, or where it was typed.
+// keyboard with nothing on its way to give it one (no window manager gives it, no window is
+// left to take it). A window on its way (being shown, mapped, given the keyboard; a page
+// being built) starts it afresh. Past it the key acts where the focus is, or where it was
+// typed.
 
 #include <QEvent>
 
@@ -109,7 +122,8 @@ class InputWindows {
     // window that is to take it has not been given the keyboard yet (a window manager gives a
     // new window the keyboard in its own time, and what a window does on getting it, a field
     // selecting its text, must come before the keys typed into it). waited: the key has
-    // waited kWindowWaitMs for a window already, and goes where the focus is now.
+    // waited kWindowWaitMs for a window with nothing on its way, and goes where the focus is
+    // now.
     virtual QObject* keyTarget(QObject* typedInto, bool waited) const = 0;
     // +1 when event shows a modal window (a window with a loop of its own), -1 when it hides
     // one, else 0. The window system hands a window behind a modal one no key, so the
@@ -127,9 +141,11 @@ class InputWindows {
 void SetInputWindows(const InputWindows* windows);
 
 // How long a key waits for a window to be given the keyboard (one has closed, the next is still
-// opening or has not been given it yet), a wait that nothing may answer: past that it acts
-// where the focus is, or where it was typed, and a key that finds no window at all is reported
-// on stderr. Every other wait of a key ends on an event.
+// opening or has not been given it yet) with nothing on its way to answer: counted from the
+// wait's start or the last window shown, mapped or given the keyboard, never while the
+// program works where the key is read (a pass, a run). Past that it acts where the focus is,
+// or where it was typed, and a key that finds no window at all is reported on stderr. Every
+// other wait of a key ends on an event.
 inline constexpr int kWindowWaitMs = 2000;
 
 // Whether keys typed ahead are waiting.

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <time.h>
 #include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -28,12 +31,17 @@
 #include "controls/VoLabel.h"
 #include "controls/VoStatusLine.h"
 #include "core/Context.h"
+#include "core/IniFile.h"
 #include "core/InputRule.h"
+#include "core/MBaza.h"
 #include "core/MGlavni.h"
+#include "core/OpenProject.h"
 #include "core/PageMap.h"
+#include "core/ProjectLock.h"
 #include "platform/db/Recordset.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/WindowSystemEvents.h"
+#include "shell/FGlavna.h"
 #include "shell/LongRun.h"
 #include "shell/MessageWindows.h"
 #include "shell/RecordPage.h"
@@ -582,5 +590,112 @@ TEST_P(X11CloseAfterADialogTest, TheProgramEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, X11CloseAfterADialogTest, ::testing::Values(60, 120, 250));
+
+// ---- A question before the main window ----
+
+// What the project opened at the start from the recent files asks: read-only, as its file is
+// write protected, or as another copy of the program holds it.
+struct StartQuestion {
+    const char* name;
+    bool writeProtected;  // else held by another copy of the program
+};
+
+void PrintTo(const StartQuestion& question, std::ostream* os) {
+    *os << question.name;
+}
+
+class X11StartQuestionTest : public X11TypeAheadTest,
+                             public ::testing::WithParamInterface<StartQuestion> {
+  protected:
+    // The CPU time the program's thread has used, in milliseconds.
+    static qint64 cpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
+    // Runs a loop of its own, as QApplication::exec runs the main loop, until done() or ms.
+    static bool mainLoopUntil(const std::function<bool()>& done, int ms) {
+        QEventLoop loop;
+        bool held = false;
+        QTimer check;
+        check.callOnTimeout([&] {
+            if (!done()) return;
+            held = true;
+            loop.quit();
+        });
+        check.start(20);
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        return held;
+    }
+
+    core::ProjectLock otherCopy;  // another copy of the program's mark on the project
+};
+
+// The program starts as app/main.cpp starts it, its last project opened from the recent files
+// by the main window's Load before the main loop runs: the question is answered by Return in
+// its own loop; once the main window has the keyboard, Alt+E and E, typed slowly, show the
+// elementary data; and the program is idle after them.
+TEST_P(X11StartQuestionTest, TheKeysAfterTheQuestionActAndTheProgramIsIdle) {
+    const test::ModalWatchdog watchdog(20000);
+    // The project left in the recent files by the last run, its window gone.
+    window->Nav()->CloseChildForms();
+    window.reset();
+    const QString path = project->path();
+    core::CloseConnection(core::ProjectConnection());
+    if (GetParam().writeProtected)
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    else
+        ASSERT_TRUE(otherCopy.take(path));
+    core::AddRecentFile(path);
+
+    // Return, typed once the question has the keyboard, from the question's own loop.
+    int asked = 0;
+    QTimer answer;
+    answer.callOnTimeout([&] {
+        QWidget* question = QApplication::activeModalWidget();
+        if (!question || QGuiApplication::focusWindow() != question->windowHandle() ||
+            !typist.done())
+            return;
+        answer.stop();
+        ++asked;
+        typist.type({"Return"}, 200);
+    });
+    answer.start(20);
+    window = std::make_unique<shell::FGlavna>();
+    dialogs->setParentWindow(window.get());
+    shell::FGlavna::StartupOptions options;
+    options.version = "1.2.3";
+    options.appFolder = program.dir.file("app");
+    options.documentsFolder = program.dir.file("docs");
+    ASSERT_TRUE(window->Load(options));
+    answer.stop();
+    ASSERT_EQ(asked, 1) << "no question was asked at the start";
+    ASSERT_TRUE(core::Project().readOnly);
+    window->show();
+
+    EXPECT_TRUE(mainLoopUntil(
+        [&] {
+            return typist.done() && QGuiApplication::focusWindow() == window->windowHandle();
+        },
+        10000))
+        << "the main window never had the keyboard";
+    typist.type({"alt+e", "e"}, 300);
+    EXPECT_TRUE(mainLoopUntil(
+        [&] { return typist.done() && !core::InputWaiting() && shownPage() != 0; }, 10000))
+        << "Alt+E, E did not show the elementary data";
+    const qint64 before = cpuMs();
+    mainLoopUntil([] { return false; }, 1500);
+    EXPECT_LT(cpuMs() - before, 300) << "the program is busy with nothing to do";
+    EXPECT_EQ(watchdog.closed, 0);
+}
+
+const StartQuestion kStartQuestions[] = {{"WriteProtected", true}, {"HeldByAnotherCopy", false}};
+
+INSTANTIATE_TEST_SUITE_P(StartQuestions, X11StartQuestionTest,
+                         ::testing::ValuesIn(kStartQuestions),
+                         [](const ::testing::TestParamInfo<StartQuestion>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
