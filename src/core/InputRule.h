@@ -141,14 +141,14 @@ inline constexpr int kWindowWaitMs = 2000;
 bool InputWaiting();
 
 // Input of the window system's, before Qt acts on it, with what Qt would do with it now. Where
-// nothing of the window system's waits and Qt would take it (a close: whatever its window),
-// the rule hands it to Qt at once; else it keeps it in its place in the one queue, and so all
-// of it that comes meanwhile (a close: also where anything waits, or the program cannot take
-// it yet). When its turn comes the rule hands it to Qt at the window that is to take it (a
-// key: once that window has the keyboard; a close: once the program can take it, its own
-// window, or the window with the keyboard where its own has closed or is covered since;
-// refused where a modal window already covered its window), one at a time; either way its
-// events are judged as input typed at that moment, still in its place ahead of what came
+// nothing of the window system's waits and Qt would take it, the rule hands a key to Qt at
+// once, and a close where nothing at all waits and the program can take it (or a run judges it
+// as it comes, or Qt refuses it); else it keeps it in its place in the one queue, and so all
+// of it that comes meanwhile. When its turn comes the rule hands it to Qt at the window that
+// is to take it (a key: once that window has the keyboard; a close: once the program can take
+// it, its own window, or the window with the keyboard where its own has closed or is covered
+// since; refused where a modal window already covered its window), one at a time; either way
+// its events are judged as input typed at that moment, still in its place ahead of what came
 // after it.
 void HoldWindowSystemInput(sys::WindowSystemInput input, sys::InputTaken taken);
 
