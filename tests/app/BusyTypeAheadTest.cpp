@@ -441,6 +441,15 @@ TEST_F(BusyTypeAheadTest, ACloseTypedAfterAPrintsKeysEndsTheProgramOnceThePdfIsW
     auto backend = std::make_unique<RealFileDialogs>();
     RealFileDialogs* dialogs = backend.get();
     const ScopedBackend installed(std::move(backend));
+    // The PDF is proposed in the documents folder: the test's own, empty.
+    struct Home {
+        explicit Home(const QString& home) : before(qgetenv("HOME")) {
+            QDir().mkpath(home + "/Documents");
+            qputenv("HOME", home.toLocal8Bit());
+        }
+        ~Home() { qputenv("HOME", before); }
+        QByteArray before;
+    } const home(program.dir.file("home"));
     show(core::page::kPrintUnits);
     press(Qt::Key_Insert, Qt::ShiftModifier);
     const ModalWatchdog watchdog(30000);
