@@ -49,6 +49,10 @@ void readInput();
 // call that hands it over, which it outlives when it leaves its place meanwhile.
 struct Outside {
     std::shared_ptr<const sys::WindowSystemInput> input;
+    // A close sent to the window that had the keyboard as it was typed (not one that a modal
+    // window covered then): where the keys before it close or cover that window, it closes
+    // the window that has the keyboard when its turn comes, as typed slowly.
+    bool followsTheKeyboard = false;
 };
 // What waits in the rule's queue: a copy of an event, or a key of the window system's.
 struct Waiting {
@@ -170,19 +174,27 @@ class InputHold : public QObject {
     }
 
   public:
-    // The window system's side hands its input over (HoldWindowSystemInput). Qt has it at
-    // once where nothing of the window system's waits and Qt would take it (a close: whatever
-    // its window); else it waits in its place, and so does all of it that comes meanwhile. A
-    // close that comes while a long run works is the run's to judge at once, as it comes.
+    // The window system's side hands its input over (HoldWindowSystemInput). Qt has a key at
+    // once where nothing of the window system's waits and Qt would take it; else it waits in
+    // its place, and so does all of it that comes meanwhile. A close is typed ahead where
+    // anything typed before it waits, or the program cannot take it yet (a pass, a closed
+    // dialog's loop handing back), or the window it was sent to has closed or is covered by a
+    // window still to be given the keyboard: it waits in its place. Else Qt has it at once: a
+    // close that comes while a long run works, nothing before it, is the run's to judge as it
+    // comes; one that Qt refuses (its window blocked) is refused.
     void takeWindowSystemInput(sys::WindowSystemInput input, sys::InputTaken taken) {
         auto shared = std::make_shared<const sys::WindowSystemInput>(std::move(input));
         const bool outsideWaiting = std::any_of(queue_.begin(), queue_.end(),
                                                 [](const Waiting& w) { return bool(w.outside); });
-        const bool now = shared->close ? !outsideWaiting || (run_ && atLevel(runLevel_))
+        const bool closeNow = queue_.empty() && taken != sys::InputTaken::NotYet &&
+                              (taken == sys::InputTaken::Dropped || canTake() ||
+                               (run_ && atLevel(runLevel_)));
+        const bool now = shared->close ? closeNow
                                        : !outsideWaiting && taken == sys::InputTaken::Yes;
         if (now && hand(shared, shared->typedInto.data())) return;
         auto outside = std::make_unique<Outside>();
         outside->input = std::move(shared);
+        outside->followsTheKeyboard = outside->input->close && taken != sys::InputTaken::Dropped;
         QObject* typedInto = outside->input->typedInto.data();
         queue_.push_back({typedInto, nullptr, true, std::move(outside)});
         placeFirst();
@@ -327,12 +339,20 @@ class InputHold : public QObject {
         const bool waited = waitedForAWindow();
         QObject* target = first->receiver.data();
         if (input->close) {
-            // A close typed ahead waits, like a key, for the program to be able to take it
-            // (a run that began meanwhile has ended). Held for a window that a modal window
-            // blocks then, it is refused, as Qt refuses it: never acted inside the modal
-            // window's loop.
-            if (!canTake()) return;
-            if (!target || (windows_ && windows_->blocked(target))) {
+            // A close typed ahead waits, like a key, for what was typed before it and for the
+            // program to be able to take it (the command on the stack has returned, a run that
+            // works has ended). It closes its window then; where the keys before it have
+            // closed that window, or opened a modal window over it, it closes the window that
+            // has the keyboard then, as the window manager's close typed slowly would. Sent to
+            // a window that a modal window already covered, it is refused, as Qt refuses it:
+            // never acted inside the modal window's loop.
+            if (first != queue_.begin() || !canTake()) return;
+            const bool itsWindow =
+                target && (!windows_ || (windows_->shown(target) && !windows_->blocked(target)));
+            const bool follows = !itsWindow && outside.followsTheKeyboard && windows_;
+            if (!itsWindow) target = follows ? windows_->keyTarget(target, waited) : nullptr;
+            // Refused, or no window has been given the keyboard within the bound.
+            if (!target && (!follows || waited)) {
                 queue_.erase(first);
                 windowWaitEnds();
                 schedule();

@@ -75,12 +75,17 @@ void DoEventsNow();
 //   - a click, the wheel or a context menu during a pass waits likewise, for the control it
 //     was meant for; the window system's close of a window (a window manager's, at the
 //     planner's asking) too, and it keeps its place among the keys: it acts after the keys
-//     typed before it and before those typed after it, as when typed slowly. A window that
-//     the program closes itself closes at once;
+//     typed before it and before those typed after it, as when typed slowly, once the
+//     program can take it (the command on the stack has returned, a run has ended). Where the
+//     keys before it have closed its window, or opened a modal window over it, it closes the
+//     window that has the keyboard then, as the window manager would have. A window that the
+//     program closes itself closes at once;
 //   - during a long run the run decides at its own level (RunInput): its own windows take
 //     their input at once, Esc (and the run's other stop key) stops it at once, ahead of the
-//     keys that wait, and a click or the close of a window is refused with the status line's
-//     message, as a click's target may have moved by the time the run ends. Only keys wait.
+//     keys that wait, and a click, or the close of a window that comes while the run works
+//     with nothing typed before it waiting, is refused with the status line's message, as a
+//     click's target may have moved by the time the run ends. Keys wait, and so does a close
+//     typed ahead, behind input that waits: the run judges a close only as it comes.
 // What counts as the planner's input is one list (InputKindOf). The rule is one application
 // event filter, placed before every other, so no page sees a key before the rule has let it
 // through.
@@ -152,12 +157,15 @@ inline constexpr int kWindowWaitMs = 2000;
 bool InputWaiting();
 
 // Input of the window system's, before Qt acts on it, with what Qt would do with it now. Where
-// nothing of the window system's waits and Qt would take it (a close: whatever its window),
-// the rule hands it to Qt at once; else it keeps it in its place in the one queue, and so all
+// nothing of the window system's waits and Qt would take it, the rule hands a key to Qt at
+// once, and a close where nothing at all waits and the program can take it (or a run judges it
+// as it comes, or Qt refuses it); else it keeps it in its place in the one queue, and so all
 // of it that comes meanwhile. When its turn comes the rule hands it to Qt at the window that
-// is to take it (a key: once that window has the keyboard; a close: its own window, refused
-// where a modal window now blocks it), one at a time, whatever is busy; either way its events
-// are judged as input typed at that moment, still in its place ahead of what came after it.
+// is to take it (a key: once that window has the keyboard; a close: once the program can take
+// it, its own window, or the window with the keyboard where its own has closed or is covered
+// since; refused where a modal window already covered its window), one at a time; either way
+// its events are judged as input typed at that moment, still in its place ahead of what came
+// after it.
 void HoldWindowSystemInput(sys::WindowSystemInput input, sys::InputTaken taken);
 
 }  // namespace dd::core

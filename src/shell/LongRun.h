@@ -23,6 +23,9 @@
 //   - a click, the wheel, a context menu and the close of a window from before the run are
 //     refused, a click or a close answered with kWaitForRunText on the status line (a click's
 //     target may have moved by the time the run ends). A refused press refuses its release.
+//     The window system's close reaches the judge only as it comes, with nothing typed before
+//     it waiting: one typed ahead, behind keys that wait (the print's keys typed before its
+//     preview showed), waits in its place as a key does, and acts once the run has ended.
 // Runs nest; the outermost decides when the guard ends, and then the keys that wait act.
 //
 // InstallInputWindows gives the rule the windows' side (where a key typed now goes: the open

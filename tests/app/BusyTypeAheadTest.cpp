@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -25,6 +26,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include "app/MainWindowStart.h"
 #include "app/TypeAheadFixture.h"
@@ -43,6 +46,7 @@
 #include "shell/FGlavna.h"
 #include "shell/FTabStrip.h"
 #include "shell/LongRun.h"
+#include "shell/MessageWindows.h"
 #include "shell/Navigation.h"
 #include "support/ConstructionSchool.h"
 #include "support/EscDuringPrint.h"
@@ -293,26 +297,19 @@ TEST_F(ThirdRoundTypeAheadTest, FinishAndEscEndTheRoundAndTheKeysTypedDuringItAc
 }  // namespace
 
 // The window system's close of the main window that reaches the program while a command
-// works (in a pass, before its question shows) is held, and when its turn comes the question
-// blocks the main window: it is refused there, as Qt refuses it, and never closes the pages
-// under the command that asked (as Delete, F9, and a close typed at once did). Esc answers the
-// question; the program is still there, and a close asked for afterwards closes the window.
-TEST_F(BusyTypeAheadTest, AWindowSystemsCloseHeldAheadOfAQuestionIsRefusedInIt) {
+// works (in a pass, before its question shows) was typed ahead of the question: when its turn
+// comes the question blocks the main window, and the close shuts the question, as the window
+// manager's close typed once the question had the keyboard would. It never closes the pages
+// under the command that asked; the program is still there, and a close asked for afterwards
+// closes the window.
+TEST_F(BusyTypeAheadTest, AWindowSystemsCloseHeldAheadOfAQuestionClosesTheQuestion) {
     ASSERT_TRUE(gui::InstallWindowSystemInput(core::HoldWindowSystemInput));
     show(core::page::kSubjects);
-    const ModalWatchdog watchdog(20000);
-    test::Typist typist(window.get());
-    bool asked = false;
-    QTimer answer;
-    answer.callOnTimeout([&] {
-        if (asked || !QApplication::activeModalWidget()) return;
-        asked = true;
-        typist.type(Qt::Key_Escape);
-    });
-    answer.start(50);
+    const ModalWatchdog watchdog(10000);
 
     // The command: a pass, in which the window system closes the main window, then a question
     // (a modal window of its own loop, as the message windows are).
+    bool asked = false;
     bool confirmed = true;
     bool closeSent = false;
     QTimer::singleShot(0, window.get(), [&] {
@@ -326,17 +323,165 @@ TEST_F(BusyTypeAheadTest, AWindowSystemsCloseHeldAheadOfAQuestionIsRefusedInIt) 
         }
         QDialog question(window.get());
         confirmed = question.exec() == QDialog::Accepted;
+        asked = true;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked && typist.waitDone(0); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked && !core::InputWaiting(); }, 15000));
     QTest::qWait(100);
 
     EXPECT_TRUE(closeSent);
-    EXPECT_FALSE(confirmed) << "Esc answered the question";
-    EXPECT_EQ(watchdog.closed, 0) << "the question waited for a key that was lost";
-    ASSERT_TRUE(window->isVisible()) << "the close acted inside the question's loop";
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(watchdog.closed, 0) << "the close left the question standing";
+    ASSERT_TRUE(window->isVisible()) << "the close acted on the main window under the command";
     EXPECT_EQ(shownPage(), core::page::kSubjects);
     gui::QueueWindowSystemClose(window->windowHandle());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+}
+
+// The window manager's close typed ahead after Delete (F9) on the subjects, sent to the
+// window that had the keyboard as it was typed: the main window (the question not yet given
+// the keyboard), or the question that the Esc before it was closing. It waits for what was
+// typed before it and then acts as typed slowly: after F9 alone it shuts the question (its
+// No); after F9 and the Esc that answers the question it ends the program. Nothing is deleted.
+struct CloseAfterAQuestion {
+    const char* name;
+    bool esc;            // Esc answers the question before the close
+    bool toTheQuestion;  // the close is sent to the question's window
+};
+
+void PrintTo(const CloseAfterAQuestion& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CloseAfterAQuestionTest : public BusyTypeAheadTest,
+                                public ::testing::WithParamInterface<CloseAfterAQuestion> {};
+
+TEST_P(CloseAfterAQuestionTest, TheCloseActsAsTypedSlowly) {
+    const CloseAfterAQuestion& c = GetParam();
+    gui::InstallWindowSystemInput(core::HoldWindowSystemInput);
+    const shell::ui::MessageWindows questions;
+    project->subject("AA0", "Unused");
+    show(core::page::kSubjects);
+    const int subjects = project->count("PREDMETI");
+    const ModalWatchdog watchdog(10000);
+
+    // The question's window as it shows; without Esc the close is typed as it shows, before
+    // the question has the keyboard.
+    QPointer<QWindow> question;
+    int asked = 0;
+    const auto closeTo = [&] {
+        QWindowSystemInterface::handleCloseEvent(c.toTheQuestion ? question.data()
+                                                                 : window->windowHandle());
+    };
+    class Shown : public QObject {
+      public:
+        explicit Shown(std::function<void(QWidget*)> shown) : shown_(std::move(shown)) {
+            qApp->installEventFilter(this);
+        }
+
+      protected:
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() == QEvent::Show && object->isWidgetType() &&
+                static_cast<QWidget*>(object)->isModal())
+                shown_(static_cast<QWidget*>(object));
+            return false;
+        }
+
+      private:
+        std::function<void(QWidget*)> shown_;
+    };
+    const Shown shown([&](QWidget* modal) {
+        if (question == modal->windowHandle()) return;  // its show, and its loop's
+        ++asked;
+        question = modal->windowHandle();
+        if (!c.esc) closeTo();
+    });
+
+    // With Esc, the close is typed right after it: Esc's key comes first from the question's
+    // own loop, F9's only once the question has closed.
+    test::Typist typist(window.get());
+    bool closeTyped = false;
+    typist.afterKey = [&] {
+        if (!c.esc || closeTyped) return;
+        closeTyped = true;
+        closeTo();
+    };
+    typist.type(Qt::Key_F9);
+    if (c.esc) typist.type(Qt::Key_Escape);
+    ASSERT_TRUE(typist.waitDone(15000)) << "keys still waiting";
+    const bool ends = c.esc;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !QApplication::activeModalWidget() && window->isVisible() != ends; }, 15000))
+        << (ends ? "the program is still open" : "the question is still there");
+    QTest::qWait(100);
+    EXPECT_EQ(watchdog.closed, 0) << "the question was left standing";
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(window->isVisible(), !ends);
+    EXPECT_EQ(project->count("PREDMETI"), subjects);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, CloseAfterAQuestionTest,
+    ::testing::Values(CloseAfterAQuestion{"F9_CloseToTheMainWindow", false, false},
+                      CloseAfterAQuestion{"F9_Esc_CloseToTheMainWindow", true, false},
+                      CloseAfterAQuestion{"F9_Esc_CloseToTheQuestion", true, true}),
+    [](const ::testing::TestParamInfo<CloseAfterAQuestion>& info) {
+        return std::string(info.param.name);
+    });
+
+// A print's keys typed ahead of its preview (F5, Enter to print, the PDF's name, Enter), and
+// the window manager's close of the main window after them, all in the window system's queue
+// before the program reads any: the close waits behind the keys, as they wait for the preview
+// and the file dialog, and for the print they start; once the PDF is in place, it ends the
+// program, as when typed slowly.
+TEST_F(BusyTypeAheadTest, ACloseTypedAfterAPrintsKeysEndsTheProgramOnceThePdfIsWritten) {
+    gui::InstallWindowSystemInput(core::HoldWindowSystemInput);
+    keepFilesInTheTestFolder();
+    auto backend = std::make_unique<RealFileDialogs>();
+    RealFileDialogs* dialogs = backend.get();
+    const ScopedBackend installed(std::move(backend));
+    // The PDF is proposed in the documents folder: the test's own, empty.
+    struct Home {
+        explicit Home(const QString& home) : before(qgetenv("HOME")) {
+            QDir().mkpath(home + "/Documents");
+            qputenv("HOME", home.toLocal8Bit());
+        }
+        ~Home() { qputenv("HOME", before); }
+        QByteArray before;
+    } const home(program.dir.file("home"));
+    show(core::page::kPrintUnits);
+    press(Qt::Key_Insert, Qt::ShiftModifier);
+    const ModalWatchdog watchdog(30000);
+
+    // Each key as the window system queues it for the window that has the keyboard.
+    QWindow* main = window->windowHandle();
+    ulong time = 0;
+    const auto typed = [&](Qt::Key key, const QString& text = QString()) {
+        ++time;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleExtendedKeyEvent(main, time, type, key, Qt::NoModifier,
+                                                           quint32(key), 0, 0, text);
+    };
+    typed(Qt::Key_F5);
+    typed(Qt::Key_Return, "\r");
+    for (const QChar c : QStringLiteral("pp1.pdf"))
+        typed(c == '.' ? Qt::Key_Period : Qt::Key(c.toUpper().unicode()), QString(c));
+    typed(Qt::Key_Return, "\r");
+    QWindowSystemInterface::handleCloseEvent(main);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000))
+        << "the program is still open; the status line says: "
+        << dynamic_cast<controls::VoStatusLine*>(core::StatusLine())
+               ->textBox(0)
+               ->Caption()
+               .toStdString();
+    EXPECT_EQ(watchdog.closed, 0) << "a window waited for a key that was lost";
+    ASSERT_EQ(dialogs->chosen.size(), 1) << "no PDF was chosen";
+    EXPECT_EQ(QFileInfo(dialogs->chosen.first()).fileName(), "pp1.pdf");
+    QFile pdf(dialogs->chosen.first());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << "the PDF was not written";
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF"))
+        << "the PDF is not whole";
 }
 
 // Esc stops a print until its PDF is in place: typed as the last sheet is printed (the PDF is

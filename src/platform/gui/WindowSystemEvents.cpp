@@ -76,10 +76,13 @@ class Hook : public QWindowSystemEventHandler {
     }
 
     // A close of the window system's that Qt would refuse (its window blocked by a modal one)
-    // is refused when it is handed over, as Qt refuses it.
+    // is refused when it is handed over, as Qt refuses it. But a window manager closes the
+    // window that has the keyboard when the planner types the close: a close for a window that
+    // has closed or gone since (the keys before it closed it), or for one that still has the
+    // keyboard while a modal window just shown over it has not been given it yet, is the
+    // planner's close of the window that is to have the keyboard.
     bool close(const Events::CloseEvent& event) {
         QWindow* window = event.window.data();
-        if (!window) return true;
         sys::WindowSystemInput input;
         input.close = true;
         input.typedInto = window;
@@ -91,8 +94,13 @@ class Hook : public QWindowSystemEventHandler {
             process(&handed);
             return true;
         };
-        return hand(std::move(input),
-                    BlockedByModal(window) ? sys::InputTaken::Dropped : sys::InputTaken::Yes);
+        return hand(std::move(input), closeTaken(window));
+    }
+    static sys::InputTaken closeTaken(const QWindow* window) {
+        if (!window || !window->isVisible()) return sys::InputTaken::NotYet;
+        if (!BlockedByModal(window)) return sys::InputTaken::Yes;
+        return QGuiApplication::focusWindow() == window ? sys::InputTaken::NotYet
+                                                        : sys::InputTaken::Dropped;
     }
 
     // The rule hands the input over itself, now or later; the event Qt queued is done with.

@@ -29,7 +29,9 @@ struct WindowSystemInput {
 enum class InputTaken {
     Yes,      // hand it to the window with the keyboard (or the window it closes), which takes it
     NotYet,   // no window of the program has the keyboard yet: Qt would hand a key to the window
-              // it was sent to, as no window's key (no control with the focus, no shortcut)
+              // it was sent to, as no window's key (no control with the focus, no shortcut); a
+              // close was sent to a window that has closed or gone, or that a modal window not
+              // yet given the keyboard now covers: it is for the window that is to have it
     Dropped,  // drop it: its window is blocked by a modal one, hidden, or gone
 };
 

@@ -424,9 +424,10 @@ INSTANTIATE_TEST_SUITE_P(Commands, X11WindowCommandTest, ::testing::ValuesIn(kWi
                          });
 
 // Delete (F9) asks a question; the main window's close comes at once, while it opens (Alt+F4
-// under a window manager, its close request on a bare display); Esc answers the question. The
-// close never acts inside the question's loop, under the command that asked it: the program
-// goes on (or closes once the command is over), and nothing is deleted.
+// under a window manager, its close request on a bare display); Esc comes a moment later. The
+// close never closes the main window inside the question's loop, under the command that asked
+// it: typed before the question had the keyboard, it shuts the question (its No), as typed once
+// the question had it; the program goes on, and nothing is deleted.
 TEST_F(X11TypeAheadTest, TheMainWindowsCloseDuringADeleteQuestionLeavesTheCommandWhole) {
     const test::ModalWatchdog watchdog(20000);
     // A subject that nothing uses, first in the list: Delete asks before it deletes it.
@@ -695,6 +696,75 @@ const StartQuestion kStartQuestions[] = {{"WriteProtected", true}, {"HeldByAnoth
 INSTANTIATE_TEST_SUITE_P(StartQuestions, X11StartQuestionTest,
                          ::testing::ValuesIn(kStartQuestions),
                          [](const ::testing::TestParamInfo<StartQuestion>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+
+// ---- The window's close typed ahead ----
+
+namespace {
+
+// Keys typed at 10 ms that open a window or start work, then at once the window's close (the
+// window manager's Alt+F4, sent to the window that has the keyboard as it is typed): the close
+// waits for what was typed before it and acts as typed slowly, and the program ends.
+struct CloseTypedAhead {
+    const char* name;
+    int page;
+    bool chooseAll;  // the printouts' objects chosen first (Shift+Ins)
+    std::vector<std::string> keys;  // before the close
+    const char* pdf;  // the PDF the keys print, whole before the program ends
+    int loops;        // busy loops on the program's processor meanwhile
+};
+
+void PrintTo(const CloseTypedAhead& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class X11CloseTypedAheadTest : public X11TypeAheadTest,
+                               public ::testing::WithParamInterface<CloseTypedAhead> {};
+
+TEST_P(X11CloseTypedAheadTest, TheProgramEndsAfterTheKeysBeforeIt) {
+    const CloseTypedAhead& c = GetParam();
+    const test::ModalWatchdog watchdog(40000);
+    // A subject that nothing uses, first in the list: Delete (F9) asks before it deletes it.
+    project->subject("AA0", "Unused");
+    const int subjects = project->count("PREDMETI");
+    show(c.page);
+    if (c.chooseAll) press(Qt::Key_Insert, Qt::ShiftModifier);
+    ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
+    std::optional<test::BusyLoops> load;
+    if (c.loops) load.emplace(c.loops);
+    typist.type(c.keys + std::vector<std::string>{"close"}, 10);
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            noteTheWaitText();
+            return typist.done() && !window->isVisible();
+        },
+        30000);
+    while (!typist.done()) QTest::qWait(10);
+    load.reset();
+    EXPECT_TRUE(ended) << (waitTextSaid ? "the close was refused" : "the program is still open");
+    EXPECT_EQ(watchdog.closed, 0) << "a window waited for a key that was lost";
+    EXPECT_EQ(project->count("PREDMETI"), subjects);
+    if (!c.pdf) return;
+    ASSERT_EQ(chosenFiles().size(), 1) << "no PDF was chosen";
+    EXPECT_EQ(QFileInfo(chosenFiles().value(0)).fileName(), QString::fromLatin1(c.pdf));
+    EXPECT_TRUE(WholePdf(chosenFiles().value(0))) << chosenFiles().value(0).toStdString();
+}
+
+const CloseTypedAhead kClosesTypedAhead[] = {
+    // Delete's question, answered by Esc: the close comes as the question closes.
+    {"AfterAQuestion", core::page::kSubjects, false, {"F9", "Escape"}, nullptr, 0},
+    {"AfterAQuestionUnderLoad", core::page::kSubjects, false, {"F9", "Escape"}, nullptr, 4},
+    // The report's preview, Enter to print, the PDF's name and Enter: the close was typed
+    // before the print began, and ends the program once the PDF is in place.
+    {"AfterAPrint", core::page::kReportBuildings, false, printsToPdf({"pp4.pdf"}), "pp4.pdf", 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(ClosesTypedAhead, X11CloseTypedAheadTest,
+                         ::testing::ValuesIn(kClosesTypedAhead),
+                         [](const ::testing::TestParamInfo<CloseTypedAhead>& info) {
                              return std::string(info.param.name);
                          });
 
