@@ -369,8 +369,7 @@ TEST_P(CloseAfterAQuestionTest, TheCloseActsAsTypedSlowly) {
     QPointer<QWindow> question;
     int asked = 0;
     const auto closeTo = [&] {
-        QWindowSystemInterface::handleCloseEvent(c.toTheQuestion ? question.data()
-                                                                 : window->windowHandle());
+        gui::QueueWindowSystemClose(c.toTheQuestion ? question.data() : window->windowHandle());
     };
     class Shown : public QObject {
       public:
@@ -458,15 +457,14 @@ TEST_F(BusyTypeAheadTest, ACloseTypedAfterAPrintsKeysEndsTheProgramOnceThePdfIsW
     const auto typed = [&](Qt::Key key, const QString& text = QString()) {
         ++time;
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            QWindowSystemInterface::handleExtendedKeyEvent(main, time, type, key, Qt::NoModifier,
-                                                           quint32(key), 0, 0, text);
+            gui::QueueWindowSystemKey(main, time, type, key, Qt::NoModifier, quint32(key), text);
     };
     typed(Qt::Key_F5);
     typed(Qt::Key_Return, "\r");
     for (const QChar c : QStringLiteral("pp1.pdf"))
         typed(c == '.' ? Qt::Key_Period : Qt::Key(c.toUpper().unicode()), QString(c));
     typed(Qt::Key_Return, "\r");
-    QWindowSystemInterface::handleCloseEvent(main);
+    gui::QueueWindowSystemClose(main);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000))
         << "the program is still open; the status line says: "

@@ -28,7 +28,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-#include <qpa/qwindowsysteminterface.h>
 
 #include "app/MainWindowStart.h"
 #include "core/IniFile.h"
@@ -172,10 +171,10 @@ class ProgramStart : public ::testing::Test {
             returnKey(question->windowHandle(), QEvent::KeyPress);
             for (const auto& [key, alt] : typedAfter)
                 for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-                    QWindowSystemInterface::handleExtendedKeyEvent(
-                        question->windowHandle(), ++time, type, key,
-                        alt ? Qt::AltModifier : Qt::NoModifier, quint32(key), quint32(key), 0,
-                        alt ? QString() : QString(QChar(key).toLower()));
+                    gui::QueueWindowSystemKey(question->windowHandle(), ++time, type, key,
+                                              alt ? Qt::AltModifier : Qt::NoModifier,
+                                              quint32(key),
+                                              alt ? QString() : QString(QChar(key).toLower()));
         });
         answering.start(50);
         shell::FGlavna::StartupOptions options;
@@ -200,9 +199,8 @@ class ProgramStart : public ::testing::Test {
     // Return as the window system hands it: its press answers the question; its release
     // comes a moment later, once the program has gone on.
     void returnKey(QWindow* to, QEvent::Type type) {
-        QWindowSystemInterface::handleExtendedKeyEvent(to, ++time, type, Qt::Key_Return,
-                                                       Qt::NoModifier, 36, Qt::Key_Return, 0,
-                                                       QStringLiteral("\r"));
+        gui::QueueWindowSystemKey(to, ++time, type, Qt::Key_Return, Qt::NoModifier, 36,
+                                  QStringLiteral("\r"));
     }
 
     int shownPage() const {
