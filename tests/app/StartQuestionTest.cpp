@@ -30,12 +30,13 @@
 #include <vector>
 
 #include "app/MainWindowStart.h"
+#include "controls/VoTabStrip.h"
 #include "core/IniFile.h"
 #include "core/InputRule.h"
 #include "core/MBaza.h"
+#include "core/OlderProjects.h"
 #include "core/OpenProject.h"
 #include "core/ProjectLock.h"
-#include "core/OlderProjects.h"
 #include "platform/db/Connection.h"
 #include "platform/gui/DialogBackend.h"
 #include "platform/gui/WindowSystemEvents.h"
@@ -43,7 +44,6 @@
 #include "shell/FTabStrip.h"
 #include "shell/LongRun.h"
 #include "shell/MessageWindows.h"
-#include "controls/VoTabStrip.h"
 #include "support/SeededProject.h"
 #include "support/Typist.h"
 
@@ -172,8 +172,7 @@ class ProgramStart : public ::testing::Test {
             for (const auto& [key, alt] : typedAfter)
                 for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
                     gui::QueueWindowSystemKey(question->windowHandle(), ++time, type, key,
-                                              alt ? Qt::AltModifier : Qt::NoModifier,
-                                              quint32(key),
+                                              alt ? Qt::AltModifier : Qt::NoModifier, quint32(key),
                                               alt ? QString() : QString(QChar(key).toLower()));
         });
         answering.start(50);
