@@ -163,25 +163,18 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
         if (type != "xcb_generic_event_t") return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
-        if (kind == XCB_FOCUS_IN) {
-            // The planner is back in the program (the window manager gives a window of its
-            // own the keyboard): its windows take the keyboard again, before Qt hands a
-            // blocked window's focus on to the modal window.
-            const auto& in = *reinterpret_cast<xcb_focus_in_event_t*>(event);
-            if (!held_.isEmpty() && in.mode != XCB_NOTIFY_MODE_GRAB &&
-                in.mode != XCB_NOTIFY_MODE_UNGRAB && in.detail != XCB_NOTIFY_DETAIL_POINTER &&
-                windowOf(in.event) && focusIsTheProgramsNow())
-                letGoAll(nullptr);
-            return false;
+        if (kind == XCB_MAP_NOTIFY && !held_.isEmpty()) {
+            // Qt asks for a modal window's activation as it reads the window's map; the
+            // window takes the keyboard again once that has been asked, for the planner to
+            // come back to it.
+            QWindow* mapped = windowOf(reinterpret_cast<xcb_map_notify_event_t*>(event)->window);
+            if (mapped && held_.contains(mapped))
+                QMetaObject::invokeMethod(
+                    this, [this, mapped = QPointer<QWindow>(mapped)] { letGo(mapped); },
+                    Qt::QueuedConnection);
         }
-        if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE) {
-            const auto& button = *reinterpret_cast<xcb_button_press_event_t*>(event);
-            noteUserTime(button.time);
-            // A click on a window shown without the keyboard, which came after the planner
-            // turned away: the planner is back, at that window.
-            QWindow* clicked = outermost(windowOf(button.event));
-            if (kind == XCB_BUTTON_PRESS && clicked && held_.contains(clicked)) letGoAll(clicked);
-        }
+        if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE)
+            noteUserTime(reinterpret_cast<xcb_button_press_event_t*>(event)->time);
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         auto& key = *reinterpret_cast<xcb_key_press_event_t*>(event);
         noteUserTime(key.time);
@@ -195,11 +188,12 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
 
   private:
     // A window that opens while the planner works in another program accepts no keyboard
-    // until the planner is back: Qt asks the window manager to activate a modal window once it
-    // has mapped, and again whenever its parent gets or loses the keyboard, with the time of
-    // the last event it read, and a window manager that cannot tell when the planner turned
-    // away grants that: the keys typed into the other program would go to this one. The keys
-    // typed ahead for it reach it through the rule.
+    // until it has mapped: Qt asks the window manager to activate a modal window as it reads
+    // the window's map, with the time of the last event it read, and a window manager that
+    // cannot tell when the planner turned away grants that, so that the keys typed into the
+    // other program would go to this one. Once that has been asked the window accepts the
+    // keyboard again, for the planner to come back to it. The keys typed ahead for it reach
+    // it through the rule.
     void holdBack(QWindow* window) {
         if (held_.contains(window)) return;
         held_.insert(window, window->flags());
@@ -213,13 +207,6 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
         held_.erase(it);
         window->setFlags(before);
     }
-    // The planner is back: every window held back takes the keyboard again, and the one
-    // clicked asks for it.
-    void letGoAll(QWindow* clicked) {
-        for (QWindow* window : held_.keys()) letGo(window);
-        if (clicked) clicked->requestActivate();
-    }
-
     bool ours(xcb_window_t window) const {
         const xcb_setup_t* setup = xcb_get_setup(connection_);
         return (window & ~setup->resource_id_mask) == setup->resource_id_base;

@@ -17,10 +17,9 @@
 // focus on only from a window of its own that has it, and asks for it only where the keys
 // typed go to a window of its own that has none (MayAskForTheKeyboard). Another program, and
 // the window manager, keep theirs. A window of the program's that opens while the planner
-// works in another program accepts no keyboard until the planner is back in the program (a
-// window of its own gets the keyboard, or the planner clicks that window), so that no
-// activation that Qt asks for on its own takes the keys typed there; the hand-over at a
-// window's close moves the keyboard only while the planner's last key went to the program.
+// works in another program accepts no keyboard while it maps, so that the activation Qt asks
+// for on its own does not take the keys typed there; the hand-over at a window's close moves
+// the keyboard only while the planner's last key went to the program.
 // A key the server sent to a window of the program's that has gone meanwhile (a menu just
 // closed, which held the keyboard) Qt would drop unseen; it goes to the window the keyboard
 // goes to instead.
