@@ -15,11 +15,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -678,5 +680,74 @@ INSTANTIATE_TEST_SUITE_P(TurnedAway, X11TurnedAwayTest, ::testing::ValuesIn(kTur
                          [](const ::testing::TestParamInfo<TypedAheadThenAway>& info) {
                              return std::string(info.param.name);
                          });
+
+// Delete's question opens while the planner works in another program (four busy loops); the
+// planner then comes back to the program's main window through the window manager, as a task
+// bar does: the question has the keyboard, and Esc typed then answers it.
+TEST_F(X11TypeAheadTest, ThePlannerComingBackFindsTheQuestionWithTheKeyboard) {
+    if (!windowManager) GTEST_SKIP() << "the planner turns away through a window manager";
+    const test::ModalWatchdog watchdog(40000);
+    test::X11OtherProgram other;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.shown(); }, 5000));
+    project->subject("AA0", "Unused");
+    show(core::page::kSubjects);
+    ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
+    std::atomic<bool> loaded = false, turned = false;
+    std::thread planner([&] {
+        while (!loaded) QThread::msleep(1);
+        typist.type({"F9"}, 10);
+        while (!typist.done()) QThread::msleep(1);
+        other.activate(true);
+        turned = true;
+    });
+    // Where the server's keyboard is.
+    const auto serverFocus = [] {
+        xcb_connection_t* c =
+            qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+        std::free(reply);
+        return focus;
+    };
+    QPointer<QWidget> question;
+    bool cameBack = false;
+    QElapsedTimer settled;
+    // From the question's own loop: once it is open and the other program has the keyboard,
+    // the planner comes back; once the question has the keyboard, Esc.
+    QTimer inQuestion;
+    inQuestion.callOnTimeout([&] {
+        if (!question) {
+            // Once it has been shown a moment, as a planner comes back.
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!turned || !modal || !modal->windowHandle()->isExposed() ||
+                !other.hasTheKeyboard()) {
+                settled.invalidate();
+                return;
+            }
+            if (!settled.isValid()) settled.start();
+            if (settled.elapsed() < 500) return;
+            question = modal;
+            other.activate(true, xcb_window_t(window->winId()));
+            return;
+        }
+        if (serverFocus() != xcb_window_t(question->winId())) return;
+        inQuestion.stop();
+        cameBack = true;
+        typist.type({"Escape"}, 10);
+    });
+    {
+        const test::BusyLoops load(4);
+        inQuestion.start(20);
+        loaded = true;
+        (void)QTest::qWaitFor([&] { return bool(question); }, 20000);
+    }
+    planner.join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cameBack; }, 10000))
+        << (question ? "the question never had the keyboard" : "the question never opened");
+    EXPECT_TRUE(typeAhead({})) << "the question is still open";
+    EXPECT_EQ(watchdog.closed, 0);
+    EXPECT_EQ(project->count("PREDMETI", "OZNAKA = 'AA0'"), 1);
+}
 
 }  // namespace
