@@ -59,7 +59,10 @@ class Windows : public core::InputWindows {
         // A window that has closed has the keyboard no longer, whatever the platform says.
         QWindow* keyboard = QGuiApplication::focusWindow();
         if (keyboard && !keyboard->isVisible()) keyboard = nullptr;
-        if (window->windowHandle() != keyboard && !waited) {
+        // Where the planner has turned to another program, no window of the program's is
+        // given the keyboard: the keys typed ahead act in the window they were typed for now.
+        if (window->windowHandle() != keyboard && !waited &&
+            !(!keyboard && gui::AnotherProgramHasTheKeyboard())) {
             // Where no window has the keyboard (a display without a window manager, a dialog
             // just closed), the window is asked to take it, as a window manager would give it,
             // while the keys typed go to a window of the program's that has no focus (else a

@@ -49,17 +49,19 @@ class X11OtherProgram {
     }
 
     // The planner turns to it: the window manager activates it (as a click on it or a task
-    // bar asks), or on a bare display it takes the keyboard itself.
-    void activate(bool byWindowManager) {
+    // bar asks), or on a bare display it takes the keyboard itself. With a window given, the
+    // planner turns to that window instead (back to the program's, by its task bar).
+    void activate(bool byWindowManager, xcb_window_t window = XCB_NONE) {
+        if (window == XCB_NONE) window = window_;
         if (!byWindowManager) {
-            xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, window_, XCB_CURRENT_TIME);
+            xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
             xcb_flush(connection_);
             return;
         }
         xcb_client_message_event_t event = {};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
-        event.window = window_;
+        event.window = window;
         event.type = atom("_NET_ACTIVE_WINDOW");
         event.data.data32[0] = 2;  // asked for by the planner's own tool
         event.data.data32[1] = XCB_CURRENT_TIME;

@@ -4,9 +4,11 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPointer>
 #include <QWindow>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/gui/ModalBlock.h"
 
@@ -68,7 +70,13 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
                 return;
             }
             // Once the events that took the focus away have all been read.
-            QMetaObject::invokeMethod(this, [this] { giveTheFocusBack(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (anotherProgramHasTheKeyboard()) turnedAway_ = true;
+                    giveTheFocusBack();
+                },
+                Qt::QueuedConnection);
         });
         qApp->installEventFilter(this);
     }
@@ -91,13 +99,44 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
         return under != XCB_NONE && windowOf(under) != nullptr;
     }
 
+    // The server's word: its keyboard is in a window of another program's, which the planner has
+    // turned to: on a desktop, the window the window manager names active, or one inside it
+    // (the window manager's own window, which holds the keyboard while no window has it, is
+    // nobody's, and so is a window that has gone); on a bare display, any window that is
+    // neither the program's nor the root.
+    bool anotherProgramHasTheKeyboard() {
+        xcb_window_t focus = serverFocus();
+        if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root_ ||
+            ours(focus))
+            return false;
+        if (!managed()) return true;
+        const xcb_window_t active = activeWindow();
+        if (active == XCB_NONE || ours(active)) return false;
+        while (focus != active && focus != XCB_NONE && focus != root_) {
+            xcb_query_tree_reply_t* tree =
+                xcb_query_tree_reply(connection_, xcb_query_tree(connection_, focus), nullptr);
+            focus = tree ? tree->parent : xcb_window_t(XCB_NONE);
+            free(tree);
+        }
+        return focus == active;
+    }
+
   protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if ((type != QEvent::Hide && type != QEvent::Close) || !object->isWindowType())
+        if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::Close) ||
+            !object->isWindowType())
             return false;
         auto* window = static_cast<QWindow*>(object);
         if (takesNoKeyboard(window)) return false;
+        if (type == QEvent::Show) {
+            // Before it maps: a window that opens while the planner works in another program
+            // is shown without the keyboard.
+            if (window->isTopLevel() && userTime_ && anotherProgramHasTheKeyboard())
+                holdBack(window);
+            return false;
+        }
+        if (type == QEvent::Hide) letGo(window);
         const bool hasIt = QGuiApplication::focusWindow() == window;
         if (type == QEvent::Close) {
             // Asked to close, the window unmaps next: the keyboard goes on now, while the
@@ -124,11 +163,22 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
         if (type != "xcb_generic_event_t") return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_MAP_NOTIFY && !held_.isEmpty()) {
+            // Qt asks for a modal window's activation as it reads the window's map; the
+            // window takes the keyboard again once that has been asked, for the planner to
+            // come back to it.
+            QWindow* mapped = windowOf(reinterpret_cast<xcb_map_notify_event_t*>(event)->window);
+            if (mapped && held_.contains(mapped))
+                QMetaObject::invokeMethod(
+                    this, [this, mapped = QPointer<QWindow>(mapped)] { letGo(mapped); },
+                    Qt::QueuedConnection);
+        }
         if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE)
             noteUserTime(reinterpret_cast<xcb_button_press_event_t*>(event)->time);
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         auto& key = *reinterpret_cast<xcb_key_press_event_t*>(event);
         noteUserTime(key.time);
+        turnedAway_ = false;
         if (windowOf(key.event)) return false;
         QWindow* focus = QGuiApplication::focusWindow();
         QWindow* target = shown(focus) ? focus : keyboardGoesTo(nullptr, lastOver_);
@@ -137,12 +187,49 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
     }
 
   private:
+    // A window that opens while the planner works in another program accepts no keyboard
+    // until it has mapped: Qt asks the window manager to activate a modal window as it reads
+    // the window's map, with the time of the last event it read, and a window manager that
+    // cannot tell when the planner turned away grants that, so that the keys typed into the
+    // other program would go to this one. Once that has been asked the window accepts the
+    // keyboard again, for the planner to come back to it. The keys typed ahead for it reach
+    // it through the rule.
+    void holdBack(QWindow* window) {
+        if (held_.contains(window)) return;
+        held_.insert(window, window->flags());
+        connect(window, &QObject::destroyed, this, [this, window] { held_.remove(window); });
+        window->setFlags(window->flags() | Qt::WindowDoesNotAcceptFocus);
+    }
+    void letGo(QWindow* window) {
+        const auto it = held_.find(window);
+        if (it == held_.end()) return;
+        const Qt::WindowFlags before = it.value();
+        held_.erase(it);
+        window->setFlags(before);
+    }
+    bool ours(xcb_window_t window) const {
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        return (window & ~setup->resource_id_mask) == setup->resource_id_base;
+    }
+    xcb_window_t activeWindow() {
+        if (!active_) active_ = atom("_NET_ACTIVE_WINDOW");
+        return windowProperty(root_, active_);
+    }
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 1, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : XCB_ATOM_NONE;
+        free(reply);
+        return found;
+    }
+
     // Moves the keyboard to the window closing leaves, where the server says the program
     // has it, checked and moved as one step (no other client acts in between). The move bears
     // the time of the planner's last key or click, which closed the window: where the planner
     // has turned to another program since, that program's window manager moves the keyboard
     // with a later time, and the server keeps that move whichever comes last.
     bool handOver(QWindow* closing) {
+        if (turnedAway_) return false;
         return giveKeyboard(keyboardGoesTo(closing, closing->transientParent()));
     }
     bool giveKeyboard(QWindow* target) {
@@ -182,16 +269,10 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
     // Whether a window manager runs on the display: the root window names its check window,
     // and that window names itself.
     bool managed() {
-        if (!check_) {
-            static const char name[] = "_NET_SUPPORTING_WM_CHECK";
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-                connection_, xcb_intern_atom(connection_, 1, sizeof name - 1, name), nullptr);
-            check_ = reply ? reply->atom : XCB_ATOM_NONE;
-            free(reply);
-            if (!check_) return false;
-        }
-        const xcb_window_t named = checkWindow(root_);
-        return named != XCB_NONE && checkWindow(named) == named;
+        if (!check_) check_ = atom("_NET_SUPPORTING_WM_CHECK");
+        if (!check_) return false;
+        const xcb_window_t named = windowProperty(root_, check_);
+        return named != XCB_NONE && windowProperty(named, check_) == named;
     }
     void noteUserTime(xcb_timestamp_t time) {
         // The server's clock runs on in milliseconds and wraps after some 49 days.
@@ -204,9 +285,9 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
         free(reply);
         return focus;
     }
-    xcb_window_t checkWindow(xcb_window_t window) {
+    xcb_window_t windowProperty(xcb_window_t window, xcb_atom_t property) {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, window, check_, XCB_ATOM_WINDOW, 0, 1),
+            connection_, xcb_get_property(connection_, 0, window, property, XCB_ATOM_WINDOW, 0, 1),
             nullptr);
         xcb_window_t named = XCB_NONE;
         if (reply && xcb_get_property_value_length(reply) == sizeof(xcb_window_t))
@@ -218,9 +299,13 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
     xcb_connection_t* connection_;
     xcb_window_t root_;
     xcb_atom_t check_ = XCB_ATOM_NONE;
+    xcb_atom_t active_ = XCB_ATOM_NONE;
+    QHash<QWindow*, Qt::WindowFlags> held_;  // held back from the keyboard, with their own flags
+    // The planner has turned to another program since the last key or click the program had.
+    bool turnedAway_ = false;
     xcb_timestamp_t userTime_ = 0;  // the server's time of the planner's last key or click
-    QPointer<QWindow> asked_;     // the window last asked to take the keyboard
-    QPointer<QWindow> lastOver_;  // the outermost window over the last one with the focus
+    QPointer<QWindow> asked_;       // the window last asked to take the keyboard
+    QPointer<QWindow> lastOver_;    // the outermost window over the last one with the focus
 };
 
 }  // namespace
@@ -235,6 +320,10 @@ void InstallX11Keyboard() {
 
 bool MayAskForTheKeyboard() {
     return !installed || installed->keysReachTheProgramUnfocused();
+}
+
+bool AnotherProgramHasTheKeyboard() {
+    return installed && installed->anotherProgramHasTheKeyboard();
 }
 
 }  // namespace dd::gui

@@ -16,9 +16,13 @@
 // server says, at that moment, that a window of the program has the keyboard: it moves the
 // focus on only from a window of its own that has it, and asks for it only where the keys
 // typed go to a window of its own that has none (MayAskForTheKeyboard). Another program, and
-// the window manager, keep theirs. A key the
-// server sent to a window of the program's that has gone meanwhile (a menu just closed, which
-// held the keyboard) Qt would drop unseen; it goes to the window the keyboard goes to instead.
+// the window manager, keep theirs. A window of the program's that opens while the planner
+// works in another program accepts no keyboard while it maps, so that the activation Qt asks
+// for on its own does not take the keys typed there; the hand-over at a window's close moves
+// the keyboard only while the planner's last key went to the program.
+// A key the server sent to a window of the program's that has gone meanwhile (a menu just
+// closed, which held the keyboard) Qt would drop unseen; it goes to the window the keyboard
+// goes to instead.
 // Nothing is installed on other platforms.
 
 namespace dd::gui {
@@ -34,5 +38,11 @@ void InstallX11Keyboard();
 // tell Qt so itself; where another program's has it, it is that program's. True where the
 // platform does not say.
 bool MayAskForTheKeyboard();
+
+// Whether the planner has turned to another program: on X11, the server's keyboard is in a
+// window of another program's (the one the window manager names active). No window of the
+// program's is given the keyboard then, and a window the program opens meanwhile is shown
+// without it. False where the platform does not say.
+bool AnotherProgramHasTheKeyboard();
 
 }  // namespace dd::gui

@@ -18,13 +18,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/TypeAheadFixture.h"
@@ -767,5 +771,169 @@ INSTANTIATE_TEST_SUITE_P(ClosesTypedAhead, X11CloseTypedAheadTest,
                          [](const ::testing::TestParamInfo<CloseTypedAhead>& info) {
                              return std::string(info.param.name);
                          });
+
+
+
+// ---- A window that opens once the planner has turned to another program ----
+
+// Keys typed ahead of a window, and the planner turns at once to another program, on a loaded
+// machine (four busy loops): the window opens while the other program has the keyboard. The
+// letters typed there are all that program's, and it keeps the keyboard, while the keys typed
+// ahead still act in the window they were typed for.
+class X11TurnedAwayTest;
+
+struct TypedAheadThenAway {
+    const char* name;
+    int page;
+    std::vector<std::string> keys;
+    std::function<void(X11TurnedAwayTest&)> prepare;
+    std::function<void(X11TurnedAwayTest&)> check;
+};
+
+void PrintTo(const TypedAheadThenAway& keys, std::ostream* os) {
+    *os << keys.name;
+}
+
+class X11TurnedAwayTest : public X11TypeAheadTest,
+                          public ::testing::WithParamInterface<TypedAheadThenAway> {
+  public:
+    using X11TypeAheadTest::chosenFiles;
+    using X11TypeAheadTest::press;
+    using X11TypeAheadTest::project;
+    using X11TypeAheadTest::window;
+};
+
+TEST_P(X11TurnedAwayTest, TheOtherProgramKeepsItsLettersAndTheKeyboard) {
+    const TypedAheadThenAway& typed = GetParam();
+    if (!windowManager) GTEST_SKIP() << "the planner turns away through a window manager";
+    const test::ModalWatchdog watchdog(40000);
+    test::X11OtherProgram other;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.shown(); }, 5000));
+    show(typed.page);
+    if (typed.prepare) typed.prepare(*this);
+    ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
+    // The planner, on a thread of its own outside the load: the keys typed ahead, then the
+    // other program activated the moment the last is typed, whatever the program is doing
+    // meanwhile, and the letters as soon as it has the keyboard.
+    std::atomic<bool> loaded = false, hadTheKeyboard = false, lettersTyped = false;
+    std::thread planner([&] {
+        while (!loaded) QThread::msleep(1);
+        typist.type(typed.keys, 10);
+        while (!typist.done()) QThread::msleep(1);
+        other.activate(true);
+        QElapsedTimer waited;
+        waited.start();
+        while (!(hadTheKeyboard = other.hasTheKeyboard()) && waited.elapsed() < 5000)
+            QThread::msleep(1);
+        std::vector<std::string> letters;
+        for (char c = 'a'; c <= 'z'; ++c) letters.emplace_back(1, c);
+        typist.type(letters, 10);
+        while (!typist.done()) QThread::msleep(1);
+        lettersTyped = true;
+    });
+    {
+        const test::BusyLoops load(4);
+        loaded = true;
+        while (!lettersTyped) QTest::qWait(5);
+        planner.join();
+        EXPECT_TRUE(hadTheKeyboard) << "the other program never had the keyboard";
+        EXPECT_TRUE(typeAhead({})) << "keys still waiting, or a window left open";
+    }
+    // Long enough for a window manager to have given a late window the keyboard.
+    QTest::qWait(1500);
+    EXPECT_EQ(other.keysReceived(), 26);
+    EXPECT_TRUE(other.hasTheKeyboard()) << "a window of the program took the keyboard";
+    EXPECT_EQ(watchdog.closed, 0) << "a window waited for a key that went elsewhere";
+    typed.check(*this);
+}
+
+const TypedAheadThenAway kTurnedAway[] = {
+    // A print to PDF: the preview, Enter to print, Enter for the name the dialog proposes.
+    {"Print", core::page::kPrintUnits, {"F5", "Return", "Return"},
+     [](X11TurnedAwayTest& t) { t.press(Qt::Key_Insert, Qt::ShiftModifier); },
+     [](X11TurnedAwayTest& t) {
+         const QStringList files = t.chosenFiles();
+         ASSERT_EQ(files.size(), 1) << "no PDF was chosen";
+         EXPECT_TRUE(WholePdf(files.value(0))) << files.value(0).toStdString();
+     }},
+    // Delete's question, answered by the Esc typed ahead of it: nothing is deleted.
+    {"Question", core::page::kSubjects, {"F9", "Escape"},
+     [](X11TurnedAwayTest& t) { t.project->subject("AA0", "Unused"); },
+     [](X11TurnedAwayTest& t) { EXPECT_EQ(t.project->count("PREDMETI", "OZNAKA = 'AA0'"), 1); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(TurnedAway, X11TurnedAwayTest, ::testing::ValuesIn(kTurnedAway),
+                         [](const ::testing::TestParamInfo<TypedAheadThenAway>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Delete's question opens while the planner works in another program (four busy loops); the
+// planner then comes back to the program's main window through the window manager, as a task
+// bar does: the question has the keyboard, and Esc typed then answers it.
+TEST_F(X11TypeAheadTest, ThePlannerComingBackFindsTheQuestionWithTheKeyboard) {
+    if (!windowManager) GTEST_SKIP() << "the planner turns away through a window manager";
+    const test::ModalWatchdog watchdog(40000);
+    test::X11OtherProgram other;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.shown(); }, 5000));
+    project->subject("AA0", "Unused");
+    show(core::page::kSubjects);
+    ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
+    std::atomic<bool> loaded = false, turned = false;
+    std::thread planner([&] {
+        while (!loaded) QThread::msleep(1);
+        typist.type({"F9"}, 10);
+        while (!typist.done()) QThread::msleep(1);
+        other.activate(true);
+        turned = true;
+    });
+    // Where the server's keyboard is.
+    const auto serverFocus = [] {
+        xcb_connection_t* c =
+            qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+        std::free(reply);
+        return focus;
+    };
+    QPointer<QWidget> question;
+    bool cameBack = false;
+    QElapsedTimer settled;
+    // From the question's own loop: once it is open and the other program has the keyboard,
+    // the planner comes back; once the question has the keyboard, Esc.
+    QTimer inQuestion;
+    inQuestion.callOnTimeout([&] {
+        if (!question) {
+            // Once it has been shown a moment, as a planner comes back.
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!turned || !modal || !modal->windowHandle()->isExposed() ||
+                !other.hasTheKeyboard()) {
+                settled.invalidate();
+                return;
+            }
+            if (!settled.isValid()) settled.start();
+            if (settled.elapsed() < 500) return;
+            question = modal;
+            other.activate(true, xcb_window_t(window->winId()));
+            return;
+        }
+        if (serverFocus() != xcb_window_t(question->winId())) return;
+        inQuestion.stop();
+        cameBack = true;
+        typist.type({"Escape"}, 10);
+    });
+    {
+        const test::BusyLoops load(4);
+        inQuestion.start(20);
+        loaded = true;
+        (void)QTest::qWaitFor([&] { return bool(question); }, 20000);
+    }
+    planner.join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cameBack; }, 10000))
+        << (question ? "the question never had the keyboard" : "the question never opened");
+    EXPECT_TRUE(typeAhead({})) << "the question is still open";
+    EXPECT_EQ(watchdog.closed, 0);
+    EXPECT_EQ(project->count("PREDMETI", "OZNAKA = 'AA0'"), 1);
+}
 
 }  // namespace
