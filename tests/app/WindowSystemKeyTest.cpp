@@ -89,6 +89,13 @@ class WindowSystemKeyTest : public ::testing::Test {
     void closedByTheWindowManager(QWidget* widget) {
         gui::QueueWindowSystemClose(widget->windowHandle());
     }
+    // Alt+F4 as the window system hands it to the program, where no window manager took it.
+    void altF4(QWidget* widget) {
+        ++time_;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            gui::QueueWindowSystemKey(widget->windowHandle(), time_, type, Qt::Key_F4,
+                                      Qt::AltModifier, 70, QString());
+    }
 
     Window window;
     ulong time_ = 0;
@@ -143,6 +150,31 @@ TEST_F(WindowSystemKeyTest, TheWindowManagersCloseActsAfterTheKeysTypedBeforeIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.closed; }, 2000));
     EXPECT_EQ(window.textAtClose, "xy");
     EXPECT_FALSE(window.isVisible());
+}
+
+// Alt+F4 that reaches the program (no window manager took it) is the planner's close all the
+// same: typed into the dialog it closes the dialog, and typed after keys that wait it closes
+// the window once they have acted, as the window manager's close would.
+TEST_F(WindowSystemKeyTest, AltF4ThatReachesTheProgramClosesTheWindowInItsPlace) {
+    QDialog dialog(&window);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    altF4(&dialog);
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 2000));
+    EXPECT_FALSE(window.closed);
+
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (const char letter : {'x', 'y'}) typed(letter, window.windowHandle());
+    altF4(&window);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.closed) << "the close overtook the keys typed before it";
+    dialog.accept();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.closed; }, 2000));
+    EXPECT_EQ(window.textAtClose, "xy");
 }
 
 // A dialog that closes itself (Qt hands its window the close as the window system's would)

@@ -50,6 +50,15 @@ class Hook : public QWindowSystemEventHandler {
   private:
     bool key(const Events::KeyEvent& event) {
         QWindow* window = event.nullWindow() ? QGuiApplication::focusWindow() : event.window.data();
+        // Alt+F4 is the planner's close of the window with the keyboard. A window manager takes
+        // it before the program sees it; one that reaches the program (a bare display, or a
+        // window manager that let it through while it was moving the keyboard from a window
+        // just closed) is that close all the same, in the key's place. Its release and its
+        // repeats end with it.
+        if (event.key == Qt::Key_F4 && event.modifiers == Qt::AltModifier) {
+            if (event.keyType != QEvent::KeyPress || event.repeat) return true;
+            return closeOf(window);
+        }
         const auto kept = std::make_shared<const Events::KeyEvent>(event);
         sys::WindowSystemInput input;
         input.typedInto = window;
@@ -81,8 +90,8 @@ class Hook : public QWindowSystemEventHandler {
     // has closed or gone since (the keys before it closed it), or for one that still has the
     // keyboard while a modal window just shown over it has not been given it yet, is the
     // planner's close of the window that is to have the keyboard.
-    bool close(const Events::CloseEvent& event) {
-        QWindow* window = event.window.data();
+    bool close(const Events::CloseEvent& event) { return closeOf(event.window.data()); }
+    bool closeOf(QWindow* window) {
         sys::WindowSystemInput input;
         input.close = true;
         input.typedInto = window;
