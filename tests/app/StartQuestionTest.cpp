@@ -44,45 +44,13 @@
 #include "shell/FTabStrip.h"
 #include "shell/LongRun.h"
 #include "shell/MessageWindows.h"
+#include "support/MainLoop.h"
 #include "support/SeededProject.h"
 #include "support/Typist.h"
 
 using namespace dd;
 
 namespace {
-
-// The CPU time this thread has used, in milliseconds.
-qint64 ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-// Runs a loop of its own (the main loop's level, as QApplication::exec runs it) until done()
-// holds or ms have passed; true when done() held.
-bool RunMainLoopUntil(const std::function<bool()>& done, int ms) {
-    QEventLoop loop;
-    bool held = false;
-    QTimer check;
-    check.callOnTimeout([&] {
-        if (!done()) return;
-        held = true;
-        loop.quit();
-    });
-    check.start(20);
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return held;
-}
-
-// The CPU time the program's thread uses in the main loop over ms with nothing typed.
-qint64 IdleCpuMs(int ms) {
-    const qint64 before = ThreadCpuMs();
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return ThreadCpuMs() - before;
-}
 
 // Damages the project file's last page, as a disk fault would.
 void DamageLastPage(const QString& path) {
@@ -232,7 +200,7 @@ TEST_P(StartQuestionTest, TheKeysAfterTheQuestionActAndTheProgramIsIdle) {
 
     // The main loop; Return's release, then the keys once the main window has the keyboard.
     QTimer::singleShot(0, [&] { returnKey(window->windowHandle(), QEvent::KeyRelease); });
-    ASSERT_TRUE(RunMainLoopUntil(
+    ASSERT_TRUE(test::RunMainLoopUntil(
         [&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000));
     test::Typist typist(window.get());
     bool menuOpened = false;
@@ -240,7 +208,7 @@ TEST_P(StartQuestionTest, TheKeysAfterTheQuestionActAndTheProgramIsIdle) {
         typist.menu(Qt::Key_E, Qt::Key_E);
     else
         typist.type(Qt::Key_F, Qt::AltModifier);
-    EXPECT_TRUE(RunMainLoopUntil(
+    EXPECT_TRUE(test::RunMainLoopUntil(
         [&] {
             if (QApplication::activePopupWidget()) menuOpened = true;
             return typist.done() && !core::InputWaiting() &&
@@ -252,7 +220,7 @@ TEST_P(StartQuestionTest, TheKeysAfterTheQuestionActAndTheProgramIsIdle) {
 
     // Idle: the rule's turns wait for events, and the program spends next to no time.
     EXPECT_FALSE(core::InputWaiting());
-    EXPECT_LT(IdleCpuMs(500), 150) << "the program is busy with nothing to do";
+    EXPECT_LT(test::IdleCpuMs(500), 150) << "the program is busy with nothing to do";
 }
 
 // Alt+E and E typed at once after Return, into the question's window as it closes, while the

@@ -50,6 +50,7 @@
 #include "shell/MessageWindows.h"
 #include "shell/RecordPage.h"
 #include "shell/RecordTab.h"
+#include "support/MainLoop.h"
 #include "support/ManySheetsSchool.h"
 #include "support/BusyLoops.h"
 #include "support/X11OtherProgram.h"
@@ -612,28 +613,6 @@ void PrintTo(const StartQuestion& question, std::ostream* os) {
 class X11StartQuestionTest : public X11TypeAheadTest,
                              public ::testing::WithParamInterface<StartQuestion> {
   protected:
-    // The CPU time the program's thread has used, in milliseconds.
-    static qint64 cpuMs() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-    }
-    // Runs a loop of its own, as QApplication::exec runs the main loop, until done() or ms.
-    static bool mainLoopUntil(const std::function<bool()>& done, int ms) {
-        QEventLoop loop;
-        bool held = false;
-        QTimer check;
-        check.callOnTimeout([&] {
-            if (!done()) return;
-            held = true;
-            loop.quit();
-        });
-        check.start(20);
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-        return held;
-    }
-
     core::ProjectLock otherCopy;  // another copy of the program's mark on the project
 };
 
@@ -679,19 +658,17 @@ TEST_P(X11StartQuestionTest, TheKeysAfterTheQuestionActAndTheProgramIsIdle) {
     ASSERT_TRUE(core::Project().readOnly);
     window->show();
 
-    EXPECT_TRUE(mainLoopUntil(
+    EXPECT_TRUE(test::RunMainLoopUntil(
         [&] {
             return typist.done() && QGuiApplication::focusWindow() == window->windowHandle();
         },
         10000))
         << "the main window never had the keyboard";
     typist.type({"alt+e", "e"}, 300);
-    EXPECT_TRUE(mainLoopUntil(
+    EXPECT_TRUE(test::RunMainLoopUntil(
         [&] { return typist.done() && !core::InputWaiting() && shownPage() != 0; }, 10000))
         << "Alt+E, E did not show the elementary data";
-    const qint64 before = cpuMs();
-    mainLoopUntil([] { return false; }, 1500);
-    EXPECT_LT(cpuMs() - before, 300) << "the program is busy with nothing to do";
+    EXPECT_LT(test::IdleCpuMs(1500), 300) << "the program is busy with nothing to do";
     EXPECT_EQ(watchdog.closed, 0);
 }
 
