@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/MainWindowStart.h"
+#include "app/TypeAheadFixture.h"
 #include "controls/VoTabStrip.h"
 #include "core/IniFile.h"
 #include "core/InputRule.h"
