@@ -173,8 +173,11 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
                     this, [this, mapped = QPointer<QWindow>(mapped)] { letGo(mapped); },
                     Qt::QueuedConnection);
         }
-        if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE)
+        // A key or a click the program has: the planner is back.
+        if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE) {
             noteUserTime(reinterpret_cast<xcb_button_press_event_t*>(event)->time);
+            turnedAway_ = false;
+        }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         auto& key = *reinterpret_cast<xcb_key_press_event_t*>(event);
         noteUserTime(key.time);
