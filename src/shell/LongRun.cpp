@@ -46,6 +46,9 @@ class Windows : public core::InputWindows {
     // else the main window. That window takes the key once it has been given the keyboard, and
     // the key waits meanwhile.
     QObject* keyTarget(QObject* typedInto, bool waited) const override {
+        // The window system's word on who has the keyboard, told to Qt where Qt has lost it.
+        QWindow* keyboard = gui::KeyboardWindow();
+        if (keyboard && !keyboard->isVisible()) keyboard = nullptr;
         if (QWidget* popup = QApplication::activePopupWidget())
             return popup->focusWidget() ? popup->focusWidget() : popup;
         QWidget* window = QApplication::activeModalWidget();
@@ -56,9 +59,6 @@ class Windows : public core::InputWindows {
         if (!window) window = ui::MainWindow();
         if (!window || !window->isVisible()) return nullptr;
 
-        // A window that has closed has the keyboard no longer, whatever the platform says.
-        QWindow* keyboard = QGuiApplication::focusWindow();
-        if (keyboard && !keyboard->isVisible()) keyboard = nullptr;
         // Where the planner has turned to another program, no window of the program's is
         // given the keyboard: the keys typed ahead act in the window they were typed for now.
         if (window->windowHandle() != keyboard && !waited &&

@@ -152,6 +152,11 @@ void QueueWindowSystemKey(QWindow* window, ulong timestamp, QEvent::Type type, i
                                                    nativeScanCode, 0, 0, text);
 }
 
+void WindowActivatedInQt(QWindow* window) {
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+        window, Qt::ActiveWindowFocusReason);
+}
+
 void QueueWindowSystemClose(QWindow* window) {
     QWindowSystemInterface::handleCloseEvent(window);
 }

@@ -11,9 +11,12 @@
 // handed over at once, within the call, and Qt has made its events of it and delivered them
 // when the call returns: what became of it is known then, and no clock decides it.
 //
-// The window system's own keys (a window manager's Alt+F4 and Alt+Tab) never reach the
-// program, and it takes none: it never grabs the keyboard. On X11 the keyboard's hand-over as
-// a window closes is X11Keyboard.h's.
+// The program never grabs the keyboard, so a window manager's own keys (Alt+F4, Alt+Tab) are
+// the window manager's. An Alt+F4 that does reach the program (a bare display, or a window
+// manager that let it through while it moved the keyboard from a window just closed) is the
+// planner's close of the window with the keyboard, in the key's place, as the window manager's
+// close is. Who has the keyboard, and its hand-over as a window closes, are X11Keyboard.h's;
+// it tells Qt through WindowActivatedInQt where Qt lost the keyboard the window system gave.
 
 //
 // Qt has no public way in front of its window-system events: the hook is Qt's private Gui API
@@ -46,5 +49,9 @@ void QueueWindowSystemKey(QWindow* window, ulong timestamp, QEvent::Type type, i
 // The window system's close of window (a window manager's, at the planner's asking), queued
 // likewise.
 void QueueWindowSystemClose(QWindow* window);
+
+// Tells Qt, now, that the window system has given window the keyboard (its activation, as Qt
+// makes it of the window's focus event).
+void WindowActivatedInQt(QWindow* window);
 
 }  // namespace dd::gui

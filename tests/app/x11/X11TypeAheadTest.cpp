@@ -52,6 +52,7 @@
 #include "shell/RecordTab.h"
 #include "support/MainLoop.h"
 #include "support/ManySheetsSchool.h"
+#include "support/BusyDisk.h"
 #include "support/BusyLoops.h"
 #include "support/X11OtherProgram.h"
 #include "support/X11Typist.h"
@@ -912,5 +913,199 @@ TEST_F(X11TypeAheadTest, ThePlannerComingBackFindsTheQuestionWithTheKeyboard) {
     EXPECT_EQ(watchdog.closed, 0);
     EXPECT_EQ(project->count("PREDMETI", "OZNAKA = 'AA0'"), 1);
 }
+
+}  // namespace
+
+// ---- Who has the keyboard, by the window system's word ----
+
+namespace {
+
+// A dialog that closes, and keys typed at once after it (10 ms a key), on a disk kept busy by
+// four writers syncing every block: a window manager (metacity) may hand the focus back to the
+// main window while Qt still takes the dialog for modal, so that Qt holds no focus window while
+// the server's keyboard and the window manager's active window are the main window's. The
+// keys after the close act all the same, without a click.
+class X11AfterADialogTest;
+
+struct AfterADialog {
+    const char* name;
+    int page;
+    std::vector<std::string> keys;  // the dialog's, then the keys after its close
+    std::function<void(X11AfterADialogTest&)> prepare;
+    std::function<void(X11AfterADialogTest&)> check;
+};
+
+void PrintTo(const AfterADialog& dialog, std::ostream* os) {
+    *os << dialog.name;
+}
+
+class X11AfterADialogTest : public X11TypeAheadTest,
+                            public ::testing::WithParamInterface<std::tuple<AfterADialog, int>> {
+  public:
+    using X11TypeAheadTest::pageOfTab;
+    using X11TypeAheadTest::project;
+    using X11TypeAheadTest::shownPage;
+};
+
+TEST_P(X11AfterADialogTest, KeysTypedAtOnceAfterItsCloseAct) {
+    const AfterADialog& dialog = std::get<0>(GetParam());
+    const test::ModalWatchdog watchdog(40000);
+    show(dialog.page);
+    if (dialog.prepare) dialog.prepare(*this);
+    ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
+    const ShownWindows shown;
+    {
+        const test::BusyDisk disk(4, program.dir.file("disk"));
+        EXPECT_TRUE(typeAhead(dialog.keys)) << "keys still waiting, or a window left open";
+    }
+    EXPECT_EQ(watchdog.closed, 0) << "a window waited for a key: "
+                                  << shown.names.join(' ').toStdString();
+    dialog.check(*this);
+}
+
+const AfterADialog kAfterDialogs[] = {
+    // The calendar's interval (Ins opens it, Ins adds it), then the Absences tab.
+    {"Interval", core::page::kSchedule,
+     {"shift+Down", "Insert", "Insert", "ctrl+2"},
+     [](X11AfterADialogTest& t) {
+         t.project->db().execute("INSERT OR IGNORE INTO TURNUSI (ID, OZNAKA) VALUES (1, 'A')");
+         t.project->db().execute("UPDATE TERMINI SET ID_TURNUSA = 1");
+     },
+     [](X11AfterADialogTest& t) {
+         EXPECT_GT(t.project->count("VELJAVNOST_URNIKA"), 0) << "no interval was added";
+         EXPECT_EQ(t.shownPage(), X11AfterADialogTest::pageOfTab(core::page::kSchedule, 2));
+     }},
+    // A holiday (Ins, its reason, Ins adds it), then the Absences tab.
+    {"Holiday", core::page::kHolidays,
+     std::vector<std::string>{"Insert"} + spelled("Ski") +
+         std::vector<std::string>{"Insert", "ctrl+2"},
+     nullptr,
+     [](X11AfterADialogTest& t) {
+         EXPECT_EQ(t.project->count("PROSTI_DNEVI", "RAZLOG = 'Ski'"), 1);
+         EXPECT_EQ(t.shownPage(), X11AfterADialogTest::pageOfTab(core::page::kHolidays, 2));
+     }},
+    // Find's window (a label and Enter), then the group's second tab.
+    {"Find", core::page::kTeachers,
+     std::vector<std::string>{"F3"} + spelled("SLO2") + std::vector<std::string>{"Return", "ctrl+2"},
+     nullptr,
+     [](X11AfterADialogTest& t) {
+         EXPECT_EQ(t.shownPage(), X11AfterADialogTest::pageOfTab(core::page::kTeachers, 2));
+     }},
+    // The arrangement's copy (its name and its action key), then the group's second tab.
+    {"ArrangementCopy", core::page::kArrangementSelection,
+     std::vector<std::string>{"F7"} + spelled("Year 2051") +
+         std::vector<std::string>{"F7", "ctrl+2"},
+     nullptr,
+     [](X11AfterADialogTest& t) {
+         EXPECT_EQ(t.project->count("PREDMETNIKI", "IME = 'Year 2051'"), 1);
+         EXPECT_EQ(t.shownPage(),
+                   X11AfterADialogTest::pageOfTab(core::page::kArrangementSelection, 2));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterDialogs, X11AfterADialogTest,
+    ::testing::Combine(::testing::ValuesIn(kAfterDialogs), ::testing::Range(1, 4)),
+    [](const ::testing::TestParamInfo<std::tuple<AfterADialog, int>>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" +
+               std::to_string(std::get<1>(info.param));
+    });
+
+// Delete's question (F9 on the subjects) and at once the planner turns to another program,
+// with and without four busy loops on the program's processor: the question opens while the
+// other program has the keyboard, which keeps all 26 letters typed there and the keyboard; the
+// planner comes back to the program's main window through the window manager, as a task bar
+// does: the question has the keyboard then, and Esc answers it.
+class X11QuestionAsThePlannerTurnsAwayTest
+    : public X11TypeAheadTest,
+      public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(X11QuestionAsThePlannerTurnsAwayTest, TheOtherProgramKeepsItsKeysAndTheQuestionWaits) {
+    if (!windowManager) GTEST_SKIP() << "the planner turns away through a window manager";
+    const test::ModalWatchdog watchdog(40000);
+    test::X11OtherProgram other;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.shown(); }, 5000));
+    project->subject("AA0", "Unused");
+    show(core::page::kSubjects);
+    ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
+    // The planner, on a thread of its own: F9, the other program at once, and the letters as
+    // soon as it has the keyboard.
+    std::atomic<bool> loaded = false, hadTheKeyboard = false, lettersTyped = false;
+    std::thread planner([&] {
+        while (!loaded) QThread::msleep(1);
+        typist.type({"F9"}, 10);
+        while (!typist.done()) QThread::msleep(1);
+        other.activate(true);
+        QElapsedTimer waited;
+        waited.start();
+        while (!(hadTheKeyboard = other.hasTheKeyboard()) && waited.elapsed() < 5000)
+            QThread::msleep(1);
+        std::vector<std::string> letters;
+        for (char c = 'a'; c <= 'z'; ++c) letters.emplace_back(1, c);
+        typist.type(letters, 10);
+        while (!typist.done()) QThread::msleep(1);
+        lettersTyped = true;
+    });
+    xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const auto serverFocus = [c] {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+        std::free(reply);
+        return focus;
+    };
+    // From the question's own loop: a second after the letters, what the other program has;
+    // then the planner comes back to the main window through the window manager, as a task bar
+    // does, and once the question has the server's keyboard, Esc.
+    int letters = -1;
+    bool keptTheKeyboard = false, cameBack = false;
+    QPointer<QWidget> question;
+    QElapsedTimer sinceTheLetters;
+    QTimer inQuestion;
+    inQuestion.callOnTimeout([&] {
+        if (!lettersTyped) return;
+        if (!sinceTheLetters.isValid()) sinceTheLetters.start();
+        if (letters < 0) {
+            if (sinceTheLetters.elapsed() < 1000) return;
+            letters = other.keysReceived();
+            keptTheKeyboard = other.hasTheKeyboard();
+            question = QApplication::activeModalWidget();
+            if (!question) {
+                inQuestion.stop();
+                return;
+            }
+            other.activate(true, xcb_window_t(window->winId()));
+            return;
+        }
+        if (!question || serverFocus() != xcb_window_t(question->winId())) return;
+        inQuestion.stop();
+        cameBack = true;
+        typist.type({"Escape"}, 10);
+    });
+    inQuestion.start(20);
+    {
+        std::optional<test::BusyLoops> load;
+        if (std::get<0>(GetParam())) load.emplace(std::get<0>(GetParam()));
+        loaded = true;
+        (void)QTest::qWaitFor([&] { return lettersTyped.load(); }, 20000);
+    }
+    planner.join();
+    EXPECT_TRUE(hadTheKeyboard) << "the other program never had the keyboard";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !inQuestion.isActive(); }, 20000));
+    EXPECT_EQ(letters, 26);
+    EXPECT_TRUE(keptTheKeyboard) << "a window of the program took the keyboard";
+    EXPECT_TRUE(cameBack) << (question ? "the question never had the keyboard"
+                                       : "the question never opened, or took the letters");
+    EXPECT_TRUE(typeAhead({})) << "the question is still open";
+    EXPECT_EQ(watchdog.closed, 0);
+    EXPECT_EQ(project->count("PREDMETI", "OZNAKA = 'AA0'"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TurnsAway, X11QuestionAsThePlannerTurnsAwayTest,
+                         ::testing::Combine(::testing::Values(0, 4), ::testing::Range(1, 4)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return "Loops" + std::to_string(std::get<0>(info.param)) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
