@@ -3,7 +3,6 @@
 #include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QByteArray>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
@@ -326,7 +325,7 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
     // among its protocols): a window manager that chose, as the window mapped, to give it the
     // keyboard would ask it so after the planner turned away; held back, it offers nothing.
     void takesFocus(QWindow* window, bool offers) {
-        if (!protocols_ || !takeFocus_ || focusesFrames()) return;
+        if (!protocols_ || !takeFocus_) return;
         const xcb_window_t id = xcb_window_t(window->winId());
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             connection_, xcb_get_property(connection_, 0, id, protocols_, XCB_ATOM_ATOM, 0, 32),
@@ -438,23 +437,6 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
         if (!target || asked_ == target || !keysReachTheProgramUnfocused()) return;
         asked_ = target;
         target->requestActivate();
-    }
-
-    // Whether the window manager gives a window that accepts no keyboard and offers none to
-    // take, as it maps, the keyboard in its frame, and keeps it there (metacity, and MATE's
-    // marco, its fork): such a window keeps its offer.
-    bool focusesFrames() {
-        if (!managed()) return false;
-        const xcb_window_t named = windowProperty(root_, check_);
-        const xcb_atom_t name = atom("_NET_WM_NAME");
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, named, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-            nullptr);
-        const QByteArray wm = reply ? QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                                                 xcb_get_property_value_length(reply))
-                                    : QByteArray();
-        free(reply);
-        return wm.toLower().startsWith("metacity") || wm.toLower().startsWith("marco");
     }
 
     // Whether a window manager runs on the display: the root window names its check window,

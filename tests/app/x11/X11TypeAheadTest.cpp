@@ -233,6 +233,31 @@ class X11TypeAheadTest : public test::BusyTypeAheadBase {
         EXPECT_EQ(project->count("ODDELKI", "OZNAKA = 'UU3'"), 1);
     }
 
+    // The planner, on a thread of its own outside any load: once loaded, keys typed at 10 ms,
+    // another program activated the moment the last is typed, whatever the program is doing
+    // meanwhile, and 26 letters as soon as that program has the keyboard.
+    struct TurnAway {
+        std::atomic<bool> loaded = false, hadTheKeyboard = false, lettersTyped = false;
+    };
+    std::thread typeThenTurnAway(std::vector<std::string> keys, test::X11OtherProgram& other,
+                                 TurnAway& state) {
+        return std::thread([this, keys = std::move(keys), &other, &state] {
+            while (!state.loaded) QThread::msleep(1);
+            typist.type(keys, 10);
+            while (!typist.done()) QThread::msleep(1);
+            other.activate(true);
+            QElapsedTimer waited;
+            waited.start();
+            while (!(state.hadTheKeyboard = other.hasTheKeyboard()) && waited.elapsed() < 5000)
+                QThread::msleep(1);
+            std::vector<std::string> letters;
+            for (char c = 'a'; c <= 'z'; ++c) letters.emplace_back(1, c);
+            typist.type(letters, 10);
+            while (!typist.done()) QThread::msleep(1);
+            state.lettersTyped = true;
+        });
+    }
+
     bool windowManager = false;
     QByteArray previousHome;
     ProgramDialogs* dialogs = nullptr;
@@ -247,6 +272,15 @@ std::vector<std::string> spelled(const std::string& text) {
     for (char c : text)
         keys.emplace_back(c == '.' ? "period" : c == ' ' ? "space" : std::string(1, c));
     return keys;
+}
+
+// Where the X server's keyboard is.
+xcb_window_t ServerFocus() {
+    xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+    std::free(reply);
+    return focus;
 }
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -793,28 +827,14 @@ TEST_P(X11TurnedAwayTest, TheOtherProgramKeepsItsLettersAndTheKeyboard) {
     // The planner, on a thread of its own outside the load: the keys typed ahead, then the
     // other program activated the moment the last is typed, whatever the program is doing
     // meanwhile, and the letters as soon as it has the keyboard.
-    std::atomic<bool> loaded = false, hadTheKeyboard = false, lettersTyped = false;
-    std::thread planner([&] {
-        while (!loaded) QThread::msleep(1);
-        typist.type(typed.keys, 10);
-        while (!typist.done()) QThread::msleep(1);
-        other.activate(true);
-        QElapsedTimer waited;
-        waited.start();
-        while (!(hadTheKeyboard = other.hasTheKeyboard()) && waited.elapsed() < 5000)
-            QThread::msleep(1);
-        std::vector<std::string> letters;
-        for (char c = 'a'; c <= 'z'; ++c) letters.emplace_back(1, c);
-        typist.type(letters, 10);
-        while (!typist.done()) QThread::msleep(1);
-        lettersTyped = true;
-    });
+    TurnAway planner;
+    std::thread thread = typeThenTurnAway(typed.keys, other, planner);
     {
         const test::BusyLoops load(4);
-        loaded = true;
-        while (!lettersTyped) QTest::qWait(5);
-        planner.join();
-        EXPECT_TRUE(hadTheKeyboard) << "the other program never had the keyboard";
+        planner.loaded = true;
+        while (!planner.lettersTyped) QTest::qWait(5);
+        thread.join();
+        EXPECT_TRUE(planner.hadTheKeyboard) << "the other program never had the keyboard";
         EXPECT_TRUE(typeAhead({})) << "keys still waiting, or a window left open";
     }
     // Long enough for a window manager to have given a late window the keyboard.
@@ -864,16 +884,6 @@ TEST_F(X11TypeAheadTest, ThePlannerComingBackFindsTheQuestionWithTheKeyboard) {
         other.activate(true);
         turned = true;
     });
-    // Where the server's keyboard is.
-    const auto serverFocus = [] {
-        xcb_connection_t* c =
-            qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-        xcb_get_input_focus_reply_t* reply =
-            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-        const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
-        std::free(reply);
-        return focus;
-    };
     QPointer<QWidget> question;
     bool cameBack = false;
     QElapsedTimer settled;
@@ -895,7 +905,7 @@ TEST_F(X11TypeAheadTest, ThePlannerComingBackFindsTheQuestionWithTheKeyboard) {
             other.activate(true, xcb_window_t(window->winId()));
             return;
         }
-        if (serverFocus() != xcb_window_t(question->winId())) return;
+        if (ServerFocus() != xcb_window_t(question->winId())) return;
         inQuestion.stop();
         cameBack = true;
         typist.type({"Escape"}, 10);
@@ -1028,32 +1038,8 @@ TEST_P(X11QuestionAsThePlannerTurnsAwayTest, TheOtherProgramKeepsItsKeysAndTheQu
     project->subject("AA0", "Unused");
     show(core::page::kSubjects);
     ASSERT_TRUE(giveTheKeyboardToTheMainWindow());
-    // The planner, on a thread of its own: F9, the other program at once, and the letters as
-    // soon as it has the keyboard.
-    std::atomic<bool> loaded = false, hadTheKeyboard = false, lettersTyped = false;
-    std::thread planner([&] {
-        while (!loaded) QThread::msleep(1);
-        typist.type({"F9"}, 10);
-        while (!typist.done()) QThread::msleep(1);
-        other.activate(true);
-        QElapsedTimer waited;
-        waited.start();
-        while (!(hadTheKeyboard = other.hasTheKeyboard()) && waited.elapsed() < 5000)
-            QThread::msleep(1);
-        std::vector<std::string> letters;
-        for (char c = 'a'; c <= 'z'; ++c) letters.emplace_back(1, c);
-        typist.type(letters, 10);
-        while (!typist.done()) QThread::msleep(1);
-        lettersTyped = true;
-    });
-    xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const auto serverFocus = [c] {
-        xcb_get_input_focus_reply_t* reply =
-            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-        const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
-        std::free(reply);
-        return focus;
-    };
+    TurnAway planner;
+    std::thread thread = typeThenTurnAway({"F9"}, other, planner);
     // From the question's own loop: a second after the letters, what the other program has;
     // then the planner comes back to the main window through the window manager, as a task bar
     // does, and once the question has the server's keyboard, Esc.
@@ -1063,7 +1049,7 @@ TEST_P(X11QuestionAsThePlannerTurnsAwayTest, TheOtherProgramKeepsItsKeysAndTheQu
     QElapsedTimer sinceTheLetters;
     QTimer inQuestion;
     inQuestion.callOnTimeout([&] {
-        if (!lettersTyped) return;
+        if (!planner.lettersTyped) return;
         if (!sinceTheLetters.isValid()) sinceTheLetters.start();
         if (letters < 0) {
             if (sinceTheLetters.elapsed() < 1000) return;
@@ -1077,7 +1063,7 @@ TEST_P(X11QuestionAsThePlannerTurnsAwayTest, TheOtherProgramKeepsItsKeysAndTheQu
             other.activate(true, xcb_window_t(window->winId()));
             return;
         }
-        if (!question || serverFocus() != xcb_window_t(question->winId())) return;
+        if (!question || ServerFocus() != xcb_window_t(question->winId())) return;
         inQuestion.stop();
         cameBack = true;
         typist.type({"Escape"}, 10);
@@ -1086,11 +1072,11 @@ TEST_P(X11QuestionAsThePlannerTurnsAwayTest, TheOtherProgramKeepsItsKeysAndTheQu
     {
         std::optional<test::BusyLoops> load;
         if (std::get<0>(GetParam())) load.emplace(std::get<0>(GetParam()));
-        loaded = true;
-        (void)QTest::qWaitFor([&] { return lettersTyped.load(); }, 20000);
+        planner.loaded = true;
+        (void)QTest::qWaitFor([&] { return planner.lettersTyped.load(); }, 20000);
     }
-    planner.join();
-    EXPECT_TRUE(hadTheKeyboard) << "the other program never had the keyboard";
+    thread.join();
+    EXPECT_TRUE(planner.hadTheKeyboard) << "the other program never had the keyboard";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !inQuestion.isActive(); }, 20000));
     EXPECT_EQ(letters, 26);
     EXPECT_TRUE(keptTheKeyboard) << "a window of the program took the keyboard";
