@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
@@ -214,7 +215,7 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
             // away by then (see holdBack).
             if (window->isTopLevel() && window->transientParent() && userTime_) {
                 const bool isAway = away();
-                if (isAway || managed()) holdBack(window, !isAway);
+                if (isAway || (managed() && !focusesFrames())) holdBack(window, !isAway);
             }
             return false;
         }
@@ -257,6 +258,7 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
             const auto& message = *reinterpret_cast<xcb_client_message_event_t*>(event);
             QWindow* window = windowOf(message.window);
             if (message.format == 32 && takeFocus_ && message.type == protocols_ &&
+                !focusesFrames() &&
                 message.data.data32[0] == takeFocus_ && shown(window) &&
                 !BlockedByModal(window) && asksSinceTheTurn(message.data.data32[1])) {
                 letGoMapped();
@@ -325,7 +327,7 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
     // among its protocols): a window manager that chose, as the window mapped, to give it the
     // keyboard would ask it so after the planner turned away; held back, it offers nothing.
     void takesFocus(QWindow* window, bool offers) {
-        if (!protocols_ || !takeFocus_) return;
+        if (!protocols_ || !takeFocus_ || focusesFrames()) return;
         const xcb_window_t id = xcb_window_t(window->winId());
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             connection_, xcb_get_property(connection_, 0, id, protocols_, XCB_ATOM_ATOM, 0, 32),
@@ -362,6 +364,12 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
     void mappedNow(QWindow* window) {
         const auto it = window ? held_.find(window) : held_.end();
         if (it == held_.end()) return;
+        // Under a window manager that focuses frames, the window accepts the keyboard again
+        // once Qt has asked for its activation, for the planner to come back to it.
+        if (focusesFrames()) {
+            letGo(window);
+            return;
+        }
         it->mapped = true;
         // Mapped and managed: the window manager may ask it to take the keyboard from now on
         // (the planner coming back to it).
@@ -439,6 +447,32 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
         target->requestActivate();
     }
 
+    // Whether the window manager gives a window that accepts no keyboard and offers none to
+    // take, as it maps, the keyboard in its frame, taking it from the program the planner
+    // works in, and keeps it there (metacity, and MATE's marco, its fork). Under such a window
+    // manager a window keeps its offer, and only a window shown while the planner works in
+    // another program is held back; the window manager's own focus prevention does the rest.
+    bool focusesFrames() {
+        if (!managed()) return false;
+        const xcb_window_t named = windowProperty(root_, check_);
+        if (named != wmChecked_) {
+            wmChecked_ = named;
+            if (!wmName_) wmName_ = atom("_NET_WM_NAME");
+            xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                connection_,
+                xcb_get_property(connection_, 0, named, wmName_, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+                nullptr);
+            const QByteArray name =
+                reply ? QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                                   xcb_get_property_value_length(reply))
+                            .toLower()
+                      : QByteArray();
+            free(reply);
+            focusesFrames_ = name.startsWith("metacity") || name.startsWith("marco");
+        }
+        return focusesFrames_;
+    }
+
     // Whether a window manager runs on the display: the root window names its check window,
     // and that window names itself.
     bool managed() {
@@ -501,7 +535,8 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
             // planner works in another program, takes the keyboard from that program and gives
             // it to no one: it goes back where the planner left it.
             const auto heldNow = held_.find(windowOf(active));
-            if (heldNow != held_.end() && !heldNow->give && awayWindow_ && focusIsNobodysNow()) {
+            if (heldNow != held_.end() && !heldNow->give && awayWindow_ && !focusesFrames() &&
+                focusIsNobodysNow()) {
                 xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, awayWindow_, time);
                 xcb_flush(connection_);
                 return;
@@ -538,6 +573,9 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
     xcb_atom_t check_ = XCB_ATOM_NONE;
     xcb_atom_t active_ = XCB_ATOM_NONE;
     xcb_atom_t protocols_ = XCB_ATOM_NONE;
+    xcb_atom_t wmName_ = XCB_ATOM_NONE;
+    xcb_window_t wmChecked_ = XCB_NONE;  // the window manager's check window last read
+    bool focusesFrames_ = false;
     xcb_atom_t takeFocus_ = XCB_ATOM_NONE;
     struct Held {
         Qt::WindowFlags flags;  // its own
