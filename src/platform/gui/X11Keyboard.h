@@ -23,7 +23,12 @@
 // request for its activation, made with the time of the last event Qt read, nor the window
 // manager's own choice at its map gives it the keyboard after the planner turned away); the
 // program gives it the keyboard once it has mapped, with the time of the planner's last key
-// or click, so that a turn to another program made since wins at the server.
+// or click, so that a turn to another program made since wins at the server. A window held
+// back accepts the keyboard again once a window of the program's has it, or the window
+// manager asks it to take it after the planner's turn (the planner came back). A window
+// manager that gives a window accepting no keyboard the keyboard in its frame, taking it from
+// the other program (metacity), has only the windows shown while the planner is away held
+// back, as they map, and keeps its own focus prevention for the rest.
 //
 // As a window with the keyboard unmaps, the server gives the keyboard back to its parent (the
 // root window: no window of the program's, or the one under the pointer) until a window
