@@ -321,10 +321,12 @@ endfunction()
 
 # What runs a test at an X display: the script that starts the display of its own.
 set(DADA_X11_DISPLAY bash ${CMAKE_SOURCE_DIR}/scripts/x-display.sh)
-# An X11 test keeps about two processors busy while it types (the program, the X server and
-# the window manager; the busy loops of some take one of them), and ctest counts it so: the
-# tests run side by side without crowding each other or the rest of the suite off the machine.
-set(DADA_X11_TEST_PROPERTIES PROCESSORS 2)
+# An X11 test keeps two processors busy while it types (the program, the X server and the window
+# manager; the busy loops of some hold one processor alone), and ctest counts it so: the tests
+# run side by side without crowding each other or the rest of the suite off the machine. They
+# take seconds where most others take a fraction of one, so a run without timings of its own
+# (a fresh build folder) starts them first and ends on the short ones.
+set(DADA_X11_TEST_PROPERTIES PROCESSORS 2 COST 10)
 
 # dada_subsystem(<sub> [DEPS <libs...>] [UI_DEPS <libs...>])
 #   The two libraries of a subsystem folder src/<sub>: dada_<sub>, its logic (QtCore and the
