@@ -19,6 +19,7 @@ bool progressOpen = false;
 bool progressHidden = false;
 RunTimeError currentError;
 QString (*readOnlyProjectText)() = nullptr;
+bool (*isOpenProject)(const QString& path) = nullptr;
 
 MessageHandler& handler() {
     return installedHandler ? *installedHandler : fallbackHandler;
@@ -84,8 +85,14 @@ void applyCurrentError(QString& text, int& flags, QString& suffix) {
     } else if (e.number == kErrReadOnlyProject) {
         text =
             readOnlyProjectText ? readOnlyProjectText() : QString::fromLatin1(kReadOnlyProjectText);
-    } else if (e.number == kErrDiskFull) {
+    } else if (e.number == kErrDiskFull || e.number == kErrProjectDiskFull) {
         text = CannotWriteMessage(WriteFault::NoRoom);
+        // What was kept goes below the cause, above what the planner can do.
+        if (e.number == kErrProjectDiskFull) {
+            const qsizetype advice = text.indexOf(QStringLiteral("\r\n"));
+            text.insert(advice < 0 ? text.size() : advice,
+                        QStringLiteral("\r\n") + QString::fromLatin1(kProjectKeptText));
+        }
     } else {
         flags = kFlagsCritical;
         if (e.number != 0 || !e.description.isEmpty())
@@ -343,7 +350,9 @@ void SetCurrentError(const std::exception& error) {
             SetCurrentError(kErrWriteProtected, db->message());
             return;
         case Kind::DiskFull:
-            SetCurrentError(kErrDiskFull, db->message());
+            SetCurrentError(isOpenProject && isOpenProject(db->path()) ? kErrProjectDiskFull
+                                                                       : kErrDiskFull,
+                            db->message());
             return;
         case Kind::RowMissing:
             SetCurrentError(kErrRowChanged, db->message());
@@ -363,6 +372,10 @@ void SetReadOnlyProjectText(QString (*text)()) {
     readOnlyProjectText = text;
 }
 
+void SetOpenProjectTest(bool (*test)(const QString& path)) {
+    isOpenProject = test;
+}
+
 void ClearCurrentError() {
     currentError = RunTimeError{};
 }
@@ -378,7 +391,8 @@ int ReportError(const std::exception& error, const QString& text, const QVariant
     const long n = currentError.number;
     const bool namesFile = n == kErrFileNotFound || n == kErrWriteProtected ||
                            n == kErrFolderWriteProtected || n == kErrFileReplaced ||
-                           n == kErrReadOnlyProject || n == kErrDiskFull;
+                           n == kErrReadOnlyProject || n == kErrDiskFull ||
+                           n == kErrProjectDiskFull;
     // The step that failed names its own file best: a run of several steps may have moved on
     // to another (or to none) by the time its caller reports it.
     if (const auto* db = dynamic_cast<const dd::db::DbError*>(&error);

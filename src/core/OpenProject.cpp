@@ -15,6 +15,9 @@ ProjectState openProject;
 // The message of a write the read-only project refused says why it is read-only.
 [[maybe_unused]] const bool readOnlyTextInstalled =
     (SetReadOnlyProjectText(&ReadOnlyProjectText), true);
+// So does a full disk that a write of it met say that the project was kept.
+[[maybe_unused]] const bool openProjectTestInstalled =
+    (SetOpenProjectTest(&IsOpenProject), true);
 
 }  // namespace
 

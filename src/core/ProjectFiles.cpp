@@ -32,6 +32,8 @@ ProjectState& state = Project();
 const QString kTitle = QStringLiteral("DadadeDeziv");
 const QString kMissingFile = QStringLiteral("The file # is missing.");
 const QString kNoProject = QStringLiteral("No project is currently open.");
+// The heading of a compaction that did not replace the file; "#" is the project.
+constexpr const char* kCompactFailedText = "Project # could not be compacted.";
 
 // The write test's answer as the files layer says it.
 WriteFault FaultOf(WriteAccess access) {
@@ -776,7 +778,10 @@ bool MayCompactProject() {
         ShowMessage(kMsgWarning, ReadOnlyProjectText(), state.projectPath());
         return false;
     }
-    return true;
+    // Nor when the file or its folder was protected since it was opened: refused as the
+    // compaction itself refuses it.
+    ProjectReplacement replacing(state.projectPath());
+    return !replacing.refusedAsProtected(QString::fromLatin1(kCompactFailedText));
 }
 
 void CompactProject() {
@@ -819,7 +824,7 @@ void CompactProject() {
         // The project is open as it was before the planner is told.
         replacing.release();
         if (!ProjectConnection().isOpen()) OpenProjectDatabase(path, false);
-        replacing.tellFailure(e, QStringLiteral("Project # could not be compacted."));
+        replacing.tellFailure(e, QString::fromLatin1(kCompactFailedText));
         return;
     }
     replacing.release();

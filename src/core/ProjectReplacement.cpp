@@ -131,15 +131,30 @@ db::Connection& ProjectReplacement::held(const QString& file) {
     throw db::DbError(db::DbError::Kind::Closed, "The file " + file + " cannot be read.");
 }
 
-BuiltFile& ProjectReplacement::build(const char* work) {
-    built_.reset();
+void ProjectReplacement::throwIfProtected() const {
     // A project the planner protected, or one in a folder that takes no new file, is never
-    // replaced, by the rule every write keeps (the superuser bound too). A missing folder is
-    // left to the build, which says why.
+    // replaced, by the rule every write keeps (the superuser bound too).
     WriteCheck check = CheckWriteTarget(target_);
     if (check.refusal == WriteRefusal::WriteProtected &&
         (!check.folder.isEmpty() || QFileInfo::exists(check.path)))
         throw WriteRefused(std::move(check));
+}
+
+bool ProjectReplacement::refusedAsProtected(const QString& heading) {
+    existed_ = QFileInfo::exists(target_);
+    wasOpen_ = IsOpenProject(target_);
+    try {
+        throwIfProtected();
+    } catch (const WriteRefused& refusal) {
+        tellFailure(refusal, heading);
+        return true;
+    }
+    return false;
+}
+
+BuiltFile& ProjectReplacement::build(const char* work) {
+    built_.reset();
+    throwIfProtected();
     built_.emplace(target_, work);
     return *built_;
 }
