@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/WriteFault.h"
+#include "core/WriteTarget.h"
 #include "platform/db/DbError.h"
 
 namespace dd::core {
@@ -77,6 +78,12 @@ void applyCurrentError(QString& text, int& flags, QString& suffix) {
         text = CannotWriteMessage(WriteFault::WriteProtected);
     } else if (e.number == kErrFolderWriteProtected) {
         text = kProjectFolderWriteProtectedText;
+    } else if (e.number == kErrReadOnlyFileSystem) {
+        text = CannotWriteMessage(WriteFault::ReadOnlyFileSystem);
+    } else if (e.number == kErrSharedFolder) {
+        // The folder, then the file (ReportError gives both).
+        text = QString::fromLatin1(kSharedFolderText) + QStringLiteral("\r\n") +
+               CannotWriteRemedy(WriteFault::SharedFolder);
     } else if (e.number == kErrRowChanged) {
         text = kRowChangedText;
     } else if (e.number == kErrFileReplaced) {
@@ -327,6 +334,16 @@ void SetCurrentError(const std::exception& error) {
         SetCurrentError(0, QString::fromLocal8Bit(error.what()));
         return;
     }
+    switch (WriteFaultOf(error)) {
+        case WriteFault::ReadOnlyFileSystem:
+            SetCurrentError(kErrReadOnlyFileSystem, db->message());
+            return;
+        case WriteFault::SharedFolder:
+            SetCurrentError(kErrSharedFolder, db->message());
+            return;
+        default:
+            break;
+    }
     if (!ProtectedFolderOf(error).isEmpty()) {
         SetCurrentError(kErrFolderWriteProtected, db->message());
         return;
@@ -378,13 +395,19 @@ int ReportError(const std::exception& error, const QString& text, const QVariant
     const long n = currentError.number;
     const bool namesFile = n == kErrFileNotFound || n == kErrWriteProtected ||
                            n == kErrFolderWriteProtected || n == kErrFileReplaced ||
-                           n == kErrReadOnlyProject || n == kErrDiskFull;
+                           n == kErrReadOnlyProject || n == kErrDiskFull ||
+                           n == kErrReadOnlyFileSystem || n == kErrSharedFolder;
     // The step that failed names its own file best: a run of several steps may have moved on
     // to another (or to none) by the time its caller reports it.
     if (const auto* db = dynamic_cast<const dd::db::DbError*>(&error);
         db && namesFile && !db->path().isEmpty())
         file = db->path();
-    const int result = ShowMessage(kMsgCurrentError, text, file);
+    // A shared folder's message names the folder, then the file.
+    QVariant second;
+    if (const auto* refused = dynamic_cast<const WriteRefused*>(&error);
+        refused && n == kErrSharedFolder)
+        second = refused->check().second();
+    const int result = ShowMessage(kMsgCurrentError, text, file, second);
     ClearCurrentError();
     return result;
 }
