@@ -168,7 +168,7 @@ TEST_F(FileProtectionTest, TheOptionDatabaseIsJudgedAsTheProjectIs) {
             EXPECT_FALSE(core::OptionConnection().inTransaction());
         }
         EXPECT_TRUE(FileBytes(options) == bytes) << "the option database was written";
-        EXPECT_EQ(watch.events(), QStringList()) << "written beside it";
+        EXPECT_EQ(watch.events().join(" ").toStdString(), "") << "written beside it";
         EXPECT_TRUE(ModifiedAt(folder) == modified);
         // Once the protection is taken off, the preferences are saved again.
         ChangeMode(at.protect, at.mode == 0444 ? 0644 : 0755);
@@ -228,7 +228,7 @@ TEST_F(FileProtectionTest, ARefusedWriteLeavesTheFolderAsItWas) {
         const ShownMessage& shown = numbered.shown.last();
         EXPECT_TRUE(shown.arg1 == QVariant(folder) || shown.text.contains("Folder " + folder))
             << shown.text.toStdString();
-        EXPECT_EQ(watch.events(), QStringList()) << "written beside the project";
+        EXPECT_EQ(watch.events().join(" ").toStdString(), "") << "written beside the project";
         EXPECT_TRUE(ModifiedAt(folder) == modified);
     }
     EXPECT_TRUE(FileBytes(project) == bytes);

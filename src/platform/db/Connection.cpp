@@ -436,9 +436,16 @@ int collateLocale(void*, int n1, const void* s1, int n2, const void* s2) {
 int savepointCounter = 0;
 int busyTimeoutMs = 5000;
 
-// The open connections, which the file layer asks about the journals it creates.
-std::mutex openConnectionsMutex;
-std::vector<Connection*> openConnections;
+// The open connections, which the file layer asks about the journals it creates. Never
+// destroyed: a connection of static storage may close after this unit's own objects are gone.
+struct OpenConnections {
+    std::mutex mutex;
+    std::vector<Connection*> list;
+};
+OpenConnections& openConnections() {
+    static auto* open = new OpenConnections;
+    return *open;
+}
 
 }  // namespace
 
@@ -542,8 +549,8 @@ void Connection::openWith(const QString& path, int flags) {
     db_ = db;
     path_ = path;
     {
-        const std::lock_guard lock(openConnectionsMutex);
-        openConnections.push_back(this);
+        const std::lock_guard lock(openConnections().mutex);
+        openConnections().list.push_back(this);
     }
     try {
         configure();
@@ -562,10 +569,10 @@ namespace detail {
 int JudgeNewJournal(const char* database) {
     Connection* owner = nullptr;
     {
-        const std::lock_guard lock(openConnectionsMutex);
+        const std::lock_guard lock(openConnections().mutex);
         // The journal of a connection's own file (SQLite hands the journal the very name it
         // opened the file by), not one of a file it attached.
-        for (Connection* c : openConnections)
+        for (Connection* c : openConnections().list)
             if (c->db_ && sqlite3_db_filename(c->db_, "main") == database) owner = c;
     }
     if (!owner || !owner->guard_ || owner->readOnly_) return SQLITE_OK;
@@ -615,8 +622,8 @@ void Connection::configure() {
 void Connection::close() {
     if (!db_) return;
     {
-        const std::lock_guard lock(openConnectionsMutex);
-        std::erase(openConnections, this);
+        const std::lock_guard lock(openConnections().mutex);
+        std::erase(openConnections().list, this);
     }
     finalizeKept();
     sqlite3_close_v2(db_);
