@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/Paths.h"
 #include "core/WriteFault.h"
 #include "core/WriteTarget.h"
 #include "platform/db/DbError.h"
@@ -78,6 +79,9 @@ void applyCurrentError(QString& text, int& flags, QString& suffix) {
         text = CannotWriteMessage(WriteFault::WriteProtected);
     } else if (e.number == kErrFolderWriteProtected) {
         text = kProjectFolderWriteProtectedText;
+    } else if (e.number == kErrOptionFolderWriteProtected) {
+        text = QString::fromLatin1(kFolderWriteProtectedText) + QStringLiteral("\r\n") +
+               CannotWriteRemedy(WriteFault::WriteProtected);
     } else if (e.number == kErrReadOnlyFileSystem) {
         text = CannotWriteMessage(WriteFault::ReadOnlyFileSystem);
     } else if (e.number == kErrSharedFolder) {
@@ -345,7 +349,11 @@ void SetCurrentError(const std::exception& error) {
             break;
     }
     if (!ProtectedFolderOf(error).isEmpty()) {
-        SetCurrentError(kErrFolderWriteProtected, db->message());
+        // The folder of the project, or of the program's option database.
+        const auto* refused = dynamic_cast<const WriteRefused*>(&error);
+        const bool options = refused && SameFile(refused->check().path, Paths().optionDbPath);
+        SetCurrentError(options ? kErrOptionFolderWriteProtected : kErrFolderWriteProtected,
+                        db->message());
         return;
     }
     using Kind = dd::db::DbError::Kind;
@@ -396,7 +404,8 @@ int ReportError(const std::exception& error, const QString& text, const QVariant
     const bool namesFile = n == kErrFileNotFound || n == kErrWriteProtected ||
                            n == kErrFolderWriteProtected || n == kErrFileReplaced ||
                            n == kErrReadOnlyProject || n == kErrDiskFull ||
-                           n == kErrReadOnlyFileSystem || n == kErrSharedFolder;
+                           n == kErrReadOnlyFileSystem || n == kErrSharedFolder ||
+                           n == kErrOptionFolderWriteProtected;
     // The step that failed names its own file best: a run of several steps may have moved on
     // to another (or to none) by the time its caller reports it.
     if (const auto* db = dynamic_cast<const dd::db::DbError*>(&error);

@@ -70,6 +70,8 @@ inline constexpr long kErrFolderWriteProtected = 78;
 // another user's file in a shared (sticky) folder.
 inline constexpr long kErrReadOnlyFileSystem = 79;
 inline constexpr long kErrSharedFolder = 80;
+// Ours too: a write of the option database whose folder was write protected while it was open.
+inline constexpr long kErrOptionFolderWriteProtected = 81;
 
 inline constexpr const char* kRowChangedText =
     "The record was changed or deleted in another program after it was read here, so it was "

@@ -123,7 +123,7 @@ TEST_F(FileProtectionTest, TheOptionDatabaseIsJudgedAsTheProjectIs) {
         {"the file before the start", true, options, 0444, core::kErrWriteProtected},
         {"the file while the program runs", false, options, 0444, core::kErrWriteProtected},
         {"its folder while the program runs", false, folder, 0555,
-         core::kErrFolderWriteProtected},
+         core::kErrOptionFolderWriteProtected},
     };
     for (const Case& at : cases) {
         SCOPED_TRACE(at.what);
