@@ -179,6 +179,30 @@ TEST_F(FileProtectionTest, TheOptionDatabaseIsJudgedAsTheProjectIs) {
     }
 }
 
+// An outdated option database is renewed by a new file put in its place: a protected one is
+// not, whoever runs the program; the start ends naming it, the file and its folder as they were.
+TEST_F(FileProtectionTest, AProtectedOutdatedOptionDatabaseIsNotRenewed) {
+    const QString options = core::Paths().optionDbPath;
+    ASSERT_TRUE(QFile::copy(core::Paths().optionTemplatePath, options));
+    ChangeMode(options, 0644);
+    Exec(options, {"UPDATE INI SET VREDNOST = '18' WHERE ATRIBUT = 'Verzija'"});
+    ChangeMode(options, 0444);
+    restore << options;
+    const QByteArray bytes = FileBytes(options);
+    const QStringList beside = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                          QDir::NoDotAndDotDot);
+
+    EXPECT_FALSE(core::OpenOptionDatabase());
+    long number = 0;
+    const ShownMessage* shown = LastError(&number);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(number, core::kErrWriteProtected);
+    EXPECT_EQ(shown->arg1, QVariant(options));
+    EXPECT_TRUE(FileBytes(options) == bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              beside);
+}
+
 // A project whose folder is made write protected while it is open: every write of it, the
 // compaction among them, is refused naming the folder before SQLite creates anything there, so
 // the folder's names and its time of change stay as they were.
