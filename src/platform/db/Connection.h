@@ -16,6 +16,10 @@
 // kKeptStatements of them, for the next Reader of the same text: a model loaded again
 // on the open project compiles none of its queries again. They are finalized on close.
 //
+// Every connection opens its files through one file layer (JournalGuard.h): SQLite's default
+// one, which asks the connection's write guard (setWriteGuard) before a write creates the
+// journal of the connection's file, so that a write refused creates nothing beside it.
+//
 // A connection opened with Links::Refuse opens no file through a symbolic link: not its own,
 // nor one it attaches or writes with VACUUM INTO, nor a journal beside any of them. A link in
 // the path's folders is refused as well, so its path is given with them resolved.
