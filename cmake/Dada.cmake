@@ -59,6 +59,7 @@ set(DADA_UNITY_APART
     src/calendar/ui/FSpremeniDan.cpp
     src/calendar/ui/YearCalendarView.cpp
     src/core/PageMap.cpp
+    src/core/ProjectFiles.cpp
     src/core/ProjectImport.cpp
     src/core/ProjectUpgrade.cpp
     src/printing/ReportRowDrawing.cpp

@@ -5,6 +5,7 @@
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/ProjectLock.h"
+#include "core/WriteTarget.h"
 #include "platform/db/Connection.h"
 
 namespace dd::core {
@@ -34,8 +35,13 @@ ProjectState& Project() {
 }
 
 QString ReadOnlyProjectText() {
-    return QString::fromLatin1(openProject.writeProtected ? kWriteProtectedProjectText
-                                                          : kReadOnlyProjectText);
+    if (!openProject.writeProtected) return QString::fromLatin1(kReadOnlyProjectText);
+    // A protection the planner cannot remove is said as what it is.
+    const bool readOnlyFileSystem =
+        ProjectConnection().isOpen() &&
+        CheckWriteTarget(ProjectConnection().path()).refusal == WriteRefusal::ReadOnlyFileSystem;
+    return QString::fromLatin1(readOnlyFileSystem ? kReadOnlyFileSystemProjectText
+                                                  : kWriteProtectedProjectText);
 }
 
 bool IsOpenProject(const QString& path) {

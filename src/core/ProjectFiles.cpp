@@ -165,6 +165,8 @@ bool AskTryAgain(const QString& path) {
 // Throws DbError.
 void RenewOptionDatabase(bool handOver) {
     const ProgramPaths& p = Paths();
+    // Never in place of a file, or in a folder, that every write is refused for.
+    ThrowIfNotReplaceable(p.optionDbPath);
     // Claimed as a replaced project is (ProjectReplacement.h): never renewed under another
     // connection, which would write on into the old file or pair its log with the new one.
     ProjectLock claim;
@@ -245,7 +247,7 @@ OpenStep RenewIfNeeded(DatabaseFileState st, int version) {
         ReportTemplateMissing();
         return OpenStep::End;
     }
-    if (ReportDatabasePathTooLong(p.optionTemplatePath, kMsgError)) return OpenStep::End;
+    if (ReportProgramFolderTooDeep(p.optionTemplatePath)) return OpenStep::End;
     if (st == DatabaseFileState::NotOurs || st == DatabaseFileState::Damaged)
         ReportFileState(st, p.optionDbPath, kMsgWarning);
     try {
@@ -266,12 +268,17 @@ OpenStep TryOpenOptionDatabase() {
     const ProgramPaths& p = Paths();
     Connection& c = OptionConnection();
     // SQLite could not open the file at all: said, and the program ends with it untouched.
-    if (ReportDatabasePathTooLong(p.optionDbPath, kMsgError)) return OpenStep::End;
+    if (ReportProgramFolderTooDeep(p.optionDbPath)) return OpenStep::End;
     int version = 0;
     const DatabaseFileState st = ExamineDatabaseFile(c, p.optionDbPath, &version);
     const OpenStep renewed = RenewIfNeeded(st, version);
     if (renewed != OpenStep::Open) return renewed;
-    const WriteAccess access = TestWriteAccess(c);
+    // Judged as a project is (the superuser bound too): a protected option database is used as
+    // it is, and each write of it is refused when it comes, naming what is protected
+    // (OptionConnection's guard).
+    const WriteAccess access =
+        CheckWriteTarget(p.optionDbPath).protects() ? WriteAccess::ReadOnly : TestWriteAccess(c);
+    if (access == WriteAccess::ReadOnly) return OpenStep::Open;
     if (access == WriteAccess::Writable) {
         // An option database written before the search indexes gets them, so that the
         // projects copied from it start with them; they only speed searches up, so a file
@@ -343,16 +350,18 @@ bool OpenProjectFile(const QString& path) {
             // Write protected by the rule every write of the program keeps (the superuser bound
             // too, whom SQLite's write test lets through), else as the write test finds it.
             WriteCheck check = CheckWriteTarget(path);
-            const WriteAccess access = check.refusal == WriteRefusal::WriteProtected
-                                           ? WriteAccess::ReadOnly
-                                           : TestWriteAccess(ProjectConnection());
+            const WriteAccess access =
+                check.protects() ? WriteAccess::ReadOnly : TestWriteAccess(ProjectConnection());
             if (access == WriteAccess::Writable) return true;
             // A journal without a name is no write protection: the planner can rename it.
-            const bool nameTooLong = access == WriteAccess::ReadOnly &&
-                                     check.refusal != WriteRefusal::WriteProtected &&
-                                     ProjectNameTooLong(path);
+            const bool nameTooLong =
+                access == WriteAccess::ReadOnly && !check.protects() && ProjectNameTooLong(path);
             if (access == WriteAccess::ReadOnly && !nameTooLong) {
-                check.refusal = WriteRefusal::WriteProtected;  // the file, where the test refused
+                // The file, where the test refused it alone.
+                if (!check.protects()) {
+                    check.refusal = WriteRefusal::WriteProtected;
+                    check.folder.clear();
+                }
                 return OpenProtected(path, version, check);
             }
             ProjectConnection().close();

@@ -132,12 +132,11 @@ db::Connection& ProjectReplacement::held(const QString& file) {
 }
 
 void ProjectReplacement::throwIfProtected() const {
-    // A project the planner protected, or one in a folder that takes no new file, is never
-    // replaced, by the rule every write keeps (the superuser bound too).
-    WriteCheck check = CheckWriteTarget(target_);
-    if (check.refusal == WriteRefusal::WriteProtected &&
-        (!check.folder.isEmpty() || QFileInfo::exists(check.path)))
-        throw WriteRefused(std::move(check));
+    // A project the planner protected, one in a folder that takes no new file or on a read-only
+    // file system, and another user's in a shared folder are never replaced, by the rule every
+    // write keeps (the superuser bound too). A missing folder is left to the build, which says
+    // why.
+    ThrowIfNotReplaceable(target_);
 }
 
 bool ProjectReplacement::refusedAsProtected(const QString& heading) {
