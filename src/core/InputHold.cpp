@@ -3,9 +3,12 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QString>
 #include <algorithm>
 #include <iterator>
 #include <utility>
+
+#include "core/MGlavni.h"
 
 namespace dd::core {
 
@@ -19,18 +22,18 @@ void InputHold::passBegins() {
     passLevel_ = LoopLevel();
     ++begun_;
     placeFirst();
-    onItsWay();
+    workOnItsWay();
 }
 
 void InputHold::passEnds() {
     passLevel_ = -1;
-    onItsWay();
+    workOnItsWay();
     schedule();
 }
 
 void InputHold::setRun(RunInput* run) {
     run_ = run;
-    onItsWay();
+    workOnItsWay();
     if (run) {
         runLevel_ = LoopLevel();
         ++begun_;
@@ -40,11 +43,11 @@ void InputHold::setRun(RunInput* run) {
 }
 
 void InputHold::setWindows(const InputWindows* windows) {
-windows_ = windows;
+    windows_ = windows;
 }
 
 bool InputHold::waiting() const {
-return !queue_.empty();
+    return !queue_.empty();
 }
 
 bool InputHold::eventFilter(QObject* receiver, QEvent* event) {
@@ -55,7 +58,7 @@ bool InputHold::eventFilter(QObject* receiver, QEvent* event) {
     const bool close = type == QEvent::Close;
     if (kind == InputKind::None && !close) {
         noteLoopWindow(receiver, event);
-        if (windowOnItsWay(receiver, type)) onItsWay();
+        if (windowOnItsWay(receiver, type) && !polling_) onItsWay();
         // Whatever a window does (shows, hides, takes or loses the keyboard) may be what
         // the input that waits waits for.
         if (!queue_.empty() && canTake()) schedule();
@@ -127,19 +130,18 @@ bool InputHold::eventFilter(QObject* receiver, QEvent* event) {
 
 void InputHold::takeWindowSystemInput(sys::WindowSystemInput input, sys::InputTaken taken) {
     auto shared = std::make_shared<const sys::WindowSystemInput>(std::move(input));
-    const bool outsideWaiting = std::any_of(queue_.begin(), queue_.end(),
-                                            [](const Waiting& w) { return bool(w.outside); });
-    const bool closeNow = queue_.empty() && taken != sys::InputTaken::NotYet &&
-                          (taken == sys::InputTaken::Dropped || canTake() ||
-                           (run_ && atLevel(runLevel_)));
-    const bool now = shared->close ? closeNow
-                                   : !outsideWaiting && taken == sys::InputTaken::Yes;
+    const bool outsideWaiting =
+        std::any_of(queue_.begin(), queue_.end(), [](const Waiting& w) { return bool(w.outside); });
+    const bool closeNow =
+        queue_.empty() && taken != sys::InputTaken::NotYet &&
+        (taken == sys::InputTaken::Dropped || canTake() || (run_ && atLevel(runLevel_)));
+    const bool now = shared->close ? closeNow : !outsideWaiting && taken == sys::InputTaken::Yes;
     if (now && hand(shared, shared->typedInto.data())) return;
     auto outside = std::make_unique<Outside>();
     outside->input = std::move(shared);
     outside->followsTheKeyboard = outside->input->close && taken != sys::InputTaken::Dropped;
     QObject* typedInto = outside->input->typedInto.data();
-    queue_.push_back({typedInto, nullptr, true, std::move(outside)});
+    queueBack({typedInto, nullptr, true, std::move(outside)});
     placeFirst();
     schedule();
 }
@@ -162,23 +164,23 @@ QEvent::Type InputHold::releaseType() {
 }
 
 void InputHold::placeFirst() {
-QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 bool InputHold::busy() const {
-return passLevel_ >= 0 || run_;
+    return passLevel_ >= 0 || run_;
 }
 
 int InputHold::busyLevel() const {
-return std::max(passLevel_, run_ ? runLevel_ : -1);
+    return std::max(passLevel_, run_ ? runLevel_ : -1);
 }
 
 bool InputHold::canTake() const {
-return !inClosedLoop() && (!busy() || !atLevel(busyLevel()));
+    return !inClosedLoop() && (!busy() || !atLevel(busyLevel()));
 }
 
 bool InputHold::atLevel(int level) const {
-return LoopLevel() <= level || inClosedLoop();
+    return LoopLevel() <= level || inClosedLoop();
 }
 
 void InputHold::noteLoopWindow(QObject* receiver, const QEvent* event) {
@@ -231,7 +233,7 @@ bool InputHold::hold(QObject* receiver, QEvent* event, bool key, bool back) {
     if (place != queue_.end())
         *place = std::move(waiting);
     else
-        queue_.push_back(std::move(waiting));
+        queueBack(std::move(waiting));
     placeFirst();
     schedule();
     return true;
@@ -281,16 +283,16 @@ void InputHold::handWindowSystemInput() {
         const bool itsWindow =
             target && (!windows_ || (windows_->shown(target) && !windows_->blocked(target)));
         const bool follows = !itsWindow && outside.followsTheKeyboard && windows_;
-        if (!itsWindow) target = follows ? windows_->keyTarget(target, waited) : nullptr;
+        if (!itsWindow) target = follows ? keyTarget(target, waited) : nullptr;
         // Refused, or no window has been given the keyboard within the bound.
         if (!target && (!follows || waited)) {
             queue_.erase(first);
-            windowWaitEnds();
+            windowWaitEnds(waited);
             schedule();
             return;
         }
     } else if (windows_) {
-        target = windows_->keyTarget(target, waited);
+        target = keyTarget(target, waited);
         if (!target && waited) target = first->receiver.data();
     }
     if (!target && !waited) {
@@ -306,31 +308,73 @@ void InputHold::handWindowSystemInput() {
             waitForAWindow();
             return;
         }
-        if (!handed) qWarning("A key typed found no window to take it.");
+        if (!handed) keyReachedNoWindow();
         queue_.erase(still);
     }
-    windowWaitEnds();
+    windowWaitEnds(waited);
     schedule();
 }
 
 void InputHold::waitForAWindow() {
     if (!windowWait_.isValid()) windowWait_.start();
+    if (!windowWaitCeiling_.isValid()) windowWaitCeiling_.start();
     // While the program works at this level, the end of that work asks again.
     if (!canTake() || windowBound_.isActive()) return;
-    windowBound_.start(int(std::max<qint64>(kWindowWaitMs - windowWait_.elapsed(), 0)) + 1);
+    const qint64 left = std::min(kWindowWaitMs - windowWait_.elapsed(),
+                                 kWindowWaitCeilingMs - windowWaitCeiling_.elapsed());
+    windowBound_.start(int(std::max<qint64>(left, 0)) + 1);
 }
 
 bool InputHold::waitedForAWindow() const {
-    return windowWait_.isValid() && windowWait_.elapsed() >= kWindowWaitMs && canTake();
+    if (!canTake()) return false;
+    if (waitedOut_) return true;
+    return windowWait_.isValid() && (windowWait_.elapsed() >= kWindowWaitMs ||
+                                     windowWaitCeiling_.elapsed() >= kWindowWaitCeilingMs);
 }
 
-void InputHold::windowWaitEnds() {
+void InputHold::windowWaitEnds(bool waitedOut) {
     windowWait_.invalidate();
     windowBound_.stop();
+    // What waits behind input that the bound let go (the key's release, the keys typed after
+    // it) waits no more, until a window is on its way again, and never past the ceiling.
+    waitedOut_ = waitedOut;
+    if (!waitedOut) windowWaitCeiling_.invalidate();
+}
+
+void InputHold::queueBack(Waiting waiting) {
+    // Input that comes while nothing waits begins a wait of its own.
+    if (queue_.empty()) {
+        windowWaitCeiling_.invalidate();
+        waitedOut_ = false;
+        lostSaid_ = false;
+    }
+    queue_.push_back(std::move(waiting));
 }
 
 void InputHold::onItsWay() {
+    waitedOut_ = false;
     if (windowWait_.isValid()) windowWait_.restart();
+}
+
+void InputHold::workOnItsWay() {
+    onItsWay();
+    if (windowWaitCeiling_.isValid()) windowWaitCeiling_.restart();
+}
+
+QObject* InputHold::keyTarget(QObject* typedInto, bool waited) {
+    polling_ = true;
+    QObject* target = windows_->keyTarget(typedInto, waited);
+    polling_ = false;
+    return target;
+}
+
+void InputHold::keyReachedNoWindow() {
+    // Said once for the keys that wait together (a key's press and its release).
+    if (lostSaid_) return;
+    lostSaid_ = true;
+    qWarning("%s", kKeyReachedNoWindowText);
+    if (StatusLineTarget* line = StatusLine())
+        line->setStatusWarningText(QString::fromLatin1(kKeyReachedNoWindowText));
 }
 
 bool InputHold::windowOnItsWay(const QObject* receiver, QEvent::Type type) {
@@ -362,19 +406,19 @@ void InputHold::releaseNext() {
     Waiting& front = queue_.front();
     QObject* target = front.receiver.data();
     const bool waited = waitedForAWindow();
-    if (front.key && windows_) target = windows_->keyTarget(target, waited);
+    if (front.key && windows_) target = keyTarget(target, waited);
     if (!target && front.key && !waited) {
         // No window has the keyboard yet (one has closed, the next is still opening or
         // has not been given it): the key waits for it, at the head of the queue.
         waitForAWindow();
         return;
     }
-    windowWaitEnds();
+    windowWaitEnds(waited);
     Waiting next = std::move(queue_.front());
     queue_.pop_front();
     if (!target && next.key) {
         target = next.receiver.data();
-        if (!target) qWarning("A key typed found no window to take it.");
+        if (!target) keyReachedNoWindow();
     }
     // A click or a close held for a window that a modal window blocks now is refused, as
     // Qt refuses it: a close of the main window never acts inside a question's loop while

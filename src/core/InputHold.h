@@ -140,14 +140,26 @@ class InputHold : public QObject {
     // keyboard) asks again. The bound, kWindowWaitMs, counts only while nothing is on its way
     // to answer: from the wait's start, or from the last sign of a window on its way (below),
     // and not at all while the program works at the level the input is read at (a page
-    // being built in a pass, a run). Past it the input acts where the focus is.
+    // being built in a pass, a run). Signs of windows renew it, but not past
+    // kWindowWaitCeilingMs from the wait's start or the program's last work. Past either the
+    // input acts where the focus is.
     void waitForAWindow();
     bool waitedForAWindow() const;
-    void windowWaitEnds();
-    // A window on its way: shown, mapped, given the keyboard, or a pass or a run that begins
-    // or ends (a page being built, a command that opens a dialog). The bound counts afresh;
-    // its end, when it comes, asks again how long nothing has come.
+    // The wait ends: a window took the input, or the bound let it go (waitedOut).
+    void windowWaitEnds(bool waitedOut = false);
+    // Puts input at the back of the queue.
+    void queueBack(Waiting waiting);
+    // A window on its way: shown, mapped or given the keyboard. The bound counts afresh; its
+    // end, when it comes, asks again how long nothing has come. A sign that comes while the
+    // rule itself asks where a key goes (keyTarget) is its own doing, and counts for nothing.
     void onItsWay();
+    // The program's own work on its way: a pass or a run that begins or ends (a page being
+    // built, a command that opens a dialog). The ceiling counts afresh too.
+    void workOnItsWay();
+    // Where a key typed into typedInto goes now (InputWindows::keyTarget), asked by the rule.
+    QObject* keyTarget(QObject* typedInto, bool waited);
+    // A key found no window to take it, past the bound: said on the status line and the log.
+    void keyReachedNoWindow();
     // A window shown or hidden, mapped, or given the keyboard; a control given the focus.
     static bool windowOnItsWay(const QObject* receiver, QEvent::Type type);
 
@@ -161,9 +173,14 @@ class InputHold : public QObject {
 
     void deliver(QObject* target, QEvent* event);
 
-    // Since when input has waited for a window with nothing on its way, and the bound's end.
+    // Since when input has waited for a window with nothing on its way, since when it has
+    // waited with no work of the program's on its way, and the bound's end.
     QElapsedTimer windowWait_;
+    QElapsedTimer windowWaitCeiling_;
     QTimer windowBound_;
+    bool polling_ = false;    // the rule asks where a key goes
+    bool waitedOut_ = false;  // the bound let the input before go, and nothing came since
+    bool lostSaid_ = false;   // a key that reached no window has been said
     // The input of the window system's being handed to Qt, at the level it is handed at.
     struct Handing {
         std::shared_ptr<const sys::WindowSystemInput> input;
