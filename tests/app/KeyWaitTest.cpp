@@ -23,19 +23,11 @@
 #include "core/MGlavni.h"
 #include "platform/gui/WindowSystemEvents.h"
 #include "shell/LongRun.h"
+#include "support/StatusTexts.h"
 
 using namespace dd;
 
 namespace {
-
-class StatusTexts : public core::StatusLineTarget {
-  public:
-    void setStatusText(const QString& text) override { texts << text; }
-    void setStatusWarningText(const QString& text) override { texts << text; }
-    bool statusTextSet() const override { return !texts.isEmpty(); }
-    void setStatusDataChanged(bool) override {}
-    QStringList texts;
-};
 
 // The windows' side of the rule as a window manager that never gives a window the keyboard
 // would leave it: no window takes a key until the key has waited its bound, then the field.
@@ -101,7 +93,7 @@ class KeyWaitTest : public ::testing::Test {
     }
 
     NoWindowGetsTheKeyboard windows;
-    StatusTexts status;
+    test::StatusTexts status;
     QWidget window;
     QLineEdit* edit = nullptr;
     ulong time_ = 0;
