@@ -1,8 +1,8 @@
 #pragma once
-// The rule of the planner's input while the program is busy (core/InputRule.h): its one queue
-// and its one event filter. Inside the core only; InputRule.cpp holds the passes of the event
-// loop (DoEvents), the one list of what counts as input and the functions the rule is reached
-// by.
+// The queue and the event filter of the rule of the planner's input while the program is busy
+// (core/InputRule.h says what the rule is). Inside the core only: InputRule.cpp holds the
+// passes of the event loop (DoEvents), the one list of what counts as input and the functions
+// the rest of the program reaches the rule by.
 
 #include <QElapsedTimer>
 #include <QEvent>

@@ -130,8 +130,8 @@ class InputWindows {
     // window that is to take it has not been given the keyboard yet (a window manager gives a
     // new window the keyboard in its own time, and what a window does on getting it, a field
     // selecting its text, must come before the keys typed into it). waited: the key has
-    // waited kWindowWaitMs for a window with nothing on its way, and goes where the focus is
-    // now.
+    // waited its bound for a window (kWindowWaitMs with nothing on its way, or the ceiling),
+    // and goes where the focus is now.
     virtual QObject* keyTarget(QObject* typedInto, bool waited) const = 0;
     // +1 when event shows a modal window (a window with a loop of its own), -1 when it hides
     // one, else 0. The window system hands a window behind a modal one no key, so the
