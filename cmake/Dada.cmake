@@ -58,6 +58,7 @@ set(DADA_UNITY_APART
     src/calendar/ui/FKoledar.cpp
     src/calendar/ui/FSpremeniDan.cpp
     src/calendar/ui/YearCalendarView.cpp
+    src/core/MainWindowState.cpp
     src/core/PageMap.cpp
     src/core/ProjectFiles.cpp
     src/core/ProjectImport.cpp
