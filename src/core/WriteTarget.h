@@ -1,7 +1,7 @@
 #pragma once
-// Where a file the program writes goes, decided before anything of it is written: the name the
-// caller gave, the symbolic links it follows, and the private folder beside the target that the
-// file is built in (FileAside.h builds the file itself).
+// Where a file the program writes goes, and whether it may be written, decided before anything
+// of it is written: the name the caller gave, the symbolic links it follows, and the one rule of
+// protection every write keeps (CheckWriteTarget). FileAside.h builds the file itself.
 //
 // A target reached through a symbolic link (or a chain of them) is the file the link leads to.
 // Links are followed as the system follows them, name by name (a link in a folder of the path
@@ -14,7 +14,6 @@
 // (its file is missing) or round in a circle. A hard link cannot be resolved: the rename gives
 // the new file to the one name written to, and the file's other names keep the old one
 // (LinkCount lets a caller say so first).
-
 //
 // The folder a file is built in beside its target: BuildFolder.h.
 

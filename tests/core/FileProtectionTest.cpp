@@ -106,9 +106,9 @@ class FileProtectionTest : public ProjectFilesFixture {
 };
 
 // pl.opm protected before the start or while the program runs, the file or its folder: the
-// program starts, and each write of it (the preferences saved as the default, a setting, the
-// school's name) is refused with the message naming what is protected; nothing is created in
-// the folder, and the file stays as it was to the byte.
+// program starts, and each write of it (the preferences saved as the default, a setting) is
+// refused with the message naming what is protected; nothing is created in the folder, and the
+// file stays as it was to the byte.
 TEST_F(FileProtectionTest, TheOptionDatabaseIsJudgedAsTheProjectIs) {
     const QString options = core::Paths().optionDbPath;
     const QString folder = QFileInfo(options).absolutePath();
@@ -170,11 +170,15 @@ TEST_F(FileProtectionTest, TheOptionDatabaseIsJudgedAsTheProjectIs) {
         EXPECT_TRUE(FileBytes(options) == bytes) << "the option database was written";
         EXPECT_EQ(watch.events().join(" ").toStdString(), "") << "written beside it";
         EXPECT_TRUE(ModifiedAt(folder) == modified);
-        // Once the protection is taken off, the preferences are saved again.
+        // Once a protection set while it was open is taken off, the preferences are saved again
+        // (one set before the start holds for the run, as a protected project opened read-only
+        // stays so until it is opened again).
         ChangeMode(at.protect, at.mode == 0444 ? 0644 : 0755);
-        numbered.shown.clear();
-        core::SavePreferencesAsDefault();
-        EXPECT_TRUE(numbered.has(core::kMsgCloseProgress, "Preferences saved."));
+        if (!at.beforeStart) {
+            numbered.shown.clear();
+            core::SavePreferencesAsDefault();
+            EXPECT_TRUE(numbered.has(core::kMsgCloseProgress, "Preferences saved."));
+        }
         core::CloseProject();
     }
 }
