@@ -12,6 +12,6 @@ cmake --build "$build" --parallel "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure --parallel "$jobs" --timeout 600 -E '^([A-Za-z]+/)?X11'
-# The keys typed at a virtual X server, one test at a time.
-ctest --output-on-failure --timeout 600 -R '^([A-Za-z]+/)?X11'
+# Every test side by side: each process in a home of its own, each test that types at an X
+# server on a display of its own (scripts/x-display.sh).
+ctest --output-on-failure --parallel "$jobs" --timeout 600

@@ -58,7 +58,9 @@ set(DADA_UNITY_APART
     src/calendar/ui/FKoledar.cpp
     src/calendar/ui/FSpremeniDan.cpp
     src/calendar/ui/YearCalendarView.cpp
+    src/core/MainWindowState.cpp
     src/core/PageMap.cpp
+    src/core/ProjectFiles.cpp
     src/core/ProjectImport.cpp
     src/core/ProjectUpgrade.cpp
     src/printing/ReportRowDrawing.cpp
@@ -278,7 +280,8 @@ endfunction()
 
 # dada_test(<target> [DIR <dir>] [DEPS <libs...>] [X11])
 #   A test executable from dir's sources. Its windows are offscreen; with X11 they are on a
-#   virtual X display that xvfb-run starts for each test, one test at a time.
+#   virtual X display of the test's own (scripts/x-display.sh), so such tests run side by side.
+#   Every test process has a home of its own (tests/support/TestMain.cpp).
 function(dada_test target)
     cmake_parse_arguments(A "X11" "DIR" "DEPS" ${ARGN})
     if(NOT A_DIR)
@@ -303,21 +306,29 @@ function(dada_test target)
         set(label windows)
     endif()
     set(platform offscreen)
-    set(lock "")
+    set(x11 "")
     if(A_X11)
-        find_program(DADA_XVFB_RUN xvfb-run REQUIRED)
+        find_program(DADA_XVFB Xvfb REQUIRED)
         set_target_properties(${target} PROPERTIES
-            CROSSCOMPILING_EMULATOR "${DADA_XVFB_RUN};-a;-s;-screen 0 1280x1024x24")
+            CROSSCOMPILING_EMULATOR "${DADA_X11_DISPLAY}")
         set(platform xcb)
-        # xvfb-run -a takes the first free display number: two at once could take the same.
-        set(lock RESOURCE_LOCK x_display)
+        set(x11 ${DADA_X11_TEST_PROPERTIES})
     endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform};LC_ALL=C.UTF-8;LANG=C.UTF-8"
-            LABELS ${label} ${lock}
+            LABELS ${label} ${x11}
         DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# What runs a test at an X display: the script that starts the display of its own.
+set(DADA_X11_DISPLAY bash ${CMAKE_SOURCE_DIR}/scripts/x-display.sh)
+# An X11 test keeps two processors busy while it types (the program, the X server and the window
+# manager; the busy loops of some hold one processor alone), and ctest counts it so: the tests
+# run side by side without crowding each other or the rest of the suite off the machine. They
+# take seconds where most others take a fraction of one, so a run without timings of its own
+# (a fresh build folder) starts them first and ends on the short ones.
+set(DADA_X11_TEST_PROPERTIES PROCESSORS 2 COST 10)
 
 # dada_subsystem(<sub> [DEPS <libs...>] [UI_DEPS <libs...>])
 #   The two libraries of a subsystem folder src/<sub>: dada_<sub>, its logic (QtCore and the

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "core/WriteFault.h"
+#include "core/BuildFolder.h"
 #include "core/WriteTarget.h"
 #include "platform/db/DbError.h"
 

@@ -49,10 +49,9 @@ QString WriteAllLines(const QString& path, const QStringList& lines) {
     // link in a shared folder, and a settings file the planner made read-only (which an
     // export would refuse) are left as they are.
     const WriteCheck written = CheckWriteTarget(path);
-    if (written.refusal == WriteRefusal::LinkLoop || written.refusal == WriteRefusal::OthersLink)
+    if (written.refusal == WriteRefusal::LinkLoop || written.refusal == WriteRefusal::OthersLink ||
+        written.protects() || written.refusal == WriteRefusal::SharedFolder)
         return written.message();
-    if (written.refusal == WriteRefusal::WriteProtected)
-        return CannotWriteLine(WriteFault::WriteProtected).replace('#', path);
     QByteArray data;
     for (const QString& line : lines) data += line.toUtf8() + "\r\n";
     try {

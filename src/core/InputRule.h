@@ -8,16 +8,18 @@
 //     and every close of a window that the window system hands Qt, before Qt acts on it
 //     (HoldWindowSystemInput), with what Qt would do with it now, and hands it to Qt at the
 //     window the rule names;
-//   - the rule, here, answers when: at once, or in its place in the one queue, after the
-//     input before it, once the program can take it. What Qt makes of it reaches the rule's
-//     event filter within that call, as does every other event; so events, never a clock,
-//     say where a key went and whether it was taken;
+//   - the rule, here (its queue and event filter in core/InputHold.h), answers when: at once,
+//     or in its place in the one queue, after the input before it, once the program can take
+//     it. What Qt makes of it reaches the rule's event filter within that call, as does every
+//     other event; so events, never a clock, say where a key went and whether it was taken;
 //   - the windows' side (InputWindows, which the shell installs) answers which window: the
 //     one a key typed now goes to, whether a modal window blocks a window, which windows run
 //     a loop of their own;
 //   - on X11, platform/gui/X11Keyboard.h answers whether the server hands the program the
-//     key at all: it moves the keyboard on as a window of the program closes, and says when
-//     the program may ask for it;
+//     key at all: it moves the keyboard on as a window of the program closes (to a window of
+//     its own that shows nothing where none of the program's is left shown, as a question
+//     before the main window closes), says whether another program has it, and when the
+//     program may ask for it;
 //   - a long run (shell/LongRun.h) judges its own run's input (RunInput).
 //
 // No turn of the rule is posted without something for it to do, and none that finds nothing
@@ -28,8 +30,9 @@
 // One bound remains, kWindowWaitMs: how long a key waits for a window to be given the
 // keyboard with nothing on its way to give it one (no window manager gives it, no window is
 // left to take it). A window on its way (being shown, mapped, given the keyboard; a page
-// being built) starts it afresh. Past it the key acts where the focus is, or where it was
-// typed.
+// being built) starts it afresh, never what the rule's own asking brings about, and never
+// past a ceiling (kWindowWaitCeilingMs). Past it the key acts where the focus is, or where it
+// was typed; a key that reaches no window is said, never dropped silently.
 
 #include <QEvent>
 
@@ -127,8 +130,8 @@ class InputWindows {
     // window that is to take it has not been given the keyboard yet (a window manager gives a
     // new window the keyboard in its own time, and what a window does on getting it, a field
     // selecting its text, must come before the keys typed into it). waited: the key has
-    // waited kWindowWaitMs for a window with nothing on its way, and goes where the focus is
-    // now.
+    // waited its bound for a window (kWindowWaitMs with nothing on its way, or the ceiling),
+    // and goes where the focus is now.
     virtual QObject* keyTarget(QObject* typedInto, bool waited) const = 0;
     // +1 when event shows a modal window (a window with a loop of its own), -1 when it hides
     // one, else 0. The window system hands a window behind a modal one no key, so the
@@ -148,10 +151,16 @@ void SetInputWindows(const InputWindows* windows);
 // How long a key waits for a window to be given the keyboard (one has closed, the next is still
 // opening or has not been given it yet) with nothing on its way to answer: counted from the
 // wait's start or the last window shown, mapped or given the keyboard, never while the
-// program works where the key is read (a pass, a run). Past that it acts where the focus is,
-// or where it was typed, and a key that finds no window at all is reported on stderr. Every
-// other wait of a key ends on an event.
+// program works where the key is read (a pass, a run). What the rule's own asking brings about
+// renews nothing, and signs of windows that never give one the keyboard renew it at most up to
+// kWindowWaitCeilingMs from the wait's start or the program's last work (a pass, a run). Past
+// either it acts where the focus is, or where it was typed; a key that finds no window at all
+// is said on the status line and in the log (kKeyReachedNoWindowText). Every other wait of a
+// key ends on an event.
 inline constexpr int kWindowWaitMs = 2000;
+inline constexpr int kWindowWaitCeilingMs = 3 * kWindowWaitMs;
+inline constexpr const char* kKeyReachedNoWindowText =
+    "A key typed reached no window and did nothing.";
 
 // Whether keys typed ahead are waiting.
 bool InputWaiting();

@@ -92,22 +92,29 @@ void requireIdentifier(const QString& name) {
 
 // --- Module state ---------------------------------------------------------------------------
 
-db::Connection& ProjectConnection() {
-    // The protection of the project is judged at every write, not only when it was opened:
-    // a file or folder protected while it is open takes no more writes (SQLite would write on
-    // through the descriptor it holds, and the superuser anywhere).
-    static db::Connection conn;
-    static const bool guarded = [] {
-        conn.setWriteGuard([](const db::Connection& c) { ThrowIfWriteProtected(c.path()); });
-        return true;
-    }();
-    (void)guarded;
+namespace {
+
+// The protection of the file is judged at every write, not only when it was opened: a file or
+// folder protected while it is open takes no more writes (SQLite would write on through the
+// descriptor it holds, and the superuser anywhere), and nothing is created beside it then.
+db::Connection& Guarded(db::Connection& conn) {
+    conn.setWriteGuard([](const db::Connection& c) { ThrowIfWriteProtected(c.path()); });
     return conn;
 }
 
+}  // namespace
+
+db::Connection& ProjectConnection() {
+    static db::Connection conn;
+    static db::Connection& guarded = Guarded(conn);
+    return guarded;
+}
+
+// The option database is judged as the project is, whatever writes it.
 db::Connection& OptionConnection() {
     static db::Connection conn;
-    return conn;
+    static db::Connection& guarded = Guarded(conn);
+    return guarded;
 }
 
 CurrentContext& current() {
@@ -148,8 +155,19 @@ bool OpenConnection(db::Connection& conn, const QString& path, bool reportMissin
 
 bool ReportDatabasePathTooLong(const QString& path, int mode) {
     if (!DatabasePathTooLong(path)) return false;
-    ShowMessage(mode, QString::fromLatin1(kDatabasePathTooLongText), path,
+    // The path that is too long: where a link leads, not the link.
+    ShowMessage(mode, QString::fromLatin1(kDatabasePathTooLongText), DatabasePath(path),
                 db::LongestDatabasePath());
+    return true;
+}
+
+bool ReportProgramFolderTooDeep(const QString& path) {
+    if (!DatabasePathTooLong(path)) return false;
+    const QFileInfo file(DatabasePath(path));
+    ShowMessage(kMsgError,
+                QString::fromLatin1(kProgramFolderTooDeepText)
+                    .replace(QStringLiteral("file #"), "file " + file.fileName()),
+                file.absolutePath(), db::LongestDatabasePath());
     return true;
 }
 

@@ -52,6 +52,9 @@ bool OpenConnection(db::Connection& conn, const QString& path, bool reportMissin
 // (DatabasePathTooLong in WriteTarget.h), which can then be neither opened nor written: the
 // planner has been told so (a message of mode), before anything was opened or written.
 bool ReportDatabasePathTooLong(const QString& path, int mode = kMsgWarning);
+// The same for a file of the program's own (pl.opm, pl.opp), whose name is fixed: the folder is
+// named as too deep (kProgramFolderTooDeepText), as an error.
+bool ReportProgramFolderTooDeep(const QString& path);
 void CloseConnection(db::Connection& conn);
 
 // --- Recordsets -----------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/Paths.h"
 #include "core/WriteFault.h"
+#include "core/WriteTarget.h"
 #include "platform/db/DbError.h"
 
 namespace dd::core {
@@ -19,6 +21,7 @@ bool progressOpen = false;
 bool progressHidden = false;
 RunTimeError currentError;
 QString (*readOnlyProjectText)() = nullptr;
+bool (*isOpenProject)(const QString& path) = nullptr;
 
 MessageHandler& handler() {
     return installedHandler ? *installedHandler : fallbackHandler;
@@ -77,6 +80,15 @@ void applyCurrentError(QString& text, int& flags, QString& suffix) {
         text = CannotWriteMessage(WriteFault::WriteProtected);
     } else if (e.number == kErrFolderWriteProtected) {
         text = kProjectFolderWriteProtectedText;
+    } else if (e.number == kErrOptionFolderWriteProtected) {
+        text = QString::fromLatin1(kFolderWriteProtectedText) + QStringLiteral("\r\n") +
+               CannotWriteRemedy(WriteFault::WriteProtected);
+    } else if (e.number == kErrReadOnlyFileSystem) {
+        text = CannotWriteMessage(WriteFault::ReadOnlyFileSystem);
+    } else if (e.number == kErrSharedFolder) {
+        // The folder, then the file (ReportError gives both).
+        text = QString::fromLatin1(kSharedFolderText) + QStringLiteral("\r\n") +
+               CannotWriteRemedy(WriteFault::SharedFolder);
     } else if (e.number == kErrRowChanged) {
         text = kRowChangedText;
     } else if (e.number == kErrFileReplaced) {
@@ -84,8 +96,14 @@ void applyCurrentError(QString& text, int& flags, QString& suffix) {
     } else if (e.number == kErrReadOnlyProject) {
         text =
             readOnlyProjectText ? readOnlyProjectText() : QString::fromLatin1(kReadOnlyProjectText);
-    } else if (e.number == kErrDiskFull) {
+    } else if (e.number == kErrDiskFull || e.number == kErrProjectDiskFull) {
         text = CannotWriteMessage(WriteFault::NoRoom);
+        // What was kept goes below the cause, above what the planner can do.
+        if (e.number == kErrProjectDiskFull) {
+            const qsizetype advice = text.indexOf(QStringLiteral("\r\n"));
+            text.insert(advice < 0 ? text.size() : advice,
+                        QStringLiteral("\r\n") + QString::fromLatin1(kProjectKeptText));
+        }
     } else {
         flags = kFlagsCritical;
         if (e.number != 0 || !e.description.isEmpty())
@@ -327,8 +345,22 @@ void SetCurrentError(const std::exception& error) {
         SetCurrentError(0, QString::fromLocal8Bit(error.what()));
         return;
     }
+    switch (WriteFaultOf(error)) {
+        case WriteFault::ReadOnlyFileSystem:
+            SetCurrentError(kErrReadOnlyFileSystem, db->message());
+            return;
+        case WriteFault::SharedFolder:
+            SetCurrentError(kErrSharedFolder, db->message());
+            return;
+        default:
+            break;
+    }
     if (!ProtectedFolderOf(error).isEmpty()) {
-        SetCurrentError(kErrFolderWriteProtected, db->message());
+        // The folder of the project, or of the program's option database.
+        const auto* refused = dynamic_cast<const WriteRefused*>(&error);
+        const bool options = refused && SameFile(refused->check().path, Paths().optionDbPath);
+        SetCurrentError(options ? kErrOptionFolderWriteProtected : kErrFolderWriteProtected,
+                        db->message());
         return;
     }
     using Kind = dd::db::DbError::Kind;
@@ -343,7 +375,9 @@ void SetCurrentError(const std::exception& error) {
             SetCurrentError(kErrWriteProtected, db->message());
             return;
         case Kind::DiskFull:
-            SetCurrentError(kErrDiskFull, db->message());
+            SetCurrentError(isOpenProject && isOpenProject(db->path()) ? kErrProjectDiskFull
+                                                                       : kErrDiskFull,
+                            db->message());
             return;
         case Kind::RowMissing:
             SetCurrentError(kErrRowChanged, db->message());
@@ -363,6 +397,10 @@ void SetReadOnlyProjectText(QString (*text)()) {
     readOnlyProjectText = text;
 }
 
+void SetOpenProjectTest(bool (*test)(const QString& path)) {
+    isOpenProject = test;
+}
+
 void ClearCurrentError() {
     currentError = RunTimeError{};
 }
@@ -378,13 +416,20 @@ int ReportError(const std::exception& error, const QString& text, const QVariant
     const long n = currentError.number;
     const bool namesFile = n == kErrFileNotFound || n == kErrWriteProtected ||
                            n == kErrFolderWriteProtected || n == kErrFileReplaced ||
-                           n == kErrReadOnlyProject || n == kErrDiskFull;
+                           n == kErrReadOnlyProject || n == kErrDiskFull ||
+                           n == kErrProjectDiskFull || n == kErrReadOnlyFileSystem ||
+                           n == kErrSharedFolder || n == kErrOptionFolderWriteProtected;
     // The step that failed names its own file best: a run of several steps may have moved on
     // to another (or to none) by the time its caller reports it.
     if (const auto* db = dynamic_cast<const dd::db::DbError*>(&error);
         db && namesFile && !db->path().isEmpty())
         file = db->path();
-    const int result = ShowMessage(kMsgCurrentError, text, file);
+    // A shared folder's message names the folder, then the file.
+    QVariant second;
+    if (const auto* refused = dynamic_cast<const WriteRefused*>(&error);
+        refused && n == kErrSharedFolder)
+        second = refused->check().second();
+    const int result = ShowMessage(kMsgCurrentError, text, file, second);
     ClearCurrentError();
     return result;
 }

@@ -66,6 +66,15 @@ inline constexpr long kErrReadOnlyProject = 76;
 inline constexpr long kErrDiskFull = 77;
 // Ours too: a write of a project whose folder was write protected while it was open.
 inline constexpr long kErrFolderWriteProtected = 78;
+// Ours too: a write of the open project that its disk had no room for (kErrDiskFull says it of
+// any other file).
+inline constexpr long kErrProjectDiskFull = 79;
+// Ours too: a write of a file on a file system mounted read-only, and the replacement of
+// another user's file in a shared (sticky) folder.
+inline constexpr long kErrReadOnlyFileSystem = 80;
+inline constexpr long kErrSharedFolder = 81;
+// Ours too: a write of the option database whose folder was write protected while it was open.
+inline constexpr long kErrOptionFolderWriteProtected = 82;
 
 inline constexpr const char* kRowChangedText =
     "The record was changed or deleted in another program after it was read here, so it was "
@@ -79,10 +88,19 @@ inline constexpr const char* kReadOnlyProjectText =
 inline constexpr const char* kWriteProtectedProjectText =
     "Project # is open read-only, because it is write protected (the file or its folder)."
     "\r\nRemove protection and open it again here to make changes.";
+inline constexpr const char* kReadOnlyFileSystemProjectText =
+    "Project # is open read-only, because its file system is mounted read-only.\r\nCopy it to "
+    "a writable disk and open it there to make changes.";
 // A write of the open project refused because its folder was made write protected since it
 // was opened (the file itself could be written): "#" is the folder.
 inline constexpr const char* kProjectFolderWriteProtectedText =
     "Folder # of the project is write protected.\r\nRemove protection and try again.";
+// What a write of the open project that failed left of it: SQLite took the write back whole.
+inline constexpr const char* kProjectKeptText = "The project was kept as it was.";
+// Whether a file is the open project's is the open project's to say too (OpenProject.h installs
+// its IsOpenProject): a full disk met by its write says the project was kept. Until one is
+// installed no file is.
+void SetOpenProjectTest(bool (*isOpenProject)(const QString& path));
 // Why the project is open read-only is the open project's to say (OpenProject.h installs its
 // ReadOnlyProjectText, the text of kErrReadOnlyProject's message), this interface being
 // below it; until one is installed the text is kReadOnlyProjectText.

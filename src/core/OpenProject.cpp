@@ -5,6 +5,7 @@
 #include "core/MBaza.h"
 #include "core/MGlavni.h"
 #include "core/ProjectLock.h"
+#include "core/WriteTarget.h"
 #include "platform/db/Connection.h"
 
 namespace dd::core {
@@ -15,6 +16,9 @@ ProjectState openProject;
 // The message of a write the read-only project refused says why it is read-only.
 [[maybe_unused]] const bool readOnlyTextInstalled =
     (SetReadOnlyProjectText(&ReadOnlyProjectText), true);
+// So does a full disk that a write of it met say that the project was kept.
+[[maybe_unused]] const bool openProjectTestInstalled =
+    (SetOpenProjectTest(&IsOpenProject), true);
 
 }  // namespace
 
@@ -31,8 +35,13 @@ ProjectState& Project() {
 }
 
 QString ReadOnlyProjectText() {
-    return QString::fromLatin1(openProject.writeProtected ? kWriteProtectedProjectText
-                                                          : kReadOnlyProjectText);
+    if (!openProject.writeProtected) return QString::fromLatin1(kReadOnlyProjectText);
+    // A protection the planner cannot remove is said as what it is.
+    const bool readOnlyFileSystem =
+        ProjectConnection().isOpen() &&
+        CheckWriteTarget(ProjectConnection().path()).refusal == WriteRefusal::ReadOnlyFileSystem;
+    return QString::fromLatin1(readOnlyFileSystem ? kReadOnlyFileSystemProjectText
+                                                  : kWriteProtectedProjectText);
 }
 
 bool IsOpenProject(const QString& path) {

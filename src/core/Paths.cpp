@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include "core/WriteTarget.h"
+
 namespace dd::core {
 namespace {
 
@@ -45,6 +47,9 @@ void SetPaths(const ProgramPaths& p) {
 
 bool FolderIsWritable(const QString& folder) {
     if (!QFileInfo(folder).isDir()) return false;
+    // By the rule every write of the program keeps (the superuser bound too): a folder without
+    // write permission, or on a read-only file system, takes no file of the program's.
+    if (CheckWriteTarget(InFolder(folder, QStringLiteral("write-test"))).protects()) return false;
     QTemporaryFile probe(InFolder(folder, QStringLiteral("write-test-XXXXXX")));
     return probe.open();
 }

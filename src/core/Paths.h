@@ -38,7 +38,9 @@ void SetUpPaths(const QString& appFolder, const QString& userDataFolder = QStrin
 // Replaces the paths as a whole (tests that place the files themselves).
 void SetPaths(const ProgramPaths& paths);
 
-// Whether a new file can be created in folder (the folder must exist).
+// Whether a new file can be created in folder (the folder must exist), by the rule every write
+// keeps (CheckWriteTarget: a folder without write permission takes none, whoever runs the
+// program).
 bool FolderIsWritable(const QString& folder);
 
 // The folder of the file at path, absolute and ending with a separator: the form in which the

@@ -32,6 +32,8 @@ ProjectState& state = Project();
 const QString kTitle = QStringLiteral("DadadeDeziv");
 const QString kMissingFile = QStringLiteral("The file # is missing.");
 const QString kNoProject = QStringLiteral("No project is currently open.");
+// The heading of a compaction that did not replace the file; "#" is the project.
+constexpr const char* kCompactFailedText = "Project # could not be compacted.";
 
 // The write test's answer as the files layer says it.
 WriteFault FaultOf(WriteAccess access) {
@@ -163,6 +165,8 @@ bool AskTryAgain(const QString& path) {
 // Throws DbError.
 void RenewOptionDatabase(bool handOver) {
     const ProgramPaths& p = Paths();
+    // Never in place of a file, or in a folder, that every write is refused for.
+    ThrowIfNotReplaceable(p.optionDbPath);
     // Claimed as a replaced project is (ProjectReplacement.h): never renewed under another
     // connection, which would write on into the old file or pair its log with the new one.
     ProjectLock claim;
@@ -243,7 +247,7 @@ OpenStep RenewIfNeeded(DatabaseFileState st, int version) {
         ReportTemplateMissing();
         return OpenStep::End;
     }
-    if (ReportDatabasePathTooLong(p.optionTemplatePath, kMsgError)) return OpenStep::End;
+    if (ReportProgramFolderTooDeep(p.optionTemplatePath)) return OpenStep::End;
     if (st == DatabaseFileState::NotOurs || st == DatabaseFileState::Damaged)
         ReportFileState(st, p.optionDbPath, kMsgWarning);
     try {
@@ -264,12 +268,17 @@ OpenStep TryOpenOptionDatabase() {
     const ProgramPaths& p = Paths();
     Connection& c = OptionConnection();
     // SQLite could not open the file at all: said, and the program ends with it untouched.
-    if (ReportDatabasePathTooLong(p.optionDbPath, kMsgError)) return OpenStep::End;
+    if (ReportProgramFolderTooDeep(p.optionDbPath)) return OpenStep::End;
     int version = 0;
     const DatabaseFileState st = ExamineDatabaseFile(c, p.optionDbPath, &version);
     const OpenStep renewed = RenewIfNeeded(st, version);
     if (renewed != OpenStep::Open) return renewed;
-    const WriteAccess access = TestWriteAccess(c);
+    // Judged as a project is (the superuser bound too): a protected option database is used as
+    // it is, and each write of it is refused when it comes, naming what is protected
+    // (OptionConnection's guard).
+    const WriteAccess access =
+        CheckWriteTarget(p.optionDbPath).protects() ? WriteAccess::ReadOnly : TestWriteAccess(c);
+    if (access == WriteAccess::ReadOnly) return OpenStep::Open;
     if (access == WriteAccess::Writable) {
         // An option database written before the search indexes gets them, so that the
         // projects copied from it start with them; they only speed searches up, so a file
@@ -341,16 +350,18 @@ bool OpenProjectFile(const QString& path) {
             // Write protected by the rule every write of the program keeps (the superuser bound
             // too, whom SQLite's write test lets through), else as the write test finds it.
             WriteCheck check = CheckWriteTarget(path);
-            const WriteAccess access = check.refusal == WriteRefusal::WriteProtected
-                                           ? WriteAccess::ReadOnly
-                                           : TestWriteAccess(ProjectConnection());
+            const WriteAccess access =
+                check.protects() ? WriteAccess::ReadOnly : TestWriteAccess(ProjectConnection());
             if (access == WriteAccess::Writable) return true;
             // A journal without a name is no write protection: the planner can rename it.
-            const bool nameTooLong = access == WriteAccess::ReadOnly &&
-                                     check.refusal != WriteRefusal::WriteProtected &&
-                                     ProjectNameTooLong(path);
+            const bool nameTooLong =
+                access == WriteAccess::ReadOnly && !check.protects() && ProjectNameTooLong(path);
             if (access == WriteAccess::ReadOnly && !nameTooLong) {
-                check.refusal = WriteRefusal::WriteProtected;  // the file, where the test refused
+                // The file, where the test refused it alone.
+                if (!check.protects()) {
+                    check.refusal = WriteRefusal::WriteProtected;
+                    check.folder.clear();
+                }
                 return OpenProtected(path, version, check);
             }
             ProjectConnection().close();
@@ -776,7 +787,10 @@ bool MayCompactProject() {
         ShowMessage(kMsgWarning, ReadOnlyProjectText(), state.projectPath());
         return false;
     }
-    return true;
+    // Nor when the file or its folder was protected since it was opened: refused as the
+    // compaction itself refuses it.
+    ProjectReplacement replacing(state.projectPath());
+    return !replacing.refusedAsProtected(QString::fromLatin1(kCompactFailedText));
 }
 
 void CompactProject() {
@@ -819,7 +833,7 @@ void CompactProject() {
         // The project is open as it was before the planner is told.
         replacing.release();
         if (!ProjectConnection().isOpen()) OpenProjectDatabase(path, false);
-        replacing.tellFailure(e, QStringLiteral("Project # could not be compacted."));
+        replacing.tellFailure(e, QString::fromLatin1(kCompactFailedText));
         return;
     }
     replacing.release();

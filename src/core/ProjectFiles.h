@@ -103,8 +103,10 @@ inline constexpr const char* kCompactHardLinksQuestion =
 // gives, or, when a file took that name meanwhile, the next free one, which the closing
 // message names. Refused at its last check, the compaction leaves the project open as it was.
 void CompactProject();
-// Whether the open project may be compacted at all: not without one, nor one open read-only.
-// When not, the planner has been told why; asked before the compaction's own question.
+// Whether the open project may be compacted at all: not without one, nor one open read-only,
+// nor one whose file or folder was write protected since it was opened. When not, the planner
+// has been told why, in the words of the compaction's own refusal; asked before the
+// compaction's own question.
 bool MayCompactProject();
 
 // What a database file is, found out before anything is written to it.

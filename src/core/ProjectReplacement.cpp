@@ -131,15 +131,29 @@ db::Connection& ProjectReplacement::held(const QString& file) {
     throw db::DbError(db::DbError::Kind::Closed, "The file " + file + " cannot be read.");
 }
 
+void ProjectReplacement::throwIfProtected() const {
+    // A project the planner protected, one in a folder that takes no new file or on a read-only
+    // file system, and another user's in a shared folder are never replaced, by the rule every
+    // write keeps (the superuser bound too). A missing folder is left to the build, which says
+    // why.
+    ThrowIfNotReplaceable(target_);
+}
+
+bool ProjectReplacement::refusedAsProtected(const QString& heading) {
+    existed_ = QFileInfo::exists(target_);
+    wasOpen_ = IsOpenProject(target_);
+    try {
+        throwIfProtected();
+    } catch (const WriteRefused& refusal) {
+        tellFailure(refusal, heading);
+        return true;
+    }
+    return false;
+}
+
 BuiltFile& ProjectReplacement::build(const char* work) {
     built_.reset();
-    // A project the planner protected, or one in a folder that takes no new file, is never
-    // replaced, by the rule every write keeps (the superuser bound too). A missing folder is
-    // left to the build, which says why.
-    WriteCheck check = CheckWriteTarget(target_);
-    if (check.refusal == WriteRefusal::WriteProtected &&
-        (!check.folder.isEmpty() || QFileInfo::exists(check.path)))
-        throw WriteRefused(std::move(check));
+    throwIfProtected();
     built_.emplace(target_, work);
     return *built_;
 }

@@ -89,9 +89,16 @@ class ProjectReplacement {
     db::Connection& held(const QString& file);
 
     // Starts the new file beside the target for work, discarding one started before. Throws
-    // WriteRefused when the target or its folder is write protected (CheckWriteTarget), else
+    // WriteRefused when the target or its folder is write protected (throwIfProtected), else
     // DbError when the file cannot be made.
     BuiltFile& build(const char* work);
+    // Throws WriteRefused when the target, or its folder, is write protected (CheckWriteTarget):
+    // what build refuses. A missing folder is left to the build, which says why.
+    void throwIfProtected() const;
+    // Whether the replacement is refused for the protection of the target (above), judged
+    // before anything is claimed or asked: then the planner has been told as tellFailure tells
+    // it, under heading.
+    bool refusedAsProtected(const QString& heading);
     BuiltFile& built() { return *built_; }
 
     // Puts the built file in the target's place as the head says. Throws DbError.

@@ -15,10 +15,17 @@ TakenWhileBuilt::TakenWhileBuilt(const QString& named)
 WriteFault WriteFaultOf(const std::exception& error) {
     if (dynamic_cast<const TakenWhileBuilt*>(&error)) return WriteFault::Replaced;
     if (const auto* refused = dynamic_cast<const WriteRefused*>(&error)) {
-        const WriteRefusal refusal = refused->check().refusal;
-        return refusal == WriteRefusal::None || refusal == WriteRefusal::NameTooLong
-                   ? WriteFault::Other
-                   : WriteFault::WriteProtected;
+        switch (refused->check().refusal) {
+            case WriteRefusal::None:
+            case WriteRefusal::NameTooLong:
+                return WriteFault::Other;
+            case WriteRefusal::ReadOnlyFileSystem:
+                return WriteFault::ReadOnlyFileSystem;
+            case WriteRefusal::SharedFolder:
+                return WriteFault::SharedFolder;
+            default:
+                return WriteFault::WriteProtected;
+        }
     }
     const auto* db = dynamic_cast<const DbError*>(&error);
     if (!db) return WriteFault::Other;
@@ -26,6 +33,10 @@ WriteFault WriteFaultOf(const std::exception& error) {
         case DbError::Kind::DiskFull:
             return WriteFault::NoRoom;
         case DbError::Kind::ReadOnly:
+            return !db->path().isEmpty() && CheckWriteTarget(db->path()).refusal ==
+                                                WriteRefusal::ReadOnlyFileSystem
+                       ? WriteFault::ReadOnlyFileSystem
+                       : WriteFault::WriteProtected;
         case DbError::Kind::ReadOnlyOpen:
             return WriteFault::WriteProtected;
         case DbError::Kind::Replaced:
@@ -49,6 +60,12 @@ QString CannotWriteLine(WriteFault fault) {
             return QString::fromLatin1(kDiskFullLine);
         case WriteFault::WriteProtected:
             return QString::fromLatin1(kWriteProtectedText);
+        case WriteFault::ReadOnlyFileSystem:
+            return QString::fromLatin1(kReadOnlyFileSystemText);
+        case WriteFault::SharedFolder:
+            return QStringLiteral(
+                "File # belongs to another user in a shared (sticky) folder: only its owner may "
+                "replace it there.");
         case WriteFault::Replaced:
             return QString::fromLatin1(kTakenWhileBuiltText);
         case WriteFault::InUse:
@@ -60,17 +77,30 @@ QString CannotWriteLine(WriteFault fault) {
     return QStringLiteral("The file # cannot be written.");
 }
 
-QString CannotWriteMessage(WriteFault fault) {
+QString CannotWriteRemedy(WriteFault fault) {
     switch (fault) {
         case WriteFault::NoRoom:
-            return QString::fromLatin1(kDiskFullText);
+            return QStringLiteral("Free some space and try again.");
         case WriteFault::WriteProtected:
-            return CannotWriteLine(fault) + QStringLiteral("\r\nRemove protection and try again.");
+            return QStringLiteral("Remove protection and try again.");
+        case WriteFault::ReadOnlyFileSystem:
+            return QStringLiteral(
+                "Copy the file to a writable disk, or have its file system mounted writable, and "
+                "try again.");
+        case WriteFault::SharedFolder:
+            return QStringLiteral("Copy the file to a folder of your own and try again.");
         case WriteFault::InUse:
-            return CannotWriteLine(fault) + QStringLiteral("\r\nClose it there and try again.");
+            return QStringLiteral("Close it there and try again.");
         default:
-            return CannotWriteLine(fault);
+            return QString();
     }
+}
+
+QString CannotWriteMessage(WriteFault fault) {
+    if (fault == WriteFault::NoRoom) return QString::fromLatin1(kDiskFullText);
+    const QString remedy = CannotWriteRemedy(fault);
+    return remedy.isEmpty() ? CannotWriteLine(fault)
+                            : CannotWriteLine(fault) + QStringLiteral("\r\n") + remedy;
 }
 
 QString CannotWriteReason(WriteFault fault) {
@@ -79,6 +109,10 @@ QString CannotWriteReason(WriteFault fault) {
             return QStringLiteral("the disk is full");
         case WriteFault::WriteProtected:
             return QStringLiteral("write protected");
+        case WriteFault::ReadOnlyFileSystem:
+            return QStringLiteral("on a read-only file system");
+        case WriteFault::SharedFolder:
+            return QStringLiteral("another user's in a shared folder");
         case WriteFault::Replaced:
             return QStringLiteral("replaced by another program while it was written");
         case WriteFault::InUse:

@@ -36,10 +36,15 @@ enum class WriteFault {
     None,
     NoRoom,          // its disk is full, or the user's quota on it is spent (db::IsNoRoom)
     WriteProtected,  // the file, or its folder, cannot be written
+    ReadOnlyFileSystem,  // the file system of the file is mounted read-only
+    SharedFolder,    // another user's file in a shared (sticky) folder: it cannot be replaced
     Replaced,        // another program replaced the file while it was written (or since opened)
     InUse,           // another program holds the file
     Other,           // any other failure of the disk
 };
+// A failure of the system that says the file cannot be written (read-only) is told by the
+// cause the files layer finds (CheckWriteTarget): a read-only file system is no protection the
+// planner can remove.
 WriteFault WriteFaultOf(const std::exception& error);
 // The folder that a refused write (WriteRefused) names as write protected, where the folder is
 // what is protected and not the file; empty for any other failure.
@@ -51,6 +56,8 @@ QString CannotWriteLine(WriteFault fault);
 // The same with what the planner can do about it on a line below ("Free some space and try
 // again."), for a message that stands alone.
 QString CannotWriteMessage(WriteFault fault);
+// The line below such a sentence: what the planner can do about the fault; empty when nothing.
+QString CannotWriteRemedy(WriteFault fault);
 // A few words of the fault after a file's name in a list of files ("the disk is full").
 QString CannotWriteReason(WriteFault fault);
 // The sentence for a failure of a write of file, its name written in: the file the failure

@@ -1,7 +1,7 @@
 #pragma once
-// Where a file the program writes goes, decided before anything of it is written: the name the
-// caller gave, the symbolic links it follows, and the private folder beside the target that the
-// file is built in (FileAside.h builds the file itself).
+// Where a file the program writes goes, and whether it may be written, decided before anything
+// of it is written: the name the caller gave, the symbolic links it follows, and the one rule of
+// protection every write keeps (CheckWriteTarget). FileAside.h builds the file itself.
 //
 // A target reached through a symbolic link (or a chain of them) is the file the link leads to.
 // Links are followed as the system follows them, name by name (a link in a folder of the path
@@ -15,21 +15,10 @@
 // the new file to the one name written to, and the file's other names keep the old one
 // (LinkCount lets a caller say so first).
 //
-// A file is built in a folder of its own beside its target, named for what is built and for
-// which file: "<target>.<work>-XXXXXX" (six letters or digits), mode 0700, holding the file
-// under the target's name. Where that name would outgrow the longest name the file system
-// takes (a target's name near the limit), the target's name in it is cut to what fits and
-// ends with "~" and eight letters of a hash of the target's name (of the file's whose backup
-// it is, for a backup), so that any name the system allows can be written. A folder of that pattern
-// that belongs to the user, is no link, is the user's alone (0700) and holds no file that a running
-// program has locked is a leftover of a stopped program: it is removed with what it holds (never
-// following a link in it) beside a target before a file is built for it, and beside a project when
-// the program opens it. A folder or file of any other name, kind, mode or owner stays, and so does
-// one that a program is building in now.
+// The folder a file is built in beside its target: BuildFolder.h.
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 
 #include "platform/db/DbError.h"
 
@@ -71,6 +60,9 @@ enum class WriteRefusal {
     WriteProtected,  // a file that cannot be written, or a folder that is missing or cannot
                      // take a new file
     NameTooLong,     // a name longer than its file system takes (NameBytesAllowed)
+    ReadOnlyFileSystem,  // the file system of the file (or of its folder) is mounted read-only
+    SharedFolder,  // a file of another user's in a shared folder (sticky, not the user's): it
+                   // may be written where it is, but only its owner may replace it
 };
 
 // The messages of the refusals. Their first "#" is the path as named (the link refused for
@@ -86,22 +78,36 @@ inline constexpr const char* kFolderWriteProtectedText = "Folder # is write prot
 inline constexpr const char* kFolderText = "The name # is taken by a folder.";
 inline constexpr const char* kNameTooLongText =
     "The name of file # is too long for its disk. Choose a shorter name.";
+inline constexpr const char* kReadOnlyFileSystemText =
+    "File # is on a file system that is mounted read-only.";
+// "#"s: the folder, then the file.
+inline constexpr const char* kSharedFolderText =
+    "Folder # is shared (sticky), and file # in it belongs to another user: only its owner "
+    "may replace it there.";
 
-// Whether a file can be written whole at path, and where: the one place that decides it.
-// "Write protected" goes by the permission bits, not by what the system would let the user
-// do: a file, or a folder, without any write permission was made so on purpose, and that
+// Whether a file can be written whole at path, and where: the one place that decides it, and
+// why not. "Write protected" goes by the permission bits, not by what the system would let the
+// user do: a file, or a folder, without any write permission was made so on purpose, and that
 // binds the superuser too, whom the system lets write anything. A file built aside is renamed
 // into its folder, so a folder that takes no new file protects the files in it as well; the
-// refusal then names the folder.
+// refusal then names the folder. So does the rule of a shared folder (the sticky bit: only the
+// owner of a file, or of the folder, may replace it there), the superuser bound by it too. A
+// file system mounted read-only is said as such, before any permission bit: no change of
+// them would let the write happen.
 struct WriteCheck {
     WriteRefusal refusal = WriteRefusal::None;
     QString named;    // the path as asked
     QString path;     // the file written (where a followed link leads)
     QString leadsTo;  // with DanglingLink: where the link leads
     QString link;     // with OthersLink: the link refused
-    QString folder;   // with WriteProtected: the folder, where it is what is protected
+    QString folder;   // with WriteProtected: the folder, where it is what is protected; with
+                      // SharedFolder: the shared folder
 
     bool refused() const { return refusal != WriteRefusal::None; }
+    // Whether the file cannot be written even where it is (write protected, the file or its
+    // folder, or on a read-only file system): what every write of an open database is judged
+    // by (ThrowIfWriteProtected). A shared folder lets its files be written in place.
+    bool protects() const;
     // A link that is not followed (dangling, a loop, another user's): nothing at all is
     // written for the name, not even beside it.
     bool linkRefused() const;
@@ -126,20 +132,34 @@ inline constexpr const char* kDatabasePathTooLongText =
     "The path of file # is too long for its database: with the 8 characters that its "
     "journal's name adds, a path may have at most# bytes.\r\nMove the file to a folder "
     "with a shorter path, or give it a shorter name.";
-// Whether the path of the database file at path (made absolute, its links followed, as the
-// database makes it) leaves its journal no path the database takes (above).
+// The same for a file of the program's own (pl.opm, pl.opp), whose name the planner cannot
+// change: "#"s the folder, the file's name, the limit.
+inline constexpr const char* kProgramFolderTooDeepText =
+    "Folder # lies too deep for the program: the path of its file # may have at most# bytes, "
+    "with the 8 characters that its journal's name adds.\r\nPut the program's files in a folder "
+    "with a shorter path.";
+// The path of the database file at path as the database makes it: absolute, its links
+// followed (a link of a short name may lead to a long path).
+QString DatabasePath(const QString& path);
+// Whether that path leaves the file's journal no path the database takes (above).
 bool DatabasePathTooLong(const QString& path);
 
 // Throws WriteRefused when the existing file at path, or its folder, is write protected by the
-// rule of CheckWriteTarget (the superuser bound too): the judgement every write of an open
-// project passes, at each commit (db::Connection::setWriteGuard). Any other refusal is left
-// to the write itself.
+// rule of CheckWriteTarget (the superuser bound too), or on a read-only file system
+// (WriteCheck::protects): the judgement every write of an open database passes, before its
+// journal is made and at each commit (db::Connection::setWriteGuard). Any other refusal is
+// left to the write itself.
 void ThrowIfWriteProtected(const QString& path);
+// Throws WriteRefused when the file at path may not be replaced by the rule of
+// CheckWriteTarget: it, or its folder, is protected (WriteCheck::protects) or it is another
+// user's in a shared folder. A missing file or folder and a link's fault are left to the write,
+// which says why.
+void ThrowIfNotReplaceable(const QString& path);
 
 // The error of a write refused before it began (WriteCheck): its own kind, so that a caller
 // tells a refusal from a failure of the disk without looking at the file again. A write
-// protected file or folder is a read-only failure (db::DbError::Kind::ReadOnly) naming what
-// is protected as its path.
+// protected file or folder, a read-only file system and a shared folder are read-only failures
+// (db::DbError::Kind::ReadOnly) naming what is protected as their path.
 class WriteRefused : public db::DbError {
   public:
     explicit WriteRefused(WriteCheck check);
@@ -169,40 +189,5 @@ qsizetype NameBytesAllowed(const QString& folder);
 // The name a backup of the file at path takes now, beside the file a link at path leads to:
 // path + ".bak", or ".bak1", ".bak2" ... when that name is taken.
 QString BackupName(const QString& path);
-
-// What a file being built beside a target is for; part of its folder's name.
-inline constexpr const char* kWorkCopying = "copying";
-inline constexpr const char* kWorkCompacting = "compacting";
-inline constexpr const char* kWorkImporting = "importing";
-inline constexpr const char* kWorkUpgrading = "upgrading";
-inline constexpr const char* kWorkRenewing = "renewing";
-inline constexpr const char* kWorkPrinting = "printing";
-inline constexpr const char* kWorkCreating = "creating";  // a new file: a template, an example
-inline constexpr const char* kWorkWriting = "writing";    // a file written whole: an export, pl.INI
-
-// Removes the leftovers (above) of every work beside file (no link is followed: file is where
-// the built files went), and those of its backups (file.bak, file.bak1 ...).
-void RemoveLeftoversBeside(const QString& file);
-
-// The private folder a file is built in (FileAside.h), made beside target for work: its path,
-// its descriptor, and a new empty file of the target's name in it (mode 0600), locked (flock)
-// on its descriptor so that no clean-up takes the folder for a leftover. A folder or file that
-// a clean-up removed between its creation and the lock is made again, and so is one whose name
-// holds another folder when it is opened (a neighbour's, which is left as it is): a few times,
-// then it is given up.
-struct BuildFolder {
-    QString path;
-    int dirFd = -1;
-    int fd = -1;         // -1 with errno set: nothing could be made
-    bool taken = false;  // with fd -1: the name of each folder made came to hold another
-};
-BuildFolder MakeBuildFolder(const QString& target, const char* work);
-
-// Called with a build folder's path just after it was made, before it is opened; for tests that
-// play a neighbour who puts a folder of his own under its name then. nullptr: none.
-void SetBuildFolderMadeHook(std::function<void(const QString& folder)> hook);
-
-// Whether the entry name of the folder open on dirFd is the plain file open on fd.
-bool SameFileAt(int dirFd, const QByteArray& name, int fd);
 
 }  // namespace dd::core

@@ -200,10 +200,11 @@ void SaveDirections(db::Connection& conn, int pageId, int arrangementId, const Q
     conn.execute("UPDATE PREDMETNIKI SET " + column + " = ? WHERE ID = ?", {text, arrangementId});
 }
 
-void SaveDirectionsBeforeOutput(db::Connection& conn, int pageId, int arrangementId,
+bool SaveDirectionsBeforeOutput(db::Connection& conn, int pageId, int arrangementId,
                                 const QString& text) {
-    if (core::Project().readOnly) return;
+    if (core::Project().readOnly) return false;
     SaveDirections(conn, pageId, arrangementId, text);
+    return true;
 }
 
 }  // namespace dd::reports

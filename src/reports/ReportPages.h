@@ -119,8 +119,8 @@ QString ReadDirections(db::Connection& conn, int pageId, int arrangementId);
 // Stores text exactly as typed in the page's directions column of the arrangement's row.
 void SaveDirections(db::Connection& conn, int pageId, int arrangementId, const QString& text);
 // Stores them as a report of the page is output; the report takes them from the page itself,
-// so a project open read-only is not asked to store them.
-void SaveDirectionsBeforeOutput(db::Connection& conn, int pageId, int arrangementId,
+// so a project open read-only is not asked to store them. Whether they were stored.
+bool SaveDirectionsBeforeOutput(db::Connection& conn, int pageId, int arrangementId,
                                 const QString& text);
 
 }  // namespace dd::reports

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <QTest>
 #include <initializer_list>
@@ -110,6 +111,7 @@ class ReadOnlyProjectPagesTest : public test::ProgramPagesFixture,
         ProgramPagesFixture::SetUp();
         test::SeedSmallSchool(project);
         project.db().execute("UPDATE URNIKI SET IME = 'Timetable 1'");
+        project.db().execute("UPDATE PREDMETNIKI SET NAVODILO_IZBIRA = 'Pick two'");
         // A lesson without a day, which opening the timetables removes from a writable file:
         // the pages of a read-only one show the timetable without it.
         project.db().execute(
@@ -256,6 +258,51 @@ TEST_P(ReadOnlyProjectPagesTest, EveryReportAndPrintoutPrintsAndExports) {
     EXPECT_TRUE(written.isEmpty()) << written.join("\n").toStdString();
     EXPECT_TRUE(unprinted.isEmpty()) << unprinted.join("\n").toStdString();
     EXPECT_TRUE(FileBytes(path) == before) << "the file was written";
+}
+
+// Reports, Students and electives, Forms: the Directions box of each of its pages, read and
+// left as it was, stores nothing as the page opens, as the group opens again on it, or as the
+// planner tabs through the box and on; a text the planner changes there is refused as every
+// change of a read-only project is, the file unchanged.
+TEST_P(ReadOnlyProjectPagesTest, TheFormsPagesAskNothingOfTheFileUntilTheirDirectionsChange) {
+    const auto memo = [&] {
+        QPlainTextEdit* box = nav->CurrentChildForm()->findChild<QPlainTextEdit*>("MemoE");
+        return box && box->isVisible() ? box : nullptr;
+    };
+    // Tab on until the box has the focus, then once more: it is left as it was.
+    const auto tabThrough = [&](QPlainTextEdit* box) {
+        for (int i = 0; i < 30 && QApplication::focusWidget() != box; ++i) key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), box) << "the box is out of the Tab chain";
+        key(Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), box);
+    };
+    for (const int page : {core::page::kReportSelectionForms, core::page::kReportAssignments,
+                           core::page::kReportUnassignedForms}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(showPage(page));
+        ASSERT_TRUE(memo());
+        tabThrough(memo());
+        // Another group, then the students' reports again: they open on this page.
+        ASSERT_TRUE(showPage(core::page::kSubjects));
+        ASSERT_TRUE(showPage(core::page::kReportStudentsOfUnit));
+        ASSERT_TRUE(showPage(page));
+        tabThrough(memo());
+        expectNothingSaidOrWritten();
+    }
+    ASSERT_TRUE(showPage(core::page::kReportSelectionForms));
+    EXPECT_EQ(memo()->toPlainText(), "Pick two");
+
+    // Typed there, the text is refused as it is left.
+    QPlainTextEdit* box = memo();
+    for (int i = 0; i < 30 && QApplication::focusWidget() != box; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, " or three");
+    key(Qt::Key_Tab);
+    const QString refusal = core::SubstituteHash(core::ReadOnlyProjectText(), path);
+    ASSERT_EQ(dialogs->messageTexts().join("|").toStdString(), refusal.toStdString());
+    EXPECT_TRUE(FileBytes(path) == before) << "the file was written";
+    EXPECT_EQ(core::ProjectConnection().scalar("SELECT NAVODILO_IZBIRA FROM PREDMETNIKI"),
+              QVariant("Pick two"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, ReadOnlyProjectPagesTest,

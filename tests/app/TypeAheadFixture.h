@@ -2,14 +2,17 @@
 // What the window tests of keys typed ahead share: the program's own main window over a small
 // school, its pages reached by their keys, its file dialogs Qt's own (which take the keys typed
 // ahead of them), and a watchdog that closes a modal window left waiting for a key that was
-// lost, so that a test fails instead of hanging.
+// lost, so that a test fails, naming the window, instead of hanging.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -61,22 +64,60 @@ class ScopedBackend {
     std::unique_ptr<gui::DialogBackend> previous_;
 };
 
+// What a window standing open is, for a failure's message: its class and title, and what it
+// asks (a message's or question's text, the labels of another dialog, a list's rows) or, for a
+// file dialog, the folder it shows and the files it would choose.
+inline QString DescribeWindow(const QWidget* window) {
+    QString what = QString::fromLatin1(window->metaObject()->className());
+    if (!window->windowTitle().isEmpty()) what += " '" + window->windowTitle() + "'";
+    if (const auto* box = qobject_cast<const QMessageBox*>(window))
+        return what + " asking '" + box->text() + "'";
+    if (const auto* files = qobject_cast<const QFileDialog*>(window)) {
+        what += " in " + files->directory().absolutePath();
+        const QStringList chosen = files->selectedFiles();
+        return chosen.isEmpty() ? what : what + " choosing '" + chosen.join("', '") + "'";
+    }
+    if (const auto* list = qobject_cast<const QAbstractItemView*>(window)) {
+        QStringList rows;
+        for (int row = 0; list->model() && row < list->model()->rowCount(list->rootIndex()); ++row)
+            rows << "'" + list->model()->index(row, 0, list->rootIndex()).data().toString() + "'";
+        return rows.isEmpty() ? what : what + " of " + rows.join(", ");
+    }
+    QStringList texts;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty()) texts << "'" + label->text() + "'";
+    return texts.isEmpty() ? what : what + " saying " + texts.join(", ");
+}
+
 // A test that the change it checks has broken may leave a modal window waiting for a key
-// that was lost: it is closed after a while, so that the test fails instead of hanging.
+// that was lost: it is closed after a while, so that the test fails instead of hanging, and
+// the failure names what stood open (the window closed first, then the modal windows under it).
 class ModalWatchdog {
   public:
     explicit ModalWatchdog(int ms) {
         clock_.start();
         timer_.callOnTimeout([this, ms] {
             if (clock_.elapsed() < ms) return;
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ++closed;
-                modal->close();
-            }
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            ++closed;
+            QStringList open{DescribeWindow(modal)};
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window != modal && window->isVisible() && window->isModal())
+                    open << DescribeWindow(window);
+            // A pop-up over them (a completer's list) takes the keys first.
+            if (QWidget* popup = QApplication::activePopupWidget())
+                open.prepend("a pop-up " + DescribeWindow(popup));
+            stood << open.join(" over ");
+            ADD_FAILURE() << "after " << ms / 1000.0 << " s a modal window waited for a key "
+                          << "that was lost: " << stood.back().toStdString() << " stood open";
+            modal->close();
         });
         timer_.start(100);
     }
     int closed = 0;
+    // What stood open at each close.
+    QStringList stood;
 
   private:
     QElapsedTimer clock_;

@@ -24,10 +24,12 @@
 #include "core/PageMap.h"
 #include "core/ProjectFiles.h"
 #include "core/WriteFault.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/gui/DialogBackend.h"
 #include "shell/MessageWindows.h"
 #include "substitutions/AbsenceRegister.h"
+#include "support/FullDisk.h"
 
 using namespace dd;
 
@@ -150,6 +152,32 @@ TEST_F(ProtectedWhileOpenPagesTest, ASaveAfterTheFolderIsProtectedIsRefusedNamin
     EXPECT_TRUE(Bytes(path) == before) << "the file was written";
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"p.plr"});
+}
+
+// A save that the project's disk has no room for says so and that the project was kept as it
+// was: SQLite took the write back whole, and the record stays open for another try.
+TEST_F(ProtectedWhileOpenPagesTest, ASaveOnAFullDiskSaysTheProjectWasKept) {
+    ASSERT_TRUE(showPage(core::page::kSubjects));
+    before = Bytes(path);
+    db::Connection& conn = core::ProjectConnection();
+    {
+        test::FullDisk disk;
+        // The disk is full for the connections opened from here on.
+        conn.open(path);
+        key(Qt::Key_F5);
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        key(Qt::Key_F12);
+        EXPECT_GT(disk.refusedWrites(), 0) << "no journal was written";
+        conn.close();
+    }
+    conn.open(path);
+    EXPECT_EQ(dialogs->messageTexts().join("|").toStdString(),
+              ("The disk of file  '" + path +
+               "' is full.\r\nThe project was kept as it was.\r\nFree some space and try again.")
+                  .toStdString());
+    EXPECT_TRUE(Bytes(path) == before) << "the file was written";
+    EXPECT_EQ(conn.scalar("SELECT group_concat(OZNAKA) FROM PREDMETI"), QVariant("MAT"));
 }
 
 // The subsystems' own writes of the project (the calendar's holidays, a teacher's absence) are

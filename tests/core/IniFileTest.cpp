@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <utility>
 
 #include "core/IniFile.h"
 #include "core/Paths.h"
@@ -346,20 +348,38 @@ TEST(PathsTest, WritableProgramFolderHoldsEveryFile) {
     EXPECT_FALSE(QDir(p.timetablesFolder).exists());  // never created
 }
 
+// A program folder that takes no new file, by the rule every write keeps (the superuser bound
+// too): the written files live in the user's data folder.
 TEST(PathsTest, UnwritableProgramFolderMovesSettingsAndOptionDatabaseToUserData) {
-    test::TempDir dir;
-    // A program "folder" that is no folder cannot take new files, whoever runs the test.
-    QFile blocker(dir.file("program"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    SetUpPaths(dir.file("program"), dir.file("userdata"), dir.path());
-    const ProgramPaths& p = Paths();
-    EXPECT_EQ(p.iniFilePath, dir.file("userdata/pl.INI"));
-    EXPECT_EQ(p.optionDbPath, dir.file("userdata/pl.opm"));
-    EXPECT_EQ(p.optionTemplatePath, dir.file("program/pl.opp"));  // read-only files stay
-    EXPECT_TRUE(QDir(dir.file("userdata")).exists());
-    WriteIniSection("[a]", {"1"});
-    EXPECT_EQ(ReadIniSection("[a]"), QStringList({"1"}));
+    const std::pair<const char*, std::function<void(const QString&)>> folders[] = {
+        {"a file in its place",
+         [](const QString& program) {
+             QFile blocker(program);
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+         }},
+        {"a folder without write permission",
+         [](const QString& program) {
+             ASSERT_TRUE(QDir().mkdir(program));
+             ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner |
+                                                            QFileDevice::ExeOwner));
+         }},
+    };
+    for (const auto& [what, make] : folders) {
+        SCOPED_TRACE(what);
+        test::TempDir dir;
+        make(dir.file("program"));
+        SetUpPaths(dir.file("program"), dir.file("userdata"), dir.path());
+        const ProgramPaths& p = Paths();
+        EXPECT_EQ(p.iniFilePath, dir.file("userdata/pl.INI"));
+        EXPECT_EQ(p.optionDbPath, dir.file("userdata/pl.opm"));
+        EXPECT_EQ(p.optionTemplatePath, dir.file("program/pl.opp"));  // read-only files stay
+        EXPECT_TRUE(QDir(dir.file("userdata")).exists());
+        WriteIniSection("[a]", {"1"});
+        EXPECT_EQ(ReadIniSection("[a]"), QStringList({"1"}));
+        QFile::setPermissions(dir.file("program"), QFileDevice::ReadOwner |
+                                                       QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner);
+    }
 }
 
 }  // namespace

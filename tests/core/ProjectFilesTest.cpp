@@ -163,7 +163,8 @@ TEST_F(ProjectFilesTest, APathTooLongForTheDatabaseIsRefusedBeforeAnythingIsWrit
         EXPECT_EQ(FileBytes(valid), validBytes);
     }
 
-    // The program's own folder there: said, and the program ends with its files untouched.
+    // The program's own folder there: said as too deep (the file's name is the program's, not
+    // the planner's to shorten), and the program ends with its files untouched.
     ProjectConnection().close();
     OptionConnection().close();
     const QString options = folder + "/pl.opm";
@@ -173,7 +174,14 @@ TEST_F(ProjectFilesTest, APathTooLongForTheDatabaseIsRefusedBeforeAnythingIsWrit
     ASSERT_EQ(Paths().optionDbPath, options);
     messages.shown.clear();
     EXPECT_FALSE(OpenOptionDatabase());
-    EXPECT_TRUE(messages.has(kMsgError, QString::fromLatin1(kDatabasePathTooLongText)));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].mode, kMsgError);
+    EXPECT_EQ(messages.shown[0].text.toStdString(),
+              "Folder # lies too deep for the program: the path of its file pl.opm may have at "
+              "most# bytes, with the 8 characters that its journal's name adds.\r\nPut the "
+              "program's files in a folder with a shorter path.");
+    EXPECT_EQ(messages.shown[0].arg1, QVariant(folder));
+    EXPECT_FALSE(messages.shown[0].text.contains("shorter name"));
     EXPECT_EQ(FileBytes(options), optionBytes);
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"pl.opm", "valid.plr"}));

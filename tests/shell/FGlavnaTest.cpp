@@ -422,23 +422,55 @@ TEST_F(FGlavnaTest, QuestionsAnsweredNoCloseNothing) {
     EXPECT_EQ(window->Nav()->CurrentChildForm(), page);
 }
 
-// A compaction that would be refused (the project open read-only) is refused before the
-// planner is asked whether to go on with it.
+// A compaction that would be refused is refused before the planner is asked whether to go on
+// with it: a project open read-only, and one whose file or folder was protected since it was
+// opened (refused in the compaction's own words, the project kept open).
 TEST_F(FGlavnaTest, CompactionOfAReadOnlyProjectIsRefusedBeforeItsQuestion) {
     start();
-    const QString path = dir.file("docs/plan.plr");
-    makeDatabase(path);
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
-    messages.answers = {kAnswerYes};
-    ASSERT_TRUE(OpenProject(path));
-    ASSERT_TRUE(Project().readOnly);
-    messages.shown.clear();
-    messages.answers = {kAnswerYes};
-    window->compactProject();
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].mode, kMsgWarning);
-    EXPECT_EQ(messages.shown[0].text, QString::fromLatin1(kWriteProtectedProjectText));
-    EXPECT_EQ(messages.answers.size(), 1) << "asked before it was refused";
+    const QString folder = dir.file("docs/school");
+    const QString path = folder + "/plan.plr";
+    const QString kept = "The project was kept as it was and stays open.";
+    struct Case {
+        const char* what;
+        QString protect;  // chmod to 0444 (a file) or 0555 (the folder)
+        bool beforeOpen;  // then the project opens read-only
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"opened read-only", path, true, QString::fromLatin1(kWriteProtectedProjectText)},
+        {"the file protected while open", path, false,
+         "Project  '" + path + "' could not be compacted.\r\nFile " + path + " is write protected.\r\n" +
+             kept},
+        {"the folder protected while open", folder, false,
+         "Project  '" + path + "' could not be compacted.\r\nFolder " + folder +
+             " is write protected.\r\n" + kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        makeDatabase(path);
+        const mode_t mode = c.protect == folder ? 0555 : 0444;
+        const auto protect = [&] {
+            ASSERT_EQ(::chmod(QFile::encodeName(c.protect).constData(), mode), 0);
+        };
+        if (c.beforeOpen) protect();
+        messages.answers = {kAnswerYes};
+        ASSERT_TRUE(OpenProject(path));
+        ASSERT_EQ(Project().readOnly, c.beforeOpen);
+        if (!c.beforeOpen) protect();
+        messages.shown.clear();
+        messages.answers = {kAnswerYes};
+        window->compactProject();
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].mode, kMsgWarning);
+        EXPECT_EQ(SubstituteHash(messages.shown[0].text, messages.shown[0].arg).toStdString(),
+                  SubstituteHash(c.refusal, path).toStdString());
+        EXPECT_EQ(messages.answers.size(), 1) << "asked before it was refused";
+        EXPECT_TRUE(ProjectConnection().isOpen());
+        CloseProject();
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+    }
 }
 
 TEST_F(FGlavnaTest, CloseIsRefusedDuringTheThirdRoundOrByAPage) {

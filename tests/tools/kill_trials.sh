@@ -30,6 +30,13 @@ ops=("$@")
 work=$(mktemp -d "${TMPDIR:-/tmp}/kill-trials.XXXXXX")
 [ -n "${KEEP_FAILED:-}" ] || trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
+# The driver's home and folders are the trials' own: nothing it or Qt keeps reaches the user's.
+export HOME="$work/home" TMPDIR="$work/tmp" XDG_CONFIG_HOME="$work/home/.config" \
+    XDG_DATA_HOME="$work/home/.local/share" XDG_STATE_HOME="$work/home/.local/state" \
+    XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/home/.run"
+mkdir -p "$HOME/Documents" "$TMPDIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" \
+    "$XDG_CACHE_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # Sets now to the wall clock in microseconds, read without starting a program where bash can
 # (a program started takes a few ms of the moments timed).

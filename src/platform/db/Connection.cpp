@@ -10,9 +10,12 @@
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <mutex>
+#include <vector>
 
 #include "platform/db/Collation.h"
 #include "platform/db/DbError.h"
+#include "platform/db/JournalGuard.h"
 #include "platform/db/SqliteDetail.h"
 
 namespace dd::db {
@@ -26,9 +29,9 @@ void StmtDeleter::operator()(sqlite3_stmt* s) const {
 void fail(Connection& conn, int rc) {
     sqlite3* db = conn.handle();
     const int code = db ? sqlite3_extended_errcode(db) : rc;
-    // The guard's refusal is the failure of the statement whose commit it refused.
+    // The guard's refusal is the failure of the statement whose journal or commit it refused.
     if (std::exception_ptr refusal = conn.takeRefusal();
-        refusal && code == SQLITE_CONSTRAINT_COMMITHOOK) {
+        refusal && (code == SQLITE_CONSTRAINT_COMMITHOOK || (code & 0xff) == SQLITE_READONLY)) {
         conn.setLastNativeError(code);
         std::rethrow_exception(refusal);
     }
@@ -433,6 +436,17 @@ int collateLocale(void*, int n1, const void* s1, int n2, const void* s2) {
 int savepointCounter = 0;
 int busyTimeoutMs = 5000;
 
+// The open connections, which the file layer asks about the journals it creates. Never
+// destroyed: a connection of static storage may close after this unit's own objects are gone.
+struct OpenConnections {
+    std::mutex mutex;
+    std::vector<Connection*> list;
+};
+OpenConnections& openConnections() {
+    static auto* open = new OpenConnections;
+    return *open;
+}
+
 }  // namespace
 
 bool isIdentifier(const QString& s) {
@@ -520,7 +534,7 @@ void Connection::create(const QString& path) {
 
 void Connection::openWith(const QString& path, int flags) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, GuardedFileLayer());
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         const int code = db ? sqlite3_extended_errcode(db) : rc;
@@ -534,6 +548,10 @@ void Connection::openWith(const QString& path, int flags) {
     }
     db_ = db;
     path_ = path;
+    {
+        const std::lock_guard lock(openConnections().mutex);
+        openConnections().list.push_back(this);
+    }
     try {
         configure();
     } catch (...) {
@@ -545,6 +563,30 @@ void Connection::openWith(const QString& path, int flags) {
 void Connection::judgeWrite() const {
     if (guard_ && db_ && !readOnly_) guard_(*this);
 }
+
+namespace detail {
+
+int JudgeNewJournal(const char* database) {
+    Connection* owner = nullptr;
+    {
+        const std::lock_guard lock(openConnections().mutex);
+        // The journal of a connection's own file (SQLite hands the journal the very name it
+        // opened the file by), not one of a file it attached.
+        for (Connection* c : openConnections().list)
+            if (c->db_ && sqlite3_db_filename(c->db_, "main") == database) owner = c;
+    }
+    if (!owner || !owner->guard_ || owner->readOnly_) return SQLITE_OK;
+    owner->refusal_ = nullptr;
+    try {
+        owner->guard_(*owner);
+    } catch (...) {
+        owner->refusal_ = std::current_exception();
+        return SQLITE_READONLY;
+    }
+    return SQLITE_OK;
+}
+
+}  // namespace detail
 
 int Connection::commitHook(void* connection) {
     auto* self = static_cast<Connection*>(connection);
@@ -562,7 +604,7 @@ int Connection::commitHook(void* connection) {
 }
 
 int LongestDatabasePath() {
-    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(GuardedFileLayer());
     return vfs ? vfs->mxPathname : 512;
 }
 
@@ -579,6 +621,10 @@ void Connection::configure() {
 
 void Connection::close() {
     if (!db_) return;
+    {
+        const std::lock_guard lock(openConnections().mutex);
+        std::erase(openConnections().list, this);
+    }
     finalizeKept();
     sqlite3_close_v2(db_);
     db_ = nullptr;

@@ -16,6 +16,10 @@
 // kKeptStatements of them, for the next Reader of the same text: a model loaded again
 // on the open project compiles none of its queries again. They are finalized on close.
 //
+// Every connection opens its files through one file layer (JournalGuard.h): SQLite's default
+// one, which asks the connection's write guard (setWriteGuard) before a write creates the
+// journal of the connection's file, so that a write refused creates nothing beside it.
+//
 // A connection opened with Links::Refuse opens no file through a symbolic link: not its own,
 // nor one it attaches or writes with VACUUM INTO, nor a journal beside any of them. A link in
 // the path's folders is refused as well, so its path is given with them resolved.
@@ -35,6 +39,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace dd::db {
+
+namespace detail {
+int JudgeNewJournal(const char* database);
+}
 
 // Whether a connection follows symbolic links to the files it opens.
 enum class Links { Follow, Refuse };
@@ -91,11 +99,13 @@ class Connection {
     sqlite3* handle() const { return db_; }
 
     // The judgement of every write of the connection's main file, whatever wrote it: called
-    // with the connection before each commit that writes that file (a statement outside a
-    // transaction commits by itself, so it is judged too), and again when a write fails as
-    // read-only (a folder that takes no journal), so that the refusal says what is protected.
-    // A guard that throws refuses the write: the commit becomes a rollback, and the statement
-    // that committed fails with the guard's exception, of its own type. It stays with the
+    // with the connection before a write creates the file's journal, its first file beside
+    // the database (JournalGuard.h), so that a write refused leaves the folder as it was; then
+    // before each commit that writes that file (a statement outside a transaction commits by
+    // itself, so it is judged too), for a protection set while the journal was open; and again
+    // when a write fails as read-only, so that the refusal says what is protected. A guard
+    // that throws refuses the write: nothing is created, or the commit becomes a rollback, and
+    // the statement fails with the guard's exception, of its own type. It stays with the
     // object through every open and close. nullptr: none.
     using WriteGuard = std::function<void(const Connection&)>;
     void setWriteGuard(WriteGuard guard) { guard_ = std::move(guard); }
@@ -116,6 +126,8 @@ class Connection {
     int keptStatements() const;
 
   private:
+    friend int detail::JudgeNewJournal(const char* database);
+
     void openWith(const QString& path, int flags);
     void configure();
     void finalizeKept();
@@ -167,8 +179,8 @@ void copyInto(Connection& from, Connection& to, const QString& schema);
 // its log. Throws DbError.
 QByteArray serializeDatabase(Connection& memory);
 
-// The longest path (in bytes, made absolute) of a database file that SQLite's file layer
-// takes. A database is written with its journal beside it, named as the file and "-journal",
+// The longest path (in bytes, made absolute) of a database file that the connections' file
+// layer (SQLite's default one, JournalGuard.h) takes. A database is written with its journal beside it, named as the file and "-journal",
 // so a file whose path leaves that name no room within it cannot be opened at all.
 int LongestDatabasePath();
 inline constexpr int kJournalSuffixBytes = 8;  // "-journal"

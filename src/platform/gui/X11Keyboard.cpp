@@ -67,6 +67,7 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
           root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root) {
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
             if (focus) {
+                letGoOfTheKeyboard();
                 lastOver_ = outermost(focus);
                 asked_ = nullptr;
                 return;
@@ -150,12 +151,13 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
     bool focusIsTheProgramsNow() {
         const xcb_window_t focus = serverFocus();
         return focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != root_ &&
-               windowOf(focus) != nullptr;
+               (windowOf(focus) != nullptr || holds(focus));
     }
     // ... or no window has the focus (it is the root's, as on a bare display once a window with
     // it has closed) and the keys go to the window under the pointer, which is the program's.
     bool keysReachTheProgramUnfocused() {
         const xcb_window_t focus = serverFocus();
+        if (holds(focus)) return true;
         if (focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != root_) return false;
         xcb_query_pointer_reply_t* pointer =
             xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);
@@ -292,12 +294,19 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
         // follows the planner's turn to another program is no new input).
         if (kind == XCB_BUTTON_PRESS)
             noteUserTime(reinterpret_cast<xcb_button_press_event_t*>(event)->time);
+        if (kind == XCB_FOCUS_OUT) {
+            const auto& out = *reinterpret_cast<xcb_focus_out_event_t*>(event);
+            if (out.event == holder_ && out.mode != XCB_NOTIFY_MODE_GRAB &&
+                out.detail != XCB_NOTIFY_DETAIL_INFERIOR)
+                letGoOfTheKeyboard();
+        }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         auto& key = *reinterpret_cast<xcb_key_press_event_t*>(event);
         if (kind == XCB_KEY_PRESS) noteUserTime(key.time);
         if (windowOf(key.event)) return false;
         QWindow* focus = QGuiApplication::focusWindow();
         QWindow* target = shown(focus) ? focus : keyboardGoesTo(nullptr, lastOver_);
+        if (!target && key.event == holder_) target = carrier();
         if (target) key.event = xcb_window_t(target->winId());
         return false;
     }
@@ -403,15 +412,18 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
     // move whichever comes last.
     bool handOver(QWindow* closing) {
         if (away()) return false;
-        return giveKeyboard(keyboardGoesTo(closing, closing->transientParent()));
+        QWindow* target = keyboardGoesTo(closing, closing->transientParent());
+        if (!target && closing->modality() != Qt::NonModal) return holdTheKeyboard();
+        return giveKeyboard(target);
     }
     // fromNobody: also where no window has the keyboard, or the window manager's own window
     // holds it (a window just mapped), as long as it is not another program's.
     bool giveKeyboard(QWindow* target, bool fromNobody = false) {
-        if (!target) return false;
+        return target && giveKeyboard(xcb_window_t(target->winId()), fromNobody);
+    }
+    bool giveKeyboard(xcb_window_t to, bool fromNobody = false) {
         xcb_grab_server(connection_);
         const bool ours = focusIsTheProgramsNow() || (fromNobody && focusIsNobodysNow());
-        const xcb_window_t to = xcb_window_t(target->winId());
         if (ours)
             xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, to,
                                 userTime_ ? userTime_ : xcb_timestamp_t(XCB_CURRENT_TIME));
@@ -425,6 +437,49 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
         xcb_flush(connection_);
         return ours;
     }
+    // A modal window with the keyboard that closes while no other window of the program's is
+    // shown (a question asked as the program starts, before its main window) hands back to
+    // the code that asked it, which shows a window next. Until a window of the program's has
+    // the keyboard again, the program keeps it in a window of its own that shows nothing (an
+    // input-only window off the screen): the keys typed meanwhile reach the program, which
+    // hands them to Qt as keys of a window not shown (carrier()), for the rule of its input to
+    // keep until that window has the keyboard, instead of reaching no window at all.
+    bool holdTheKeyboard() {
+        if (holder_ == XCB_NONE) {
+            holder_ = xcb_generate_id(connection_);
+            const uint32_t values[] = {1, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                                              XCB_EVENT_MASK_FOCUS_CHANGE};
+            xcb_create_window(connection_, 0, holder_, root_, -10, -10, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                              XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        }
+        xcb_map_window(connection_, holder_);
+        holding_ = true;
+        return giveKeyboard(holder_);
+    }
+    // Once a window of the program's has the keyboard, or another program's has taken it.
+    void letGoOfTheKeyboard() {
+        if (!holding_) return;
+        holding_ = false;
+        xcb_unmap_window(connection_, holder_);
+        xcb_flush(connection_);
+    }
+    bool holds(xcb_window_t window) const { return holding_ && window == holder_; }
+    // A window of the program's that is never shown, for Qt to make its key events of the keys
+    // the holder is given.
+    QWindow* carrier() {
+        static QWindow* window = nullptr;
+        if (!window) {
+            window = new QWindow;
+            window->create();
+            qAddPostRoutine([] {
+                delete window;
+                window = nullptr;
+            });
+        }
+        return window;
+    }
+
     // A window that refused its close has the keyboard back, unless a window it opened (a
     // question about the close) stands over it.
     void takeBack(QWindow* window) {
@@ -591,6 +646,8 @@ class X11Keyboard : public QObject, public QAbstractNativeEventFilter {
     xcb_window_t awayWindow_ = XCB_NONE;  // the other program's window made active then
     QPointer<QWindow> asked_;       // the window last asked to take the keyboard
     QPointer<QWindow> lastOver_;    // the outermost window over the last one with the focus
+    xcb_window_t holder_ = XCB_NONE;  // holds the keyboard while no window of the program's can
+    bool holding_ = false;
 };
 
 }  // namespace

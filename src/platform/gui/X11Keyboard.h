@@ -37,8 +37,11 @@
 // it. So, as a window with the keyboard is asked to close, before it unmaps, the keyboard goes
 // on to the window it leaves (the modal window still open, else the window the closed one
 // stood over), while the program still has it and the planner has not turned away; a close
-// that the window refuses gives it back. On a bare display a window the focus left is given it
-// back, as a window manager would.
+// that the window refuses gives it back. A modal window that closes with no other window of
+// the program's shown (a question before the main window) leaves the keyboard in a window of
+// the program's that shows nothing, until the next window has it: the keys typed meanwhile
+// wait in the rule, as keys of no window yet. On a bare display a window the focus left is
+// given it back, as a window manager would.
 //
 // The program takes only the keys the server gives it: it never grabs the keyboard (a menu's
 // own grab, which Qt makes, aside), and sets the focus or activates a window only where the

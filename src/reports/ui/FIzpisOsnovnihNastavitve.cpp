@@ -324,6 +324,8 @@ void FIzpisOsnovnihNastavitve::showDirections() {
           listBottom - 180 - memoTop);
     const int arrangementId = core::current().arrangementId;
     memo_->setPlainText(ReadDirections(connection(), pageId_, arrangementId));
+    // As the box holds it: a stored text is compared with what the box gives back.
+    directionsShown_ = memo_->toPlainText();
     directionsPage_ = pageId_;
     directionsArrangement_ = arrangementId;
     memoLabel_->show();
@@ -440,10 +442,17 @@ void FIzpisOsnovnihNastavitve::onBoxClick(controls::VoCheckBox* box) {
 
 // --- Directions ---------------------------------------------------------------------------------
 
+bool FIzpisOsnovnihNastavitve::DirectionsChanged() const {
+    return IsDirectionsPage(directionsPage_) && memo_->toPlainText() != directionsShown_;
+}
+
+// Only a text the planner changed is stored: a box left as it was read writes nothing, so a
+// project open read-only shows the page without a refusal.
 void FIzpisOsnovnihNastavitve::SaveDirections() {
-    if (!IsDirectionsPage(directionsPage_)) return;
-    reports::SaveDirections(connection(), directionsPage_, directionsArrangement_,
-                            memo_->toPlainText());
+    if (!DirectionsChanged()) return;
+    const QString text = memo_->toPlainText();
+    reports::SaveDirections(connection(), directionsPage_, directionsArrangement_, text);
+    directionsShown_ = text;
 }
 
 void FIzpisOsnovnihNastavitve::onMemoFocus(bool in) {
@@ -576,9 +585,10 @@ CalendarReportInput FIzpisOsnovnihNastavitve::calendarInput() const {
 
 void FIzpisOsnovnihNastavitve::BuildArrangementReports(int buttonType, bool& cancel) {
     if (!IsArrangementReportPage(pageId_)) return;
-    if (IsDirectionsPage(directionsPage_))
+    if (DirectionsChanged() &&
         reports::SaveDirectionsBeforeOutput(connection(), directionsPage_, directionsArrangement_,
-                                            memo_->toPlainText());
+                                            memo_->toPlainText()))
+        directionsShown_ = memo_->toPlainText();
     ArrangementReportRequest request;
     if (ArrangementPageNeedsSelection(pageId_) && !CheckSelection(request.chosenIds, cancel))
         return;

@@ -88,11 +88,15 @@ class FIzpisOsnovnihNastavitve : public shell::PrintoutWindow {
     // The chosen ids of the object list (position 0 empty); false, with the status-line
     // warning "Nothing was selected for output." and cancel set, when nothing is chosen.
     bool CheckSelection(QStringList& chosenIds, bool& cancel);
-    // Stores the directions text of pages 90 to 92 (nothing on other pages).
+    // Whether the directions text differs from the one read for the page (false on pages
+    // without directions).
+    bool DirectionsChanged() const;
+    // Stores the directions text of pages 90 to 92 where the planner changed it (nothing on
+    // other pages, nor for a text left as it was read).
     void SaveDirections();
     // The builder of the arrangement reports (pages 70, 79 and 81 to 93; nothing on others):
-    // the directions stored, the selection checked where the page needs one (cancel set
-    // without it), then the report built from the inputs.
+    // the directions stored where changed, the selection checked where the page needs one
+    // (cancel set without it), then the report built from the inputs.
     void BuildArrangementReports(int buttonType, bool& cancel);
 
     controls::VoFrame* Frame() const { return frame_; }
@@ -169,6 +173,8 @@ class FIzpisOsnovnihNastavitve : public shell::PrintoutWindow {
     // The page and arrangement whose directions the text holds.
     int directionsPage_ = -1;
     int directionsArrangement_ = -1;
+    // The text as the box showed it when it was read, or last stored.
+    QString directionsShown_;
     printing::ReportArray reportTable_;
     PrinterListFunction printers_;
 };

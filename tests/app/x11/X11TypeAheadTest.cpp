@@ -635,10 +635,13 @@ INSTANTIATE_TEST_SUITE_P(Delays, X11CloseAfterADialogTest, ::testing::Values(60,
 // ---- A question before the main window ----
 
 // What the project opened at the start from the recent files asks: read-only, as its file is
-// write protected, or as another copy of the program holds it.
+// write protected, or as another copy of the program holds it; and how the planner types on.
 struct StartQuestion {
     const char* name;
     bool writeProtected;  // else held by another copy of the program
+    // Alt+E and E typed at once after Return, 10 ms apart, while the question closes and before
+    // the main window is shown, else slowly once the main window has the keyboard.
+    bool atOnce;
 };
 
 void PrintTo(const StartQuestion& question, std::ostream* os) {
@@ -653,8 +656,9 @@ class X11StartQuestionTest : public X11TypeAheadTest,
 
 // The program starts as app/main.cpp starts it, its last project opened from the recent files
 // by the main window's Load before the main loop runs: the question is answered by Return in
-// its own loop; once the main window has the keyboard, Alt+E and E, typed slowly, show the
-// elementary data; and the program is idle after them.
+// its own loop; Alt+E and E, typed slowly once the main window has the keyboard or at once
+// after Return (the question's window gone and no window of the program's shown yet), show
+// the elementary data; and the program is idle after them.
 TEST_P(X11StartQuestionTest, TheKeysAfterTheQuestionActAndTheProgramIsIdle) {
     const test::ModalWatchdog watchdog(20000);
     // The project left in the recent files by the last run, its window gone.
@@ -678,7 +682,10 @@ TEST_P(X11StartQuestionTest, TheKeysAfterTheQuestionActAndTheProgramIsIdle) {
             return;
         answer.stop();
         ++asked;
-        typist.type({"Return"}, 200);
+        if (GetParam().atOnce)
+            typist.type({"Return", "alt+e", "e"}, 10);
+        else
+            typist.type({"Return"}, 200);
     });
     answer.start(20);
     window = std::make_unique<shell::FGlavna>();
@@ -699,7 +706,7 @@ TEST_P(X11StartQuestionTest, TheKeysAfterTheQuestionActAndTheProgramIsIdle) {
         },
         10000))
         << "the main window never had the keyboard";
-    typist.type({"alt+e", "e"}, 300);
+    if (!GetParam().atOnce) typist.type({"alt+e", "e"}, 300);
     EXPECT_TRUE(test::RunMainLoopUntil(
         [&] { return typist.done() && !core::InputWaiting() && shownPage() != 0; }, 10000))
         << "Alt+E, E did not show the elementary data";
@@ -707,7 +714,11 @@ TEST_P(X11StartQuestionTest, TheKeysAfterTheQuestionActAndTheProgramIsIdle) {
     EXPECT_EQ(watchdog.closed, 0);
 }
 
-const StartQuestion kStartQuestions[] = {{"WriteProtected", true}, {"HeldByAnotherCopy", false}};
+const StartQuestion kStartQuestions[] = {
+    {"WriteProtected", true, false},
+    {"HeldByAnotherCopy", false, false},
+    {"WriteProtectedKeysAtOnce", true, true},
+};
 
 INSTANTIATE_TEST_SUITE_P(StartQuestions, X11StartQuestionTest,
                          ::testing::ValuesIn(kStartQuestions),

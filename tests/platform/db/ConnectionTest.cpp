@@ -266,20 +266,21 @@ TEST_F(ConnectionTest, ACompactedCopyInMemoryIsTheSourceAsAFile) {
 
 namespace dd::db::test {
 
-// The guard is asked at each commit that writes the connection's file, a statement of its own
-// included, and once per transaction however many rows it writes; one that throws turns the
-// commit into a rollback, and its exception, of its own type, is the statement's failure. A
-// temporary table, which is no write of the file, is not judged.
+// The guard is asked before a write creates the journal of the connection's file and again at
+// the commit, a statement of its own included, once each per transaction however many rows it
+// writes. One that throws refuses the write: before the journal, nothing is created beside the
+// file; at the commit (a protection set meanwhile), the commit becomes a rollback. Either way its
+// exception, of its own type, is the statement's failure. A temporary table, which is no write
+// of the file, is not judged.
 TEST_F(ConnectionTest, AWriteGuardJudgesEveryCommitOfTheFileAndItsRefusalRollsBack) {
     struct Refusal : DbError {
         Refusal() : DbError(Kind::ReadOnly, "refused") {}
     };
     int asked = 0;
-    bool refuse = false;
+    int allowed = 1000;  // the guard lets this many writes through, then refuses
     conn.setWriteGuard([&](const Connection& c) {
         EXPECT_EQ(c.path(), path);
-        ++asked;
-        if (refuse) throw Refusal();
+        if (++asked > allowed) throw Refusal();
     });
     conn.execute("UPDATE UCITELJI SET IME = 'a' WHERE ID = 2");
     {
@@ -290,15 +291,22 @@ TEST_F(ConnectionTest, AWriteGuardJudgesEveryCommitOfTheFileAndItsRefusalRollsBa
     }
     conn.execute("CREATE TEMP TABLE T (X)");
     conn.execute("INSERT INTO T VALUES (1)");
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(asked, 4);
 
-    refuse = true;
     const QByteArray before = [&] {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
+    allowed = asked;
     EXPECT_THROW(conn.execute("UPDATE UCITELJI SET IME = 'c' WHERE ID = 2"), Refusal);
     {
+        Transaction tx(conn);
+        EXPECT_THROW(conn.execute("DELETE FROM UCITELJI WHERE ID = 3"), Refusal);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+    {
+        // The journal made, the commit refused.
+        allowed = asked + 1;
         Transaction tx(conn);
         conn.execute("DELETE FROM UCITELJI WHERE ID = 3");
         EXPECT_THROW(tx.commit(), Refusal);

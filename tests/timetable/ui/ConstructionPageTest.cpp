@@ -24,6 +24,7 @@
 #include "core/MainWindowState.h"
 #include "core/PageMap.h"
 #include "support/ProjectFixture.h"
+#include "support/StatusTexts.h"
 #include "support/TempDir.h"
 #include "timetable/ui/FAvtomatskoTretjiKrog.h"
 #include "timetable/ui/FUrnikAvtomatsko.h"
@@ -46,15 +47,7 @@ class Messages : public core::MessageHandler {
     QList<int> modes;
 };
 
-// Keeps every text the status procedures show.
-class StatusTexts : public core::StatusLineTarget {
-  public:
-    void setStatusText(const QString& text) override { texts << text; }
-    void setStatusWarningText(const QString& text) override { texts << text; }
-    bool statusTextSet() const override { return !texts.isEmpty(); }
-    void setStatusDataChanged(bool) override {}
-    QStringList texts;
-};
+using test::StatusTexts;
 
 // One building with room R; units 1A and 1B; teachers T1 and T2; timetable 1 of arrangement 1
 // in turn I. Subjects are added by each test: Subject(unit, hours, teacher, room).
