@@ -951,7 +951,7 @@ class X11AfterADialogTest;
 struct AfterADialog {
     const char* name;
     int page;
-    std::vector<std::string> keys;  // the dialog's, then the keys after its close
+    std::vector<std::string> keys;  // the dialog's, up to its close
     std::function<void(X11AfterADialogTest&)> prepare;
     std::function<void(X11AfterADialogTest&)> check;
 };
@@ -977,50 +977,44 @@ TEST_P(X11AfterADialogTest, KeysTypedAtOnceAfterItsCloseAct) {
     const ShownWindows shown;
     {
         const test::BusyDisk disk(4, program.dir.file("disk"));
-        EXPECT_TRUE(typeAhead(dialog.keys)) << "keys still waiting, or a window left open";
+        // Ctrl+2 at once after the close: the group's second tab.
+        EXPECT_TRUE(typeAhead(dialog.keys + std::vector<std::string>{"ctrl+2"}))
+            << "keys still waiting, or a window left open";
     }
     EXPECT_EQ(watchdog.closed, 0) << "a window waited for a key: "
                                   << shown.names.join(' ').toStdString();
-    dialog.check(*this);
+    if (dialog.check) dialog.check(*this);
+    EXPECT_EQ(shownPage(), pageOfTab(dialog.page, 2)) << "the keys after the close did not act";
 }
 
 const AfterADialog kAfterDialogs[] = {
-    // The calendar's interval (Ins opens it, Ins adds it), then the Absences tab.
+    // The calendar's interval (Ins opens it, Ins adds it).
     {"Interval", core::page::kSchedule,
-     {"shift+Down", "Insert", "Insert", "ctrl+2"},
+     {"shift+Down", "Insert", "Insert"},
      [](X11AfterADialogTest& t) {
          t.project->db().execute("INSERT OR IGNORE INTO TURNUSI (ID, OZNAKA) VALUES (1, 'A')");
          t.project->db().execute("UPDATE TERMINI SET ID_TURNUSA = 1");
      },
      [](X11AfterADialogTest& t) {
          EXPECT_GT(t.project->count("VELJAVNOST_URNIKA"), 0) << "no interval was added";
-         EXPECT_EQ(t.shownPage(), X11AfterADialogTest::pageOfTab(core::page::kSchedule, 2));
      }},
-    // A holiday (Ins, its reason, Ins adds it), then the Absences tab.
+    // A holiday (Ins, its reason, Ins adds it).
     {"Holiday", core::page::kHolidays,
-     std::vector<std::string>{"Insert"} + spelled("Ski") +
-         std::vector<std::string>{"Insert", "ctrl+2"},
+     std::vector<std::string>{"Insert"} + spelled("Ski") + std::vector<std::string>{"Insert"},
      nullptr,
      [](X11AfterADialogTest& t) {
          EXPECT_EQ(t.project->count("PROSTI_DNEVI", "RAZLOG = 'Ski'"), 1);
-         EXPECT_EQ(t.shownPage(), X11AfterADialogTest::pageOfTab(core::page::kHolidays, 2));
      }},
-    // Find's window (a label and Enter), then the group's second tab.
+    // Find's window (a label and Enter).
     {"Find", core::page::kTeachers,
-     std::vector<std::string>{"F3"} + spelled("SLO2") + std::vector<std::string>{"Return", "ctrl+2"},
-     nullptr,
-     [](X11AfterADialogTest& t) {
-         EXPECT_EQ(t.shownPage(), X11AfterADialogTest::pageOfTab(core::page::kTeachers, 2));
-     }},
-    // The arrangement's copy (its name and its action key), then the group's second tab.
+     std::vector<std::string>{"F3"} + spelled("SLO2") + std::vector<std::string>{"Return"},
+     nullptr, nullptr},
+    // The arrangement's copy (its name and its action key).
     {"ArrangementCopy", core::page::kArrangementSelection,
-     std::vector<std::string>{"F7"} + spelled("Year 2051") +
-         std::vector<std::string>{"F7", "ctrl+2"},
+     std::vector<std::string>{"F7"} + spelled("Year 2051") + std::vector<std::string>{"F7"},
      nullptr,
      [](X11AfterADialogTest& t) {
          EXPECT_EQ(t.project->count("PREDMETNIKI", "IME = 'Year 2051'"), 1);
-         EXPECT_EQ(t.shownPage(),
-                   X11AfterADialogTest::pageOfTab(core::page::kArrangementSelection, 2));
      }},
 };
 
