@@ -28,6 +28,7 @@
 #include "controls/VoTextMov.h"
 #include "controls/VoTipka.h"
 #include "core/Context.h"
+#include "core/InputRule.h"
 #include "core/MBaza.h"
 #include "core/OpenProject.h"
 #include "core/PageMap.h"
@@ -239,6 +240,13 @@ TEST_P(ReadOnlyProjectPagesTest, EveryReportAndPrintoutPrintsAndExports) {
                 test::ModalAnswers preview(Qt::Key_Return);
                 key(k);
             }
+            // The preview's Enter may come while its first page is still laid out: the rule then
+            // keeps it with its release, the press acting as the layout ends and the release once
+            // the run has ended, at the event loop's next turn, which comes before the planner's
+            // next key.
+            EXPECT_TRUE(QTest::qWaitFor([] { return !core::InputWaiting(); },
+                                        core::kWindowWaitCeilingMs + 4000))
+                << "input still waits after the run";
             ++runs;
             const QByteArray output = FileBytes(file);
             if (k == Qt::Key_F5 ? !output.startsWith("%PDF-") : output.isEmpty())
