@@ -308,7 +308,8 @@ void InputHold::handWindowSystemInput() {
             waitForAWindow();
             return;
         }
-        if (!handed) keyReachedNoWindow();
+        // A release whose window has gone ends with it: its press has acted, or was said.
+        if (!handed && !input->release) keyReachedNoWindow();
         queue_.erase(still);
     }
     windowWaitEnds(waited);
@@ -418,7 +419,8 @@ void InputHold::releaseNext() {
     queue_.pop_front();
     if (!target && next.key) {
         target = next.receiver.data();
-        if (!target) keyReachedNoWindow();
+        // A release whose window has gone ends with it: its press has acted, or was said.
+        if (!target && next.event->type() != QEvent::KeyRelease) keyReachedNoWindow();
     }
     // A click or a close held for a window that a modal window blocks now is refused, as
     // Qt refuses it: a close of the main window never acts inside a question's loop while

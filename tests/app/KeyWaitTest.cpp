@@ -143,4 +143,18 @@ TEST_F(KeyWaitTest, AKeyThatReachesNoWindowIsSaidOnTheStatusLine) {
     EXPECT_EQ(status.texts, QStringList{QString::fromLatin1(core::kKeyReachedNoWindowText)});
 }
 
+// A key's release alone (its press acted before its window went) that finds no window ends
+// with it, unsaid: no key was lost.
+TEST_F(KeyWaitTest, AReleaseWhoseWindowHasGoneEndsUnsaid) {
+    windows.field = nullptr;
+    windows.setsOffSigns = false;
+    gui::QueueWindowSystemKey(window.windowHandle(), ++time_, QEvent::KeyRelease, Qt::Key_X,
+                              Qt::NoModifier, 53, QStringLiteral("x"));
+    window.hide();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return !core::InputWaiting(); }, core::kWindowWaitCeilingMs + 4000));
+    EXPECT_TRUE(status.texts.isEmpty()) << status.texts.join('\n').toStdString();
+}
+
 }  // namespace

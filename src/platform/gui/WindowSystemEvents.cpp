@@ -62,6 +62,7 @@ class Hook : public QWindowSystemEventHandler {
         const auto kept = std::make_shared<const Events::KeyEvent>(event);
         sys::WindowSystemInput input;
         input.typedInto = window;
+        input.release = event.keyType == QEvent::KeyRelease;
         input.isIt = [scanCode = event.nativeScanCode, time = event.timestamp,
                       press = event.keyType != QEvent::KeyRelease](const QEvent* e) {
             const QEvent::Type type = e->type();

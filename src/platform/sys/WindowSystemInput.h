@@ -16,6 +16,7 @@ namespace dd::sys {
 
 struct WindowSystemInput {
     bool close = false;  // the window system's close of the window, else a key
+    bool release = false;  // a key's release: it starts nothing, and ends with its window
     QPointer<QObject> typedInto;  // the window it was sent to
     // Hands it to Qt now, at the window of target (for a close, the window it closes), and
     // returns once Qt has made its events of it and delivered them: true; false where that
