@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTest>
@@ -113,6 +116,7 @@ class ReadOnlyProjectPagesTest : public test::ProgramPagesFixture,
         test::SeedSmallSchool(project);
         project.db().execute("UPDATE URNIKI SET IME = 'Timetable 1'");
         project.db().execute("UPDATE PREDMETNIKI SET NAVODILO_IZBIRA = 'Pick two'");
+        seedMore();
         // A lesson without a day, which opening the timetables removes from a writable file:
         // the pages of a read-only one show the timetable without it.
         project.db().execute(
@@ -139,6 +143,21 @@ class ReadOnlyProjectPagesTest : public test::ProgramPagesFixture,
         core::CloseProject();
         core::Project() = core::ProjectState();
         otherProgram.release();
+    }
+
+    // What a fixture of its own adds to the school before it is protected.
+    virtual void seedMore() {}
+
+    // The Directions box of the Forms page shown, while it shows.
+    QPlainTextEdit* directionsBox() const {
+        QPlainTextEdit* box = nav->CurrentChildForm()->findChild<QPlainTextEdit*>("MemoE");
+        return box && box->isVisible() ? box : nullptr;
+    }
+    // Tab (Shift+Tab with back) until the box has the focus; whether it has.
+    bool tabInto(QPlainTextEdit* box, bool back = false) {
+        for (int i = 0; i < 30 && QApplication::focusWidget() != box; ++i)
+            key(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        return QApplication::focusWidget() == box;
     }
 
     // What the walk was told (message windows) and what it asked of the file, and the file.
@@ -313,11 +332,137 @@ TEST_P(ReadOnlyProjectPagesTest, TheFormsPagesAskNothingOfTheFileUntilTheirDirec
               QVariant("Pick two"));
 }
 
+// The planner's text refused in the program's own message window, answered by Return as a
+// planner does: said once as the box is left, not again as it is left again unchanged, nor as a
+// menu opens over the box or the message itself takes the focus; said again once the text
+// changes. The text stays in the box and the file is as it was.
+TEST_P(ReadOnlyProjectPagesTest, ARefusedDirectionsTextIsSaidOncePerChange) {
+    // The message windows as the program shows them, each answered by Return.
+    struct ProgramMessages {
+        explicit ProgramMessages(QWidget* parent) {
+            auto qt = std::make_unique<gui::QtDialogBackend>();
+            qt->setParentWindow(parent);
+            scripted = gui::setDialogBackend(std::move(qt));
+            windows.emplace();
+        }
+        ~ProgramMessages() {
+            windows.reset();
+            gui::setDialogBackend(std::move(scripted));
+        }
+        std::unique_ptr<gui::DialogBackend> scripted;
+        std::optional<shell::ui::MessageWindows> windows;
+    } programMessages(&main);
+    // A menu bar over the pages, as the main window has.
+    const std::unique_ptr<QMenuBar> menuBar = std::make_unique<QMenuBar>(&main);
+    // The offscreen platform gives the activation back to no one once a menu or a message
+    // closes; a desktop's window system gives it back to the main window.
+    const auto backToMain = [&] {
+        QApplication::setActiveWindow(&main);
+        return QTest::qWaitForWindowActive(&main);
+    };
+    QMenu* menu = menuBar->addMenu("&Reports");
+    menu->addAction("&Elementary data");
+    menuBar->setGeometry(0, 0, main.width(), 20);
+    menuBar->show();
+    {
+        test::ModalAnswers answers(Qt::Key_Return);
+        ASSERT_TRUE(showPage(core::page::kReportSelectionForms));
+        QPlainTextEdit* box = directionsBox();
+        ASSERT_TRUE(box && tabInto(box));
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(box, " or three");
+
+        // The menu opened over the box and closed: the box was not left.
+        key(Qt::Key_R, Qt::AltModifier);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_EQ(popup, menu);
+        // Esc closes the menu, and Esc again leaves the menu bar for the box.
+        QTest::keyClick(popup, Qt::Key_Escape);
+        ASSERT_TRUE(backToMain());
+        if (QApplication::focusWidget() == menuBar.get()) key(Qt::Key_Escape);
+        ASSERT_EQ(QApplication::focusWidget(), box)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
+        EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(", ").toStdString();
+
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(backToMain());
+        EXPECT_EQ(answers.shown, QStringList{"dd::shell::ui::FSporocilo"});
+        EXPECT_NE(QApplication::focusWidget(), box);
+        // Back into the box and out again, the text as it was refused: nothing more is said.
+        ASSERT_TRUE(tabInto(box, true));
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(backToMain());
+        EXPECT_EQ(answers.shown.size(), 1) << answers.shown.join(", ").toStdString();
+        EXPECT_EQ(box->toPlainText(), "Pick two or three");
+
+        // Changed again, the text is refused again, once.
+        ASSERT_TRUE(tabInto(box, true));
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(box, "!");
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(backToMain());
+        EXPECT_EQ(answers.shown.size(), 2) << answers.shown.join(", ").toStdString();
+        EXPECT_EQ(box->toPlainText(), "Pick two or three!");
+    }
+    // One store tried for each change, each refused.
+    EXPECT_EQ(watch->writes, QStringList({"UPDATE PREDMETNIKI", "UPDATE PREDMETNIKI"}));
+    EXPECT_TRUE(FileBytes(path) == before) << "the file was written";
+}
+
 INSTANTIATE_TEST_SUITE_P(Holds, ReadOnlyProjectPagesTest,
                          ::testing::Values(Hold::WriteProtected, Hold::OtherProgram),
                          [](const ::testing::TestParamInfo<Hold>& info) {
                              return info.param == Hold::WriteProtected ? "WriteProtected"
                                                                        : "HeldByAnotherProgram";
+                         });
+
+// A school whose arrangement offers no elective to choose: the Forms pages list no unit, and
+// their Directions box is the only stop of the page's chain.
+class ReadOnlyFormsWithoutUnitsTest : public ReadOnlyProjectPagesTest {
+  protected:
+    void seedMore() override { project.db().execute("DELETE FROM IZBIRNI_NABORI_ODDELKI"); }
+};
+
+// Tab and Shift+Tab in a box with nowhere else to go are no text: the box keeps the focus and
+// its text, nothing is said or written; a text typed there is refused once, as the page is
+// left.
+TEST_P(ReadOnlyFormsWithoutUnitsTest, TabInTheOnlyBoxOfThePageTypesNothing) {
+    for (const int page : {core::page::kReportSelectionForms, core::page::kReportAssignments,
+                           core::page::kReportUnassignedForms}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(showPage(page));
+        QPlainTextEdit* box = directionsBox();
+        ASSERT_TRUE(box && tabInto(box));
+        const QString text = box->toPlainText();
+        for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+            key(Qt::Key_Tab, modifiers);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(box->toPlainText(), text);
+        }
+        expectNothingSaidOrWritten();
+    }
+    ASSERT_TRUE(showPage(core::page::kReportSelectionForms));
+    QPlainTextEdit* box = directionsBox();
+    ASSERT_TRUE(box && tabInto(box));
+    EXPECT_EQ(box->toPlainText(), "Pick two");
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(box, " or three");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(box->toPlainText(), "Pick two or three");
+    expectNothingSaidOrWritten();
+    ASSERT_TRUE(showPage(core::page::kReportAssignments));
+    EXPECT_EQ(dialogs->messageTexts().join("|").toStdString(),
+              core::SubstituteHash(core::ReadOnlyProjectText(), path).toStdString());
+    EXPECT_TRUE(FileBytes(path) == before) << "the file was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, ReadOnlyFormsWithoutUnitsTest,
+                         ::testing::Values(Hold::WriteProtected),
+                         [](const ::testing::TestParamInfo<Hold>&) {
+                             return std::string("WriteProtected");
                          });
 
 }  // namespace

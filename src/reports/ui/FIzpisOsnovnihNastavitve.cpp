@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <initializer_list>
 #include <optional>
 
@@ -190,7 +192,7 @@ void FIzpisOsnovnihNastavitve::PrikaziForm(int pageId) {
     // Directions still being typed belong to the page shown until now.
     if (memoHasFocus_) {
         memoHasFocus_ = false;
-        shell::reported([&] { SaveDirections(); });
+        storeDirections();
     }
     core::SetBusy(true);
     hide();
@@ -326,6 +328,7 @@ void FIzpisOsnovnihNastavitve::showDirections() {
     memo_->setPlainText(ReadDirections(connection(), pageId_, arrangementId));
     // As the box holds it: a stored text is compared with what the box gives back.
     directionsShown_ = memo_->toPlainText();
+    refusedDirections_.reset();
     directionsPage_ = pageId_;
     directionsArrangement_ = arrangementId;
     memoLabel_->show();
@@ -447,24 +450,46 @@ bool FIzpisOsnovnihNastavitve::DirectionsChanged() const {
 }
 
 // Only a text the planner changed is stored: a box left as it was read writes nothing, so a
-// project open read-only shows the page without a refusal.
+// project open read-only shows the page without a refusal. A text whose store failed stays in
+// the box (a report still prints it) and is not stored again until the planner changes it, so
+// its refusal is said once.
 void FIzpisOsnovnihNastavitve::SaveDirections() {
     if (!DirectionsChanged()) return;
     const QString text = memo_->toPlainText();
-    reports::SaveDirections(connection(), directionsPage_, directionsArrangement_, text);
+    if (refusedDirections_ && *refusedDirections_ == text) return;
+    try {
+        reports::SaveDirections(connection(), directionsPage_, directionsArrangement_, text);
+    } catch (...) {
+        refusedDirections_ = text;
+        throw;
+    }
     directionsShown_ = text;
+    refusedDirections_.reset();
 }
 
-void FIzpisOsnovnihNastavitve::onMemoFocus(bool in) {
+// The store as the page makes it on its own, its failure reported. Its message window takes
+// the focus from the box; while it is shown nothing stores again.
+void FIzpisOsnovnihNastavitve::storeDirections() {
+    if (storingDirections_) return;
+    storingDirections_ = true;
+    const QPointer<FIzpisOsnovnihNastavitve> self(this);
+    shell::reported([&] { SaveDirections(); });
+    if (self) storingDirections_ = false;
+}
+
+void FIzpisOsnovnihNastavitve::onMemoFocus(bool in, Qt::FocusReason reason) {
     if (in) {
         memoHasFocus_ = true;
         return;
     }
+    // Another window made active (a message, another program), an open menu or the menu bar
+    // taking the keys: the planner has not left the box, and the focus comes back to it.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason)
+        return;
     if (!memoHasFocus_) return;
     memoHasFocus_ = false;
-    // On a failure the text stays in the box; the next time it loses the focus it is stored
-    // again.
-    shell::reported([&] { SaveDirections(); });
+    storeDirections();
 }
 
 // --- Keys ---------------------------------------------------------------------------------------
@@ -472,16 +497,35 @@ void FIzpisOsnovnihNastavitve::onMemoFocus(bool in) {
 bool FIzpisOsnovnihNastavitve::eventFilter(QObject* watched, QEvent* event) {
     if (watched == memo_ &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        onMemoFocus(event->type() == QEvent::FocusIn);
+        onMemoFocus(event->type() == QEvent::FocusIn,
+                    static_cast<QFocusEvent*>(event)->reason());
         return false;
     }
+    if (watched == memo_ && event->type() == QEvent::KeyPress && isVisible() &&
+        tabThroughDirections(static_cast<QKeyEvent*>(event)))
+        return true;
     return PrintoutWindow::eventFilter(watched, event);
+}
+
+// Tab and Shift+Tab move along the page's chain from the directions as from every other
+// control, and are never text: where the box is the page's only stop (no object to offer), the
+// focus stays and the text is as it was. The box's own Tab handling would type them then.
+bool FIzpisOsnovnihNastavitve::tabThroughDirections(const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const bool back = key->key() == Qt::Key_Backtab ||
+                      (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if (!back && key->key() != Qt::Key_Tab) return false;
+    if (back)
+        focusPreviousChild();
+    else
+        focusNextChild();
+    return true;
 }
 
 bool FIzpisOsnovnihNastavitve::RefuseUnload() {
     if (memoHasFocus_) {
         memoHasFocus_ = false;
-        shell::reported([&] { SaveDirections(); });
+        storeDirections();
     }
     SavePrintOptions();
     core::CloseRecordset(objectList_);

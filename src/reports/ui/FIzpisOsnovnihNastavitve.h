@@ -14,17 +14,22 @@
 // ticked while "Details" is not.
 //
 // Keys: the window sees every key of its controls first. Enter moves to the next control,
-// except inside the directions text, where it is a line break; every other key goes to the
+// except inside the directions text, where it is a line break (Tab and Shift+Tab move on there
+// too, never typed); every other key goes to the
 // shared command bar, whose F5 "To printer", F6 "To file" and F12 "Sel. print." reach
 // ButtonClick. "To file" writes the page's report as CSV, HTML (with pl.css beside it) or
 // XML, as the extension of the file chosen says. The bar
 // runs without an input frame, so it never locks the inputs. The directions are stored when
-// the text loses the focus (and before the page changes or the window closes while it has
-// it). The window holds no SQL: lists, directions and dates are read through reports/.
+// the planner leaves the text for another control (and before the page changes or the window
+// closes while it has the focus); a menu, a message or another window taking the keys does
+// not leave it. A store that fails is said once: the text stays and is not stored again
+// until the planner changes it. The window holds no SQL: lists, directions and dates are
+// read through reports/.
 
 #include <QDate>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "calendar/DayResolution.h"
 #include "platform/db/Recordset.h"
@@ -34,6 +39,7 @@
 #include "reports/ReportDates.h"
 #include "shell/PrintoutWindow.h"
 
+class QKeyEvent;
 class QPlainTextEdit;
 
 namespace dd::controls {
@@ -92,7 +98,8 @@ class FIzpisOsnovnihNastavitve : public shell::PrintoutWindow {
     // without directions).
     bool DirectionsChanged() const;
     // Stores the directions text of pages 90 to 92 where the planner changed it (nothing on
-    // other pages, nor for a text left as it was read).
+    // other pages, nor for a text left as it was read, nor again for a text whose store
+    // failed until the planner changes it).
     void SaveDirections();
     // The builder of the arrangement reports (pages 70, 79 and 81 to 93; nothing on others):
     // the directions stored where changed, the selection checked where the page needs one
@@ -140,7 +147,9 @@ class FIzpisOsnovnihNastavitve : public shell::PrintoutWindow {
     // Sets a box by code; a change runs its click rule as the planner's click does.
     void setBox(controls::VoCheckBox* box, bool ticked);
     void onBoxClick(controls::VoCheckBox* box);
-    void onMemoFocus(bool in);
+    void onMemoFocus(bool in, Qt::FocusReason reason);
+    void storeDirections();
+    bool tabThroughDirections(const QKeyEvent* key);
     bool AskExportFile(const QString& extension, const QString& filter);
     void runBuilders(int buttonType, bool& cancel);
     CalendarReportInput calendarInput() const;
@@ -175,6 +184,9 @@ class FIzpisOsnovnihNastavitve : public shell::PrintoutWindow {
     int directionsArrangement_ = -1;
     // The text as the box showed it when it was read, or last stored.
     QString directionsShown_;
+    // The text whose store failed (its refusal said), until the planner changes it.
+    std::optional<QString> refusedDirections_;
+    bool storingDirections_ = false;
     printing::ReportArray reportTable_;
     PrinterListFunction printers_;
 };
