@@ -15,11 +15,13 @@
 //   - the windows' side (InputWindows, which the shell installs) answers which window: the
 //     one a key typed now goes to, whether a modal window blocks a window, which windows run
 //     a loop of their own;
-//   - on X11, platform/gui/X11Keyboard.h answers whether the server hands the program the
-//     key at all: it moves the keyboard on as a window of the program closes (to a window of
-//     its own that shows nothing where none of the program's is left shown, as a question
-//     before the main window closes), says whether another program has it, and when the
-//     program may ask for it;
+//   - on X11, platform/gui/X11Keyboard.h answers who has the keyboard, from the server's
+//     focus events and the window manager's active window: it tells Qt where the server gave
+//     a window of the program the keyboard that Qt missed, moves the keyboard on as a window
+//     of the program closes (to a window of its own that shows nothing where none of the
+//     program's is left shown, as a question before the main window closes), keeps a window
+//     from the keyboard while the planner has turned away (by the server's time), and says
+//     when the program may ask for it;
 //   - a long run (shell/LongRun.h) judges its own run's input (RunInput).
 //
 // No turn of the rule is posted without something for it to do, and none that finds nothing
