@@ -30,6 +30,9 @@ int GuardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, i
         }
     }
     sqlite3_vfs* below = Below();
+    // The file object is sized for the layer the guarded one stood on when it was registered:
+    // a default layer registered since that needs more room opens through that one instead.
+    if (below->szOsFile > guardedLayer.szOsFile) below = systemLayer;
     return below->xOpen(below, name, file, flags, out);
 }
 
